@@ -1,0 +1,16 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Reads the whole file as bytes. False (and out emptied) when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& out);
+// Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
+// the old file is untouched and the temporary file removed.
+bool writeFileAtomic(const std::string& path, std::string_view data);
+bool fileExists(const std::string& path);
+
+}  // namespace zv

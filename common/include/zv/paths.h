@@ -1,0 +1,17 @@
+// Data-folder path mapping: stored paths use "\" and were matched without regard to case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Joins a data-relative Windows-style path ("Data\Settings.dat") to root, mapping "\" to "/" and
+// matching each component case-insensitively against what exists on disk; components that do not
+// exist are kept as written. Never leaves root: ".." components and absolute paths are refused
+// (empty result).
+std::string resolveDataPath(const std::string& root, std::string_view relativePath);
+// A name that becomes a file name (personality, scene, skin): no separators, no "..", not empty.
+bool isSafeFileName(std::string_view name);
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// Text and pattern helpers shared by the engine and the desktop program. Texts are 8-bit
+// Windows-1252 bytes; comparisons are by byte code and case-sensitive unless a name says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Wildcard test with "*", "?", "#", "[list]" and "[!list]". With fold set, both sides are compared
+// upper-cased. Never reads past the pattern (an unclosed "[" matches nothing) and runs in
+// polynomial time on any pattern.
+bool likeMatch(std::string_view text, std::string_view pattern, bool fold);
+// The engine's pattern test: likeMatch without folding.
+bool isLike(std::string_view text, std::string_view pattern);
+
+// 1-based position of the last occurrence of s lying wholly within the first `start` characters of
+// t (start -1: all of t); 0 when none. An empty s gives n + 1.
+int inStrRev(std::string_view t, std::string_view s, int start = -1);
+
+// Case-insensitive replace-all; the replacement keeps its own case and the search resumes at the
+// start of the inserted text (so runs collapse), except where that could not end: then it resumes
+// behind the inserted text. An empty s changes nothing.
+std::string replaceAll(std::string_view t, std::string_view s, std::string_view r);
+// Case-sensitive replace-all in place; the scan goes on behind each inserted r. Empty s: no change.
+void replaceExact(std::string& t, std::string_view s, std::string_view r);
+
+// Trimmed text between the first `after` and the next `before` (1-based rules of the stored files).
+std::string textBetween(std::string_view after, std::string_view before, std::string_view t);
+
+// Only A-Z and a-z change case; every other byte is kept.
+std::string lowerCase(std::string_view t);
+std::string upperCase(std::string_view t);
+char lowerChar(char c);
+char upperChar(char c);
+bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR
+std::string trimSpaces(std::string_view t);
+int firstCharCode(std::string_view t);  // 0..255; 0 for empty
+
+// Clamped substring helpers: a negative position or count counts as 0, the piece ends at the end.
+std::string piece(std::string_view t, long long pos, long long count);
+std::string leftChars(std::string_view t, long long count);
+std::string rightChars(std::string_view t, long long count);
+
+// Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found.
+bool equalsNoCase(std::string_view a, std::string_view b);
+std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);
+
+}  // namespace zv

@@ -1,0 +1,132 @@
+#include "core.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "zv/cp1252.h"
+
+namespace zv {
+namespace {
+
+std::vector<ResetFn>& resetFunctions() {
+    static std::vector<ResetFn> functions;
+    return functions;
+}
+
+struct HostState {
+    std::mutex mutex;
+    ZvHostServices services{};
+    std::chrono::steady_clock::time_point lastPump{};
+};
+
+HostState& host() {
+    static HostState state;
+    return state;
+}
+
+// Often enough that windows stay responsive, seldom enough that a long scan is not slowed.
+constexpr auto kPumpInterval = std::chrono::milliseconds(5);
+
+void resetHost() {
+    std::lock_guard lock(host().mutex);
+    host().services = ZvHostServices{};
+    host().lastPump = {};
+}
+ZV_REGISTER_RESET(resetHost);
+
+}  // namespace
+
+void registerReset(ResetFn fn) { resetFunctions().push_back(fn); }
+
+void resetEngineForTests() {
+    ZV_ENGINE_LOCK;
+    for (ResetFn fn : resetFunctions()) fn();
+}
+
+std::recursive_mutex& engineMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+void pumpMessagesNow() {
+    ZvHostServices services;
+    {
+        std::lock_guard lock(host().mutex);
+        services = host().services;
+        host().lastPump = std::chrono::steady_clock::now();
+    }
+    if (services.pump) services.pump(services.context);
+}
+
+void pumpMessages() {
+    {
+        std::lock_guard lock(host().mutex);
+        if (!host().services.pump) return;
+        if (std::chrono::steady_clock::now() - host().lastPump < kPumpInterval) return;
+    }
+    pumpMessagesNow();
+}
+
+void showMessageBox(const std::string& text, const std::string& caption, uint32_t style) {
+    ZvHostServices services;
+    {
+        std::lock_guard lock(host().mutex);
+        services = host().services;
+    }
+    if (services.messageBox) {
+        services.messageBox(services.context, text.c_str(), caption.c_str(), style);
+    } else {
+        std::fprintf(stderr, "zvcore: %s: %s\n", caption.c_str(), text.c_str());
+    }
+}
+
+void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam) {
+    ZvHostServices services;
+    {
+        std::lock_guard lock(host().mutex);
+        services = host().services;
+    }
+    if (services.postMessage) services.postMessage(services.context, window, message, wparam, lparam);
+}
+
+void copyOut(char* buffer, std::string_view text) {
+    if (!buffer) return;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+}
+
+void copyOutLimited(char* buffer, std::string_view text, std::size_t maxChars) {
+    copyOut(buffer, text.substr(0, maxChars));
+}
+
+std::string textIn(const char* text) { return text ? std::string(text) : std::string(); }
+
+int16_t numberIn(const int16_t* value) { return value ? *value : 0; }
+
+OleString makeOleString(std::string_view cp1252Text) {
+    std::u16string wide = cp1252ToUtf16(cp1252Text);
+    const uint32_t bytes = static_cast<uint32_t>(wide.size() * sizeof(char16_t));
+    // Length word, the units, and the terminating 0 unit in one block.
+    auto* block = static_cast<unsigned char*>(std::malloc(sizeof(uint32_t) + bytes + sizeof(char16_t)));
+    if (!block) return nullptr;
+    std::memcpy(block, &bytes, sizeof(bytes));
+    auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
+    std::memcpy(units, wide.data(), bytes);
+    units[wide.size()] = u'\0';
+    return units;
+}
+
+}  // namespace zv
+
+ZV_EXPORT void SetHostServices(const ZvHostServices* services) {
+    std::lock_guard lock(zv::host().mutex);
+    zv::host().services = services ? *services : ZvHostServices{};
+}
+
+ZV_EXPORT void FreeOleString(OleString text) {
+    if (!text) return;
+    std::free(reinterpret_cast<unsigned char*>(text) - sizeof(uint32_t));
+}

@@ -1,0 +1,57 @@
+// Engine-wide plumbing that every module uses: the reset registry (tests return the engine to its
+// load state), the one engine lock, the host's message pump and message box, and the text-out copy.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "zvcore.h"
+
+namespace zv {
+
+// Each module keeps its state in a struct of its own and registers a function that resets it.
+using ResetFn = void (*)();
+void registerReset(ResetFn fn);
+// Test-only: every registered module state back to empty, zero or off, as at library load.
+void resetEngineForTests();
+struct ResetRegistrar {
+    explicit ResetRegistrar(ResetFn fn) { registerReset(fn); }
+};
+
+// The one engine lock. Recursive, because the message pump can re-enter the engine on the same
+// thread. ForceReturn and IsJEMActive do not take it.
+std::recursive_mutex& engineMutex();
+
+// Runs the host's pending events, at most every few milliseconds (by the clock).
+void pumpMessages();
+// Runs them now, regardless of the clock.
+void pumpMessagesNow();
+// Shows a modal message through the host, or writes it to standard error.
+void showMessageBox(const std::string& text, const std::string& caption, uint32_t style);
+// Queues a message for a host window; dropped when the host gave no post function.
+void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam);
+
+// Text-out convention: copy text and a terminating zero into the caller's buffer (null: nothing).
+void copyOut(char* buffer, std::string_view text);
+// Copies at most maxChars characters and a terminating zero.
+void copyOutLimited(char* buffer, std::string_view text, std::size_t maxChars);
+// Text-in convention: null reads as empty.
+std::string textIn(const char* text);
+// Number-in convention: null reads as 0.
+int16_t numberIn(const int16_t* value);
+
+// Callback-mode reply strings.
+OleString makeOleString(std::string_view cp1252Text);
+
+}  // namespace zv
+
+#define ZV_CONCAT_INNER(a, b) a##b
+#define ZV_CONCAT(a, b) ZV_CONCAT_INNER(a, b)
+// Registers a module's reset function at load time.
+#define ZV_REGISTER_RESET(fn) static ::zv::ResetRegistrar ZV_CONCAT(zvResetRegistrar_, __LINE__){fn}
+// Takes the engine lock for the rest of the scope.
+#define ZV_ENGINE_LOCK std::lock_guard<std::recursive_mutex> zvEngineLock(::zv::engineMutex())
+// Every export is declared in zvcore.h; this marks its definition.
+#define ZV_EXPORT extern "C" ZV_API

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "zv/random.h"
+
+namespace {
+
+TEST(Random, FollowsTheLinearCongruentialSequenceFromStateOne) {
+    zv::reseedRandom(1);
+    // state 1 -> 1*214013+2531011 = 2745024 -> bits 16..30 = 41; then 18467, 6334 as the classic sequence.
+    EXPECT_EQ(zv::randomInt(), 41);
+    EXPECT_EQ(zv::randomInt(), 18467);
+    EXPECT_EQ(zv::randomInt(), 6334);
+}
+
+TEST(Random, EachThreadStartsAtStateOne) {
+    zv::reseedRandom(12345);
+    zv::randomInt();
+    int first = -1;
+    std::thread([&] { first = zv::randomInt(); }).join();
+    EXPECT_EQ(first, 41);
+}
+
+TEST(Random, PickAmongNoneMakesNoDraw) {
+    zv::reseedRandom(1);
+    EXPECT_EQ(zv::randomPick(0), 0);
+    EXPECT_EQ(zv::randomInt(), 41);  // the empty pick left the state alone
+    zv::reseedRandom(1);
+    EXPECT_EQ(zv::randomPick(10), 1);
+}
+
+TEST(Random, UnitCanReachOne) {
+    // Find a seed whose next draw is 32767 by stepping the generator.
+    zv::reseedRandom(1);
+    bool sawOne = false;
+    for (int i = 0; i < 200000 && !sawOne; ++i) sawOne = zv::randomUnit() == 1.0f;
+    EXPECT_TRUE(sawOne);
+}
+
+}  // namespace

@@ -7,7 +7,8 @@
 namespace zv {
 
 std::string cp1252ToUtf8(std::string_view text);
-// Characters Windows-1252 cannot hold become "?"; invalid UTF-8 bytes are taken as Latin-1.
+// Characters Windows-1252 cannot hold become "?"; bytes that are not valid UTF-8 are kept as they
+// are (taken as Windows-1252 already).
 std::string utf8ToCp1252(std::string_view text);
 std::u16string cp1252ToUtf16(std::string_view text);
 std::string utf16ToCp1252(std::u16string_view text);

@@ -8,15 +8,31 @@
 
 namespace zv {
 
-struct KeyLookup {
-    bool caseSensitive = false;       // the program's rule: letter case ignored; the engine's: exact
-    std::string_view valueEnds = "\r\n";  // the value runs to the first of these characters (or the end)
+// What a key's value is when none of the end characters follows it.
+enum class UnendedValue {
+    RunsToEnd,  // the rest of the text
+    Empty,      // an empty value (the engine's rule)
+    Missing,    // no value: the caller keeps its default (the program's rule)
 };
 
-// The value of the first line that starts with key (key includes its "="), or nullopt.
+struct KeyLookup {
+    bool caseSensitive = false;       // the program's rule: letter case ignored; the engine's: exact
+    std::string_view valueEnds = "\r\n";  // the value runs to the first of these characters
+    UnendedValue unended = UnendedValue::RunsToEnd;
+};
+
+// The desktop program's settings rule: any letter case, the value ends at CR or LF and is not
+// taken without one.
+inline constexpr KeyLookup kProgramKeys{false, "\r\n", UnendedValue::Missing};
+// The engine's rule: exact letter case, the value ends at CR and is empty without one.
+inline constexpr KeyLookup kEngineKeys{true, "\r", UnendedValue::Empty};
+
+// The value of the first line that starts with key (key includes its "="), or nullopt. A line
+// starts at the text's start or after an LF.
 std::optional<std::string> findKeyValue(std::string_view text, std::string_view key,
                                         const KeyLookup& rule = {});
-// True when some line is exactly `line` (switch lines such as "38FirstOver=True").
+// True when some line is exactly `line` (switch lines such as "38FirstOver=True"); a CR before
+// the line's LF is not part of the line.
 bool hasWholeLine(std::string_view text, std::string_view line, bool caseSensitive = false);
 
 }  // namespace zv

@@ -31,7 +31,8 @@ int32_t valRounded(std::string_view t);
 // x rounded half away from zero, saturated to the 32-bit range (NaN gives 0).
 int32_t roundToInt(double x);
 double floorValue(double x);
-// A 16-bit value from any number: saturate to the 32-bit range first, then keep the low 16 bits.
+// A 16-bit value from any number: rounded and saturated as roundToInt, then the low 16 bits kept
+// (70000 gives 4464).
 int16_t low16(double x);
 
 }  // namespace zv

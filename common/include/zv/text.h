@@ -19,9 +19,10 @@ bool isLike(std::string_view text, std::string_view pattern);
 // t (start -1: all of t); 0 when none. An empty s gives n + 1.
 int inStrRev(std::string_view t, std::string_view s, int start = -1);
 
-// Case-insensitive replace-all; the replacement keeps its own case and the search resumes at the
-// start of the inserted text (so runs collapse), except where that could not end: then it resumes
-// behind the inserted text. An empty s changes nothing.
+// Case-insensitive replace-all; the replacement keeps its own case. An r shorter than s takes part
+// in the next match (the search resumes at its start, so runs collapse: "aaaa", "aa" -> "a" gives
+// "a"); any other r is passed over, so each occurrence is replaced once and the call always ends.
+// An empty s changes nothing.
 std::string replaceAll(std::string_view t, std::string_view s, std::string_view r);
 // Case-sensitive replace-all in place; the scan goes on behind each inserted r. Empty s: no change.
 void replaceExact(std::string& t, std::string_view s, std::string_view r);

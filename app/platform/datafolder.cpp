@@ -1,0 +1,93 @@
+#include "platform/datafolder.h"
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+#include "zv/paths.h"
+#include "zv/text.h"
+
+namespace fs = std::filesystem;
+
+namespace zv {
+
+std::string specialFolder(int folderNumber) {
+    if (folderNumber != kDocumentsFolderNumber) return {};
+    std::string path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string dataRootUnder(const std::string& documentsFolder) {
+    return documentsFolder + "/Zuva4Std/";
+}
+
+std::string dataFilePath(const std::string& root, std::string_view relativePath) {
+    while (!relativePath.empty() && (relativePath.front() == '\\' || relativePath.front() == '/'))
+        relativePath.remove_prefix(1);
+    return resolveDataPath(root, relativePath);
+}
+
+std::vector<std::string> bundledDataFolders() {
+    std::vector<std::string> trees;
+#ifdef ZV_BUNDLED_DATA_DIR
+    trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std");
+#endif
+#ifdef ZV_GENERATED_DATA_DIR
+    trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std");
+#endif
+    std::vector<std::string> present;
+    std::error_code ec;
+    for (const std::string& t : trees)
+        if (fs::is_directory(t, ec)) present.push_back(t);
+    return present;
+}
+
+namespace {
+
+// The entry of folder whose name equals name without regard to letter case, or name itself.
+fs::path existingEntry(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(folder / name, ec)) return folder / name;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (equalsNoCase(it->path().filename().string(), name)) return it->path();
+    return folder / name;
+}
+
+void copyTree(const fs::path& source, const fs::path& target, InstallResult& result) {
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& from = it->path();
+        fs::path to = existingEntry(target, from.filename().string());
+        std::error_code typeEc;
+        if (it->is_directory(typeEc)) {
+            copyTree(from, to, result);
+        } else if (fs::exists(to, typeEc)) {
+            ++result.filesKept;
+        } else {
+            std::error_code copyEc;
+            if (fs::copy_file(from, to, fs::copy_options::skip_existing, copyEc))
+                ++result.filesCopied;
+            else
+                result.failures.push_back(to.string());
+        }
+    }
+    if (ec) result.failures.push_back(source.string());
+}
+
+}  // namespace
+
+InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target) {
+    InstallResult result;
+    for (const std::string& tree : sourceTrees) copyTree(tree, target, result);
+    return result;
+}
+
+bool dataFolderNeedsInstall(const std::string& root) {
+    std::error_code ec;
+    std::string settings = dataFilePath(root, "Data\\Settings.dat");
+    return settings.empty() || !fs::exists(settings, ec);
+}
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+// The user's data folder: "Zuva4Std" in the documents folder. Paths stored in data files and
+// written in code use "\" ("Data\Settings.dat") and are mapped by zv::resolveDataPath.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// Shell folder numbers the program asks for.
+inline constexpr int kDocumentsFolderNumber = 5;
+
+// The path of a special folder, without a trailing separator; empty for a number the program
+// does not know or when the platform has no such folder. 5: the user's documents folder.
+std::string specialFolder(int folderNumber);
+
+// The data folder under a documents folder, ending in "/": "<documents>/Zuva4Std/".
+std::string dataRootUnder(const std::string& documentsFolder);
+
+// A data-relative path ("Data\Settings.dat", also with a leading "\") joined to root; empty when
+// the path would leave root.
+std::string dataFilePath(const std::string& root, std::string_view relativePath);
+
+// The bundled trees installed into a new data folder: the hand-made defaults and the files the
+// build generates. Folders that do not exist are left out.
+std::vector<std::string> bundledDataFolders();
+
+struct InstallResult {
+    int filesCopied = 0;
+    int filesKept = 0;       // already there: the user's file is never overwritten
+    std::vector<std::string> failures;  // files that could not be copied
+};
+
+// Copies every file of each source tree into target, creating folders as needed and leaving any
+// file that already exists (whatever its letter case) untouched.
+InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target);
+
+// Whether the data folder still needs its first installation (no "Data\Settings.dat" yet).
+bool dataFolderNeedsInstall(const std::string& root);
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+// The program's binding to the reply engine. Code calls zv::engine().DeliverMessage(...) and so on;
+// the default engine loads libzvcore.so on the first call and looks each export up when it is
+// first used, so a missing library or a missing export is an error at that call (EngineBindingError,
+// which the handler guard reports). Tests install an engine of their own with setEngine().
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine_exports.h"
+
+namespace zv {
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+#define ZV_ENGINE_DECLARE(ret, name, params, args) virtual ret name params = 0;
+    ZV_ENGINE_EXPORTS(ZV_ENGINE_DECLARE)
+#undef ZV_ENGINE_DECLARE
+};
+
+// The engine the program talks to: the one set with setEngine, else the shared library.
+Engine& engine();
+// Replaces the engine (tests); nullptr returns to the shared library. The caller keeps ownership.
+void setEngine(Engine* replacement);
+
+// A library that cannot be loaded or an export it lacks.
+class EngineBindingError : public std::runtime_error {
+public:
+    enum class Kind { MissingLibrary, MissingExport };
+    EngineBindingError(Kind kind, const std::string& message)
+        : std::runtime_error(message), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// Where the shared library is looked for, in order: beside the executable, then the build tree's
+// engine folder (ZV_BUILD_ENGINE_DIR). Exposed for the error message and the tests.
+std::string engineLibraryName();
+
+// Engine text exchange helpers over the length-then-copy convention.
+// Fetches a text whose length the engine tells first (GetMemoryLength + GetMemoryString, ...).
+std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*));
+// Fetches a text that has no length export into a buffer of the given size. The engine writes
+// without a length check, so the default is far above the longest text any export returns.
+std::string engineTextFixed(void (Engine::*copy)(char*), std::size_t capacity = 1 << 16);
+// A 16-bit number handed by reference, as every numeric export takes it.
+inline const int16_t* numberRef(const int16_t& value) { return &value; }
+
+}  // namespace zv

@@ -1,0 +1,88 @@
+#include "platform/form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <algorithm>
+#include <utility>
+
+#include "platform/guard.h"
+#include "platform/timer.h"
+
+namespace zv {
+namespace {
+std::vector<Form*>& loadOrder() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+}  // namespace
+
+namespace detail {
+void registerLoaded(Form* form) { loadOrder().push_back(form); }
+}  // namespace detail
+
+Form::Form(std::string name, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), name_(std::move(name)) {
+    setObjectName(QString::fromStdString(name_));
+}
+
+Form::~Form() {
+    auto& forms = loadOrder();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (forget_) forget_();
+}
+
+void Form::attachAccessor(std::function<void()> forget) { forget_ = std::move(forget); }
+
+void Form::runLoad() {
+    loaded_ = true;
+    guarded(name_, "Form_Load", [this] { Form_Load(); });
+}
+
+bool Form::unload() {
+    if (unloading_) return true;
+    int16_t cancel = 0;
+    guarded(name_, "Form_Unload", [&] { Form_Unload(cancel); });
+    if (cancel) return false;
+    release();
+    return true;
+}
+
+void Form::release() {
+    unloading_ = true;
+    loaded_ = false;
+    for (Timer* t : findChildren<Timer*>()) t->setEnabled(false);
+    auto& forms = loadOrder();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (forget_) {
+        forget_();
+        forget_ = nullptr;
+    }
+    hide();
+    deleteLater();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // The platform's close command unloads the window as the program's own unload does; the
+    // window itself is released (or kept) by unload(), never by Qt.
+    event->ignore();
+    unload();
+}
+
+std::vector<Form*> loadedForms() { return loadOrder(); }
+
+void unloadAllForms(std::string_view keep) {
+    for (Form* f : loadedForms()) {
+        auto& now = loadOrder();
+        if (std::find(now.begin(), now.end(), f) == now.end()) continue;  // gone meanwhile
+        if (f->formName() != keep) f->unload();
+    }
+}
+
+void destroyAllFormsForTests() {
+    std::vector<Form*> forms = loadOrder();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
+    loadOrder().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace zv

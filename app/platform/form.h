@@ -1,0 +1,87 @@
+// The window base. Each window is one class (MainInterface, POptions, ...) with one accessor:
+//
+//   class POptions : public zv::Form { ... };
+//   POptions& pOptions();                                    // in the header
+//   POptions& pOptions() { return zv::form<POptions>(); }    // in the .cpp
+//
+// The first call creates the window hidden and runs its Form_Load (inside the handler guard);
+// later calls return the same window until it is unloaded, after which the next call creates a
+// new one. Unloading runs Form_Unload, which may cancel; the platform's close command unloads too.
+// Windows are kept in load order for unloadAllForms.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(std::string name, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~Form() override;
+
+    const std::string& formName() const { return name_; }
+    bool isLoaded() const { return loaded_; }
+
+    // Runs Form_Unload; unless it cancels, the window is hidden, its timers stop, the accessor
+    // forgets it and it is deleted once control returns to the event loop. False when cancelled.
+    bool unload();
+
+    // Used by form<T>() only.
+    void attachAccessor(std::function<void()> forget);
+    void runLoad();
+
+protected:
+    virtual void Form_Load() {}
+    // cancel is preset to 0; set it to nonzero to keep the window loaded.
+    virtual void Form_Unload(int16_t& cancel) { (void)cancel; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void release();
+
+    std::string name_;
+    bool loaded_ = false;
+    bool unloading_ = false;
+    std::function<void()> forget_;
+};
+
+// Windows loaded now, in load order.
+std::vector<Form*> loadedForms();
+// Unloads every loaded window whose name differs from keep, in load order (each may cancel).
+void unloadAllForms(std::string_view keep);
+// Deletes every window without running unload handlers (tests, between cases).
+void destroyAllFormsForTests();
+
+namespace detail {
+void registerLoaded(Form* form);
+}
+
+template <class T>
+T& form() {
+    static T* instance = nullptr;
+    if (!instance) {
+        T* created = new T();
+        instance = created;
+        created->attachAccessor([] { instance = nullptr; });
+        detail::registerLoaded(created);
+        created->runLoad();
+    }
+    return *instance;
+}
+
+// The window when it is loaded, without loading it.
+template <class T>
+T* formIfLoaded() {
+    for (Form* f : loadedForms())
+        if (auto* t = dynamic_cast<T*>(f)) return t;
+    return nullptr;
+}
+
+}  // namespace zv

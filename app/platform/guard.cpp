@@ -1,0 +1,68 @@
+#include "platform/guard.h"
+
+#include <exception>
+#include <new>
+
+#include "platform/engine.h"
+#include "platform/messagebox.h"
+#include "platform/program.h"
+
+namespace zv {
+
+ErrorDetails currentErrorDetails() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        return {e.number(), e.what(), e.line()};
+    } catch (const EngineBindingError& e) {
+        int number = e.kind() == EngineBindingError::Kind::MissingLibrary ? kErrDllLoad : kErrDllEntry;
+        return {number, e.what(), 0};
+    } catch (const std::bad_alloc&) {
+        return {kErrOutOfMemory, "Out of memory", 0};
+    } catch (const std::exception& e) {
+        return {kErrGeneral, e.what(), 0};
+    } catch (...) {
+        return {kErrGeneral, "Unknown error", 0};
+    }
+}
+
+std::string errorReportText(const ErrorDetails& error, std::string_view module,
+                            std::string_view procedure) {
+    std::string text = "Error " + std::to_string(error.number) + "\r\n";
+    text += error.description + "\r\n";
+    text += "Location: QUELLISA.";
+    text.append(module);
+    text += ".";
+    text.append(procedure);
+    text += "\r\nLine " + std::to_string(error.line);
+    return text;
+}
+
+bool guarded(std::string_view module, std::string_view procedure,
+             const std::function<void()>& handler) {
+    for (;;) {
+        ErrorDetails error;
+        try {
+            handler();
+            return true;
+        } catch (...) {
+            error = currentErrorDetails();
+        }
+        MsgResult answer = msgBox(errorReportText(error, module, procedure),
+                                  MsgButtons::AbortRetryIgnore, kProgramTitle, MsgIcon::Critical);
+        if (answer == MsgResult::Retry) continue;
+        if (answer == MsgResult::Abort) endProgram(1);
+        return false;
+    }
+}
+
+bool quietly(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,79 @@
+// The one error report of the program and the guard every event handler runs in.
+//
+// A failing handler shows four lines: "Error " + number, the description,
+// "Location: QUELLISA.<module>.<procedure>" and "Line " + number, with Abort, Retry and Ignore:
+// Abort ends the program, Retry runs the handler again, Ignore returns from it.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace zv {
+
+// A failure with the error number the report shows. line is the source line that raised it.
+class AppError : public std::runtime_error {
+public:
+    AppError(int number, const std::string& description, int line = 0)
+        : std::runtime_error(description), number_(number), line_(line) {}
+    int number() const { return number_; }
+    int line() const { return line_; }
+
+private:
+    int number_;
+    int line_;
+};
+
+// Raises an AppError that carries the line where it was raised.
+#define ZV_RAISE(number, description) throw ::zv::AppError((number), (description), __LINE__)
+
+// Error numbers the program raises itself.
+inline constexpr int kErrOutOfMemory = 7;
+inline constexpr int kErrOverflow = 6;
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrPathNotFound = 76;
+inline constexpr int kErrFileAccess = 75;
+inline constexpr int kErrDllLoad = 48;
+inline constexpr int kErrDllEntry = 453;
+inline constexpr int kErrGeneral = 5;
+
+struct ErrorDetails {
+    int number = 0;
+    std::string description;
+    int line = 0;
+};
+
+// The error details of the exception being handled (call only inside a catch block).
+ErrorDetails currentErrorDetails();
+// The four report lines joined by CR LF.
+std::string errorReportText(const ErrorDetails& error, std::string_view module,
+                            std::string_view procedure);
+
+// Runs handler; a failure shows the report. Abort ends the program (zv::endProgram), Retry runs
+// the handler again, Ignore returns. Returns true when the handler finally ran without failure.
+bool guarded(std::string_view module, std::string_view procedure,
+             const std::function<void()>& handler);
+
+// Runs one step whose failure is skipped without any report (the start-up load, the exit
+// script). Returns true when the step ran without failure.
+bool quietly(const std::function<void()>& step);
+
+// A Qt slot that runs f inside the guard; f may take the signal's arguments or none.
+//   connect(box, &QCheckBox::stateChanged, this, zv::guardedSlot("POptions", "Check4_Click",
+//           [this] { Check4_Click(); }));
+template <class F>
+auto guardedSlot(const char* module, const char* procedure, F f) {
+    return [module, procedure, f](auto&&... args) {
+        guarded(module, procedure, [&] {
+            if constexpr (std::is_invocable_v<F, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
+    };
+}
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+// What the program lends the reply engine: its event pump (the engine drains the UI thread's
+// events during long work) and its message boxes.
+#pragma once
+
+namespace zv {
+
+// Hands the engine the pump and the message box (through the presenter in use).
+void installEngineHostServices();
+// Runs the UI thread's pending events (the stored design's DoEvents).
+void doEvents();
+
+}  // namespace zv

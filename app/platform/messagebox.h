@@ -1,0 +1,42 @@
+// Modal message boxes. Every box the program shows goes through one presenter, which tests
+// replace with a recorder so that no test ever waits on a modal window.
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+// Texts are Windows-1252 bytes, as every program text; lines are separated by CR LF.
+struct MessageRequest {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the message and returns the button chosen. Closing the box without a choice answers
+    // Cancel where there is one, else the first button's answer.
+    virtual MsgResult present(const MessageRequest& request) = 0;
+};
+
+// The caption boxes get when none is given (the program's title).
+inline constexpr const char* kProgramTitle = "QUELLISA";
+
+// The presenter in use: the one set with setMessagePresenter, else the Qt dialog presenter.
+MessagePresenter& messagePresenter();
+// nullptr restores the Qt dialog presenter. The caller keeps ownership.
+void setMessagePresenter(MessagePresenter* presenter);
+
+// Shows a box through the presenter in use (from any thread: other threads wait for the UI
+// thread to answer).
+MsgResult msgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
+                 const std::string& caption = kProgramTitle, MsgIcon icon = MsgIcon::None);
+
+}  // namespace zv

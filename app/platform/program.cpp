@@ -1,0 +1,28 @@
+#include "platform/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace zv {
+namespace {
+std::function<void(int)>& endHandler() {
+    static std::function<void(int)> handler;
+    return handler;
+}
+}  // namespace
+
+void endProgram(int exitCode) {
+    if (endHandler()) {
+        endHandler()(exitCode);
+        return;
+    }
+    // Every file the program writes is complete on disk before its write returns (written to a
+    // temporary file and renamed), so leaving at once loses nothing that was saved.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+void setProgramEndHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
+
+}  // namespace zv

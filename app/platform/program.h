@@ -1,0 +1,15 @@
+// Ending the program. "End" in the stored design stops everything at once: no further handler
+// runs and nothing more is saved. Tests replace the ending with a recorder.
+#pragma once
+
+#include <functional>
+
+namespace zv {
+
+// Ends the program with the given exit code through the handler in use. The default handler
+// flushes the standard streams and leaves the process at once.
+void endProgram(int exitCode = 0);
+// Replaces the ending (tests); an empty function restores the default.
+void setProgramEndHandler(std::function<void(int)> handler);
+
+}  // namespace zv

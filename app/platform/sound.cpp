@@ -1,0 +1,231 @@
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace zv::sound {
+
+namespace {
+
+std::uint32_t readU32(std::string_view b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+}
+
+std::uint16_t readU16(std::string_view b, std::size_t at) {
+    return std::uint16_t(std::uint8_t(b[at]) | std::uint8_t(b[at + 1]) << 8);
+}
+
+void appendU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+void appendChunk(std::string& out, std::string_view id, std::string_view body) {
+    out.append(id);
+    appendU32(out, std::uint32_t(body.size()));
+    out.append(body);
+    if (body.size() % 2 != 0) out.push_back('\0');
+}
+
+}  // namespace
+
+std::optional<std::string> cleanWave(std::string_view bytes) {
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return {};
+    std::optional<std::string_view> format;
+    std::optional<std::string_view> samples;
+    std::size_t pos = 12;
+    while (pos + 8 <= bytes.size() && !(format && samples)) {
+        const std::string_view id = bytes.substr(pos, 4);
+        const std::uint64_t claimed = readU32(bytes, pos + 4);
+        const std::size_t bodyStart = pos + 8;
+        const std::size_t present = std::size_t(std::min<std::uint64_t>(claimed, bytes.size() - bodyStart));
+        const std::string_view body = bytes.substr(bodyStart, present);
+        if (id == "fmt " && !format) format = body;
+        if (id == "data" && !samples) samples = body;
+        const std::uint64_t next = bodyStart + claimed + (claimed & 1);
+        if (next > bytes.size()) break;
+        pos = std::size_t(next);
+    }
+    if (!format || !samples || format->size() < 16) return {};
+    const std::uint16_t channels = readU16(*format, 2);
+    const std::uint32_t rate = readU32(*format, 4);
+    const std::uint16_t blockAlign = readU16(*format, 12);
+    if (channels == 0 || rate == 0 || blockAlign == 0) return {};
+    const std::size_t wholeFrames = samples->size() / blockAlign;
+    if (wholeFrames == 0) return {};
+    const std::string_view data = samples->substr(0, wholeFrames * blockAlign);
+
+    std::string out;
+    out.reserve(12 + 8 + format->size() + 1 + 8 + data.size() + 1);
+    out.append("RIFF");
+    appendU32(out, 0);
+    out.append("WAVE");
+    appendChunk(out, "fmt ", *format);
+    appendChunk(out, "data", data);
+    const std::uint32_t riffSize = std::uint32_t(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + i] = char((riffSize >> (8 * i)) & 0xFF);
+    return out;
+}
+
+bool readWaveFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxWaveFileBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes(std::size_t(size), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    if (in.gcount() != std::streamsize(bytes.size())) return false;
+    out = std::move(bytes);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output
+
+namespace {
+
+struct Output {
+    bool open = false;
+    bool dummy = false;
+    // Bumped by every close, so clips loaded for an earlier output never touch the current one.
+    int generation = 0;
+    int frequency = 0;
+    std::uint16_t format = 0;
+    int channels = 0;
+    // What each mixer channel plays now, held so its samples outlive every other reference.
+    std::vector<ClipPtr> playing;
+};
+
+Output& output() {
+    static Output o;
+    return o;
+}
+
+constexpr int kMixerChannels = 16;
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+class Clip {
+public:
+    Clip(Mix_Chunk* chunk, int generation) : chunk_(chunk), generation_(generation) {}
+    ~Clip() {
+        if (output().open && output().generation == generation_) Mix_FreeChunk(chunk_);
+    }
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    Mix_Chunk* chunk() const { return chunk_; }
+    bool current() const { return output().open && output().generation == generation_; }
+
+private:
+    Mix_Chunk* chunk_;
+    int generation_;
+};
+
+bool open() {
+    Output& o = output();
+    if (o.open) return true;
+    // Qt owns the process's signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    bool ok = openMixer();
+    o.dummy = false;
+    if (!ok) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ok = openMixer();
+        o.dummy = ok;
+    } else if (const char* driver = SDL_GetCurrentAudioDriver()) {
+        o.dummy = std::string_view(driver) == "dummy";
+    }
+    if (!ok) {
+        std::fprintf(stderr, "Sound output unavailable: %s\n", SDL_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kMixerChannels);
+    Mix_QuerySpec(&o.frequency, &o.format, &o.channels);
+    o.playing.assign(std::size_t(kMixerChannels), nullptr);
+    o.open = true;
+    return true;
+}
+
+bool silentOutput() { return output().open && output().dummy; }
+
+void close() {
+    Output& o = output();
+    if (!o.open) return;
+    Mix_HaltChannel(-1);
+    o.playing.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    o.open = false;
+    ++o.generation;
+}
+
+ClipPtr loadWave(std::string_view bytes) {
+    const std::optional<std::string> clean = cleanWave(bytes);
+    if (!clean || !open()) return nullptr;
+    // The mixer decodes into a buffer of its own, so the cleaned copy may go when this returns.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clean->data(), int(clean->size())), 1);
+    if (chunk == nullptr) return nullptr;
+    return std::make_shared<Clip>(chunk, output().generation);
+}
+
+ClipPtr loadWaveFile(const std::string& path) {
+    std::string bytes;
+    if (!readWaveFile(path, bytes)) return nullptr;
+    return loadWave(bytes);
+}
+
+long long clipMilliseconds(const ClipPtr& clip) {
+    const Output& o = output();
+    if (!clip || !clip->current() || o.frequency <= 0 || o.channels <= 0) return 0;
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(o.format) / 8;
+    const long long frames = clip->chunk()->alen / (bytesPerSample * o.channels);
+    return frames * 1000 / o.frequency;
+}
+
+int play(const ClipPtr& clip, int channel, int loops) {
+    Output& o = output();
+    if (!clip || !clip->current()) return -1;
+    if (channel >= int(o.playing.size())) return -1;
+    const int used = Mix_PlayChannel(channel, clip->chunk(), loops);
+    if (used < 0 || used >= int(o.playing.size())) return -1;
+    o.playing[std::size_t(used)] = clip;
+    return used;
+}
+
+void halt(int channel) {
+    Output& o = output();
+    if (!o.open || channel < 0 || channel >= int(o.playing.size())) return;
+    Mix_HaltChannel(channel);
+    o.playing[std::size_t(channel)].reset();
+}
+
+bool isPlaying(int channel) {
+    const Output& o = output();
+    if (!o.open || channel < 0 || channel >= int(o.playing.size())) return false;
+    return Mix_Playing(channel) != 0;
+}
+
+int channelCount() { return output().open ? int(output().playing.size()) : 0; }
+
+bool playWave(std::string_view bytes) { return play(loadWave(bytes)) >= 0; }
+
+bool playWaveFile(const std::string& path) { return play(loadWaveFile(path)) >= 0; }
+
+}  // namespace zv::sound

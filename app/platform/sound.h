@@ -1,0 +1,59 @@
+// Sound output over SDL2_mixer: WAVE images played asynchronously from memory or from a file.
+// The output opens on first use; when no audio device can be opened it runs on SDL's dummy driver,
+// which keeps real-time playback (so "is it still playing" and end timing hold) without sound.
+// Everything here is called on the user-interface thread.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv::sound {
+
+// No WAVE file larger than this is read; a bigger one is treated as unreadable.
+inline constexpr std::size_t kMaxWaveFileBytes = 32u * 1024u * 1024u;
+
+// A WAVE image rebuilt from the "fmt " and "data" chunks of `bytes`, every chunk read strictly
+// within the buffer: sizes in headers that claim more than is there are not trusted, a sample chunk
+// that runs past the end is cut to the whole sample frames present, and the RIFF size of the result
+// is its true size. Empty when there is no RIFF/WAVE header, no format or sample chunk, no whole
+// sample frame, or a format no player could take (0 channels, 0 rate, 0 block size).
+std::optional<std::string> cleanWave(std::string_view bytes);
+
+// Reads a WAVE file whole, as bytes, refusing files over kMaxWaveFileBytes. False when it cannot.
+bool readWaveFile(const std::string& path, std::string& out);
+
+// Opens the output once (true when it is open, on a real device or the dummy driver).
+bool open();
+// True while the output runs on the dummy driver.
+bool silentOutput();
+// Stops everything and closes the output; open() may open it again.
+void close();
+
+// A sound decoded into the output's format, ready to play any number of times.
+class Clip;
+using ClipPtr = std::shared_ptr<Clip>;
+
+// nullptr when the image is not a WAVE the player can take (see cleanWave) or no output opens.
+ClipPtr loadWave(std::string_view bytes);
+ClipPtr loadWaveFile(const std::string& path);
+// Length of the clip in milliseconds at the output's rate.
+long long clipMilliseconds(const ClipPtr& clip);
+
+// Plays the clip on `channel` (-1: the first free channel), `loops` extra times (-1: for ever).
+// The channel keeps the clip alive while it may still read it, so the caller may drop its
+// reference at once. Returns the channel used, or -1 when nothing plays.
+int play(const ClipPtr& clip, int channel = -1, int loops = 0);
+void halt(int channel);
+bool isPlaying(int channel);
+// Number of channels the output mixes; later owners may reserve low channels for themselves.
+int channelCount();
+
+// Fire and forget: plays a WAVE image (copied first) on a free channel and returns at once. False
+// when the image is invalid, no output opens or every channel is busy.
+bool playWave(std::string_view bytes);
+bool playWaveFile(const std::string& path);
+
+}  // namespace zv::sound

@@ -1,0 +1,44 @@
+#include "platform/timer.h"
+
+#include <utility>
+
+#include "platform/guard.h"
+
+namespace zv {
+
+Timer::Timer(QObject* parent, std::string module, std::string name, int intervalMs, bool enabled)
+    : QObject(parent),
+      module_(std::move(module)),
+      name_(std::move(name)),
+      procedure_(name_ + "_Timer"),
+      interval_(intervalMs),
+      enabled_(enabled) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+    restart();
+}
+
+void Timer::onTimer(std::function<void()> handler) { handler_ = std::move(handler); }
+
+void Timer::setEnabled(bool on) {
+    enabled_ = on;
+    restart();
+}
+
+void Timer::setInterval(int ms) {
+    interval_ = ms;
+    restart();
+}
+
+void Timer::restart() {
+    timer_.stop();
+    // A zero interval would make QTimer fire on every idle pass; here it means "never".
+    if (enabled_ && interval_ > 0) timer_.start(interval_);
+}
+
+void Timer::tick() {
+    if (!handler_) return;
+    guarded(module_, procedure_, handler_);
+}
+
+}  // namespace zv

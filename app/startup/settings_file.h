@@ -1,0 +1,141 @@
+// Data\Settings.dat: the program's one configuration store. Lines of "Key=value" ending in CR LF,
+// Windows-1252, written whole in a fixed key order and read back key by key. Plain C++: the
+// loader and the writer in module1 move values between these structures and the windows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+struct FontSpec {
+    std::string name;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    int32_t color = 0;  // 0x00BBGGRR, the stored colour form
+};
+
+struct DreamFontSpec {
+    std::string name = "Arial";
+    double size = 36;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    double colorR = 1, colorG = 1, colorB = 1;
+};
+
+// Which run of the program this is: the stored text, then (when it is a number) that number.
+struct RunNumberValue {
+    bool present = false;        // "RunNum=" was read
+    std::string text;            // the value as read
+    std::optional<int16_t> number;  // set when the text converts to a 16-bit integer
+};
+
+// The program-wide variables the settings file stores, with their values at program start.
+struct SettingsVariables {
+    std::string CurrentSceneName;
+    std::string PersonalityName;
+    std::string CurrentSkinName;
+    std::string ChosenSkinName;
+    bool SelfTalkMode = false;
+    std::string LearningSetting;
+    bool TeachingOn = false;
+    std::string UserName;
+    std::string BotName;
+    bool OrthrusOn = false, ChimeraOn = false, OuroborusOn = false;
+    bool AutoTalkMode = false;
+    std::string SecsBetweenComments;
+    bool AutoTrig = false;
+    int16_t ZSapi4Voice = 0, ZSapi5Voice = 0, ZSapiVers = 0;
+    int16_t USapi4Voice = 0, USapi5Voice = 0, USapiVers = 0;
+    std::string ReplyMode;
+    bool ChatWithUserVoice = false;
+    bool LibidoBehave = false, EgoBehave = false, LoveBehave = false;
+    bool IdeaBehave[10] = {};
+    std::string EgoValue, HornyValue, LoveValue;
+    std::string IdeaValue[10];
+    std::string IdeaText[10];
+    // RelVar= .. RelVar10=: MinimumRel, MasterRel, SameWord, RelVar4..RelVar9, RelatedWord.
+    std::string MinimumRel, MasterRel, SameWord;
+    std::string RelVar4, RelVar5, RelVar6, RelVar7, RelVar8, RelVar9;
+    std::string RelatedWord;
+    std::string QuestFreq;
+    std::string Independence;
+    std::string TrivCat1, TrivCat2, TrivCat3;
+    std::string DefaultReply[10];
+    std::string DefaultQReply[5];
+    std::string DefaultQReplyB1;
+    std::string DefaultVoice4, DefaultVoice5;
+    bool SoundOn = false;
+    RunNumberValue RunNumber;
+    bool IntroOn = false;
+    bool VistaPain = false;
+    bool UseCPPEngine = false;
+    bool WordWeightsOn = false;
+    std::string LastWW;
+    std::string MemoryPriority;
+    std::string Scope;
+    int16_t Recursion = 0;
+    int16_t CurrentFractal = 0;
+    bool ViriradEvivOn = false;
+    bool Suggestible = false;
+    int16_t ECValue = 0;
+    bool FotoliaFirst = false;
+    int16_t MessageDelay = 0;
+    bool ReturnImmediately = false;
+    DreamFontSpec DreamFont;
+    std::string DreamImagePath;
+    std::string DreamerType;
+    int16_t WordWeightValue = 0;
+    int32_t SavePersonalityValue = 0;
+    bool DoNotShowFullscreenInfo = false;
+    int32_t SceneSize = 0;
+};
+
+// What the writer takes from windows rather than from variables.
+struct SettingsWindowValues {
+    FontSpec botFont;   // the character's reply box
+    FontSpec userFont;  // the user's input box
+    uint32_t masterVolumeLeft = 0xFFFF;  // the program's own output gain, left channel
+    bool multiThreadBoxTicked = false;
+    int32_t sceneSizeSlider = 700;
+};
+
+// The whole file text in key order, ending in CR LF CR LF. Values never contain line breaks: a
+// CR or LF inside a text value is written as a blank, so no value can add a line of its own.
+std::string buildSettingsText(const SettingsVariables& v, const SettingsWindowValues& w);
+// "O" unless DreamerType is exactly "O" or "P"; the writer stores the normalised value back.
+std::string normalisedDreamerType(const std::string& dreamerType);
+// The value stored for the next run: one more than this run, stopping at 32767.
+int16_t nextRunNumber(const RunNumberValue& run);
+
+// Reading rule: a key is found at the start of a line only, ignoring letter case; its value runs
+// to the end of that line and is not taken when no line end follows.
+std::optional<std::string> settingsValue(std::string_view text, std::string_view key);
+// A switch or flag line ("Intro=True") present as a whole line, ignoring letter case.
+bool settingsHasLine(std::string_view text, std::string_view line);
+
+// Value forms. Numbers are read in the C locale; integers round to the nearest, halves to the
+// even neighbour; a value that is not wholly a number, or does not fit, converts to nothing.
+std::optional<double> numberValue(std::string_view value);
+std::optional<int16_t> int16Value(std::string_view value);
+std::optional<int32_t> int32Value(std::string_view value);
+// Fractional values as written: up to seven significant digits, no trailing zeros ("9.75", "36").
+std::string fractionText(double value);
+
+// Reads the settings file whole; a missing or unreadable file reads as empty, silently.
+std::string readSettingsFile(const std::string& path);
+// Writes the whole text through a temporary file, creating the Data folder when it is missing.
+bool writeSettingsFile(const std::string& path, std::string_view text);
+
+// The keys the loader reads, applied to the variables with their defaults (the variable steps of
+// the start-up load; the window steps are the loader's). dataRoot is used for the dream picture's
+// default path.
+void readSettingsInto(std::string_view text, SettingsVariables& v, const std::string& dataRoot);
+// Whether this start is the first: the file lacks the line "38FirstOver=True".
+bool isFirstRun(std::string_view settingsText);
+
+}  // namespace zv

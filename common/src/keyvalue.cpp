@@ -1,0 +1,61 @@
+#include "zv/keyvalue.h"
+
+#include "zv/text.h"
+
+namespace zv {
+namespace {
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view key, bool caseSensitive) {
+    if (text.size() - at < key.size()) return false;
+    const std::string_view candidate = text.substr(at, key.size());
+    return caseSensitive ? candidate == key : equalsNoCase(candidate, key);
+}
+
+// Calls visit(lineStart) for every line start (the text's start and each position after an LF)
+// until visit returns true.
+template <typename Visit>
+bool anyLineStart(std::string_view text, Visit visit) {
+    std::size_t at = 0;
+    for (;;) {
+        if (visit(at)) return true;
+        const std::size_t lf = text.find('\n', at);
+        if (lf == std::string_view::npos) return false;
+        at = lf + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> findKeyValue(std::string_view text, std::string_view key,
+                                        const KeyLookup& rule) {
+    if (key.empty()) return std::nullopt;
+    std::optional<std::string> value;
+    anyLineStart(text, [&](std::size_t at) {
+        if (!startsWith(text, at, key, rule.caseSensitive)) return false;
+        const std::size_t from = at + key.size();
+        const std::size_t end = text.find_first_of(rule.valueEnds, from);
+        if (end != std::string_view::npos) {
+            value = std::string(text.substr(from, end - from));
+        } else {
+            switch (rule.unended) {
+                case UnendedValue::RunsToEnd: value = std::string(text.substr(from)); break;
+                case UnendedValue::Empty: value = std::string(); break;
+                case UnendedValue::Missing: break;
+            }
+        }
+        return true;
+    });
+    return value;
+}
+
+bool hasWholeLine(std::string_view text, std::string_view line, bool caseSensitive) {
+    return anyLineStart(text, [&](std::size_t at) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > at && text[end - 1] == '\r') --end;
+        const std::string_view candidate = text.substr(at, end - at);
+        return caseSensitive ? candidate == line : equalsNoCase(candidate, line);
+    });
+}
+
+}  // namespace zv

@@ -1,0 +1,272 @@
+#include "zv/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string lowerCase(std::string_view t) {
+    std::string out(t);
+    for (char& c : out) c = lowerChar(c);
+    return out;
+}
+
+std::string upperCase(std::string_view t) {
+    std::string out(t);
+    for (char& c : out) c = upperChar(c);
+    return out;
+}
+
+bool isWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string trimSpaces(std::string_view t) {
+    std::size_t b = 0;
+    std::size_t e = t.size();
+    while (b < e && isWhiteSpace(t[b])) ++b;
+    while (e > b && isWhiteSpace(t[e - 1])) --e;
+    return std::string(t.substr(b, e - b));
+}
+
+int firstCharCode(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
+
+std::string piece(std::string_view t, long long pos, long long count) {
+    if (pos < 0) pos = 0;
+    if (count < 0) count = 0;
+    const auto size = static_cast<long long>(t.size());
+    if (pos >= size) return {};
+    count = std::min(count, size - pos);
+    return std::string(t.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(count)));
+}
+
+std::string leftChars(std::string_view t, long long count) { return piece(t, 0, count); }
+
+std::string rightChars(std::string_view t, long long count) {
+    if (count < 0) count = 0;
+    const auto size = static_cast<long long>(t.size());
+    count = std::min(count, size);
+    return std::string(t.substr(static_cast<std::size_t>(size - count)));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerChar(a[i]) != lowerChar(b[i])) return false;
+    return true;
+}
+
+std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from) {
+    if (from > t.size() || s.size() > t.size() - from) return std::string_view::npos;
+    const std::size_t last = t.size() - s.size();
+    for (std::size_t i = from; i <= last; ++i) {
+        std::size_t k = 0;
+        while (k < s.size() && lowerChar(t[i + k]) == lowerChar(s[k])) ++k;
+        if (k == s.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wildcard patterns
+//
+// Every element other than "*" consumes exactly one character, so a pattern is compiled into a
+// list of one-character tests and stars, and matched with the classic single-backtrack walk:
+// on a mismatch only the latest star is widened. That is O(pattern * text) at worst, which keeps
+// patterns built from user text from taking exponential time.
+
+namespace {
+
+enum class ElementKind : uint8_t { Star, AnyChar, Digit, Literal, List, NegatedList, Nothing };
+
+struct Element {
+    ElementKind kind;
+    unsigned char literal = 0;    // Literal
+    std::string_view members;     // List, NegatedList: what lies between "[" (or "[!") and "]"
+};
+
+Element element(ElementKind kind, unsigned char literal = 0, std::string_view members = {}) {
+    return Element{kind, literal, members};
+}
+
+int signedCode(unsigned char c) { return static_cast<int8_t>(c); }
+
+// Decides for one text character what a list accepts, reading the members the way the stored
+// patterns were written: a range's lower end is the member before the "-" (none: code 0) and its
+// upper end is read again as a member. Ranges compare signed codes.
+bool listAccepts(std::string_view members, bool negated, unsigned char c) {
+    int previous = 0;
+    std::size_t i = 0;
+    bool hit = false;
+    while (i < members.size()) {
+        const auto m = static_cast<unsigned char>(members[i]);
+        if (m == '-') {
+            if (i + 1 >= members.size()) return false;  // "-" right before "]": malformed
+            const auto upper = static_cast<unsigned char>(members[i + 1]);
+            if (previous <= signedCode(c) && signedCode(c) <= signedCode(upper)) {
+                hit = true;
+                break;
+            }
+            ++i;  // the upper end is read again as a member
+            continue;
+        }
+        if (m == c) {
+            hit = true;
+            break;
+        }
+        previous = signedCode(m);
+        ++i;
+    }
+    return negated ? !hit : hit;
+}
+
+// Splits a pattern into elements; the views point into pattern.
+void compilePattern(std::string_view pattern, std::vector<Element>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const auto c = static_cast<unsigned char>(pattern[i]);
+        switch (c) {
+            case '*':
+                if (out.empty() || out.back().kind != ElementKind::Star) out.push_back(element(ElementKind::Star));
+                break;
+            case '?': out.push_back(element(ElementKind::AnyChar)); break;
+            case '#': out.push_back(element(ElementKind::Digit)); break;
+            case '[': {
+                std::size_t start = i + 1;
+                bool negated = false;
+                if (start < pattern.size() && pattern[start] == '!') {
+                    negated = true;
+                    ++start;
+                }
+                const std::size_t close = pattern.find(']', start);
+                if (close == std::string_view::npos) {
+                    // An open list swallows the rest of the pattern and matches nothing.
+                    out.push_back(element(ElementKind::Nothing));
+                    return;
+                }
+                out.push_back(element(negated ? ElementKind::NegatedList : ElementKind::List, 0,
+                                      pattern.substr(start, close - start)));
+                i = close;
+                break;
+            }
+            default: out.push_back(element(ElementKind::Literal, c)); break;
+        }
+    }
+}
+
+bool elementAccepts(const Element& e, unsigned char c) {
+    switch (e.kind) {
+        case ElementKind::AnyChar: return true;
+        case ElementKind::Digit: return c >= '0' && c <= '9';
+        case ElementKind::Literal: return c == e.literal;
+        case ElementKind::List: return listAccepts(e.members, false, c);
+        case ElementKind::NegatedList: return listAccepts(e.members, true, c);
+        case ElementKind::Star:
+        case ElementKind::Nothing: return false;
+    }
+    return false;
+}
+
+bool matchElements(const std::vector<Element>& el, std::string_view text) {
+    const std::size_t m = el.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t star = m;  // none yet
+    std::size_t resume = 0;
+    while (j < text.size()) {
+        if (i < m && el[i].kind == ElementKind::Star) {
+            star = i++;
+            resume = j;
+        } else if (i < m && elementAccepts(el[i], static_cast<unsigned char>(text[j]))) {
+            ++i;
+            ++j;
+        } else if (star != m) {
+            i = star + 1;
+            j = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (i < m && el[i].kind == ElementKind::Star) ++i;
+    return i == m;
+}
+
+}  // namespace
+
+bool likeMatch(std::string_view text, std::string_view pattern, bool fold) {
+    thread_local std::vector<Element> elements;
+    if (fold) {
+        const std::string upperPattern = upperCase(pattern);
+        compilePattern(upperPattern, elements);
+        return matchElements(elements, upperCase(text));
+    }
+    compilePattern(pattern, elements);
+    return matchElements(elements, text);
+}
+
+bool isLike(std::string_view text, std::string_view pattern) { return likeMatch(text, pattern, false); }
+
+// ---------------------------------------------------------------------------------------------
+
+int inStrRev(std::string_view t, std::string_view s, int start) {
+    long long n = start >= 0 ? start : static_cast<long long>(t.size());
+    n = std::min<long long>(n, static_cast<long long>(t.size()));
+    const auto m = static_cast<long long>(s.size());
+    if (m == 0) return static_cast<int>(n + 1);
+    if (n < m) return 0;
+    for (long long pos = n - m; pos >= 0; --pos)
+        if (t.compare(static_cast<std::size_t>(pos), s.size(), s) == 0) return static_cast<int>(pos + 1);
+    return 0;
+}
+
+std::string replaceAll(std::string_view t, std::string_view s, std::string_view r) {
+    std::string out(t);
+    if (s.empty()) return out;
+    // Resuming at the start of the inserted text lets runs collapse ("aaaa", "aa" -> "a" gives "a").
+    // That only ends for certain when every replacement shortens the text; otherwise the search
+    // resumes behind the inserted text, so each occurrence is replaced once.
+    const bool resumeAtInsert = r.size() < s.size();
+    std::size_t p = 0;
+    while ((p = findNoCase(out, s, p)) != std::string::npos) {
+        out.replace(p, s.size(), r);
+        if (!resumeAtInsert) p += r.size();
+    }
+    return out;
+}
+
+void replaceExact(std::string& t, std::string_view s, std::string_view r) {
+    if (s.empty()) return;
+    std::string out;
+    std::size_t from = 0;
+    std::size_t p;
+    while ((p = t.find(s, from)) != std::string::npos) {
+        out.append(t, from, p - from);
+        out.append(r);
+        from = p + s.size();
+    }
+    if (from == 0) return;
+    out.append(t, from, std::string::npos);
+    t = std::move(out);
+}
+
+std::string textBetween(std::string_view after, std::string_view before, std::string_view t) {
+    const auto len = static_cast<long long>(t.size());
+    long long start = 1;
+    if (!after.empty()) {
+        const std::size_t at = t.find(after);
+        start = (at == std::string_view::npos ? 1 : static_cast<long long>(at) + 1) +
+                static_cast<long long>(after.size());
+    }
+    long long end = len + 1;
+    if (!before.empty() && start - 1 <= len) {
+        const std::size_t at = t.find(before, static_cast<std::size_t>(start - 1));
+        if (at != std::string_view::npos) end = static_cast<long long>(at) + 1;
+    }
+    return trimSpaces(piece(t, start - 1, end - start));
+}
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+// The character's memory: one text of statements separated by a blank line (CR LF CR LF), the list
+// of statements the scan reads, where learnt statements go, the learning switches, the usage
+// counter a statement may carry (" #[N]#") and the memory file form with its closing marker line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+inline constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
+// What follows the memory text in a memory file: CR LF CR LF, the marker, CR LF CR LF CR LF.
+std::string memoryFileTrailer();  // 39 characters
+
+struct MemoryState {
+    std::string text;                  // the memory text itself
+    std::vector<std::string> entries;  // the statements the scan reads; refilled only by loads
+    std::string type;                  // "Long" (learn to the front), "Short" (to the end), else none
+    bool learningOn = false;
+    bool learningMeYouExclude = false;  // do not learn lines that mention the speaker
+    bool replyDecided = false;          // set by the reply selection: this turn learns nothing
+    double cursor = 0;                  // character position used by the backwards statement walk
+    // The out-message log of this run: every sentence the store handles and every reply the search
+    // chooses, each followed by CR LF. It lives here because the store writes it in the middle of
+    // its work; the history exports and the search use it through this struct too.
+    std::string outLog;
+};
+
+MemoryState& memory();
+
+// Memory replaced by text; entries := every non-empty line (cut at every CR and LF).
+void loadMemory(std::string_view text);
+// Memory replaced by text with CR CR pairs turned into CR LF; entries unchanged.
+void loadMemoryDirect(std::string_view text);
+// Normalises the memory's blank lines in place and gives the memory file text (memory + trailer).
+std::string memoryFileText();
+// The length memoryFileText() would give now (does not change the memory).
+std::size_t memoryFileLength();
+// The cursor truncated toward zero.
+int32_t memoryPosition();
+
+// "shrt" and "long" pick the type; a text holding neither picks "Short"; anything else is ignored.
+void setMemoryType(std::string_view value);
+// "shrt" / "long" for the current type, empty when none is set.
+std::string memoryTypeCode();
+
+// Takes in a memory file's text: the part before the marker line becomes the memory and its lines
+// of three or more characters the entries. A text without the marker changes nothing.
+void readMemoryText(std::string_view fileText);
+
+// Stores a sentence of more than 3 characters by the memory type (an older copy between line
+// breaks is removed first) and logs every sentence in outLog.
+void storeInMemory(const std::string& sentence);
+
+// The learning step of a turn on the turn's cleaned in-message.
+void learnInMessage(const std::string& inMessage);
+
+// The usage counter a statement ends in: the digits as written and their 16-bit value.
+struct UsageCounter {
+    std::string digits;
+    int16_t count = 0;
+};
+std::optional<UsageCounter> readUsageCounter(std::string_view statement);
+// For the random fallback: raises the chosen statement's counter in the memory (where it stands
+// between line breaks) and strips the counter from `chosen`. No counter: nothing changes.
+void bumpUsageCounter(std::string& chosen);
+
+}  // namespace zv

@@ -1,0 +1,174 @@
+#include "pronoun_fix.h"
+
+#include <array>
+#include <string_view>
+
+#include "word_split.h"
+#include "zv/text.h"
+
+namespace zv {
+
+namespace {
+
+// Room for 999 words.
+constexpr std::size_t kSwapSlots = 1001;
+
+struct Pair {
+    std::string_view sought;
+    std::string_view replacement;
+};
+
+bool isLetterOrDigit(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c >= 0xC0;  // accented letters of Windows-1252
+}
+
+bool isLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
+}
+
+// An apostrophe between letters ("don't") belongs to the word it stands in.
+bool continuesWordBefore(std::string_view text, std::size_t at) {
+    if (at == 0) return false;
+    const unsigned char c = text[at - 1];
+    if (isLetterOrDigit(c)) return true;
+    return c == '\'' && at >= 2 && isLetter(text[at - 2]);
+}
+
+bool continuesWordAfter(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return false;
+    const unsigned char c = text[at];
+    if (isLetterOrDigit(c)) return true;
+    return c == '\'' && at + 1 < text.size() && isLetter(text[at + 1]);
+}
+
+// A phrase counts only where it is not part of a longer word, so "hi." never passes for "I." and
+// "some are" never for "me are".
+bool standsAlone(std::string_view text, std::size_t at, std::string_view phrase) {
+    if (isLetterOrDigit(phrase.front()) && continuesWordBefore(text, at)) return false;
+    if (isLetterOrDigit(phrase.back()) && continuesWordAfter(text, at + phrase.size())) return false;
+    return true;
+}
+
+std::size_t findPhrase(std::string_view text, std::string_view phrase, std::size_t from,
+                       bool ignoreCase) {
+    while (from <= text.size()) {
+        const std::size_t at = ignoreCase ? findNoCase(text, phrase, from) : text.find(phrase, from);
+        if (at == std::string_view::npos) return at;
+        if (standsAlone(text, at, phrase)) return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Replaces every whole-word occurrence, left to right, going on behind each inserted text.
+void replacePhrase(std::string& text, std::string_view phrase, std::string_view replacement,
+                   bool ignoreCase) {
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = findPhrase(text, phrase, from, ignoreCase);
+        if (at == std::string::npos) return;
+        text.replace(at, phrase.size(), replacement);
+        from = at + replacement.size();
+    }
+}
+
+constexpr std::array<Pair, 4> kPronounPhrases{{
+    {"me and you", "you and I"},
+    {"I and you", "you and I"},
+    {"I.", "me."},
+    {"you and I am", "you and I are"},
+}};
+
+constexpr std::array<Pair, 23> kGrammarPairs{{
+    {"I are", "I am"},
+    {"Am you", "Are you"},
+    {"I?", "me?"},
+    {"don't me", "don't I"},
+    {"dont me", "dont I"},
+    {" I.", " me."},
+    {"for I am", "for me are"},
+    {"with I", "with me"},
+    {"with me am", "with me is"},
+    {"I were", "I was"},
+    {"me want", "I want"},
+    {"give I", "give me"},
+    {"lets I", "lets me"},
+    {"i'm", "I'm"},
+    {". Me", ". I"},
+    {"me like", "I like"},
+    {"were a", "was a"},
+    {"you was", "you were"},
+    {"You was", "You were"},
+    {"get I", "get me"},
+    {"me are", "I am"},
+    {". you ", ". You "},
+    {" like me ", " like I "},
+}};
+
+constexpr std::array<Pair, 4> kContractions{{
+    {"I'm", "I am"},
+    {"I've", "I have"},
+    {"you've", "you have"},
+    {"You've", "You have"},
+}};
+
+void swapPronounWord(std::string& word) {
+    if (word == "yours" || word == "Yours") word = "mine";
+    else if (word == "mine" || word == "Mine") word = "yours";
+    else if (word == "I") word = "you";
+    else if (word == "me" || word == "Me") word = "you";
+    else if (word == "myself" || word == "Myself") word = "yourself";
+    else if (word == "yourself" || word == "Yourself") word = "myself";
+    else if (word == "you" || word == "You") word = "me";
+    else if (word == "my" || word == "My") word = "your";
+    else if (word == "your" || word == "Your") word = "my";
+    else if (word == "you're" || word == "You're") word = "I am";
+}
+
+// Only the letter after the first occurrence of each sentence end decides which letter is raised,
+// and then it is raised after every such end.
+void capitaliseAfterSentenceEnds(std::string& text) {
+    for (std::string_view end : {". ", "? ", "! "}) {
+        const std::size_t at = text.find(end);
+        if (at == std::string::npos || at == 0) continue;
+        const std::size_t after = at + end.size();
+        if (after >= text.size()) continue;
+        const std::string sought = std::string(end) + text[after];
+        const std::string raised = std::string(end) + upperChar(text[after]);
+        replaceExact(text, sought, raised);
+    }
+}
+
+}  // namespace
+
+void repairPronounPhrases(std::string& text) {
+    for (const Pair& pair : kPronounPhrases) {
+        if (findPhrase(text, pair.sought, 0, false) == std::string::npos) continue;
+        replacePhrase(text, pair.sought, pair.replacement, true);
+    }
+}
+
+void swapPronouns(std::string& text) {
+    for (const Pair& pair : kContractions) text = replaceAll(text, pair.sought, pair.replacement);
+
+    WordList words(kSwapSlots);
+    splitWordsKeepDots(text, words);
+    text.clear();
+    for (std::size_t i = 0; !words[i].empty(); ++i) {
+        std::string word = words[i];
+        if (i == 0 && word != "I" && word != "You") word = lowerCase(word);
+        swapPronounWord(word);
+        text += ' ';
+        text += word;
+    }
+    tidySpacing(text);
+}
+
+std::string fixGrammarPairs(std::string text) {
+    for (const Pair& pair : kGrammarPairs) replacePhrase(text, pair.sought, pair.replacement, false);
+    capitaliseAfterSentenceEnds(text);
+    return text;
+}
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+// The related-words text: records of a word and the words related to it, records separated by one
+// blank line. Loaded whole from the program or appended from a personality's file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+struct RelatedWordsStore {
+    std::string text;
+};
+
+RelatedWordsStore& relatedWords();
+
+// Replaces the text and collapses its blank-line runs.
+void loadRelatedWords(std::string_view text);
+// Every run of two or more CR LF pairs becomes exactly two, and a blank before such a run goes.
+std::string collapseBlankLineRuns(std::string_view text);
+
+// Table records: "%" key "{|" word "|" word "|" ... CR LF; keys and words in lower case, a word
+// with a blank between apostrophes. The record of a word starts at the first "%" + word + "{".
+
+// Learns the relation a statement states ("x relates to y", "x=y"), in both directions, into the
+// related-words text. Questions teach nothing. New records always start on a line of their own,
+// and the text again ends with an empty line.
+void learnRelation(std::string_view inMessage);
+// Adds `related` to the record of `word` in `table` (a new record at the end when there is none);
+// a word already in the record is not added twice.
+void addRelation(std::string& table, std::string_view word, std::string_view related);
+// Learns "x=y" from a line into `table` (the word-table parser's result), in both directions.
+void addParsedRelation(std::string& table, std::string_view line);
+
+}  // namespace zv

@@ -1,0 +1,219 @@
+#include "reply_road.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core.h"
+#include "engine_values.h"
+#include "memory.h"
+#include "pronoun_fix.h"
+#include "reply_history.h"
+#include "reply_selection.h"
+#include "word_weights.h"
+#include "zv/text.h"
+
+namespace zv {
+namespace {
+
+ReplyTurn& turnState() {
+    static ReplyTurn turn;
+    return turn;
+}
+
+// Touched from any thread without the engine lock (IsJEMActive, ForceReturn).
+std::atomic<bool> gReplyBusy{false};
+std::atomic<bool> gStopSearch{false};
+
+// Callback mode: lines wait here for their worker. Each worker takes the oldest line, so turns run
+// in the order the lines came, whichever worker thread gets the engine lock first; the replies
+// reach the program's function in that order too.
+struct PendingLine {
+    std::string line;
+    uint64_t ticket = 0;
+};
+
+struct WorkerQueue {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<PendingLine> lines;
+    uint64_t nextTicket = 0;
+    uint64_t nextDelivery = 0;
+    int running = 0;  // workers started and not yet finished
+};
+
+WorkerQueue& workers() {
+    static WorkerQueue queue;
+    return queue;
+}
+
+void resetReplyRoad() {
+    turnState() = ReplyTurn{};
+    gReplyBusy = false;
+    gStopSearch = false;
+    WorkerQueue& q = workers();
+    std::lock_guard lock(q.mutex);
+    // Workers still running keep their tickets; a test waits for them before it resets.
+    if (q.running == 0) {
+        q.lines.clear();
+        q.nextTicket = 0;
+        q.nextDelivery = 0;
+    }
+}
+ZV_REGISTER_RESET(resetReplyRoad);
+
+bool endsSentence(char c) { return c == '.' || c == '?' || c == '!'; }
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The receiver owns the string and frees it; no function registered means nobody is called.
+void sendOutMessage(ZvOutMessageCallback callback, const std::string& reply) {
+    if (!callback) return;
+    callback(makeOleString(reply));
+}
+
+// Hands the reply over once every earlier line's reply has been handed over.
+void deliverInOrder(uint64_t ticket, ZvOutMessageCallback callback, const std::string& reply) {
+    WorkerQueue& q = workers();
+    {
+        std::unique_lock lock(q.mutex);
+        q.changed.wait(lock, [&] { return q.nextDelivery >= ticket; });
+    }
+    try {
+        sendOutMessage(callback, reply);
+    } catch (...) {
+    }
+    std::lock_guard lock(q.mutex);
+    ++q.nextDelivery;
+    q.changed.notify_all();
+}
+
+thread_local bool tlReplyWorker = false;
+
+// The worker is not the program's window thread, so it never runs the program's message pump.
+void replyThreadProc() {
+    tlReplyWorker = true;
+    WorkerQueue& q = workers();
+    bool haveLine = false;
+    PendingLine pending;
+    std::string reply;
+    ZvOutMessageCallback callback = nullptr;
+    try {
+        ZV_ENGINE_LOCK;
+        {
+            std::lock_guard lock(q.mutex);
+            if (!q.lines.empty()) {
+                pending = std::move(q.lines.front());
+                q.lines.pop_front();
+                haveLine = true;
+            }
+        }
+        if (haveLine) {
+            turnState().currentInMessage = pending.line;
+            runReplyDriver();
+            reply = turnState().finalOutMessage;
+            callback = engineValues().outMessageCallback;
+        }
+    } catch (...) {
+        // A failed turn must not take the program down; its end-of-turn reset has run and it
+        // sends nothing, but later replies still go out.
+        callback = nullptr;
+    }
+    // Without the engine lock, so the receiver may call back into the engine.
+    if (haveLine) deliverInOrder(pending.ticket, callback, reply);
+    std::lock_guard lock(q.mutex);
+    --q.running;
+    q.changed.notify_all();
+}
+
+void startReplyThread(std::string cleanedLine) {
+    WorkerQueue& q = workers();
+    {
+        std::lock_guard lock(q.mutex);
+        q.lines.push_back(PendingLine{std::move(cleanedLine), q.nextTicket++});
+        ++q.running;
+    }
+    try {
+        std::thread(replyThreadProc).detach();
+    } catch (...) {
+        std::lock_guard lock(q.mutex);
+        --q.running;
+        q.lines.pop_back();
+        --q.nextTicket;
+        q.changed.notify_all();
+    }
+}
+
+}  // namespace
+
+bool onReplyWorkerThread() { return tlReplyWorker; }
+
+ReplyTurn& replyTurn() { return turnState(); }
+
+bool replyBusy() { return gReplyBusy.load(); }
+bool stopRequested() { return gStopSearch.load(std::memory_order_relaxed); }
+void requestStop() { gStopSearch = true; }
+
+std::string cleanInMessage(std::string_view line) {
+    std::string t = replaceAll(replaceAll(line, "\n", ""), "\r", "");
+    if (t.size() < 2) return t;
+    if (!endsSentence(t.back())) t += '.';
+    if (contains(t, ",.")) t = replaceAll(t, ",.", ".");
+    if (contains(t, ".,")) t = replaceAll(t, ".,", ".");
+    if (t.front() == ' ') t.erase(0, 1);
+    if (contains(t, "./")) t = replaceAll(t, "./", ".");
+    if (contains(t, "/.")) t = replaceAll(t, "/.", ".");
+    return t;
+}
+
+void deliverMessage(std::string_view line) {
+    // A new line ends a running search at once, also one on another thread.
+    requestStop();
+    ZV_ENGINE_LOCK;
+    // Holding the lock while a turn is busy means the turn runs further up this thread's stack and
+    // the program's message pump brought this line in: that turn stays as it is.
+    if (replyBusy()) return;
+    ReplyTurn& turn = turnState();
+    gStopSearch = true;
+    turn.defaultReplyFlag = false;
+    std::string cleaned = cleanInMessage(line);
+    if (engineValues().callbackMode) {
+        gStopSearch = false;
+        startReplyThread(std::move(cleaned));
+        return;
+    }
+    turn.currentInMessage = std::move(cleaned);
+    gStopSearch = false;
+    runReplyDriver();
+}
+
+void runReplyDriver() {
+    if (gReplyBusy.exchange(true)) return;
+    ReplyTurn& turn = turnState();
+    struct EndOfTurn {
+        ReplyTurn& turn;
+        ~EndOfTurn() {
+            turn.chosenReply.clear();
+            gStopSearch = false;
+            gReplyBusy = false;
+        }
+    } endOfTurn{turn};
+
+    learnWordPairs(turn.currentInMessage, replyHistory().rawOutMessage);
+    selectReply();
+    learnInMessage(turn.currentInMessage);
+    turn.finalOutMessage = fixGrammarPairs(turn.chosenReply);
+    rotateTurnHistory(turn.chosenReply, turn.currentInMessage);
+    updateContextWords(turn.currentInMessage);
+}
+
+bool waitForReplyWorkers(std::chrono::milliseconds timeout) {
+    WorkerQueue& q = workers();
+    std::unique_lock lock(q.mutex);
+    return q.changed.wait_for(lock, timeout, [&] { return q.running == 0; });
+}
+
+}  // namespace zv

@@ -1,0 +1,181 @@
+#include "reply_selection.h"
+
+#include <ctime>
+#include <string_view>
+
+#include "core.h"
+#include "memory.h"
+#include "person_switch.h"
+#include "pronoun_fix.h"
+#include "related_words.h"
+#include "reply_history.h"
+#include "reply_road.h"
+#include "statement_search.h"
+#include "word_class.h"
+#include "zv/random.h"
+#include "zv/text.h"
+
+namespace zv {
+namespace {
+
+SelectionState& state() {
+    static SelectionState selection;
+    return selection;
+}
+
+uint32_t systemSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+SecondsClock gSecondsClock = nullptr;
+
+void resetSelection() {
+    state() = SelectionState{};
+    gSecondsClock = nullptr;
+}
+ZV_REGISTER_RESET(resetSelection);
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+constexpr int kDieFaces = 11;  // a roll is 0..10
+
+void rollTrait(int16_t value, int16_t& suppressed) {
+    const int roll = randomPick(kDieFaces);
+    suppressed = behaveSwitchAfterRoll(value, suppressed, roll);
+}
+
+enum class Source { Last, Before };
+
+struct FollowUpRow {
+    std::string_view test;
+    Source source;
+};
+
+// A short answer of the user ("yes", "no.", "tell me") is taken as a comment on the character's
+// own last reply (or the one before it), and that reply is searched on instead.
+constexpr FollowUpRow kFollowUpRows[] = {
+    {"they", Source::Last},       {"tell me", Source::Last},     {"yeah", Source::Last},
+    {"you do", Source::Last},     {"don't know", Source::Before}, {"dont know", Source::Before},
+    {"yes", Source::Last},        {"sure.", Source::Last},       {"fine", Source::Last},
+    {"yep", Source::Last},        {"i agree", Source::Last},     {"right", Source::Last},
+    {"maybe", Source::Last},      {"is true", Source::Last},     {"ok", Source::Last},
+    {"i bet", Source::Last},      {"of course", Source::Last},   {"no.", Source::Before},
+    {"not true", Source::Before}, {"not really", Source::Before}, {"disagree", Source::Before},
+};
+// Rows after these are tested in order further down, because two of them look at more than the
+// lowered line.
+constexpr FollowUpRow kLateFollowUpRows[] = {
+    {" it.", Source::Last}, {"that", Source::Last}, {"this", Source::Last}, {" it ", Source::Last},
+};
+constexpr FollowUpRow kLastFollowUpRows[] = {
+    {"what do you mean", Source::Last}, {"hope so", Source::Last}, {"sounds", Source::Last},
+};
+
+}  // namespace
+
+SelectionState& selectionState() { return state(); }
+
+int16_t behaveSwitchAfterRoll(int16_t value, int16_t current, int roll) {
+    if (value < 0) return current;
+    if (value == 0) return 1;
+    if (value == 1) return roll == 9 ? 0 : 1;
+    if (value <= 9) return roll >= 10 - value ? 0 : 1;
+    return 0;
+}
+
+void rollBehaveDice() {
+    const EngineValues& v = engineValues();
+    BehaveSwitches& s = state().suppress;
+    rollTrait(v.horny, s.horny);
+    rollTrait(v.ego, s.ego);
+    rollTrait(v.love, s.love);
+    for (int i = 0; i < kIdeaCount; ++i) {
+        if (v.ideaTexts[i].size() > 1) rollTrait(v.ideaValues[i], s.ideas[i]);
+    }
+}
+
+void topicRules() {
+    std::string& in = replyTurn().currentInMessage;
+    const ReplyHistory& history = replyHistory();
+    const std::string s = lowerCase(in);
+    bool follow = false;
+
+    if (contains(s, "lets talk about")) {
+        in = replaceAll(in, "Lets talk about", "");
+        in = replaceAll(in, "lets talk about", "");
+        follow = true;
+    }
+    if (contains(s, "talk about")) {
+        in = replaceAll(in, "talk about", "");
+        follow = true;
+    }
+    if (contains(s, "do you think") && contains(s, "?")) in = replaceAll(in, "do you think", "");
+    if (history.rawOutMessage.empty()) return;
+
+    const auto take = [&](Source source) {
+        in = source == Source::Last ? history.rawOutMessage : history.prevRawOutMessage;
+        follow = true;
+    };
+    for (const FollowUpRow& row : kFollowUpRows) {
+        if (contains(s, row.test)) take(row.source);
+    }
+    if (contains(s, "what") && contains(s, "thinking")) take(Source::Last);
+    for (const FollowUpRow& row : kLateFollowUpRows) {
+        if (contains(s, row.test)) take(row.source);
+    }
+    // This row looks at the in-message as the rows above may have replaced it, with its case.
+    if (contains(in, "It ")) take(Source::Last);
+    for (const FollowUpRow& row : kLastFollowUpRows) {
+        if (contains(s, row.test)) take(row.source);
+    }
+
+    if (contains(s, "why?") || contains(s, "what?") || contains(s, "do you think?")) {
+        take(Source::Last);
+    } else if (follow && contains(s, "?")) {
+        in = history.prevRawOutMessage;
+    }
+    if (follow) memory().replyDecided = true;
+}
+
+void takeRandomFallback() {
+    ReplyTurn& turn = replyTurn();
+    MemoryState& m = memory();
+    reseedRandom(gSecondsClock ? gSecondsClock() : systemSeconds());
+    std::string chosen;
+    // An empty memory has no position to draw: nothing is chosen and no counter moves.
+    if (!m.text.empty()) {
+        m.cursor = randomPick(static_cast<int>(std::min<std::size_t>(m.text.size(), INT32_MAX)));
+        chosen = entryAtMemoryCursor();
+        bumpUsageCounter(chosen);
+    }
+    state().lastChosenReply = chosen;
+    logFallbackInMessage(turn.currentInMessage);
+    // The statement was stored from the character's side and is now spoken to the user.
+    swapPronouns(chosen);
+    switchPersonCased(chosen);
+    finishSentence(chosen);
+    turn.chosenReply = std::move(chosen);
+}
+
+void selectReply() {
+    ReplyTurn& turn = replyTurn();
+    state().relatedWordsSource = relatedWords().text;
+    memory().replyDecided = false;
+    setInMessageFlags(turn.currentInMessage);
+    rollBehaveDice();
+    learnRelation(turn.currentInMessage);
+    if (contains(turn.currentInMessage, "=")) {
+        turn.chosenReply = "I understand now.";
+        memory().replyDecided = true;
+        return;
+    }
+    topicRules();
+    if (!turn.chosenReply.empty()) {
+        memory().replyDecided = true;
+        return;
+    }
+    searchStatements();
+    if (turn.chosenReply.empty() || turn.chosenReply == state().lastChosenReply) takeRandomFallback();
+}
+
+void setSecondsClockForTests(SecondsClock clock) { gSecondsClock = clock; }
+
+}  // namespace zv

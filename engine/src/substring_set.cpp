@@ -1,0 +1,109 @@
+#include "substring_set.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace zv {
+
+// An automaton over byte classes: bytes that occur in no member share class 0 and always lead
+// back to the start, so the table stays small however many distinct bytes the subject holds.
+SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCount_(members.size()) {
+    aliasOf_.resize(members.size());
+    std::unordered_map<std::string_view, int32_t> firstOf;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        auto [it, inserted] = firstOf.emplace(members[i], static_cast<int32_t>(i));
+        aliasOf_[i] = it->second;
+        if (inserted && members[i].empty()) emptyMember_ = static_cast<int32_t>(i);
+        if (inserted) {
+            for (unsigned char c : members[i]) {
+                if (byteClass_[c] == 0) byteClass_[c] = static_cast<uint16_t>(classCount_++);
+            }
+        }
+    }
+    const std::size_t cc = classCount_;
+
+    auto addState = [&]() {
+        next_.resize(next_.size() + cc, -1);
+        memberAt_.push_back(-1);
+        outputLink_.push_back(-1);
+        return static_cast<int32_t>(memberAt_.size() - 1);
+    };
+    addState();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (aliasOf_[i] != static_cast<int32_t>(i) || members[i].empty()) continue;
+        int32_t state = 0;
+        for (unsigned char c : members[i]) {
+            std::size_t slot = static_cast<std::size_t>(state) * cc + byteClass_[c];
+            if (next_[slot] < 0) {
+                int32_t created = addState();
+                next_[static_cast<std::size_t>(state) * cc + byteClass_[c]] = created;
+            }
+            state = next_[static_cast<std::size_t>(state) * cc + byteClass_[c]];
+        }
+        memberAt_[static_cast<std::size_t>(state)] = static_cast<int32_t>(i);
+    }
+
+    // Breadth first: each state's fall-back is known before its children are completed.
+    std::vector<int32_t> fallback(memberAt_.size(), 0);
+    std::deque<int32_t> queue;
+    for (std::size_t c = 0; c < cc; ++c) {
+        int32_t child = next_[c];
+        if (child < 0) {
+            next_[c] = 0;
+        } else {
+            fallback[static_cast<std::size_t>(child)] = 0;
+            queue.push_back(child);
+        }
+    }
+    while (!queue.empty()) {
+        int32_t state = queue.front();
+        queue.pop_front();
+        const std::size_t base = static_cast<std::size_t>(state) * cc;
+        const std::size_t fbBase = static_cast<std::size_t>(fallback[static_cast<std::size_t>(state)]) * cc;
+        for (std::size_t c = 0; c < cc; ++c) {
+            int32_t child = next_[base + c];
+            if (child < 0) {
+                next_[base + c] = next_[fbBase + c];
+                continue;
+            }
+            int32_t fb = next_[fbBase + c];
+            fallback[static_cast<std::size_t>(child)] = fb;
+            outputLink_[static_cast<std::size_t>(child)] =
+                memberAt_[static_cast<std::size_t>(fb)] >= 0 ? fb : outputLink_[static_cast<std::size_t>(fb)];
+            queue.push_back(child);
+        }
+    }
+    seenStamp_.assign(members.size(), 0);
+}
+
+void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& found) const {
+    if (memberCount_ == 0) return;
+    if (++stamp_ == 0) {
+        std::fill(seenStamp_.begin(), seenStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    if (emptyMember_ >= 0) {
+        seenStamp_[static_cast<std::size_t>(emptyMember_)] = stamp_;
+        found.push_back(static_cast<std::size_t>(emptyMember_));
+    }
+    if (memberAt_.size() <= 1) return;
+    const std::size_t cc = classCount_;
+    int32_t state = 0;
+    for (unsigned char c : text) {
+        state = next_[static_cast<std::size_t>(state) * cc + byteClass_[c]];
+        int32_t at = memberAt_[static_cast<std::size_t>(state)] >= 0
+                         ? state
+                         : outputLink_[static_cast<std::size_t>(state)];
+        while (at >= 0) {
+            auto member = static_cast<std::size_t>(memberAt_[static_cast<std::size_t>(at)]);
+            // A member already seen was reported together with every member that ends it.
+            if (seenStamp_[member] == stamp_) break;
+            seenStamp_[member] = stamp_;
+            found.push_back(member);
+            at = outputLink_[static_cast<std::size_t>(at)];
+        }
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,39 @@
+// A fixed set of texts, searched for in a subject text all at once: one pass over the subject
+// names every member that occurs in it (as a plain, case-sensitive substring). The statement scan
+// builds one per turn from the keyword words and weighted words and runs it over each statement.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+class SubstringSet {
+public:
+    SubstringSet() = default;
+    // Members are numbered in the order given; equal members share the first one's number.
+    explicit SubstringSet(const std::vector<std::string>& members);
+
+    std::size_t size() const { return memberCount_; }
+
+    // Appends to `found` the number of every member that occurs in text, each once, in no
+    // particular order. The empty member occurs in every text.
+    void findAll(std::string_view text, std::vector<std::size_t>& found) const;
+
+private:
+    std::size_t memberCount_ = 0;
+    std::size_t classCount_ = 1;
+    uint16_t byteClass_[256] = {};  // 0: a byte no member holds
+    std::vector<int32_t> next_;          // state x class -> state
+    std::vector<int32_t> memberAt_;      // member ending exactly at a state, or -1
+    std::vector<int32_t> outputLink_;    // nearest proper suffix state that ends a member, or -1
+    std::vector<int32_t> aliasOf_;       // member -> the member number it shares
+    int32_t emptyMember_ = -1;
+    mutable std::vector<uint32_t> seenStamp_;
+    mutable uint32_t stamp_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zv/cp1252.h"
+
+namespace {
+
+TEST(Cp1252, HighControlRangeMapsToItsPrintableCharacters) {
+    const struct {
+        unsigned char byte;
+        char16_t unit;
+    } cases[] = {
+        {0x80, u'\u20AC'}, {0x82, u'\u201A'}, {0x85, u'\u2026'}, {0x8A, u'\u0160'}, {0x8C, u'\u0152'},
+        {0x91, u'\u2018'}, {0x93, u'\u201C'}, {0x96, u'\u2013'}, {0x97, u'\u2014'}, {0x99, u'\u2122'},
+        {0x9C, u'\u0153'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
+        // The five codes the code page leaves open stay C1 controls.
+        {0x81, u'\u0081'}, {0x8D, u'\u008D'}, {0x8F, u'\u008F'}, {0x90, u'\u0090'}, {0x9D, u'\u009D'},
+    };
+    for (const auto& c : cases) {
+        const std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(zv::cp1252ToUtf16(byte), std::u16string(1, c.unit)) << int(c.byte);
+        EXPECT_EQ(zv::utf16ToCp1252(std::u16string(1, c.unit)), byte) << int(c.byte);
+    }
+}
+
+TEST(Cp1252, EveryByteRoundTripsThroughBothEncodings) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(zv::utf16ToCp1252(zv::cp1252ToUtf16(all)), all);
+    EXPECT_EQ(zv::utf8ToCp1252(zv::cp1252ToUtf8(all)), all);
+    EXPECT_EQ(zv::cp1252ToUtf16(all).size(), 256u);
+}
+
+TEST(Cp1252, WritesUtf8) {
+    EXPECT_EQ(zv::cp1252ToUtf8("Caf\xE9 \x80" "5"), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    EXPECT_EQ(zv::cp1252ToUtf8("\x9F"), "\xC5\xB8");
+    EXPECT_EQ(zv::cp1252ToUtf8("\x81"), "\xC2\x81");
+    EXPECT_EQ(zv::cp1252ToUtf8("plain\r\n"), "plain\r\n");
+}
+
+TEST(Cp1252, ReadsUtf8AndReplacesWhatItCannotHold) {
+    const struct {
+        const char* utf8;
+        const char* cp1252;
+    } cases[] = {
+        {"\xE2\x82\xAC", "\x80"},
+        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},    // two CJK characters
+        {"a\xF0\x9F\x98\x80" "b", "a?b"},       // a character outside the BMP is one "?"
+        {"\xC2\x80", "?"},                      // U+0080 has no byte: 0x80 is the euro sign
+        // Not UTF-8: the bytes are kept as they are.
+        {"Caf\xE9!", "Caf\xE9!"},
+        {"\xE2\x82", "\xE2\x82"},               // cut short
+        {"\xC0\xAF", "\xC0\xAF"},               // overlong form
+        {"\xED\xA0\x80", "\xED\xA0\x80"},       // encoded surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(zv::utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+}
+
+TEST(Cp1252, Utf16OutsideTheCodePageBecomesOneQuestionMark) {
+    EXPECT_EQ(zv::utf16ToCp1252(u"\u65E5x"), "?x");
+    EXPECT_EQ(zv::utf16ToCp1252(u"a\U0001F600b"), "a?b");
+    EXPECT_EQ(zv::utf16ToCp1252(std::u16string(1, char16_t(0xD800)) + u"z"), "?z");  // lone surrogate
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "temp_dir.h"
+#include "zv/files.h"
+
+namespace {
+
+class Files : public zvtest::TempDirTest {};
+
+TEST_F(Files, ReadGivesTheBytesExactly) {
+    const std::string bytes("a\0b\r\n\xFF\x80\r\n\r\n", 10);
+    makeFile("raw.dat", bytes);
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("raw.dat"), read));
+    EXPECT_EQ(read, bytes);
+
+    makeFile("empty.dat", "");
+    read = "stale";
+    ASSERT_TRUE(zv::readWholeFile(path("empty.dat"), read));
+    EXPECT_EQ(read, "");
+}
+
+TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {
+    std::string read = "stale";
+    EXPECT_FALSE(zv::readWholeFile(path("missing.dat"), read));
+    EXPECT_EQ(read, "");
+    read = "stale";
+    EXPECT_FALSE(zv::readWholeFile(root_, read));
+    EXPECT_EQ(read, "");
+}
+
+TEST_F(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    makeFile("Settings.dat", "old contents that are longer\r\n");
+    const std::string bytes("new\0\r\n", 6);
+    ASSERT_TRUE(zv::writeFileAtomic(path("Settings.dat"), bytes));
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("Settings.dat"), read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(namesIn(""), std::set<std::string>{"Settings.dat"});
+
+    ASSERT_TRUE(zv::writeFileAtomic(path("Fresh.dat"), "x"));
+    EXPECT_EQ(namesIn(""), (std::set<std::string>{"Fresh.dat", "Settings.dat"}));
+}
+
+TEST_F(Files, AtomicWriteKeepsTheFilesPermissions) {
+    makeFile("Profile.dat", "old");
+    ASSERT_EQ(::chmod(path("Profile.dat").c_str(), 0640), 0);
+    ASSERT_TRUE(zv::writeFileAtomic(path("Profile.dat"), "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path("Profile.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(Files, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
+    makeFile("Settings.dat", "precious");
+    // A file size limit makes the write itself fail, even for a privileged user.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = zv::writeFileAtomic(path("Settings.dat"), std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("Settings.dat"), read));
+    EXPECT_EQ(read, "precious");
+    EXPECT_EQ(namesIn(""), std::set<std::string>{"Settings.dat"});
+}
+
+TEST_F(Files, FailedRenameRemovesTheTemporary) {
+    makeFile("Taken/inside.txt", "keep");
+    EXPECT_FALSE(zv::writeFileAtomic(path("Taken"), "data"));  // a non-empty folder is in the way
+    EXPECT_EQ(namesIn(""), std::set<std::string>{"Taken"});
+    EXPECT_TRUE(zv::fileExists(path("Taken/inside.txt")));
+}
+
+TEST_F(Files, WriteIntoAMissingFolderFails) {
+    EXPECT_FALSE(zv::writeFileAtomic(path("NoSuchFolder/x.dat"), "data"));
+    EXPECT_FALSE(std::filesystem::exists(path("NoSuchFolder")));
+    EXPECT_FALSE(zv::writeFileAtomic("", "data"));
+}
+
+TEST_F(Files, ExistsOnlyForFiles) {
+    makeFile("Data/a.txt", "");
+    EXPECT_TRUE(zv::fileExists(path("Data/a.txt")));
+    EXPECT_FALSE(zv::fileExists(path("Data")));
+    EXPECT_FALSE(zv::fileExists(path("Data/b.txt")));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "zv/text.h"
+
+namespace {
+
+struct LikeCase {
+    const char* text;
+    const char* pattern;
+    bool expected;
+};
+
+class IsLikeTable : public ::testing::TestWithParam<LikeCase> {};
+
+TEST_P(IsLikeTable, MatchesAsTheStoredPatternsExpect) {
+    const LikeCase& c = GetParam();
+    EXPECT_EQ(zv::isLike(c.text, c.pattern), c.expected) << '"' << c.text << "\" like \"" << c.pattern << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, IsLikeTable,
+    ::testing::Values(
+        // Wildcards and literals.
+        LikeCase{"What color is it?", "What * is it[?]*", true},
+        LikeCase{"What is it?", "What * is it[?]*", false},
+        LikeCase{"Hello", "[!a-z]*", true},
+        LikeCase{"hello", "Hello*", false},
+        LikeCase{"", "*", true},
+        LikeCase{"", "?*", false},
+        LikeCase{"It is me", "*[!a-z]me", true},
+        LikeCase{"It is Me", "*[!a-z]me", false},
+        LikeCase{"2 cats", "#*", true},
+        LikeCase{"cats", "#*", false},
+        LikeCase{"a", "", false},
+        LikeCase{"", "", true},
+        LikeCase{"xaxbxc", "*a*b*c", true},
+        LikeCase{"xaxcxb", "*a*b*c", false},
+        LikeCase{"abxbcd", "*b?d", true},
+        LikeCase{"ab", "a**b", true},
+        // Lists: ranges, members, negation, empty lists.
+        LikeCase{"d", "[a-c-e]", true},
+        LikeCase{"[", "[[]", true},
+        LikeCase{"x", "[]", false},
+        LikeCase{"x", "[!]", true},
+        LikeCase{"!", "[a!]", true},
+        // A range's upper end is read again as a member, and "-]" is malformed.
+        LikeCase{"a", "[a-]", true},
+        LikeCase{"b", "[a-]", false},
+        LikeCase{"b", "[!a-]", false},
+        LikeCase{"x", "[!a-]", false},
+        // A leading "-" ranges from code 0.
+        LikeCase{"A", "[-a]", true},
+        LikeCase{"\x01", "[-a]", true},
+        LikeCase{"b", "[-a]", false},
+        // Codes 128..255 sort below 0..127 in ranges.
+        LikeCase{"\xE9", "[a-z]", false},
+        LikeCase{"\xE9", "[-a]", false},
+        LikeCase{"\xE9", "[\x80-z]", true},
+        LikeCase{"a", "[\x80-z]", true},
+        LikeCase{"{", "[\x80-z]", false},
+        LikeCase{"b", "[a-\xE9]", false},
+        LikeCase{"\xE9", "[a-\xE9]", true},
+        LikeCase{"\xE9", "[!a-z]", true},
+        // A list the pattern's end leaves open matches nothing.
+        LikeCase{"abc", "a[bc", false},
+        LikeCase{"a", "a[", false},
+        LikeCase{"ab", "a[!x", false},
+        LikeCase{"ab", "*[", false},
+        LikeCase{"a]", "a[!", false}));
+
+TEST(LikeMatch, FoldComparesBothSidesUpperCased) {
+    EXPECT_TRUE(zv::likeMatch("hello there", "HELLO*", true));
+    EXPECT_TRUE(zv::likeMatch("It is Me", "*[!a-z]me", true));
+    EXPECT_FALSE(zv::likeMatch("It is Me", "*[!a-z]me", false));
+    EXPECT_TRUE(zv::likeMatch("q", "[A-Z]", true));
+    // Only A-Z/a-z fold: e acute and E acute stay different.
+    EXPECT_FALSE(zv::likeMatch("\xE9", "\xC9", true));
+}
+
+TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
+    const std::string as(5000, 'a');
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(zv::isLike(as, "*a*a*a*a*a*a*a*a*b"));
+    EXPECT_TRUE(zv::isLike(as + "b", "*a*a*a*a*a*a*a*a*b"));
+    EXPECT_FALSE(zv::isLike(as, "*?*?*?*?*?*?*?*?*[!a]"));
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
+}
+
+struct ReplaceCase {
+    const char* text;
+    const char* sought;
+    const char* insert;
+    const char* expected;
+};
+
+class ReplaceAllTable : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllTable, ReplacesCaseInsensitively) {
+    const ReplaceCase& c = GetParam();
+    EXPECT_EQ(zv::replaceAll(c.text, c.sought, c.insert), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReplaceAllTable,
+    ::testing::Values(
+        ReplaceCase{"Lets talk about cats.", "lets talk about", "", " cats."},
+        ReplaceCase{"Hello World", "WORLD", "There", "Hello There"},
+        ReplaceCase{"HELLO hello HeLLo", "hello", "Bye", "Bye Bye Bye"},
+        ReplaceCase{"nothing here", "zzz", "y", "nothing here"},
+        // A shorter insert takes part in the next match, so runs collapse.
+        ReplaceCase{"aaaa", "aa", "a", "a"},
+        ReplaceCase{"x\r\n\r\n\r\n\r\n\r\ny", "\r\n\r\n\r\n", "\r\n\r\n", "x\r\n\r\ny"},
+        ReplaceCase{"AAAAAA", "aa", "A", "A"},
+        // Inserts that would be found again: each original occurrence is replaced once.
+        ReplaceCase{"abc", "", "x", "abc"},
+        ReplaceCase{"cat and cat", "cat", "cats", "cats and cats"},
+        ReplaceCase{"a a", "a", "A", "A A"},
+        ReplaceCase{"i like it", "like", "really LIKE", "i really LIKE it"},
+        ReplaceCase{"abb", "ab", "xa", "xab"},
+        ReplaceCase{"aabb", "aab", "xaa", "xaab"}));
+
+TEST(ReplaceExact, ScansOnBehindEachInsertAndKeepsCase) {
+    std::string t = "aaaa";
+    zv::replaceExact(t, "aa", "a");
+    EXPECT_EQ(t, "aa");
+    t = "Cat cat";
+    zv::replaceExact(t, "cat", "dog");
+    EXPECT_EQ(t, "Cat dog");
+    t = "ab ab";
+    zv::replaceExact(t, "ab", "abab");
+    EXPECT_EQ(t, "abab abab");
+    t = "abc";
+    zv::replaceExact(t, "", "x");
+    EXPECT_EQ(t, "abc");
+}
+
+struct BetweenCase {
+    const char* after;
+    const char* before;
+    const char* text;
+    const char* expected;
+};
+
+class TextBetweenTable : public ::testing::TestWithParam<BetweenCase> {};
+
+TEST_P(TextBetweenTable, GivesTheTrimmedPiece) {
+    const BetweenCase& c = GetParam();
+    EXPECT_EQ(zv::textBetween(c.after, c.before, c.text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, TextBetweenTable,
+    ::testing::Values(
+        BetweenCase{"relates to", ".", "Cats relates to dogs.", "dogs"},
+        BetweenCase{"", "relates to", "Cats relates to dogs.", "Cats"},
+        BetweenCase{"", "", "  both empty \r\n", "both empty"},
+        // The before-marker is searched from behind the after-marker.
+        BetweenCase{"to", "to", "to x to y", "x"},
+        // An absent after-marker still skips its length; searches are case-sensitive.
+        BetweenCase{"Relates", ".", "Cats relates to dogs.", "lates to dogs"},
+        BetweenCase{"xyz", "", "abcdef", "def"},
+        BetweenCase{"abcdefgh", ".", "abc", ""},
+        BetweenCase{"a", "q", "a  b  ", "b"}));
+
+TEST(InStrRev, FindsTheLastOccurrenceWithinTheFirstCharacters) {
+    struct Case {
+        const char* t;
+        const char* s;
+        int start;
+        int expected;
+    };
+    const Case cases[] = {
+        {"abcabc", "bc", -1, 5}, {"abcabc", "bc", 4, 2}, {"ab", "abc", -1, 0},
+        {"abcabc", "bc", 5, 2},  {"abcabc", "bc", 6, 5}, {"abcabc", "x", -1, 0},
+        {"abc", "", -1, 4},      {"abc", "", 1, 2},      {"abc", "c", 10, 3},
+        {"abc", "a", 0, 0},      {"aaa", "aa", -1, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zv::inStrRev(c.t, c.s, c.start), c.expected)
+            << c.s << " in " << c.t << " start " << c.start;
+}
+
+TEST(CaseAndBlanks, OnlyAsciiLettersChangeCase) {
+    EXPECT_EQ(zv::lowerCase("AbC \xC0\xE9 Z[@"), "abc \xC0\xE9 z[@");
+    EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xE0\xC9 Z{`");
+    EXPECT_EQ(zv::lowerChar('\xC9'), '\xC9');
+    EXPECT_EQ(zv::upperChar('\xFF'), '\xFF');
+}
+
+TEST(CaseAndBlanks, TrimRemovesAllSixWhiteSpaceCharacters) {
+    EXPECT_EQ(zv::trimSpaces(" \t\n\v\f\r x y \r\n"), "x y");
+    EXPECT_EQ(zv::trimSpaces("\xA0x\xA0"), "\xA0x\xA0");  // no-break space is not white space
+    EXPECT_EQ(zv::trimSpaces(" \r\n "), "");
+    EXPECT_TRUE(zv::isWhiteSpace('\v'));
+    EXPECT_FALSE(zv::isWhiteSpace('\0'));
+}
+
+TEST(CaseAndBlanks, FirstCharCodeIsUnsigned) {
+    EXPECT_EQ(zv::firstCharCode("\xE9t\xE9"), 233);
+    EXPECT_EQ(zv::firstCharCode("A"), 65);
+    EXPECT_EQ(zv::firstCharCode(""), 0);
+}
+
+TEST(Pieces, ClampInsteadOfThrowing) {
+    EXPECT_EQ(zv::piece("abc", -1, 2), "ab");
+    EXPECT_EQ(zv::piece("abc", 1, -5), "");
+    EXPECT_EQ(zv::piece("abc", 5, 1), "");
+    EXPECT_EQ(zv::piece("abc", 1, 100), "bc");
+    EXPECT_EQ(zv::leftChars("abc", 5), "abc");
+    EXPECT_EQ(zv::leftChars("abc", -1), "");
+    EXPECT_EQ(zv::rightChars("abc", 2), "bc");
+    EXPECT_EQ(zv::rightChars("abc", 9), "abc");
+    EXPECT_EQ(zv::rightChars("abc", -2), "");
+}
+
+TEST(NoCase, ComparesAndFindsIgnoringAsciiCase) {
+    EXPECT_TRUE(zv::equalsNoCase("Teaching=TRUE", "teaching=true"));
+    EXPECT_FALSE(zv::equalsNoCase("\xE9", "\xC9"));
+    EXPECT_FALSE(zv::equalsNoCase("abc", "ab"));
+    EXPECT_EQ(zv::findNoCase("Hello", "LL"), 2u);
+    EXPECT_EQ(zv::findNoCase("Hello hello", "HELLO", 1), 6u);
+    EXPECT_EQ(zv::findNoCase("Hello", "x"), std::string::npos);
+    EXPECT_EQ(zv::findNoCase("Hi", "Hi", 3), std::string::npos);
+    EXPECT_EQ(zv::findNoCase("Hi", "Hi!"), std::string::npos);
+}
+
+}  // namespace

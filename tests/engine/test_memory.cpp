@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core.h"
+#include "memory.h"
+#include "zvcore.h"
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+const std::string kTrailer = "\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { zv::resetEngineForTests(); }
+
+    static std::string exportedMemory() {
+        std::string buffer(static_cast<std::size_t>(GetMemoryLength()) + 1, '\x7f');
+        GetMemoryString(buffer.data());
+        EXPECT_EQ(buffer.back(), '\0');
+        return buffer.substr(0, buffer.size() - 1);
+    }
+};
+
+TEST_F(MemoryTest, LoadMemoryMakesAnEntryOfEveryNonEmptyLine) {
+    struct Case {
+        std::string text;
+        Entries entries;
+    };
+    const std::vector<Case> cases = {
+        {"A\r\n\r\nB\r\n", {"A", "B"}},
+        {"OK\r\n\r\nYou love me. #[2]#", {"OK", "You love me. #[2]#"}},
+        {"one\rtwo\nthree", {"one", "two", "three"}},
+        {" padded \r\n", {" padded "}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        LoadMemory(c.text.c_str());
+        EXPECT_EQ(zv::memory().text, c.text);
+        EXPECT_EQ(zv::memory().entries, c.entries) << c.text;
+    }
+}
+
+TEST_F(MemoryTest, MemoryFileTextEndsInTheMarkerAndItsLengthMatchesTheCopy) {
+    struct Case {
+        std::string memory;
+        std::string fileText;
+    };
+    const std::vector<Case> cases = {
+        {"", kTrailer},
+        {"A\r\rB", "A\r\n\r\nB" + kTrailer},
+        {"A\n\nB", "A\r\n\r\nB" + kTrailer},
+        {"A\r\n\r\nB\r\r", "A\r\n\r\nB\r\n\r\n" + kTrailer},
+        {"Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n",
+         "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kTrailer},
+    };
+    for (const Case& c : cases) {
+        LoadMemory(c.memory.c_str());
+        const int32_t length = GetMemoryLength();
+        EXPECT_EQ(zv::memory().text, c.memory) << "the length query leaves the memory alone";
+        EXPECT_EQ(exportedMemory(), c.fileText);
+        EXPECT_EQ(static_cast<std::size_t>(length), c.fileText.size());
+    }
+    EXPECT_EQ(kTrailer.size(), 39u);
+}
+
+TEST_F(MemoryTest, GetMemoryStringKeepsTheNormalisedTextButDirectCopyDoesNot) {
+    LoadMemory("A\r\rB");
+    std::string direct(16, '\0');
+    GetMemoryStringDirect(direct.data());
+    EXPECT_STREQ(direct.c_str(), "A\r\rB");
+    exportedMemory();
+    EXPECT_EQ(zv::memory().text, "A\r\n\r\nB");
+}
+
+TEST_F(MemoryTest, LoadMemoryDirectTurnsCrPairsIntoLineEndsAndKeepsEntries) {
+    LoadMemory("kept entry");
+    LoadMemoryDirect("A\r\rB\r\r\r\rC\r\r\rD");
+    EXPECT_EQ(zv::memory().text, "A\r\nB\r\n\r\nC\r\n\rD");
+    EXPECT_EQ(zv::memory().entries, Entries{"kept entry"});
+}
+
+TEST_F(MemoryTest, ReadMemoryTextTakesWhatPrecedesTheMarker) {
+    zv::readMemoryText("A\r\n\r\nB\r\n" + std::string("$MEMORY DISPATCH VERSION 3.07") + "\r\n\r\n\r\n");
+    EXPECT_EQ(zv::memory().text, "A\r\n\r\nB");
+    EXPECT_EQ(zv::memory().entries, (Entries{"A", "B"}));  // one-letter lines are no entries...
+
+    zv::readMemoryText("OK\r\n\r\nRain.\r\n\r\nHi!\r\n\r\n" + std::string(zv::kMemoryMarker));
+    EXPECT_EQ(zv::memory().entries, (Entries{"Rain.", "Hi!"}));  // ...nor two-letter ones
+
+    zv::readMemoryText("ab" + std::string(zv::kMemoryMarker));
+    EXPECT_EQ(zv::memory().text, "");
+    EXPECT_TRUE(zv::memory().entries.empty());
+}
+
+TEST_F(MemoryTest, ReadMemoryTextWithoutTheMarkerChangesNothing) {
+    LoadMemory("Rain is wet.\r\n\r\n");
+    zv::readMemoryText("Other text\r\n\r\n$MEMORY DISPATCH VERSION 3.06\r\n");
+    EXPECT_EQ(zv::memory().text, "Rain is wet.\r\n\r\n");
+    EXPECT_EQ(zv::memory().entries, Entries{"Rain is wet."});
+}
+
+TEST_F(MemoryTest, ReadMemoryTextLetsTheHostRunWhileItWorks) {
+    int pumps = 0;
+    ZvHostServices services{};
+    services.context = &pumps;
+    services.pump = [](void* ctx) { ++*static_cast<int*>(ctx); };
+    SetHostServices(&services);
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "Statement number " + std::to_string(i) + ".\r\n\r\n";
+    zv::readMemoryText(text + std::string(zv::kMemoryMarker));
+    SetHostServices(nullptr);
+    EXPECT_EQ(zv::memory().entries.size(), 20000u);
+    EXPECT_GE(pumps, 1);
+}
+
+TEST_F(MemoryTest, SetMemoryTypeFollowsTheWordItIsGiven) {
+    struct Case {
+        const char* start;  // type before the call, as a code ("" for none)
+        const char* value;
+        const char* code;   // what GetMemoryType writes afterwards ("" leaves the buffer)
+    };
+    const std::vector<Case> cases = {
+        {"", "shrt", "shrt"},     {"", "long", "long"},      {"long", "", "shrt"},
+        {"long", "other", "shrt"}, {"shrt", "longer", "shrt"}, {"long", "longshrt", "long"},
+        {"", "longshrt", ""},     {"shrt", "Long", "shrt"},
+    };
+    for (const Case& c : cases) {
+        zv::resetEngineForTests();
+        if (*c.start) SetMemoryType(c.start);
+        SetMemoryType(c.value);
+        char buffer[8] = "xxxx";
+        GetMemoryType(buffer);
+        EXPECT_STREQ(buffer, *c.code ? c.code : "xxxx") << c.start << " then " << c.value;
+    }
+}
+
+TEST_F(MemoryTest, ShortSentencesOnlyReachTheLog) {
+    SetMemoryType("shrt");
+    AddSentenceToMemory("Hi.");
+    EXPECT_EQ(zv::memory().text, "");
+    EXPECT_EQ(zv::memory().outLog, "Hi.\r\n");
+    AddSentenceToMemory("Hey.");
+    EXPECT_EQ(zv::memory().text, "Hey.\r\n\r\n");
+    EXPECT_EQ(zv::memory().outLog, "Hi.\r\nHey.\r\n");
+}
+
+TEST_F(MemoryTest, WithoutAMemoryTypeStoringOnlyLogs) {
+    LoadMemory("X\r\n\r\n");
+    AddSentenceToMemory("Rain is wet.");
+    EXPECT_EQ(zv::memory().text, "X\r\n\r\n");
+    EXPECT_EQ(zv::memory().outLog, "Rain is wet.\r\n");
+}
+
+TEST_F(MemoryTest, StoringMovesAnEarlierCopyToTheFrontOrTheEnd) {
+    const std::string memoryText = "X\r\n\r\nRain is wet.\r\n\r\nY\r\n\r\n";
+    SetMemoryType("long");
+    LoadMemory(memoryText.c_str());
+    AddSentenceToMemory("Rain is wet.");
+    EXPECT_EQ(zv::memory().text, "Rain is wet.\r\n\r\nX\r\n\r\nY\r\n\r\n");
+
+    SetMemoryType("shrt");
+    LoadMemory(memoryText.c_str());
+    AddSentenceToMemory("Rain is wet.");
+    EXPECT_EQ(zv::memory().text, "X\r\n\r\nY\r\n\r\nRain is wet.\r\n\r\n");
+
+    // The very first statement has no line end before it and stays.
+    LoadMemory("Rain is wet.\r\n\r\nY\r\n\r\n");
+    AddSentenceToMemory("Rain is wet.");
+    EXPECT_EQ(zv::memory().text, "Rain is wet.\r\n\r\nY\r\n\r\nRain is wet.\r\n\r\n");
+    // Entries wait for the next load.
+    EXPECT_EQ(zv::memory().entries, (Entries{"Rain is wet.", "Y"}));
+}
+
+TEST_F(MemoryTest, LearningDecidesByTheSwitchesAndWhatTheLineMentions) {
+    struct Case {
+        const char* line;
+        bool excludeMe;
+        bool learnt;
+    };
+    const std::vector<Case> cases = {
+        {"Do you like me?", false, true},
+        {"Is it raining?", false, true},   // the capital I counts as speaking of oneself
+        {"what time is it?", false, false},
+        {"the sky is blue", false, true},
+        {"my dog is big", true, false},
+        {"the enemy is near", true, false},  // "my" inside a word counts too
+        {"the sky is blue", true, true},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        zv::resetEngineForTests();
+        SetMemoryType("shrt");
+        LearningEnable();
+        if (c.excludeMe) LearningMeYouExcludeEnable();
+        zv::learnInMessage(c.line);
+        EXPECT_EQ(!zv::memory().text.empty(), c.learnt) << c.line;
+        EXPECT_EQ(!zv::memory().outLog.empty(), c.learnt) << c.line;
+    }
+}
+
+TEST_F(MemoryTest, LearningIsOffWhenSwitchedOffOrWhenTheTurnWasDecided) {
+    SetMemoryType("shrt");
+    zv::learnInMessage("the sky is blue");
+    EXPECT_EQ(zv::memory().text, "");
+    LearningEnable();
+    zv::memory().replyDecided = true;
+    zv::learnInMessage("the sky is blue");
+    EXPECT_EQ(zv::memory().text, "");
+    zv::memory().replyDecided = false;
+    LearningDisable();
+    zv::learnInMessage("the sky is blue");
+    EXPECT_EQ(zv::memory().text, "");
+}
+
+TEST_F(MemoryTest, LearntLinesAreStoredFromTheCharactersSideAsSentences) {
+    SetMemoryType("shrt");
+    LearningEnable();
+    zv::learnInMessage("the sky is blue");
+    zv::learnInMessage("I love you");
+    EXPECT_EQ(zv::memory().text, "The sky is blue.\r\n\r\nYou love me.\r\n\r\n");
+}
+
+TEST_F(MemoryTest, UsageCounterIsReadFromItsMarks) {
+    struct Case {
+        const char* statement;
+        bool present;
+        const char* digits;
+        int16_t count;
+    };
+    const std::vector<Case> cases = {
+        {"rain. #[3]#", true, "3", 3},
+        {"rain. #[32767]#", true, "32767", 32767},
+        {"rain. #[-32768]#", true, "-32768", -32768},
+        {"rain. #[70000]#", true, "70000", 4464},
+        {"rain. #[x]#", true, "x", 0},
+        {"rain. #[7", true, "", 0},
+        {"#[3]# rain.", false, "", 0},
+        {"rain.", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        const auto counter = zv::readUsageCounter(c.statement);
+        ASSERT_EQ(counter.has_value(), c.present) << c.statement;
+        if (!counter) continue;
+        EXPECT_EQ(counter->digits, c.digits) << c.statement;
+        EXPECT_EQ(counter->count, c.count) << c.statement;
+    }
+}
+
+TEST_F(MemoryTest, BumpRaisesTheCounterInTheMemoryAndStripsTheReply) {
+    struct Case {
+        std::string memory;
+        std::string chosen;
+        std::string memoryAfter;
+        std::string chosenAfter;
+    };
+    const std::vector<Case> cases = {
+        {"X\r\n\r\nRain is wet. #[9]#\r\n\r\n", "Rain is wet. #[9]#", "X\r\n\r\nRain is wet. #[10]#\r\n\r\n",
+         "Rain is wet."},
+        {"X\r\n\r\nRain. #[32767]#\r\n\r\n", "Rain. #[32767]#", "X\r\n\r\nRain. #[-32768]#\r\n\r\n", "Rain."},
+        {"X\r\n\r\nRain. #[-32768]#\r\n\r\n", "Rain. #[-32768]#", "X\r\n\r\nRain. #[-32767]#\r\n\r\n", "Rain."},
+        // The first statement of the memory has no line end before it and keeps its count.
+        {"Rain. #[4]#\r\n\r\nX\r\n\r\n", "Rain. #[4]#", "Rain. #[4]#\r\n\r\nX\r\n\r\n", "Rain."},
+        // No counter: nothing changes.
+        {"X\r\n\r\nRain.\r\n\r\n", "Rain.", "X\r\n\r\nRain.\r\n\r\n", "Rain."},
+    };
+    for (const Case& c : cases) {
+        LoadMemory(c.memory.c_str());
+        std::string chosen = c.chosen;
+        zv::bumpUsageCounter(chosen);
+        EXPECT_EQ(zv::memory().text, c.memoryAfter) << c.chosen;
+        EXPECT_EQ(chosen, c.chosenAfter);
+    }
+}
+
+TEST_F(MemoryTest, MemoryPositionIsTheCursorTruncated) {
+    EXPECT_EQ(GetMemoryPosition(), 0);
+    zv::memory().cursor = 41.9;
+    EXPECT_EQ(GetMemoryPosition(), 41);
+    zv::memory().cursor = 1e12;
+    EXPECT_EQ(GetMemoryPosition(), INT32_MAX);
+}
+
+TEST_F(MemoryTest, SwitchesStoreTheirFlags) {
+    LearningEnable();
+    LearningMeYouExcludeEnable();
+    EXPECT_TRUE(zv::memory().learningOn);
+    EXPECT_TRUE(zv::memory().learningMeYouExclude);
+    LearningDisable();
+    LearningMeYouExcludeDisable();
+    EXPECT_FALSE(zv::memory().learningOn);
+    EXPECT_FALSE(zv::memory().learningMeYouExclude);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core.h"
+#include "pronoun_fix.h"
+#include "zvcore.h"
+
+namespace {
+
+struct Case {
+    const char* text;
+    const char* expected;
+};
+
+class PronounFix : public ::testing::Test {
+protected:
+    void SetUp() override { zv::resetEngineForTests(); }
+};
+
+TEST_F(PronounFix, RepairsPhrasesOnlyWhenWrittenExactlyAndAsWholeWords) {
+    const std::vector<Case> cases{
+        {"Me and you are friends", "Me and you are friends"},
+        {"she saw me and you", "she saw you and I"},
+        {"me and you, Me and You", "you and I, you and I"},
+        {"I and you", "you and I"},
+        {"they saw you and I am happy", "they saw you and I are happy"},
+        {"thank you I.", "thank you me."},
+        {"hi. it was I.", "hi. it was me."},  // "hi." is not "I."
+        {"he came and young", "he came and young"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string t = c.text;
+        zv::repairPronounPhrases(t);
+        EXPECT_EQ(t, c.expected) << c.text;
+    }
+}
+
+TEST_F(PronounFix, SwapsPronounsWithoutContext) {
+    const std::vector<Case> cases{
+        {"I'm happy", "you am happy"},
+        {"You've got my book", "me have got your book"},
+        {"I think you're right.", "you think I am right."},
+        {"Yours is mine", "mine is yours"},
+        {"Me and My dog", "you and your dog"},
+        {"I've seen Myself", "you have seen yourself"},
+        {"Hello there, I'm \"fine\" !", "hello there, you am \"fine\""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string t = c.text;
+        zv::swapPronouns(t);
+        EXPECT_EQ(t, c.expected) << c.text;
+    }
+}
+
+TEST_F(PronounFix, SwapKeepsAtMost999WordsOfAHugeText) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "me ";
+    const auto start = std::chrono::steady_clock::now();
+    zv::swapPronouns(text);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(text.size(), 999u * 4 - 1);  // "you" 999 times with single spaces
+    EXPECT_EQ(text.substr(0, 8), "you you ");
+}
+
+TEST_F(PronounFix, GrammarPairsRepairTheReply) {
+    const std::vector<Case> cases{
+        {"I are here. you was right", "I am here. You were right"},
+        {"Yes. sure. why? no", "Yes. Sure. why? No"},
+        {"Am I?", "Am me?"},
+        {"Am you ready", "Are you ready"},
+        {"come with I", "come with me"},
+        {"give I a hug", "give me a hug"},
+        {"why don't me", "why don't I"},
+        {"i'm here", "I'm here"},
+        {"so. Me too", "so. I too"},
+        {"you were a star", "you were a star"},  // "was a", then "you was" back to "were"
+        {"ok! fine! good", "ok! Fine! good"},  // only the first letter after "! " decides
+        {"end. ", "end. "},
+        {". lower", ". lower"},  // a separator at the very start decides nothing
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
+}
+
+TEST_F(PronounFix, GrammarPairsLeaveLongerWordsAlone) {
+    const std::vector<Case> cases{
+        {"Some are here", "Some are here"},
+        {"They were always kind", "They were always kind"},
+        {"Hi? ok", "Hi? Ok"},
+        {"Hello. Meet me", "Hello. Meet me"},
+        {"give Ice to him", "give Ice to him"},
+        {"we get Ideas", "we get Ideas"},
+        {"some like it", "some like it"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
+}
+
+TEST_F(PronounFix, FixPronounsExportWritesOverTheCallersText) {
+    const std::vector<Case> cases{
+        {"I are here. you was right", "I am here. You were right"},
+        {"thank I.", "thank me."},  // longer than the text it replaces
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::size_t length = std::strlen(c.text);
+        std::vector<char> buffer(length + 33, '#');
+        std::memcpy(buffer.data(), c.text, length + 1);
+        FixPronouns(buffer.data());
+        const std::string result(buffer.data());
+        EXPECT_EQ(result, c.expected);
+        for (std::size_t i = std::max(result.size(), length) + 1; i < buffer.size(); ++i) {
+            EXPECT_EQ(buffer[i], '#') << "byte " << i << " written behind the result";
+        }
+    }
+    FixPronouns(nullptr);  // no buffer: nothing to do
+}
+
+}  // namespace

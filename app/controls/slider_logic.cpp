@@ -5,6 +5,10 @@
 
 namespace zv {
 
+namespace {
+constexpr int kPressButtonLeft = 1;
+}  // namespace
+
 double roundHalfEven(double v) {
     // The default floating-point rounding mode sends exact halves to the even neighbour.
     return std::nearbyint(v);
@@ -90,21 +94,29 @@ void SliderLogic::setRailStyle(int32_t s) {
     layout();
 }
 
-void SliderLogic::setThumbPicture(bool present, int width, int height) {
+void SliderLogic::loadThumbHolder(bool present, int width, int height) {
     thumbPicture_ = present;
     if (present) {
         tw_ = width;
         th_ = height;
     }
-    layout();
 }
 
-void SliderLogic::setRailPicture(bool present, int width, int height) {
+void SliderLogic::loadRailHolder(bool present, int width, int height) {
     railPicture_ = present;
     if (present) {
         rw_ = width;
         rh_ = height;
     }
+}
+
+void SliderLogic::setThumbPicture(bool present, int width, int height) {
+    loadThumbHolder(present, width, height);
+    layout();
+}
+
+void SliderLogic::setRailPicture(bool present, int width, int height) {
+    loadRailHolder(present, width, height);
     layout();
 }
 
@@ -200,7 +212,7 @@ int SliderLogic::railPictureY() const { return horizontal() ? halved(h_ - rh_) :
 
 void SliderLogic::press(int button, int16_t shift, float x, float y) {
     if (!enabled_) return;
-    if (button != kLeftButton) return;
+    if (button != kPressButtonLeft) return;
     dragging_ = true;
     const bool onThumb = thumbLeft_ <= x && x < thumbLeft_ + float(tw_) && thumbTop_ <= y &&
                          y < thumbTop_ + float(th_);
@@ -250,7 +262,7 @@ void SliderLogic::valueFromThumb() {
 }
 
 void SliderLogic::release(int button, int16_t shift, float x, float y) {
-    if (0 <= x && x < float(w_) && 0 <= y && y < float(h_) && button == kLeftButton) sink_.raiseClick();
+    if (0 <= x && x < float(w_) && 0 <= y && y < float(h_) && button == kPressButtonLeft) sink_.raiseClick();
     if (dragging_) sink_.raiseMouseUp(shift);
     dragging_ = false;
     sink_.sliderUnloadTip();

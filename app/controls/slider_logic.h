@@ -38,7 +38,6 @@ public:
 enum class SliderOrientation : int32_t { Horizontal = 0, Vertical = 1 };
 
 inline constexpr int32_t kRailFromPicture = 99;
-inline constexpr int kLeftButton = 1;
 
 // Properties as a window definition keeps them; each member starts at its default.
 struct SliderStored {
@@ -90,9 +89,12 @@ public:
     bool showValueTip() const { return showValueTip_; }
     void setShowValueTip(bool on) { showValueTip_ = on; }
 
-    // Picture holders: a loaded picture gives its size; none gives the built-in holder size.
+    // Picture holders: a loaded picture gives its size; taking the picture away keeps the size.
+    // The set... forms lay the control out afterwards, the load... forms (stored properties) do not.
     void setThumbPicture(bool present, int width, int height);
     void setRailPicture(bool present, int width, int height);
+    void loadThumbHolder(bool present, int width, int height);
+    void loadRailHolder(bool present, int width, int height);
     bool hasThumbPicture() const { return thumbPicture_; }
     bool hasRailPicture() const { return railPicture_; }
     int thumbWidth() const { return tw_; }

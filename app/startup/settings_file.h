@@ -135,6 +135,12 @@ bool writeSettingsFile(const std::string& path, std::string_view text);
 // the start-up load; the window steps are the loader's). dataRoot is used for the dream picture's
 // default path.
 void readSettingsInto(std::string_view text, SettingsVariables& v, const std::string& dataRoot);
+// The run counter as the start-up window reads it: the value of "RunNum=" as text, and as a
+// number when it converts to a 16-bit integer.
+RunNumberValue readRunNumber(std::string_view settingsText);
+// The start click's intro rule: "Intro=True" turns it on, then "Intro=False" off; neither keeps it.
+void applyIntroSwitch(std::string_view settingsText, bool& introOn);
+
 // Whether this start is the first: the file lacks the line "38FirstOver=True".
 bool isFirstRun(std::string_view settingsText);
 

@@ -59,12 +59,13 @@ struct KeywordTables {
     KeywordTable logicWordsB{kKeywordTableRows, kLogicRowCapacity};
     // The related-words text the last engine-table extraction read.
     std::string relatedWordsWork;
-    // How many times a record met a full row (each time the overflow trace line is written).
-    std::size_t overflowTraces = 0;
 };
 
 KeywordTables& keywordTables();
 KeywordTable& matchWords();
+// How many times a record met a full row; each time a "MATCHWORDS OVERFLOW!!" trace line goes to
+// standard error.
+std::size_t overflowTraceCount();
 
 // Fills MatchWords from the line: content words (trivial words of lists 1 and 2 and punctuation
 // dropped), each with its stem forms and the related words of the related-words text (and their

@@ -57,7 +57,15 @@ bool mentionsSpeaker(std::string_view line) {
 
 bool mentionsListener(std::string_view line) { return contains(line, "you"); }
 
+EntriesLoadedHook gEntriesLoadedHook = nullptr;
+
+void entriesLoaded() {
+    if (gEntriesLoadedHook) gEntriesLoadedHook();
+}
+
 }  // namespace
+
+void setEntriesLoadedHook(EntriesLoadedHook hook) { gEntriesLoadedHook = hook; }
 
 MemoryState& memory() { return state(); }
 
@@ -76,6 +84,7 @@ void loadMemory(std::string_view text) {
         if (end > start) m.entries.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
+    entriesLoaded();
 }
 
 void loadMemoryDirect(std::string_view text) { state().text = replaceAll(text, "\r\r", "\r\n"); }
@@ -132,6 +141,7 @@ void readMemoryText(std::string_view fileText) {
         pumpMessages();
         start = end + 1;
     }
+    entriesLoaded();
 }
 
 void storeInMemory(const std::string& sentence) {

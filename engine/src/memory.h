@@ -32,6 +32,11 @@ struct MemoryState {
 
 MemoryState& memory();
 
+// Called after every load that refills the entries, so that the statement scan can prepare what it
+// needs per statement once. Null: nothing is called.
+using EntriesLoadedHook = void (*)();
+void setEntriesLoadedHook(EntriesLoadedHook hook);
+
 // Memory replaced by text; entries := every non-empty line (cut at every CR and LF).
 void loadMemory(std::string_view text);
 // Memory replaced by text with CR CR pairs turned into CR LF; entries unchanged.

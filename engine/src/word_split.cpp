@@ -44,9 +44,9 @@ bool isRefused(const std::string& word, const SplitRules& rules) {
 
 // Collects words into a list under one variant's rules; the list stays well-formed however many
 // words arrive.
-class WordCollector {
+class SplitWordCollector {
 public:
-    WordCollector(WordList& list, const SplitRules& rules) : list_(list), rules_(rules) {}
+    SplitWordCollector(WordList& list, const SplitRules& rules) : list_(list), rules_(rules) {}
 
     bool full() const { return count_ + 1 >= list_.slots_.size(); }
 
@@ -109,7 +109,7 @@ void WordList::clear() {
 namespace {
 
 void scanWords(std::string_view text, WordList& list, const SplitRules& rules) {
-    WordCollector words(list, rules);
+    SplitWordCollector words(list, rules);
     const std::size_t n = text.size();
     // Once the list is full nothing more can be stored, so the rest of a huge text is not read.
     for (std::size_t i = 0; i < n && !words.full(); ++i) {

@@ -32,7 +32,7 @@ public:
     void clear();
 
 private:
-    friend class WordCollector;
+    friend class SplitWordCollector;
     std::vector<std::string> slots_;
 };
 

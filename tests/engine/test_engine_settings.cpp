@@ -221,12 +221,12 @@ TEST_F(EngineSettingsTest, SavedFileReadsBackToTheSameValues) {
 
 TEST_F(EngineSettingsTest, SavingReplacesTheFileWholeAndReportsAFailure) {
     const std::string path = folder_ + "/engine.dat";
-    ASSERT_TRUE(zv::writeFileAtomic(path, std::string(5000, 'x')));
+    ASSERT_TRUE(zv::writeFileAtomic(path, std::string(5000, '#')));
     SaveZuvaSettings(path.c_str());
     std::string written;
     ASSERT_TRUE(zv::readWholeFile(path, written));
     EXPECT_EQ(written.rfind("MasterRel=0\r\n", 0), 0u);
-    EXPECT_EQ(written.find('x'), std::string::npos);
+    EXPECT_EQ(written.find('#'), std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
     EXPECT_TRUE(messages_.texts.empty());
 

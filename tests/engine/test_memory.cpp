@@ -86,7 +86,7 @@ TEST_F(MemoryTest, LoadMemoryDirectTurnsCrPairsIntoLineEndsAndKeepsEntries) {
 TEST_F(MemoryTest, ReadMemoryTextTakesWhatPrecedesTheMarker) {
     zv::readMemoryText("A\r\n\r\nB\r\n" + std::string("$MEMORY DISPATCH VERSION 3.07") + "\r\n\r\n\r\n");
     EXPECT_EQ(zv::memory().text, "A\r\n\r\nB");
-    EXPECT_EQ(zv::memory().entries, (Entries{"A", "B"}));  // one-letter lines are no entries...
+    EXPECT_TRUE(zv::memory().entries.empty());  // one-letter lines are no entries...
 
     zv::readMemoryText("OK\r\n\r\nRain.\r\n\r\nHi!\r\n\r\n" + std::string(zv::kMemoryMarker));
     EXPECT_EQ(zv::memory().entries, (Entries{"Rain.", "Hi!"}));  // ...nor two-letter ones

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST_F(PersonSwitch, SwitchesFirstAndSecondPerson) {
         {"are you happy?", "am I happy?"},
         {"i am tired", "you are tired"},
         {"5 am", "5 am"},
+        {"why? are you sure", "why? are me sure"},  // after a question "are you" is kept
+        {"really? 5 am you say", "really? 5 are me say"},
         {"am i late", "am you late"},  // a leading "am" is left alone
         {"my dog likes me", "your dog likes you"},
         {"he said 'i am' ok", "he said 'i am' ok"},
@@ -164,6 +167,27 @@ TEST_F(PersonSwitch, FinishingStepsGiveCapitalAndFullStop) {
         std::string t = c.text;
         zv::finishSentence(t);
         EXPECT_EQ(t, c.expected) << c.text;
+    }
+}
+
+TEST_F(PersonSwitch, RandomTextsKeepAtMost99WordsAndBoundedGrowth) {
+    static const std::vector<std::string> pieces{
+        "i", "you", "You", "I", "'", "\"", ".", "!", "?", ",", " ", "  ", "am", "are", "me",
+        "and", "i'm", "I'm", "you're", "3.5", "...", "5", "with", "loving", "mine", "\xD7", "\r\n"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(rng() % 300);
+        for (int i = 0; i < length; ++i) {
+            text += rng() % 10 == 0 ? std::string(1, static_cast<char>(1 + rng() % 255))
+                                    : pieces[rng() % pieces.size()];
+        }
+        const std::string one = zv::switchYouMe(text);
+        // Each word can at most double ("i" -> "you"), plus a capital and a full stop.
+        ASSERT_LE(one.size(), 2 * text.size() + 2) << "[" << text << "]";
+        std::string cased = text;
+        zv::switchPersonCased(cased);
+        ASSERT_LE(cased.size(), 2 * text.size() + 2) << "[" << text << "]";
     }
 }
 

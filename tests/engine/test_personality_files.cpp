@@ -32,6 +32,11 @@ class PersonalityFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zv::resetEngineForTests();
+        recordMessages();
+        char pattern[] = "/tmp/zv-personality-XXXXXX";
+        folder_ = mkdtemp(pattern);
+    }
+    void recordMessages() {
         ZvHostServices services{};
         services.context = &messages_;
         services.messageBox = [](void* ctx, const char* text, const char*, uint32_t style) {
@@ -39,8 +44,6 @@ protected:
             static_cast<MessageLog*>(ctx)->styles.push_back(style);
         };
         SetHostServices(&services);
-        char pattern[] = "/tmp/zv-personality-XXXXXX";
-        folder_ = mkdtemp(pattern);
     }
     void TearDown() override {
         SetHostServices(nullptr);
@@ -245,7 +248,8 @@ TEST_F(PersonalityFilesTest, LoadFilesStopsAtTheFirstEmptyPath) {
         {{settings, dictionary, t1, t1, ""}, "Triv3 file does not exist", 4, "the\r\n"},
     };
     for (const Case& c : cases) {
-        zv::resetEngineForTests();
+        zv::resetEngineForTests();  // also forgets the host
+        recordMessages();
         messages_.texts.clear();
         LoadFiles(c.paths[0].c_str(), c.paths[1].c_str(), c.paths[2].c_str(), c.paths[3].c_str(),
                   c.paths[4].c_str());

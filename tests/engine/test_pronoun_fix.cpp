@@ -32,6 +32,7 @@ TEST_F(PronounFix, RepairsPhrasesOnlyWhenWrittenExactlyAndAsWholeWords) {
         {"thank you I.", "thank you me."},
         {"hi. it was I.", "hi. it was me."},  // "hi." is not "I."
         {"he came and young", "he came and young"},
+        {"she saw me and you're late", "she saw me and you're late"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -98,6 +99,7 @@ TEST_F(PronounFix, GrammarPairsLeaveLongerWordsAlone) {
         {"give Ice to him", "give Ice to him"},
         {"we get Ideas", "we get Ideas"},
         {"some like it", "some like it"},
+        {"stay with I'm sure", "stay with I'm sure"},  // "I'm" is one word
     };
     for (const Case& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ TEST(WordSplit, ScannerCutsPunctuationQuotesAndDots) {
         {zv::splitWords, "don't 'go' now", {"don't", "'", "go", "'", "now"}},
         {zv::splitWords, "I'm", {"I'm"}},
         {zv::splitWords, "I'M", {"I", "'", "M"}},
+        {zv::splitWords, "5'9 tall", {"5", "'", "9", "tall"}},
         {zv::splitWords, "say \"hi\" ok", {"say", "\"", "hi", "\"", "ok"}},
         {zv::splitWords, "why?really", {"why", "?", "really"}},
         {zv::splitWords, "a   b", {"a", "b"}},
@@ -166,6 +168,7 @@ TEST(WordSplit, TidySpacingRepairsPunctuationAndQuotes) {
         {"a ? b !", "a? b!"},
         {"\" a \" and \" b \"", "\"a\" and \"b\""},
         {"it is 5'6 tall", "it is 5'6 tall"},
+        {"the dogs' bone", "the dogs'bone"},  // outside a word an apostrophe is a quote mark
         {"", ""},
         {"     ", ""},
         {"\"", "\""},
@@ -187,6 +190,45 @@ TEST(WordSplit, TidySpacingOfJoinedSplitWordsReadsNaturally) {
     for (const std::string& w : list.words()) joined += " " + w;
     zv::tidySpacing(joined);
     EXPECT_EQ(joined, "well, he said \"no\" ( twice ).");
+}
+
+// Texts made of the pieces the scanner and the tidying treat specially, plus stray bytes.
+std::string randomText(std::mt19937& rng) {
+    static const std::vector<std::string> pieces{
+        "i", "you", "I", "'", "\"", ".", "!", "?", ",", "(", ")", " ", "  ", "am", "are", "me",
+        "and", "i'm", "\xD7", "\t", "\r\n", "3.5", "..", "don't", "'s"};
+    std::string text;
+    const int length = static_cast<int>(rng() % 60);
+    for (int i = 0; i < length; ++i) {
+        if (rng() % 8 == 0) {
+            text += static_cast<char>(1 + rng() % 255);
+        } else {
+            text += pieces[rng() % pieces.size()];
+        }
+    }
+    return text;
+}
+
+TEST(WordSplit, RandomTextsGiveWellFormedListsAndSpacing) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(rng);
+        for (const auto& [name, splitter] : allSplitters()) {
+            zv::WordList list(8);
+            splitter(text, list);
+            ASSERT_LE(list.wordCount(), 6u) << name << " [" << text << "]";
+            ASSERT_TRUE(list[list.wordCount()].empty());
+        }
+        std::string tidy = text;
+        zv::tidySpacing(tidy);
+        for (const char* bad : {"  ", " ,", " .", " ?", " !"}) {
+            ASSERT_EQ(tidy.find(bad), std::string::npos) << "[" << text << "] -> [" << tidy << "]";
+        }
+        if (!tidy.empty()) {
+            ASSERT_NE(tidy.front(), ' ');
+            ASSERT_NE(tidy.back(), ' ');
+        }
+    }
 }
 
 }  // namespace

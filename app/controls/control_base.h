@@ -1,0 +1,75 @@
+// What the program's own controls share: their place and size in the host window's units, kept
+// exactly as given (a ball's Left may be 12.4 pixels; a slider's Width 1755 twips) and rounded to
+// whole pixels only when applied; a layout entry that runs at once whenever the pixel size changes,
+// also while the control is hidden; the pointer-shape numbers; the shift-state numbers.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <cstdint>
+
+class QMouseEvent;
+class QInputEvent;
+
+namespace zv {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+
+class ControlBase : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlBase(QWidget* parent = nullptr);
+
+    // Units of the host's scale per pixel: 15 for twips (the default), 1 for pixels.
+    void setHostUnitsPerPixel(double unitsPerPixel);
+    double hostUnitsPerPixel() const { return unitsPerPixel_; }
+
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    // All four at once; the control lays out once.
+    void placeAt(double left, double top, double width, double height);
+
+    int16_t MousePointer() const { return mousePointer_; }
+    void setMousePointer(int16_t shape);
+    QPixmap MouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const QPixmap& icon);
+
+protected:
+    // The control's pixel size changed (by the host or by the control): lay out.
+    virtual void controlResized() = 0;
+    // The control gives itself a size in pixels; the host's units follow exactly.
+    void resizeSelf(int width, int height);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int toPixels(double v) const;
+    void applyPosition();
+    void applySize();
+    void applyPointer();
+
+    double unitsPerPixel_ = kTwipsPerPixel;
+    // The exact values while they still round to the widget's geometry; re-derived from it when
+    // something else moved or sized the widget.
+    mutable double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    QSize laidOutSize_{-1, -1};
+    int16_t mousePointer_ = 0;
+    QPixmap mouseIcon_;
+};
+
+// The pointer-shape number that shows the custom MouseIcon.
+inline constexpr int16_t kCustomPointer = 99;
+Qt::CursorShape pointerShape(int16_t number);
+
+// Mouse button and shift-state numbers of the control events: left 1, right 2, middle 4;
+// Shift 1, Ctrl 2, Alt 4.
+int16_t buttonNumber(Qt::MouseButton button);
+int16_t shiftState(Qt::KeyboardModifiers modifiers);
+
+}  // namespace zv

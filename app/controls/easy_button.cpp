@@ -1,0 +1,394 @@
+#include "controls/easy_button.h"
+
+#include <QBitmap>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QShortcut>
+
+#include "controls/drawing.h"
+#include "platform/colors.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+#include "zv/cp1252.h"
+#include "zv/files.h"
+
+namespace zv {
+
+namespace {
+
+constexpr uint32_t kOutlineColor = 0xCFCFCF;
+constexpr QRgb kMaskOutside = 0xFFFFFF;
+
+// Key numbers of the key events: letters and digits are their upper-case character codes; the
+// other keys have numbers of their own.
+short keyCodeOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return short(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return short(112 + (qtKey - Qt::Key_F1));
+    switch (qtKey) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_CapsLock: return 20;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+EasyButton::EasyButton(QWidget* parent)
+    : ControlBase(parent),
+      logic_(*this),
+      timer1_(new Timer(this, "EasyButton", "Timer1", 10, false)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    timer1_->onTimer([this] { pollCursor(); });
+    resizeSelf(156, 47);
+    clearSurface();
+}
+
+EasyButton::~EasyButton() = default;
+
+// --- properties --------------------------------------------------------------------------------
+
+void EasyButton::propertyChanged() {
+    clearSurface();
+    logic_.redraw();
+}
+
+void EasyButton::setCaption(const std::string& caption) {
+    caption_ = caption;
+    propertyChanged();
+}
+
+void EasyButton::setAlign(int32_t align) {
+    align_ = align;
+    propertyChanged();
+}
+
+void EasyButton::setBackColor(uint32_t color) {
+    backColor_ = color;
+    propertyChanged();
+}
+
+void EasyButton::setForeColor(uint32_t color) {
+    foreColor_ = color;
+    propertyChanged();
+}
+
+void EasyButton::changeEvent(QEvent* event) {
+    ControlBase::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+        propertyChanged();
+}
+
+void EasyButton::setAccessKey(const std::string& keys) {
+    for (QShortcut* s : shortcuts_) delete s;
+    shortcuts_.clear();
+    accessKeys_ = keys;
+    for (char c : keys) {
+        const QString key = toQt(std::string(1, c)).toUpper();
+        if (key.isEmpty()) continue;
+        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key[0].unicode()))), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { accessKeyPress(); });
+        shortcuts_.push_back(shortcut);
+    }
+}
+
+void EasyButton::setSoundFileName(const std::string& name) {
+    if (!captionShown(name)) {
+        useSound_ = 0;
+        soundFileName_.clear();
+        return;
+    }
+    const std::string path = cp1252ToUtf8(name);
+    if (!fileExists(path)) {
+        msgBox("File not found", MsgButtons::Ok, kProgramTitle, MsgIcon::Critical);
+        useSound_ = 0;
+        soundFileName_.clear();
+        return;
+    }
+    soundFileName_ = name;
+    if (!sound::readWaveFile(path, soundBytes_)) soundBytes_.clear();
+}
+
+void EasyButton::GetBytes() { soundBytes_ = builtInClickSound(); }
+
+// --- the strip ---------------------------------------------------------------------------------
+
+void EasyButton::setPicture(const QImage& strip) {
+    strip_ = strip;
+    clearMask();
+    if (strip.isNull()) {
+        logic_.setStrip(false, 0, 0);
+        frameCopy_ = QImage();
+        return;
+    }
+    logic_.setStrip(true, strip.width(), strip.height());
+    frameCopy_ = strip.convertToFormat(QImage::Format_RGB32);
+    const int w = logic_.stripWidth();
+    const int frameH = logic_.frameHeight();
+    resizeSelf(w, frameH);
+    ensureSurface();
+
+    QPainter painter(&surface_);
+    painter.drawImage(QPoint(0, 0), frameCopy_, QRect(0, logic_.frameTop(3), w, frameH));
+    painter.end();
+    const QImage maskFrame = surface_.convertToFormat(QImage::Format_RGB32);
+    setMask(QRegion(QBitmap::fromImage(maskFrame.createMaskFromColor(0xFF000000 | kMaskOutside,
+                                                                     Qt::MaskOutColor))));
+    painter.begin(&surface_);
+    painter.drawImage(QPoint(0, 0), frameCopy_, QRect(0, 0, w, frameH));
+    drawCaptionAt(painter, QRect(0, 0, width(), height()));
+    painter.end();
+    update();
+}
+
+// --- stored properties -------------------------------------------------------------------------
+
+void EasyButton::readProperties(const PropertyBag& stored) {
+    align_ = stored.read<int32_t>(QStringLiteral("Align"), 5);
+    caption_ = stored.readText(QStringLiteral("Caption"), "Command");
+    if (const auto font = stored.get(QStringLiteral("Font"))) setFont(font->value<QFont>());
+    backColor_ = stored.read<uint32_t>(QStringLiteral("BackColor"), 0xE0E0E0);
+    foreColor_ = stored.read<uint32_t>(QStringLiteral("ForeColor"), 0);
+    QWidget::setEnabled(stored.read<bool>(QStringLiteral("Enabled"), true));
+    setPicture(stored.read<QImage>(QStringLiteral("Picture"), QImage()));
+    setMouseIcon(stored.read<QPixmap>(QStringLiteral("MouseIcon"), QPixmap()));
+    setMousePointer(stored.read<int16_t>(QStringLiteral("MousePointer"), 0));
+    setAccessKey(stored.readText(QStringLiteral("AccessKey"), ""));
+    useSound_ = stored.read<int32_t>(QStringLiteral("UseSound"), 1);
+    soundFileName_ = stored.readText(QStringLiteral("SoundFileName"), "");
+
+    if (useSound_ == 1) {
+        GetBytes();
+    } else if (useSound_ == 2) {
+        if (!captionShown(soundFileName_)) {
+            useSound_ = 0;
+        } else if (!sound::readWaveFile(cp1252ToUtf8(soundFileName_), soundBytes_)) {
+            soundBytes_.clear();
+        }
+    }
+    if (!logic_.hasPicture()) logic_.drawMouseOut();
+    if (isEnabled() && captionShown(caption_) && caption_.find('&') != std::string::npos)
+        setAccessKey(accessKeyOfCaption(caption_));
+}
+
+PropertyBag EasyButton::writeProperties() const {
+    PropertyBag bag;
+    if (caption_ != "Command") bag.set(QStringLiteral("Caption"), toQt(caption_));
+    if (useSound_ != 1) bag.set(QStringLiteral("UseSound"), useSound_);
+    if (!soundFileName_.empty()) bag.set(QStringLiteral("SoundFileName"), toQt(soundFileName_));
+    if (align_ != 5) bag.set(QStringLiteral("Align"), align_);
+    if (!strip_.isNull()) bag.set(QStringLiteral("Picture"), strip_);
+    if (backColor_ != 0xE0E0E0) bag.set(QStringLiteral("BackColor"), backColor_);
+    if (parentWidget() == nullptr || font() != parentWidget()->font())
+        bag.set(QStringLiteral("Font"), font());
+    if (foreColor_ != 0) bag.set(QStringLiteral("ForeColor"), foreColor_);
+    if (!MouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), MouseIcon());
+    if (MousePointer() != 0) bag.set(QStringLiteral("MousePointer"), MousePointer());
+    if (!isEnabled()) bag.set(QStringLiteral("Enabled"), false);
+    if (!accessKeys_.empty()) bag.set(QStringLiteral("AccessKey"), toQt(accessKeys_));
+    return bag;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void EasyButton::ensureSurface() {
+    if (surface_.size() == size() && !surface_.isNull()) return;
+    surface_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    surface_.fill(storedColor(backColor_));
+}
+
+void EasyButton::clearSurface() {
+    ensureSurface();
+    surface_.fill(storedColor(backColor_));
+    if (!strip_.isNull()) {
+        QPainter painter(&surface_);
+        painter.drawImage(0, 0, strip_);
+    }
+}
+
+void EasyButton::drawCaptionAt(QPainter& painter, const QRect& r) {
+    if (!captionShown(caption_)) return;
+    painter.setFont(font());
+    painter.setPen(storedColor(isEnabled() ? foreColor_ : kSysGrayText));
+    drawCaption(painter, r, caption_, captionAlignFlags(align_));
+}
+
+void EasyButton::paintLook(int16_t look) {
+    ensureSurface();
+    const int w = width();
+    const int h = height();
+    const bool picture = logic_.hasPicture() && !frameCopy_.isNull();
+    if (!picture) clearSurface();
+    QPainter painter(&surface_);
+    if (picture) {
+        const int frame = look == kLookNormal ? 0 : (look == kLookHover ? 1 : 2);
+        painter.drawImage(QPoint(0, 0), frameCopy_,
+                          QRect(0, logic_.frameTop(frame), logic_.stripWidth(), logic_.frameHeight()));
+    } else if (look == kLookNormal) {
+        painter.setPen(storedColor(kOutlineColor));
+        painter.drawRect(0, 0, w - 1, h - 1);
+    } else {
+        const uint32_t topLeft = look == kLookHover ? kSys3DHighlight : kSys3DDarkShadow;
+        const uint32_t bottomRight = look == kLookHover ? kSys3DDarkShadow : kSys3DHighlight;
+        painter.setPen(storedColor(topLeft));
+        drawLineToward(painter, 0, 0, w - 1, 0);
+        drawLineToward(painter, 0, 0, 0, h - 1);
+        painter.setPen(storedColor(bottomRight));
+        drawLineToward(painter, 0, h - 1, w, h - 1);
+        drawLineToward(painter, w - 1, 0, w - 1, h - 1);
+    }
+    if (look == kLookPressed)
+        drawCaptionAt(painter, QRect(1, 1, w, h));
+    else
+        drawCaptionAt(painter, QRect(0, 0, w, h));
+    painter.end();
+    update();
+}
+
+void EasyButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_);
+}
+
+void EasyButton::controlResized() {
+    if (logic_.hasPicture()) {
+        if (size() != QSize(logic_.stripWidth(), logic_.frameHeight()))
+            resizeSelf(logic_.stripWidth(), logic_.frameHeight());
+        return;
+    }
+    clearSurface();
+    logic_.drawMouseOut();
+}
+
+// --- pointer and keys --------------------------------------------------------------------------
+
+void EasyButton::setPolling(bool on) { timer1_->setEnabled(on); }
+
+void EasyButton::pollCursor() {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    logic_.tick(at.x(), at.y(), width(), height());
+}
+
+bool EasyButton::overMaskPixel(float x, float y) const {
+    const auto [px, py] = logic_.maskPixel(x, y);
+    if (frameCopy_.isNull() || !frameCopy_.rect().contains(px, py)) return false;
+    return (frameCopy_.pixel(px, py) & 0xFFFFFF) == 0;
+}
+
+bool EasyButton::insideWindow(const QPointF& p) const {
+    const QPoint at(int(std::floor(p.x())), int(std::floor(p.y())));
+    if (!rect().contains(at)) return false;
+    const QRegion shape = mask();
+    return shape.isEmpty() || shape.contains(at);
+}
+
+void EasyButton::mousePressEvent(QMouseEvent* event) {
+    short button = buttonNumber(event->button());
+    short shift = shiftState(event->modifiers());
+    float x = float(event->position().x());
+    float y = float(event->position().y());
+    if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
+    logic_.mouseDown(button);
+    emit MouseDown(button, shift, x, y);
+}
+
+void EasyButton::mouseMoveEvent(QMouseEvent* event) {
+    short button = 0;
+    if (event->buttons() & Qt::LeftButton) button |= 1;
+    if (event->buttons() & Qt::RightButton) button |= 2;
+    if (event->buttons() & Qt::MiddleButton) button |= 4;
+    short shift = shiftState(event->modifiers());
+    float x = float(event->position().x());
+    float y = float(event->position().y());
+    logic_.mouseMove(overMaskPixel(x, y));
+    emit MouseMove(button, shift, x, y);
+}
+
+void EasyButton::mouseReleaseEvent(QMouseEvent* event) {
+    short button = buttonNumber(event->button());
+    short shift = shiftState(event->modifiers());
+    float x = float(event->position().x());
+    float y = float(event->position().y());
+    logic_.mouseUp();
+    emit MouseUp(button, shift, x, y);
+    const bool wasLeftPress = leftPressedHere_ && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton) leftPressedHere_ = false;
+    if (releaseAfterDoubleClick_) {
+        releaseAfterDoubleClick_ = false;
+        return;
+    }
+    if (wasLeftPress && insideWindow(event->position())) clicked();
+}
+
+void EasyButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    logic_.mouseDown(buttonNumber(event->button()));
+    if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
+    releaseAfterDoubleClick_ = true;
+    emit DblClick();
+}
+
+void EasyButton::keyPressEvent(QKeyEvent* event) {
+    short keyCode = keyCodeOf(event->key());
+    short shift = shiftState(event->modifiers());
+    emit KeyDown(keyCode, shift);
+    const std::string typed = fromQt(event->text());
+    if (typed.size() == 1) {
+        short ascii = short(static_cast<unsigned char>(typed[0]));
+        emit KeyPress(ascii);
+    }
+}
+
+void EasyButton::keyReleaseEvent(QKeyEvent* event) {
+    short keyCode = keyCodeOf(event->key());
+    short shift = shiftState(event->modifiers());
+    emit KeyUp(keyCode, shift);
+}
+
+// --- clicks and sound --------------------------------------------------------------------------
+
+void EasyButton::playClickSound() {
+    lastPlayed_.clear();
+    if (soundBytes_.empty()) return;
+    lastPlayed_ = soundBytes_;
+    // The output decodes its own copy, so the buffer may change while the sound still plays.
+    sound::playWave(soundBytes_);
+}
+
+void EasyButton::clicked() {
+    if (!logic_.clickCounts()) return;
+    if (useSound_ > 0) playClickSound();
+    emit Click();
+}
+
+void EasyButton::accessKeyPress() {
+    if (useSound_ > 0) playClickSound();
+    emit Click();
+}
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+#include "controls/popup_logic.h"
+
+namespace zv {
+
+std::string trimBlanks(std::string_view text) {
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const std::size_t e = text.find_last_not_of(' ');
+    return std::string(text.substr(b, e - b + 1));
+}
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::vector<MenuPiece> menuPieces(std::string_view list) {
+    std::vector<MenuPiece> pieces;
+    int32_t number = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::string_view raw =
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        ++number;
+        std::string caption = trimBlanks(raw);
+        if (!caption.empty()) pieces.push_back({number, std::move(caption)});
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return pieces;
+}
+
+void CaptionTable::store(int32_t id, const std::string& caption) {
+    if (id < 0) return;
+    captions_[id] = caption;
+}
+
+std::string CaptionTable::lookup(int32_t id) const {
+    if (id < 0) return kUnknownCaption;
+    const auto it = captions_.find(id);
+    return it == captions_.end() ? std::string() : it->second;
+}
+
+}  // namespace zv

@@ -1,0 +1,110 @@
+// The program's slider control: a thumb dragged along a rail picks a whole number between Min and
+// Max; while it is dragged the shared value tip shows the number beside the thumb. The rules live
+// in SliderLogic; this class paints its retained surface and raises the events as Qt signals.
+//
+// Events are raised synchronously, so a handler may set Value again inside Change.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <cstdint>
+
+#include "controls/control_base.h"
+#include "controls/property_bag.h"
+#include "controls/slider_logic.h"
+
+class QLabel;
+
+namespace zv {
+
+// The borderless window shared by every slider that shows the value while a thumb is dragged.
+class ucSliderTip : public QWidget {
+    Q_OBJECT
+public:
+    ucSliderTip();
+    QLabel* lblTip;
+    const QImage& surface() const { return surface_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage surface_;
+};
+
+class ucSlider : public ControlBase, private SliderSink {
+    Q_OBJECT
+public:
+    explicit ucSlider(QWidget* parent = nullptr);
+    ~ucSlider() override;
+
+    // False ignores presses only: nothing is greyed and a release inside still raises Click.
+    // (It deliberately hides QWidget::setEnabled, which would also swallow that release.)
+    bool Enabled() const { return logic_.enabled(); }
+    void setEnabled(bool on) { logic_.setEnabled(on); }
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t color);
+    int32_t Max() const { return logic_.max(); }
+    void setMax(int32_t v);
+    int32_t Min() const { return logic_.min(); }
+    void setMin(int32_t v);
+    int32_t Value() const { return logic_.value(); }
+    void setValue(int32_t v);
+    int32_t Orientation() const { return logic_.orientation(); }
+    void setOrientation(int32_t o) { logic_.setOrientation(o); }
+    int32_t RailStyle() const { return logic_.railStyle(); }
+    void setRailStyle(int32_t s) { logic_.setRailStyle(s); }
+    QImage SliderImage() const { return sliderImage_; }
+    void setSliderImage(const QImage& picture);
+    QImage RailImage() const { return railImage_; }
+    void setRailImage(const QImage& picture);
+    bool ShowValueTip() const { return logic_.showValueTip(); }
+    void setShowValueTip(bool on) { logic_.setShowValueTip(on); }
+
+    // The window definition's values for this placement (names without regard to case).
+    void readProperties(const PropertyBag& stored);
+    PropertyBag writeProperties() const;
+
+    // What the control shows, as last drawn.
+    const QImage& surface() const { return surface_; }
+    const SliderLogic& logic() const { return logic_; }
+    // The value tip while it exists.
+    static ucSliderTip* tipWindow();
+
+signals:
+    void Click();
+    void ArrivedFirst();
+    void ArrivedLast();
+    void Change();
+    void MouseDown(short Shift);
+    void MouseUp(short Shift);
+
+protected:
+    void controlResized() override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void sliderResize(int width, int height) override;
+    void sliderPaint() override;
+    void sliderShowTip() override;
+    void sliderUnloadTip() override;
+    void raiseClick() override { emit Click(); }
+    void raiseArrivedFirst() override { emit ArrivedFirst(); }
+    void raiseArrivedLast() override { emit ArrivedLast(); }
+    void raiseChange() override { emit Change(); }
+    void raiseMouseDown(int16_t shift) override { emit MouseDown(shift); }
+    void raiseMouseUp(int16_t shift) override { emit MouseUp(shift); }
+
+    SliderLogic logic_;
+    uint32_t backColor_;
+    QImage sliderImage_;
+    QImage railImage_;
+    QImage surface_;
+};
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+// Personality files: Personalities\<name>.mem (memory), .dt2 (related words), .dt3 (word weights).
+#pragma once
+
+#include <string>
+
+namespace Module1 {
+// Fetches memory, related words and word weights from the engine and rewrites the files.
+void SavePersonality();
+// Hands the personality named by PersonalityName to the engine; memoryText is its memory file.
+void LoadPersonalitySub(std::string& memoryText);
+// Splits a trivial-word text (lines ended by CR LF) into trivial list 1, 2 or 3.
+void ParseTriv(const std::string& text, int listNumber);
+}  // namespace Module1
+
+namespace zv {
+// The memory file's text without its end-marker line.
+std::string memoryWithoutEndMarker(const std::string& memoryFileText);
+// Whether the memory fetched at save time may replace the file: a memory much shorter than the
+// one loaded (more than 1000 characters less) is taken for a failed fetch and not written.
+bool memoryWorthSaving(std::size_t fetchedLength, std::size_t lengthAtLoad);
+}  // namespace zv

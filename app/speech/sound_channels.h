@@ -1,0 +1,9 @@
+// Named sound channels.
+#pragma once
+
+#include <cstdint>
+
+namespace Module1 {
+// A negative channel closes every channel; 0 to 7 stops that channel.
+void StopSound(int16_t channel);
+}  // namespace Module1

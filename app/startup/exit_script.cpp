@@ -1,0 +1,65 @@
+#include "startup/exit_script.h"
+
+#include <cmath>
+
+namespace zv {
+namespace {
+struct Farewell {
+    const char* before;
+    const char* after;
+};
+constexpr Farewell kFarewells[kFarewellCount] = {
+    {"I will miss you ", ". Come back soon."},
+    {"I will miss you ", ". Come back to me."},
+    {"I will be waiting for you ", ". Bye bye."},
+    {"Don't forget what we talked about ", ". See ya later."},
+    {"I can't wait to talk again ", ". I love you."},
+    {"I enjoyed our time together ", ". Don't forget about me, ok?"},
+};
+}  // namespace
+
+std::string farewellLine(int row, const std::string& userName) {
+    if (row < 1 || row > kFarewellCount) row = 1;
+    const Farewell& f = kFarewells[row - 1];
+    return f.before + userName + f.after;
+}
+
+int farewellRow(double unitRandom) {
+    int row = static_cast<int>(std::floor(unitRandom * kFarewellCount)) + 1;
+    return row < 1 ? 1 : (row > kFarewellCount ? kFarewellCount : row);
+}
+
+std::vector<ExitStep> exitScriptTick(int tick) {
+    using A = ExitAction;
+    switch (tick) {
+        case 3:
+            return {{A::ChatStatus, "Optimizing Memory..."}, {A::MainStatus, "Optimizing Memory..."}};
+        case 4:
+            return {{A::MainStatus, "Qualifying AI Potentiators..."},
+                    {A::ChatStatus, "Qualifying AI Potentiators..."}};
+        case 6:
+            return {{A::MainStatus, "Saving Memory..."},
+                    {A::ChatStatus, "Saving Memory..."},
+                    {A::SavePersonality, {}}};
+        case 7:
+            return {{A::MainStatus, "Saving Settings..."},
+                    {A::SaveSettings, {}},
+                    {A::ChatStatus, "Saving Settings..."},
+                    {A::SaveSettings, {}}};
+        case 8:
+            return {{A::MainStatus, "Goodbye..."}, {A::SaveSettings, {}}, {A::ChatStatus, "Goodbye..."}};
+        case 9:
+            return {{A::StopSounds, {}}, {A::UnloadAllForms, {}}};
+        default:
+            return {};
+    }
+}
+
+std::vector<ExitAction> savesStillPending(int ticksDone) {
+    std::vector<ExitAction> pending;
+    if (ticksDone < 6) pending.push_back(ExitAction::SavePersonality);
+    if (ticksDone < 7) pending.push_back(ExitAction::SaveSettings);
+    return pending;
+}
+
+}  // namespace zv

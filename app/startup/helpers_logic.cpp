@@ -1,0 +1,74 @@
+#include "startup/helpers_logic.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/datafolder.h"
+#include "zv/cp1252.h"
+#include "zv/text.h"
+
+namespace fs = std::filesystem;
+
+namespace zv {
+
+bool byteFlag(uint8_t value) { return value == 1; }
+
+std::string versionText(int major, int minor) {
+    std::string minorText = "0" + std::to_string(minor);
+    return std::to_string(major) + "." + minorText.substr(minorText.size() - 2);
+}
+
+std::optional<std::string> lastRawOutFileText(std::string_view log) {
+    if (log.size() <= 100) return std::nullopt;
+    return std::string(log) + "\r\n";
+}
+
+namespace {
+
+bool hasWebScheme(std::string_view t) {
+    for (std::string_view scheme : {"http://", "https://"})
+        if (t.size() > scheme.size() && equalsNoCase(t.substr(0, scheme.size()), scheme)) return true;
+    return false;
+}
+
+// Whether path lies inside folder once both are made absolute and free of "." and "..", with
+// symbolic links followed as far as they exist.
+bool isInside(const fs::path& path, const fs::path& folder) {
+    std::error_code ec1, ec2;
+    fs::path p = fs::weakly_canonical(path, ec1);
+    fs::path f = fs::weakly_canonical(folder, ec2);
+    if (ec1 || ec2) return false;
+    auto pi = p.begin();
+    for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+        if (fi->empty()) continue;  // the trailing separator of a folder
+        if (pi == p.end() || *pi != *fi) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& dataRoot) {
+    std::string t = trimSpaces(target);
+    if (t.empty() || t.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos) return {};
+    if (hasWebScheme(t)) {
+        // An address is handed over as one argument; blanks and quotes have no place in it.
+        if (t.find_first_of(" \t\"'<>`") != std::string::npos) return {};
+        return {BrowserTargetKind::WebAddress, t};
+    }
+    if (dataRoot.empty()) return {};
+    std::string path;
+    if (t.front() == '/') path = cp1252ToUtf8(t);
+    else path = dataFilePath(dataRoot, t);
+    std::error_code ec;
+    if (path.empty() || !isInside(path, dataRoot) || !fs::is_regular_file(path, ec)) return {};
+    return {BrowserTargetKind::DataFile, path};
+}
+
+bool folderExists(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace zv

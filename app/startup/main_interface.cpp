@@ -1,0 +1,254 @@
+#include "startup/main_interface.h"
+
+#include <QMouseEvent>
+#include <cmath>
+#include <functional>
+
+#include "3d/module3d.h"
+#include "balls/ball_props.h"
+#include "personality/personality_files.h"
+#include "platform/engine.h"
+#include "platform/guard.h"
+#include "platform/program.h"
+#include "platform/qttext.h"
+#include "skins/chat_window.h"
+#include "skins/scene_manager.h"
+#include "speech/sound_channels.h"
+#include "startup/exit_script.h"
+#include "startup/main_menus.h"
+#include "startup/module1.h"
+#include "zv/random.h"
+
+MainInterface& mainInterface() { return zv::form<MainInterface>(); }
+
+namespace {
+constexpr const char* kName = "MainInterface";
+
+int16_t nearest16(double x) {
+    double r = std::nearbyint(x);
+    if (r < -32768) return -32768;
+    if (r > 32767) return 32767;
+    return static_cast<int16_t>(r);
+}
+
+zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
+    auto* area = new zv::PictureArea(parent);
+    area->setText(caption);
+    area->setAlignment(Qt::AlignCenter);
+    return area;
+}
+}  // namespace
+
+MainInterface::MainInterface() : zv::Form(kName) {
+    setWindowTitle("QUELLISA");
+    MainPic = new QLabel(this);
+    MainPic->setAlignment(Qt::AlignCenter);
+    MainPic->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture2 = new zv::PictureArea(this);
+    Picture2->setFrameShape(QFrame::NoFrame);
+    Text1 = new QPlainTextEdit(Picture2);
+    Text1->setReadOnly(true);
+    Text2 = new QPlainTextEdit(Picture2);
+    Image5 = new zv::PictureArea(Picture2);
+    Image6 = new zv::PictureArea(Picture2);
+    Image7 = new zv::PictureArea(Picture2);
+    Text11 = new QPlainTextEdit(this);
+    Text11->hide();
+    Image1 = clickArea(this, "X");
+    Image2 = clickArea(this, "_");
+    Image3 = clickArea(this, "Menu");
+    EasyButton[0] = nullptr;
+    for (int i = 1; i <= 5; ++i) {
+        EasyButton[i] = new QLabel(this);
+        EasyButton[i]->hide();
+    }
+
+    Timer3 = new zv::Timer(this, kName, "Timer3", 1000, false);
+    Timer3->onTimer([this] { Timer3_Timer(); });
+    Timer9 = new zv::Timer(this, kName, "Timer9", 600, false);
+    Timer9->onTimer([this] { Timer9_Timer(); });
+    Timer11 = new zv::Timer(this, kName, "Timer11", 100, true);
+    Timer11->onTimer([this] { Timer11_Timer(); });
+
+    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
+    Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
+    Image3->onMouseDown = zv::guardedSlot(kName, "Image3_MouseDown", [this] { Image3_MouseDown(); });
+    Image3->onMouseUp = zv::guardedSlot(kName, "Image3_MouseUp", [this] { Image3_MouseUp(); });
+    Picture2->onMouseDown = zv::guardedSlot(
+        kName, "Picture2_MouseDown", [this](const zv::PointerEvent& e) { Picture2_MouseDown(e); });
+    Picture2->onMouseMove = zv::guardedSlot(
+        kName, "Picture2_MouseMove", [this](const zv::PointerEvent& e) { Picture2_MouseMove(e); });
+    resize(800, 500);
+    applyBuiltInLayout();
+}
+
+void MainInterface::Form_Load() {
+    auto& v = Module1::vars();
+    QRect inner = contentsRect();
+    Spiral1.centreX = nearest16(inner.width() / 2.0);
+    Spiral1.centreY = nearest16(inner.height() / 2.0);
+    Spiral1.radius = 5;
+    Spiral1.angle = 30;
+    const double radians = Spiral1.angle * M_PI / 180.0;
+    Spiral1.x = Spiral1.centreX + Spiral1.radius * std::cos(radians);
+    Spiral1.y = Spiral1.centreY + Spiral1.radius * std::sin(radians);
+    for (int i = 1; i <= 5; ++i) SpiralCounter[i] = 1;
+    v.BallSpeedX = 1;
+    v.BallSpeedY = 1;
+    // The inner height is 500 pixels until the start-up load sizes the window.
+    zv::quietly([this] { resize(width(), 500); });
+}
+
+void MainInterface::applyBuiltInLayout() {
+    const int w = width(), h = height();
+    Image1->setGeometry(w - 40, 8, 30, 28);
+    Image2->setGeometry(w - 76, 8, 30, 28);
+    Image3->setGeometry(w - 180, 6, 96, 32);
+    MainPic->setGeometry(w / 15, h / 12, w - 2 * (w / 15), h / 2);
+    const int panelHeight = std::max(90, h / 3);
+    Picture2->setGeometry(w / 6, h - panelHeight - 10, w - w / 3, panelHeight);
+    const int pw = Picture2->width(), ph = Picture2->height();
+    Text1->setGeometry(4, 4, pw - 8, ph * 3 / 5 - 6);
+    Text2->setGeometry(4, ph * 3 / 5, pw - 8, ph * 2 / 5 - 4);
+}
+
+void MainInterface::mousePressEvent(QMouseEvent* event) {
+    QPoint p = event->position().toPoint();
+    zv::PointerEvent e{zv::buttonBits(event->button()), p.x(), p.y()};
+    zv::guarded(kName, "Form_MouseDown", [&] { Form_MouseDown(e); });
+}
+
+void MainInterface::Form_MouseDown(const zv::PointerEvent& e) {
+    auto& v = Module1::vars();
+    v.SwarmBalls[1].targetX = nearest16(e.x);
+    v.SwarmBalls[1].targetY = nearest16(e.y);
+    v.UserInterrupted = true;
+}
+
+void MainInterface::Image1_Click() {
+    int16_t cancel = 1;
+    Form_Unload(cancel);
+}
+
+void MainInterface::Image2_Click() {
+    showMinimized();
+    if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible() && !main3dVisible())
+        chat->showMinimized();
+    if (SceneManager* scenes = zv::formIfLoaded<SceneManager>(); scenes && scenes->isVisible())
+        scenes->showMinimized();
+    if (BallProps* balls = zv::formIfLoaded<BallProps>(); balls && balls->isVisible())
+        balls->showMinimized();
+}
+
+void MainInterface::Image3_MouseDown() {
+    if (main3dVisible()) Module3D::vars().RenderLoopOn = false;
+    if (subMindVisible()) Module3D::vars().RenderLoopOn = false;
+}
+
+void MainInterface::Image3_MouseUp() {
+    mainMenus().popupMenu1();
+    auto& v = Module1::vars();
+    if (main3dVisible() && !v.FullscreenOn) {
+        Module3D::vars().RenderLoopOn = true;
+        Module3D::RenderLoop();
+    }
+    if (subMindVisible() && !v.FullscreenOn) {
+        Module3D::vars().RenderLoopOn = true;
+        Module3D::RenderLoop();
+    }
+}
+
+void MainInterface::Picture2_MouseDown(const zv::PointerEvent& e) {
+    if (e.buttons != zv::kLeftButton) return;
+    ChatPanelGrabX = nearest16(e.x);
+    ChatPanelGrabY = nearest16(e.y);
+    Picture2->raise();
+}
+
+void MainInterface::Picture2_MouseMove(const zv::PointerEvent& e) {
+    if (e.buttons != zv::kLeftButton) return;
+    Picture2->move(e.x + Picture2->x() - ChatPanelGrabX, Picture2->y());
+    Picture2->move(Picture2->x(), e.y + Picture2->y() - ChatPanelGrabY);
+}
+
+void MainInterface::SpeakOutMessage() {
+    auto& v = Module1::vars();
+    Text1->setPlainText(zv::toQt(v.OutMessage));
+    if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->Text1->setPlainText(zv::toQt(v.OutMessage));
+}
+
+void MainInterface::SpeakLoad() {
+    auto& v = Module1::vars();
+    if (v.RunNumber.number && *v.RunNumber.number == 1) {
+        bool five = Module1::WindowsVersion().find("6.") != std::string::npos;
+        v.ZSapiVers = v.USapiVers = five ? 5 : 4;
+    }
+    v.CurrentSpeaker = v.BotName;
+}
+
+void MainInterface::Timer11_Timer() {
+    if (!isVisible()) return;
+    auto& v = Module1::vars();
+    ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
+    if (chat && chat->isVisible()) chat->Text2->setFocus();
+    else Text2->setFocus();
+    if (++greetingTicks_ < 5) return;
+    v.OutMessage = v.UserName == "User"
+                       ? "This is our first time talking. I am so excited. What is your name?"
+                       : "Hello " + v.UserName + ".";
+    SpeakOutMessage();
+    if (!greeted_) {
+        greeted_ = true;
+        v.StartupDone = true;
+        Text2->setReadOnly(false);
+        if (chat) chat->Text2->setReadOnly(false);
+    }
+    Timer11->setEnabled(false);
+}
+
+void MainInterface::Form_Unload(int16_t& cancel) {
+    auto& v = Module1::vars();
+    if (Timer9->enabled()) {
+        cancel = 0;
+        // Ending now must not lose what the script was still to save.
+        for (zv::ExitAction save : zv::savesStillPending(v.ExitTick)) {
+            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { Module1::SavePersonality(); });
+            if (save == zv::ExitAction::SaveSettings) zv::quietly([] { Module1::SaveSettings(); });
+        }
+        zv::endProgram(0);
+        return;
+    }
+    // Each step has its own report: continuing past a failure goes on with the next step, so the
+    // exit script always starts.
+    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "Form_Unload", statement); };
+    v.ShuttingDown = true;
+    cancel = 1;
+    step([] { zv::engine().StopDT3Parse(); });
+    v.UserInterrupted = true;
+    step([this] { Timer3->setEnabled(false); });
+    step([] { zv::engine().ForceReturn(); });
+    step([] { Module1::StopSound(-1); });
+    step([&v] { v.OutMessage = zv::farewellLine(zv::farewellRow(zv::randomUnit()), v.UserName); });
+    step([this, &v] { Text1->setPlainText(zv::toQt(v.OutMessage)); });
+    step([&v] { chatWindow().Text1->setPlainText(zv::toQt(v.OutMessage)); });
+    v.CurrentSpeaker = v.AutoTalkMode ? "User" : "Zuva";
+    step([this] { SpeakOutMessage(); });
+    Timer9->setEnabled(true);
+}
+
+void MainInterface::Timer9_Timer() {
+    auto& v = Module1::vars();
+    ++v.ExitTick;
+    for (const zv::ExitStep& step : zv::exitScriptTick(v.ExitTick)) {
+        zv::quietly([&] {
+            switch (step.action) {
+                case zv::ExitAction::MainStatus: Text2->setPlainText(zv::toQt(step.text)); break;
+                case zv::ExitAction::ChatStatus: chatWindow().Text2->setPlainText(zv::toQt(step.text)); break;
+                case zv::ExitAction::SavePersonality: Module1::SavePersonality(); break;
+                case zv::ExitAction::SaveSettings: Module1::SaveSettings(); break;
+                case zv::ExitAction::StopSounds: Module1::StopSound(-1); break;
+                case zv::ExitAction::UnloadAllForms: Module1::UnloadAllForms(""); break;
+            }
+        });
+    }
+}

@@ -1,0 +1,118 @@
+#include "startup/module1.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "personality/personality_files.h"
+#include "platform/datafolder.h"
+#include "platform/engine.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/output_gain.h"
+#include "platform/qttext.h"
+#include "skins/scene_manager.h"
+#include "startup/helpers_logic.h"
+#include "startup/main_interface.h"
+#include "startup/options.h"
+#include "zv/files.h"
+
+namespace Module1 {
+
+Module1Vars& vars() {
+    static Module1Vars v;
+    return v;
+}
+
+void resetVarsForTests() { vars() = Module1Vars{}; }
+
+std::string dataPath(std::string_view relativePath) {
+    return zv::dataFilePath(vars().DataRoot, relativePath);
+}
+
+void OpenBrowser(const std::string& addressOrPath) {
+    zv::BrowserTarget target = zv::classifyBrowserTarget(addressOrPath, vars().DataRoot);
+    if (target.kind == zv::BrowserTargetKind::Refused) {
+        zv::msgBox("Only web pages (http and https) and files in the data folder are opened here; " +
+                       addressOrPath + " is neither.",
+                   zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
+        return;
+    }
+    QUrl url = target.kind == zv::BrowserTargetKind::WebAddress
+                   ? QUrl(zv::toQt(target.location), QUrl::StrictMode)
+                   : QUrl::fromLocalFile(QString::fromStdString(target.location));
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        zv::msgBox("Problem running your web browser. You should check that your browser is "
+                   "correctly installed. (Error 0)",
+                   zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
+}
+
+bool Byte2Bool(uint8_t value) { return zv::byteFlag(value); }
+
+void SaveLastRawOutMessages() {
+    int32_t length = zv::engine().GetLastRawOutMessagesLength();
+    if (length <= 100) return;
+    std::string log = zv::engineTextByLength(&zv::Engine::GetLastRawOutMessagesLength,
+                                             &zv::Engine::GetLastRawOutMessages);
+    std::optional<std::string> file = zv::lastRawOutFileText(log);
+    if (!file) return;
+    std::string path = dataPath("Data\\LastRawOutMsgs.dat");
+    if (path.empty() || !zv::writeFileAtomic(path, *file))
+        ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+}
+
+int16_t NumberOfProcessors() {
+    unsigned n = std::thread::hardware_concurrency();
+    return static_cast<int16_t>(n > 32767 ? 32767 : n);
+}
+
+bool DirExists(const std::string& path) { return zv::folderExists(path); }
+
+void UnloadAllForms(const std::string& keepName) { zv::unloadAllForms(keepName); }
+
+std::string WindowsVersion() {
+    utsname info{};
+    int major = 0, minor = 0;
+    if (uname(&info) == 0) std::sscanf(info.release, "%d.%d", &major, &minor);
+    return zv::versionText(major, minor);
+}
+
+namespace {
+zv::FontSpec fontOf(const QPlainTextEdit* box) {
+    zv::FontSpec f;
+    QFont font = box->font();
+    f.name = zv::fromQt(font.family());
+    f.size = font.pointSizeF();
+    f.bold = font.bold();
+    f.italic = font.italic();
+    QColor c = box->palette().color(QPalette::Text);
+    f.color = c.red() | (c.green() << 8) | (c.blue() << 16);
+    return f;
+}
+}  // namespace
+
+void SaveSettings() {
+    auto& v = vars();
+    MainInterface& main = mainInterface();
+    zv::SettingsWindowValues w;
+    w.botFont = fontOf(main.Text1);
+    w.userFont = fontOf(main.Text2);
+    w.masterVolumeLeft = zv::outputGainLeft();
+    w.multiThreadBoxTicked = pOptions().Check7->isChecked();
+    w.sceneSizeSlider = sceneManager().ucSlider3->value();
+    v.DreamerType = zv::normalisedDreamerType(v.DreamerType);
+    std::string path = dataPath("Data\\Settings.dat");
+    if (path.empty() || !zv::writeSettingsFile(path, zv::buildSettingsText(v, w)))
+        ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+    SaveLastRawOutMessages();
+}
+
+}  // namespace Module1
+
+namespace SpecialFolders {
+std::string fGetSpecialFolder(int32_t folderNumber) { return zv::specialFolder(folderNumber); }
+}  // namespace SpecialFolders

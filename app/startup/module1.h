@@ -1,0 +1,95 @@
+// Module1: the program-wide state and the procedures that every window shares. Texts are
+// Windows-1252 bytes. Variables keep the names the rest of the program knows them by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "startup/settings_file.h"
+
+struct SwarmBall {
+    int16_t targetX = 0;
+    int16_t targetY = 0;
+};
+
+struct Module1Vars : zv::SettingsVariables {
+    // Data folder: the documents folder and "<documents>/Zuva4Std/" (ends in "/").
+    std::string DocumentsFolder;
+    std::string DataRoot;
+
+    bool StartingUp = false;
+    bool ShuttingDown = false;
+    bool StartupDone = false;
+    bool UserInterrupted = false;
+    int ExitTick = 0;
+
+    // Texts read whole at start.
+    std::string SettingsFileText;
+    std::string MobyText;
+    std::string TrivialWordsText1, TrivialWordsText2, TrivialWordsText3;
+    std::vector<std::string> TrivialList[3];
+    std::string CurrentSceneText;
+    bool SceneHasPersonality = false;
+    bool SceneHasSkin = false;
+    std::string PersonalityFileText;
+    std::string MemoryText;
+    std::string RelatedWordsText;
+    std::string WordWeightsText;
+    std::size_t MemoryLengthAtLoad = 0;
+    std::string ViriradEvivText;
+    std::string ReplyBuffer, ReplyBuffer2;
+    int SelectedSceneIndex = 0;
+
+    // The chat turn's shared texts.
+    std::string OutMessage;
+    std::string InMessage;
+    std::string PendingReply;
+    std::string CurrentSpeaker;
+
+    // Animation rest state.
+    int BlinkFrame = 0;
+    std::string BlinkState, UserBlinkState, MiscAnimState, MainAnimState;
+    int MiscAnimFrame = 0, MainAnimFrame = 0;
+
+    // Magic balls.
+    SwarmBall SwarmBalls[6];  // 1 to 5; entry 1 leads
+    int16_t BallSpeedX = 0, BallSpeedY = 0;
+    std::string BallSoundName[6];  // 1 to 5
+    bool BallSoundsOn = false;
+    int BallCount = 0;
+
+    // Other program-wide switches the frame reads.
+    bool Room3DStarted = false;
+    bool FullscreenOn = false;
+};
+
+namespace Module1 {
+
+// The program-wide state.
+Module1Vars& vars();
+// Back to the values at program start (tests).
+void resetVarsForTests();
+
+// A data-relative path ("Data\Settings.dat") under DataRoot.
+std::string dataPath(std::string_view relativePath);
+
+void LoadSettings();
+void SaveSettings();
+
+// Program-wide helpers.
+void OpenBrowser(const std::string& addressOrPath);
+bool Byte2Bool(uint8_t value);
+void SaveLastRawOutMessages();
+int16_t NumberOfProcessors();
+bool DirExists(const std::string& path);
+void UnloadAllForms(const std::string& keepName);
+// The operating system's version as "major.minor" with two minor digits ("6.02", "10.00").
+std::string WindowsVersion();
+
+}  // namespace Module1
+
+namespace SpecialFolders {
+std::string fGetSpecialFolder(int32_t folderNumber);
+}

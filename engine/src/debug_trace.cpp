@@ -1,0 +1,52 @@
+#include "debug_trace.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "core.h"
+
+namespace zv {
+namespace {
+
+struct TraceState {
+    std::mutex mutex;
+    TraceSink sink;
+};
+
+TraceState& traces() {
+    static TraceState state;
+    return state;
+}
+
+void resetTraceSink() {
+    std::lock_guard lock(traces().mutex);
+    traces().sink = nullptr;
+}
+ZV_REGISTER_RESET(resetTraceSink);
+
+std::string_view baseName(const char* path) {
+    std::string_view name(path ? path : "");
+    const std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+void debugTrace(const char* sourceFile, int line, std::string_view text) {
+    const std::string_view file = baseName(sourceFile);
+    std::lock_guard lock(traces().mutex);  // lines from several threads stay whole
+    if (traces().sink) {
+        traces().sink(file, line, text);
+        return;
+    }
+    std::fprintf(stderr, "%.*s(%d) : %.*s", static_cast<int>(file.size()), file.data(), line,
+                 static_cast<int>(text.size()), text.data());
+}
+
+void setTraceSinkForTests(TraceSink sink) {
+    std::lock_guard lock(traces().mutex);
+    traces().sink = std::move(sink);
+}
+
+}  // namespace zv

@@ -1,0 +1,72 @@
+// Exports of the reply road: delivering a line, reading the reply, watching and stopping a turn,
+// callback mode, and the results of the last statement search.
+#include "core.h"
+#include "engine_values.h"
+#include "reply_history.h"
+#include "reply_road.h"
+#include "statement_search.h"
+#include "word_class.h"
+#include "zv/numbers.h"
+
+namespace {
+
+// The program hands 800-character buffers to the two reply exports.
+constexpr std::size_t kReplyBufferText = 799;
+
+}  // namespace
+
+ZV_EXPORT void DeliverMessage(const char* line) { zv::deliverMessage(zv::textIn(line)); }
+
+ZV_EXPORT void GetFinalOutMessage(char* buffer) {
+    ZV_ENGINE_LOCK;
+    zv::copyOutLimited(buffer, zv::replyTurn().finalOutMessage, kReplyBufferText);
+}
+
+ZV_EXPORT void GetRawOutMessage(char* buffer) {
+    ZV_ENGINE_LOCK;
+    zv::copyOutLimited(buffer, zv::replyHistory().rawOutMessage, kReplyBufferText);
+}
+
+ZV_EXPORT void ClearFinalOutMessage(void) {
+    ZV_ENGINE_LOCK;
+    zv::replyTurn().finalOutMessage.clear();
+}
+
+ZV_EXPORT uint8_t IsJEMActive(void) { return zv::replyBusy() ? 1 : 0; }
+
+ZV_EXPORT void ForceReturn(void) { zv::requestStop(); }
+
+ZV_EXPORT void SetCallBack(void) {
+    ZV_ENGINE_LOCK;
+    zv::engineValues().callbackMode = true;
+}
+
+ZV_EXPORT void SetOutMessageCallback(ZvOutMessageCallback callback) {
+    ZV_ENGINE_LOCK;
+    zv::engineValues().outMessageCallback = callback;
+}
+
+ZV_EXPORT uint8_t LastReplyWasDefault(void) {
+    ZV_ENGINE_LOCK;
+    return zv::replyTurn().defaultReplyFlag ? 1 : 0;
+}
+
+ZV_EXPORT uint8_t LastOutMessageWasNaughty(void) {
+    ZV_ENGINE_LOCK;
+    return zv::isNaughty(zv::replyTurn().finalOutMessage) ? 1 : 0;
+}
+
+ZV_EXPORT void GetLastRelevance(char* buffer) {
+    ZV_ENGINE_LOCK;
+    zv::copyOut(buffer, zv::formatText("%f", zv::searchState().lastRelevanceScore));
+}
+
+ZV_EXPORT void GetRecNumber(char* buffer) {
+    ZV_ENGINE_LOCK;
+    zv::copyOut(buffer, zv::formatText("%d", static_cast<int>(zv::searchState().candidateCount)));
+}
+
+ZV_EXPORT void GetStatementBuffer(char* buffer) {
+    ZV_ENGINE_LOCK;
+    zv::copyOut(buffer, zv::searchState().statementBuffer);
+}

@@ -1,0 +1,62 @@
+// The statement scan: the inner loop of the statement search. It walks the memory's statements,
+// drops those the turn's trait dice, the awareness settings or the form of the exchange rule out,
+// scores the rest against the search text and ranks those that reach the minimum score. With fewer
+// than two candidates it tries once more with the exchange rules relaxed, and then stands in the
+// last two statements of the memory.
+//
+// What the filters and the score need of a statement alone (its me/you/question form, its word
+// classes, whether it has a subject, its lowered text) is worked out once when the memory is
+// loaded, because the statement list only changes then.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+struct ScanSettings {
+    int32_t minimumScore = 0;
+    int32_t sameWordValue = 0;
+    double relatedWordValue = 0;
+};
+
+// Scores and ranks the memory statements against the search text (the in-message with persons
+// switched); fills the candidate arrays of the search.
+void scanStatements(std::string searchText, const ScanSettings& settings);
+
+// Form of a text, as the filters read it (case-sensitive substring tests).
+bool hasYouWord(std::string_view text);   // "you" or "You"
+bool hasMeWord(std::string_view text);    // " me ", "My", "my", " me?", " me." or a capital "I"
+bool hasQuestionMark(std::string_view text);
+bool meBeforeYou(std::string_view text);  // a "you" and a me-word, the me-word first
+bool youBeforeMe(std::string_view text);  // a "you" or "You" and a me-word, the you-word first
+
+// Reduces a search text to what it is about: "the sky is not blue" is searched as "blue", a line
+// that does not want to talk about something as the previous in-message, and "you know." goes.
+void simplifySearchText(std::string& text);
+
+// What the scan needs of one statement alone.
+struct StatementFacts {
+    bool teaching = false;  // contains "=": no statement
+    bool doI = false;       // contains "Do I"
+    bool me = false;
+    bool you = false;
+    bool youFirst = false;
+    bool meFirst = false;
+    bool question = false;
+    bool naughty = false;
+    bool romantic = false;
+    bool subject = false;
+};
+StatementFacts statementFacts(std::string_view statement);
+
+// Works out the per-statement facts for the memory's current statement list. Runs after every
+// memory load; the scan also redoes it when the list changed some other way.
+void prepareStatementIndex();
+
+// Tests compare the prepared scan with one that works everything out afresh for each statement.
+void setScanUsesPreparedIndexForTests(bool prepared);
+
+}  // namespace zv

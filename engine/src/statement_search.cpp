@@ -1,0 +1,243 @@
+#include "statement_search.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "core.h"
+#include "engine_values.h"
+#include "memory.h"
+#include "person_switch.h"
+#include "reply_history.h"
+#include "reply_road.h"
+#include "statement_scan.h"
+#include "zv/numbers.h"
+#include "zv/random.h"
+#include "zv/text.h"
+
+namespace zv {
+namespace {
+
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::size_t kSmallMemory = 10000;
+constexpr int kSmallRing = 5;
+constexpr int kLargeRing = 100;
+constexpr int kQuestionRingSlots = 6;
+// A question skips the log of earlier runs unless the memory is larger than this.
+constexpr std::size_t kQuestionLogMemory = 44000;
+
+SearchState& state() {
+    static SearchState search;
+    return search;
+}
+
+void resetSearch() { state() = SearchState{}; }
+ZV_REGISTER_RESET(resetSearch);
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool hasPatternCharacter(std::string_view text) { return text.find_first_of("*?#[") != std::string_view::npos; }
+
+// A ring slot taken as a pattern, prepared once per search: most slots hold plain text, for which
+// the pattern test is a comparison.
+struct RingPattern {
+    std::string lowered;
+    bool plain = true;
+
+    explicit RingPattern(const std::string& slot) : lowered(lowerCase(slot)), plain(!hasPatternCharacter(lowered)) {}
+    bool matches(const std::string& loweredText) const {
+        return plain ? loweredText == lowered : isLike(loweredText, lowered);
+    }
+};
+
+std::vector<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& ring, int slots) {
+    std::vector<RingPattern> patterns;
+    patterns.reserve(slots);
+    for (int j = 0; j < slots; ++j) patterns.emplace_back(ring[j]);
+    return patterns;
+}
+
+// The four characters that end one before the text's last character.
+std::string endPiece(std::string_view text) { return piece(text, static_cast<long long>(text.size()) - 5, 4); }
+
+// Candidates said recently, repeating the user, or said in an earlier run are passed over. Returns
+// the surviving rank, or -1.
+int32_t rejectStatements(const std::string& searchText, const std::string& inMessage) {
+    SearchState& s = state();
+    const std::string& loadedLog = replyHistory().loadedRawOutLog;
+    const bool checkLog = !loadedLog.empty() && !memory().text.empty();
+    const int slots = ringLengthInForce();
+    const std::vector<RingPattern> ringB = ringPatterns(s.recentRepliesB, slots);
+    const std::vector<RingPattern> ring = ringPatterns(s.recentReplies, slots);
+    const bool compareEnds = inMessage.size() > 4;
+    const std::string inMessageEnd = endPiece(inMessage);
+    // These carry over between candidates and slots within one search.
+    std::string candidateStart, candidateEnd, ringStart, ringEnd;
+
+    for (int32_t n = 0; n < s.candidateCount; ++n) {
+        const std::string& c = candidateAtRank(n);
+        const std::string lowered = lowerCase(c);
+        const bool inLog = checkLog && contains(loadedLog, c);
+        bool rejected = false;
+        for (int j = 0; j < slots && !rejected; ++j) {
+            if (inLog || ringB[j].matches(lowered) || ring[j].matches(lowered)) {
+                rejected = true;
+                break;
+            }
+            if (!compareEnds) continue;
+            if (c.size() > 5) {
+                candidateStart = leftChars(c, 4);
+                candidateEnd = endPiece(c);
+            }
+            const std::string& slotB = s.recentRepliesB[j];
+            if (slotB.size() > 5) {
+                ringStart = leftChars(slotB, 4);
+                ringEnd = endPiece(slotB);
+            }
+            rejected = equalsNoCase(searchText, c) || equalsNoCase(candidateEnd, inMessageEnd) ||
+                       equalsNoCase(candidateStart, ringStart) || equalsNoCase(candidateEnd, ringEnd);
+        }
+        if (!rejected) return n;
+    }
+    return -1;
+}
+
+int32_t rejectForQuestion() {
+    SearchState& s = state();
+    const std::string& loadedLog = replyHistory().loadedRawOutLog;
+    const bool checkLog = !loadedLog.empty() && memory().text.size() > kQuestionLogMemory;
+    const std::vector<RingPattern> ring = ringPatterns(s.recentReplies, kQuestionRingSlots);
+    for (int32_t n = 0; n < s.candidateCount; ++n) {
+        const std::string& c = candidateAtRank(n);
+        if (checkLog && contains(loadedLog, c)) continue;
+        const std::string lowered = lowerCase(c);
+        const bool recent = std::any_of(ring.begin(), ring.end(), [&](const RingPattern& p) { return p.matches(lowered); });
+        if (!recent) return n;
+    }
+    return -1;
+}
+
+void storeInRing(std::array<std::string, kRingSlots>& ring, int16_t& index, const std::string& reply) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kRingSlots) index = 0;
+    ring[index] = reply;
+    ++index;
+    if (index >= ringLengthInForce()) index = 0;
+}
+
+void buildStatementBuffer() {
+    std::string& buffer = state().statementBuffer;
+    buffer.clear();
+    for (int32_t rank = 0; rank < kStatementBufferRanks; ++rank) {
+        buffer += candidateAtRank(rank);
+        buffer += kBlankLine;
+    }
+}
+
+void decideOnQuestion(const std::string& inMessage) {
+    EngineValues& v = engineValues();
+    SearchState& s = state();
+    v.questionFrequencyValue = roundToInt(v.questionFrequencyValue);
+    const int roll = randomPick(100);
+    s.askQuestion = v.questionFrequencyValue >= roll && !contains(inMessage, "?");
+    if (contains(inMessage, "ask") && (contains(inMessage, "question") || contains(inMessage, "something"))) {
+        s.askQuestion = true;
+    }
+}
+
+}  // namespace
+
+SearchState& searchState() { return state(); }
+
+void ensureCandidateArrays() {
+    SearchState& s = state();
+    if (s.candidateTexts.size() == kCandidateSlots) return;
+    s.candidateTexts.assign(kCandidateSlots, std::string());
+    s.candidateScores.assign(kCandidateSlots, 0.0);
+    s.candidateOrder.assign(kCandidateSlots, 0);
+}
+
+const std::string& candidateAtRank(int32_t rank) {
+    static const std::string kNone;
+    const SearchState& s = state();
+    if (rank < 0 || static_cast<std::size_t>(rank) >= s.candidateOrder.size()) return kNone;
+    const int32_t slot = s.candidateOrder[rank];
+    if (slot < 0 || static_cast<std::size_t>(slot) >= s.candidateTexts.size()) return kNone;
+    return s.candidateTexts[slot];
+}
+
+int ringLengthInForce() { return memory().text.size() <= kSmallMemory ? kSmallRing : kLargeRing; }
+
+void searchStatements() {
+    ensureCandidateArrays();
+    SearchState& s = state();
+    const EngineValues& v = engineValues();
+    std::string& inMessage = replyTurn().currentInMessage;
+    std::string& chosen = replyTurn().chosenReply;
+
+    ScanSettings settings;
+    settings.minimumScore = roundToInt(v.minimumRelevance);
+    settings.sameWordValue = roundToInt(v.sameWordValue);
+    settings.relatedWordValue = v.relatedWordValue;
+    decideOnQuestion(inMessage);
+    if (inMessage.empty()) return;
+
+    std::string searchText = inMessage;
+    switchPerson(searchText);
+    s.switchedInMessage = searchText;
+    scanStatements(searchText, settings);
+    buildStatementBuffer();
+
+    int32_t rank = -1;
+    if (contains(inMessage, "?")) {
+        rank = rejectForQuestion();
+    } else {
+        if (!contains(inMessage, " ")) inMessage += ' ';
+        rank = rejectStatements(searchText, inMessage);
+    }
+    if (rank >= 0) {
+        chosen = candidateAtRank(rank);
+        storeInRing(s.recentReplies, s.recentReplyIndex, chosen);
+    } else {
+        rank = 0;
+        chosen = candidateAtRank(0);
+        if (chosen.size() <= 1) {
+            chosen = inMessage;
+            switchPersonCased(chosen);
+        }
+    }
+    storeInRing(s.recentRepliesB, s.recentReplyIndexB, chosen);
+    s.lastSearchedInMessage = inMessage;
+    s.lastRelevanceScore = s.candidateScores[rank];
+    recordSearchChoice(chosen);
+    if (const auto counter = readUsageCounter(chosen)) chosen = replaceAll(chosen, " #[" + counter->digits + "]#", "");
+    s.askQuestion = false;
+}
+
+std::string entryAtMemoryCursor() {
+    MemoryState& m = memory();
+    return entryAtCursor(m.text, m.cursor);
+}
+
+std::string entryAtCursor(std::string_view text, double& cursor) {
+    if (!(cursor > 1)) return {};
+    const long long limit = std::min<long long>(static_cast<long long>(std::min(cursor, 4.0e18)),
+                                                static_cast<long long>(text.size()));
+    // 1-based position of the last separator lying wholly within the first `limit` characters.
+    long long p = inStrRev(text, kBlankLine, static_cast<int>(std::min<long long>(limit, std::numeric_limits<int>::max())));
+    if (p == 0) return {};
+    for (;;) {
+        if (p - 1 <= 0) return {};
+        if (static_cast<unsigned char>(text[p - 1]) >= 32) break;
+        --p;
+    }
+    const long long last = p - 1;  // 0-based: the last printable character of the statement
+    const std::size_t next = text.find(kBlankLine, static_cast<std::size_t>(last - 1));
+    const long long x = next == std::string::npos ? 0 : static_cast<long long>(next) + 1;
+    if (x <= 1) return {};
+    const int before = inStrRev(text, kBlankLine, static_cast<int>(last));
+    const long long start = before == 0 ? 1 : before + 4;
+    cursor = static_cast<double>(start);
+    return piece(text, start - 1, x - start);
+}
+
+}  // namespace zv

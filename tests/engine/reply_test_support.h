@@ -1,0 +1,57 @@
+// Helpers shared by the reply-road tests: a memory text made of statements, the reply exports read
+// into strings, and a fixture that starts every test from the engine's load state with a fixed
+// random sequence and a fixed clock for the random fallback.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "core.h"
+#include "reply_selection.h"
+#include "zv/random.h"
+#include "zvcore.h"
+
+namespace replytest {
+
+inline constexpr uint32_t kFixedSeconds = 1700000000;
+
+// Statements separated (and ended) by a blank line, as the memory holds them.
+inline std::string memoryOf(std::initializer_list<std::string> statements) {
+    std::string text;
+    for (const std::string& s : statements) text += s + "\r\n\r\n";
+    return text;
+}
+
+inline std::string finalOut() {
+    char buffer[800] = {};
+    GetFinalOutMessage(buffer);
+    return buffer;
+}
+
+inline std::string rawOut() {
+    char buffer[800] = {};
+    GetRawOutMessage(buffer);
+    return buffer;
+}
+
+inline void setNumber(void (*setter)(const int16_t*), int16_t value) { setter(&value); }
+
+inline std::string reply(const std::string& line) {
+    DeliverMessage(line.c_str());
+    return finalOut();
+}
+
+class ReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zv::resetEngineForTests();
+        zv::reseedRandom(1);
+        zv::setSecondsClockForTests([] { return kFixedSeconds; });
+    }
+    void TearDown() override { zv::resetEngineForTests(); }
+};
+
+}  // namespace replytest

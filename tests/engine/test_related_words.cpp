@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core.h"
+#include "related_words.h"
+
+namespace {
+
+std::string& table() { return zv::relatedWords().text; }
+
+class RelationLearning : public ::testing::Test {
+protected:
+    void SetUp() override { zv::resetEngineForTests(); }
+};
+
+struct LearnCase {
+    const char* before;
+    const char* line;
+    const char* after;
+};
+
+TEST_F(RelationLearning, StatedRelationsAreLearntBothWays) {
+    const LearnCase cases[] = {
+        // New records stand right behind the last one, and the text ends in an empty line again.
+        {"%cat{|pet|\r\n\r\n", "Cats relates to animals.",
+         "%cat{|pet|\r\n%cats{|animals|\r\n%animals{|cats|\r\n\r\n"},
+        // A relation already in a record is not added twice.
+        {"%cat{|pet|\r\n\r\n", "cat=pet", "%cat{|pet|\r\n%pet{|cat|\r\n\r\n"},
+        // An existing record is extended.
+        {"%cat{|pet|\r\n\r\n", "cat=animal.", "%cat{|pet|animal|\r\n%animal{|cat|\r\n\r\n"},
+        // A word with a blank is put between apostrophes; enclosing marks are dropped.
+        {"", "Ice cream=dessert.", "%'ice cream'{|dessert|\r\n%dessert{|'ice cream'|\r\n\r\n"},
+        {"", "drink relates to 'tea'.", "%drink{|tea|\r\n%tea{|drink|\r\n\r\n"},
+        // "=" needs a letter on both sides.
+        {"", "\"tea\"=drink.", ""},
+        // Questions and lines without a relation teach nothing.
+        {"%cat{|pet|\r\n\r\n", "cat=pet?", "%cat{|pet|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "cat = pet", "%cat{|pet|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "2 + 2 = 4", "%cat{|pet|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "I like cats.", "%cat{|pet|\r\n\r\n"},
+    };
+    for (const LearnCase& c : cases) {
+        table() = c.before;
+        zv::learnRelation(c.line);
+        EXPECT_EQ(table(), c.after) << c.line;
+    }
+}
+
+TEST_F(RelationLearning, ATableWithoutClosingEmptyLineKeepsItsLastRecordExtendable) {
+    // Records each ending in one line end, as the program's table import writes them.
+    table() = "%dog{|pet|\r\n%cat{|pet|\r\n";
+    zv::learnRelation("cat=animal.");
+    EXPECT_EQ(table(), "%dog{|pet|\r\n%cat{|pet|animal|\r\n%animal{|cat|\r\n\r\n");
+
+    // A last record that lost its line end gets it back before anything is added.
+    table() = "%dog{|pet|";
+    zv::learnRelation("dog=wolf.");
+    EXPECT_EQ(table(), "%dog{|pet|wolf|\r\n%wolf{|dog|\r\n\r\n");
+
+    // Learning twice on the same text changes nothing the second time.
+    const std::string once = table();
+    zv::learnRelation("dog=wolf.");
+    EXPECT_EQ(table(), once);
+}
+
+TEST_F(RelationLearning, WordsThatReduceToNothingStillMakeARecord) {
+    table() = "";
+    zv::learnRelation("() relates to dogs.");
+    EXPECT_EQ(table(), "%{|dogs|\r\n%dogs{||\r\n\r\n");
+}
+
+TEST_F(RelationLearning, PatternCharactersInWordsDoNotBreakLearning) {
+    // An unclosed "[" never matches, so each learning adds the word again; nothing breaks.
+    table() = "";
+    zv::learnRelation("a relates to [b.");
+    EXPECT_EQ(table(), "%a{|[b|\r\n%[b{|a|\r\n\r\n");
+    zv::learnRelation("* relates to *.");
+    EXPECT_NE(table().find("%*{|*|"), std::string::npos);
+}
+
+TEST(ParsedRelations, EachLineAddsBothDirectionsToTheGivenText) {
+    std::string result;
+    zv::addParsedRelation(result, "cat=dog");
+    EXPECT_EQ(result, "%cat{|dog|\r\n%dog{|cat|\r\n\r\n");
+    zv::addParsedRelation(result, "cat=mouse");
+    EXPECT_EQ(result, "%cat{|dog|mouse|\r\n%dog{|cat|\r\n%mouse{|cat|\r\n\r\n");
+}
+
+}  // namespace

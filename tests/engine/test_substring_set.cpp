@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "substring_set.h"
+
+namespace {
+
+std::vector<std::size_t> found(const zv::SubstringSet& set, std::string_view text) {
+    std::vector<std::size_t> result;
+    set.findAll(text, result);
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+TEST(SubstringSet, NamesEachMemberThatOccursOnce) {
+    const zv::SubstringSet set({"he", "she", "his", "hers", "", "she", "\xE9t\xE9"});
+    using Ids = std::vector<std::size_t>;
+    EXPECT_EQ(found(set, "ushers"), (Ids{0, 1, 3, 4})) << "overlapping members, the empty one always";
+    EXPECT_EQ(found(set, "hehehe"), (Ids{0, 4})) << "a member found many times is named once";
+    EXPECT_EQ(found(set, "HE"), (Ids{4})) << "case-sensitive";
+    EXPECT_EQ(found(set, "l'\xE9t\xE9"), (Ids{4, 6}));
+    EXPECT_EQ(found(set, ""), (Ids{4}));
+    EXPECT_TRUE(found(zv::SubstringSet(), "anything").empty());
+}
+
+TEST(SubstringSet, AgreesWithPlainSearchesOnManyTexts) {
+    uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    auto randomText = [&](std::size_t maxLength, std::string_view alphabet) {
+        std::string t;
+        for (std::size_t n = next() % (maxLength + 1); n > 0; --n) t += alphabet[next() % alphabet.size()];
+        return t;
+    };
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::string> members;
+        for (int i = 0; i < 30; ++i) members.push_back(randomText(4, "abc\xFF"));
+        const zv::SubstringSet set(members);
+        for (int i = 0; i < 40; ++i) {
+            const std::string text = randomText(20, "abcd\xFF");
+            const auto got = found(set, text);
+            for (std::size_t m = 0; m < members.size(); ++m) {
+                const bool occurs = text.find(members[m]) != std::string::npos;
+                const auto first = static_cast<std::size_t>(
+                    std::find(members.begin(), members.end(), members[m]) - members.begin());
+                EXPECT_EQ(std::binary_search(got.begin(), got.end(), first), occurs)
+                    << "member «" << members[m] << "» in «" << text << "»";
+            }
+        }
+    }
+}
+
+TEST(SubstringSet, EveryByteValueCanBeAMember) {
+    std::vector<std::string> members;
+    for (int c = 0; c < 256; ++c) members.emplace_back(1, static_cast<char>(c));
+    const zv::SubstringSet set(members);
+    std::vector<std::size_t> result;
+    set.findAll(std::string("\x00\xFF", 2), result);
+    std::sort(result.begin(), result.end());
+    EXPECT_EQ(result, (std::vector<std::size_t>{0, 255}));
+}
+
+}  // namespace

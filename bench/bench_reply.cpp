@@ -60,6 +60,23 @@ void BM_Turn(benchmark::State& state) {
 }
 BENCHMARK(BM_Turn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The first turn after a load also works out, once, what the load left for the turns to find out.
+void BM_FirstTurnAfterLoad(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    loadEngine(p);
+    char reply[800];
+    std::size_t line = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadMemory(p.memory.c_str());
+        state.ResumeTiming();
+        DeliverMessage(p.userLines[line++ % p.userLines.size()].c_str());
+        GetFinalOutMessage(reply);
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_FirstTurnAfterLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_LoadMemory(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
     loadEngine(p);

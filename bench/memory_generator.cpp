@@ -109,6 +109,19 @@ std::string statement(Words& w) {
         case 8: s = "We could talk about " + w.thing() + " and " + w.thing() + " all " + std::string(w.trivial()) + " night."; break;
         default: s = "Sometimes I think " + w.thing() + " means " + std::string(w.adjective()) + " " + w.thing() + "."; break;
     }
+    // Many statements go on with a clause of their own.
+    if (s.back() == '.' && w.chance(50)) {
+        s.pop_back();
+        s += ", because the ";
+        s += w.adjective();
+        s += ' ';
+        s += w.thing();
+        s += ' ';
+        s += w.verb();
+        s += "s ";
+        s += w.thing();
+        s += '.';
+    }
     if (w.chance(12)) s += " #[" + std::to_string(1 + w.below(40)) + "]#";
     return s;
 }

@@ -1,5 +1,7 @@
 #include "3d/module3d.h"
 
+#include <QThread>
+
 #include "platform/host_services.h"
 
 namespace Module3D {
@@ -9,7 +11,11 @@ Vars& vars() {
 }
 
 void RenderLoop() {
-    while (vars().RenderLoopOn && (main3dVisible() || subMindVisible())) zv::doEvents();
+    // Until the 3D views draw, a pass only keeps the windows alive at about 60 passes a second.
+    while (vars().RenderLoopOn && (main3dVisible() || subMindVisible())) {
+        zv::doEvents();
+        QThread::msleep(16);
+    }
 }
 }  // namespace Module3D
 

@@ -159,7 +159,7 @@ void EasyButton::setPicture(const QImage& strip) {
     painter.end();
     const QImage maskFrame = surface_.convertToFormat(QImage::Format_RGB32);
     setMask(QRegion(QBitmap::fromImage(maskFrame.createMaskFromColor(0xFF000000 | kMaskOutside,
-                                                                     Qt::MaskOutColor))));
+                                                                     Qt::MaskInColor))));
     painter.begin(&surface_);
     painter.drawImage(QPoint(0, 0), frameCopy_, QRect(0, 0, w, frameH));
     drawCaptionAt(painter, QRect(0, 0, width(), height()));

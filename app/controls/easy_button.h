@@ -69,12 +69,12 @@ public:
 signals:
     void Click();
     void DblClick();
-    void KeyDown(short& KeyCode, short& Shift);
-    void KeyPress(short& KeyAscii);
-    void KeyUp(short& KeyCode, short& Shift);
-    void MouseDown(short& Button, short& Shift, float& X, float& Y);
-    void MouseMove(short& Button, short& Shift, float& X, float& Y);
-    void MouseUp(short& Button, short& Shift, float& X, float& Y);
+    void KeyDown(short KeyCode, short Shift);
+    void KeyPress(short KeyAscii);
+    void KeyUp(short KeyCode, short Shift);
+    void MouseDown(short Button, short Shift, float X, float Y);
+    void MouseMove(short Button, short Shift, float X, float Y);
+    void MouseUp(short Button, short Shift, float X, float Y);
 
 protected:
     void controlResized() override;

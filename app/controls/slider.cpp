@@ -244,4 +244,8 @@ void ucSlider::mouseReleaseEvent(QMouseEvent* event) {
                    float(p.y()));
 }
 
+void ucSlider::mouseDoubleClickEvent(QMouseEvent*) {
+    // The second press of a double click has already come as a press; it is not a second one.
+}
+
 }  // namespace zv

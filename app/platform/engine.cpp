@@ -43,6 +43,8 @@ std::vector<std::string> libraryCandidates() {
 // The shared library, opened on the first export call.
 class LibraryEngine final : public Engine {
 public:
+    explicit LibraryEngine(std::vector<std::string> candidates) : candidates_(std::move(candidates)) {}
+
 #define ZV_ENGINE_FORWARD(ret, name, params, args)                                   \
     ret name params override {                                                       \
         if (!name##_) name##_ = reinterpret_cast<decltype(&::name)>(lookup(#name));   \
@@ -67,7 +69,7 @@ private:
         std::lock_guard lock(mutex_);
         if (handle_) return handle_;
         std::string reasons;
-        for (const std::string& path : libraryCandidates()) {
+        for (const std::string& path : candidates_) {
             if (!std::filesystem::exists(path)) continue;
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (handle_) {
@@ -78,12 +80,13 @@ private:
             reasons += "\r\n" + path + ": " + (why ? why : "cannot be loaded");
         }
         std::string looked;
-        for (const std::string& path : libraryCandidates()) looked += "\r\n" + path;
+        for (const std::string& path : candidates_) looked += "\r\n" + path;
         throw EngineBindingError(EngineBindingError::Kind::MissingLibrary,
                                  std::string("The reply engine library ") + kLibraryFile +
                                      " could not be loaded. Looked for:" + looked + reasons);
     }
 
+    std::vector<std::string> candidates_;
     std::mutex mutex_;
     void* handle_ = nullptr;
     std::string loadedFrom_;
@@ -98,8 +101,12 @@ Engine* replacementEngine = nullptr;
 
 Engine& engine() {
     if (replacementEngine) return *replacementEngine;
-    static LibraryEngine library;
+    static LibraryEngine library(libraryCandidates());
     return library;
+}
+
+std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates) {
+    return std::make_unique<LibraryEngine>(std::move(candidates));
 }
 
 void setEngine(Engine* replacement) { replacementEngine = replacement; }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine_exports.h"
 
@@ -36,6 +38,10 @@ public:
 private:
     Kind kind_;
 };
+
+// An engine bound to the first of these library files that exists (the default engine uses the
+// places below). Each export is looked up on its first call.
+std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates);
 
 // Where the shared library is looked for, in order: beside the executable, then the build tree's
 // engine folder (ZV_BUILD_ENGINE_DIR). Exposed for the error message and the tests.

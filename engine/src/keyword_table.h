@@ -28,6 +28,7 @@ inline constexpr std::size_t kKeywordTableRows = 201;
 // that was never written reads empty).
 class KeywordTable {
 public:
+    // rowCapacity: the cells a row has; the extractions fill at most 200 of them.
     KeywordTable(std::size_t rows, std::size_t rowCapacity);
 
     std::size_t rowCount() const { return rows_.size(); }

@@ -1,6 +1,8 @@
 #include "statement_scan.h"
 
 #include <algorithm>
+#include <memory>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -58,6 +60,225 @@ std::string lowered(std::string_view statement) {
     return lowerCase(padded);
 }
 
+// Works out a statement's form and word classes in one pass over it: the naughty and romantic
+// words, the you- and me-words, "?", "=" and "Do I" are all looked for at once.
+class StatementClassifier {
+public:
+    StatementClassifier() {
+        std::vector<std::string> members;
+        for (std::string_view w : naughtyWords()) add(members, w, Kind::Naughty);
+        for (std::string_view w : romanticWords()) add(members, w, Kind::Romantic);
+        for (std::string_view w : {"you", "You"}) add(members, w, Kind::You);
+        for (std::string_view w : {"I", " me ", " me.", " me?", "my", "My"}) add(members, w, Kind::Me);
+        add(members, "?", Kind::Question);
+        add(members, "=", Kind::Teaching);
+        add(members, "Do I", Kind::DoI);
+        finder_ = SubstringSet(members);
+    }
+
+    // Everything but the subject, which costs more and is worked out only where a score needs it.
+    StatementFacts classify(std::string_view statement) {
+        found_.clear();
+        finder_.findAll(statement, found_);
+        StatementFacts f;
+        for (std::size_t member : found_) {
+            switch (kinds_[member]) {
+                case Kind::Naughty: f.naughty = true; break;
+                case Kind::Romantic: f.romantic = true; break;
+                case Kind::You: f.you = true; break;
+                case Kind::Me: f.me = true; break;
+                case Kind::Question: f.question = true; break;
+                case Kind::Teaching: f.teaching = true; break;
+                case Kind::DoI: f.doI = true; break;
+            }
+        }
+        if (f.me && f.you) {
+            f.youFirst = youBeforeMe(statement);
+            f.meFirst = meBeforeYou(statement);
+        }
+        return f;
+    }
+
+private:
+    enum class Kind : uint8_t { Naughty, Romantic, You, Me, Question, Teaching, DoI };
+    void add(std::vector<std::string>& members, std::string_view word, Kind kind) {
+        members.emplace_back(word);
+        kinds_.push_back(kind);
+    }
+    std::vector<Kind> kinds_;
+    SubstringSet finder_;
+    std::vector<std::size_t> found_;
+};
+
+// The words of the lowered statements (runs of characters between blanks), each distinct word once
+// with the statements it stands in. A text without a blank occurs in a statement exactly when it
+// occurs inside one of the statement's words, so a turn finds the statements that contain any of
+// its search words from the few words of the list that contain them, and scores only those.
+class WordIndex {
+public:
+    // Statement i's lowered text is loweredTexts[loweredStart[i], loweredStart[i + 1]).
+    void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
+
+    // Marks every statement whose lowered text contains the needle. False when the needle cannot
+    // be looked up by words (empty, or holding a blank); nothing is marked then.
+    bool markContaining(std::string_view needle, std::vector<uint32_t>& marks, uint32_t stamp) const;
+
+private:
+    static constexpr uint32_t kGramBuckets = 1u << 16;
+    static uint32_t gramBucket(const char* gram) {
+        const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |
+                             static_cast<uint32_t>(static_cast<unsigned char>(gram[1])) << 8 |
+                             static_cast<unsigned char>(gram[2]);
+        return (key * 2654435761u) >> 16;
+    }
+    std::string_view word(uint32_t id) const {
+        return std::string_view(*texts_).substr(wordStart_[id], wordLength_[id]);
+    }
+    void markWord(uint32_t id, std::vector<uint32_t>& marks, uint32_t stamp) const {
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) marks[postings_[p]] = stamp;
+    }
+
+    const std::string* texts_ = nullptr;
+    std::vector<uint32_t> wordStart_;   // into the lowered texts
+    std::vector<uint32_t> wordLength_;
+    std::vector<uint32_t> postingStart_;
+    std::vector<uint32_t> postings_;    // statement numbers, ascending within a word
+    std::vector<uint32_t> gramStart_;   // per bucket of three-character pieces: the words holding one
+    std::vector<uint32_t> gramWords_;
+};
+
+uint64_t hashBytes(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
+    texts_ = &loweredTexts;
+    const std::size_t statements = loweredStart.empty() ? 0 : loweredStart.size() - 1;
+
+    // Every word occurrence, interned through an open-addressing table of word numbers.
+    std::vector<uint32_t> occurrenceWord;
+    std::vector<uint32_t> occurrenceStart(statements + 1, 0);
+    std::vector<uint64_t> wordHash;
+    std::vector<uint32_t> slots(1u << 12, 0);  // word number + 1; 0 is free
+    auto grow = [&] {
+        std::vector<uint32_t> bigger(slots.size() * 2, 0);
+        const std::size_t mask = bigger.size() - 1;
+        for (uint32_t id = 0; id < wordHash.size(); ++id) {
+            std::size_t at = wordHash[id] & mask;
+            while (bigger[at] != 0) at = (at + 1) & mask;
+            bigger[at] = id + 1;
+        }
+        slots.swap(bigger);
+    };
+    auto intern = [&](std::size_t start, std::size_t length) {
+        const std::string_view text(loweredTexts.data() + start, length);
+        const uint64_t h = hashBytes(text);
+        std::size_t mask = slots.size() - 1;
+        std::size_t at = h & mask;
+        while (slots[at] != 0) {
+            const uint32_t id = slots[at] - 1;
+            if (wordHash[id] == h && word(id) == text) return id;
+            at = (at + 1) & mask;
+        }
+        const auto id = static_cast<uint32_t>(wordHash.size());
+        wordHash.push_back(h);
+        wordStart_.push_back(static_cast<uint32_t>(start));
+        wordLength_.push_back(static_cast<uint32_t>(length));
+        slots[at] = id + 1;
+        if (wordHash.size() * 2 > slots.size()) grow();
+        return id;
+    };
+    for (std::size_t s = 0; s < statements; ++s) {
+        occurrenceStart[s] = static_cast<uint32_t>(occurrenceWord.size());
+        std::size_t i = loweredStart[s];
+        const std::size_t end = loweredStart[s + 1];
+        while (i < end) {
+            while (i < end && loweredTexts[i] == ' ') ++i;
+            const std::size_t begin = i;
+            while (i < end && loweredTexts[i] != ' ') ++i;
+            if (i > begin) occurrenceWord.push_back(intern(begin, i - begin));
+        }
+    }
+    occurrenceStart[statements] = static_cast<uint32_t>(occurrenceWord.size());
+
+    // Statements per word, each statement once.
+    const std::size_t words = wordHash.size();
+    std::vector<uint32_t> lastStatement(words, UINT32_MAX);
+    postingStart_.assign(words + 1, 0);
+    for (std::size_t s = 0; s < statements; ++s) {
+        for (uint32_t o = occurrenceStart[s]; o < occurrenceStart[s + 1]; ++o) {
+            const uint32_t id = occurrenceWord[o];
+            if (lastStatement[id] == s) continue;
+            lastStatement[id] = static_cast<uint32_t>(s);
+            ++postingStart_[id + 1];
+        }
+    }
+    for (std::size_t id = 0; id < words; ++id) postingStart_[id + 1] += postingStart_[id];
+    postings_.resize(postingStart_[words]);
+    std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
+    std::fill(lastStatement.begin(), lastStatement.end(), UINT32_MAX);
+    for (std::size_t s = 0; s < statements; ++s) {
+        for (uint32_t o = occurrenceStart[s]; o < occurrenceStart[s + 1]; ++o) {
+            const uint32_t id = occurrenceWord[o];
+            if (lastStatement[id] == s) continue;
+            lastStatement[id] = static_cast<uint32_t>(s);
+            postings_[fill[id]++] = static_cast<uint32_t>(s);
+        }
+    }
+
+    // Words per three-character piece, each word once per bucket.
+    std::vector<uint32_t> lastWord(kGramBuckets, UINT32_MAX);
+    gramStart_.assign(kGramBuckets + 1, 0);
+    auto eachBucket = [&](auto&& visit) {
+        std::fill(lastWord.begin(), lastWord.end(), UINT32_MAX);
+        for (uint32_t id = 0; id < words; ++id) {
+            const std::string_view w = word(id);
+            for (std::size_t i = 0; i + 3 <= w.size(); ++i) {
+                const uint32_t bucket = gramBucket(w.data() + i);
+                if (lastWord[bucket] == id) continue;
+                lastWord[bucket] = id;
+                visit(bucket, id);
+            }
+        }
+    };
+    eachBucket([&](uint32_t bucket, uint32_t) { ++gramStart_[bucket + 1]; });
+    for (uint32_t b = 0; b < kGramBuckets; ++b) gramStart_[b + 1] += gramStart_[b];
+    gramWords_.resize(gramStart_[kGramBuckets]);
+    std::vector<uint32_t> gramFill(gramStart_.begin(), gramStart_.end() - 1);
+    eachBucket([&](uint32_t bucket, uint32_t id) { gramWords_[gramFill[bucket]++] = id; });
+}
+
+bool WordIndex::markContaining(std::string_view needle, std::vector<uint32_t>& marks, uint32_t stamp) const {
+    if (needle.empty() || needle.find(' ') != std::string_view::npos) return false;
+    if (!texts_) return true;
+    const auto words = static_cast<uint32_t>(wordStart_.size());
+    if (needle.size() < 3) {
+        for (uint32_t id = 0; id < words; ++id) {
+            if (word(id).find(needle) != std::string_view::npos) markWord(id, marks, stamp);
+        }
+        return true;
+    }
+    // The piece of the needle that the fewest words hold narrows the words to look at.
+    uint32_t best = gramBucket(needle.data());
+    for (std::size_t i = 1; i + 3 <= needle.size(); ++i) {
+        const uint32_t bucket = gramBucket(needle.data() + i);
+        if (gramStart_[bucket + 1] - gramStart_[bucket] < gramStart_[best + 1] - gramStart_[best]) best = bucket;
+    }
+    for (uint32_t g = gramStart_[best]; g < gramStart_[best + 1]; ++g) {
+        const uint32_t id = gramWords_[g];
+        if (word(id).find(needle) != std::string_view::npos) markWord(id, marks, stamp);
+    }
+    return true;
+}
+
+// Whether a statement has a subject: unknown until a score first needs it.
+enum class SubjectState : int8_t { Unknown, Yes, No };
+
 // The statement list as the scan last prepared it, with a copy of the texts so that a list
 // changed behind the scan's back is noticed.
 struct PreparedStatements {
@@ -65,7 +286,9 @@ struct PreparedStatements {
     std::vector<std::size_t> textStart;  // one more than there are statements
     std::string loweredTexts;            // lowerCase(" " + statement + " ") for each
     std::vector<std::size_t> loweredStart;
-    std::vector<StatementFacts> facts;
+    std::vector<StatementFacts> facts;   // all but the subject
+    std::vector<SubjectState> subject;
+    WordIndex words;
 
     std::size_t size() const { return facts.size(); }
     std::string_view text(std::size_t i) const {
@@ -73,6 +296,10 @@ struct PreparedStatements {
     }
     std::string_view loweredText(std::size_t i) const {
         return std::string_view(loweredTexts).substr(loweredStart[i], loweredStart[i + 1] - loweredStart[i]);
+    }
+    bool hasSubjectAt(std::size_t i) {
+        if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(text(i)) ? SubjectState::Yes : SubjectState::No;
+        return subject[i] == SubjectState::Yes;
     }
     bool describes(const std::vector<std::string>& entries) const {
         if (entries.size() != size()) return false;
@@ -84,8 +311,12 @@ struct PreparedStatements {
 };
 
 struct ScanModule {
-    PreparedStatements prepared;
+    // Behind a pointer, so that the word index's view of the lowered texts stays put.
+    std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
     bool usePrepared = true;
+    // Statements holding one of the turn's search words carry the turn's stamp.
+    std::vector<uint32_t> marks;
+    uint32_t stamp = 0;
 };
 
 ScanModule& module() {
@@ -99,25 +330,41 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
+void appendLowered(std::string& target, std::string_view text) {
+    const std::size_t from = target.size();
+    target += text;
+    for (std::size_t i = from; i < target.size(); ++i) {
+        const char c = target[i];
+        if (c >= 'A' && c <= 'Z') target[i] = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
 void prepareFrom(const std::vector<std::string>& entries) {
-    PreparedStatements p;
+    auto p = std::make_unique<PreparedStatements>();
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
-    p.texts.reserve(total);
-    p.loweredTexts.reserve(total + 2 * entries.size());
-    p.textStart.reserve(entries.size() + 1);
-    p.loweredStart.reserve(entries.size() + 1);
-    p.facts.reserve(entries.size());
+    p->texts.reserve(total);
+    p->loweredTexts.reserve(total + 2 * entries.size());
+    p->textStart.reserve(entries.size() + 1);
+    p->loweredStart.reserve(entries.size() + 1);
+    p->facts.reserve(entries.size());
+    StatementClassifier classifier;
     for (const std::string& e : entries) {
-        p.textStart.push_back(p.texts.size());
-        p.texts += e;
-        p.loweredStart.push_back(p.loweredTexts.size());
-        p.loweredTexts += lowered(e);
-        p.facts.push_back(statementFacts(e));
+        p->textStart.push_back(p->texts.size());
+        p->texts += e;
+        p->loweredStart.push_back(p->loweredTexts.size());
+        p->loweredTexts += ' ';
+        appendLowered(p->loweredTexts, e);
+        p->loweredTexts += ' ';
+        p->facts.push_back(classifier.classify(e));
     }
-    p.textStart.push_back(p.texts.size());
-    p.loweredStart.push_back(p.loweredTexts.size());
+    p->textStart.push_back(p->texts.size());
+    p->loweredStart.push_back(p->loweredTexts.size());
+    p->subject.assign(entries.size(), SubjectState::Unknown);
+    p->words.build(p->loweredTexts, p->loweredStart);
     module().prepared = std::move(p);
+    module().marks.assign(entries.size(), 0);
+    module().stamp = 0;
 }
 
 // The in-message's form, read from the search text before it was simplified.
@@ -151,7 +398,11 @@ public:
         }
         finder_ = SubstringSet(members);
         seen_.assign(members.size(), 0);
+        needles_ = std::move(members);
     }
+
+    // The texts whose presence in a statement can add to this term.
+    const std::vector<std::string>& needles() const { return needles_; }
 
     double score(std::string_view loweredStatement) {
         if (words_.empty()) return 0;
@@ -175,6 +426,7 @@ private:
     };
     double value_;
     std::vector<Word> words_;
+    std::vector<std::string> needles_;
     SubstringSet finder_;
     std::vector<std::size_t> found_;
     std::vector<uint32_t> seen_;
@@ -191,9 +443,12 @@ private:
     enum class Outcome { Finished, Decided };
     Outcome walk();
     bool filteredOut(const StatementFacts& f, std::string_view t) const;
-    double score(const StatementFacts& f, std::string_view t, std::string_view lowered);
+    template <typename HasSubject>
+    double score(std::string_view t, std::string_view loweredText, HasSubject hasSubject);
     void standInLastStatements();
     void sortCandidates();
+    void markStatementsWithSearchWords(const WeightedWordRows* weightRows);
+    bool mayScore(std::size_t statement) const;
 
     const ScanSettings& settings_;
     SearchState& search_;
@@ -203,6 +458,8 @@ private:
     std::optional<KeywordScorer> keywords_;
     std::optional<WeightedWordScorer> weights_;
     std::optional<SameWordScorer> sameWords_;
+    // Statements that hold none of the turn's search words score 0 and need no scoring.
+    bool onlyMarkedStatements_ = false;
     bool relaxed_ = false;
     // The entry a strict walk took as its one candidate, so the relaxed walk does not take it twice.
     std::optional<std::size_t> strictCandidate_;
@@ -228,12 +485,50 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
     memory().cursor = static_cast<double>(memory().text.size());
 
     keywords_.emplace(matchWords(), trivialText_, settings.relatedWordValue);
+    const WeightedWordRows* weightRows = nullptr;
     if (v.fractalRelType == 0 && wordWeightsOn) {
+        weightRows = &inMessageRows;
         weights_.emplace(inMessageRows, trivialText_, v.ww3MultiplierB);
     } else if (v.fractalRelType == 1) {
+        weightRows = &search_.pairRows;
         weights_.emplace(search_.pairRows, trivialText_, wordPairFactor(v.ww3Multiplier, memory().text.size()));
     }
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
+    if (module().usePrepared) markStatementsWithSearchWords(weightRows);
+}
+
+// Every text that any of the three terms looks for: the keyword table's words, the weighted
+// partner words and the search text's words with their first five characters.
+void Scan::markStatementsWithSearchWords(const WeightedWordRows* weightRows) {
+    ScanModule& m = module();
+    if (m.marks.size() != m.prepared->size()) m.marks.assign(m.prepared->size(), 0);
+    if (++m.stamp == 0) {
+        std::fill(m.marks.begin(), m.marks.end(), 0);
+        m.stamp = 1;
+    }
+    bool indexed = true;
+    auto mark = [&](std::string_view needle) {
+        if (indexed) indexed = m.prepared->words.markContaining(needle, m.marks, m.stamp);
+    };
+    const KeywordTable& table = matchWords();
+    const std::size_t rows = table.keywordRowCount();
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (int32_t c = 2; c < table.count(r); ++c) mark(table.cell(r, static_cast<std::size_t>(c)));
+    }
+    if (weightRows) {
+        for (const WeightedWordRow& row : weightRows->rows) {
+            for (const WeightedWord& partner : row.partners) mark(partner.word);
+        }
+    }
+    for (const std::string& needle : sameWords_->needles()) mark(needle);
+    onlyMarkedStatements_ = indexed;
+    { std::size_t c=0; for (auto x: m.marks) if (x==m.stamp) ++c; fprintf(stderr, "marked %zu of %zu indexed %d needles kw\n", c, m.marks.size(), (int)indexed); }
+}
+
+bool Scan::mayScore(std::size_t statement) const {
+    if (!onlyMarkedStatements_) return true;
+    const ScanModule& m = module();
+    return statement < m.marks.size() && m.marks[statement] == m.stamp;
 }
 
 bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
@@ -268,13 +563,16 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
     return false;
 }
 
-double Scan::score(const StatementFacts& f, std::string_view t, std::string_view loweredText) {
-    double sum = keywords_->score(t, loweredText);
-    // A statement about nothing in particular is scored on its keywords alone.
-    if (!f.subject) return sum;
-    if (weights_) sum += static_cast<double>(weights_->score(loweredText));
-    sum += sameWords_->score(loweredText);
-    return sum;
+// Keyword terms, and the word-weight and same-word terms when the statement has a subject: a
+// statement about nothing in particular is scored on its keywords alone. The subject is asked
+// for only when those terms add something.
+template <typename HasSubject>
+double Scan::score(std::string_view t, std::string_view loweredText, HasSubject hasSubject) {
+    const double keywordTerms = keywords_->score(t, loweredText);
+    double otherTerms = sameWords_->score(loweredText);
+    if (weights_) otherTerms += static_cast<double>(weights_->score(loweredText));
+    if (otherTerms == 0 || !hasSubject()) return keywordTerms;
+    return keywordTerms + otherTerms;
 }
 
 Scan::Outcome Scan::walk() {
@@ -288,13 +586,13 @@ Scan::Outcome Scan::walk() {
         if (mayPump) pumpMessages();
         // Looked up afresh at every step: the program's handlers run inside the pump.
         const std::vector<std::string>& entries = memory().entries;
-        const PreparedStatements& prepared = module().prepared;
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
-        if (usePrepared && prepared.size() != entries.size()) return Outcome::Finished;
+        if (usePrepared && module().prepared->size() != entries.size()) return Outcome::Finished;
         const std::size_t current = index++;
         const std::string& t = entries[current];
         if (t.empty()) return Outcome::Finished;
+        PreparedStatements& prepared = *module().prepared;
         StatementFacts facts;
         std::string_view loweredText;
         if (usePrepared) {
@@ -309,7 +607,9 @@ Scan::Outcome Scan::walk() {
         if (filteredOut(facts, t)) continue;
         if (relaxed_ && strictCandidate_ == current) continue;
 
-        const double value = score(facts, t, loweredText);
+        const double value = !mayScore(current) ? 0.0 : score(t, loweredText, [&] {
+            return usePrepared ? prepared.hasSubjectAt(current) : facts.subject;
+        });
         if (value < 0) continue;
         const int32_t n = search_.candidateCount;
         if (value > kDecisiveScore) {
@@ -449,7 +749,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     if (searchText.empty()) return;
 
     ScanModule& m = module();
-    if (m.usePrepared && !m.prepared.describes(memory().entries)) prepareStatementIndex();
+    if (m.usePrepared && !m.prepared->describes(memory().entries)) prepareStatementIndex();
     Scan scan(searchText, words, settings);
     scan.run();
 }

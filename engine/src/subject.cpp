@@ -13,20 +13,10 @@ constexpr std::array<std::string_view, 13> kNoSubjectWordPatterns = {
     "Who*",   "How*",        "did*",        "yes[!a-z]*",      "no[!a-z]*",
     "maybe[!a-z]*", "because[!a-z]*", "perhaps[!a-z]*"};
 
-struct Verb {
-    std::string_view pattern;    // "* v *"
-    std::string_view separator;  // " v "
-};
-constexpr std::array<Verb, 10> kVerbs = {{{"* are *", " are "},
-                                          {"* has *", " has "},
-                                          {"* is *", " is "},
-                                          {"* was *", " was "},
-                                          {"* were *", " were "},
-                                          {"* could *", " could "},
-                                          {"* will *", " will "},
-                                          {"* might *", " might "},
-                                          {"* may *", " may "},
-                                          {"* can *", " can "}}};
+// " v " with blanks; "* v *" holds exactly when the text contains it.
+constexpr std::array<std::string_view, 10> kVerbs = {" are ",   " has ",  " is ",   " was ",
+                                                     " were ",  " could ", " will ", " might ",
+                                                     " may ",   " can "};
 
 std::string_view trimmedView(std::string_view t) {
     std::size_t b = 0;
@@ -61,6 +51,35 @@ struct Subject {
 
 bool contains(std::string_view t, std::string_view s) { return t.find(s) != std::string_view::npos; }
 
+// The patterns with several "*" as direct searches (the statement scan asks this of every
+// statement): the first occurrence of each fixed piece leaves the most room for the rest.
+
+bool containsFrom(std::string_view t, std::string_view s, std::size_t from) {
+    return from <= t.size() && t.find(s, from) != std::string_view::npos;
+}
+
+// "*" + a + "*" + b + "*"
+bool containsInOrder(std::string_view t, std::string_view a, std::string_view b) {
+    const std::size_t at = t.find(a);
+    return at != std::string_view::npos && containsFrom(t, b, at + a.size());
+}
+
+// start + "*[?]*"
+bool startsAndAsks(std::string_view t, std::string_view start) {
+    return t.starts_with(start) && containsFrom(t, "?", start.size());
+}
+
+// "* the *est [a-z]*[?]*"
+bool asksForASuperlative(std::string_view t) {
+    const std::size_t the = t.find(" the ");
+    if (the == std::string_view::npos) return false;
+    for (std::size_t at = t.find("est ", the + 5); at != std::string_view::npos; at = t.find("est ", at + 1)) {
+        const std::size_t letter = at + 4;
+        if (letter < t.size() && t[letter] >= 'a' && t[letter] <= 'z') return containsFrom(t, "?", letter + 1);
+    }
+    return false;
+}
+
 Subject findSubject(std::string_view t) {
     if (t.empty()) return {};
     if (!contains(t, " ")) {
@@ -70,23 +89,23 @@ Subject findSubject(std::string_view t) {
         if (isLike(t, "[a-z0-9]*")) return {{}, t};
         return {};
     }
-    if (isLike(t, "* means *")) return {{}, betweenView({}, "means", t)};
-    if (isLike(t, "*'s * *")) {
-        for (const Verb& verb : kVerbs) {
-            if (isLike(t, verb.pattern)) return {{}, betweenView({}, verb.separator, t)};
+    if (contains(t, " means ")) return {{}, betweenView({}, "means", t)};
+    if (containsInOrder(t, "'s ", " ")) {
+        for (std::string_view verb : kVerbs) {
+            if (contains(t, verb)) return {{}, betweenView({}, verb, t)};
         }
         return {{}, "I"};
     }
-    if (isLike(t, "*subject*[?]*")) return {};
-    if (isLike(t, "Who is it[?]*") || isLike(t, "Who am I speaking to[?]*") ||
-        isLike(t, "Who am I talking to[?]*")) {
+    if (containsInOrder(t, "subject", "?")) return {};
+    if (t.starts_with("Who is it?") || t.starts_with("Who am I speaking to?") ||
+        t.starts_with("Who am I talking to?")) {
         return {{}, "My name"};
     }
-    if (isLike(t, "Is it you *[?]*") || isLike(t, "Is that you *[?]*")) {
-        if (isLike(t, "* who *") || isLike(t, "* that *")) return {};
+    if (startsAndAsks(t, "Is it you ") || startsAndAsks(t, "Is that you ")) {
+        if (contains(t, " who ") || contains(t, " that ")) return {};
         return {{}, "My name"};
     }
-    if (isLike(t, "* the *est [a-z]*[?]*")) return {"the ", betweenView("the ", "?", t)};
+    if (asksForASuperlative(t)) return {"the ", betweenView("the ", "?", t)};
     return {{}, betweenView("talk about", {}, t)};
 }
 

@@ -106,4 +106,18 @@ void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& foun
     }
 }
 
+bool SubstringSet::containsAny(std::string_view text) const {
+    if (emptyMember_ >= 0) return true;
+    if (memberAt_.size() <= 1) return false;
+    const std::size_t cc = classCount_;
+    int32_t state = 0;
+    for (unsigned char c : text) {
+        state = next_[static_cast<std::size_t>(state) * cc + byteClass_[c]];
+        if (memberAt_[static_cast<std::size_t>(state)] >= 0 || outputLink_[static_cast<std::size_t>(state)] >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace zv

@@ -22,6 +22,8 @@ public:
     // Appends to `found` the number of every member that occurs in text, each once, in no
     // particular order. The empty member occurs in every text.
     void findAll(std::string_view text, std::vector<std::size_t>& found) const;
+    // Whether any member occurs in text; stops at the first.
+    bool containsAny(std::string_view text) const;
 
 private:
     std::size_t memberCount_ = 0;
@@ -32,6 +34,7 @@ private:
     std::vector<int32_t> outputLink_;    // nearest proper suffix state that ends a member, or -1
     std::vector<int32_t> aliasOf_;       // member -> the member number it shares
     int32_t emptyMember_ = -1;
+    // findAll marks the members it has named; it is not meant to run on two threads at once.
     mutable std::vector<uint32_t> seenStamp_;
     mutable uint32_t stamp_ = 0;
 };

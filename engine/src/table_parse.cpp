@@ -1,5 +1,6 @@
 #include "table_parse.h"
 
+#include <atomic>
 #include <map>
 
 #include "core.h"

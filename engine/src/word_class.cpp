@@ -1,8 +1,11 @@
 #include "word_class.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core.h"
+#include "substring_set.h"
 
 namespace zv {
 namespace {
@@ -15,12 +18,20 @@ constexpr std::array<std::string_view, 13> kRomanticWords = {
     "love", "care", "together", "baby",     "rose",    "kiss",     "hand",
     "massage", "neck", "romantic", "romance", "give you", " hug"};
 
+// The statement scan asks this of every statement: one pass over the text for the whole list.
 template <std::size_t N>
-bool containsAny(std::string_view text, const std::array<std::string_view, N>& entries) {
-    for (std::string_view entry : entries) {
-        if (text.find(entry) != std::string_view::npos) return true;
-    }
-    return false;
+SubstringSet listOf(const std::array<std::string_view, N>& entries) {
+    return SubstringSet(std::vector<std::string>(entries.begin(), entries.end()));
+}
+
+const SubstringSet& naughtySet() {
+    static const SubstringSet set = listOf(kNaughtyWords);
+    return set;
+}
+
+const SubstringSet& romanticSet() {
+    static const SubstringSet set = listOf(kRomanticWords);
+    return set;
 }
 
 WordClassFlags& flags() {
@@ -33,9 +44,13 @@ ZV_REGISTER_RESET(resetWordClassFlags);
 
 }  // namespace
 
-bool isNaughty(std::string_view text) { return containsAny(text, kNaughtyWords); }
+bool isNaughty(std::string_view text) { return naughtySet().containsAny(text); }
 
-bool isRomantic(std::string_view text) { return containsAny(text, kRomanticWords); }
+bool isRomantic(std::string_view text) { return romanticSet().containsAny(text); }
+
+std::span<const std::string_view> naughtyWords() { return kNaughtyWords; }
+
+std::span<const std::string_view> romanticWords() { return kRomanticWords; }
 
 WordClassFlags& wordClassFlags() { return flags(); }
 

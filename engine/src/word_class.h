@@ -3,12 +3,16 @@
 // carry (" anal", " ass ", " hug") act as word boundaries, so "sexy" counts and "Love" does not.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace zv {
 
 bool isNaughty(std::string_view text);
 bool isRomantic(std::string_view text);
+// The two fixed lists, for callers that test many texts in one pass.
+std::span<const std::string_view> naughtyWords();
+std::span<const std::string_view> romanticWords();
 
 // The word classes of the current turn's in-message.
 struct WordClassFlags {

@@ -1,5 +1,4 @@
-// Helpers for the controls' tests: a message-box recorder with scripted answers, a program-end
-// recorder, and pixel helpers.
+// Helpers for the controls' tests: the shared recorders made ready for one case, and pixels.
 #pragma once
 
 #include <QColor>
@@ -9,35 +8,17 @@
 #include <vector>
 
 #include "platform/messagebox.h"
-#include "platform/program.h"
+#include "support/recorders.h"
 
-namespace zv::testing {
+namespace zv::ctltest {
 
-// Records every box and answers from a script (Ignore once the script is used up).
-class ScriptedPresenter : public MessagePresenter {
-public:
-    explicit ScriptedPresenter(std::deque<MsgResult> answers = {}) : answers_(std::move(answers)) {
-        setMessagePresenter(this);
-        setProgramEndHandler([this](int code) { endCodes.push_back(code); });
-    }
-    ~ScriptedPresenter() override {
-        setMessagePresenter(nullptr);
-        setProgramEndHandler({});
-    }
-    MsgResult present(const MessageRequest& request) override {
-        shown.push_back(request);
-        if (answers_.empty()) return MsgResult::Ignore;
-        const MsgResult a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-
-    std::vector<MessageRequest> shown;
-    std::vector<int> endCodes;
-
-private:
-    std::deque<MsgResult> answers_;
-};
+// The shared recorders, emptied, with scripted answers for the boxes to come.
+inline zvtest::RecordingPresenter& freshPresenter(std::deque<MsgResult> answers = {}) {
+    zvtest::presenter().shown.clear();
+    zvtest::presenter().answers = std::move(answers);
+    zvtest::programEnds() = 0;
+    return zvtest::presenter();
+}
 
 inline QImage solidImage(int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -47,4 +28,4 @@ inline QImage solidImage(int w, int h, QColor color) {
 
 inline QColor pixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
-}  // namespace zv::testing
+}  // namespace zv::ctltest

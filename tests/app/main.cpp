@@ -1,12 +1,30 @@
 // The program's test runner: one QApplication for every test, on Qt's offscreen platform unless
-// another one is asked for, and silent sound output.
+// another one is asked for, silent sound output, a documents folder inside a temporary home (no
+// test touches the user's data folder), and recorders in place of message boxes and of the
+// program's end, so no test waits on a modal box or ends the run.
 #include <QApplication>
+#include <QDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+
+#include "platform/messagebox.h"
+#include "platform/program.h"
+#include "support/recorders.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    std::string home = QDir::tempPath().toStdString() + "/zuva4-test-home-XXXXXX";
+    if (!mkdtemp(home.data())) return 2;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    zv::setMessagePresenter(&zvtest::presenter());
+    zv::setProgramEndHandler([](int) { ++zvtest::programEnds(); });
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    QDir(QString::fromStdString(home)).removeRecursively();
+    return result;
 }

@@ -212,6 +212,17 @@ TEST_F(Keywords, CallersTableUsesTheContentSplitterAndTheGivenSource) {
     EXPECT_EQ(rowsOf(zv::matchWords()), std::vector<Row>{}) << "the engine's table is untouched";
 }
 
+TEST_F(Keywords, ASmallCallersTableTakesWhatFitsAndNoMore) {
+    zv::KeywordTable table(3, 4);
+    zv::extractMatchWordsInto("cats dogs birds fish", "%cat{|a|b|c|d|e|\r\n", table);
+    EXPECT_EQ(table.rowCount(), 3u);
+    EXPECT_EQ(rowOf(table, 0), (Row{"cats", "cat", "a", "b"}));
+    EXPECT_EQ(rowOf(table, 1), (Row{"dogs", "dog"}));
+    EXPECT_EQ(rowOf(table, 2), (Row{"birds", "bird"}));
+    EXPECT_EQ(table.cell(3, 0), "") << "reading outside the table gives the empty text";
+    EXPECT_EQ(table.count(7), 0);
+}
+
 TEST(KeywordSteps, ReplaceAllStableAlwaysEnds) {
     struct Case {
         const char* text;

@@ -172,7 +172,7 @@ TEST_F(PersonSwitch, FinishingStepsGiveCapitalAndFullStop) {
 
 TEST_F(PersonSwitch, RandomTextsKeepAtMost99WordsAndBoundedGrowth) {
     static const std::vector<std::string> pieces{
-        "i", "you", "You", "I", "'", "\"", ".", "!", "?", ",", " ", "  ", "am", "are", "me",
+        "i", "you", "You", "I", "'", "\"", ".", "!", "?", ",", "(", ")", " ", "  ", "am", "are", "me",
         "and", "i'm", "I'm", "you're", "3.5", "...", "5", "with", "loving", "mine", "\xD7", "\r\n"};
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
@@ -183,11 +183,11 @@ TEST_F(PersonSwitch, RandomTextsKeepAtMost99WordsAndBoundedGrowth) {
                                     : pieces[rng() % pieces.size()];
         }
         const std::string one = zv::switchYouMe(text);
-        // Each word can at most double ("i" -> "you"), plus a capital and a full stop.
-        ASSERT_LE(one.size(), 2 * text.size() + 2) << "[" << text << "]";
+        // A word at most triples ("i" -> "you"), a bracket gains spaces, a full stop may follow.
+        ASSERT_LE(one.size(), 3 * text.size() + 2) << "[" << text << "]";
         std::string cased = text;
         zv::switchPersonCased(cased);
-        ASSERT_LE(cased.size(), 2 * text.size() + 2) << "[" << text << "]";
+        ASSERT_LE(cased.size(), 3 * text.size() + 2) << "[" << text << "]";
     }
 }
 
@@ -210,6 +210,7 @@ TEST_F(PersonSwitch, SwitchYouMeExportWritesOverTheCallersText) {
         {"I love you", "You love me."},
         {"are you happy?", "Am I happy?"},
         {"i i i i", "You you you you."},  // longer than the text it replaces
+        {"(i)(i)", "( you ) ( you )."},
         {"say you often", "Say me often."},
         {"", ""},
         {"!!!", ""},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "subject.h"
+#include "zv/text.h"
 
 namespace {
 
@@ -55,6 +56,61 @@ TEST(Subject, TextsFromUsersNeverUpsetThePatterns) {
     EXPECT_EQ(zv::extractSubject("[ means ]"), "[");
     EXPECT_EQ(zv::extractSubject("a*'s b is #?"), "a*'s b");
     EXPECT_EQ(zv::extractSubject(std::string(5000, ' ')), "");
+}
+
+// The rules read straight as patterns, to hold the searches that stand in for them to account.
+std::string patternSubject(const std::string& t) {
+    using zv::isLike;
+    std::string subject;
+    if (t.empty()) return "";
+    if (t.find(' ') == std::string::npos) {
+        for (const char* p : {"Which*", "Why*", "Where*", "When*", "What*", "Who*", "How*", "did*",
+                              "yes[!a-z]*", "no[!a-z]*", "maybe[!a-z]*", "because[!a-z]*", "perhaps[!a-z]*"}) {
+            if (isLike(t, p)) return "";
+        }
+        if (!isLike(t, "[a-z0-9]*")) return "";
+        subject = t;
+    } else if (isLike(t, "* means *")) {
+        subject = zv::textBetween("", "means", t);
+    } else if (isLike(t, "*'s * *")) {
+        subject = "I";
+        for (const char* v : {"are", "has", "is", "was", "were", "could", "will", "might", "may", "can"}) {
+            if (isLike(t, std::string("* ") + v + " *")) {
+                subject = zv::textBetween("", std::string(" ") + v + " ", t);
+                break;
+            }
+        }
+    } else if (isLike(t, "*subject*[?]*")) {
+        return "";
+    } else if (isLike(t, "Who is it[?]*") || isLike(t, "Who am I speaking to[?]*") ||
+               isLike(t, "Who am I talking to[?]*")) {
+        subject = "My name";
+    } else if (isLike(t, "Is it you *[?]*") || isLike(t, "Is that you *[?]*")) {
+        if (isLike(t, "* who *") || isLike(t, "* that *")) return "";
+        subject = "My name";
+    } else if (isLike(t, "* the *est [a-z]*[?]*")) {
+        subject = "the " + zv::textBetween("the ", "?", t);
+    } else {
+        subject = zv::textBetween("talk about", "", t);
+    }
+    while (!subject.empty() && (subject.back() == '.' || subject.back() == '?' || subject.back() == '!')) {
+        subject.pop_back();
+    }
+    return subject;
+}
+
+TEST(Subject, SearchesAgreeWithThePatternsOnManyStatements) {
+    const char* pieces[] = {"'s ", " the ", "est ", "estx", "?", "Is it you ", "Is that you ", " means ",
+                            "subject", " who ", " that ", "Who is it", " is ", " can ", "talk about",
+                            "x", "A", " ", ".", "!", "bigg", "Who am I talking to", "yes", "\xE9"};
+    uint32_t seed = 99;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        for (uint32_t n = next() % 7; n > 0; --n) t += pieces[next() % std::size(pieces)];
+        ASSERT_EQ(zv::extractSubject(t), patternSubject(t)) << "«" << t << "»";
+        ASSERT_EQ(zv::hasSubject(t), !patternSubject(t).empty()) << "«" << t << "»";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "startup/exit_script.h"
+
+using namespace zv;
+
+TEST(ExitScript, FarewellNamesTheUser) {
+    EXPECT_EQ(farewellLine(1, "Sam"), "I will miss you Sam. Come back soon.");
+    EXPECT_EQ(farewellLine(1, ""), "I will miss you . Come back soon.");
+    EXPECT_EQ(farewellLine(6, "Sam"), "I enjoyed our time together Sam. Don't forget about me, ok?");
+    struct Case {
+        double random;
+        int row;
+    } cases[] = {{0.0, 1}, {0.1666, 1}, {0.1667, 2}, {0.5, 4}, {0.9999, 6}, {1.0, 6}, {-0.1, 1}};
+    for (const Case& c : cases) EXPECT_EQ(farewellRow(c.random), c.row) << c.random;
+}
+
+TEST(ExitScript, TicksInOrder) {
+    for (int quiet : {0, 1, 2, 5, 10, 11, 100}) EXPECT_TRUE(exitScriptTick(quiet).empty()) << quiet;
+    auto three = exitScriptTick(3);
+    ASSERT_EQ(three.size(), 2u);
+    EXPECT_EQ(three[0].action, ExitAction::ChatStatus);
+    EXPECT_EQ(three[0].text, "Optimizing Memory...");
+    EXPECT_EQ(three[1].action, ExitAction::MainStatus);
+    auto six = exitScriptTick(6);
+    ASSERT_EQ(six.size(), 3u);
+    EXPECT_EQ(six[2].action, ExitAction::SavePersonality);
+    // The settings are written three times (twice at tick 7, once at 8), the personality once,
+    // and the windows are unloaded last.
+    int settingsWrites = 0, personalityWrites = 0;
+    std::vector<ExitAction> last;
+    for (int tick = 1; tick <= 12; ++tick)
+        for (const ExitStep& step : exitScriptTick(tick)) {
+            if (step.action == ExitAction::SaveSettings) ++settingsWrites;
+            if (step.action == ExitAction::SavePersonality) ++personalityWrites;
+            last.push_back(step.action);
+        }
+    EXPECT_EQ(settingsWrites, 3);
+    EXPECT_EQ(personalityWrites, 1);
+    EXPECT_EQ(last.back(), ExitAction::UnloadAllForms);
+    EXPECT_EQ(exitScriptTick(8)[0].text, "Goodbye...");
+}
+
+TEST(ExitScript, AnEarlyEndStillMakesThePendingSaves) {
+    using A = ExitAction;
+    struct Case {
+        int ticksDone;
+        std::vector<A> pending;
+    } cases[] = {{0, {A::SavePersonality, A::SaveSettings}},
+                 {5, {A::SavePersonality, A::SaveSettings}},
+                 {6, {A::SaveSettings}},
+                 {7, {}},
+                 {9, {}}};
+    for (const Case& c : cases) EXPECT_EQ(savesStillPending(c.ticksDone), c.pending) << c.ticksDone;
+}

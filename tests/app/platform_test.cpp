@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "platform/engine.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/timer.h"
+#include "support/recorders.h"
+
+using zvtest::presenter;
+using zvtest::programEnds;
+
+namespace {
+
+void runEventsFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        presenter().shown.clear();
+        presenter().answers.clear();
+        programEnds() = 0;
+    }
+    void TearDown() override { zv::destroyAllFormsForTests(); }
+};
+
+int loadsOfProbe = 0;
+int unloadsOfProbe = 0;
+bool probeCancels = false;
+
+class ProbeForm : public zv::Form {
+public:
+    ProbeForm() : zv::Form("ProbeForm") {}
+    void Form_Load() override { ++loadsOfProbe; }
+    void Form_Unload(int16_t& cancel) override {
+        ++unloadsOfProbe;
+        if (probeCancels) cancel = 1;
+    }
+};
+
+class OtherForm : public zv::Form {
+public:
+    OtherForm() : zv::Form("OtherForm") {}
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, ErrorReportHasFourLines) {
+    zv::ErrorDetails e{53, "File not found", 12};
+    EXPECT_EQ(zv::errorReportText(e, "Module1", "LoadSettings"),
+              "Error 53\r\nFile not found\r\nLocation: QUELLISA.Module1.LoadSettings\r\nLine 12");
+}
+
+TEST_F(PlatformTest, GuardAnswers) {
+    int runs = 0;
+    auto failing = [&] {
+        ++runs;
+        if (runs < 3) ZV_RAISE(zv::kErrFileNotFound, "File not found");
+    };
+    presenter().answers = {zv::MsgResult::Retry, zv::MsgResult::Retry};
+    EXPECT_TRUE(zv::guarded("Splash", "Image1_Click", failing));
+    EXPECT_EQ(runs, 3);
+    ASSERT_EQ(presenter().shown.size(), 2u);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MsgButtons::AbortRetryIgnore);
+    EXPECT_EQ(presenter().shown[0].text.rfind("Error 53\r\nFile not found\r\nLocation: QUELLISA.Splash.Image1_Click\r\nLine ", 0), 0u);
+    EXPECT_EQ(programEnds(), 0);
+
+    runs = 0;
+    presenter().answers = {zv::MsgResult::Ignore};
+    EXPECT_FALSE(zv::guarded("M", "P", failing));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(programEnds(), 0);
+
+    runs = 0;
+    presenter().answers = {zv::MsgResult::Abort};
+    EXPECT_FALSE(zv::guarded("M", "P", failing));
+    EXPECT_EQ(programEnds(), 1);
+}
+
+TEST_F(PlatformTest, GuardNamesOtherFailures) {
+    struct Case {
+        std::function<void()> fail;
+        const char* firstLine;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "Error 7\r\nOut of memory"},
+        {[] { throw std::runtime_error("broken"); }, "Error 5\r\nbroken"},
+        {[] { throw zv::EngineBindingError(zv::EngineBindingError::Kind::MissingExport, "no X"); },
+         "Error 453\r\nno X"},
+        {[] { throw 42; }, "Error 5\r\nUnknown error"},
+    };
+    for (const Case& c : cases) {
+        presenter().shown.clear();
+        zv::guarded("M", "P", c.fail);
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text.rfind(c.firstLine, 0), 0u) << presenter().shown[0].text;
+    }
+    EXPECT_TRUE(zv::quietly([] {}));
+    EXPECT_FALSE(zv::quietly([] { throw std::runtime_error("x"); }));
+}
+
+TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
+    QObject owner;
+    int ticks = 0;
+    zv::Timer timer(&owner, "T", "Timer1", 0, true);
+    timer.onTimer([&] { ++ticks; });
+    runEventsFor(60);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(timer.running());
+
+    timer.setInterval(10);
+    EXPECT_TRUE(timer.running());
+    runEventsFor(80);
+    EXPECT_GT(ticks, 2);
+
+    timer.setEnabled(false);
+    int stopped = ticks;
+    runEventsFor(40);
+    EXPECT_EQ(ticks, stopped);
+
+    // Enabling again (also when enabled) starts a full interval anew.
+    timer.setInterval(50);
+    timer.setEnabled(true);
+    runEventsFor(30);
+    timer.setEnabled(true);
+    runEventsFor(30);
+    EXPECT_EQ(ticks, stopped);
+    runEventsFor(40);
+    EXPECT_EQ(ticks, stopped + 1);
+}
+
+TEST_F(PlatformTest, TimerHandlerRunsInsideTheGuard) {
+    QObject owner;
+    zv::Timer timer(&owner, "MainInterface", "Timer9", 5, true);
+    timer.onTimer([&] {
+        timer.setEnabled(false);
+        throw std::runtime_error("tick failed");
+    });
+    runEventsFor(40);
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MainInterface.Timer9_Timer"), std::string::npos);
+}
+
+TEST_F(PlatformTest, WindowsAreCreatedHiddenOnceAndUnloadedInLoadOrder) {
+    loadsOfProbe = unloadsOfProbe = 0;
+    probeCancels = false;
+    ProbeForm& a = zv::form<ProbeForm>();
+    ProbeForm& again = zv::form<ProbeForm>();
+    EXPECT_EQ(&a, &again);
+    EXPECT_EQ(loadsOfProbe, 1);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(zv::formIfLoaded<OtherForm>(), nullptr);
+    zv::form<OtherForm>();
+    auto loaded = zv::loadedForms();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->formName(), "ProbeForm");
+
+    probeCancels = true;
+    EXPECT_FALSE(a.unload());
+    EXPECT_EQ(zv::formIfLoaded<ProbeForm>(), &a);
+
+    probeCancels = false;
+    zv::unloadAllForms("OtherForm");
+    EXPECT_EQ(unloadsOfProbe, 2);
+    EXPECT_EQ(zv::formIfLoaded<ProbeForm>(), nullptr);
+    EXPECT_NE(zv::formIfLoaded<OtherForm>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The next touch creates a new window and runs its load again.
+    zv::form<ProbeForm>();
+    EXPECT_EQ(loadsOfProbe, 2);
+}
+
+TEST_F(PlatformTest, CloseCommandGoesThroughTheUnloadHandler) {
+    unloadsOfProbe = 0;
+    probeCancels = true;
+    ProbeForm& f = zv::form<ProbeForm>();
+    f.show();
+    f.close();
+    EXPECT_EQ(unloadsOfProbe, 1);
+    EXPECT_EQ(zv::formIfLoaded<ProbeForm>(), &f);
+    probeCancels = false;
+}
+
+TEST_F(PlatformTest, EngineBindingNamesWhatIsMissing) {
+    auto nowhere = zv::makeLibraryEngine({"/nonexistent/libzvcore.so"});
+    try {
+        nowhere->ForceReturn();
+        FAIL() << "no error";
+    } catch (const zv::EngineBindingError& e) {
+        EXPECT_EQ(e.kind(), zv::EngineBindingError::Kind::MissingLibrary);
+        EXPECT_NE(std::string(e.what()).find("libzvcore.so"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/libzvcore.so"), std::string::npos);
+    }
+    // A library that loads but lacks the export.
+    auto wrong = zv::makeLibraryEngine({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
+    try {
+        wrong->DeliverMessage("hi");
+        FAIL() << "no error";
+    } catch (const zv::EngineBindingError& e) {
+        EXPECT_EQ(e.kind(), zv::EngineBindingError::Kind::MissingExport);
+        EXPECT_NE(std::string(e.what()).find("DeliverMessage"), std::string::npos);
+    }
+}
+
+TEST_F(PlatformTest, EngineTextsByLength) {
+    zvtest::RecordingEngine recorder;
+    zv::setEngine(&recorder);
+    recorder.outputs["GetMemoryString"] = "Hello there.\r\n\r\n";
+    EXPECT_EQ(zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString),
+              "Hello there.\r\n\r\n");
+    EXPECT_EQ(zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String), "");
+    EXPECT_FALSE(recorder.called("GetDT2String"));  // nothing to fetch
+    recorder.outputs["GetFinalOutMessage"] = std::string(2000, 'x');
+    EXPECT_EQ(zv::engineTextFixed(&zv::Engine::GetFinalOutMessage).size(), 2000u);
+    zv::setEngine(nullptr);
+}

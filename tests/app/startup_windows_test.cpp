@@ -1,0 +1,361 @@
+// The start-up and shut-down roads through the real windows on the offscreen platform, against a
+// recording engine.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "personality/tuning_windows.h"
+#include "platform/form.h"
+#include "platform/output_gain.h"
+#include "platform/qttext.h"
+#include "skins/chat_window.h"
+#include "skins/scene_manager.h"
+#include "startup/intro.h"
+#include "startup/main_interface.h"
+#include "startup/module1.h"
+#include "startup/options.h"
+#include "startup/splash.h"
+#include "support/recorders.h"
+#include "zv/files.h"
+
+namespace fs = std::filesystem;
+using zvtest::presenter;
+using zvtest::programEnds;
+
+namespace {
+
+class StartupRoad : public ::testing::Test {
+protected:
+    fs::path dataRoot;
+    zvtest::RecordingEngine engine;
+
+    void SetUp() override {
+        Module1::resetVarsForTests();
+        presenter().shown.clear();
+        presenter().answers.clear();
+        programEnds() = 0;
+        engine.calls.clear();
+        zv::setEngine(&engine);
+        fs::path documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        dataRoot = documents / "Zuva4Std";
+        fs::remove_all(dataRoot);
+        engine.outputs["GetMemoryString"] = "Hello there.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+        engine.outputs["GetDT2String"] = "{cat|dog}";
+    }
+    void TearDown() override {
+        zv::destroyAllFormsForTests();
+        zv::setEngine(nullptr);
+        zv::setOutputGain(0xFFFF, 0xFFFF);
+        fs::remove_all(dataRoot);
+    }
+
+    void write(const std::string& relative, const std::string& text) {
+        fs::create_directories((dataRoot / relative).parent_path());
+        std::ofstream(dataRoot / relative, std::ios::binary) << text;
+    }
+    std::string read(const std::string& relative) {
+        std::string text;
+        zv::readWholeFile((dataRoot / relative).string(), text);
+        return text;
+    }
+    // A data folder holding a personality "Ada" and the given settings.
+    void prepare(const std::string& settings) {
+        write("Data/Settings.dat", settings);
+        write("Personalities/Ada.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+        write("Personalities/Ada.dt2", "{sun|moon}");
+        write("Data/TrivialWords.dat", "the\r\na\r\n");
+    }
+    void start() {
+        splash();
+        splash().Image1_Click();
+    }
+    // The loader's own engine calls, in order, without the repeats a handler makes of the call
+    // just before it.
+    std::vector<std::string> loaderCalls() const {
+        static const std::set<std::string> own = {
+            "SuggestibleOn", "SetWW3MultiplierB", "LoadZuvaSettings", "SetTrivs1", "SetTrivs2",
+            "SetTrivs3", "SetUsersName", "SetBotsName", "LoadDictionary", "SetWW3Multiplier",
+            "LearningEnable", "LearningDisable", "ChangeTrivial1Value", "ChangeTrivial2Value",
+            "ChangeTrivial3Value", "ChangeScopeValue", "SetFractalRelType", "LoadWW3",
+            "LoadLastRawOutMessage"};
+        std::vector<std::string> calls;
+        for (const auto& c : engine.calls) {
+            if (!own.count(c.name)) continue;
+            std::string entry = c.name + "(" + (c.name.rfind("Load", 0) == 0 || c.name.rfind("SetTrivs", 0) == 0 ? "" : c.args) + ")";
+            if (calls.empty() || calls.back() != entry) calls.push_back(entry);
+        }
+        return calls;
+    }
+};
+
+const char* kSettings =
+    "SceneUI=Garden\r\nPersonality=Ada\r\nLearning=1\r\nUsersName=Sam\r\nBotsName=Zuva\r\n"
+    "Elaborate=2\r\nWeight=3\r\nECValue=4\r\nScope=250\r\nSceneSize=800\r\nIntro=False\r\n"
+    "RunNum=7\r\n38FirstOver=True\r\n";
+
+}  // namespace
+
+TEST_F(StartupRoad, SplashFixesTheDataFolderAndShowsTheRunCounter) {
+    prepare(kSettings);
+    Splash& s = splash();
+    auto& v = Module1::vars();
+    EXPECT_EQ(v.DataRoot, dataRoot.string() + "/");
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Label1->text().toStdString(), "Run Number 7");
+    ASSERT_TRUE(v.RunNumber.number);
+    EXPECT_EQ(*v.RunNumber.number, 7);
+    EXPECT_TRUE(v.StartingUp);
+    // The main and chat windows exist, hidden, with their input boxes locked.
+    MainInterface* main = zv::formIfLoaded<MainInterface>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->Text2->isReadOnly());
+    EXPECT_EQ(main->contentsRect().height(), 500);
+    ASSERT_NE(zv::formIfLoaded<ChatWindow>(), nullptr);
+    EXPECT_TRUE(chatWindow().Text2->isReadOnly());
+    EXPECT_EQ(zv::loadedForms().front()->formName(), "Splash");
+    EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(StartupRoad, FirstStartInstallsTheDataFolderWithoutTouchingUserFiles) {
+    write("Personalities/Mine.mem", "my own");
+    splash();
+    EXPECT_EQ(read("Personalities/Mine.mem"), "my own");
+    std::string settings = read("Data/Settings.dat");
+    EXPECT_NE(settings.find("SceneUI="), std::string::npos);
+    EXPECT_EQ(splash().Label1->text().toStdString(), "Run Number 1");
+}
+
+TEST_F(StartupRoad, StartClickLoadsAndShowsTheMainWindow) {
+    prepare(kSettings);
+    start();
+    auto& v = Module1::vars();
+    EXPECT_TRUE(mainInterface().isVisible());
+    EXPECT_FALSE(splash().isVisible());
+    EXPECT_TRUE(sceneManager().isVisible());
+    EXPECT_FALSE(v.StartingUp);
+    EXPECT_TRUE(v.UseCPPEngine);
+    EXPECT_EQ(v.PersonalityName, "Ada");
+    EXPECT_EQ(v.UserName, "Sam");
+    EXPECT_EQ(v.ReplyMode, "2");
+    EXPECT_TRUE(pOptions().Option2->isChecked());
+    EXPECT_EQ(mainInterface().width(), 800);
+    EXPECT_EQ(v.CurrentSpeaker, "Zuva");
+    EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\r\n\r\n\"");
+    EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
+    EXPECT_TRUE(loadPersonality().SavePersonalityTimer->enabled());
+    EXPECT_EQ(v.ReplyBuffer, std::string(800, ' '));
+    EXPECT_FALSE(presenter().showed("Personality file is missing!"));
+}
+
+TEST_F(StartupRoad, EngineSetUpOrderOnAFirstRun) {
+    prepare("Personality=Ada\r\nSuggestible=True\r\nViriradEvivOn=True\r\nLearning=1\r\nWeight=3\r\n"
+            "ECValue=4\r\nUsersName=Sam\r\nBotsName=Zuva\r\n");
+    write("Data/tdat1.dt4", "{a|b}XY");
+    write("Data/LastRawOutMsgs.dat", "Earlier reply.\r\n");
+    write("Data/Default-3.8.mtd", "Profile=Default-3.8:30,60,07,00,00,00,00,00,05,11,10,07,01,Z1,\r\n");
+    start();
+    std::vector<std::string> expected = {
+        "SuggestibleOn()", "SetWW3MultiplierB(3)", "LoadZuvaSettings()", "SetTrivs1()", "SetTrivs2()",
+        "SetTrivs3()", "SetUsersName(\"Sam\")", "SetBotsName(\"Zuva\")", "LoadDictionary()",
+        "SetWW3Multiplier(4)", "LearningEnable()", "ChangeTrivial1Value(5)", "ChangeTrivial2Value(3)",
+        "ChangeTrivial3Value(1)", "ChangeScopeValue(333)", "SetFractalRelType(0)", "LoadWW3()",
+        "SetFractalRelType(1)",
+        // the add-on box's own handler loads the data once more
+        "LoadWW3()", "SetFractalRelType(1)", "LoadLastRawOutMessage()"};
+    EXPECT_EQ(loaderCalls(), expected);
+    EXPECT_EQ(engine.argsOf("LoadWW3"), "\"{a|b}\"");
+    EXPECT_EQ(engine.argsOf("LoadLastRawOutMessage"), "\"Earlier reply.\r\n\"");
+    // The first-run mind profile reached the engine and the program's values.
+    EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "30");
+    EXPECT_EQ(engine.argsOf("ChangeSameWordValue"), "7");
+    EXPECT_TRUE(engine.called("WordWeightsEnable"));
+    EXPECT_EQ(Module1::vars().TrivCat1, "5");
+}
+
+TEST_F(StartupRoad, LaterRunsSkipTheFirstRunSteps) {
+    prepare(kSettings);
+    start();
+    EXPECT_FALSE(engine.called("ChangeTrivial1Value"));
+    EXPECT_FALSE(engine.called("ChangeScopeValue"));
+    EXPECT_FALSE(engine.called("LoadLastRawOutMessage"));  // no saved replies
+    EXPECT_EQ(Module1::vars().Scope, "250");
+}
+
+TEST_F(StartupRoad, StoredLearningOffStaysOff) {
+    struct Case {
+        const char* line;
+        const char* setting;
+        const char* call;
+        bool ticked;
+    } cases[] = {{"Learning=0\r\n", "0", "LearningDisable", false},
+                 {"Learning=1\r\n", "1", "LearningEnable", true},
+                 {"", "", "LearningDisable", false}};
+    for (const Case& c : cases) {
+        SetUp();
+        prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
+        start();
+        EXPECT_EQ(Module1::vars().LearningSetting, c.setting) << c.line;
+        EXPECT_TRUE(engine.called(c.call)) << c.line;
+        EXPECT_EQ(engine.called(std::string(c.call) == "LearningEnable" ? "LearningDisable" : "LearningEnable"),
+                  false)
+            << c.line;
+        EXPECT_EQ(pOptions().Check4->isChecked(), c.ticked);
+        TearDown();
+    }
+}
+
+TEST_F(StartupRoad, MissingReplyModeMeansTheFirst) {
+    prepare("Personality=Ada\r\n38FirstOver=True\r\n");
+    start();
+    EXPECT_EQ(Module1::vars().ReplyMode, "1");
+    EXPECT_TRUE(pOptions().Option1->isChecked());
+}
+
+TEST_F(StartupRoad, MissingOrUnsafePersonalityIsReportedAndNothingOutsideIsRead) {
+    prepare("Personality=..\\..\\secret\r\n38FirstOver=True\r\n");
+    start();
+    EXPECT_TRUE(presenter().showed("Personality file is missing!"));
+    EXPECT_TRUE(mainInterface().isVisible());
+    EXPECT_EQ(Module1::vars().MemoryText, "");
+}
+
+TEST_F(StartupRoad, IntroComesFirstWhenSwitchedOn) {
+    prepare("Personality=Ada\r\nIntro=True\r\n38FirstOver=True\r\n");
+    write("Data/Intro.dat", "Welcome!");
+    start();
+    EXPECT_TRUE(intro().isVisible());
+    EXPECT_FALSE(splash().isVisible());
+    EXPECT_FALSE(engine.called("LoadZuvaSettings"));
+    EXPECT_EQ(intro().Text1->toPlainText().toStdString(), "Welcome!");
+    intro().Check1->setChecked(true);
+    EXPECT_FALSE(Module1::vars().IntroOn);
+    intro().Image1_Click();
+    EXPECT_TRUE(engine.called("LoadZuvaSettings"));
+    EXPECT_TRUE(mainInterface().isVisible());
+    EXPECT_FALSE(intro().isVisible());
+}
+
+TEST_F(StartupRoad, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
+    prepare(kSettings);
+    start();
+    MainInterface& main = mainInterface();
+    main.Timer9->setInterval(1000000);  // the test drives the ticks
+    main.Image1_Click();
+    auto& v = Module1::vars();
+    EXPECT_TRUE(v.ShuttingDown);
+    EXPECT_TRUE(v.UserInterrupted);
+    EXPECT_TRUE(main.Timer9->enabled());
+    EXPECT_TRUE(engine.called("ForceReturn"));
+    EXPECT_TRUE(engine.called("StopDT3Parse"));
+    std::string farewell = main.Text1->toPlainText().toStdString();
+    EXPECT_NE(farewell.find("Sam. "), std::string::npos) << farewell;
+    EXPECT_EQ(chatWindow().Text1->toPlainText().toStdString(), farewell);
+    EXPECT_EQ(programEnds(), 0);
+
+    for (int tick = 1; tick <= 3; ++tick) main.Timer9_Timer();
+    EXPECT_EQ(main.Text2->toPlainText().toStdString(), "Optimizing Memory...");
+    for (int tick = 4; tick <= 6; ++tick) main.Timer9_Timer();
+    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}");
+    main.Timer9_Timer();
+    std::string settings = read("Data/Settings.dat");
+    EXPECT_EQ(settings.rfind("SceneUI=Garden\r\nPersonality=Ada\r\n", 0), 0u);
+    EXPECT_NE(settings.find("\r\nUsersName=Sam\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("\r\nRunNum=8\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("\r\n38FirstOver=True\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("\r\nWeight=3\r\n"), std::string::npos);
+    EXPECT_EQ(settings.substr(settings.size() - 4), "\r\n\r\n");
+    main.Timer9_Timer();
+    EXPECT_EQ(read("Data/Settings.dat"), settings);
+    EXPECT_EQ(programEnds(), 0);
+    main.Timer9_Timer();  // tick 9 unloads every window, and the main window ends the program
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_EQ(zv::formIfLoaded<Splash>(), nullptr);
+}
+
+TEST_F(StartupRoad, SecondCloseMakesThePendingSavesThenEnds) {
+    prepare(kSettings);
+    start();
+    MainInterface& main = mainInterface();
+    main.Timer9->setInterval(1000000);
+    main.Image1_Click();
+    main.Timer9_Timer();
+    main.Timer9_Timer();
+    EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+    main.Image1_Click();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\n38FirstOver=True\r\n"), std::string::npos);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
+    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
+}
+
+TEST_F(StartupRoad, ChatPanelDragsWithTheLeftButtonOnly) {
+    prepare(kSettings);
+    MainInterface& main = mainInterface();
+    int left = main.Picture2->x(), top = main.Picture2->y();
+    main.Picture2_MouseDown({zv::kRightButton, 30, 10});
+    main.Picture2_MouseMove({zv::kRightButton, 180, 10});
+    EXPECT_EQ(main.Picture2->x(), left);
+    main.Picture2_MouseDown({zv::kLeftButton, 30, 10});
+    main.Picture2_MouseMove({zv::kLeftButton, 180, 10});
+    EXPECT_EQ(main.Picture2->x(), left + 150);
+    EXPECT_EQ(main.Picture2->y(), top);
+    main.Picture2_MouseMove({zv::kLeftButton | zv::kRightButton, 300, 40});
+    EXPECT_EQ(main.Picture2->x(), left + 150);
+}
+
+TEST_F(StartupRoad, BackgroundPressAimsTheLeadBallAndInterrupts) {
+    prepare(kSettings);
+    MainInterface& main = mainInterface();
+    main.Form_MouseDown({zv::kRightButton, 120, 80});
+    auto& v = Module1::vars();
+    EXPECT_EQ(v.SwarmBalls[1].targetX, 120);
+    EXPECT_EQ(v.SwarmBalls[1].targetY, 80);
+    EXPECT_TRUE(v.UserInterrupted);
+}
+
+TEST_F(StartupRoad, VolumeIsTheProgramsOwnGain) {
+    prepare(kSettings);
+    start();
+    EXPECT_EQ(zv::outputGainLeft(), 0xFFFF);
+    sceneManager().ucSlider4->setValue(50);
+    EXPECT_EQ(zv::outputGainLeft(), zv::gainForPercent(50));
+    EXPECT_EQ(zv::outputGainRight(), zv::gainForPercent(50));
+    Module1::SaveSettings();
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nMasterVolume=" + std::to_string(zv::gainForPercent(50)) + "\r\n"),
+              std::string::npos);
+}
+
+TEST_F(StartupRoad, ReplyLogIsSavedWhenLongerThan100Characters) {
+    prepare(kSettings);
+    Module1::vars().DataRoot = dataRoot.string() + "/";
+    engine.outputs["GetLastRawOutMessages"] = std::string(100, 'a');
+    Module1::SaveLastRawOutMessages();
+    EXPECT_FALSE(fs::exists(dataRoot / "Data/LastRawOutMsgs.dat"));
+    engine.outputs["GetLastRawOutMessages"] = std::string(101, 'b');
+    Module1::SaveLastRawOutMessages();
+    EXPECT_EQ(read("Data/LastRawOutMsgs.dat"), std::string(101, 'b') + "\r\n");
+}
+
+TEST_F(StartupRoad, BrowserRefusesOtherAddresses) {
+    Module1::vars().DataRoot = dataRoot.string() + "/";
+    for (const char* target : {"file:///etc/passwd", "/etc/passwd", "..\\x.html", "mailto:a@b"}) {
+        presenter().shown.clear();
+        Module1::OpenBrowser(target);
+        ASSERT_EQ(presenter().shown.size(), 1u) << target;
+        EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
+    }
+}
+
+TEST_F(StartupRoad, SplashQuitAreaEndsWithoutSaving) {
+    prepare(kSettings);
+    splash().Image2_Click();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+}

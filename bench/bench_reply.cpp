@@ -8,6 +8,7 @@
 
 #include "core.h"
 #include "memory_generator.h"
+#include "statement_scan.h"
 #include "zv/random.h"
 #include "zvcore.h"
 
@@ -84,6 +85,14 @@ void BM_LoadMemory(benchmark::State& state) {
     state.counters["memory_MB"] = static_cast<double>(p.memory.size()) / 1e6;
 }
 BENCHMARK(BM_LoadMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The scan's share of a load: the per-statement preparation alone.
+void BM_PrepareStatements(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    loadEngine(p);
+    for (auto _ : state) zv::prepareStatementIndex();
+}
+BENCHMARK(BM_PrepareStatements)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_GetMemoryString(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));

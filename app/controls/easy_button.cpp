@@ -66,7 +66,7 @@ EasyButton::EasyButton(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     timer1_->onTimer([this] { pollCursor(); });
     resizeSelf(156, 47);
-    clearSurface();
+    controlResized();
 }
 
 EasyButton::~EasyButton() = default;

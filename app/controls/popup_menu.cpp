@@ -76,6 +76,8 @@ void DynamicPopupMenu::Remove(int position) {
 
 int32_t DynamicPopupMenu::Show(int x, int y, QWidget* anchor) {
     if (!menu_) createMenu();
+    // A list of nothing but empty pieces gives a menu without items: nothing to show or choose.
+    if (menu_->actions().isEmpty()) return 0;
     // The active window owns the menu while it is open; without one the menu shows unowned.
     QWidget* owner = QApplication::activeWindow();
     menu_->setParent(owner, menu_->windowFlags());

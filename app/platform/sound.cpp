@@ -1,8 +1,11 @@
 #include "platform/sound.h"
 
+#include "platform/output_gain.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -112,6 +115,17 @@ Output& output() {
 
 constexpr int kMixerChannels = 16;
 
+// The output's channel count as the audio thread sees it.
+std::atomic<int> outputChannels{2};
+
+void gainPostMix(void*, Uint8* stream, int length) {
+    const uint16_t left = outputGainLeft();
+    const uint16_t right = outputGainRight();
+    if (left == 0xFFFF && right == 0xFFFF) return;
+    scaleByGain(reinterpret_cast<int16_t*>(stream), std::size_t(length) / sizeof(int16_t),
+                outputChannels.load(), left, right);
+}
+
 bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
@@ -138,6 +152,15 @@ private:
     int generation_;
 };
 
+void scaleByGain(int16_t* samples, std::size_t count, int channels, uint16_t left, uint16_t right) {
+    if (channels <= 0) return;
+    const int32_t mono = (int32_t(left) + int32_t(right)) / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t gain = channels == 1 ? mono : ((i % std::size_t(channels)) % 2 == 0 ? left : right);
+        samples[i] = int16_t(int32_t(samples[i]) * gain / 0xFFFF);
+    }
+}
+
 bool open() {
     Output& o = output();
     if (o.open) return true;
@@ -158,6 +181,8 @@ bool open() {
     }
     Mix_AllocateChannels(kMixerChannels);
     Mix_QuerySpec(&o.frequency, &o.format, &o.channels);
+    outputChannels = o.channels;
+    if (o.format == AUDIO_S16SYS) Mix_SetPostMix(gainPostMix, nullptr);
     o.playing.assign(std::size_t(kMixerChannels), nullptr);
     o.open = true;
     return true;
@@ -169,6 +194,7 @@ void close() {
     Output& o = output();
     if (!o.open) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     o.playing.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

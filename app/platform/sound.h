@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ std::optional<std::string> cleanWave(std::string_view bytes);
 
 // Reads a WAVE file whole, as bytes, refusing files over kMaxWaveFileBytes. False when it cannot.
 bool readWaveFile(const std::string& path, std::string& out);
+
+// Everything the output mixes is scaled by the program's output gain (platform/output_gain.h) as
+// it leaves the mixer, so a gain change is heard at once, in sounds and speech alike.
+// scaleByGain is that step: interleaved 16-bit samples, even channels left, odd ones right, a
+// single channel by the mean of both.
+void scaleByGain(int16_t* samples, std::size_t count, int channels, uint16_t left, uint16_t right);
 
 // Opens the output once (true when it is open, on a real device or the dummy driver).
 bool open();

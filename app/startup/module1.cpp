@@ -102,8 +102,11 @@ void SaveSettings() {
     w.botFont = fontOf(main.Text1);
     w.userFont = fontOf(main.Text2);
     w.masterVolumeLeft = zv::outputGainLeft();
-    w.multiThreadBoxTicked = pOptions().Check7->isChecked();
-    w.sceneSizeSlider = sceneManager().ucSlider3->value();
+    // A window the user has closed is not brought back just to be read.
+    POptions* options = zv::formIfLoaded<POptions>();
+    w.multiThreadBoxTicked = options && options->Check7->isChecked();
+    SceneManager* scenes = zv::formIfLoaded<SceneManager>();
+    w.sceneSizeSlider = scenes ? scenes->ucSlider3->value() : v.SceneSize;
     v.DreamerType = zv::normalisedDreamerType(v.DreamerType);
     std::string path = dataPath("Data\\Settings.dat");
     if (path.empty() || !zv::writeSettingsFile(path, zv::buildSettingsText(v, w)))

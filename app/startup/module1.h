@@ -47,6 +47,21 @@ struct Module1Vars : zv::SettingsVariables {
     std::string InMessage;
     std::string PendingReply;
     std::string CurrentSpeaker;
+    // The chat turn's state (app/chat).
+    std::string LastInput;        // the typed line after spelling corrections, before its end mark
+    std::string PreviousReply;    // the last engine reply, or the start-up greeting
+    std::string LastEngineReply;  // OutMessage as the last engine exchange left it
+    std::string SecondReply;      // reply mode "2": the second exchange's reply
+    std::string LastRelevance;    // five characters, as shown
+    int ReplyRounds = 0;          // engine exchanges used for the last engine reply
+    bool UserTyped = false;       // a typed line is being answered
+    bool AwaitingAnswer = false;  // the character has asked and waits
+    bool InputFromUser = false;   // the current line was typed (not idle talk)
+    bool ReplyReady = false;
+    bool AutoTalkButtonOn = false;  // idle talk paused by hand
+    int IdleSeconds = 0;
+    int IdleSecondsSinceReply = 0;
+    int16_t ResponseSeconds = 0;
 
     // Animation rest state.
     int BlinkFrame = 0;

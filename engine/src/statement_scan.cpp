@@ -1,8 +1,10 @@
 #include "statement_scan.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 #include <cstdio>
+#include <chrono>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -119,9 +121,11 @@ public:
     // Statement i's lowered text is loweredTexts[loweredStart[i], loweredStart[i + 1]).
     void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
 
-    // Marks every statement whose lowered text contains the needle. False when the needle cannot
-    // be looked up by words (empty, or holding a blank); nothing is marked then.
-    bool markContaining(std::string_view needle, std::vector<uint32_t>& marks, uint32_t stamp) const;
+    // Calls visit(statement) for every statement whose lowered text contains the needle (a
+    // statement may come more than once). False when the needle cannot be looked up by words
+    // (empty, or holding a blank); nothing is visited then.
+    template <typename Visit>
+    bool visitContaining(std::string_view needle, Visit visit) const;
 
 private:
     static constexpr uint32_t kGramBuckets = 1u << 16;
@@ -134,8 +138,9 @@ private:
     std::string_view word(uint32_t id) const {
         return std::string_view(*texts_).substr(wordStart_[id], wordLength_[id]);
     }
-    void markWord(uint32_t id, std::vector<uint32_t>& marks, uint32_t stamp) const {
-        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) marks[postings_[p]] = stamp;
+    template <typename Visit>
+    void visitWord(uint32_t id, Visit& visit) const {
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p]);
     }
 
     const std::string* texts_ = nullptr;
@@ -147,50 +152,90 @@ private:
     std::vector<uint32_t> gramWords_;
 };
 
-uint64_t hashBytes(std::string_view bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+// Words are short; a plain loop beats a library call here.
+bool sameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
     }
-    return h;
+    return true;
+}
+
+uint64_t hashBytes(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        p += 8;
+        n -= 8;
+    }
+    uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    return h ^ (h >> 29);
 }
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     texts_ = &loweredTexts;
+    auto ta = std::chrono::steady_clock::now();
     const std::size_t statements = loweredStart.empty() ? 0 : loweredStart.size() - 1;
 
-    // Every word occurrence, interned through an open-addressing table of word numbers.
+    // Every word occurrence, interned through an open-addressing table. A word of up to eight
+    // characters is its own key, so most look-ups never touch the text.
     std::vector<uint32_t> occurrenceWord;
+    occurrenceWord.reserve(loweredTexts.size() / 4);
     std::vector<uint32_t> occurrenceStart(statements + 1, 0);
-    std::vector<uint64_t> wordHash;
-    std::vector<uint32_t> slots(1u << 12, 0);  // word number + 1; 0 is free
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t length = 0;
+        uint32_t word = 0;  // word number + 1; 0 is free
+    };
+    std::vector<Slot> slots(1u << 12);
+    auto slotOf = [](uint64_t key, uint32_t length, std::size_t mask) {
+        uint64_t h = key ^ (static_cast<uint64_t>(length) << 59);
+        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<std::size_t>(h ^ (h >> 33)) & mask;
+    };
     auto grow = [&] {
-        std::vector<uint32_t> bigger(slots.size() * 2, 0);
+        std::vector<Slot> bigger(slots.size() * 2);
         const std::size_t mask = bigger.size() - 1;
-        for (uint32_t id = 0; id < wordHash.size(); ++id) {
-            std::size_t at = wordHash[id] & mask;
-            while (bigger[at] != 0) at = (at + 1) & mask;
-            bigger[at] = id + 1;
+        for (const Slot& slot : slots) {
+            if (slot.word == 0) continue;
+            std::size_t at = slotOf(slot.key, slot.length, mask);
+            while (bigger[at].word != 0) at = (at + 1) & mask;
+            bigger[at] = slot;
         }
         slots.swap(bigger);
     };
+    uint32_t words = 0;
     auto intern = [&](std::size_t start, std::size_t length) {
         const std::string_view text(loweredTexts.data() + start, length);
-        const uint64_t h = hashBytes(text);
-        std::size_t mask = slots.size() - 1;
-        std::size_t at = h & mask;
-        while (slots[at] != 0) {
-            const uint32_t id = slots[at] - 1;
-            if (wordHash[id] == h && word(id) == text) return id;
+        uint64_t key = 0;
+        if (length <= 8) {
+            std::memcpy(&key, text.data(), length);
+        } else {
+            key = hashBytes(text);
+        }
+        const auto len = static_cast<uint32_t>(length);
+        const std::size_t mask = slots.size() - 1;
+        std::size_t at = slotOf(key, len, mask);
+        while (slots[at].word != 0) {
+            const Slot& slot = slots[at];
+            if (slot.key == key && slot.length == len && (len <= 8 || sameBytes(word(slot.word - 1), text))) {
+                return slot.word - 1;
+            }
             at = (at + 1) & mask;
         }
-        const auto id = static_cast<uint32_t>(wordHash.size());
-        wordHash.push_back(h);
+        const uint32_t id = words++;
         wordStart_.push_back(static_cast<uint32_t>(start));
-        wordLength_.push_back(static_cast<uint32_t>(length));
-        slots[at] = id + 1;
-        if (wordHash.size() * 2 > slots.size()) grow();
+        wordLength_.push_back(len);
+        slots[at] = Slot{key, len, id + 1};
+        if (static_cast<std::size_t>(words) * 2 > slots.size()) grow();
         return id;
     };
     for (std::size_t s = 0; s < statements; ++s) {
@@ -206,8 +251,8 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     }
     occurrenceStart[statements] = static_cast<uint32_t>(occurrenceWord.size());
 
+    auto tb = std::chrono::steady_clock::now();
     // Statements per word, each statement once.
-    const std::size_t words = wordHash.size();
     std::vector<uint32_t> lastStatement(words, UINT32_MAX);
     postingStart_.assign(words + 1, 0);
     for (std::size_t s = 0; s < statements; ++s) {
@@ -231,6 +276,7 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
         }
     }
 
+    auto tc = std::chrono::steady_clock::now();
     // Words per three-character piece, each word once per bucket.
     std::vector<uint32_t> lastWord(kGramBuckets, UINT32_MAX);
     gramStart_.assign(kGramBuckets + 1, 0);
@@ -251,15 +297,18 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     gramWords_.resize(gramStart_[kGramBuckets]);
     std::vector<uint32_t> gramFill(gramStart_.begin(), gramStart_.end() - 1);
     eachBucket([&](uint32_t bucket, uint32_t id) { gramWords_[gramFill[bucket]++] = id; });
+    auto td = std::chrono::steady_clock::now();
+    fprintf(stderr, "  tokens %.1f postings %.1f grams %.1f\n", std::chrono::duration<double,std::milli>(tb-ta).count(), std::chrono::duration<double,std::milli>(tc-tb).count(), std::chrono::duration<double,std::milli>(td-tc).count());
 }
 
-bool WordIndex::markContaining(std::string_view needle, std::vector<uint32_t>& marks, uint32_t stamp) const {
+template <typename Visit>
+bool WordIndex::visitContaining(std::string_view needle, Visit visit) const {
     if (needle.empty() || needle.find(' ') != std::string_view::npos) return false;
     if (!texts_) return true;
     const auto words = static_cast<uint32_t>(wordStart_.size());
     if (needle.size() < 3) {
         for (uint32_t id = 0; id < words; ++id) {
-            if (word(id).find(needle) != std::string_view::npos) markWord(id, marks, stamp);
+            if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
         }
         return true;
     }
@@ -271,7 +320,7 @@ bool WordIndex::markContaining(std::string_view needle, std::vector<uint32_t>& m
     }
     for (uint32_t g = gramStart_[best]; g < gramStart_[best + 1]; ++g) {
         const uint32_t id = gramWords_[g];
-        if (word(id).find(needle) != std::string_view::npos) markWord(id, marks, stamp);
+        if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
     }
     return true;
 }
@@ -279,32 +328,28 @@ bool WordIndex::markContaining(std::string_view needle, std::vector<uint32_t>& m
 // Whether a statement has a subject: unknown until a score first needs it.
 enum class SubjectState : int8_t { Unknown, Yes, No };
 
-// The statement list as the scan last prepared it, with a copy of the texts so that a list
-// changed behind the scan's back is noticed.
+// The statement list as the scan last prepared it. The list changes only when memory is loaded,
+// and every load prepares it again; the lengths notice a list replaced some other way.
 struct PreparedStatements {
-    std::string texts;
-    std::vector<std::size_t> textStart;  // one more than there are statements
-    std::string loweredTexts;            // lowerCase(" " + statement + " ") for each
+    std::vector<std::size_t> lengths;
+    std::string loweredTexts;  // lowerCase(" " + statement + " ") for each statement
     std::vector<std::size_t> loweredStart;
-    std::vector<StatementFacts> facts;   // all but the subject
+    std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
 
     std::size_t size() const { return facts.size(); }
-    std::string_view text(std::size_t i) const {
-        return std::string_view(texts).substr(textStart[i], textStart[i + 1] - textStart[i]);
-    }
     std::string_view loweredText(std::size_t i) const {
         return std::string_view(loweredTexts).substr(loweredStart[i], loweredStart[i + 1] - loweredStart[i]);
     }
-    bool hasSubjectAt(std::size_t i) {
-        if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(text(i)) ? SubjectState::Yes : SubjectState::No;
+    bool hasSubjectAt(std::size_t i, std::string_view statement) {
+        if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(statement) ? SubjectState::Yes : SubjectState::No;
         return subject[i] == SubjectState::Yes;
     }
     bool describes(const std::vector<std::string>& entries) const {
         if (entries.size() != size()) return false;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (text(i) != entries[i]) return false;
+            if (entries[i].size() != lengths[i]) return false;
         }
         return true;
     }
@@ -314,9 +359,11 @@ struct ScanModule {
     // Behind a pointer, so that the word index's view of the lowered texts stays put.
     std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
     bool usePrepared = true;
-    // Statements holding one of the turn's search words carry the turn's stamp.
-    std::vector<uint32_t> marks;
-    uint32_t stamp = 0;
+    // Per statement, for the running scan: which terms' words it holds, and its same-word term.
+    std::vector<uint8_t> termWords;
+    std::vector<double> sameWordTerm;
+    std::vector<uint32_t> visited;
+    uint32_t visitStamp = 0;
 };
 
 ScanModule& module() {
@@ -343,28 +390,27 @@ void prepareFrom(const std::vector<std::string>& entries) {
     auto p = std::make_unique<PreparedStatements>();
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
-    p->texts.reserve(total);
     p->loweredTexts.reserve(total + 2 * entries.size());
-    p->textStart.reserve(entries.size() + 1);
+    p->lengths.reserve(entries.size());
     p->loweredStart.reserve(entries.size() + 1);
     p->facts.reserve(entries.size());
     StatementClassifier classifier;
+    auto t0 = std::chrono::steady_clock::now();
     for (const std::string& e : entries) {
-        p->textStart.push_back(p->texts.size());
-        p->texts += e;
+        p->lengths.push_back(e.size());
         p->loweredStart.push_back(p->loweredTexts.size());
         p->loweredTexts += ' ';
         appendLowered(p->loweredTexts, e);
         p->loweredTexts += ' ';
         p->facts.push_back(classifier.classify(e));
     }
-    p->textStart.push_back(p->texts.size());
     p->loweredStart.push_back(p->loweredTexts.size());
     p->subject.assign(entries.size(), SubjectState::Unknown);
+    auto t1 = std::chrono::steady_clock::now();
     p->words.build(p->loweredTexts, p->loweredStart);
+    auto t2 = std::chrono::steady_clock::now();
+    fprintf(stderr, "classify+lower %.1f index %.1f\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count());
     module().prepared = std::move(p);
-    module().marks.assign(entries.size(), 0);
-    module().stamp = 0;
 }
 
 // The in-message's form, read from the search text before it was simplified.
@@ -384,25 +430,26 @@ InMessageForm inMessageForm(std::string_view text) {
 // word whose first five characters it contains counts half. Trivial words count nothing.
 class SameWordScorer {
 public:
+    struct Word {
+        std::string whole;
+        std::string start;  // the first five characters
+    };
+
     SameWordScorer(const std::vector<std::string>& words, std::string_view trivialText, int32_t value)
         : value_(value) {
         std::vector<std::string> members;
         for (const std::string& word : words) {
             if (contains(trivialText, word)) continue;
-            Word w;
-            w.whole = members.size();
+            words_.push_back({word, leftChars(word, 5)});
             members.push_back(word);
-            w.start = members.size();
             members.push_back(leftChars(word, 5));
-            words_.push_back(w);
         }
         finder_ = SubstringSet(members);
         seen_.assign(members.size(), 0);
-        needles_ = std::move(members);
     }
 
-    // The texts whose presence in a statement can add to this term.
-    const std::vector<std::string>& needles() const { return needles_; }
+    const std::vector<Word>& words() const { return words_; }
+    double value() const { return value_; }
 
     double score(std::string_view loweredStatement) {
         if (words_.empty()) return 0;
@@ -412,21 +459,16 @@ public:
         ++stamp_;
         for (std::size_t member : found_) seen_[member] = stamp_;
         double sum = 0;
-        for (const Word& w : words_) {
-            if (seen_[w.whole] == stamp_) sum += value_;
-            else if (seen_[w.start] == stamp_) sum += value_ / 2.0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (seen_[2 * i] == stamp_) sum += value_;
+            else if (seen_[2 * i + 1] == stamp_) sum += value_ / 2.0;
         }
         return sum;
     }
 
 private:
-    struct Word {
-        std::size_t whole = 0;
-        std::size_t start = 0;
-    };
     double value_;
     std::vector<Word> words_;
-    std::vector<std::string> needles_;
     SubstringSet finder_;
     std::vector<std::size_t> found_;
     std::vector<uint32_t> seen_;
@@ -443,12 +485,11 @@ private:
     enum class Outcome { Finished, Decided };
     Outcome walk();
     bool filteredOut(const StatementFacts& f, std::string_view t) const;
-    template <typename HasSubject>
-    double score(std::string_view t, std::string_view loweredText, HasSubject hasSubject);
     void standInLastStatements();
     void sortCandidates();
-    void markStatementsWithSearchWords(const WeightedWordRows* weightRows);
-    bool mayScore(std::size_t statement) const;
+    void findStatementsWithSearchWords(const WeightedWordRows* weightRows);
+    double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
+    double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
 
     const ScanSettings& settings_;
     SearchState& search_;
@@ -458,8 +499,13 @@ private:
     std::optional<KeywordScorer> keywords_;
     std::optional<WeightedWordScorer> weights_;
     std::optional<SameWordScorer> sameWords_;
-    // Statements that hold none of the turn's search words score 0 and need no scoring.
-    bool onlyMarkedStatements_ = false;
+    static constexpr uint8_t kKeywordTerm = 1;
+    static constexpr uint8_t kWeightTerm = 2;
+    // Where a term's words cannot all be looked up in the word index, that term looks at every
+    // statement itself.
+    bool keywordsEverywhere_ = false;
+    bool weightsEverywhere_ = false;
+    bool sameWordsFromIndex_ = true;
     bool relaxed_ = false;
     // The entry a strict walk took as its one candidate, so the relaxed walk does not take it twice.
     std::optional<std::size_t> strictCandidate_;
@@ -494,41 +540,68 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
         weights_.emplace(search_.pairRows, trivialText_, wordPairFactor(v.ww3Multiplier, memory().text.size()));
     }
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
-    if (module().usePrepared) markStatementsWithSearchWords(weightRows);
+    if (module().usePrepared) findStatementsWithSearchWords(weightRows);
 }
 
-// Every text that any of the three terms looks for: the keyword table's words, the weighted
-// partner words and the search text's words with their first five characters.
-void Scan::markStatementsWithSearchWords(const WeightedWordRows* weightRows) {
+// Each term adds something only for statements that contain one of its words, so the word index
+// names the statements each term has to look at; the same-word term is summed from it directly.
+void Scan::findStatementsWithSearchWords(const WeightedWordRows* weightRows) {
     ScanModule& m = module();
-    if (m.marks.size() != m.prepared->size()) m.marks.assign(m.prepared->size(), 0);
-    if (++m.stamp == 0) {
-        std::fill(m.marks.begin(), m.marks.end(), 0);
-        m.stamp = 1;
+    const WordIndex& index = m.prepared->words;
+    const std::size_t statements = m.prepared->size();
+    m.termWords.assign(statements, 0);
+    m.sameWordTerm.assign(statements, 0.0);
+    if (m.visited.size() != statements) {
+        m.visited.assign(statements, 0);
+        m.visitStamp = 0;
     }
-    bool indexed = true;
-    auto mark = [&](std::string_view needle) {
-        if (indexed) indexed = m.prepared->words.markContaining(needle, m.marks, m.stamp);
+    auto nextStamp = [&] {
+        if (++m.visitStamp == 0) {
+            std::fill(m.visited.begin(), m.visited.end(), 0);
+            m.visitStamp = 1;
+        }
+        return m.visitStamp;
     };
+    auto markAll = [&](std::string_view needle, uint8_t term) {
+        return index.visitContaining(needle, [&](uint32_t s) { m.termWords[s] |= term; });
+    };
+
     const KeywordTable& table = matchWords();
     const std::size_t rows = table.keywordRowCount();
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (int32_t c = 2; c < table.count(r); ++c) mark(table.cell(r, static_cast<std::size_t>(c)));
+    for (std::size_t r = 0; r < rows && !keywordsEverywhere_; ++r) {
+        for (int32_t c = 2; c < table.count(r); ++c) {
+            if (!markAll(table.cell(r, static_cast<std::size_t>(c)), kKeywordTerm)) {
+                keywordsEverywhere_ = true;
+                break;
+            }
+        }
     }
     if (weightRows) {
         for (const WeightedWordRow& row : weightRows->rows) {
-            for (const WeightedWord& partner : row.partners) mark(partner.word);
+            for (const WeightedWord& partner : row.partners) {
+                if (!weightsEverywhere_ && !markAll(partner.word, kWeightTerm)) weightsEverywhere_ = true;
+            }
         }
     }
-    for (const std::string& needle : sameWords_->needles()) mark(needle);
-    onlyMarkedStatements_ = indexed;
-    { std::size_t c=0; for (auto x: m.marks) if (x==m.stamp) ++c; fprintf(stderr, "marked %zu of %zu indexed %d needles kw\n", c, m.marks.size(), (int)indexed); }
-}
-
-bool Scan::mayScore(std::size_t statement) const {
-    if (!onlyMarkedStatements_) return true;
-    const ScanModule& m = module();
-    return statement < m.marks.size() && m.marks[statement] == m.stamp;
+    const double whole = sameWords_->value();
+    for (const SameWordScorer::Word& w : sameWords_->words()) {
+        const uint32_t wholeStamp = nextStamp();
+        const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
+            if (m.visited[s] == wholeStamp) return;
+            m.visited[s] = wholeStamp;
+            m.sameWordTerm[s] += whole;
+        });
+        const uint32_t startStamp = nextStamp();
+        const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
+            if (m.visited[s] == wholeStamp || m.visited[s] == startStamp) return;
+            m.visited[s] = startStamp;
+            m.sameWordTerm[s] += whole / 2.0;
+        });
+        if (!wholeIndexed || !startIndexed) {
+            sameWordsFromIndex_ = false;
+            break;
+        }
+    }
 }
 
 bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
@@ -564,15 +637,27 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 }
 
 // Keyword terms, and the word-weight and same-word terms when the statement has a subject: a
-// statement about nothing in particular is scored on its keywords alone. The subject is asked
-// for only when those terms add something.
-template <typename HasSubject>
-double Scan::score(std::string_view t, std::string_view loweredText, HasSubject hasSubject) {
-    const double keywordTerms = keywords_->score(t, loweredText);
-    double otherTerms = sameWords_->score(loweredText);
-    if (weights_) otherTerms += static_cast<double>(weights_->score(loweredText));
-    if (otherTerms == 0 || !hasSubject()) return keywordTerms;
+// statement about nothing in particular is scored on its keywords alone. The subject is asked for
+// only when those terms add something.
+double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
+    ScanModule& m = module();
+    const uint8_t terms = m.termWords[statement];
+    double keywordTerms = 0;
+    if (keywordsEverywhere_ || (terms & kKeywordTerm)) keywordTerms = keywords_->score(t, loweredText);
+    double otherTerms = sameWordsFromIndex_ ? m.sameWordTerm[statement] : sameWords_->score(loweredText);
+    if (weights_ && (weightsEverywhere_ || (terms & kWeightTerm))) {
+        otherTerms += static_cast<double>(weights_->score(loweredText));
+    }
+    if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
     return keywordTerms + otherTerms;
+}
+
+// The same score with every term worked out from the statement's text.
+double Scan::directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText) {
+    double sum = keywords_->score(t, loweredText);
+    if (!facts.subject) return sum;
+    if (weights_) sum += static_cast<double>(weights_->score(loweredText));
+    return sum + sameWords_->score(loweredText);
 }
 
 Scan::Outcome Scan::walk() {
@@ -607,9 +692,8 @@ Scan::Outcome Scan::walk() {
         if (filteredOut(facts, t)) continue;
         if (relaxed_ && strictCandidate_ == current) continue;
 
-        const double value = !mayScore(current) ? 0.0 : score(t, loweredText, [&] {
-            return usePrepared ? prepared.hasSubjectAt(current) : facts.subject;
-        });
+        const double value =
+            usePrepared ? preparedScore(current, t, loweredText) : directScore(facts, t, loweredText);
         if (value < 0) continue;
         const int32_t n = search_.candidateCount;
         if (value > kDecisiveScore) {

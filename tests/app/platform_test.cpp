@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/speech_voices.h"
 #include "platform/timer.h"
 #include "support/recorders.h"
 
@@ -224,4 +225,23 @@ TEST_F(PlatformTest, EngineTextsByLength) {
     recorder.outputs["GetFinalOutMessage"] = std::string(2000, 'x');
     EXPECT_EQ(zv::engineTextFixed(&zv::Engine::GetFinalOutMessage).size(), 2000u);
     zv::setEngine(nullptr);
+}
+
+TEST_F(PlatformTest, SpeechVoicesAreSortedAndNeedNoExtraData) {
+    std::vector<zv::SpeechVoice> voices = zv::listSpeechVoices();
+    if (!zv::ensureSpeechEngine()) GTEST_SKIP() << "no speech data installed";
+    ASSERT_FALSE(voices.empty());
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+        EXPECT_NE(voices[i].identifier.rfind("mb/", 0), 0u) << voices[i].identifier;
+        EXPECT_FALSE(voices[i].name.empty());
+        if (i > 0) {
+            const auto& a = voices[i - 1];
+            const auto& b = voices[i];
+            EXPECT_TRUE(a.name < b.name || (a.name == b.name && a.identifier < b.identifier));
+        }
+    }
+    // The same list every time: settings store positions in it.
+    std::vector<zv::SpeechVoice> again = zv::listSpeechVoices();
+    ASSERT_EQ(again.size(), voices.size());
+    for (std::size_t i = 0; i < voices.size(); ++i) EXPECT_EQ(again[i].identifier, voices[i].identifier);
 }

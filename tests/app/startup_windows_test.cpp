@@ -42,6 +42,8 @@ protected:
         zv::setEngine(&engine);
         fs::path documents =
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        // The test main points the home folder at a temporary one; never clear a real data folder.
+        ASSERT_NE(documents.string().find("zuva4-test-home-"), std::string::npos) << documents;
         dataRoot = documents / "Zuva4Std";
         fs::remove_all(dataRoot);
         engine.outputs["GetMemoryString"] = "Hello there.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
@@ -51,7 +53,7 @@ protected:
         zv::destroyAllFormsForTests();
         zv::setEngine(nullptr);
         zv::setOutputGain(0xFFFF, 0xFFFF);
-        fs::remove_all(dataRoot);
+        if (!dataRoot.empty()) fs::remove_all(dataRoot);
     }
 
     void write(const std::string& relative, const std::string& text) {

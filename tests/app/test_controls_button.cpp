@@ -439,9 +439,13 @@ TEST(ButtonControl, StoredSoundSettingsChooseTheBuffer) {
         EasyButton button;
         button.readProperties(c.stored);
         EXPECT_EQ(button.UseSound(), c.useSound);
-        if (c.builtIn) EXPECT_EQ(button.soundBytes(), click);
-        if (c.fromFile) EXPECT_EQ(button.soundBytes().size(), 58u);
-        if (!c.builtIn && !c.fromFile) EXPECT_TRUE(button.soundBytes().empty());
+        if (c.builtIn) {
+            EXPECT_EQ(button.soundBytes(), click);
+        } else if (c.fromFile) {
+            EXPECT_EQ(button.soundBytes().size(), 58u);
+        } else {
+            EXPECT_TRUE(button.soundBytes().empty());
+        }
     }
     EXPECT_TRUE(zvtest::presenter().shown.empty());  // loading never shows a box
 }

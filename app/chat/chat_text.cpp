@@ -1,0 +1,179 @@
+#include "chat/chat_text.h"
+
+#include "zv/text.h"
+
+namespace zv::chat {
+namespace {
+
+// The upper-case partner of a Windows-1252 letter; other bytes map to themselves.
+char upperCp1252(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
+    switch (b) {
+        case 0x9A: return static_cast<char>(0x8A);  // s caron
+        case 0x9C: return static_cast<char>(0x8C);  // oe
+        case 0x9E: return static_cast<char>(0x8E);  // z caron
+        case 0xFF: return static_cast<char>(0x9F);  // y diaeresis
+        default: return c;
+    }
+}
+
+bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+}  // namespace
+
+void Capitalise(std::string& text) {
+    if (!text.empty()) text[0] = upperCp1252(text[0]);
+}
+
+void AddPeriod(std::string& text) {
+    if (text.empty()) return;
+    text = trimBlanks(text);
+    if (!text.empty() && text.back() == '.') return;
+    if (text.find('?') != std::string::npos) return;
+    text += '.';
+}
+
+void FormatOutMessage(std::string& text) {
+    if (text.empty()) return;
+    Capitalise(text);
+    AddPeriod(text);
+}
+
+std::string WordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text) {
+    std::size_t start = 0;
+    if (!startWord.empty()) {
+        const std::size_t found = text.find(startWord);
+        start = (found == std::string_view::npos ? 0 : found) + startWord.size();
+    }
+    if (start >= text.size()) return {};
+    std::size_t end = text.size();
+    if (!endWord.empty()) {
+        const std::size_t found = text.find(endWord, start);
+        if (found != std::string_view::npos) end = found;
+    }
+    return trimBlanks(text.substr(start, end - start));
+}
+
+std::vector<std::string> BreakUpSentence(std::string_view text, std::size_t upperBound) {
+    std::vector<std::string> tokens;
+    const std::size_t capacity = upperBound == 0 ? 0 : upperBound - 1;
+    std::string current;
+    auto store = [&](std::string& token) {
+        if (tokens.size() >= capacity || token.empty()) return;
+        tokens.push_back(token);
+        token.clear();
+    };
+    auto storeMark = [&](char c) {
+        std::string mark(1, c);
+        store(mark);
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+        switch (c) {
+            case '!': case '"': case '(': case ')': case ',': case '?':
+                store(current);
+                storeMark(c);
+                break;
+            case '\'':
+                if (current.empty()) {
+                    storeMark(c);
+                } else if (!isLowerLetter(next)) {
+                    store(current);
+                    storeMark(c);
+                } else {
+                    current += c;
+                }
+                break;
+            case '.':
+                if (next == ' ') {
+                    store(current);
+                    storeMark(c);
+                } else {
+                    current += c;
+                }
+                break;
+            case ' ':
+                store(current);
+                break;
+            default:
+                current += c;
+        }
+    }
+    store(current);
+    return tokens;
+}
+
+void AddMatchWord(std::string& relatedWordsText, std::string word, std::string related) {
+    auto shape = [](std::string& w) {
+        std::string lowered = zv::lowerCase(w);
+        if (lowered.size() >= 2 && !isLowerLetter(lowered.front()) && !isLowerLetter(lowered.back()))
+            lowered = lowered.substr(1, lowered.size() - 2);
+        if (lowered.find(' ') != std::string::npos) lowered = "'" + lowered + "'";
+        w = lowered;
+    };
+    shape(word);
+    shape(related);
+
+    const std::string key = "%" + word + "{";
+    const std::size_t at = zv::findNoCase(relatedWordsText, key);
+    if (at == std::string::npos) {
+        // A new record starts on a line of its own even when the last record lacks its line end.
+        if (!relatedWordsText.empty() && !relatedWordsText.ends_with(kCrLf)) relatedWordsText += kCrLf;
+        relatedWordsText += key + "|" + related + "|" + kCrLf;
+        return;
+    }
+    std::size_t end = relatedWordsText.find(kCrLf, at);
+    if (end == std::string::npos) end = relatedWordsText.size();
+    const std::string record = relatedWordsText.substr(at, end - at);
+    if (zv::likeMatch(record, "*|" + related + "|*", false)) return;
+    relatedWordsText.insert(end, related + "|");
+}
+
+void tidyLineBreaks(std::string& text) {
+    zv::replaceExact(text, "\r\r", "\r");
+    zv::replaceExact(text, "\n\n", "\n");
+    zv::replaceExact(text, "\r\n\r\n", "\r\n");
+}
+
+std::string withoutChar(std::string_view text, char c) {
+    std::string out;
+    out.reserve(text.size());
+    for (char x : text)
+        if (x != c) out += x;
+    return out;
+}
+
+std::string trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> splitCrLf(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = text.find(kCrLf, from);
+        if (at == std::string_view::npos) {
+            lines.emplace_back(text.substr(from));
+            return lines;
+        }
+        lines.emplace_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += kCrLf;
+        out += lines[i];
+    }
+    return out;
+}
+
+}  // namespace zv::chat

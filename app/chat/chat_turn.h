@@ -1,0 +1,115 @@
+// The chat turn: from a typed line (or the character's own idle talk) to a shaped reply. The
+// handlers and procedures keep the names the rest of the program knows them by; the program-wide
+// values live in Module1Vars, the chat's own tables and counters in ChatState. Plain C++: the
+// windows reach the turn through ChatServices and ChatScreen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "chat/chat_services.h"
+#include "chat/isay_rules.h"
+#include "chat/spelling.h"
+#include "startup/module1.h"
+
+namespace zv::chat {
+
+// The reply buffers the engine fills hold 799 characters and the terminating zero.
+inline constexpr std::size_t kReplyBufferSize = 800;
+inline constexpr int kEnterKey = 13;
+
+inline constexpr const char* kFirstTimeQuestion =
+    "This is our first time talking. I am so excited. What is your name?";
+inline constexpr const char* kCloseOptionsMessage = "Please close the Options Windows to continue.";
+
+struct ChatState {
+    ISayTable isay;
+    SpellTable spelling;
+    std::string chatLog;                       // the log's whole text
+    std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
+    std::string IdleTalkLine;
+    int sendTicks[4] = {};  // the send timer's tick count of each input box
+    int idleSendTicks = 0;
+    int SetFocusTimer1 = 0;
+};
+
+class ChatTurn {
+public:
+    ChatTurn(Module1Vars& vars, ChatServices& services, ChatScreen& screen);
+
+    ChatState& state() { return state_; }
+    Module1Vars& vars() { return v_; }
+
+    // The turn driver.
+    void CPPEngineStart(const std::string& line);
+    void DeliverAndRespond(const std::string& line);
+    void WrapItUp();
+    void GetLastRel();
+    void IDontKnowThatWord();
+
+    // Showing the reply (the text part of speaking it): chooses the speaker and, when the user's
+    // voice has the line, turns its persons about.
+    void SpeakOutMessage();
+
+    // The conversation rules, in the order the driver asks them.
+    void ISayUSay2();
+    void MyNameIs();
+    void Hellos();
+    void ByeBye();
+    void HowAreYous();
+    void WhatIsMyName();
+    void Greets();
+    // Learns "X=Y" and "X relates to Y" into the related-words text.
+    void XMeansY(const std::string& line);
+    // Opens or closes the scene's trigger picture after an engine reply.
+    void CheckNudy();
+    void ChatLogPublish();
+    void PopulateReplaceMem();
+    void SpellCheckInMessage();
+
+    // The input road of every input box.
+    void Text2_KeyUp(InputBox box, int keyCode);
+    void Text2_Change(InputBox box, bool boxEmpty);
+    void Timer25_Timer(InputBox box);
+    void ResponseTimeTimer_Timer();
+
+    // Idle talk, the greeting and the chat panel's pictures.
+    void Timer3_Timer();
+    void Timer26_Timer();
+    void Timer11_Timer();
+    void Image7_Click();
+    void Image5_Click();
+
+    // The replace window. line: 0 oldest, 1 middle, 2 newest; -1 none ticked.
+    void ReplaceDoIt(int tickedLine, const std::string& replacement);
+    // false when the line is empty (nothing happens, the window stays open).
+    bool ReplaceDelete(int line);
+    void ReplaceExit();
+
+private:
+    void sendStep(InputBox box);
+    // Runs one statement of a procedure under the program's error report.
+    void step(const char* module, const char* procedure, const std::function<void()>& statement);
+    bool takePendingReply();
+    std::string engineReply(void (zv::Engine::*copy)(char*));
+    std::string switchedPerson(const std::string& text);
+    std::size_t pick(std::size_t count);
+
+    Module1Vars& v_;
+    ChatServices& services_;
+    ChatScreen& screen_;
+    ChatState state_;
+};
+
+// Learns a pair of related words that the line teaches ("forest=woods", "love relates to heart"),
+// both ways, into the related-words text. Questions teach nothing.
+void teachRelatedWords(std::string& relatedWordsText, const std::string& line);
+// The line as the send step cleans it: line breaks out, an end mark added, doubled marks mended.
+std::string cleanEndOfLine(std::string line);
+// Replaces every whole CR LF line of the memory text equal to `entry` (letter case ignored) by
+// `replacement`; other lines, even those holding the entry's text, stay as they are.
+std::size_t replaceMemoryEntries(std::string& memoryText, const std::string& entry, const std::string& replacement);
+
+}  // namespace zv::chat

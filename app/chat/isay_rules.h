@@ -1,0 +1,72 @@
+// The user's I-say-you-say rules: "when I say this, you say that". Data\ISayYouSay.dat holds one
+// rule a line: up to three phrases each ended by "#", then one answer, two joined by "%" or three
+// joined by "$". A rule fires when one of its phrases occurs anywhere in the user's line, letter
+// case ignored, and answers with one of its answers at random, avoiding the answer given last.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::chat {
+
+inline constexpr std::size_t kISayRuleLimit = 10001;
+
+struct ISayRule {
+    std::array<std::string, 3> phrases;  // packed from slot 0; empty = free
+    std::array<std::string, 3> answers;
+    std::string phraseText;  // the phrases joined by " - " (left list)
+    std::string answerText;  // the answers joined by " - " (right list)
+    std::string line;        // the rule line exactly as the rule text holds it
+};
+
+struct ISayTable {
+    std::vector<ISayRule> rules;  // in file order; the rule number is the index
+    // The whole rule text as last loaded (tidied and framed by CR LF); the editors change it.
+    std::string ISayYouSayText;
+    // The rows of both lists, sorted by phrase text: each row is one rule's number.
+    std::vector<std::size_t> rows;
+    // The rule line of the rule open in the edit window; empty when none is open.
+    std::string ISayEditLine;
+    // The answer the rules gave last, whichever rule gave it.
+    std::string LastISayAnswer;
+};
+
+// Fills the table from the file's text; nullopt (no file) leaves ISayYouSayText as it was and
+// clears the rules. Stops cleanly after kISayRuleLimit rules.
+void loadISayRules(ISayTable& table, const std::optional<std::string>& fileText);
+
+// The answer for the user's line, or "" when no rule fires. random gives numbers in [0, 1).
+std::string matchISayRules(ISayTable& table, std::string_view lastInput,
+                           const std::function<double()>& random);
+
+// The rule line built from three phrase boxes and three answer boxes, top to bottom.
+std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::array<std::string, 3>& answers);
+
+// The file's content for each kind of write.
+std::string fileTextForAddition(const std::string& ruleText);
+std::string fileTextForChange(const std::string& ruleText);
+
+// Edits of the rule text. Each returns false when it refuses and changes nothing.
+enum class ISayAddRefusal { None, NoPhrase, NoAnswer };
+ISayAddRefusal addRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+                       const std::array<std::string, 3>& answers);
+// Replaces every whole line equal to ISayEditLine by the new rule line; refused while no rule line
+// is open for editing.
+bool storeEditedRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+                     const std::array<std::string, 3>& answers);
+// Removes the rule's line and every other whole line equal to it.
+bool deleteRule(ISayTable& table, std::size_t ruleNumber);
+
+// Replaces every whole CR LF line of text equal to oldLine by newLine (removing the line and its
+// CR LF when newLine is nullopt). Returns the number of lines changed.
+std::size_t replaceWholeLines(std::string& text, std::string_view oldLine, const std::optional<std::string>& newLine);
+
+inline constexpr const char* kNoPhraseMessage = "ISay column must have at least one entry.";
+inline constexpr const char* kNoAnswerMessage = "USay column must have at least one entry.";
+
+}  // namespace zv::chat

@@ -1,0 +1,183 @@
+// The conversation rules that answer a line without the engine, and the steps that look at the
+// user's line before the engine does (spelling corrections, teaching related words).
+#include <array>
+#include <string_view>
+
+#include "chat/chat_text.h"
+#include "chat/chat_turn.h"
+#include "chat/isay_rules.h"
+#include "chat/spelling.h"
+#include "zv/text.h"
+
+namespace zv::chat {
+namespace {
+
+constexpr std::array<std::string_view, 11> kNameFollowUps{
+    " Where have you been?",
+    " I am glad you are here.",
+    " I've been waiting for you.",
+    " Its about time.",
+    " You are finally here.",
+    " I've been thinking about you.",
+    " I've been lonely without you.",
+    " Finally, someone to talk to.",
+    " You are here.",
+    " Thanks for stopping by.",
+    " I can't wait to talk with you.",
+};
+
+constexpr std::array<std::string_view, 10> kHelloReplies{
+    "Hi babe.", "Hello baby.", "How are you?", "Hey sweet thing.", "Hi baby.",
+    "Hello. I am so glad you stopped by.", "Hi! I can't wait to talk.", "Hey you, I was getting so lonely.",
+    "I am so happy you are here.", "Hello, I hope you feel like talking.",
+};
+
+constexpr std::array<std::string_view, 8> kByePatterns{
+    "*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*", "*see*ya*", "*see*you*later*", "*good*bye*",
+};
+
+constexpr std::array<std::string_view, 10> kByeReplies{
+    "Please don't go.", "I love you. Come back soon.", "Talk to you tomorrow.", "We'll chat later.",
+    "Thanks for talking to me. Bye.", "Its been a fun chat. Come back soon.", "Do you have to go?",
+    "Goodbye babe. Kiss.", "I can't wait to talk again.", "See you later.",
+};
+
+constexpr std::array<std::string_view, 11> kHowAreYouPatterns{
+    "*ow are you*", "ow are you*[?]*", "*ow *you *today[?]*", "*ow * doing[?]*", "*ow are you feeling[?]*",
+    "*ow are you this * morning[?]*", "*re you ok[?]*", "*ou ok[?]*", "*ow* it going[?]*", "*ow* it hanging[?]*",
+    "*ow goes it[?]*",
+};
+
+constexpr std::array<std::string_view, 16> kHowAreYouReplies{
+    "I am doing ok.", "I am doing pretty good", "I am doing great now that you are here.",
+    "I am very happy you are here.", "I am doing just wonderful.", "Pretty good.", "Its a wonderful day.",
+    "I am feeling happy since you are here.", "I feel very well.", "You always make me feel good.",
+    "Doing pretty good.", "Excellent, thanks for asking.", "I couldn't be happier.", "I couldn't be happier",
+    "I was lonely but now you are here.", "All systems at optimum capacity, just kidding, I am good.",
+};
+
+// Wildcard test against the whole text, case-sensitive. A pattern built from user text that is
+// malformed matches nothing.
+bool like(std::string_view text, std::string_view pattern) { return zv::likeMatch(text, pattern, false); }
+
+template <std::size_t N>
+bool likeAny(std::string_view text, const std::array<std::string_view, N>& patterns) {
+    for (std::string_view p : patterns)
+        if (like(text, p)) return true;
+    return false;
+}
+
+}  // namespace
+
+void ChatTurn::MyNameIs() {
+    const std::string& line = v_.InMessage;
+    std::string candidate;
+    if (like(line, "*ou are speaking to *")) {
+        candidate = WordsBetween("speaking to", ".", line);
+    } else if (like(line, "*y name is *")) {
+        candidate = WordsBetween("name is", ".", line);
+    } else if (like(line, "*t is me *")) {
+        candidate = WordsBetween("is me", ".", line);
+    } else if (like(line, "*t is " + v_.UserName + "[!a-z]*")) {
+        candidate = v_.UserName;
+    } else if (v_.PreviousReply == kFirstTimeQuestion) {
+        candidate = line;
+    } else {
+        return;
+    }
+    v_.AwaitingAnswer = true;
+    if (like(candidate, v_.UserName)) {
+        v_.PendingReply = "And my name is " + v_.BotName + ".";
+        return;
+    }
+    std::string name = candidate;
+    Capitalise(name);
+    name = withoutChar(name, '.');
+    v_.UserName = name;
+    screen_.userNameEntered(name);
+    const std::size_t which = pick(kNameFollowUps.size() + 1);
+    const std::string followUp = which < kNameFollowUps.size()
+                                     ? std::string(kNameFollowUps[which])
+                                     : " I am so excited to be talking with you " + name;
+    v_.PendingReply = "Hi " + name + "." + followUp;
+}
+
+void ChatTurn::Greets() {
+    v_.AwaitingAnswer = true;
+    const std::string& name = v_.UserName;
+    v_.PendingReply = "Hello " + name + ". I can't wait to talk.";
+    const int t = services_.secondsSinceMidnight();
+    constexpr int minute = 60, hour = 3600;
+    if (t > minute && t < 11 * hour + 59 * minute) v_.PendingReply = "Good morning " + name + ".";
+    else if (t == 0) v_.PendingReply = "Oh wow " + name + ". Its exactly midnight!";
+    else if (t > 12 * hour && t < 18 * hour) v_.PendingReply = "Good afternoon " + name + ".";
+    else if (t > 18 * hour && t < 23 * hour + 59 * minute) v_.PendingReply = "Good evening " + name + ".";
+}
+
+void ChatTurn::Hellos() {
+    const std::string lowered = zv::lowerCase(v_.InMessage);
+    if (!like(lowered, "hello*") && !like(lowered, "hi*") && !like(lowered, "greets*") && !like(lowered, "hey*"))
+        return;
+    v_.PendingReply = kHelloReplies[pick(kHelloReplies.size())];
+    v_.AwaitingAnswer = true;
+}
+
+void ChatTurn::ByeBye() {
+    if (likeAny(v_.InMessage, kByePatterns)) v_.PendingReply = kByeReplies[pick(kByeReplies.size())];
+}
+
+void ChatTurn::HowAreYous() {
+    const std::string& line = v_.InMessage;
+    if (likeAny(line, kHowAreYouPatterns)) {
+        v_.PendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
+        return;
+    }
+    if (like(line, "*hanks*") || like(line, "*hank you*")) {
+        const std::array<std::string, 5> thanks{"Grin.", "You are so welcomed " + v_.UserName + ".", "I mean it.",
+                                                "Its only the truth.", "You are so nice to me."};
+        v_.PendingReply = thanks[pick(thanks.size())];
+    }
+}
+
+void ChatTurn::WhatIsMyName() {
+    if (like(v_.InMessage, "*your name*[?]*"))
+        v_.PendingReply = "My name is " + v_.BotName + " and you are " + v_.UserName + ".";
+    if (like(v_.InMessage, "*my name*[?]*"))
+        v_.PendingReply = "You are called " + v_.UserName + " and I am " + v_.BotName + ".";
+}
+
+void ChatTurn::ISayUSay2() {
+    const std::string answer = matchISayRules(state_.isay, v_.LastInput, [this] { return services_.randomUnit(); });
+    if (!answer.empty()) v_.PendingReply = answer;
+}
+
+void ChatTurn::SpellCheckInMessage() { v_.InMessage = correctSpelling(state_.spelling, v_.InMessage); }
+
+void ChatTurn::IDontKnowThatWord() {
+    if (!v_.TeachingOn) return;
+    for (const std::string& token : BreakUpSentence(v_.InMessage, kWordTokenBound)) {
+        if (zv::findNoCase(v_.MemoryText, token) != std::string::npos) continue;
+        v_.PendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
+        return;
+    }
+}
+
+void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
+    if (like(line, "*[?]*")) return;
+    const std::string lowered = zv::lowerCase(line);
+    std::string mark;
+    if (like(lowered, "* relates to *")) mark = "relates to";
+    else if (like(lowered, "*[a-z]=[a-z]*")) mark = "=";
+    else return;
+    const std::string x = WordsBetween("", mark, lowered);
+    const std::string y = WordsBetween(mark, ".", lowered);
+    // Repeated teaching leaves at most one empty line at the end of the text.
+    while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
+    AddMatchWord(relatedWordsText, x, y);
+    AddMatchWord(relatedWordsText, y, x);
+    relatedWordsText += kCrLf;
+}
+
+void ChatTurn::XMeansY(const std::string& line) { teachRelatedWords(v_.RelatedWordsText, line); }
+
+}  // namespace zv::chat

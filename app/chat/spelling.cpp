@@ -1,0 +1,108 @@
+#include "chat/spelling.h"
+
+#include "chat/chat_text.h"
+#include "zv/text.h"
+
+namespace zv::chat {
+namespace {
+
+// One pair as it stands in the table text: from the end of the previous pair up to and with the
+// CR LF that ends this one (so lines without "#" before it belong to it).
+struct SpellRecord {
+    std::size_t start = 0, end = 0;
+    std::string wrongRow, rightRow;
+};
+
+std::vector<SpellRecord> spellRecords(const std::string& text, std::size_t limit) {
+    std::vector<SpellRecord> records;
+    std::size_t p = 0;
+    while (records.size() < limit) {
+        const std::size_t hash = text.find('#', p);
+        if (hash == std::string::npos) break;
+        const std::size_t lineEnd = text.find(kCrLf, hash);
+        if (lineEnd == std::string::npos) break;
+        SpellRecord r;
+        r.start = p;
+        r.end = lineEnd + 2;
+        r.wrongRow = withoutChar(std::string_view(text).substr(p, hash - p), '\r');
+        r.rightRow = withoutChar(std::string_view(text).substr(hash + 1, lineEnd - hash - 1), '\r');
+        records.push_back(std::move(r));
+        p = lineEnd + 2;
+    }
+    return records;
+}
+
+// Rebuilds the text with every pair equal to (wrongRow, rightRow) replaced by `replacement`.
+void replacePairs(std::string& text, const std::string& wrongRow, const std::string& rightRow,
+                  const std::string& replacement) {
+    std::string out;
+    std::size_t copied = 0;
+    for (const SpellRecord& r : spellRecords(text, std::string::npos)) {
+        if (r.wrongRow != wrongRow || r.rightRow != rightRow) continue;
+        out.append(text, copied, r.start - copied);
+        out += replacement;
+        copied = r.end;
+    }
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
+}
+
+}  // namespace
+
+void loadSpellTable(SpellTable& table, const std::optional<std::string>& fileText) {
+    table.pairs.clear();
+    if (!fileText) return;
+    table.SpellCheckerText = *fileText;
+    tidyLineBreaks(table.SpellCheckerText);
+    for (SpellRecord& r : spellRecords(table.SpellCheckerText, kSpellPairLimit)) {
+        SpellPair pair;
+        pair.wrongRow = std::move(r.wrongRow);
+        pair.rightRow = std::move(r.rightRow);
+        pair.wrong = withoutChar(pair.wrongRow, '\n');
+        pair.right = withoutChar(pair.rightRow, '\n');
+        pair.wrongLowered = zv::lowerCase(pair.wrong);
+        table.pairs.push_back(std::move(pair));
+    }
+}
+
+std::string correctSpelling(const SpellTable& table, std::string_view line) {
+    std::string result;
+    for (std::string token : BreakUpSentence(line, kSpellTokenBound)) {
+        for (const SpellPair& pair : table.pairs) {
+            if (pair.wrong.empty()) break;  // an empty misspelling ends the table
+            if (pair.wrongLowered == zv::lowerCase(token)) token = pair.right;
+        }
+        result += ' ';
+        result += token;
+    }
+    zv::replaceExact(result, " .", ".");
+    zv::replaceExact(result, " ?", "?");
+    zv::replaceExact(result, " !", "!");
+    return trimBlanks(result);
+}
+
+std::string spellFileText(const std::string& tableText) { return kCrLf + tableText + kCrLf; }
+
+bool addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right) {
+    if (wrong.empty() || right.empty()) return false;
+    table.SpellCheckerText += wrong + "#" + right + kCrLf;
+    tidyLineBreaks(table.SpellCheckerText);
+    return true;
+}
+
+bool deleteSpellPair(SpellTable& table, std::size_t row) {
+    if (row >= table.pairs.size()) return false;
+    const SpellPair pair = table.pairs[row];
+    replacePairs(table.SpellCheckerText, pair.wrongRow, pair.rightRow, "");
+    return true;
+}
+
+bool storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
+                          const std::string& wrong, const std::string& right) {
+    if (wrong.empty() || right.empty()) return false;
+    replacePairs(table.SpellCheckerText, openedWrong, openedRight, wrong + "#" + right + kCrLf);
+    tidyLineBreaks(table.SpellCheckerText);
+    return true;
+}
+
+}  // namespace zv::chat

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libespeak-ng-dev espeak-ng-data
   libsdl2-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libstb-dev libxml2-dev
+  libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
   wordnet-base
   xvfb xauth
 )

@@ -100,10 +100,6 @@ int captionAlignFlags(int32_t align) {
     }
 }
 
-bool captionShown(std::string_view caption) {
-    return caption.find_first_not_of(' ') != std::string_view::npos;
-}
-
 std::string accessKeyOfCaption(std::string_view caption) {
     const std::size_t amp = caption.find('&');
     if (amp == std::string_view::npos || amp + 1 >= caption.size()) return {};

@@ -76,8 +76,6 @@ private:
 // Caption position 0 to 8 as text layout flags (centre across 1, right 2, centre down 4,
 // bottom 8); any other value gives left and top.
 int captionAlignFlags(int32_t align);
-// Drawn only when something but spaces is left.
-bool captionShown(std::string_view caption);
 // The access key a caption gives: the character after its first "&"; none when "&" ends it or
 // there is no "&".
 std::string accessKeyOfCaption(std::string_view caption);

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QShortcut>
 
+#include "controls/blanks.h"
 #include "controls/drawing.h"
 #include "platform/colors.h"
 #include "platform/messagebox.h"
@@ -111,7 +112,8 @@ void EasyButton::setAccessKey(const std::string& keys) {
     for (char c : keys) {
         const QString key = toQt(std::string(1, c)).toUpper();
         if (key.isEmpty()) continue;
-        auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key[0].unicode()))), this);
+        const QKeyCombination combination(Qt::AltModifier, Qt::Key(key[0].unicode()));
+        auto* shortcut = new QShortcut(QKeySequence(combination), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] { accessKeyPress(); });
         shortcuts_.push_back(shortcut);
@@ -119,7 +121,7 @@ void EasyButton::setAccessKey(const std::string& keys) {
 }
 
 void EasyButton::setSoundFileName(const std::string& name) {
-    if (!captionShown(name)) {
+    if (isBlank(name)) {
         useSound_ = 0;
         soundFileName_.clear();
         return;
@@ -186,14 +188,14 @@ void EasyButton::readProperties(const PropertyBag& stored) {
     if (useSound_ == 1) {
         GetBytes();
     } else if (useSound_ == 2) {
-        if (!captionShown(soundFileName_)) {
+        if (isBlank(soundFileName_)) {
             useSound_ = 0;
         } else if (!sound::readWaveFile(cp1252ToUtf8(soundFileName_), soundBytes_)) {
             soundBytes_.clear();
         }
     }
     if (!logic_.hasPicture()) logic_.drawMouseOut();
-    if (isEnabled() && captionShown(caption_) && caption_.find('&') != std::string::npos)
+    if (isEnabled() && !isBlank(caption_) && caption_.find('&') != std::string::npos)
         setAccessKey(accessKeyOfCaption(caption_));
 }
 
@@ -233,7 +235,7 @@ void EasyButton::clearSurface() {
 }
 
 void EasyButton::drawCaptionAt(QPainter& painter, const QRect& r) {
-    if (!captionShown(caption_)) return;
+    if (isBlank(caption_)) return;
     painter.setFont(font());
     painter.setPen(storedColor(isEnabled() ? foreColor_ : kSysGrayText));
     drawCaption(painter, r, caption_, captionAlignFlags(align_));

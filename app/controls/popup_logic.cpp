@@ -2,15 +2,6 @@
 
 namespace zv {
 
-std::string trimBlanks(std::string_view text) {
-    const std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
-bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 std::vector<MenuPiece> menuPieces(std::string_view list) {
     std::vector<MenuPiece> pieces;
     int32_t number = 0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/blanks.h"
+
 namespace zv {
 
 struct MenuPiece {
@@ -18,10 +20,6 @@ struct MenuPiece {
 // Splits at every "," (no limit on the number of pieces); a piece left empty by trimming adds no
 // item but still uses up its number. "-" stands for a separator line.
 std::vector<MenuPiece> menuPieces(std::string_view list);
-
-// Spaces only: a tab inside a caption belongs to it.
-std::string trimBlanks(std::string_view text);
-bool isBlank(std::string_view text);
 
 // Item number to caption. Entries are never cleared, so only the current list's numbers matter.
 class CaptionTable {

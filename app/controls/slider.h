@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <cstdint>
 
 #include "controls/control_base.h"

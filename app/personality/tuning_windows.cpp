@@ -52,7 +52,10 @@ std::optional<MindProfileValues> readMindProfile(std::string_view fileText, cons
 
 MindEd& mindEd() { return zv::form<MindEd>(); }
 
-MindEd::MindEd() : zv::Form("MindEd") { setWindowTitle("RuzoDuvir"); }
+MindEd::MindEd() : zv::Form("MindEd") {
+    setWindowTitle("RuzoDuvir");
+    Label1 = new QLabel("0.0", this);
+}
 
 void MindEd::LoadMindProfile(const std::string& name) {
     if (name.empty() || !zv::isSafeFileName(name)) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <optional>
@@ -17,6 +18,7 @@ class MindEd : public zv::Form {
     Q_OBJECT
 public:
     MindEd();
+    QLabel* Label1;  // the relevance of the last reply
     // Reads Data\<name>.mtd into the tuning values and hands the relevance values to the engine.
     void LoadMindProfile(const std::string& name);
 

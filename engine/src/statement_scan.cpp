@@ -1,9 +1,10 @@
 #include "statement_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <cstdio>
-#include <chrono>
+#include <exception>
+#include <thread>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -181,14 +182,12 @@ uint64_t hashBytes(std::string_view bytes) {
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     texts_ = &loweredTexts;
-    auto ta = std::chrono::steady_clock::now();
+    wordStart_.clear();
+    wordLength_.clear();
     const std::size_t statements = loweredStart.empty() ? 0 : loweredStart.size() - 1;
 
-    // Every word occurrence, interned through an open-addressing table. A word of up to eight
-    // characters is its own key, so most look-ups never touch the text.
-    std::vector<uint32_t> occurrenceWord;
-    occurrenceWord.reserve(loweredTexts.size() / 4);
-    std::vector<uint32_t> occurrenceStart(statements + 1, 0);
+    // Words are interned through an open-addressing table. A word of up to eight characters is its
+    // own key, so most look-ups never touch the text.
     struct Slot {
         uint64_t key = 0;
         uint32_t length = 0;
@@ -212,71 +211,73 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
         }
         slots.swap(bigger);
     };
-    uint32_t words = 0;
-    auto intern = [&](std::size_t start, std::size_t length) {
-        const std::string_view text(loweredTexts.data() + start, length);
-        uint64_t key = 0;
-        if (length <= 8) {
-            std::memcpy(&key, text.data(), length);
-        } else {
-            key = hashBytes(text);
-        }
-        const auto len = static_cast<uint32_t>(length);
+    // Per word: the last statement it was counted for, and in how many statements it stands.
+    std::vector<uint32_t> lastStatement;
+    std::vector<uint32_t> statementCount;
+    auto intern = [&](std::size_t start, uint32_t length, uint64_t key) {
         const std::size_t mask = slots.size() - 1;
-        std::size_t at = slotOf(key, len, mask);
+        std::size_t at = slotOf(key, length, mask);
         while (slots[at].word != 0) {
             const Slot& slot = slots[at];
-            if (slot.key == key && slot.length == len && (len <= 8 || sameBytes(word(slot.word - 1), text))) {
+            if (slot.key == key && slot.length == length &&
+                (length <= 8 || sameBytes(word(slot.word - 1), std::string_view(loweredTexts.data() + start, length)))) {
                 return slot.word - 1;
             }
             at = (at + 1) & mask;
         }
-        const uint32_t id = words++;
+        const auto id = static_cast<uint32_t>(wordStart_.size());
         wordStart_.push_back(static_cast<uint32_t>(start));
-        wordLength_.push_back(len);
-        slots[at] = Slot{key, len, id + 1};
-        if (static_cast<std::size_t>(words) * 2 > slots.size()) grow();
+        wordLength_.push_back(length);
+        lastStatement.push_back(UINT32_MAX);
+        statementCount.push_back(0);
+        slots[at] = Slot{key, length, id + 1};
+        if (wordStart_.size() * 2 > slots.size()) grow();
         return id;
     };
+
+    // Each statement's distinct words, in statement order.
+    std::vector<uint32_t> statementWords;
+    statementWords.reserve(loweredTexts.size() / 6);
+    std::vector<uint32_t> statementWordsStart(statements + 1, 0);
+    const char* text = loweredTexts.data();
     for (std::size_t s = 0; s < statements; ++s) {
-        occurrenceStart[s] = static_cast<uint32_t>(occurrenceWord.size());
+        statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
         std::size_t i = loweredStart[s];
         const std::size_t end = loweredStart[s + 1];
         while (i < end) {
-            while (i < end && loweredTexts[i] == ' ') ++i;
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
             const std::size_t begin = i;
-            while (i < end && loweredTexts[i] != ' ') ++i;
-            if (i > begin) occurrenceWord.push_back(intern(begin, i - begin));
-        }
-    }
-    occurrenceStart[statements] = static_cast<uint32_t>(occurrenceWord.size());
-
-    auto tb = std::chrono::steady_clock::now();
-    // Statements per word, each statement once.
-    std::vector<uint32_t> lastStatement(words, UINT32_MAX);
-    postingStart_.assign(words + 1, 0);
-    for (std::size_t s = 0; s < statements; ++s) {
-        for (uint32_t o = occurrenceStart[s]; o < occurrenceStart[s + 1]; ++o) {
-            const uint32_t id = occurrenceWord[o];
+            uint64_t key = 0;
+            unsigned shift = 0;
+            for (; i < end && text[i] != ' '; ++i, shift += 8) {
+                if (shift < 64) key |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << shift;
+            }
+            const auto length = static_cast<uint32_t>(i - begin);
+            if (length > 8) key = hashBytes(std::string_view(text + begin, length));
+            const uint32_t id = intern(begin, length, key);
             if (lastStatement[id] == s) continue;
             lastStatement[id] = static_cast<uint32_t>(s);
-            ++postingStart_[id + 1];
+            ++statementCount[id];
+            statementWords.push_back(id);
         }
     }
-    for (std::size_t id = 0; id < words; ++id) postingStart_[id + 1] += postingStart_[id];
+    statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
+
+    // Statements per word, ascending.
+    const auto words = static_cast<uint32_t>(wordStart_.size());
+    postingStart_.assign(words + 1, 0);
+    for (uint32_t id = 0; id < words; ++id) postingStart_[id + 1] = postingStart_[id] + statementCount[id];
     postings_.resize(postingStart_[words]);
     std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
-    std::fill(lastStatement.begin(), lastStatement.end(), UINT32_MAX);
     for (std::size_t s = 0; s < statements; ++s) {
-        for (uint32_t o = occurrenceStart[s]; o < occurrenceStart[s + 1]; ++o) {
-            const uint32_t id = occurrenceWord[o];
-            if (lastStatement[id] == s) continue;
-            lastStatement[id] = static_cast<uint32_t>(s);
-            postings_[fill[id]++] = static_cast<uint32_t>(s);
+        for (uint32_t o = statementWordsStart[s]; o < statementWordsStart[s + 1]; ++o) {
+            postings_[fill[statementWords[o]]++] = static_cast<uint32_t>(s);
         }
     }
 
-    auto tc = std::chrono::steady_clock::now();
     // Words per three-character piece, each word once per bucket.
     std::vector<uint32_t> lastWord(kGramBuckets, UINT32_MAX);
     gramStart_.assign(kGramBuckets + 1, 0);
@@ -297,8 +298,6 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     gramWords_.resize(gramStart_[kGramBuckets]);
     std::vector<uint32_t> gramFill(gramStart_.begin(), gramStart_.end() - 1);
     eachBucket([&](uint32_t bucket, uint32_t id) { gramWords_[gramFill[bucket]++] = id; });
-    auto td = std::chrono::steady_clock::now();
-    fprintf(stderr, "  tokens %.1f postings %.1f grams %.1f\n", std::chrono::duration<double,std::milli>(tb-ta).count(), std::chrono::duration<double,std::milli>(tc-tb).count(), std::chrono::duration<double,std::milli>(td-tc).count());
 }
 
 template <typename Visit>
@@ -377,39 +376,82 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
-void appendLowered(std::string& target, std::string_view text) {
-    const std::size_t from = target.size();
-    target += text;
-    for (std::size_t i = from; i < target.size(); ++i) {
-        const char c = target[i];
-        if (c >= 'A' && c <= 'Z') target[i] = static_cast<char>(c - 'A' + 'a');
-    }
+// Memories this large classify their statements on a second thread while the word index is built.
+constexpr std::size_t kClassifyBesideFrom = 20000;
+
+void classifyAll(const std::vector<std::string>& entries, std::vector<StatementFacts>& facts) {
+    StatementClassifier classifier;
+    for (std::size_t i = 0; i < entries.size(); ++i) facts[i] = classifier.classify(entries[i]);
 }
+
+// Classifies the statements on a second thread; finish() waits for it. Where no thread can be
+// started, finish() does the work on the calling thread.
+class BackgroundClassifier {
+public:
+    BackgroundClassifier(const std::vector<std::string>& entries, std::vector<StatementFacts>& facts)
+        : entries_(entries), facts_(facts) {
+        if (entries.size() < kClassifyBesideFrom) return;
+        try {
+            thread_ = std::thread([this] {
+                try {
+                    classifyAll(entries_, facts_);
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        } catch (...) {
+        }
+    }
+    ~BackgroundClassifier() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void finish() {
+        if (!thread_.joinable()) {
+            classifyAll(entries_, facts_);
+            return;
+        }
+        thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    const std::vector<std::string>& entries_;
+    std::vector<StatementFacts>& facts_;
+    std::thread thread_;
+    std::exception_ptr failure_;
+};
+
+constexpr std::array<char, 256> kLowerBytes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}();
 
 void prepareFrom(const std::vector<std::string>& entries) {
     auto p = std::make_unique<PreparedStatements>();
+    const std::size_t count = entries.size();
+    p->facts.resize(count);
+    BackgroundClassifier classifier(entries, p->facts);
+
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
-    p->loweredTexts.reserve(total + 2 * entries.size());
-    p->lengths.reserve(entries.size());
-    p->loweredStart.reserve(entries.size() + 1);
-    p->facts.reserve(entries.size());
-    StatementClassifier classifier;
-    auto t0 = std::chrono::steady_clock::now();
-    for (const std::string& e : entries) {
-        p->lengths.push_back(e.size());
-        p->loweredStart.push_back(p->loweredTexts.size());
-        p->loweredTexts += ' ';
-        appendLowered(p->loweredTexts, e);
-        p->loweredTexts += ' ';
-        p->facts.push_back(classifier.classify(e));
+    p->loweredTexts.resize(total + 2 * count);
+    p->lengths.resize(count);
+    p->loweredStart.resize(count + 1);
+    char* out = p->loweredTexts.data();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& e = entries[i];
+        p->lengths[i] = e.size();
+        p->loweredStart[i] = at;
+        out[at++] = ' ';
+        for (char c : e) out[at++] = kLowerBytes[static_cast<unsigned char>(c)];
+        out[at++] = ' ';
     }
-    p->loweredStart.push_back(p->loweredTexts.size());
-    p->subject.assign(entries.size(), SubjectState::Unknown);
-    auto t1 = std::chrono::steady_clock::now();
+    p->loweredStart[count] = at;
+    p->subject.assign(count, SubjectState::Unknown);
     p->words.build(p->loweredTexts, p->loweredStart);
-    auto t2 = std::chrono::steady_clock::now();
-    fprintf(stderr, "classify+lower %.1f index %.1f\n", std::chrono::duration<double,std::milli>(t1-t0).count(), std::chrono::duration<double,std::milli>(t2-t1).count());
+    classifier.finish();
     module().prepared = std::move(p);
 }
 

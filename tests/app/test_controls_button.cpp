@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/blanks.h"
 #include "controls/button_logic.h"
 #include "controls/easy_button.h"
 #include "controls_support.h"
@@ -128,9 +129,11 @@ TEST(ButtonCaption, AccessKeyIsTheCharacterAfterTheFirstAmpersand) {
         {"", ""},       {"a&b&c", "b"}, {"& ", " "},
     };
     for (const auto& [caption, key] : cases) EXPECT_EQ(accessKeyOfCaption(caption), key) << caption;
-    EXPECT_FALSE(captionShown("   "));
-    EXPECT_FALSE(captionShown(""));
-    EXPECT_TRUE(captionShown(" x "));
+    // Only spaces make a caption blank.
+    EXPECT_TRUE(isBlank("   "));
+    EXPECT_TRUE(isBlank(""));
+    EXPECT_FALSE(isBlank(" x "));
+    EXPECT_FALSE(isBlank("\t"));
 }
 
 // The image as the design table lays it out, written out byte by byte.
@@ -490,6 +493,36 @@ TEST(ButtonControl, SoundFileNameReadsTheFileOrSaysItIsMissing) {
     button.setSoundFileName("  ");
     EXPECT_EQ(button.UseSound(), 0);
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST(ButtonControl, KeepsFractionalPositionsAndRoundsOnlyTheWidgetsPlace) {
+    QWidget host;
+    EasyButton* ball = new EasyButton(&host);
+    ball->setHostUnitsPerPixel(1);
+    ball->setPicture(ballStrip());
+    // A ball moved by 0.4 pixels a step still gets somewhere.
+    ball->setLeft(10.0);
+    for (int step = 0; step < 5; ++step) ball->setLeft(ball->Left() + 0.4);
+    EXPECT_NEAR(ball->Left(), 12.0, 1e-9);
+    EXPECT_EQ(ball->x(), 12);
+    struct Case {
+        double value;
+        int pixel;
+    };
+    for (const Case& c : {Case{12.5, 12}, Case{13.5, 14}, Case{-0.5, 0}, Case{7.49, 7}}) {
+        ball->setTop(c.value);
+        EXPECT_DOUBLE_EQ(ball->Top(), c.value);
+        EXPECT_EQ(ball->y(), c.pixel) << c.value;
+    }
+    // Moved by other means, the exact value follows the widget.
+    ball->move(30, 40);
+    EXPECT_DOUBLE_EQ(ball->Left(), 30.0);
+    EXPECT_DOUBLE_EQ(ball->Top(), 40.0);
+    // In twips: 690 twips are 46 pixels; a strip then sizes the button in whole pixels.
+    EasyButton twips;
+    twips.placeAt(15 * 7.5, 100, 690, 690);
+    EXPECT_EQ(twips.geometry(), QRect(8, 7, 46, 46));
+    EXPECT_DOUBLE_EQ(twips.Left(), 112.5);
 }
 
 TEST(ButtonControl, StoredPropertiesAreWrittenWithoutDefaults) {

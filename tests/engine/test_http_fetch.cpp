@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 
 #include "http_fetch.h"
 #include "local_http_server.h"
+#include "local_tls_server.h"
 
 namespace {
 
@@ -129,6 +131,37 @@ TEST(HttpFetch, ACancelFromAnotherThreadEndsATransferAtOnce) {
     canceller.join();
     EXPECT_FALSE(result.ok);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+}
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+TEST(HttpFetch, AServerWhoseCertificateCannotBeVerifiedIsRefused) {
+    zvtest::LocalTlsServer server("secret page");
+    ASSERT_TRUE(server.running());
+    const zv::FetchResult result = zv::fetchUrl(server.url("/"), quickLimits());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.body, "");
+    EXPECT_EQ(server.handshakes(), 0);
+
+    // The same server does answer a client that skips the check, so the refusal above is the check.
+    CURL* handle = curl_easy_init();
+    ASSERT_NE(handle, nullptr);
+    std::string page;
+    const std::string url = server.url("/");
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1");
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, 3000L);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &page);
+    EXPECT_EQ(curl_easy_perform(handle), CURLE_OK);
+    curl_easy_cleanup(handle);
+    EXPECT_EQ(page, "secret page");
+    EXPECT_EQ(server.handshakes(), 1);
 }
 
 }  // namespace

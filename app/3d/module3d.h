@@ -2,6 +2,8 @@
 // blocking render loop.
 #pragma once
 
+#include <string>
+
 #include "platform/form.h"
 
 class Main3d : public zv::Form {
@@ -19,6 +21,9 @@ public:
 namespace Module3D {
 struct Vars {
     bool RenderLoopOn = false;
+    std::string Scene3DMode;      // the view Load3DScene starts: "zuva3d", "mainmenu", "news", "zuvaland"
+    bool Scene3DStarted = false;  // the talking head, the news avatar or the dream view has started
+    bool Engine3DReady = false;   // the 3D engine objects exist
 };
 Vars& vars();
 // Draws the visible 3D windows until RenderLoopOn is false.

@@ -6,6 +6,8 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "personality/personality_chooser.h"
 #include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -73,6 +75,15 @@ void LoadPersonalitySub(std::string& memoryText) {
         zv::engine().LoadDT2(dt2.c_str());
         zv::engine().LoadMemory(zv::memoryWithoutEndMarker(memoryText).c_str());
     }
+}
+
+void LoadPersonalityNote(const std::string& name) {
+    if (!zv::isSafeFileName(name)) return;
+    std::string note;
+    if (!zv::readWholeFile(dataPath("Personalities\\" + name + ".not"), note)) return;
+    std::erase_if(note, [](char c) { return c == '\r' || c == '\n'; });
+    vars().PersonalityNote = note;
+    loadPersonality().Text1->setPlainText(zv::toQt(note));
 }
 
 void ParseTriv(const std::string& text, int listNumber) {

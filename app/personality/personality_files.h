@@ -8,6 +8,9 @@ namespace Module1 {
 void SavePersonality();
 // Hands the personality named by PersonalityName to the engine; memoryText is its memory file.
 void LoadPersonalitySub(std::string& memoryText);
+// Reads Personalities\<name>.not into PersonalityNote, its line breaks removed, and shows it in the
+// chooser's note box; a missing note changes nothing.
+void LoadPersonalityNote(const std::string& name);
 // Splits a trivial-word text (lines ended by CR LF) into trivial list 1, 2 or 3.
 void ParseTriv(const std::string& text, int listNumber);
 }  // namespace Module1

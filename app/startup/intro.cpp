@@ -1,6 +1,10 @@
 #include "startup/intro.h"
 
-#include <QVBoxLayout>
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
 
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -8,35 +12,105 @@
 #include "startup/module1.h"
 #include "zv/files.h"
 
+namespace {
+constexpr const char* kName = "Intro";
+
+QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+
+// The window's look: a rounded panel on the mask colour, with the captions of the box and of the
+// continue picture painted where those controls lie.
+QImage introBackground(QSize size, QRect checkBox, QRect continueArea) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(zv::kMaskColor));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0, 0, size.width() - 1, size.height() - 1), 18, 18);
+    QLinearGradient shade(0, 0, 0, size.height());
+    shade.setColorAt(0, QColor(0x3A, 0x2E, 0x6E));
+    shade.setColorAt(1, QColor(0x1C, 0x16, 0x38));
+    p.fillPath(panel, shade);
+    p.setPen(QPen(QColor(0xC8, 0xB8, 0xF0), 2));
+    p.drawPath(panel);
+    QFont title = p.font();
+    title.setPointSize(16);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 8, size.width(), 32), Qt::AlignCenter, "Welcome");
+    QFont small = p.font();
+    small.setPointSize(8);
+    small.setBold(false);
+    p.setFont(small);
+    p.drawText(QRect(checkBox.right() + 6, checkBox.top() - 8, 150, checkBox.height() + 16),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, "Do not show this again");
+    QPainterPath button;
+    button.addRoundedRect(QRectF(continueArea.adjusted(4, 8, -4, -8)), 10, 10);
+    p.fillPath(button, QColor(0x6A, 0x4F, 0xC8));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawPath(button);
+    QFont bold = p.font();
+    bold.setPointSize(11);
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(continueArea, Qt::AlignCenter, "Continue");
+    return image;
+}
+}  // namespace
+
 Intro& intro() { return zv::form<Intro>(); }
 
-Intro::Intro() : zv::Form("Intro", nullptr, Qt::Tool) {
-    setWindowTitle("Welcome");
-    auto* layout = new QVBoxLayout(this);
+Intro::Intro() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    setWindowTitle("Intro");
+    setFixedSize(5625 / 15, 4755 / 15);
     Text1 = new QPlainTextEdit(this);
+    Text1->setGeometry(twips(240, 705, 5130, 3060));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setReadOnly(true);
-    Check1 = new QCheckBox("Do not show this again", this);
+    QFont font("Sans Serif");
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    Text1->setFont(font);
+    Check1 = new QCheckBox(this);
+    Check1->setGeometry(twips(540, 4185, 180, 195).adjusted(0, 0, 2, 2));
+    QPalette pink = Check1->palette();
+    pink.setColor(QPalette::Window, QColor(0xFF, 0x80, 0xFF));
+    Check1->setPalette(pink);
+    Check1->setAutoFillBackground(true);
     Image1 = new zv::PictureArea(this);
-    Image1->setText("Continue");
-    Image1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Text1);
-    layout->addWidget(Check1);
-    layout->addWidget(Image1);
-    connect(Check1, &QCheckBox::toggled, this,
-            zv::guardedSlot("Intro", "Check1_Click", [this] { Check1_Click(); }));
-    Image1->onClick = zv::guardedSlot("Intro", "Image1_Click", [this] { Image1_Click(); });
-    resize(380, 300);
+    Image1->setGeometry(twips(3195, 3945, 2175, 735));
+    Image1->setCursor(Qt::PointingHandCursor);
+    background_ = introBackground(size(), Check1->geometry(), Image1->geometry());
+    setMask(QBitmap::fromImage(background_.createMaskFromColor(QColor::fromRgb(zv::kMaskColor).rgb(), Qt::MaskOutColor)));
+    connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
+    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
+}
+
+void Intro::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, background_);
 }
 
 void Intro::Form_Load() {
-    std::string text;
-    zv::readWholeFile(Module1::dataPath("Data\\Intro.dat"), text);
-    Text1->setPlainText(zv::toQt(text));
+    // Nothing here is reported: without the file the box stays empty.
+    zv::quietly([this] {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    });
+    zv::quietly([this] {
+        std::string text;
+        std::string path = Module1::dataPath("Data\\Intro.dat");
+        if (path.empty() || !zv::readWholeFile(path, text)) return;
+        QString shown = zv::toQt(text);
+        shown.replace("\r\n", "\n");
+        Text1->setPlainText(shown);
+    });
 }
 
 void Intro::Check1_Click() { Module1::vars().IntroOn = !Check1->isChecked(); }
 
 void Intro::Image1_Click() {
+    // Disabled first: a second click while the program sets up reaches nothing.
     Image1->setEnabled(false);
     Module1::LoadSettings();
     mainInterface().show();

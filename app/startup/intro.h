@@ -1,7 +1,10 @@
-// The intro window: the intro text, a "do not show again" box and the continue picture.
+// The intro window: introductory text shown once at each start between the splash window and the
+// main window, a box to switch it off for later starts, and the continue picture that sets the
+// program up for the run. The window is cut to the shape of its background picture.
 #pragma once
 
 #include <QCheckBox>
+#include <QImage>
 #include <QPlainTextEdit>
 
 #include "platform/form.h"
@@ -11,15 +14,27 @@ class Intro : public zv::Form {
     Q_OBJECT
 public:
     Intro();
-    QPlainTextEdit* Text1;
-    QCheckBox* Check1;
+    QPlainTextEdit* Text1;    // the intro text
+    QCheckBox* Check1;        // ticked: do not show the intro at later starts
     zv::PictureArea* Image1;  // continue
 
     void Check1_Click();
     void Image1_Click();
 
+    // The background picture; its magenta pixels lie outside the window.
+    const QImage& background() const { return background_; }
+
 protected:
     void Form_Load() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage background_;
 };
 
 Intro& intro();
+
+namespace zv {
+// The colour of the pixels a shaped window leaves out.
+inline constexpr unsigned kMaskColor = 0xFF00FF;
+}  // namespace zv

@@ -6,6 +6,7 @@
 
 #include "3d/module3d.h"
 #include "balls/ball_props.h"
+#include "chat/chat_road.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -80,6 +81,7 @@ MainInterface::MainInterface() : zv::Form(kName) {
         kName, "Picture2_MouseMove", [this](const zv::PointerEvent& e) { Picture2_MouseMove(e); });
     resize(800, 500);
     applyBuiltInLayout();
+    zv::chat::attachChatRoad(*this);
 }
 
 void MainInterface::Form_Load() {
@@ -171,11 +173,7 @@ void MainInterface::Picture2_MouseMove(const zv::PointerEvent& e) {
     Picture2->move(Picture2->x(), e.y + Picture2->y() - ChatPanelGrabY);
 }
 
-void MainInterface::SpeakOutMessage() {
-    auto& v = Module1::vars();
-    Text1->setPlainText(zv::toQt(v.OutMessage));
-    if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->Text1->setPlainText(zv::toQt(v.OutMessage));
-}
+void MainInterface::SpeakOutMessage() { zv::chat::chatTurn().SpeakOutMessage(); }
 
 void MainInterface::SpeakLoad() {
     auto& v = Module1::vars();
@@ -186,25 +184,9 @@ void MainInterface::SpeakLoad() {
     v.CurrentSpeaker = v.BotName;
 }
 
-void MainInterface::Timer11_Timer() {
-    if (!isVisible()) return;
-    auto& v = Module1::vars();
-    ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
-    if (chat && chat->isVisible()) chat->Text2->setFocus();
-    else Text2->setFocus();
-    if (++greetingTicks_ < 5) return;
-    v.OutMessage = v.UserName == "User"
-                       ? "This is our first time talking. I am so excited. What is your name?"
-                       : "Hello " + v.UserName + ".";
-    SpeakOutMessage();
-    if (!greeted_) {
-        greeted_ = true;
-        v.StartupDone = true;
-        Text2->setReadOnly(false);
-        if (chat) chat->Text2->setReadOnly(false);
-    }
-    Timer11->setEnabled(false);
-}
+void MainInterface::Timer11_Timer() { zv::chat::chatTurn().Timer11_Timer(); }
+
+void MainInterface::Timer3_Timer() { zv::chat::chatTurn().Timer3_Timer(); }
 
 void MainInterface::Form_Unload(int16_t& cancel) {
     auto& v = Module1::vars();

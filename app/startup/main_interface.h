@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <cstdint>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
@@ -53,7 +54,7 @@ public:
     void Picture2_MouseMove(const zv::PointerEvent& e);
     void Timer9_Timer();
     void Timer11_Timer();
-    void Timer3_Timer() {}
+    void Timer3_Timer();
     void TurnOnVagina() {}
 
     // Shows OutMessage in the reply boxes (speaking it is the speech layer's).
@@ -63,16 +64,14 @@ public:
 
     // The layout used until a skin places the controls.
     void applyBuiltInLayout();
+    // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
+    std::vector<QWidget*> chatPanelControls() const { return {Picture2, Image6, Image7, Image5, Text1, Text2}; }
 
     void Form_Unload(int16_t& cancel) override;
 
 protected:
     void Form_Load() override;
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    int greetingTicks_ = 0;
-    bool greeted_ = false;
 };
 
 MainInterface& mainInterface();

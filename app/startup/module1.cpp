@@ -4,7 +4,9 @@
 #include <QUrl>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "personality/personality_files.h"
@@ -19,7 +21,9 @@
 #include "startup/helpers_logic.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
+#include "zv/text.h"
 
 namespace Module1 {
 
@@ -32,6 +36,22 @@ void resetVarsForTests() { vars() = Module1Vars{}; }
 
 std::string dataPath(std::string_view relativePath) {
     return zv::dataFilePath(vars().DataRoot, relativePath);
+}
+
+std::vector<std::string> listedNames(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> names;
+    std::string path = dataPath(folder);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string name = zv::utf8ToCp1252(entry.path().filename().string());
+        if (zv::findNoCase(name, extension) == std::string::npos || name.size() < 4) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) name.resize(name.size() - 4);
+    return names;
 }
 
 void OpenBrowser(const std::string& addressOrPath) {

@@ -27,6 +27,7 @@ struct Module1Vars : zv::SettingsVariables {
 
     // Texts read whole at start.
     std::string SettingsFileText;
+    bool SettingsFileUnreadable = false;  // there at start but not readable: never overwritten
     std::string MobyText;
     std::string TrivialWordsText1, TrivialWordsText2, TrivialWordsText3;
     std::vector<std::string> TrivialList[3];
@@ -78,6 +79,15 @@ struct Module1Vars : zv::SettingsVariables {
     // Other program-wide switches the frame reads.
     bool Room3DStarted = false;
     bool FullscreenOn = false;
+
+    // Written by the options, magic-ball and personality windows.
+    bool TextOnly = false;       // replies are shown, not spoken
+    bool SensorOn = false;       // sensor-board mode of the scene's animations
+    bool BallsOn = false;        // the magic balls are shown and moving
+    bool BounceOn = false;       // the balls' mode: bounce ...
+    bool MooshooOn = false;      // ... or swarm
+    int32_t AutosaveTickCount = 0;  // minutes since the last autosave of the personality
+    std::string PersonalityNote;    // the note shown in the personality chooser
 };
 
 namespace Module1 {
@@ -89,6 +99,10 @@ void resetVarsForTests();
 
 // A data-relative path ("Data\Settings.dat") under DataRoot.
 std::string dataPath(std::string_view relativePath);
+// The files of a data folder ("Scenes") whose names contain the extension (".scn", letter case
+// ignored), as the program's lists show them: each name less its last four characters, in name
+// order. A missing folder lists nothing.
+std::vector<std::string> listedNames(std::string_view folder, std::string_view extension);
 
 void LoadSettings();
 void SaveSettings();

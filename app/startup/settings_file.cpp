@@ -221,6 +221,8 @@ std::string readSettingsFile(const std::string& path) {
     return text;
 }
 
+std::optional<std::string> readSettingsFileChecked(const std::string& path) { return readSettingsFile(path); }
+
 bool writeSettingsFile(const std::string& path, std::string_view text) {
     if (path.empty()) return false;
     std::error_code ec;

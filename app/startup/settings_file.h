@@ -29,6 +29,7 @@ struct DreamFontSpec {
 
 // Which run of the program this is: the stored text, then (when it is a number) that number.
 struct RunNumberValue {
+    bool keyFound = false;       // a line starts with "RunNum=", read to its end or not
     bool present = false;        // "RunNum=" was read
     std::string text;            // the value as read
     std::optional<int16_t> number;  // set when the text converts to a 16-bit integer
@@ -128,6 +129,9 @@ std::string fractionText(double value);
 
 // Reads the settings file whole; a missing or unreadable file reads as empty, silently.
 std::string readSettingsFile(const std::string& path);
+// The same, telling the two apart: a missing file reads as empty, a file that is there but cannot
+// be read gives nothing (its contents must not be replaced by defaults).
+std::optional<std::string> readSettingsFileChecked(const std::string& path);
 // Writes the whole text through a temporary file, creating the Data folder when it is missing.
 bool writeSettingsFile(const std::string& path, std::string_view text);
 

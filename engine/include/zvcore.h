@@ -14,6 +14,9 @@
 #define ZVCORE_H
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h> /* char16_t for C callers */
+#endif
 
 #if defined(ZV_BUILDING_ENGINE)
 #define ZV_API __attribute__((visibility("default")))

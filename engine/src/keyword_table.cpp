@@ -1,12 +1,11 @@
 #include "keyword_table.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
 #include "core.h"
+#include "debug_trace.h"
 #include "personality_files.h"
 #include "related_words.h"
 #include "word_split.h"
@@ -62,24 +61,10 @@ KeywordTables& tables() {
     return state;
 }
 
-std::atomic<std::size_t>& overflowTraces() {
-    static std::atomic<std::size_t> count{0};
-    return count;
-}
-
-void resetKeywordTables() {
-    tables() = KeywordTables{};
-    overflowTraces() = 0;
-}
+void resetKeywordTables() { tables() = KeywordTables{}; }
 ZV_REGISTER_RESET(resetKeywordTables);
 
 constexpr std::size_t kLineWordSlots = 201;
-
-// A record that does not fit its row is cut; the trace line says so for whoever watches.
-void writeOverflowTrace(const char* source, int line) {
-    ++overflowTraces();
-    std::fprintf(stderr, "%s(%d) : \nMATCHWORDS OVERFLOW!!\n", source, line);
-}
 
 bool isLoosePunctuation(const std::string& word) {
     return word == "?" || word == "." || word == "," || word == "!" || word == "-" || word == "\"";
@@ -207,7 +192,8 @@ private:
             std::string word(related_.substr(pos, bar - pos));
             pos = bar + 1;
             if (rowFull()) {
-                writeOverflowTrace(rules_.traceSource, __LINE__);
+                // The rest of the record is cut; the trace says so for whoever watches.
+                debugTrace(rules_.traceSource, __LINE__, "\nMATCHWORDS OVERFLOW!!");
                 return;
             }
             appendWord(std::move(word));
@@ -274,7 +260,6 @@ bool occursAfterNonLetter(std::string_view text, std::string_view word, bool nee
 
 KeywordTables& keywordTables() { return tables(); }
 KeywordTable& matchWords() { return tables().matchWords; }
-std::size_t overflowTraceCount() { return overflowTraces(); }
 
 void extractMatchWords(std::string_view line) {
     tables().relatedWordsWork = relatedWords().text;

@@ -64,13 +64,11 @@ struct KeywordTables {
 
 KeywordTables& keywordTables();
 KeywordTable& matchWords();
-// How many times a record met a full row; each time a "MATCHWORDS OVERFLOW!!" trace line goes to
-// standard error.
-std::size_t overflowTraceCount();
 
 // Fills MatchWords from the line: content words (trivial words of lists 1 and 2 and punctuation
 // dropped), each with its stem forms and the related words of the related-words text (and their
-// stem forms). Reads the related-words text afresh at every call.
+// stem forms). Reads the related-words text afresh at every call. A record too long for its row
+// is cut with a "MATCHWORDS OVERFLOW!!" trace line.
 void extractMatchWords(std::string_view line);
 // The same into the caller's table from the given related-words text, with the content-word
 // splitter (no further trivial test). The table should have at least 199 rows.

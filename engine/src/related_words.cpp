@@ -45,10 +45,11 @@ std::string asTableWord(std::string_view word) {
     return text;
 }
 
-// New records go on lines of their own behind the last record: a closing empty line is opened,
-// and a last record without its line end gets one, so it can still be extended.
+// New records go on lines of their own behind the last record: a closing empty line is opened
+// (a text that is only an empty line becomes empty), and a last record without its line end gets
+// one, so it can still be extended.
 void openForAppending(std::string& table) {
-    if (table.ends_with("\r\n\r\n")) {
+    if (table == "\r\n" || table.ends_with("\r\n\r\n")) {
         table.resize(table.size() - 2);
     } else if (!table.empty() && !table.ends_with("\r\n")) {
         table += "\r\n";

@@ -26,11 +26,12 @@ bool isUnlisted(const std::string& word) {
     return state().spellData.find(lowerCase(word)) == std::string::npos;
 }
 
-bool hasUnlistedWord(const WordList& words) {
+std::size_t unlistedWordCount(const WordList& words) {
+    std::size_t unlisted = 0;
     for (std::size_t i = 0; i < words.slotCount() && !endsTestedWords(words[i]); ++i) {
-        if (isUnlisted(words[i])) return true;
+        if (isUnlisted(words[i])) ++unlisted;
     }
-    return false;
+    return unlisted;
 }
 
 // The statement goes where it stands between two line breaks; a statement with an apostrophe is
@@ -55,7 +56,9 @@ void fixSpelling() {
         const std::string statement = entryAtMemoryCursor();
         if (statement.empty()) return;
         splitWords(statement, words);
-        if (hasUnlistedWord(words)) removeStatement(statement);
+        // Every unlisted word removes again: a removal can join the neighbours of a removed copy
+        // into a new one, which the next pass takes.
+        for (std::size_t n = unlistedWordCount(words); n > 0; --n) removeStatement(statement);
     }
 }
 

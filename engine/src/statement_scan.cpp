@@ -36,6 +36,7 @@ constexpr double kDecisiveScore = 99999;
 constexpr double kRelaxedWalkMemory = 500;
 constexpr double kFirstStandInScore = 100.0;
 constexpr double kSecondStandInScore = 99.0;
+constexpr std::size_t kPumpEvery = 32;
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -710,7 +711,9 @@ Scan::Outcome Scan::walk() {
     for (;;) {
         if (stopRequested()) return Outcome::Finished;
         if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
-        if (mayPump) pumpMessages();
+        // The pump itself runs the program's events only every few milliseconds; asking it every
+        // few dozen statements keeps its lock out of the walk's cost.
+        if (mayPump && index % kPumpEvery == 0) pumpMessages();
         // Looked up afresh at every step: the program's handlers run inside the pump.
         const std::vector<std::string>& entries = memory().entries;
         // The last statement of the list is never scanned.

@@ -5,6 +5,31 @@
 #include <unordered_map>
 
 namespace zv {
+namespace {
+
+// The members one search has named, marked with that search's stamp. Each thread has its own
+// marks, shared by every set it searches (a new search takes a new stamp), so a set itself never
+// changes after it is built.
+struct SeenMarks {
+    std::vector<uint32_t> stamps;
+    uint32_t stamp = 0;
+
+    uint32_t startSearch(std::size_t members) {
+        if (stamps.size() < members) stamps.resize(members, 0);
+        if (++stamp == 0) {
+            std::fill(stamps.begin(), stamps.end(), 0);
+            stamp = 1;
+        }
+        return stamp;
+    }
+};
+
+SeenMarks& seenMarks() {
+    thread_local SeenMarks marks;
+    return marks;
+}
+
+}  // namespace
 
 // An automaton over byte classes: bytes that occur in no member share class 0 and always lead
 // back to the start, so the table stays small however many distinct bytes the subject holds.
@@ -74,20 +99,15 @@ SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCoun
             queue.push_back(child);
         }
     }
-    seenStamp_.assign(members.size(), 0);
 }
 
 void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& found) const {
     if (memberCount_ == 0) return;
-    if (++stamp_ == 0) {
-        std::fill(seenStamp_.begin(), seenStamp_.end(), 0);
-        stamp_ = 1;
-    }
-    if (emptyMember_ >= 0) {
-        seenStamp_[static_cast<std::size_t>(emptyMember_)] = stamp_;
-        found.push_back(static_cast<std::size_t>(emptyMember_));
-    }
+    if (emptyMember_ >= 0) found.push_back(static_cast<std::size_t>(emptyMember_));
     if (memberAt_.size() <= 1) return;
+    SeenMarks& marks = seenMarks();
+    const uint32_t stamp = marks.startSearch(memberCount_);
+    uint32_t* seen = marks.stamps.data();
     const std::size_t cc = classCount_;
     int32_t state = 0;
     for (unsigned char c : text) {
@@ -98,8 +118,8 @@ void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& foun
         while (at >= 0) {
             auto member = static_cast<std::size_t>(memberAt_[static_cast<std::size_t>(at)]);
             // A member already seen was reported together with every member that ends it.
-            if (seenStamp_[member] == stamp_) break;
-            seenStamp_[member] = stamp_;
+            if (seen[member] == stamp) break;
+            seen[member] = stamp;
             found.push_back(member);
             at = outputLink_[static_cast<std::size_t>(at)];
         }

@@ -20,7 +20,8 @@ public:
     std::size_t size() const { return memberCount_; }
 
     // Appends to `found` the number of every member that occurs in text, each once, in no
-    // particular order. The empty member occurs in every text.
+    // particular order. The empty member occurs in every text. Safe to call on one set from
+    // several threads at once.
     void findAll(std::string_view text, std::vector<std::size_t>& found) const;
     // Whether any member occurs in text; stops at the first.
     bool containsAny(std::string_view text) const;
@@ -34,9 +35,6 @@ private:
     std::vector<int32_t> outputLink_;    // nearest proper suffix state that ends a member, or -1
     std::vector<int32_t> aliasOf_;       // member -> the member number it shares
     int32_t emptyMember_ = -1;
-    // findAll marks the members it has named; it is not meant to run on two threads at once.
-    mutable std::vector<uint32_t> seenStamp_;
-    mutable uint32_t stamp_ = 0;
 };
 
 }  // namespace zv

@@ -193,13 +193,11 @@ void SlotScan::run(std::string text, const std::string& inMessage, const ScanRou
         const double value = score(t, round);
         if (value < 0 || value < round.minimumScore) continue;
         if (worker_ == SlotWorker::Traced && value > round.maximumScore) {
-            // A statement above the round's maximum ends the scan at once, on top.
-            tables_.texts.push_back(t);
-            tables_.scores.assign(tables_.texts.size(), 0);
-            tables_.order.assign(tables_.texts.size(), 0);
+            // A statement above the round's maximum ends the scan at once, on top, unsorted: the
+            // earlier top drops out and the later candidates keep their places and scores.
+            append(t, 0);
             tables_.scores[0] = value;
             tables_.order[0] = tables_.count() - 1;
-            std::iota(tables_.order.begin() + 1, tables_.order.end(), 1);
             return;
         }
         append(t, value);

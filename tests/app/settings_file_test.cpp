@@ -357,3 +357,55 @@ TEST(SettingsFile, MissingFileReadsEmptyAndSavingCreatesTheDataFolder) {
     EXPECT_EQ(readSettingsFile(path), "A=1\r\n\r\n");
     fs::remove_all(root);
 }
+
+TEST(SettingsFile, FontSizesKeepAtMostFourDecimals) {
+    struct Case {
+        double size;
+        const char* written;
+    } cases[] = {{9.75, "9.75"}, {12, "12"}, {10.666666, "10.6667"}, {8.123449, "8.1234"}, {7.5, "7.5"}};
+    for (const Case& c : cases) {
+        SettingsWindowValues w;
+        w.botFont.size = c.size;
+        w.userFont.size = c.size;
+        std::string text = buildSettingsText(SettingsVariables{}, w);
+        EXPECT_NE(text.find(std::string("\r\nZuvaFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
+        EXPECT_NE(text.find(std::string("\r\nUserFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
+    }
+}
+
+TEST(SettingsFile, RunCounterKeyWithoutLineEndShowsAnEmptyCount) {
+    // The start-up window shows "Run Number " for a counter line it cannot finish reading, and
+    // counts that run as 0.
+    struct Case {
+        const char* text;
+        bool found;
+        const char* shown;
+        std::optional<int16_t> number;
+    } cases[] = {{"RunNum=7\r\n", true, "7", 7},
+                 {"Intro=True\r\nRunNum=7", true, "", 0},
+                 {"RunNum=", true, "", 0},
+                 {"Intro=True\r\n", false, "", {}},
+                 {"UsersName=RunNum=7\r\n", false, "", {}}};
+    for (const Case& c : cases) {
+        RunNumberValue run = readRunNumber(c.text);
+        EXPECT_EQ(run.keyFound, c.found) << c.text;
+        EXPECT_EQ(run.text, c.shown) << c.text;
+        EXPECT_EQ(run.number, c.number) << c.text;
+    }
+}
+
+TEST(SettingsFile, CheckedReadTellsAMissingFileFromAnUnreadableOne) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("zv-settings-read-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data");
+    std::string path = (root / "Data" / "Settings.dat").string();
+    EXPECT_EQ(readSettingsFileChecked(path), std::optional<std::string>(""));  // missing: empty
+    std::ofstream(path, std::ios::binary) << "A=1\r\n";
+    EXPECT_EQ(readSettingsFileChecked(path), std::optional<std::string>("A=1\r\n"));
+    fs::remove(path);
+    fs::create_directories(path);  // there, but no file that can be read
+    EXPECT_EQ(readSettingsFileChecked(path), std::nullopt);
+    EXPECT_EQ(readSettingsFile(path), "");
+    fs::remove_all(root);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +199,8 @@ TEST_F(StartupRoad, StoredLearningOffStaysOff) {
         bool ticked;
     } cases[] = {{"Learning=0\r\n", "0", "LearningDisable", false},
                  {"Learning=1\r\n", "1", "LearningEnable", true},
+                 // the box shows what the engine is told: any value that reads as 1 means on
+                 {"Learning=1.0\r\n", "1", "LearningEnable", true},
                  {"", "", "LearningDisable", false}};
     for (const Case& c : cases) {
         SetUp();
@@ -360,4 +364,104 @@ TEST_F(StartupRoad, SplashQuitAreaEndsWithoutSaving) {
     splash().Image2_Click();
     EXPECT_EQ(programEnds(), 1);
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+}
+
+TEST_F(StartupRoad, SplashShowsAnUnfinishedRunCounterAsEmpty) {
+    prepare("Personality=Ada\r\nRunNum=7");
+    splash();
+    EXPECT_EQ(splash().Label1->text().toStdString(), "Run Number ");
+    EXPECT_EQ(Module1::vars().RunNumber.number, std::optional<int16_t>(0));
+}
+
+TEST_F(StartupRoad, StoredWordWeightFollowsItsSlider) {
+    // The slider's own handler runs as the loader sets it, so a stored weight outside the
+    // slider's range ends as the slider shows it, in the program and in the engine alike.
+    struct Case {
+        const char* line;
+        int16_t weight;
+    } cases[] = {{"Weight=3\r\n", 3}, {"Weight=0\r\n", 1}, {"Weight=25\r\n", 10}};
+    for (const Case& c : cases) {
+        SetUp();
+        prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
+        start();
+        EXPECT_EQ(Module1::vars().WordWeightValue, c.weight) << c.line;
+        EXPECT_EQ(engine.argsOf("SetWW3MultiplierB"), std::to_string(c.weight)) << c.line;
+        EXPECT_EQ(wordWeights().ucSlider1->Value(), c.weight) << c.line;
+        TearDown();
+    }
+}
+
+TEST_F(StartupRoad, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
+    struct Case {
+        const char* line;
+        const char* scope;   // Scope afterwards
+        const char* engine;  // argument of ChangeScopeValue; nullptr: not called
+    } cases[] = {{"", "333", "333"}, {"Scope=250.5\r\n", "250", "250"}, {"Scope=abc\r\n", "abc", nullptr},
+                 {"Scope=40000\r\n", "40000", nullptr}};
+    for (const Case& c : cases) {
+        SetUp();
+        prepare(std::string("Personality=Ada\r\n") + c.line);
+        start();
+        EXPECT_EQ(Module1::vars().Scope, c.scope) << c.line;
+        if (c.engine) EXPECT_EQ(engine.argsOf("ChangeScopeValue"), c.engine) << c.line;
+        else EXPECT_FALSE(engine.called("ChangeScopeValue")) << c.line;
+        TearDown();
+    }
+}
+
+TEST_F(StartupRoad, ScenePictureIsPlacedFromTheWindowSize) {
+    prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=700\r\n");
+    start();
+    MainInterface& main = mainInterface();
+    ASSERT_EQ(main.width(), 700);
+    ASSERT_EQ(main.height(), 528);
+    // 700 / 15 = 46.7; 528 / 12 = 44; 700 - 2 * 46.7 = 606.7; 607 / 1.4 = 433.6
+    EXPECT_EQ(main.MainPic->geometry(), QRect(47, 44, 607, 434));
+}
+
+TEST_F(StartupRoad, MainWindowOpensCentred) {
+    prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=500\r\n");
+    start();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    QPoint offset = mainInterface().frameGeometry().center() - screen->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST_F(StartupRoad, AFailedSettingsWriteAtExitIsReported) {
+    prepare(kSettings);
+    start();
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat/blocked");  // no file can take its place
+    MainInterface& main = mainInterface();
+    main.Timer9->setInterval(1000000);
+    main.Image1_Click();
+    presenter().shown.clear();
+    for (int tick = 1; tick <= 7; ++tick) main.Timer9_Timer();
+    int reports = 0;
+    for (const auto& shown : presenter().shown)
+        if (shown.text.find("Location: QUELLISA.Module1.SaveSettings") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 2);  // both writes of tick 7
+}
+
+TEST_F(StartupRoad, SettingsUnreadableAtStartAreNotOverwritten) {
+    prepare(kSettings);
+    start();
+    // As if the file had been there but could not be read when the program started.
+    Module1::vars().SettingsFileUnreadable = true;
+    presenter().shown.clear();
+    Module1::SaveSettings();
+    EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+    ASSERT_FALSE(presenter().shown.empty());
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.Module1.SaveSettings"), std::string::npos);
+}
+
+TEST_F(StartupRoad, SettingsFileThatCannotBeReadIsMarkedAtStart) {
+    prepare(kSettings);
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat");
+    splash();
+    Module1::LoadSettings();
+    EXPECT_TRUE(Module1::vars().SettingsFileUnreadable);
+    EXPECT_EQ(Module1::vars().SettingsFileText, "");
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core.h"
+#include "debug_trace.h"
 #include "keyword_table.h"
 #include "personality_files.h"
 #include "related_words.h"
@@ -158,18 +159,24 @@ TEST_F(Keywords, ARecordLongerThanTheRowIsCutWithOneTrace) {
     std::string barred = words("a", 250);
     std::replace(barred.begin(), barred.end(), ' ', '|');
     related(record("dogs", barred));
-    const std::size_t traces = zv::overflowTraceCount();
+    std::vector<std::string> traces;
+    zv::setTraceSinkForTests([&traces](std::string_view file, int, std::string_view text) {
+        traces.push_back(std::string(file) + ":" + std::string(text));
+    });
     const auto rows = match("dogs");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].size(), 200u);
     EXPECT_EQ(rows[0][1], "dog");
     EXPECT_EQ(rows[0][2], "a0");
-    EXPECT_EQ(zv::overflowTraceCount(), traces + 1);
+    EXPECT_EQ(traces, std::vector<std::string>{"getmatchwordsmod:\nMATCHWORDS OVERFLOW!!"});
 
     zv::extractLogicWords("dogs");
     const Row logic = rowOf(zv::keywordTables().logicWordsA, 0);
     EXPECT_EQ(logic.size(), 41u);
     EXPECT_EQ(logic[1], "a0") << "the logic tables take no stem forms";
+    EXPECT_EQ(traces.back(), "getmatchwordlogic:\nMATCHWORDS OVERFLOW!!");
+    EXPECT_EQ(traces.size(), 2u);
+    zv::setTraceSinkForTests(nullptr);
 }
 
 TEST_F(Keywords, AFullRowDoesNotHideTheNextKeywordsEarlierRecords) {

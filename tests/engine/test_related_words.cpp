@@ -32,6 +32,8 @@ TEST_F(RelationLearning, StatedRelationsAreLearntBothWays) {
         // A word with a blank is put between apostrophes; enclosing marks are dropped.
         {"", "Ice cream=dessert.", "%'ice cream'{|dessert|\r\n%dessert{|'ice cream'|\r\n\r\n"},
         {"", "drink relates to 'tea'.", "%drink{|tea|\r\n%tea{|drink|\r\n\r\n"},
+        // A table that is one empty line: the records start at the top.
+        {"\r\n", "cat=pet", "%cat{|pet|\r\n%pet{|cat|\r\n\r\n"},
         // "=" needs a letter on both sides.
         {"", "\"tea\"=drink.", ""},
         // Questions and lines without a relation teach nothing.

@@ -40,6 +40,10 @@ TEST_F(SpellingFixTest, StatementsWithUnlistedWordsArePurged) {
         // An empty list knows no word; a statement not enclosed in line breaks stays.
         {"one two\r\n\r\nthree four\r\n\r\nlast", "", "one two\r\n\r\nlast"},
         {"", "", ""},
+        // Each unlisted word repeats the removal; a later one takes the copy that the first joined
+        // together from the neighbours of a removed copy.
+        {"p\r\n\r\nzz yy\r\nzz yy\r\n\r\nq\r\n\r\nzz yy\r\n\r\n", "p q", "p\r\nq\r\n\r\n"},
+        {"p\r\n\r\nzz\r\nzz\r\n\r\nq\r\n\r\nzz\r\n\r\n", "p q", "p\r\nzz\r\n\r\nq\r\n\r\n"},
     };
     for (const Case& c : cases) {
         zv::memory().text = c.memory;

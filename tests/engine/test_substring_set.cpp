@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "substring_set.h"
@@ -48,6 +50,10 @@ TEST(SubstringSet, AgreesWithPlainSearchesOnManyTexts) {
                 EXPECT_EQ(std::binary_search(got.begin(), got.end(), first), occurs)
                     << "member «" << members[m] << "» in «" << text << "»";
             }
+            const bool any = std::any_of(members.begin(), members.end(), [&](const std::string& m) {
+                return text.find(m) != std::string::npos;
+            });
+            EXPECT_EQ(set.containsAny(text), any) << "«" << text << "»";
         }
     }
 }
@@ -60,6 +66,33 @@ TEST(SubstringSet, EveryByteValueCanBeAMember) {
     set.findAll(std::string("\x00\xFF", 2), result);
     std::sort(result.begin(), result.end());
     EXPECT_EQ(result, (std::vector<std::size_t>{0, 255}));
+}
+
+TEST(SubstringSet, OneSetServesManyThreadsAtOnce) {
+    // The statement search may score statements on several threads with one shared set.
+    std::vector<std::string> members;
+    for (int i = 0; i < 200; ++i) members.push_back("w" + std::to_string(i));
+    const zv::SubstringSet set(members);
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::size_t>> expected;
+    for (int t = 0; t < 16; ++t) {
+        std::string text;
+        for (int i = t; i < 200; i += 3 + t) text += " w" + std::to_string(i);
+        texts.push_back(text);
+        expected.push_back(found(set, text));
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3000; ++round) {
+                const std::size_t which = static_cast<std::size_t>(t + round) % texts.size();
+                if (found(set, texts[which]) != expected[which]) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -147,6 +147,23 @@ TEST_F(ThreadedSearchTest, TheSecondWorkerTracesEachRoundAndGivesUpAfterSix) {
     EXPECT_EQ(zv::threadedSearch().slotBestStatements[0].rfind("Default ", 0), 0u);
 }
 
+TEST_F(ThreadedSearchTest, AboveTheMaximumTheSecondWorkerPutsTheStatementOnTopAndKeepsTheOtherScores) {
+    zv::EngineValues& v = zv::engineValues();
+    v.questionFrequencyValue = -1;  // never asks for a question
+    v.maximumRelevance = 30;
+    // Walked from the end: two statements of one word each (15), then one of three (45).
+    zv::memory().text = memoryOf({"cats purr softly.", "cats sleep.", "cats nap."});
+    zv::divideMemoryAmongSlots(1);
+    const std::string question = "do cats purr softly?";
+    zv::replyTurn().currentInMessage = question;
+    // The same question again, and the top statement was said last time.
+    zv::searchState().lastSearchedInMessage = question;
+    zv::searchState().recentReplies[0] = "cats purr softly.";
+    zv::findStatement(question, 0);
+    EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], "cats sleep.");
+    EXPECT_EQ(zv::threadedSearch().slotBestScores[0], 15);
+}
+
 TEST_F(ThreadedSearchTest, WithoutSlotsSlotZerosEntriesStand) {
     zv::threadedSearch().slotBestStatements[0] = "left over";
     zv::threadedSearch().slotBestScores[0] = 5;

@@ -7,6 +7,8 @@
 #include "engine_values.h"
 #include "zvcore.h"
 
+extern "C" int zvInterfaceRoundTripFromC(void);
+
 namespace {
 
 class ValuesTest : public ::testing::Test {
@@ -141,6 +143,13 @@ TEST_F(ValuesTest, RetiredStatisticsWriteFixedTextsAndOldCallsChangeNothing) {
     MultiThreadDisable();
     EXPECT_EQ(zv::engineValues().love, 4);
     EXPECT_EQ(GetIndependence(), 10);
+}
+
+TEST_F(ValuesTest, ACProgramCanCallTheInterface) {
+    EXPECT_EQ(zvInterfaceRoundTripFromC(), 0);
+    EXPECT_EQ(zv::engineValues().botsName, "Zuva");
+    EXPECT_EQ(zv::engineValues().love, 7);
+    EXPECT_EQ(zv::engineValues().outMessageCallback, nullptr);
 }
 
 }  // namespace

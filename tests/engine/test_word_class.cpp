@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core.h"
 #include "word_class.h"
@@ -50,6 +53,26 @@ TEST(WordClass, InMessageFlagsFollowTheLastLineAndResetToOff) {
     zv::setInMessageFlags("sex");
     zv::resetEngineForTests();
     EXPECT_FALSE(zv::wordClassFlags().inMessageNaughty);
+}
+
+TEST(WordClass, TestsGiveTheSameAnswersOnManyThreadsAtOnce) {
+    // The statement search may classify statements on several threads.
+    const WordClassCase cases[] = {
+        {"I love you", false, true}, {"an anal joke", true, false}, {"the weather", false, false},
+        {"kiss my dildo", true, true}, {"a careful plan", false, true}, {"You are an ass .", true, false},
+    };
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 2000; ++round) {
+                const WordClassCase& c = cases[static_cast<std::size_t>(t + round) % std::size(cases)];
+                if (zv::isNaughty(c.text) != c.naughty || zv::isRomantic(c.text) != c.romantic) ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

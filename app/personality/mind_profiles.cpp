@@ -1,0 +1,94 @@
+#include "personality/mind_profiles.h"
+
+#include <cctype>
+
+namespace zv {
+
+namespace {
+constexpr std::size_t kProfileFieldCount = 14;
+
+std::string noteBegin(std::string_view name) { return std::string(name) + "NoteBegin--"; }
+std::string noteEnd(std::string_view name) { return "--" + std::string(name) + "NoteEnd"; }
+}  // namespace
+
+bool isDefaultMindProfile(std::string_view name) {
+    std::string_view fixed = kDefaultMindProfile;
+    if (name.size() != fixed.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(fixed[i])))
+            return false;
+    return true;
+}
+
+std::optional<std::vector<std::string>> mindProfileFields(std::string_view text, std::string_view name) {
+    const std::string marker = std::string(name) + ":";
+    std::size_t at = text.find(marker);
+    if (name.empty() || at == std::string_view::npos) return std::nullopt;
+    at += marker.size();
+    std::vector<std::string> fields;
+    while (fields.size() < kProfileFieldCount) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string_view::npos) break;
+        fields.emplace_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return fields;
+}
+
+std::optional<bool> mindProfileFlag(std::string_view field) {
+    if (field == "01") return true;
+    if (field == "00") return false;
+    return std::nullopt;
+}
+
+MindNote mindProfileNote(std::string_view text, std::string_view name) {
+    MindNote note;
+    const std::string begin = noteBegin(name);
+    std::size_t start = text.find(begin);
+    if (start == std::string_view::npos) return note;
+    note.found = true;
+    start += begin.size();
+    std::size_t end = text.find(noteEnd(name), start);
+    if (end == std::string_view::npos) return note;
+    note.complete = true;
+    note.text = std::string(text.substr(start, end - start));
+    return note;
+}
+
+std::string mindProfileNumber(int value) {
+    std::string digits = std::to_string(value);
+    return value >= 0 && value <= 9 ? "0" + digits : digits;
+}
+
+std::string buildMindProfile(std::string_view name, const MindValues& v, std::string_view note) {
+    std::string line = "Profile=" + std::string(name) + ":";
+    auto add = [&](int value) { line += mindProfileNumber(value) + ","; };
+    add(v.minimumRel);
+    add(v.masterRel);
+    add(v.sameWord);
+    add(v.independence);
+    for (int r : v.relVar) add(r);
+    add(v.relatedWord);
+    add(v.questFreq);
+    add(v.sameWord);
+    line += v.wordWeightsOn ? "01," : "00,";
+    line += "Z1,\r\n";
+    return line + noteBegin(name) + std::string(note) + noteEnd(name) + "\r\n";
+}
+
+std::optional<std::string> withoutMindProfile(std::string_view text, std::string_view name) {
+    std::string rest(text);
+    const std::size_t line = rest.find("Profile=" + std::string(name) + ":");
+    if (line == std::string::npos) return std::nullopt;
+    const std::size_t lineEnd = rest.find("\r\n", line);
+    rest.erase(line, lineEnd == std::string::npos ? std::string::npos : lineEnd + 2 - line);
+    const std::size_t begin = rest.find(noteBegin(name));
+    if (begin == std::string::npos) return std::nullopt;
+    const std::string end = noteEnd(name);
+    const std::size_t endAt = rest.find(end, begin);
+    if (endAt == std::string::npos) return std::nullopt;
+    rest.erase(begin, endAt + end.size() - begin);
+    return rest;
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+// Mind profiles: Data\<name>.mtd, a named snapshot of the engine tuning values with a note.
+//
+//   Profile=<name>:<12 values, each followed by ",">01,Z1,<CR LF>
+//   <name>NoteBegin--<note>--<name>NoteEnd<CR LF>
+//
+// Values of 9 or less are written with a leading zero. Readers find everything by its markers.
+// Plain C++: the tuning window moves the values between these functions, its sliders and the engine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The profile that comes with the data folder; it is loaded but never written or deleted.
+inline constexpr const char* kDefaultMindProfile = "Default-3.8";
+// Whether a name is the shipped profile's. Letter case is ignored, so "default-3.8" cannot replace
+// it on a file system that tells the two apart either.
+bool isDefaultMindProfile(std::string_view name);
+
+// Field numbers of the profile line (from 1): twelve values, the word-weights flag, "Z1".
+enum MindField : int {
+    kFieldMinimumRel = 1,
+    kFieldMasterRel = 2,
+    kFieldSameWord = 3,
+    kFieldIndependence = 4,
+    kFieldRelVar5 = 5,  // to kFieldRelVar5 + 4 for RelVar9
+    kFieldRelatedWord = 10,
+    kFieldQuestFreq = 11,
+    kFieldSameWordAgain = 12,
+    kFieldWordWeights = 13,
+};
+
+// The field texts after the first "<name>:" of the text, each up to its ","; at most the fourteen
+// fields of a profile line, fewer when a field has no "," after it. nullopt without "<name>:".
+std::optional<std::vector<std::string>> mindProfileFields(std::string_view text, std::string_view name);
+
+// The word-weights flag field: "01" on, "00" off, anything else no change.
+std::optional<bool> mindProfileFlag(std::string_view field);
+
+struct MindNote {
+    bool found = false;     // "<name>NoteBegin--" is there
+    bool complete = false;  // ... and "--<name>NoteEnd" after it
+    std::string text;       // between the two, when complete
+};
+MindNote mindProfileNote(std::string_view text, std::string_view name);
+
+// The values a profile stores, in field order (RelVar[0] to [4] are RelVar5 to RelVar9).
+struct MindValues {
+    int minimumRel = 0, masterRel = 0, sameWord = 0, independence = 0;
+    int relVar[5] = {};
+    int relatedWord = 0, questFreq = 0;
+    bool wordWeightsOn = false;
+};
+
+// A value as the profile writes it: "00", "07", "25", "120".
+std::string mindProfileNumber(int value);
+// The profile line and the note block, each ended by CR LF.
+std::string buildMindProfile(std::string_view name, const MindValues& values, std::string_view note);
+
+// The file text with the profile line of name (from "Profile=<name>:" through its CR LF) and its
+// note block taken out, for saving over it; nullopt when the line or the note block is missing.
+std::optional<std::string> withoutMindProfile(std::string_view text, std::string_view name);
+
+}  // namespace zv

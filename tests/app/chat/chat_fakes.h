@@ -1,0 +1,189 @@
+// Test doubles for a whole chat turn without windows: an engine that answers from a script and
+// records every call, a clock and random source the test sets, and a screen that records what the
+// turn shows and which timers it switches.
+#pragma once
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../support/recorders.h"
+#include "chat/chat_services.h"
+#include "chat/chat_turn.h"
+
+namespace chattest {
+
+using zv::chat::InputBox;
+
+class ScriptedEngine : public zvtest::RecordingEngine {
+public:
+    std::deque<std::string> replies;          // GetFinalOutMessage answers, first in first out
+    std::string fallbackReply = "Engine reply.";
+    std::deque<uint8_t> defaultFlags;         // LastReplyWasDefault answers; 0 when none left
+    uint8_t searchRunning = 0;                // IsJEMActive
+    std::string relevance = "12.345678";
+    std::vector<std::string> delivered;
+    std::function<void()> duringSearch;       // runs inside DeliverMessage, as the engine's pump does
+    // SwitchYouMe: by default a visible mark, so tests see which text went through it.
+    std::function<std::string(const std::string&)> switchPerson = [](const std::string& t) {
+        std::string trimmed = t;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        return "switched(" + trimmed + ")";
+    };
+
+    void DeliverMessage(const char* line) override {
+        RecordingEngine::DeliverMessage(line);
+        delivered.push_back(line);
+        if (duringSearch) duringSearch();
+    }
+    void GetFinalOutMessage(char* buffer) override {
+        RecordingEngine::GetFinalOutMessage(buffer);
+        std::string reply = fallbackReply;
+        if (!replies.empty()) {
+            reply = replies.front();
+            replies.pop_front();
+        }
+        std::memcpy(buffer, reply.c_str(), reply.size() + 1);
+    }
+    uint8_t LastReplyWasDefault() override {
+        RecordingEngine::LastReplyWasDefault();
+        if (defaultFlags.empty()) return 0;
+        uint8_t f = defaultFlags.front();
+        defaultFlags.pop_front();
+        return f;
+    }
+    uint8_t IsJEMActive() override {
+        RecordingEngine::IsJEMActive();
+        return searchRunning;
+    }
+    void GetLastRelevance(char* buffer) override {
+        RecordingEngine::GetLastRelevance(buffer);
+        std::memcpy(buffer, relevance.c_str(), relevance.size() + 1);
+    }
+    void SwitchYouMe(char* buffer) override {
+        RecordingEngine::SwitchYouMe(buffer);
+        const std::string out = switchPerson(buffer);
+        std::memcpy(buffer, out.c_str(), out.size() + 1);
+    }
+    int count(const std::string& name) const {
+        int n = 0;
+        for (const Call& c : calls) n += c.name == name;
+        return n;
+    }
+};
+
+class FakeServices : public zv::chat::ChatServices {
+public:
+    ScriptedEngine engineDouble;
+    int seconds = 10 * 3600;                  // ten in the morning
+    std::deque<double> randoms;               // answers in order; 0 when none left
+    std::vector<std::string> messages;
+    std::function<void()> onPump;
+    int pumps = 0;
+
+    zv::Engine& engine() override { return engineDouble; }
+    int secondsSinceMidnight() override { return seconds; }
+    double randomUnit() override {
+        if (randoms.empty()) return 0;
+        double r = randoms.front();
+        randoms.pop_front();
+        return r;
+    }
+    void messageBox(const std::string& text) override { messages.push_back(text); }
+    void pumpMessages() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
+};
+
+class RecordingScreen : public zv::chat::ChatScreen {
+public:
+    std::map<InputBox, std::string> boxes;
+    std::map<InputBox, bool> sendTimers;
+    bool responseTimer = false, idleTalkTimer = false, idleSendTimer = false, greetingTimer = true;
+    bool thinking = false, paused = false, replaceOpen = false, options = false;
+    bool mainVisible = true, chatVisible = false, news = false, speaking = false;
+    int unlocks = 0, doneShown = 0, introSounds = 0, logChanges = 0, sequenceSteps = 0, sceneLoads = 0, dreamSteps = 0;
+    std::vector<std::string> shownReplies, relevances, enteredNames, wordImages, events;
+    zv::chat::SceneTriggers scene;
+    zv::chat::ChatTurn* turn = nullptr;  // when set, clearing a box runs its change handler as Qt does
+
+    std::string inputText(InputBox box) override { return boxes[box]; }
+    void clearInput(InputBox box) override {
+        boxes[box].clear();
+        if (turn) turn->Text2_Change(box, true);
+    }
+    void unlockInputBoxes() override { ++unlocks; }
+    void focusInputBox() override { events.push_back(chatVisible ? "focus chat" : "focus main"); }
+    bool mainWindowVisible() override { return mainVisible; }
+    bool chatWindowVisible() override { return chatVisible; }
+    bool optionsVisible() override { return options; }
+    void setSendTimer(InputBox box, bool on) override { sendTimers[box] = on; }
+    void setResponseTimer(bool on) override { responseTimer = on; }
+    void setIdleTalkTimer(bool on) override { idleTalkTimer = on; }
+    void setIdleSendTimer(bool on) override { idleSendTimer = on; }
+    void stopGreetingTimer() override { greetingTimer = false; }
+    void showThinking(bool on) override { thinking = on; }
+    void showReply(const std::string& text) override {
+        shownReplies.push_back(text);
+        events.push_back("show " + text);
+    }
+    void showIdleTalkPaused(bool p) override { paused = p; }
+    void showRelevance(const std::string& r) override { relevances.push_back(r); }
+    void chatLogChanged() override { ++logChanges; }
+    void replaceLinesChanged() override {}
+    void openReplaceWindow() override { replaceOpen = true; }
+    void closeReplaceWindow() override { replaceOpen = false; }
+    void showDone() override { ++doneShown; }
+    void userNameEntered(const std::string& name) override { enteredNames.push_back(name); }
+    bool speechBusy() override { return speaking; }
+    void playIntroSound() override { ++introSounds; }
+    void speakInMessageUser() override { events.push_back("speak user line"); }
+    void checkSequenceTurn() override {
+        ++sequenceSteps;
+        events.push_back("sequencer");
+    }
+    void sequenceLoadScene() override { ++sceneLoads; }
+    void wordImageShow(const std::string& reply) override { wordImages.push_back(reply); }
+    void dreamLandMovement() override { ++dreamSteps; }
+    bool readingNews() override { return news; }
+    zv::chat::SceneTriggers sceneTriggers() override { return scene; }
+    void openTriggerPicture() override { events.push_back("open trigger"); }
+    void closeTriggerPicture() override { events.push_back("close trigger"); }
+    void showAltBackground(const std::string& path) override { events.push_back("alt background " + path); }
+};
+
+// A turn over fresh program values, as the program has them after start-up.
+struct TurnRig {
+    Module1Vars v;
+    FakeServices services;
+    RecordingScreen screen;
+    zv::chat::ChatTurn turn{v, services, screen};
+
+    TurnRig() {
+        v.UseCPPEngine = true;
+        v.UserName = "Ann";
+        v.BotName = "Zuva";
+        v.ReplyMode = "1";
+        v.LearningSetting = "1";
+        v.MessageDelay = 5;
+        v.CurrentSpeaker = "Zuva";
+        v.StartupDone = true;
+        screen.turn = &turn;
+    }
+    ScriptedEngine& engine() { return services.engineDouble; }
+
+    // Types the line into the main window's box and presses Enter; the send timer ticks twice.
+    void type(const std::string& line, InputBox box = InputBox::Main) {
+        screen.boxes[box] = line + "\n";
+        turn.Text2_KeyUp(box, zv::chat::kEnterKey);
+        turn.Timer25_Timer(box);
+        turn.Timer25_Timer(box);
+    }
+    std::string lastShown() const { return screen.shownReplies.empty() ? std::string() : screen.shownReplies.back(); }
+};
+
+}  // namespace chattest

@@ -1,0 +1,141 @@
+// The small text steps of the chat: sentence look, tokens, words between, related-word records.
+#include <gtest/gtest.h>
+
+#include "chat/chat_text.h"
+
+namespace zv::chat {
+namespace {
+
+TEST(SentenceLook, FormatOutMessageGivesACapitalAndOneEndMark) {
+    struct Case {
+        std::string given, expected;
+    } cases[] = {
+        {"hello there", "Hello there."}, {"ok.", "Ok."},           {"what?", "What?"},
+        {"why? because", "Why? because"}, {"Wow!", "Wow!."},       {"x", "X."},
+        {" hello", "hello."},             {"Hello.  ", "Hello."}, {"   ", "."},
+        {"", ""},                         {"\xe9t\xe9", "\xc9t\xe9."},  // a Windows-1252 letter gets its capital
+    };
+    for (const Case& c : cases) {
+        std::string text = c.given;
+        FormatOutMessage(text);
+        EXPECT_EQ(text, c.expected) << "given '" << c.given << "'";
+    }
+}
+
+TEST(SentenceLook, CapitaliseAndAddPeriodAlone) {
+    std::string bob = "bob", already = "Bob", first = "1st", empty;
+    Capitalise(bob);
+    Capitalise(already);
+    Capitalise(first);
+    Capitalise(empty);
+    EXPECT_EQ(bob, "Bob");
+    EXPECT_EQ(already, "Bob");
+    EXPECT_EQ(first, "1st");
+    EXPECT_EQ(empty, "");
+
+    std::string said = "I said \"yes\"", asked = "Really?!", blank;
+    AddPeriod(said);
+    AddPeriod(asked);
+    AddPeriod(blank);
+    EXPECT_EQ(said, "I said \"yes\".");
+    EXPECT_EQ(asked, "Really?!");
+    EXPECT_EQ(blank, "");
+}
+
+TEST(WordsBetween, CutsTheTrimmedSpanAfterTheStartWord) {
+    struct Case {
+        std::string start, end, text, expected;
+    } cases[] = {
+        {"name is", ".", "My name is Bob.", "Bob"},
+        {"name is", ".", "My name is J.R. Smith.", "J"},
+        {"", "=", "forest = woods", "forest"},
+        {"=", ".", "a=b=c.", "b=c"},
+        {"=", ".", "cat=dog", "dog"},
+        {"is me", ".", "It is me  Bob  .", "Bob"},
+        {"missing", ".", "abc.", ""},  // the span would start past the text
+        {"x", "", "xyz", "yz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WordsBetween(c.start, c.end, c.text), c.expected) << c.text;
+}
+
+std::string joined(const std::vector<std::string>& tokens) {
+    std::string out;
+    for (const std::string& t : tokens) out += (out.empty() ? "" : "|") + t;
+    return out;
+}
+
+TEST(BreakUpSentence, MarksStandAloneAndInnerMarksStayInTheirWords) {
+    struct Case {
+        std::string line, tokens;
+    } cases[] = {
+        {"Hello, world!", "Hello|,|world|!"},
+        {"I don't know.", "I|don't|know|."},
+        {"DON'T", "DON|'|T"},
+        {"It's 3.5, e.g. fine", "It's|3.5|,|e.g|.|fine"},
+        {"He said (twice).", "He|said|(|twice|)|."},
+        {"dogs' bone", "dogs|'|bone"},
+        {"'quoted'", "'|quoted|'"},
+        {"Wait...", "Wait..|."},
+        {"a   b", "a|b"},
+        {"tab\tjoined", "tab\tjoined"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(joined(BreakUpSentence(c.line, kWordTokenBound)), c.tokens) << c.line;
+}
+
+TEST(BreakUpSentence, KeepsOneTokenLessThanTheArrayBound) {
+    std::string line;
+    for (int i = 0; i < 150; ++i) line += "w" + std::to_string(i) + " ";
+    auto tokens = BreakUpSentence(line, 100);
+    ASSERT_EQ(tokens.size(), 99u);
+    EXPECT_EQ(tokens.front(), "w0");
+    EXPECT_EQ(tokens.back(), "w98");
+    EXPECT_EQ(BreakUpSentence(line, kSpellTokenBound).size(), 150u);
+}
+
+TEST(AddMatchWord, RecordsArePlacedFoundAndExtendedOnce) {
+    std::string text;
+    AddMatchWord(text, "(Dog)", "Cat");
+    EXPECT_EQ(text, "%dog{|cat|\r\n");
+    AddMatchWord(text, "DOG", "cat");
+    EXPECT_EQ(text, "%dog{|cat|\r\n");
+    AddMatchWord(text, "dog", "mouse");
+    EXPECT_EQ(text, "%dog{|cat|mouse|\r\n");
+    AddMatchWord(text, "big dog", "1984");
+    EXPECT_EQ(text, "%dog{|cat|mouse|\r\n%'big dog'{|98|\r\n");
+    AddMatchWord(text, "((x))", "y");
+    EXPECT_NE(text.find("%(x){|y|"), std::string::npos);
+}
+
+TEST(AddMatchWord, ARecordInCapitalsStillGetsTheLowerCaseWord) {
+    std::string text = "%dog{|Cat|\r\n";
+    AddMatchWord(text, "dog", "cat");
+    EXPECT_EQ(text, "%dog{|Cat|cat|\r\n");
+}
+
+TEST(AddMatchWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
+    std::string text = "%sun{|moon|";
+    AddMatchWord(text, "sun", "star");
+    EXPECT_EQ(text, "%sun{|moon|star|");
+    // A new record never glues itself onto the last one.
+    AddMatchWord(text, "sea", "wave");
+    EXPECT_EQ(text, "%sun{|moon|star|\r\n%sea{|wave|\r\n");
+}
+
+TEST(AddMatchWord, AMalformedPatternFromTheRelatedWordMatchesNothing) {
+    std::string text = "%a{|b|\r\n";
+    AddMatchWord(text, "a", "[x");
+    EXPECT_EQ(text, "%a{|b|[x|\r\n");
+    AddMatchWord(text, "a", "[x");  // an unclosed bracket can never count as known
+    EXPECT_EQ(text, "%a{|b|[x|[x|\r\n");
+}
+
+TEST(TidyLineBreaks, EachReplacementIsOnePass) {
+    std::string text = "a\r\r\rb\n\n\nc\r\n\r\n\r\n\r\nd";
+    tidyLineBreaks(text);
+    EXPECT_EQ(text, "a\r\rb\n\nc\r\n\r\nd");
+}
+
+}  // namespace
+}  // namespace zv::chat

@@ -1,0 +1,182 @@
+// The I-say-you-say rules: reading the file, matching a line, and the editors' changes to the text.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "chat/isay_rules.h"
+
+namespace zv::chat {
+namespace {
+
+ISayTable loaded(const std::string& file) {
+    ISayTable table;
+    loadISayRules(table, file);
+    return table;
+}
+
+std::function<double()> sequence(std::deque<double> values) {
+    auto shared = std::make_shared<std::deque<double>>(std::move(values));
+    return [shared] {
+        if (shared->empty()) return 0.0;
+        double v = shared->front();
+        shared->pop_front();
+        return v;
+    };
+}
+
+TEST(ISayFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
+    struct Case {
+        std::string line;
+        std::array<std::string, 3> phrases, answers;
+        std::string phraseText, answerText;
+    } cases[] = {
+        {"hi#Hello.", {"hi", "", ""}, {"Hello.", "", ""}, "hi", "Hello."},
+        {"hi#hey#yo#A%B", {"hi", "hey", "yo"}, {"A", "B", ""}, "hi - hey - yo", "A - B"},
+        {"hi#A$B$C", {"hi", "", ""}, {"A", "B", "C"}, "hi", "A - B - C"},
+        {"a#b#c#d#e", {"a", "b", "c"}, {"d#e", "", ""}, "a - b - c", "d#e"},
+        {"x#50%", {"x", "", ""}, {"50", "", ""}, "x", "50 - "},
+        {"x#A%B$C$D", {"x", "", ""}, {"A%B", "C", "D"}, "x", "A%B - C - D"},
+        {"x#$5", {"x", "", ""}, {"$5", "", ""}, "x", "$5"},
+        {"50%#answer", {"50%", "", ""}, {"answer", "", ""}, "50%", "answer"},
+    };
+    for (const Case& c : cases) {
+        ISayTable t = loaded(c.line + "\r\n");
+        ASSERT_EQ(t.rules.size(), 1u) << c.line;
+        EXPECT_EQ(t.rules[0].phrases, c.phrases) << c.line;
+        EXPECT_EQ(t.rules[0].answers, c.answers) << c.line;
+        EXPECT_EQ(t.rules[0].phraseText, c.phraseText) << c.line;
+        EXPECT_EQ(t.rules[0].answerText, c.answerText) << c.line;
+        EXPECT_EQ(t.rules[0].line, c.line);
+    }
+}
+
+TEST(ISayFile, LinesWithoutHashAreNoRulesAndTheTextIsFramed) {
+    ISayTable t = loaded("note\r\n\r\nhi#A\r\nplain\r\nbye#B");
+    ASSERT_EQ(t.rules.size(), 2u);
+    EXPECT_EQ(t.rules[0].phrases[0], "hi");
+    EXPECT_EQ(t.rules[1].phrases[0], "bye");  // the last line needs no line end
+    EXPECT_EQ(t.ISayYouSayText, "\r\nnote\r\nhi#A\r\nplain\r\nbye#B\r\n");
+}
+
+TEST(ISayFile, NoFileMeansNoRulesAndKeepsTheText) {
+    ISayTable t = loaded("hi#A\r\n");
+    const std::string before = t.ISayYouSayText;
+    loadISayRules(t, std::nullopt);
+    EXPECT_TRUE(t.rules.empty());
+    EXPECT_TRUE(t.rows.empty());
+    EXPECT_EQ(t.ISayYouSayText, before);
+}
+
+TEST(ISayFile, RowsAreSortedAndEachRowIsOneRule) {
+    ISayTable t = loaded("zebra#Z\r\nApple#A1\r\napple#A2\r\nmango#M\r\n");
+    ASSERT_EQ(t.rows.size(), 4u);
+    std::vector<std::string> answers;
+    for (std::size_t r : t.rows) answers.push_back(t.rules[r].answerText);
+    EXPECT_EQ(answers, (std::vector<std::string>{"A1", "A2", "M", "Z"}));
+}
+
+TEST(ISayFile, ReadingStopsCleanlyAtTheRuleLimit) {
+    std::string file;
+    for (std::size_t i = 0; i < kISayRuleLimit + 5; ++i) file += "p" + std::to_string(i) + "#a\r\n";
+    ISayTable t = loaded(file);
+    ASSERT_EQ(t.rules.size(), kISayRuleLimit);
+    EXPECT_EQ(t.rules.back().phrases[0], "p" + std::to_string(kISayRuleLimit - 1));
+}
+
+TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
+    ISayTable t = loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\n");
+    struct Case {
+        std::string line, answer;
+    } cases[] = {
+        {"this is fine", "Hi there."},     // a plain substring test
+        {"HELLO THERE", "Hello rule."},    // letter case ignored
+        {"x marks it", ""},                // a phrase of one character never fires
+        {"nothing here", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(matchISayRules(t, c.line, sequence({0})), c.answer) << c.line;
+}
+
+TEST(ISayMatch, TheFirstRuleInTheFileAnswersAndAnEmptyPhraseRuleDoesNotHideLaterOnes) {
+    ISayTable t = loaded("good#First.\r\n#orphan answer\r\ngood day#Second.\r\nlater#Later rule.\r\n");
+    EXPECT_EQ(matchISayRules(t, "good day", sequence({0})), "First.");
+    EXPECT_EQ(matchISayRules(t, "see you later", sequence({0})), "Later rule.");
+}
+
+TEST(ISayMatch, TheLastAnswerIsNotRepeated) {
+    ISayTable t = loaded("hi#A%B\r\nyo#Only\r\nhey#B$C$D\r\n");
+    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.1})), "A");
+    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.1, 0.1})), "B");  // A again is drawn away
+    EXPECT_EQ(matchISayRules(t, "yo", sequence({0.5})), "Only");
+    EXPECT_EQ(matchISayRules(t, "yo", sequence({0.5})), "Only");  // one answer: every time
+    t.LastISayAnswer = "B";                                        // given last by another rule
+    EXPECT_EQ(matchISayRules(t, "hey", sequence({0.0, 0.0})), "C");
+    EXPECT_EQ(t.LastISayAnswer, "C");
+}
+
+TEST(ISayMatch, TheRedrawEndsWhenEveryAnswerIsTheSame) {
+    ISayTable t = loaded("hi#Same%Same\r\n");
+    t.LastISayAnswer = "Same";
+    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.9, 0.9, 0.9})), "Same");
+}
+
+TEST(ISayMatch, EachAnswerIsDrawnByItsShareOfTheUnitRange) {
+    ISayTable t = loaded("hi#A$B$C\r\n");
+    const std::pair<double, std::string> draws[] = {{0.0, "A"}, {0.34, "B"}, {0.67, "C"}, {0.999, "C"}};
+    for (const auto& [r, expected] : draws) {
+        t.LastISayAnswer.clear();
+        EXPECT_EQ(matchISayRules(t, "hi", sequence({r})), expected) << r;
+    }
+}
+
+TEST(ISayRuleLine, BoxesBuildTheLineTheLoaderReadsBack) {
+    struct Case {
+        std::array<std::string, 3> phrases, answers;
+        std::string line;
+    } cases[] = {
+        {{"hi", "", ""}, {"Hello.", "", ""}, "hi#Hello."},
+        {{"hi", "", "yo"}, {"A", "", "B"}, "hi#yo#A%B"},
+        {{"a", "b", "c"}, {"A", "B", "C"}, "a#b#c#A$B$C"},
+        {{"x", "", ""}, {"50%", "", ""}, "x#50"},
+        {{"x", "", ""}, {"", "", ""}, "x#"},
+        {{"", "", ""}, {"", "", ""}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(buildRuleLine(c.phrases, c.answers), c.line);
+}
+
+TEST(ISayEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
+    ISayTable t = loaded("hi#A\r\n");
+    EXPECT_EQ(addRule(t, {"", "", ""}, {"x", "", ""}), ISayAddRefusal::NoPhrase);
+    EXPECT_EQ(addRule(t, {"p", "", ""}, {"", "", ""}), ISayAddRefusal::NoAnswer);
+    EXPECT_EQ(t.ISayYouSayText, "\r\nhi#A\r\n");
+    EXPECT_EQ(addRule(t, {"", "", "yo"}, {"B", "", ""}), ISayAddRefusal::None);
+    EXPECT_EQ(fileTextForAddition(t.ISayYouSayText), "\r\n\r\nhi#A\r\nyo#B\r\n\r\n");
+    ISayTable reread = loaded(fileTextForAddition(t.ISayYouSayText));
+    ASSERT_EQ(reread.rules.size(), 2u);
+    EXPECT_EQ(reread.rules[1].phrases[0], "yo");
+}
+
+TEST(ISayEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
+    ISayTable t = loaded("this is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
+    EXPECT_FALSE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));  // nothing opened for editing
+    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
+    t.ISayEditLine = t.rules[1].line;
+    EXPECT_TRUE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));
+    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#Earlier.\r\nnew#N\r\nnew#N\r\n");
+}
+
+TEST(ISayEditing, AnEditWithEverythingEmptyRemovesTheRule) {
+    ISayTable t = loaded("a#A\r\nb#B\r\n");
+    t.ISayEditLine = "a#A";
+    EXPECT_TRUE(storeEditedRule(t, {"", "", ""}, {"", "", ""}));
+    EXPECT_EQ(t.ISayYouSayText, "\r\nb#B\r\n");
+}
+
+TEST(ISayEditing, DeletingRemovesEveryIdenticalLineAndNoOtherRule) {
+    ISayTable t = loaded("this is#X\r\nhi#Y\r\nother#Z\r\nhi#Y\r\n");
+    ASSERT_TRUE(deleteRule(t, 1));
+    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#X\r\nother#Z\r\n");
+    EXPECT_FALSE(deleteRule(t, 99));
+}
+
+}  // namespace
+}  // namespace zv::chat

@@ -1,0 +1,107 @@
+// The spelling table: reading the file, the correction pass, and the editors' changes.
+#include <gtest/gtest.h>
+
+#include "chat/spelling.h"
+
+namespace zv::chat {
+namespace {
+
+SpellTable loaded(const std::string& file) {
+    SpellTable table;
+    loadSpellTable(table, file);
+    return table;
+}
+
+TEST(SpellFile, PairsAreReadUpToTheirLineEnds) {
+    SpellTable t = loaded("\r\nteh#the\r\nabc\r\nrecieve#receive#ok\r\n#empty\r\nlate#later\r\n\r\nlast#nolineend");
+    ASSERT_EQ(t.pairs.size(), 4u);
+    EXPECT_EQ(t.pairs[0].wrong, "teh");
+    EXPECT_EQ(t.pairs[0].wrongRow, "\nteh");  // the row keeps the line feed of the empty first line
+    EXPECT_EQ(t.pairs[1].wrong, "abcrecieve");  // a line without "#" joins the next misspelling
+    EXPECT_EQ(t.pairs[1].right, "receive#ok");
+    EXPECT_EQ(t.pairs[2].wrong, "");
+    EXPECT_EQ(t.pairs[3].wrong, "late");
+}
+
+TEST(SpellFile, NoFileKeepsTheTextAndEmptiesTheTable) {
+    SpellTable t = loaded("a#b\r\n");
+    loadSpellTable(t, std::nullopt);
+    EXPECT_TRUE(t.pairs.empty());
+    EXPECT_EQ(t.SpellCheckerText, "a#b\r\n");
+}
+
+TEST(SpellFile, ReadingIsWholeAndStopsCleanlyAtThePairLimit) {
+    std::string file;
+    // Far past 32,766 characters: every pair is read, up to the limit.
+    for (std::size_t i = 0; i < kSpellPairLimit + 10; ++i) file += "wrongword" + std::to_string(i) + "#right\r\n";
+    ASSERT_GT(file.size(), 40000u);
+    SpellTable t = loaded(file);
+    ASSERT_EQ(t.pairs.size(), kSpellPairLimit);
+    EXPECT_EQ(t.pairs.back().wrong, "wrongword" + std::to_string(kSpellPairLimit - 1));
+}
+
+TEST(SpellPass, EveryWordEqualToAMisspellingIsCorrectedInTableOrder) {
+    struct Case {
+        std::string table, line, expected;
+    } cases[] = {
+        {"", "Hello, world!", "Hello , world!"},
+        {"", "He said (twice).", "He said ( twice )."},
+        {"", "  many   blanks  here ", "many blanks here"},
+        {"teh#the\r\n", "TEH cat", "the cat"},
+        {"teh#the\r\nthe#thee\r\n", "teh", "thee"},
+        {"the#thee\r\nteh#the\r\n", "teh", "the"},
+        {"ur#you are\r\n", "ur ok", "you are ok"},
+        {"a b#c\r\n", "a b", "a b"},
+        {",#;\r\n", "x, y", "x ; y"},
+        {"#stop\r\nteh#the\r\n", "teh", "teh"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(correctSpelling(loaded(c.table), c.line), c.expected) << c.line;
+}
+
+TEST(SpellPass, ALineOfMoreThan399TokensIsCut) {
+    std::string line;
+    for (int i = 0; i < 420; ++i) line += "w ";
+    const std::string out = correctSpelling(SpellTable{}, line);
+    EXPECT_EQ(out.size(), 399u * 2 - 1);
+}
+
+TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {
+    SpellTable t = loaded("\r\nteh#the\r\n\r\n");
+    EXPECT_FALSE(addSpellPair(t, "", "x"));
+    EXPECT_FALSE(addSpellPair(t, "x", ""));
+    EXPECT_TRUE(addSpellPair(t, "a#b", "c"));
+    EXPECT_EQ(spellFileText(t.SpellCheckerText), "\r\n\r\nteh#the\r\na#b#c\r\n\r\n");
+    SpellTable reread = loaded(spellFileText(t.SpellCheckerText));
+    ASSERT_EQ(reread.pairs.size(), 2u);
+    EXPECT_EQ(reread.pairs[1].wrong, "a");
+    EXPECT_EQ(reread.pairs[1].right, "b#c");
+}
+
+TEST(SpellEditing, DeletingRemovesEveryCopyOfThePairAndNoPieceOfAnother) {
+    SpellTable t = loaded("\r\nteh#the\r\neh#the\r\nmore#most\r\neh#the\r\n");
+    ASSERT_EQ(t.pairs[1].wrong, "eh");
+    ASSERT_TRUE(deleteSpellPair(t, 1));
+    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nmore#most\r\n");
+    EXPECT_FALSE(deleteSpellPair(t, 7));
+}
+
+TEST(SpellEditing, TheFirstPairIsFoundByItsRowDespiteTheLeadingLineFeed) {
+    SpellTable t = loaded("\r\nteh#the\r\nfoo#bar\r\n");
+    ASSERT_TRUE(deleteSpellPair(t, 0));
+    EXPECT_EQ(t.SpellCheckerText, "foo#bar\r\n");
+}
+
+TEST(SpellEditing, AnEditReplacesThePairAsOpenedAndRefusesEmptyBoxes) {
+    SpellTable t = loaded("\r\nteh#the\r\nxteh#the\r\n");
+    EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "", "the"));
+    EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "xteh", ""));
+    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nxteh#the\r\n");
+    EXPECT_TRUE(storeEditedSpellPair(t, "xteh", "the", "hte", "the"));
+    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nhte#the\r\n");
+    // An edit of a pair that is gone replaces nothing.
+    EXPECT_TRUE(storeEditedSpellPair(t, "gone", "x", "new", "y"));
+    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nhte#the\r\n");
+}
+
+}  // namespace
+}  // namespace zv::chat

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_values.h"
+#include "memory.h"
+#include "related_words.h"
+#include "reply_history.h"
+#include "reply_road.h"
+#include "reply_selection.h"
+#include "reply_test_support.h"
+#include "statement_search.h"
+
+namespace {
+
+using namespace replytest;
+
+class ReplySelectionTest : public ReplyTest {
+protected:
+    void SetUp() override {
+        ReplyTest::SetUp();
+        SetMemoryType("shrt");
+        LearningEnable();
+        setNumber(ChangeSameWordValue, 10);
+    }
+
+    static std::string inLog() {
+        std::string buffer(static_cast<std::size_t>(GetLastRawInMessagesLength()) + 1, '\x7f');
+        GetLastRawInMessages(buffer.data());
+        return buffer.c_str();
+    }
+};
+
+TEST_F(ReplySelectionTest, DiceHoldATraitBackByItsValue) {
+    struct Case {
+        int16_t value;
+        int16_t current;
+        std::vector<int> showingRolls;  // rolls 0..10 after which the trait may show
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {}},
+        {1, 1, {9}},
+        {2, 1, {8, 9, 10}},
+        {5, 1, {5, 6, 7, 8, 9, 10}},
+        {9, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {20, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> showing;
+        for (int roll = 0; roll <= 10; ++roll) {
+            if (zv::behaveSwitchAfterRoll(c.value, c.current, roll) == 0) showing.push_back(roll);
+        }
+        EXPECT_EQ(showing, c.showingRolls) << "value " << c.value;
+    }
+    // A negative value keeps whatever the switch held.
+    for (int16_t current : {0, 1}) EXPECT_EQ(zv::behaveSwitchAfterRoll(-1, current, 4), current);
+}
+
+TEST_F(ReplySelectionTest, DiceRollOnlyIdeasWithText) {
+    zv::EngineValues& v = zv::engineValues();
+    v.horny = 0;
+    v.ego = 10;
+    v.love = -1;
+    v.ideaTexts[0] = "B";  // one character: never rolled
+    v.ideaValues[0] = 0;
+    v.ideaTexts[1] = "boats";
+    v.ideaValues[1] = 0;
+    zv::BehaveSwitches& s = zv::selectionState().suppress;
+    s.love = 1;
+    s.ideas[0] = 0;
+    zv::reseedRandom(5);
+    zv::rollBehaveDice();
+    EXPECT_EQ(s.horny, 1);
+    EXPECT_EQ(s.ego, 0);
+    EXPECT_EQ(s.love, 1);
+    EXPECT_EQ(s.ideas[0], 0);
+    EXPECT_EQ(s.ideas[1], 1);
+    // Horny, ego, love and the one idea with text drew four numbers.
+    const int next = zv::randomInt();
+    zv::reseedRandom(5);
+    for (int i = 0; i < 4; ++i) zv::randomInt();
+    EXPECT_EQ(next, zv::randomInt());
+}
+
+TEST_F(ReplySelectionTest, AnyEqualsSignTeachesAndTheLineIsNotLearned) {
+    for (const std::string line : {"cats=animals", "2 + 2 = 4"}) {
+        LoadMemory(memoryOf({"Cats purr.", "end"}).c_str());
+        EXPECT_EQ(reply(line), "I understand now.") << line;
+        EXPECT_EQ(zv::memory().text, memoryOf({"Cats purr.", "end"})) << line;
+    }
+    // The relation itself was learnt.
+    EXPECT_NE(zv::relatedWords().text.find("%cats{|animals|"), std::string::npos);
+}
+
+TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
+    struct Case {
+        std::string line;
+        std::string searchedOn;
+        bool decided;
+    };
+    const std::string last = "I love rain.";
+    const std::string before = "Snow is cold.";
+    const std::vector<Case> cases = {
+        {"Yes, I agree.", last, true},
+        {"No.", before, true},
+        {"I don't know", before, true},
+        {"tell me more", last, true},
+        {"why?", last, true},
+        {"what?", last, true},
+        {"Is that so?", before, true},  // a follow-up that asks goes back one more reply
+        {"I like my book.", last, true},  // "ok" inside "book"
+        {"It rains.", last, true},        // "It " as written
+        {"do you think it will rain?", before, true},
+        {"Lets talk about music.", " music.", true},
+        {"Cats purr.", "Cats purr.", false},
+    };
+    for (const Case& c : cases) {
+        zv::replyHistory().rawOutMessage = last;
+        zv::replyHistory().prevRawOutMessage = before;
+        zv::replyTurn().currentInMessage = c.line;
+        zv::memory().replyDecided = false;
+        zv::topicRules();
+        EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
+        EXPECT_EQ(zv::memory().replyDecided, c.decided) << c.line;
+    }
+}
+
+TEST_F(ReplySelectionTest, OnTheFirstTurnOnlyTheTalkAboutRulesApply) {
+    struct Case {
+        std::string line;
+        std::string searchedOn;
+    };
+    const std::vector<Case> cases = {
+        {"Yes, I agree.", "Yes, I agree."},
+        {"Lets talk about music.", " music."},
+        {"LETS TALK ABOUT cats.", " cats."},
+        {"Can we talk about art?", "Can we  art?"},
+        {"Why do you think so?", "Why  so?"},
+    };
+    for (const Case& c : cases) {
+        zv::replyTurn().currentInMessage = c.line;
+        zv::memory().replyDecided = false;
+        zv::topicRules();
+        EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
+        EXPECT_FALSE(zv::memory().replyDecided) << c.line;
+    }
+}
+
+TEST_F(ReplySelectionTest, FollowUpSearchesOnTheLastReplyAndLearnsNothing) {
+    LoadMemory(memoryOf({"Rain makes the garden grow.", "Snow covers the hills.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    zv::replyHistory().rawOutMessage = "I love rain.";
+    const std::string memoryBefore = zv::memory().text;
+    DeliverMessage("Yes, I agree.");
+    EXPECT_EQ(zv::replyHistory().prevInMessage, "I love rain.");
+    EXPECT_EQ(zv::memory().text, memoryBefore);
+}
+
+TEST_F(ReplySelectionTest, FallbackRaisesTheChosenStatementsCounter) {
+    const std::string head = "X1\r\n\r\nRain is wet. #[9]#\r\n\r\n";
+    const std::string tail = std::string(4000, 'y') + "\r\n\r\n";
+    const std::string text = head + tail;
+    // The fallback reseeds with the fixed clock; its position must fall in the long last statement.
+    zv::reseedRandom(kFixedSeconds);
+    const int position = zv::randomPick(static_cast<int>(text.size()));
+    ASSERT_GE(position, static_cast<int>(head.size()));
+    LoadMemory(text.c_str());
+    DeliverMessage("");
+    EXPECT_EQ(finalOut(), "Rain is wet.");
+    EXPECT_EQ(zv::memory().text, "X1\r\n\r\nRain is wet. #[10]#\r\n\r\n" + tail);
+    EXPECT_EQ(zv::selectionState().lastChosenReply, "Rain is wet.");
+    EXPECT_EQ(inLog(), "\r\n");
+    EXPECT_EQ(LastReplyWasDefault(), 0);
+}
+
+TEST_F(ReplySelectionTest, ASearchResultEqualToTheLastFallbackGoesToTheFallbackAgain) {
+    LoadMemory(memoryOf({"Cats purr all day long.", "Cats sleep a lot today.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    zv::selectionState().lastChosenReply = "Cats purr all day long.";
+    DeliverMessage("cats");
+    // The search gave the line without a blank a trailing one for the rest of the turn.
+    EXPECT_EQ(inLog(), "cats. \r\n");
+    // A turn the search answers adds nothing to the log.
+    zv::selectionState().lastChosenReply = "something else";
+    DeliverMessage("cats");
+    EXPECT_EQ(inLog(), "cats. \r\n");
+}
+
+TEST_F(ReplySelectionTest, FallbackOnAnEmptyMemoryChoosesNothingAndDrawsNothing) {
+    LearningDisable();
+    zv::selectionState().lastChosenReply = "old";
+    DeliverMessage("hello there");
+    EXPECT_EQ(finalOut(), "hello there.");  // the search's echo differs from "old" and stands
+    zv::selectionState().lastChosenReply = "";
+    DeliverMessage("");
+    EXPECT_EQ(finalOut(), "");
+    EXPECT_EQ(zv::memory().text, "");
+    EXPECT_EQ(zv::selectionState().lastChosenReply, "");
+    EXPECT_EQ(inLog(), "\r\n");
+    // The reseed was the last thing that touched the random source.
+    const int next = zv::randomInt();
+    zv::reseedRandom(kFixedSeconds);
+    EXPECT_EQ(next, zv::randomInt());
+}
+
+TEST_F(ReplySelectionTest, APositionInTheFirstStatementGivesAnEmptyReply) {
+    // Every position of this memory lies in its first statement or its separator.
+    LoadMemory("Only statement here.\r\n\r\n");
+    DeliverMessage("");
+    EXPECT_EQ(finalOut(), "");
+    EXPECT_EQ(zv::selectionState().lastChosenReply, "");
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_values.h"
+#include "memory.h"
+#include "reply_history.h"
+#include "reply_road.h"
+#include "reply_test_support.h"
+#include "statement_search.h"
+
+namespace {
+
+using namespace replytest;
+
+class StatementSearchTest : public ReplyTest {
+protected:
+    void SetUp() override {
+        ReplyTest::SetUp();
+        zv::engineValues().suggestible = true;
+        zv::engineValues().sameWordValue = 10;
+    }
+
+    // One search on the line as the turn's in-message; returns the chosen reply.
+    static std::string search(const std::string& line) {
+        zv::replyTurn().currentInMessage = line;
+        zv::replyTurn().chosenReply.clear();
+        zv::searchStatements();
+        return zv::replyTurn().chosenReply;
+    }
+
+    static std::string exported(void (*get)(char*)) {
+        std::vector<char> buffer(1 << 16, '\x7f');
+        get(buffer.data());
+        return buffer.data();
+    }
+};
+
+TEST_F(StatementSearchTest, EntryAtMemoryCursorWalksBackOneStatementPerCall) {
+    struct Case {
+        std::string memory;
+        std::vector<std::string> entries;  // successive calls from the memory's end
+    };
+    const std::vector<Case> cases = {
+        {"A1\r\n\r\nB2\r\n\r\n", {"B2", "A1", ""}},
+        {"Only one.\r\n\r\n", {"Only one.", ""}},
+        // A first statement of one character lies too close to the start.
+        {"A\r\n\r\nB\r\n\r\n", {"B", ""}},
+        // Without a closing separator the last statement is never reached.
+        {"A1\r\n\r\nB2", {"A1", ""}},
+        {"Rain is wet. #[9]#\r\n\r\nSun.\r\n\r\n", {"Sun.", "Rain is wet. #[9]#", ""}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) {
+        zv::memory().text = c.memory;
+        zv::memory().cursor = static_cast<double>(c.memory.size());
+        for (const std::string& expected : c.entries) EXPECT_EQ(zv::entryAtMemoryCursor(), expected) << c.memory;
+    }
+}
+
+TEST_F(StatementSearchTest, EntryAtMemoryCursorMovesTheCursorToTheStatementsStart) {
+    zv::memory().text = "First one.\r\n\r\nSecond one.\r\n\r\nThird one.\r\n\r\n";
+    zv::memory().cursor = 20;  // inside "Second one."
+    EXPECT_EQ(zv::entryAtMemoryCursor(), "First one.");
+    EXPECT_EQ(GetMemoryPosition(), 1);
+    zv::memory().cursor = 1;
+    EXPECT_EQ(zv::entryAtMemoryCursor(), "");
+    EXPECT_EQ(GetMemoryPosition(), 1);
+}
+
+TEST_F(StatementSearchTest, QuestionDiceFollowTheFrequency) {
+    // An empty in-message ends the search right after the dice, so their result stays visible.
+    auto questionsIn = [](int16_t frequency, int searches) {
+        setNumber(ChangeQuestionFrequencyValue, frequency);
+        int questions = 0;
+        for (int i = 0; i < searches; ++i) {
+            search("");
+            if (zv::searchState().askQuestion) ++questions;
+        }
+        return questions;
+    };
+    EXPECT_EQ(questionsIn(100, 200), 200);
+    const int rare = questionsIn(0, 3000);
+    EXPECT_GT(rare, 0);
+    EXPECT_LT(rare, 100);
+    const int half = questionsIn(49, 1000);
+    EXPECT_GT(half, 400);
+    EXPECT_LT(half, 600);
+}
+
+TEST_F(StatementSearchTest, AskingForAQuestionPutsQuestionsFirst) {
+    LoadMemory(memoryOf({"Tea is hot.", "Rain is wet.", "Snow is cold.", "Wind is loud.", "Is fire hot?", "end"}).c_str());
+    auto rankedQuestionAt = [](int32_t rank) { return zv::candidateAtRank(rank).find('?') != std::string::npos; };
+    struct Case {
+        std::string line;
+        bool asked;
+    };
+    // Only a lower-case "ask" counts; frequency 0 leaves the dice out of it for this seed.
+    for (const Case& c : std::vector<Case>{{"ask something", true}, {"Ask a question", false}}) {
+        zv::reseedRandom(7);
+        search(c.line);
+        const zv::SearchState& s = zv::searchState();
+        EXPECT_EQ(s.candidateCount, c.asked ? 4 : 5) << c.line;
+        EXPECT_EQ(rankedQuestionAt(3), c.asked) << c.line;
+        EXPECT_FALSE(s.askQuestion) << "cleared at the end of every search";
+    }
+}
+
+TEST_F(StatementSearchTest, AnInMessageWithoutASpaceKeepsATrailingSpace) {
+    LoadMemory(memoryOf({"Hello there, friend.", "end"}).c_str());
+    search("hello");
+    EXPECT_EQ(zv::replyTurn().currentInMessage, "hello ");
+    search("hi?");
+    EXPECT_EQ(zv::replyTurn().currentInMessage, "hi?");
+    search("hello you");
+    EXPECT_EQ(zv::replyTurn().currentInMessage, "hello you");
+}
+
+TEST_F(StatementSearchTest, RingsHoldFiveRepliesForASmallMemoryAndAHundredForALargeOne) {
+    LoadMemory(memoryOf({"Apples are red.", "Pears are green.", "end"}).c_str());
+    EXPECT_EQ(zv::ringLengthInForce(), 5);
+    for (int i = 0; i < 5; ++i) search("fruit");
+    EXPECT_EQ(zv::searchState().recentReplyIndexB, 0);
+    std::string large;
+    while (large.size() <= 10000) large += "Another fairly long statement about nothing at all.\r\n\r\n";
+    LoadMemory(large.c_str());
+    EXPECT_EQ(zv::ringLengthInForce(), 100);
+    for (int i = 0; i < 5; ++i) search("fruit");
+    EXPECT_EQ(zv::searchState().recentReplyIndexB, 5);
+}
+
+TEST_F(StatementSearchTest, RecentRepliesArePassedOver) {
+    LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep all the time.", "Dogs bark.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    EXPECT_EQ(search("cats"), "Cats purr all day long.");
+    EXPECT_EQ(search("cats"), "Our cats sleep all the time.");
+    // Both are recent now: the best-ranked one comes back.
+    EXPECT_EQ(search("cats"), "Cats purr all day long.");
+}
+
+TEST_F(StatementSearchTest, ARecentReplyActsAsAPattern) {
+    LoadMemory(memoryOf({"How are you!", "How is it going, you?", "end"}).c_str());
+    zv::searchState().recentReplies[0] = "how are you?";
+    // "?" in the ring slot stands for any character, so "How are you!" counts as said.
+    EXPECT_EQ(search("how are things"), "How is it going, you?");
+}
+
+TEST_F(StatementSearchTest, QuestionsCompareSixRecentRepliesAndNoOthers) {
+    LoadMemory(memoryOf({"Cats purr all day long.", "Cats sleep all the time.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    zv::searchState().recentReplies[5] = "Cats purr all day long.";
+    zv::searchState().recentRepliesB[0] = "Cats sleep all the time.";
+    EXPECT_EQ(search("what about cats?"), "Cats sleep all the time.");
+    // A statement compares only the five slots in force, in both rings.
+    zv::searchState().recentRepliesB[0].clear();
+    zv::searchState().recentReplies[0].clear();
+    EXPECT_EQ(search("about cats"), "Cats purr all day long.");
+}
+
+TEST_F(StatementSearchTest, StatementsThatRepeatTheUserArePassedOver) {
+    LoadMemory(memoryOf({"Your garden.", "I love your garden.", "Gardens grow slowly in spring.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    // "I love my garden." is searched as "you love your garden."; "Your garden." ends like the line.
+    EXPECT_EQ(search("I love my garden."), "Gardens grow slowly in spring.");
+}
+
+TEST_F(StatementSearchTest, AStatementFromTheLastRunsLogIsPassedOver) {
+    LoadMemory(memoryOf({"Cats purr all day long.", "Cats sleep all the time.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    LoadLastRawOutMessage("Cats purr all day long.\r\n");
+    EXPECT_EQ(search("cats"), "Cats sleep all the time.");
+    // A question skips the old log unless the memory is larger than 44,000 characters.
+    zv::searchState() = zv::SearchState{};
+    EXPECT_EQ(search("cats?"), "Cats purr all day long.");
+}
+
+TEST_F(StatementSearchTest, NothingFoundEchoesTheLineWithPersonsSwitched) {
+    EXPECT_EQ(search("I like my bike"), "you like your bike");
+    EXPECT_EQ(zv::replyHistory().prevOutMessage, "you like your bike");
+}
+
+TEST_F(StatementSearchTest, TheChosenStatementLosesItsCounterButTheLogsKeepIt) {
+    LoadMemory(memoryOf({"I like tea. #[12]#", "Tea is nice. #[3]#", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    EXPECT_EQ(search("tea"), "I like tea.");
+    EXPECT_EQ(zv::replyHistory().prevOutMessage, "I like tea. #[12]#");
+    EXPECT_EQ(zv::memory().outLog, "I like tea. #[12]#\r\n");
+}
+
+TEST_F(StatementSearchTest, ThreeSearchesFillThePreviousReplies) {
+    LoadMemory(memoryOf({"Alpha comes first today.", "Beta comes second at noon.", "Gamma comes third tonight.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    const std::string first = search("comes");
+    const std::string second = search("comes");
+    const std::string third = search("comes");
+    EXPECT_EQ(third, "Gamma comes third tonight.");
+    const zv::ReplyHistory& h = zv::replyHistory();
+    EXPECT_EQ(h.prevOutMessage, third);
+    EXPECT_EQ(h.prevPrevOutMessage, second);
+    EXPECT_EQ(h.prevPrevPrevOutMessage, first);
+    EXPECT_EQ(zv::memory().outLog, first + "\r\n" + second + "\r\n" + third + "\r\n");
+}
+
+TEST_F(StatementSearchTest, ExportsShowTheLastRanking) {
+    LoadMemory(memoryOf({"Tea is hot today.", "Tea in a cup.", "No match.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    EXPECT_EQ(exported(GetRecNumber), "0");
+    EXPECT_EQ(exported(GetLastRelevance), "0.000000");
+    search("tea");
+    EXPECT_EQ(exported(GetRecNumber), "2");
+    EXPECT_EQ(exported(GetLastRelevance), "10.000000");
+    const std::string buffer = exported(GetStatementBuffer);
+    EXPECT_EQ(buffer.rfind("Tea is hot today.\r\n\r\nTea in a cup.\r\n\r\n", 0), 0u);
+    // Every one of the hundred ranks is there, also those the scan did not write.
+    EXPECT_EQ(buffer.size(), std::string("Tea is hot today.Tea in a cup.").size() + 100 * 4 + 98 * std::string("Tea is hot today.").size());
+}
+
+}  // namespace

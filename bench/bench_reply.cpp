@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core.h"
+#include "memory.h"
 #include "memory_generator.h"
 #include "statement_scan.h"
 #include "zv/random.h"
@@ -86,11 +87,35 @@ void BM_LoadMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A load and the preparation that goes on beside it, both done.
+void BM_LoadMemoryAndPreparation(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    loadEngine(p);
+    for (auto _ : state) {
+        LoadMemory(p.memory.c_str());
+        zv::waitForStatementPreparation();
+    }
+}
+BENCHMARK(BM_LoadMemoryAndPreparation)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The memory's own share of a load: the text and its statement list, without the scan's preparation.
+void BM_LoadMemoryTextOnly(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    loadEngine(p);
+    zv::setEntriesLoadedHook(nullptr);
+    for (auto _ : state) LoadMemory(p.memory.c_str());
+    zv::setEntriesLoadedHook([] { zv::prepareStatementIndex(); });
+}
+BENCHMARK(BM_LoadMemoryTextOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The scan's share of a load: the per-statement preparation alone.
 void BM_PrepareStatements(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
     loadEngine(p);
-    for (auto _ : state) zv::prepareStatementIndex();
+    for (auto _ : state) {
+        zv::prepareStatementIndex();
+        zv::waitForStatementPreparation();
+    }
 }
 BENCHMARK(BM_PrepareStatements)->Arg(100000)->Unit(benchmark::kMillisecond);
 

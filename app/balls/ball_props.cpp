@@ -1,43 +1,84 @@
 #include "balls/ball_props.h"
 
-#include <QButtonGroup>
-#include <QVBoxLayout>
+#include <QLabel>
 
 #include "platform/guard.h"
 #include "startup/module1.h"
 
+namespace {
+constexpr const char* kName = "BallProps";
+
+QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+
+void caption(QWidget* parent, const char* text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+}
+}  // namespace
+
 BallProps& ballProps() { return zv::form<BallProps>(); }
 
-BallProps::BallProps() : zv::Form("BallProps") {
+BallProps::BallProps() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Magic Ball");
-    auto* layout = new QVBoxLayout(this);
-    Check2 = new QCheckBox("Bounce", this);
-    Check7 = new QCheckBox("Bounce sound", this);
-    layout->addWidget(Check2);
-    layout->addWidget(Check7);
-    connect(Check7, &QCheckBox::toggled, this,
-            zv::guardedSlot("BallProps", "Check7_Click", [this] { Check7_Click(); }));
-    auto* group = new QButtonGroup(this);
+    setFixedSize(8415 / 15, 3750 / 15);
+    Check2 = new QCheckBox(this);
+    Check2->setGeometry(twips(45, 150, 210, 210));
+    caption(this, "BOUNCE", twips(300, 120, 1200, 270));
+    Check1 = new QCheckBox(this);
+    Check1->setGeometry(twips(45, 2445, 210, 210));
+    caption(this, "MOOSHOO", twips(300, 2415, 1200, 270));
+    Check7 = new QCheckBox(this);
+    Check7->setGeometry(twips(6165, 1050, 210, 210));
+    caption(this, "Sound fx On/Off", twips(6420, 1020, 1900, 270));
+    caption(this, "Number of Balls", twips(6270, 150, 1900, 270));
+    const int lefts[6] = {0, 6270, 6705, 7080, 7485, 7830};
     Option[0] = nullptr;
     for (int i = 1; i <= 5; ++i) {
         Option[i] = new QRadioButton(QString::number(i), this);
-        group->addButton(Option[i]);
-        layout->addWidget(Option[i]);
-        std::string name = "Option" + std::to_string(i) + "_Click";
-        connect(Option[i], &QRadioButton::toggled, this,
-                [this, i, name](bool on) {
-                    if (on) zv::guarded("BallProps", name, [this, i] { Option_Click(i); });
-                });
+        Option[i]->setGeometry(twips(lefts[i], 435, 420, 300));
+        const std::string procedure = "Option" + std::to_string(i) + "_Click";
+        connect(Option[i], &QRadioButton::toggled, this, [this, i, procedure](bool on) {
+            if (on) zv::guarded(kName, procedure, [this, i] { Option_Click(i); });
+        });
     }
+    connect(Check2, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check2_Click", [this] { Check2_Click(); }));
+    connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
+    connect(Check7, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check7_Click", [this] { Check7_Click(); }));
+}
+
+void BallProps::Form_Load() {
+    auto& v = Module1::vars();
+    zv::quietly([&] { Check7->setChecked(v.BallSoundsOn); });
+    zv::quietly([&] { Check2->setChecked(v.BounceOn); });
+    zv::quietly([&] { Check1->setChecked(v.MooshooOn); });
+    zv::quietly([&] {
+        if (v.BallCount >= 1 && v.BallCount <= 5) Option[v.BallCount]->setChecked(true);
+    });
+}
+
+void BallProps::Check2_Click() {
+    auto& v = Module1::vars();
+    if (!Check2->isChecked()) {
+        v.BounceOn = false;
+        return;
+    }
+    v.BounceOn = true;
+    Check1->setChecked(false);
+}
+
+void BallProps::Check1_Click() {
+    auto& v = Module1::vars();
+    if (!Check1->isChecked()) {
+        v.MooshooOn = false;
+        return;
+    }
+    v.MooshooOn = true;
+    Check2->setChecked(false);
 }
 
 void BallProps::Check7_Click() { Module1::vars().BallSoundsOn = Check7->isChecked(); }
 
-void BallProps::Option_Click(int count) { Module1::vars().BallCount = count; }
-
-void BallProps::Form_Unload(int16_t& cancel) {
-    if (!Module1::vars().ShuttingDown) {
-        cancel = 1;
-        hide();
-    }
+void BallProps::Option_Click(int count) {
+    auto& v = Module1::vars();
+    if (v.BallsOn) v.BallCount = count;
 }

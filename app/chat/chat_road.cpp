@@ -93,8 +93,10 @@ public:
     }
 
     void showThinking(bool on) override {
-        auto* main = zv::formIfLoaded<MainInterface>();
-        if (main && mainControls) main->Image6->setPixmap(on ? mainControls->Picture7 : QPixmap());
+        if (!mainControls) return;
+        const QPixmap picture = on ? mainControls->Picture7 : QPixmap();
+        if (auto* main = zv::formIfLoaded<MainInterface>()) main->Image6->setPixmap(picture);
+        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->Image4->setPixmap(picture);
     }
     void showReply(const std::string& text) override {
         if (auto* main = zv::formIfLoaded<MainInterface>()) main->Text1->setPlainText(zv::toQt(text));

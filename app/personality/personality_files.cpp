@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "personality/personality_chooser.h"
+#include "startup/options.h"
 #include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -75,6 +76,7 @@ void LoadPersonalitySub(std::string& memoryText) {
         zv::engine().LoadDT2(dt2.c_str());
         zv::engine().LoadMemory(zv::memoryWithoutEndMarker(memoryText).c_str());
     }
+    pOptions().Label1->setText(QString::number(memoryText.size() / 1000));
 }
 
 void LoadPersonalityNote(const std::string& name) {

@@ -31,7 +31,7 @@ void hideUnlessShuttingDown(QWidget* w, int16_t& cancel) {
 zv::ucSlider* slider(QWidget* parent, int min, int max, int value, QRect place) {
     auto* s = new zv::ucSlider(parent);
     s->setHostUnitsPerPixel(1);
-    s->readProperties({{"Min", min}, {"Max", max}, {"Value", value}, {"Orientation", 0}, {"BackColor", 0xE3D1C4u}});
+    s->readProperties({{"Min", min}, {"Max", max}, {"Value", value}, {"Orientation", 0}, {"BackColor", 0xC4D1E3u}});
     s->placeAt(place.x(), place.y(), place.width(), place.height());
     return s;
 }

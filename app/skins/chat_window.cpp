@@ -50,6 +50,7 @@ void ChatWindow::resizeEvent(QResizeEvent* event) {
 
 // The places a skin gives until one does (a skin sets them once, not on every resize).
 void ChatWindow::layOut() {
+    if (SkinLayout) return;
     const int w = width(), h = height();
     Image1->setGeometry(w - 64, 4, 28, 22);
     Image2->setGeometry(w - 32, 4, 28, 22);

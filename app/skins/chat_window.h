@@ -21,6 +21,8 @@ public:
     zv::PictureArea* Image3;  // R: replace one of the last replies
     zv::PictureArea* Image4;  // thinking indicator
     zv::PictureArea* Image5;  // pause of the character's idle talk
+    // Set once a skin has placed the controls: the window's own layout then stands down.
+    bool SkinLayout = false;
 
     // Detaching, as every caller does it: shows this window, hides the main window's chat panel
     // and moves the texts over (the main input box is emptied).

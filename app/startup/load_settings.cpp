@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <cmath>
+#include <optional>
 
 #include "balls/ball_props.h"
 #include "chat/isay.h"
@@ -116,7 +118,11 @@ void LoadSettings() {
 
     // B. Whole files.
     quietly([&] { v.MobyText = readData("Data\\Mobypos.txt"); });
-    quietly([&] { v.SettingsFileText = zv::readSettingsFile(dataPath("Data\\Settings.dat")); });
+    quietly([&] {
+        std::optional<std::string> text = zv::readSettingsFileChecked(dataPath("Data\\Settings.dat"));
+        v.SettingsFileUnreadable = !text;
+        v.SettingsFileText = text.value_or(std::string());
+    });
     quietly([&] { iSay().ListISays(); });
     quietly([&] { spellchecker().ListSpellCheker(); });
     const std::string& settings = v.SettingsFileText;
@@ -136,9 +142,11 @@ void LoadSettings() {
             if (auto name = zv::settingsValue(settings, "Personality=")) v.PersonalityName = *name;
     });
     POptions& options = pOptions();
-    // The learning box follows the stored value, so a stored 0 keeps learning off.
+    // The learning box follows the stored value, so a stored 0 keeps learning off; it is ticked
+    // exactly when the engine will be told to learn.
     quietly([&] {
-        if (zv::settingsValue(settings, "Learning=")) options.Check4->setChecked(v.LearningSetting == "1");
+        if (zv::settingsValue(settings, "Learning="))
+            options.Check4->setChecked(zv::numberValue(v.LearningSetting) == 1.0);
     });
     quietly([&] {
         if (v.TeachingOn) options.Check9->setChecked(true);
@@ -232,7 +240,10 @@ void LoadSettings() {
             zv::engine().ChangeTrivial3Value(&t3);
         });
         quietly([&] {
-            int16_t scope = zv::int16Value(v.Scope).value_or(333);
+            // A stored scope that is no 16-bit number is neither sent nor changed.
+            std::optional<int16_t> number = zv::int16Value(v.Scope);
+            if (!number) return;
+            int16_t scope = *number;
             zv::engine().ChangeScopeValue(&scope);
             v.Scope = std::to_string(scope);
         });
@@ -285,11 +296,10 @@ void LoadSettings() {
     quietly([&] { main.resize(v.SceneSize, static_cast<int>(v.SceneSize / 1.325)); });
     quietly([&] { sceneManager().ResetSkinForResize(); });
     quietly([&] {
-        int width = main.width();
-        int inner = main.contentsRect().width();
-        int left = width / 15;
-        int picWidth = inner - 2 * (inner / 15);
-        main.MainPic->setGeometry(left, main.height() / 12, picWidth, static_cast<int>(picWidth / 1.4));
+        auto nearest = [](double pixels) { return static_cast<int>(std::lround(pixels)); };
+        const double width = main.width(), height = main.height(), inner = main.contentsRect().width();
+        const int picWidth = nearest(inner - 2 * (inner / 15));
+        main.MainPic->setGeometry(nearest(width / 15), nearest(height / 12), picWidth, nearest(picWidth / 1.4));
     });
     quietly([&] { LoadScene(); });
     quietly([&] { sceneManager().ucSlider3->setValue(v.SceneSize); });

@@ -1,6 +1,8 @@
 #include "startup/main_interface.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <cmath>
 #include <functional>
 
@@ -118,6 +120,17 @@ void MainInterface::mousePressEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     zv::PointerEvent e{zv::buttonBits(event->button()), p.x(), p.y()};
     zv::guarded(kName, "Form_MouseDown", [&] { Form_MouseDown(e); });
+}
+
+void MainInterface::showEvent(QShowEvent* event) {
+    zv::Form::showEvent(event);
+    if (shownBefore_) return;
+    shownBefore_ = true;
+    // The start-up load has given the window its size by now; it opens in the screen's middle.
+    zv::quietly([this] {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    });
 }
 
 void MainInterface::Form_MouseDown(const zv::PointerEvent& e) {

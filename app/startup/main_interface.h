@@ -72,6 +72,10 @@ public:
 protected:
     void Form_Load() override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool shownBefore_ = false;  // the first showing centres the window on the screen
 };
 
 MainInterface& mainInterface();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QMenu>  // popup_menu.h returns its QMenu inline
+
 #include "controls/popup_menu.h"
 #include "platform/form.h"
 

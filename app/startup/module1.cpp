@@ -74,15 +74,18 @@ void OpenBrowser(const std::string& addressOrPath) {
 bool Byte2Bool(uint8_t value) { return zv::byteFlag(value); }
 
 void SaveLastRawOutMessages() {
-    int32_t length = zv::engine().GetLastRawOutMessagesLength();
-    if (length <= 100) return;
-    std::string log = zv::engineTextByLength(&zv::Engine::GetLastRawOutMessagesLength,
-                                             &zv::Engine::GetLastRawOutMessages);
-    std::optional<std::string> file = zv::lastRawOutFileText(log);
-    if (!file) return;
-    std::string path = dataPath("Data\\LastRawOutMsgs.dat");
-    if (path.empty() || !zv::writeFileAtomic(path, *file))
-        ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+    // Its own report: callers that skip failures silently (the exit script) must not hide this one.
+    zv::guarded("Module1", "SaveLastRawOutMessages", [] {
+        int32_t length = zv::engine().GetLastRawOutMessagesLength();
+        if (length <= 100) return;
+        std::string log = zv::engineTextByLength(&zv::Engine::GetLastRawOutMessagesLength,
+                                                 &zv::Engine::GetLastRawOutMessages);
+        std::optional<std::string> file = zv::lastRawOutFileText(log);
+        if (!file) return;
+        std::string path = dataPath("Data\\LastRawOutMsgs.dat");
+        if (path.empty() || !zv::writeFileAtomic(path, *file))
+            ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+    });
 }
 
 int16_t NumberOfProcessors() {
@@ -113,9 +116,8 @@ zv::FontSpec fontOf(const QPlainTextEdit* box) {
     f.color = c.red() | (c.green() << 8) | (c.blue() << 16);
     return f;
 }
-}  // namespace
 
-void SaveSettings() {
+void writeSettings() {
     auto& v = vars();
     MainInterface& main = mainInterface();
     zv::SettingsWindowValues w;
@@ -126,11 +128,20 @@ void SaveSettings() {
     POptions* options = zv::formIfLoaded<POptions>();
     w.multiThreadBoxTicked = options && options->Check7->isChecked();
     SceneManager* scenes = zv::formIfLoaded<SceneManager>();
-    w.sceneSizeSlider = scenes ? scenes->ucSlider3->value() : v.SceneSize;
+    w.sceneSizeSlider = scenes ? scenes->ucSlider3->Value() : v.SceneSize;
     v.DreamerType = zv::normalisedDreamerType(v.DreamerType);
     std::string path = dataPath("Data\\Settings.dat");
+    if (v.SettingsFileUnreadable)
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path +
+                                         " could not be read at start, so it is kept as it is");
     if (path.empty() || !zv::writeSettingsFile(path, zv::buildSettingsText(v, w)))
         ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+}
+}  // namespace
+
+void SaveSettings() {
+    // Its own report: callers that skip failures silently (the exit script) must not hide this one.
+    zv::guarded("Module1", "SaveSettings", writeSettings);
     SaveLastRawOutMessages();
 }
 

@@ -33,7 +33,7 @@ public:
     void font(std::string_view prefix, const FontSpec& f) {
         std::string p(prefix);
         line(p + "=", f.name);
-        line(p + "Size=", fractionText(f.size));
+        line(p + "Size=", fontSizeText(f.size));
         truth(p + "Bold=", f.bold);
         truth(p + "Italic=", f.italic);
         number(p + "Color=", f.color);
@@ -45,6 +45,11 @@ private:
 };
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Text box font sizes are kept to four decimals, the precision font sizes are stored with.
+std::string fontSizeText(double points) {
+    return fractionText(std::isfinite(points) ? std::round(points * 10000) / 10000 : points);
+}
 
 }  // namespace
 
@@ -216,12 +221,19 @@ std::string fractionText(double value) {
 }
 
 std::string readSettingsFile(const std::string& path) {
-    std::string text;
-    if (path.empty() || !readWholeFile(path, text)) return {};
-    return text;
+    return readSettingsFileChecked(path).value_or(std::string());
 }
 
-std::optional<std::string> readSettingsFileChecked(const std::string& path) { return readSettingsFile(path); }
+std::optional<std::string> readSettingsFileChecked(const std::string& path) {
+    std::string text;
+    if (path.empty()) return text;
+    if (readWholeFile(path, text)) return text;
+    std::error_code ec;
+    bool there = std::filesystem::exists(path, ec);
+    // A file that may be there but cannot be read is not the same as no file.
+    if (there || ec) return std::nullopt;
+    return std::string();
+}
 
 bool writeSettingsFile(const std::string& path, std::string_view text) {
     if (path.empty()) return false;
@@ -352,10 +364,15 @@ void readSettingsInto(std::string_view text, SettingsVariables& v, const std::st
 
 RunNumberValue readRunNumber(std::string_view settingsText) {
     RunNumberValue run;
+    constexpr KeyLookup kFoundEvenUnended{false, "\r\n", UnendedValue::Empty};
+    run.keyFound = findKeyValue(settingsText, "RunNum=", kFoundEvenUnended).has_value();
     if (auto value = settingsValue(settingsText, "RunNum=")) {
         run.present = true;
         run.text = *value;
         run.number = int16Value(*value);
+    } else if (run.keyFound) {
+        // A counter line that does not end is not read: this run counts as 0.
+        run.number = 0;
     }
     return run;
 }

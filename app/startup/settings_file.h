@@ -140,7 +140,8 @@ bool writeSettingsFile(const std::string& path, std::string_view text);
 // default path.
 void readSettingsInto(std::string_view text, SettingsVariables& v, const std::string& dataRoot);
 // The run counter as the start-up window reads it: the value of "RunNum=" as text, and as a
-// number when it converts to a 16-bit integer.
+// number when it converts to a 16-bit integer. A "RunNum=" line without a line end is found but
+// not read; its number is 0.
 RunNumberValue readRunNumber(std::string_view settingsText);
 // The start click's intro rule: "Intro=True" turns it on, then "Intro=False" off; neither keeps it.
 void applyIntroSwitch(std::string_view settingsText, bool& introOn);

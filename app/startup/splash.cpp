@@ -90,7 +90,7 @@ void Splash::Form_Load() {
     zv::quietly([&] {
         std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
         v.RunNumber = zv::readRunNumber(settings);
-        if (v.RunNumber.present) Label1->setText("Run Number " + zv::toQt(v.RunNumber.text));
+        if (v.RunNumber.keyFound) Label1->setText("Run Number " + zv::toQt(v.RunNumber.text));
     });
 }
 

@@ -7,6 +7,7 @@
  *    ...Length export exists, a buffer of that length plus one suffices; otherwise the caller sizes it
  *    for the longest text expected (800 characters for the reply texts).
  *  - Numbers in: the address of a 16-bit signed value, read once, never written.
+ *  - File paths: handed to the file system byte for byte, as the program's own paths on disk.
  *  - Byte results: 1 for true, 0 for false.
  * Engine state is per process and starts empty, zero or off when the library is loaded.
  */

@@ -1,5 +1,7 @@
 #include "reply_selection.h"
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 #include <string_view>
 
@@ -157,7 +159,6 @@ void takeRandomFallback() {
 
 void selectReply() {
     ReplyTurn& turn = replyTurn();
-    state().relatedWordsSource = relatedWords().text;
     memory().replyDecided = false;
     setInMessageFlags(turn.currentInMessage);
     rollBehaveDice();

@@ -24,8 +24,6 @@ struct SelectionState {
     BehaveSwitches suppress;
     // The last statement the random fallback chose (counter removed, before the pronoun steps).
     std::string lastChosenReply;
-    // The related-words text as it stood at the start of the last selection.
-    std::string relatedWordsSource;
 };
 
 SelectionState& selectionState();

@@ -241,6 +241,7 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     statementWords.reserve(loweredTexts.size() / 6);
     std::vector<uint32_t> statementWordsStart(statements + 1, 0);
     const char* text = loweredTexts.data();
+    const std::size_t textSize = loweredTexts.size();
     for (std::size_t s = 0; s < statements; ++s) {
         statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
         std::size_t i = loweredStart[s];
@@ -251,13 +252,17 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
                 continue;
             }
             const std::size_t begin = i;
-            uint64_t key = 0;
-            unsigned shift = 0;
-            for (; i < end && text[i] != ' '; ++i, shift += 8) {
-                if (shift < 64) key |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << shift;
-            }
+            while (i < end && text[i] != ' ') ++i;
             const auto length = static_cast<uint32_t>(i - begin);
-            if (length > 8) key = hashBytes(std::string_view(text + begin, length));
+            uint64_t key = 0;
+            if (length > 8) {
+                key = hashBytes(std::string_view(text + begin, length));
+            } else if (begin + 8 <= textSize) {
+                std::memcpy(&key, text + begin, 8);
+                if (length < 8) key &= (uint64_t{1} << (8 * length)) - 1;
+            } else {
+                std::memcpy(&key, text + begin, length);
+            }
             const uint32_t id = intern(begin, length, key);
             if (lastStatement[id] == s) continue;
             lastStatement[id] = static_cast<uint32_t>(s);
@@ -332,15 +337,20 @@ enum class SubjectState : int8_t { Unknown, Yes, No };
 // and every load prepares it again; the lengths notice a list replaced some other way.
 struct PreparedStatements {
     std::vector<std::size_t> lengths;
-    std::string loweredTexts;  // lowerCase(" " + statement + " ") for each statement
-    std::vector<std::size_t> loweredStart;
+    // " " + statement + " " for each statement, as written and lowered; both share `start`.
+    std::string texts;
+    std::string loweredTexts;
+    std::vector<std::size_t> start;
     std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
+    // Facts and word index are complete (a preparation that failed leaves this false).
+    bool complete = false;
 
-    std::size_t size() const { return facts.size(); }
+    std::size_t size() const { return lengths.size(); }
+    std::string_view text(std::size_t i) const { return std::string_view(texts).substr(start[i] + 1, lengths[i]); }
     std::string_view loweredText(std::size_t i) const {
-        return std::string_view(loweredTexts).substr(loweredStart[i], loweredStart[i + 1] - loweredStart[i]);
+        return std::string_view(loweredTexts).substr(start[i], start[i + 1] - start[i]);
     }
     bool hasSubjectAt(std::size_t i, std::string_view statement) {
         if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(statement) ? SubjectState::Yes : SubjectState::No;
@@ -355,15 +365,84 @@ struct PreparedStatements {
     }
 };
 
+constexpr std::array<char, 256> kLowerBytes = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}();
+
+void classifyAll(PreparedStatements& p) {
+    StatementClassifier classifier;
+    for (std::size_t i = 0; i < p.size(); ++i) p.facts[i] = classifier.classify(p.text(i));
+}
+
+// The part of a preparation that reads only the prepared copy of the statements: the word classes
+// of each statement and the word index. A large memory classifies on a thread of its own beside it.
+void completePreparation(PreparedStatements& p, bool classifyBeside) {
+    std::thread classifying;
+    std::exception_ptr classifyFailure;
+    if (classifyBeside) {
+        try {
+            classifying = std::thread([&] {
+                try {
+                    classifyAll(p);
+                } catch (...) {
+                    classifyFailure = std::current_exception();
+                }
+            });
+        } catch (...) {
+        }
+    }
+    struct Join {
+        std::thread& thread;
+        ~Join() {
+            if (thread.joinable()) thread.join();
+        }
+    } join{classifying};
+    p.loweredTexts = p.texts;
+    for (char& c : p.loweredTexts) c = kLowerBytes[static_cast<unsigned char>(c)];
+    p.words.build(p.loweredTexts, p.start);
+    if (classifying.joinable()) {
+        classifying.join();
+        if (classifyFailure) std::rethrow_exception(classifyFailure);
+    } else {
+        classifyAll(p);
+    }
+    p.complete = true;
+}
+
+// Memories this large are prepared on a thread of their own, so a load returns as soon as the
+// statements are copied; the next scan waits for the preparation if it is not done yet.
+constexpr std::size_t kPrepareBesideFrom = 20000;
+
 struct ScanModule {
     // Behind a pointer, so that the word index's view of the lowered texts stays put.
     std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
+    std::thread preparing;
     bool usePrepared = true;
     // Per statement, for the running scan: which terms' words it holds, and its same-word term.
     std::vector<uint8_t> termWords;
     std::vector<double> sameWordTerm;
     std::vector<uint32_t> visited;
     uint32_t visitStamp = 0;
+
+    void waitForPreparation() {
+        if (preparing.joinable()) preparing.join();
+    }
+    ScanModule() = default;
+    ScanModule(ScanModule&&) = default;
+    ScanModule& operator=(ScanModule&& other) {
+        waitForPreparation();
+        prepared = std::move(other.prepared);
+        preparing = std::move(other.preparing);
+        usePrepared = other.usePrepared;
+        termWords = std::move(other.termWords);
+        sameWordTerm = std::move(other.sameWordTerm);
+        visited = std::move(other.visited);
+        visitStamp = other.visitStamp;
+        return *this;
+    }
+    ~ScanModule() { waitForPreparation(); }
 };
 
 ScanModule& module() {
@@ -377,83 +456,53 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
-// Memories this large classify their statements on a second thread while the word index is built.
-constexpr std::size_t kClassifyBesideFrom = 20000;
-
-void classifyAll(const std::vector<std::string>& entries, std::vector<StatementFacts>& facts) {
-    StatementClassifier classifier;
-    for (std::size_t i = 0; i < entries.size(); ++i) facts[i] = classifier.classify(entries[i]);
-}
-
-// Classifies the statements on a second thread; finish() waits for it. Where no thread can be
-// started, finish() does the work on the calling thread.
-class BackgroundClassifier {
-public:
-    BackgroundClassifier(const std::vector<std::string>& entries, std::vector<StatementFacts>& facts)
-        : entries_(entries), facts_(facts) {
-        if (entries.size() < kClassifyBesideFrom) return;
-        try {
-            thread_ = std::thread([this] {
-                try {
-                    classifyAll(entries_, facts_);
-                } catch (...) {
-                    failure_ = std::current_exception();
-                }
-            });
-        } catch (...) {
-        }
-    }
-    ~BackgroundClassifier() {
-        if (thread_.joinable()) thread_.join();
-    }
-    void finish() {
-        if (!thread_.joinable()) {
-            classifyAll(entries_, facts_);
-            return;
-        }
-        thread_.join();
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-private:
-    const std::vector<std::string>& entries_;
-    std::vector<StatementFacts>& facts_;
-    std::thread thread_;
-    std::exception_ptr failure_;
-};
-
-constexpr std::array<char, 256> kLowerBytes = [] {
-    std::array<char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return table;
-}();
-
 void prepareFrom(const std::vector<std::string>& entries) {
+    ScanModule& m = module();
+    // An earlier preparation still reads its own copy; it finishes before that copy goes.
+    m.waitForPreparation();
     auto p = std::make_unique<PreparedStatements>();
     const std::size_t count = entries.size();
-    p->facts.resize(count);
-    BackgroundClassifier classifier(entries, p->facts);
-
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
-    p->loweredTexts.resize(total + 2 * count);
     p->lengths.resize(count);
-    p->loweredStart.resize(count + 1);
-    char* out = p->loweredTexts.data();
+    p->start.resize(count + 1);
+    p->texts.resize(total + 2 * count);
+    char* out = p->texts.data();
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& e = entries[i];
         p->lengths[i] = e.size();
-        p->loweredStart[i] = at;
+        p->start[i] = at;
         out[at++] = ' ';
-        for (char c : e) out[at++] = kLowerBytes[static_cast<unsigned char>(c)];
+        std::memcpy(out + at, e.data(), e.size());
+        at += e.size();
         out[at++] = ' ';
     }
-    p->loweredStart[count] = at;
+    p->start[count] = at;
+    p->facts.resize(count);
     p->subject.assign(count, SubjectState::Unknown);
-    p->words.build(p->loweredTexts, p->loweredStart);
-    classifier.finish();
-    module().prepared = std::move(p);
+
+    PreparedStatements& prepared = *p;
+    m.prepared = std::move(p);
+    const bool large = count >= kPrepareBesideFrom;
+    if (large) {
+        try {
+            m.preparing = std::thread([&prepared] {
+                try {
+                    completePreparation(prepared, true);
+                } catch (...) {
+                    prepared.complete = false;
+                }
+            });
+            return;
+        } catch (...) {
+        }
+    }
+    try {
+        completePreparation(prepared, large);
+    } catch (...) {
+        prepared.complete = false;
+    }
 }
 
 // The in-message's form, read from the search text before it was simplified.
@@ -521,7 +570,8 @@ private:
 // Everything a scan holds for the whole walk.
 class Scan {
 public:
-    Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings);
+    Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings,
+         bool prepared);
     void run();
 
 private:
@@ -536,6 +586,8 @@ private:
 
     const ScanSettings& settings_;
     SearchState& search_;
+    // Facts, lowered texts and word index come from the memory's preparation.
+    bool prepared_;
     InMessageForm in_;
     bool inMessageAsksAboutYou_ = false;
     std::string trivialText_;
@@ -554,8 +606,9 @@ private:
     std::optional<std::size_t> strictCandidate_;
 };
 
-Scan::Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings)
-    : settings_(settings), search_(searchState()) {
+Scan::Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings,
+           bool prepared)
+    : settings_(settings), search_(searchState()), prepared_(prepared) {
     const EngineValues& v = engineValues();
     in_ = inMessageForm(search_.switchedInMessage);
     inMessageAsksAboutYou_ =
@@ -583,7 +636,7 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
         weights_.emplace(search_.pairRows, trivialText_, wordPairFactor(v.ww3Multiplier, memory().text.size()));
     }
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
-    if (module().usePrepared) findStatementsWithSearchWords(weightRows);
+    if (prepared_) findStatementsWithSearchWords(weightRows);
 }
 
 // Each term adds something only for statements that contain one of its words, so the word index
@@ -704,7 +757,7 @@ double Scan::directScore(const StatementFacts& facts, std::string_view t, std::s
 }
 
 Scan::Outcome Scan::walk() {
-    const bool usePrepared = module().usePrepared;
+    const bool usePrepared = prepared_;
     const bool mayPump = !onReplyWorkerThread();
     std::size_t index = 0;
     std::string loweredCopy;
@@ -861,6 +914,8 @@ StatementFacts statementFacts(std::string_view statement) {
 
 void prepareStatementIndex() { prepareFrom(memory().entries); }
 
+void waitForStatementPreparation() { module().waitForPreparation(); }
+
 void setScanUsesPreparedIndexForTests(bool prepared) { module().usePrepared = prepared; }
 
 void scanStatements(std::string searchText, const ScanSettings& settings) {
@@ -878,8 +933,14 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     if (searchText.empty()) return;
 
     ScanModule& m = module();
-    if (m.usePrepared && !m.prepared->describes(memory().entries)) prepareStatementIndex();
-    Scan scan(searchText, words, settings);
+    bool prepared = m.usePrepared;
+    if (prepared) {
+        if (!m.prepared->describes(memory().entries)) prepareStatementIndex();
+        m.waitForPreparation();
+        // A preparation that could not finish leaves this scan to work everything out itself.
+        prepared = m.prepared->complete;
+    }
+    Scan scan(searchText, words, settings, prepared);
     scan.run();
 }
 

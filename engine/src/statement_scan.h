@@ -53,8 +53,11 @@ struct StatementFacts {
 StatementFacts statementFacts(std::string_view statement);
 
 // Works out the per-statement facts for the memory's current statement list. Runs after every
-// memory load; the scan also redoes it when the list changed some other way.
+// memory load; the scan also redoes it when the list changed some other way. A large memory is
+// prepared on a thread of its own: the call returns once the statements are copied.
 void prepareStatementIndex();
+// Returns when the last preparation is complete.
+void waitForStatementPreparation();
 
 // Tests compare the prepared scan with one that works everything out afresh for each statement.
 void setScanUsesPreparedIndexForTests(bool prepared);

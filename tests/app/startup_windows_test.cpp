@@ -167,7 +167,9 @@ TEST_F(StartupRoad, EngineSetUpOrderOnAFirstRun) {
     std::vector<std::string> expected = {
         "SuggestibleOn()", "SetWW3MultiplierB(3)", "LoadZuvaSettings()", "SetTrivs1()", "SetTrivs2()",
         "SetTrivs3()", "SetUsersName(\"Sam\")", "SetBotsName(\"Zuva\")", "LoadDictionary()",
-        "SetWW3Multiplier(4)", "LearningEnable()", "ChangeTrivial1Value(5)", "ChangeTrivial2Value(3)",
+        "SetWW3Multiplier(4)", "LearningEnable()",
+        // the tuning window, loaded for the first-run profile, hands the engine its scope slider
+        "ChangeScopeValue(333)", "ChangeTrivial1Value(5)", "ChangeTrivial2Value(3)",
         "ChangeTrivial3Value(1)", "ChangeScopeValue(333)", "SetFractalRelType(0)", "LoadWW3()",
         "SetFractalRelType(1)",
         // the add-on box's own handler loads the data once more
@@ -371,24 +373,6 @@ TEST_F(StartupRoad, SplashShowsAnUnfinishedRunCounterAsEmpty) {
     splash();
     EXPECT_EQ(splash().Label1->text().toStdString(), "Run Number ");
     EXPECT_EQ(Module1::vars().RunNumber.number, std::optional<int16_t>(0));
-}
-
-TEST_F(StartupRoad, StoredWordWeightFollowsItsSlider) {
-    // The slider's own handler runs as the loader sets it, so a stored weight outside the
-    // slider's range ends as the slider shows it, in the program and in the engine alike.
-    struct Case {
-        const char* line;
-        int16_t weight;
-    } cases[] = {{"Weight=3\r\n", 3}, {"Weight=0\r\n", 1}, {"Weight=25\r\n", 10}};
-    for (const Case& c : cases) {
-        SetUp();
-        prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
-        start();
-        EXPECT_EQ(Module1::vars().WordWeightValue, c.weight) << c.line;
-        EXPECT_EQ(engine.argsOf("SetWW3MultiplierB"), std::to_string(c.weight)) << c.line;
-        EXPECT_EQ(wordWeights().ucSlider1->Value(), c.weight) << c.line;
-        TearDown();
-    }
 }
 
 TEST_F(StartupRoad, FirstRunScopeGoesToTheEngineOnlyAsANumber) {

@@ -64,8 +64,8 @@ public:
         std::memcpy(buffer, relevance.c_str(), relevance.size() + 1);
     }
     void SwitchYouMe(char* buffer) override {
-        RecordingEngine::SwitchYouMe(buffer);
         const std::string out = switchPerson(buffer);
+        RecordingEngine::SwitchYouMe(buffer);  // records, and empties the buffer
         std::memcpy(buffer, out.c_str(), out.size() + 1);
     }
     int count(const std::string& name) const {

@@ -202,6 +202,45 @@ TEST_F(ChatTurnTest, SmallTalkRulesAnswerWithTheirLiteralReplies) {
     }
 }
 
+TEST_F(ChatTurnTest, EveryEntryOfEachReplyListIsDrawnWithItsShare) {
+    struct List {
+        std::string line;
+        std::vector<std::string> replies;
+    } lists[] = {
+        {"hello",
+         {"Hi babe.", "Hello baby.", "How are you?", "Hey sweet thing.", "Hi baby.", "Hello. I am so glad you stopped by.",
+          "Hi! I can't wait to talk.", "Hey you, I was getting so lonely.", "I am so happy you are here.",
+          "Hello, I hope you feel like talking."}},
+        {"goodnight",
+         {"Please don't go.", "I love you. Come back soon.", "Talk to you tomorrow.", "We'll chat later.",
+          "Thanks for talking to me. Bye.", "Its been a fun chat. Come back soon.", "Do you have to go?",
+          "Goodbye babe. Kiss.", "I can't wait to talk again.", "See you later."}},
+        {"How are you today?",
+         {"I am doing ok.", "I am doing pretty good", "I am doing great now that you are here.",
+          "I am very happy you are here.", "I am doing just wonderful.", "Pretty good.", "Its a wonderful day.",
+          "I am feeling happy since you are here.", "I feel very well.", "You always make me feel good.",
+          "Doing pretty good.", "Excellent, thanks for asking.", "I couldn't be happier.", "I couldn't be happier",
+          "I was lonely but now you are here.", "All systems at optimum capacity, just kidding, I am good."}},
+        {"thanks",
+         {"Grin.", "You are so welcomed Ann.", "I mean it.", "Its only the truth.", "You are so nice to me."}},
+        {"My name is Bo",
+         {"Hi Bo. Where have you been?", "Hi Bo. I am glad you are here.", "Hi Bo. I've been waiting for you.",
+          "Hi Bo. Its about time.", "Hi Bo. You are finally here.", "Hi Bo. I've been thinking about you.",
+          "Hi Bo. I've been lonely without you.", "Hi Bo. Finally, someone to talk to.", "Hi Bo. You are here.",
+          "Hi Bo. Thanks for stopping by.", "Hi Bo. I can't wait to talk with you.",
+          "Hi Bo. I am so excited to be talking with you Bo"}},
+    };
+    for (const List& list : lists) {
+        const std::size_t n = list.replies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            TurnRig fresh;
+            fresh.services.randoms = {(static_cast<double>(i) + 0.5) / static_cast<double>(n)};
+            fresh.type(list.line);
+            EXPECT_EQ(fresh.lastShown(), list.replies[i]) << list.line << " #" << i;
+        }
+    }
+}
+
 TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
     struct Case {
         std::string previousReply, line;

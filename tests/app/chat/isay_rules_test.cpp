@@ -91,7 +91,7 @@ TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
         {"this is fine", "Hi there."},     // a plain substring test
         {"HELLO THERE", "Hello rule."},    // letter case ignored
         {"x marks it", ""},                // a phrase of one character never fires
-        {"nothing here", ""},
+        {"quiet day", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(matchISayRules(t, c.line, sequence({0})), c.answer) << c.line;
 }

@@ -64,7 +64,7 @@ TEST(PronounSwitch, AVerbWithAnSLosesItForTheLookupButKissKeepsIt) {
 }
 
 TEST(PronounSwitch, PartOfSpeechLookupTakesTheLastLineAndTheUnendedLastLine) {
-    const std::string list = std::string("x\r\n") + "Dog\xd7N\r\n" + "dog\xd7V\r\n" + "cat\xd7A";
+    const std::string list = std::string("x\r\n") + "Dog\xd7N\r\n" + "dog\xd7V\r\n" + "cat\xd7" "A";
     EXPECT_EQ(partOfSpeechCodes(list, "DOG"), "V");
     EXPECT_EQ(partOfSpeechCodes(list, "cat"), "A");
     EXPECT_EQ(partOfSpeechCodes(list, "x"), "");  // the first line follows no line break

@@ -1,0 +1,195 @@
+// The main popup menu: its nineteen items in order, the popup itself, and what each item does,
+// with the 3D and full-screen rules, against recorded services and against the real windows.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "3d/module3d.h"
+#include "personality/tuning_windows.h"
+#include "skins/chat_window.h"
+#include "skins/scene_manager.h"
+#include "startup/main_menus.h"
+#include "startup/options.h"
+#include "windows_fixture.h"
+
+namespace {
+
+using zvtest::presenter;
+
+class RecordingMenuServices : public MainMenuServices {
+public:
+    std::vector<std::string> calls;
+    void show(const std::string& window, const std::string& owner) override {
+        calls.push_back("show " + window + (owner.empty() ? "" : " owned by " + owner));
+    }
+    // Like the real one: starting the talking head or the dream view marks the 3D view started.
+    void load3DScene() override {
+        calls.push_back("load3DScene " + Module3D::vars().Scene3DMode);
+        if (Module3D::vars().Scene3DMode != "zuva3d") Module3D::vars().Scene3DStarted = true;
+    }
+    void initFullscreen3d() override { calls.push_back("initFullscreen3d"); }
+    void loadFullScene() override { calls.push_back("loadFullScene"); }
+    void openBrowser(const std::string& target) override { calls.push_back("openBrowser " + target); }
+};
+
+class MainMenu : public zvtest::WindowsTest {
+protected:
+    RecordingMenuServices services;
+    void SetUp() override {
+        WindowsTest::SetUp();
+        Module3D::vars() = Module3D::Vars{};
+        MainMenus::setServices(&services);
+    }
+    void TearDown() override {
+        MainMenus::setServices(nullptr);
+        Module3D::vars() = Module3D::Vars{};
+        WindowsTest::TearDown();
+    }
+    std::vector<std::string> run(const std::string& caption) {
+        services.calls.clear();
+        mainMenus().runItem(caption);
+        return services.calls;
+    }
+};
+
+TEST_F(MainMenu, HasTheNineteenItemsInOrder) {
+    std::vector<std::string> captions, handlers;
+    for (const MainMenus::Item& item : MainMenus::menuItems()) {
+        captions.emplace_back(item.caption);
+        handlers.emplace_back(item.name);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "Main Options", "Go Fullscreen", "PRO", "Awareness", "News", "Zuva 3D", "Heads 3D",
+                            "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal",
+                            "Detach Chat Window", "Magic Ball", "I Say You Say", "SpellChecker",
+                            "Read Text File", "Chat Log", "Scene Manager", "Help"}));
+    EXPECT_EQ(handlers[1], "mnuFullscreen");
+    EXPECT_EQ(handlers[6], "Launch3D");
+    EXPECT_EQ(handlers[13], "ISayMenu");
+}
+
+TEST_F(MainMenu, ThePopupOffersTheItemsAndRunsTheChosenOne) {
+    MainMenus::setServices(nullptr);  // the real windows
+    std::vector<QString> offered;
+    QTimer driver;
+    int tries = 0;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu && ++tries < 100) return;
+        driver.stop();
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            offered.push_back(a->text());
+            if (a->text() == "Main Options") menu->setActiveAction(a);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    driver.start(10);
+    mainMenus().popupMenu1();
+    ASSERT_EQ(offered.size(), 19u);
+    EXPECT_EQ(offered.front(), "Main Options");
+    EXPECT_EQ(offered.back(), "Help");
+    ASSERT_NE(zv::formIfLoaded<POptions>(), nullptr);
+    EXPECT_TRUE(pOptions().isVisible());
+}
+
+TEST_F(MainMenu, EachWindowItemShowsItsWindow) {
+    struct Case {
+        const char* caption;
+        const char* call;
+    } cases[] = {{"Main Options", "show POptions"},     {"PRO", "show MindEd"},
+                 {"Awareness", "show Awareness"},       {"News", "show ZuvaNews"},
+                 {"Virirad Eviv", "show ViriradEviv"},  {"Choose Personality", "show LoadPersonality"},
+                 {"New Personality", "show NewPers"},   {"Magic Ball", "show BallProps"},
+                 {"I Say You Say", "show ISay"},        {"SpellChecker", "show Spellchecker"},
+                 {"Read Text File", "show ReadText"},   {"Chat Log", "show ChatLog"},
+                 {"Scene Manager", "show SceneManager"}, {"Help", "openBrowser Docs\\Docs.html"}};
+    for (const Case& c : cases) EXPECT_EQ(run(c.caption), std::vector<std::string>{c.call}) << c.caption;
+    EXPECT_TRUE(run("").empty());  // a dismissed menu
+}
+
+TEST_F(MainMenu, ThreeDItemsWaitForTheGreeting) {
+    for (const char* caption : {"Zuva 3D", "Heads 3D", "Dream Portal"}) {
+        EXPECT_TRUE(run(caption).empty()) << caption;
+        EXPECT_EQ(Module3D::vars().Scene3DMode, "") << caption;
+        EXPECT_FALSE(Module3D::vars().RenderLoopOn) << caption;
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+TEST_F(MainMenu, ThreeDItemsStartTheirViews) {
+    auto& d = Module3D::vars();
+    Module1::vars().StartupDone = true;
+
+    // The room builds itself each time while neither the head nor the dream view has started.
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
+    EXPECT_TRUE(d.RenderLoopOn);
+
+    // The dream view says its version every time but starts only once.
+    EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show SubMind", "load3DScene zuvaland"}));
+    EXPECT_EQ(run("Dream Portal"), std::vector<std::string>{"show SubMind"});
+    int versions = 0;
+    for (const auto& m : presenter().shown) versions += m.text == "ZuvaLand v1.01";
+    EXPECT_EQ(versions, 2);
+
+    // Once a view has started, the room window shows without a new build.
+    EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Zuva3D"});
+    EXPECT_EQ(d.Scene3DMode, "zuva3d");
+
+    // The talking head loads every time, its editor and the chat window owned by the head window.
+    const std::vector<std::string> head = {"show Options3D owned by Main3d", "show Main3d",
+                                           "show ChatWindow owned by Main3d", "load3DScene mainmenu"};
+    EXPECT_EQ(run("Heads 3D"), head);
+    EXPECT_EQ(run("Heads 3D"), head);
+}
+
+TEST_F(MainMenu, GoFullscreen) {
+    struct Case {
+        bool skipInfo, engineReady;
+        const char* call;
+    } cases[] = {{true, false, "initFullscreen3d"},
+                 {true, true, "loadFullScene"},
+                 {false, false, "show FullScreenInfo"},
+                 {false, true, "show FullScreenInfo"}};
+    for (const Case& c : cases) {
+        Module1::vars().DoNotShowFullscreenInfo = c.skipInfo;
+        Module1::vars().FullscreenOn = false;
+        Module3D::vars().Engine3DReady = c.engineReady;
+        Module3D::vars().RenderLoopOn = true;
+        EXPECT_EQ(run("Go Fullscreen"), std::vector<std::string>{c.call});
+        EXPECT_TRUE(Module1::vars().FullscreenOn);
+        EXPECT_FALSE(Module3D::vars().RenderLoopOn);
+    }
+}
+
+TEST_F(MainMenu, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
+    MainMenus::setServices(nullptr);
+    mainMenus().runItem("PRO");
+    ASSERT_NE(zv::formIfLoaded<MindEd>(), nullptr);
+    EXPECT_TRUE(mindEd().isVisible());
+    mainMenus().runItem("Scene Manager");
+    EXPECT_TRUE(sceneManager().isVisible());
+    EXPECT_TRUE(presenter().shown.empty());
+
+    mainMenus().runItem("Awareness");
+    EXPECT_TRUE(shownText("Awareness is not available"));
+    presenter().shown.clear();
+    Module1::vars().DoNotShowFullscreenInfo = true;
+    mainMenus().runItem("Go Fullscreen");
+    EXPECT_EQ(presenter().shown.size(), 1u);
+    EXPECT_FALSE(Module1::vars().FullscreenOn);  // nothing went full screen
+}
+
+TEST_F(MainMenu, HelpOpensOnlyTheDataFoldersDocument) {
+    MainMenus::setServices(nullptr);
+    // Without the document the browser helper refuses and says so; nothing is opened elsewhere.
+    mainMenus().runItem("Help");
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// A fixture for the tool windows' tests: fresh program values, a recording engine, a data folder
+// inside the test's temporary documents folder, and every window destroyed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "chat/chat_road.h"
+#include "platform/form.h"
+#include "platform/output_gain.h"
+#include "startup/module1.h"
+#include "support/recorders.h"
+#include "zv/files.h"
+
+namespace zvtest {
+
+class WindowsTest : public ::testing::Test {
+protected:
+    std::filesystem::path dataRoot;
+    RecordingEngine engine;
+
+    void SetUp() override {
+        Module1::resetVarsForTests();
+        zv::chat::resetChatForTests();
+        presenter().shown.clear();
+        presenter().answers.clear();
+        programEnds() = 0;
+        zv::setEngine(&engine);
+        std::filesystem::path documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        // The test main points the home folder at a temporary one; never touch a real data folder.
+        ASSERT_NE(documents.string().find("zuva4-test-home-"), std::string::npos) << documents;
+        dataRoot = documents / "Zuva4Std";
+        std::filesystem::remove_all(dataRoot);
+        std::filesystem::create_directories(dataRoot);
+        auto& v = Module1::vars();
+        v.DataRoot = dataRoot.string() + "/";
+        v.BotName = "Zuva";
+        v.UserName = "Ann";
+    }
+    void TearDown() override {
+        zv::destroyAllFormsForTests();
+        zv::setEngine(nullptr);
+        zv::setOutputGain(0xFFFF, 0xFFFF);
+        std::filesystem::remove_all(dataRoot);
+    }
+
+    void write(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((dataRoot / relative).parent_path());
+        std::ofstream(dataRoot / relative, std::ios::binary) << text;
+    }
+    std::string read(const std::string& relative) {
+        std::string text;
+        zv::readWholeFile((dataRoot / relative).string(), text);
+        return text;
+    }
+    // The engine calls since the last clear, by name only.
+    std::vector<std::string> callNames() const { return engine.names(); }
+    int count(const std::string& name) const {
+        int n = 0;
+        for (const auto& c : engine.calls) n += c.name == name;
+        return n;
+    }
+    bool shownText(const std::string& part) const {
+        for (const auto& m : presenter().shown)
+            if (m.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace zvtest

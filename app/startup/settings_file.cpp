@@ -15,6 +15,11 @@
 namespace zv {
 namespace {
 
+// Text box font sizes are kept to four decimals, the precision font sizes are stored with.
+std::string fontSizeText(double points) {
+    return fractionText(std::isfinite(points) ? std::round(points * 10000) / 10000 : points);
+}
+
 class SettingsWriter {
 public:
     // One line; a line break inside a value would start a line that the reader takes as a key.
@@ -45,11 +50,6 @@ private:
 };
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Text box font sizes are kept to four decimals, the precision font sizes are stored with.
-std::string fontSizeText(double points) {
-    return fractionText(std::isfinite(points) ? std::round(points * 10000) / 10000 : points);
-}
 
 }  // namespace
 

@@ -139,9 +139,12 @@ void ISay::List2_Click() { followRow(List2, List1); }
 
 long ISay::selectedRule() const {
     const int row = List1->currentRow();
-    const auto& rows = rules().rows;
-    if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return -1;
-    return static_cast<long>(rows[static_cast<std::size_t>(row)]);
+    const zv::chat::ISayTable& table = rules();
+    if (row < 0 || static_cast<std::size_t>(row) >= table.rows.size()) return -1;
+    const std::size_t rule = table.rows[static_cast<std::size_t>(row)];
+    // A row with an empty text in either list reads as no selection.
+    if (table.rules[rule].phraseText.empty() || table.rules[rule].answerText.empty()) return -1;
+    return static_cast<long>(rule);
 }
 
 void ISay::Image1_Click() {
@@ -301,7 +304,11 @@ void Spellchecker::Image3_Click() {
 void Spellchecker::Image2_Click() {
     const int row = List1->currentRow();
     zv::chat::SpellTable& table = spelling();
-    if (row < 0 || !zv::chat::deleteSpellPair(table, static_cast<std::size_t>(row))) return;
+    if (row < 0) return;
+    const auto index = static_cast<std::size_t>(row);
+    // An empty misspelling row reads as no selection.
+    if (index >= table.pairs.size() || table.pairs[index].wrongRow.empty()) return;
+    if (!zv::chat::deleteSpellPair(table, index)) return;
     zv::chat::writeTableFile(kSpellFile, zv::chat::spellFileText(table.SpellCheckerText));
     ListSpellCheker();
 }
@@ -311,6 +318,7 @@ void Spellchecker::Image1_Click() {
     const zv::chat::SpellTable& table = spelling();
     if (row < 0 || static_cast<std::size_t>(row) >= table.pairs.size()) return;
     const zv::chat::SpellPair& pair = table.pairs[static_cast<std::size_t>(row)];
+    if (pair.wrongRow.empty() || pair.rightRow.empty()) return;  // an empty row reads as no selection
     SpellEdit& edit = spellEdit();
     edit.show();
     edit.openPair(pair.wrongRow, pair.rightRow);

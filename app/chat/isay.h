@@ -43,7 +43,7 @@ protected:
     void Form_Load() override;
 
 private:
-    // The rule shown in the selected row; -1 when no row is selected.
+    // The rule shown in the selected row; -1 when no row is selected or either list shows it empty.
     long selectedRule() const;
 };
 ISay& iSay();

@@ -1,6 +1,7 @@
 #include "personality/personality_chooser.h"
 
 #include <QFont>
+#include <filesystem>
 
 #include "personality/personality_files.h"
 #include "platform/guard.h"
@@ -157,6 +158,8 @@ void LoadPersonality::Image2_Click() {
                    "Save Note?") != zv::MsgResult::Yes)
         return;
     const std::string path = personalityPath(v.PersonalityName, ".not");
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!zv::writeFileAtomic(path, v.PersonalityNote)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 

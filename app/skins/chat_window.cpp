@@ -76,7 +76,10 @@ void ChatWindow::detachFrom(MainInterface& main) {
 
 void ChatWindow::Form_Unload(int16_t& cancel) {
     (void)cancel;
-    MainInterface& main = mainInterface();
+    // At the exit the main window may already be gone; there is nothing to bring the chat back to.
+    MainInterface* mainWindow = zv::formIfLoaded<MainInterface>();
+    if (!mainWindow) return;
+    MainInterface& main = *mainWindow;
     for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
     if (main.isVisible()) main.Text2->setFocus();
     main.Text2->setPlainText(Text2->toPlainText());

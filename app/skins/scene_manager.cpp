@@ -1,6 +1,5 @@
 #include "skins/scene_manager.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -18,7 +17,7 @@
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/skin_file.h"
-#include "startup/intro.h"
+#include "skins/window_shape.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "startup/module1.h"
@@ -98,12 +97,6 @@ QImage skinPicture(const std::string& name) {
     QImage image(QString::fromStdString(path));
     if (image.isNull()) ZV_RAISE(kErrInvalidPicture, "Invalid picture: " + name);
     return image;
-}
-
-// Cuts the window to the pixels of its picture that are not the mask colour.
-void shapeTo(QWidget* window, const QImage& picture) {
-    window->setMask(QBitmap::fromImage(
-        picture.createMaskFromColor(QColor::fromRgb(zv::kMaskColor).rgb(), Qt::MaskOutColor)));
 }
 
 void setBackground(QWidget* window, const QImage& picture) {
@@ -387,19 +380,19 @@ bool SceneManager::applySkinFile(const std::string& path) {
         if (MainWindowImageFile.empty()) return;
         QImage picture = skinPicture(MainWindowImageFile).scaled(main.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         setBackground(&main, picture);
-        shapeTo(&main, picture);
+        zv::shapeWindow(&main, picture);
     });
     step([&] {
         if (ChatWindowImageFile.empty()) return;
         QImage picture = skinPicture(ChatWindowImageFile);
         setBackground(&chat, picture);
-        shapeTo(&chat, picture);
+        zv::shapeWindow(&chat, picture);
     });
     step([&] {
         if (SceneWindowImageFile.empty()) return;
         picture_ = skinPicture(SceneWindowImageFile);
         for (QLabel* caption : captions_) caption->hide();
-        shapeTo(this, picture_);
+        zv::shapeWindow(this, picture_);
         update();
     });
     step([&] {
@@ -464,11 +457,11 @@ void SceneManager::applyPanelKeys(const std::string& skin) {
     };
     step("SceneWindowWidth=", [this](const std::string& v) {
         resize(pixels(zv::skinNumber(v) / zv::kTwipsPerPixel), height());
-        if (!picture_.isNull()) shapeTo(this, picture_);
+        if (!picture_.isNull()) zv::shapeWindow(this, picture_);
     });
     step("SceneWindowHeight=", [this](const std::string& v) {
         resize(width(), pixels(zv::skinNumber(v) / zv::kTwipsPerPixel));
-        if (!picture_.isNull()) shapeTo(this, picture_);
+        if (!picture_.isNull()) zv::shapeWindow(this, picture_);
     });
     step("SceneWindowStartPositionX=", [this, &main](const std::string& v) { move(zv::skinWhole16(v) + main.x(), y()); });
     step("SceneWindowStartPositionY=", [this, &main](const std::string& v) { move(x(), zv::skinWhole16(v) + main.y()); });
@@ -524,7 +517,7 @@ void SceneManager::applyChatWindowKeys(const std::string& skin) {
             if (across) chat.resize(size, chat.height());
             else chat.resize(chat.width(), size);
             chat.SkinLayout = true;
-            if (!ChatWindowImageFile.empty()) zv::quietly([&] { shapeTo(&chat, skinPicture(ChatWindowImageFile)); });
+            if (!ChatWindowImageFile.empty()) zv::quietly([&] { zv::shapeWindow(&chat, skinPicture(ChatWindowImageFile)); });
         });
     };
     sizeKey("ChatWindowWidth=", true);
@@ -588,5 +581,5 @@ void SceneManager::ResetSkinForResize() {
     if (MainWindowImageFile.empty()) return;
     QImage picture = skinPicture(MainWindowImageFile).scaled(main.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     setBackground(&main, picture);
-    shapeTo(&main, picture);
+    zv::shapeWindow(&main, picture);
 }

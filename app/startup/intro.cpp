@@ -1,6 +1,5 @@
 #include "startup/intro.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,6 +65,7 @@ Intro::Intro() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     Text1 = new QPlainTextEdit(this);
     Text1->setGeometry(twips(240, 705, 5130, 3060));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setReadOnly(true);
     QFont font("Sans Serif");
     font.setPointSizeF(9.75);
@@ -81,7 +81,7 @@ Intro::Intro() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     Image1->setGeometry(twips(3195, 3945, 2175, 735));
     Image1->setCursor(Qt::PointingHandCursor);
     background_ = introBackground(size(), Check1->geometry(), Image1->geometry());
-    setMask(QBitmap::fromImage(background_.createMaskFromColor(QColor::fromRgb(zv::kMaskColor).rgb(), Qt::MaskOutColor)));
+    zv::shapeWindow(this, background_);
     connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
     Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
 }

@@ -9,6 +9,7 @@
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
+#include "skins/window_shape.h"
 
 class Intro : public zv::Form {
     Q_OBJECT
@@ -33,8 +34,3 @@ private:
 };
 
 Intro& intro();
-
-namespace zv {
-// The colour of the pixels a shaped window leaves out.
-inline constexpr unsigned kMaskColor = 0xFF00FF;
-}  // namespace zv

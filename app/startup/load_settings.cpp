@@ -10,6 +10,7 @@
 #include "chat/isay.h"
 #include "personality/personality_files.h"
 #include "personality/tuning_windows.h"
+#include "platform/colors.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -54,10 +55,10 @@ void applyStoredFont(const std::string& settings, const std::string& prefix, QPl
             if (auto points = zv::numberValue(*size); points && *points > 0) font.setPointSizeF(*points);
         box->setFont(font);
         if (color)
-            // System colours (negative) keep the box's own text colour.
-            if (auto c = zv::int32Value(*color); c && *c >= 0) {
+            // Negative values are system colours (top bit set).
+            if (auto c = zv::int32Value(*color)) {
                 QPalette p = box->palette();
-                p.setColor(QPalette::Text, QColor(*c & 0xFF, (*c >> 8) & 0xFF, (*c >> 16) & 0xFF));
+                p.setColor(QPalette::Text, zv::storedColor(static_cast<uint32_t>(*c)));
                 box->setPalette(p);
             }
     }

@@ -128,8 +128,11 @@ void MainInterface::showEvent(QShowEvent* event) {
     shownBefore_ = true;
     // The start-up load has given the window its size by now; it opens in the screen's middle.
     zv::quietly([this] {
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     });
 }
 

@@ -122,10 +122,11 @@ POptions::POptions() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButt
     Check2->setGeometry(box(3570, 1785));
     caption(this, "No Voices At All", twips(3825, 1740, 2800, 300));
 
-    caption(this, "Seconds Between Comments", twips(105, 2175, 1850, 285), Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Seconds Between Comments", twips(105, 2100, 1850, 435), Qt::AlignRight | Qt::AlignVCenter)
+        ->setWordWrap(true);
     Text3 = new QLineEdit(this);
     Text3->setGeometry(twips(1995, 2175, 345, 285));
-    caption(this, "CURIOSITY", twips(4590, 1830, 1755, 240), Qt::AlignCenter);
+    caption(this, "CURIOSITY", twips(4590, 2370, 1755, 270), Qt::AlignCenter);
     ucSlider4 = new zv::ucSlider(this);
     ucSlider4->readProperties({{"Min", 0}, {"Max", 99}, {"Value", 10}, {"Orientation", 0}});
     ucSlider4->placeAt(4590, 2070, 1755, 270);

@@ -15,6 +15,8 @@ constexpr std::size_t kReplyBufferText = 799;
 
 }  // namespace
 
+// Takes the engine lock itself, after asking a running search to stop, so that a line delivered
+// while another thread's turn runs ends that search instead of waiting for it.
 ZV_EXPORT void DeliverMessage(const char* line) { zv::deliverMessage(zv::textIn(line)); }
 
 ZV_EXPORT void GetFinalOutMessage(char* buffer) {

@@ -464,21 +464,17 @@ void prepareFrom(const std::vector<std::string>& entries) {
     const std::size_t count = entries.size();
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
-    p->lengths.resize(count);
-    p->start.resize(count + 1);
-    p->texts.resize(total + 2 * count);
-    char* out = p->texts.data();
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& e = entries[i];
-        p->lengths[i] = e.size();
-        p->start[i] = at;
-        out[at++] = ' ';
-        std::memcpy(out + at, e.data(), e.size());
-        at += e.size();
-        out[at++] = ' ';
+    p->lengths.reserve(count);
+    p->start.reserve(count + 1);
+    p->texts.reserve(total + 2 * count);
+    for (const std::string& e : entries) {
+        p->lengths.push_back(e.size());
+        p->start.push_back(p->texts.size());
+        p->texts += ' ';
+        p->texts += e;
+        p->texts += ' ';
     }
-    p->start[count] = at;
+    p->start.push_back(p->texts.size());
     p->facts.resize(count);
     p->subject.assign(count, SubjectState::Unknown);
 
@@ -588,6 +584,7 @@ private:
     SearchState& search_;
     // Facts, lowered texts and word index come from the memory's preparation.
     bool prepared_;
+    const PreparedStatements* preparedAtStart_ = nullptr;
     InMessageForm in_;
     bool inMessageAsksAboutYou_ = false;
     std::string trivialText_;
@@ -608,7 +605,7 @@ private:
 
 Scan::Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings,
            bool prepared)
-    : settings_(settings), search_(searchState()), prepared_(prepared) {
+    : settings_(settings), search_(searchState()), prepared_(prepared), preparedAtStart_(module().prepared.get()) {
     const EngineValues& v = engineValues();
     in_ = inMessageForm(search_.switchedInMessage);
     inMessageAsksAboutYou_ =
@@ -651,12 +648,14 @@ void Scan::findStatementsWithSearchWords(const WeightedWordRows* weightRows) {
         m.visited.assign(statements, 0);
         m.visitStamp = 0;
     }
-    auto nextStamp = [&] {
-        if (++m.visitStamp == 0) {
+    // Two fresh marks per search word: statements holding the word, and those holding its start.
+    auto nextStamps = [&] {
+        if (m.visitStamp > UINT32_MAX - 2) {
             std::fill(m.visited.begin(), m.visited.end(), 0);
-            m.visitStamp = 1;
+            m.visitStamp = 0;
         }
-        return m.visitStamp;
+        m.visitStamp += 2;
+        return std::pair<uint32_t, uint32_t>{m.visitStamp - 1, m.visitStamp};
     };
     auto markAll = [&](std::string_view needle, uint8_t term) {
         return index.visitContaining(needle, [&](uint32_t s) { m.termWords[s] |= term; });
@@ -681,13 +680,12 @@ void Scan::findStatementsWithSearchWords(const WeightedWordRows* weightRows) {
     }
     const double whole = sameWords_->value();
     for (const SameWordScorer::Word& w : sameWords_->words()) {
-        const uint32_t wholeStamp = nextStamp();
+        const auto [wholeStamp, startStamp] = nextStamps();
         const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
             if (m.visited[s] == wholeStamp) return;
             m.visited[s] = wholeStamp;
             m.sameWordTerm[s] += whole;
         });
-        const uint32_t startStamp = nextStamp();
         const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
             if (m.visited[s] == wholeStamp || m.visited[s] == startStamp) return;
             m.visited[s] = startStamp;
@@ -737,6 +735,7 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 // only when those terms add something.
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
+    if (statement >= m.termWords.size()) return 0;
     const uint8_t terms = m.termWords[statement];
     double keywordTerms = 0;
     if (keywordsEverywhere_ || (terms & kKeywordTerm)) keywordTerms = keywords_->score(t, loweredText);
@@ -771,7 +770,10 @@ Scan::Outcome Scan::walk() {
         const std::vector<std::string>& entries = memory().entries;
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
-        if (usePrepared && module().prepared->size() != entries.size()) return Outcome::Finished;
+        // A memory loaded from inside the pump ends the walk: what it prepared fits no longer.
+        if (usePrepared && (module().prepared.get() != preparedAtStart_ || preparedAtStart_->size() != entries.size())) {
+            return Outcome::Finished;
+        }
         const std::size_t current = index++;
         const std::string& t = entries[current];
         if (t.empty()) return Outcome::Finished;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "personality/tuning_windows.h"
+#include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
@@ -448,4 +449,22 @@ TEST_F(StartupRoad, SettingsFileThatCannotBeReadIsMarkedAtStart) {
     Module1::LoadSettings();
     EXPECT_TRUE(Module1::vars().SettingsFileUnreadable);
     EXPECT_EQ(Module1::vars().SettingsFileText, "");
+}
+
+TEST_F(StartupRoad, StoredTextColoursIncludeSystemColours) {
+    struct Case {
+        const char* stored;
+        uint32_t colour;
+    } cases[] = {{"255", 0x0000FF}, {"16711680", 0xFF0000}, {"-2147483633", zv::kSysButtonFace}};
+    for (const Case& c : cases) {
+        SetUp();
+        prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\nZuvaFontColor=") + c.stored +
+                "\r\nUserFontColor=" + c.stored + "\r\n");
+        start();
+        QColor expected = zv::storedColor(c.colour);
+        MainInterface& main = mainInterface();
+        for (QPlainTextEdit* box : {main.Text1, chatWindow().Text1, main.Text2, chatWindow().Text2})
+            EXPECT_EQ(box->palette().color(QPalette::Text), expected) << c.stored;
+        TearDown();
+    }
 }

@@ -190,6 +190,22 @@ TEST_F(ReplyRoadTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
     EXPECT_EQ(IsJEMActive(), 0);
 }
 
+TEST_F(ReplyRoadTest, AMemoryLoadedFromThePumpEndsTheWalkSafely) {
+    LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "Cats again here now.", "end"}).c_str());
+    std::string larger;
+    for (int i = 0; i < 500; ++i) larger += "Cats number " + std::to_string(i) + " purr.\r\n\r\n";
+    PumpProbe probe;
+    probe.action = [&] { LoadMemory(larger.c_str()); };
+    const ZvHostServices services = pumpWith(probe);
+    SetHostServices(&services);
+    DeliverMessage("cats");
+    EXPECT_EQ(IsJEMActive(), 0);
+    // The next turn works on the new memory.
+    DeliverMessage("cats");
+    EXPECT_GE(zv::searchState().candidateCount, 2);
+    EXPECT_NE(zv::candidateAtRank(0).find("Cats number"), std::string::npos);
+}
+
 TEST_F(ReplyRoadTest, ForceReturnFromAnotherThreadEndsTheSearch) {
     std::string memory;
     for (int i = 0; i < 2000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";

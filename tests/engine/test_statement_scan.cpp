@@ -363,4 +363,34 @@ TEST_F(StatementScanTest, PreparedScanRanksExactlyAsTheStraightforwardOne) {
     zv::setScanUsesPreparedIndexForTests(true);
 }
 
+// A memory this large is prepared beside the load; the scan right after the load waits for it.
+TEST_F(StatementScanTest, LargeMemoryPreparedBesideTheLoadRanksAsTheStraightforwardScan) {
+    const std::vector<std::string> words = {"cat", "dog", "rain", "music", "tea", "garden", "Love", "you",
+                                            "I", "my", "me", "kiss", "sex", "?", "=", "the", "sky", "blue"};
+    std::string text;
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % static_cast<uint32_t>(words.size());
+    };
+    for (int i = 0; i < 21000; ++i) {
+        std::string statement = "Statement";
+        for (int w = 0; w < 6; ++w) statement += " " + words[next()];
+        text += statement + ".\r\n\r\n";
+    }
+    LoadDT2("%cat{|x|kitten|dog|\r\n%rain{|x|sky|blue|\r\n\r\n");
+    std::vector<std::vector<std::string>> rankings;
+    for (bool prepared : {true, false}) {
+        zv::setScanUsesPreparedIndexForTests(prepared);
+        LoadMemory(text.c_str());
+        zv::selectionState().suppress.love = 1;
+        settings.minimumScore = 10;
+        scan("cats and rain");
+        rankings.push_back(ranking());
+    }
+    zv::setScanUsesPreparedIndexForTests(true);
+    EXPECT_GT(rankings[0].size(), 100u);
+    EXPECT_EQ(rankings[0], rankings[1]);
+}
+
 }  // namespace

@@ -259,6 +259,48 @@ TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {
     EXPECT_EQ(dataFile("Spellchecker.dat").find('#'), std::string::npos);
 }
 
+// A row whose list text is empty counts as no selection: Edit opens nothing and Delete removes
+// nothing, while a row beside it still works.
+TEST_F(ChatWindows, ARowWithAnEmptyListTextCanBeNeitherEditedNorDeleted) {
+    const fs::path data = fs::path(Module1::vars().DataRoot) / "Data";
+    const std::string rules = "a#\r\n#c\r\nb#B\r\n";
+    std::ofstream(data / "ISayYouSay.dat", std::ios::binary) << rules;
+    ISay& isay = iSay();
+    isay.ListISays();
+    ASSERT_EQ(isay.List1->count(), 3);
+    for (int row : {0, 1}) {  // the rule without a phrase text, then the one without answers
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(isay.List1->item(row)->text().isEmpty() || isay.List2->item(row)->text().isEmpty());
+        isay.List1->setCurrentRow(row);
+        isay.Image2_Click();
+        EXPECT_EQ(zv::formIfLoaded<ISayEdit>(), nullptr);
+        EXPECT_TRUE(zv::chat::chatTurn().state().isay.ISayEditLine.empty());
+        isay.Image3_Click();
+        EXPECT_EQ(dataFile("ISayYouSay.dat"), rules);
+    }
+    isay.List1->setCurrentRow(2);
+    isay.Image3_Click();
+    EXPECT_EQ(dataFile("ISayYouSay.dat").find("b#B"), std::string::npos);
+
+    const std::string pairs = "a#b\r\n#x\r\nc#\r\n";
+    std::ofstream(data / "Spellchecker.dat", std::ios::binary) << pairs;
+    Spellchecker& spell = spellchecker();
+    spell.ListSpellCheker();
+    ASSERT_EQ(spell.List1->count(), 3);
+    for (int row : {1, 2}) {  // no misspelling, then no correction: neither opens for editing
+        SCOPED_TRACE(row);
+        spell.List1->setCurrentRow(row);
+        spell.Image1_Click();
+        EXPECT_EQ(zv::formIfLoaded<SpellEdit>(), nullptr);
+    }
+    spell.List1->setCurrentRow(1);
+    spell.Image2_Click();
+    EXPECT_EQ(dataFile("Spellchecker.dat"), pairs);
+    spell.List1->setCurrentRow(2);  // its misspelling is there, so it can go
+    spell.Image2_Click();
+    EXPECT_EQ(dataFile("Spellchecker.dat").find("c#"), std::string::npos);
+}
+
 TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {
     MainInterface& main = shownMain();
     engine.replies = {"Hi there."};

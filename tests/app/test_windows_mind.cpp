@@ -1,0 +1,277 @@
+// Mind profiles and the tuning window: the profile file's form, loading a profile into the
+// program, the sliders and the engine, and the window's own load, list, save and delete.
+#include "personality/mind_profiles.h"
+#include "personality/tuning_windows.h"
+#include "platform/qttext.h"
+#include "windows_fixture.h"
+
+namespace {
+
+using zvtest::presenter;
+
+TEST(MindProfileFile, NumbersAreWrittenWithTwoDigitsAtLeast) {
+    const std::pair<int, const char*> cases[] = {{0, "00"}, {5, "05"}, {9, "09"}, {10, "10"}, {50, "50"}, {120, "120"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(zv::mindProfileNumber(value), text);
+}
+
+TEST(MindProfileFile, AProfileReadsBackWhatWasWritten) {
+    zv::MindValues m;
+    m.minimumRel = 120;
+    m.masterRel = 7;
+    m.sameWord = 0;
+    m.independence = 20;
+    m.relVar[4] = 30;
+    m.relatedWord = 15;
+    m.questFreq = 99;
+    m.wordWeightsOn = true;
+    const std::string text = zv::buildMindProfile("Mine", m, "Two\r\nlines");
+    EXPECT_EQ(text,
+              "Profile=Mine:120,07,00,20,00,00,00,00,30,15,99,00,01,Z1,\r\n"
+              "MineNoteBegin--Two\r\nlines--MineNoteEnd\r\n");
+    auto fields = zv::mindProfileFields(text, "Mine");
+    ASSERT_TRUE(fields);
+    ASSERT_EQ(fields->size(), 14u);
+    EXPECT_EQ((*fields)[0], "120");
+    EXPECT_EQ((*fields)[zv::kFieldRelVar5 + 3], "30");
+    EXPECT_EQ(zv::mindProfileFlag((*fields)[zv::kFieldWordWeights - 1]), true);
+    EXPECT_EQ((*fields)[13], "Z1");
+    zv::MindNote note = zv::mindProfileNote(text, "Mine");
+    EXPECT_TRUE(note.complete);
+    EXPECT_EQ(note.text, "Two\r\nlines");
+}
+
+TEST(MindProfileFile, ReadingFindsItsMarkersAndNothingElse) {
+    EXPECT_FALSE(zv::mindProfileFields("Profile=Other:1,2,", "Mine"));
+    EXPECT_FALSE(zv::mindProfileFields("anything", ""));
+    // Fields stop at the last comma.
+    EXPECT_EQ(zv::mindProfileFields("Profile=P:1,2,3", "P"), (std::vector<std::string>{"1", "2"}));
+    for (const char* flag : {"1", "", "001", "10"}) EXPECT_FALSE(zv::mindProfileFlag(flag)) << flag;
+    EXPECT_EQ(zv::mindProfileFlag("00"), false);
+    zv::MindNote open = zv::mindProfileNote("PNoteBegin--unfinished", "P");
+    EXPECT_TRUE(open.found);
+    EXPECT_FALSE(open.complete);
+    EXPECT_FALSE(zv::mindProfileNote("no note", "P").found);
+}
+
+TEST(MindProfileFile, SavingOverKeepsTheRestOfTheFile) {
+    const std::string file = "kept text\r\nProfile=P:01,02,Z1,\r\nPNoteBegin--old--PNoteEnd\r\n";
+    EXPECT_EQ(zv::withoutMindProfile(file, "P"), "kept text\r\n\r\n");
+    EXPECT_FALSE(zv::withoutMindProfile("Profile=P:01,\r\n", "P"));  // no note block
+    EXPECT_FALSE(zv::withoutMindProfile("PNoteBegin--x--PNoteEnd", "P"));
+    EXPECT_TRUE(zv::isDefaultMindProfile("Default-3.8"));
+    EXPECT_TRUE(zv::isDefaultMindProfile("DEFAULT-3.8"));
+    EXPECT_FALSE(zv::isDefaultMindProfile("Default-3.9"));
+}
+
+class MindTuning : public zvtest::WindowsTest {
+protected:
+    MindEd& loaded(bool engineInUse) {
+        Module1::vars().UseCPPEngine = engineInUse;
+        MindEd& w = mindEd();
+        engine.calls.clear();
+        presenter().shown.clear();
+        return w;
+    }
+    std::vector<std::string> callsWithArgs() const {
+        std::vector<std::string> all;
+        for (const auto& c : engine.calls) all.push_back(c.name + "(" + c.args + ")");
+        return all;
+    }
+};
+
+TEST_F(MindTuning, LoadingAProfileSetsTheValuesTheSlidersTheBoxTheNoteAndTheEngine) {
+    write("Data/Mine.mtd",
+          "Profile=Mine:120,60,07,12,01,02,03,04,05,11,44,09,00,Z1,\r\n"
+          "MineNoteBegin--A calm mind.--MineNoteEnd\r\n");
+    auto& v = Module1::vars();
+    v.WordWeightsOn = true;
+    MindEd& w = loaded(true);
+    w.LoadMindProfile("Mine");
+    EXPECT_EQ(v.MinimumRel, "120");
+    EXPECT_EQ(v.MasterRel, "60");
+    EXPECT_EQ(v.SameWord, "9");  // the twelfth field has the last word
+    EXPECT_EQ(v.Independence, "12");
+    EXPECT_EQ(v.RelVar5, "1");
+    EXPECT_EQ(v.RelVar9, "5");
+    EXPECT_EQ(v.RelatedWord, "11");
+    EXPECT_EQ(v.QuestFreq, "44");
+    EXPECT_FALSE(v.WordWeightsOn);
+    EXPECT_EQ(w.ucSlider5->Value(), 120);
+    EXPECT_EQ(w.ucSlider1->Value(), 60);
+    EXPECT_EQ(w.ucSlider7->Value(), 9);
+    EXPECT_EQ(w.ucSlider6->Value(), 11);
+    EXPECT_EQ(w.ucSlider8->Value(), 12);
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(w.Text1->toPlainText(), "A calm mind.");
+    std::vector<std::string> calls = callsWithArgs();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 5, calls.end()),
+              (std::vector<std::string>{"ChangeMaximumRelevance(60)", "ChangeMinimumRelevance(120)",
+                                        "ChangeSameWordValue(9)", "ChangeRelatedWordValue(11)",
+                                        "WordWeightsDisable()"}));
+    EXPECT_EQ(engine.argsOf("SetIndependence"), "12");  // through the slider's own handler
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+TEST_F(MindTuning, WithoutTheEngineOnlyTheProgramChanges) {
+    write("Data/Mine.mtd", "Profile=Mine:30,60,07,00,00,00,00,00,05,11,10,07,01,Z1,\r\n");
+    MindEd& w = loaded(false);
+    w.LoadMindProfile("Mine");
+    EXPECT_EQ(Module1::vars().MinimumRel, "30");
+    EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(MindTuning, FailuresAreSilentUntilTheGreetingAndReportedAfter) {
+    auto& v = Module1::vars();
+    v.MinimumRel = "25";
+    MindEd& w = loaded(true);
+    w.LoadMindProfile("Missing");
+    EXPECT_TRUE(presenter().shown.empty());
+    // The current values still go to the sliders and the engine.
+    EXPECT_EQ(w.ucSlider5->Value(), 25);
+    EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "25");
+
+    v.StartupDone = true;
+    w.LoadMindProfile("Missing");
+    ASSERT_FALSE(presenter().shown.empty());
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MindEd.LoadMindProfile"), std::string::npos);
+
+    // A field that is no number keeps the value it would have set.
+    presenter().shown.clear();
+    write("Data/Odd.mtd", "Profile=Odd:abc,61,\r\n");
+    w.LoadMindProfile("Odd");
+    EXPECT_EQ(v.MinimumRel, "25");
+    EXPECT_EQ(v.MasterRel, "61");
+    EXPECT_TRUE(shownText("Type mismatch"));
+}
+
+TEST_F(MindTuning, AnEmptyOrUnsafeNameLoadsNothing) {
+    write("Data/x.mtd", "Profile=..\\Data\\x:99,\r\n");
+    MindEd& w = loaded(true);
+    w.LoadMindProfile("");
+    EXPECT_TRUE(engine.calls.empty());
+    Module1::vars().MinimumRel = "3";
+    w.LoadMindProfile("..\\Data\\x");
+    EXPECT_EQ(Module1::vars().MinimumRel, "3");
+}
+
+TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
+    auto& v = Module1::vars();
+    v.MasterRel = "120";
+    v.MinimumRel = "200";
+    v.Scope = "333";
+    v.MessageDelay = 5;
+    v.ReturnImmediately = true;
+    v.Recursion = 2;
+    v.UseCPPEngine = true;
+    MindEd& w = mindEd();
+    EXPECT_EQ(v.MasterRel, "99");
+    EXPECT_EQ(v.MinimumRel, "150");
+    EXPECT_EQ(w.ucSlider1->Value(), 99);
+    EXPECT_EQ(engine.argsOf("ChangeScopeValue"), "333");
+    EXPECT_EQ(zv::fromQt(w.Text2->text()), "5");
+    EXPECT_TRUE(w.Check2->isChecked());
+    EXPECT_TRUE(w.Option2->isChecked());
+    EXPECT_TRUE(w.Label1->text().isEmpty());
+    // A slider set to the value it has calls nothing.
+    engine.calls.clear();
+    w.ucSlider6->setValue(w.ucSlider6->Value());
+    EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(MindTuning, SecondsBoxAndReturnBox) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int16_t delay;
+    } cases[] = {{"7", "7", 7}, {"0", "0", 0}, {"-3", "-3", -3}, {"soon", "8", 8}, {"", "", 8}};
+    MindEd& w = loaded(true);
+    for (const Case& c : cases) {
+        w.Text2->setText("1");
+        w.Text2->setText(c.typed);
+        EXPECT_EQ(zv::fromQt(w.Text2->text()), c.shown) << c.typed;
+        EXPECT_EQ(Module1::vars().MessageDelay, c.delay) << c.typed;
+    }
+    w.Check2->setChecked(false);
+    EXPECT_FALSE(Module1::vars().ReturnImmediately);
+}
+
+TEST_F(MindTuning, ListsProfilesAndShowsTheNoteOfTheOneClicked) {
+    write("Data/Calm.mtd", "Profile=Calm:01,\r\nCalmNoteBegin--Quiet.--CalmNoteEnd\r\n");
+    write("Data/Bold.mtd", "Profile=Bold:01,\r\n");
+    write("Data/Settings.dat", "x\r\n");
+    MindEd& w = loaded(true);
+    ASSERT_EQ(w.List2->count(), 2);
+    EXPECT_EQ(w.List2->item(0)->text(), "Bold");
+    EXPECT_EQ(w.List2->item(1)->text(), "Calm");
+    w.List2->setCurrentRow(1);
+    EXPECT_EQ(w.Text1->toPlainText(), "Quiet.");
+    w.List2->setCurrentRow(0);  // no note: the box keeps what it showed
+    EXPECT_EQ(w.Text1->toPlainText(), "Quiet.");
+}
+
+TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
+    const std::string shipped = "Profile=Default-3.8:00,\r\nDefault-3.8NoteBegin--x--Default-3.8NoteEnd\r\n";
+    write("Data/Default-3.8.mtd", shipped);
+    MindEd& w = loaded(true);
+    w.List2->setCurrentRow(0);
+    w.Image2_Click();
+    EXPECT_TRUE(presenter().showed("Can't save over Default! Make a new one by clicking Save As."));
+    w.Image4_Click();
+    EXPECT_TRUE(presenter().showed("Can't delete Defaults."));
+    EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
+    SaveMindProf& save = saveMindProf();
+    save.Text1->setText("DEFAULT-3.8");
+    save.Picture1_Click();
+    EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
+    EXPECT_EQ(w.List2->count(), 1);
+}
+
+TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
+    write("Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n");
+    auto& v = Module1::vars();
+    v.MinimumRel = "40";
+    v.SameWord = "8";
+    MindEd& w = loaded(true);
+    w.List2->setCurrentRow(0);
+    w.Text1->setPlainText("new note");
+    w.Image2_Click();
+    EXPECT_TRUE(presenter().showed("Your profile has been saved."));
+    const std::string saved = read("Data/Mine.mtd");
+    EXPECT_EQ(saved.rfind("\r\nProfile=Mine:40,", 0), 0u) << saved;
+    EXPECT_NE(saved.find(",08,00,Z1,\r\nMineNoteBegin--new note--MineNoteEnd\r\n"), std::string::npos) << saved;
+
+    w.Image3_Click();
+    SaveMindProf& save = saveMindProf();
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_TRUE(save.Text1->text().isEmpty());
+    save.Text1->setText("../Escape");
+    save.Picture1_Click();
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Escape.mtd"));
+    EXPECT_EQ(w.List2->count(), 1);
+    save.Text1->setText("Second");
+    w.Text1->setPlainText(
+        "Current settings reflect the values that were present when the program was last shut down. To load a "
+        "profile please click on it and hit LOAD.");
+    save.Picture1_Click();
+    EXPECT_FALSE(save.isVisible());
+    EXPECT_NE(read("Data/Second.mtd").find("SecondNoteBegin-- --SecondNoteEnd"), std::string::npos);
+    ASSERT_EQ(w.List2->count(), 2);
+    EXPECT_EQ(w.List2->item(1)->text(), "Second");
+
+    w.List2->setCurrentRow(1);
+    w.Image4_Click();
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Second.mtd"));
+    EXPECT_EQ(w.List2->count(), 1);
+}
+
+TEST_F(MindTuning, ClosingHidesUntilTheExit) {
+    MindEd& w = loaded(true);
+    w.show();
+    EXPECT_FALSE(w.unload());
+    EXPECT_FALSE(w.isVisible());
+    Module1::vars().ShuttingDown = true;
+    EXPECT_TRUE(w.unload());
+}
+
+}  // namespace

@@ -146,13 +146,6 @@ std::string withoutChar(std::string_view text, char c) {
     return out;
 }
 
-std::string trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::vector<std::string> splitCrLf(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t from = 0;

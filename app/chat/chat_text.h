@@ -42,8 +42,6 @@ void tidyLineBreaks(std::string& text);
 
 // Removes every occurrence of c.
 std::string withoutChar(std::string_view text, char c);
-// Blanks only (not tabs or line breaks) removed at both ends.
-std::string trimBlanks(std::string_view text);
 
 // Splits on CR LF; a text that ends in CR LF gives a last empty piece.
 std::vector<std::string> splitCrLf(std::string_view text);

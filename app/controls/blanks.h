@@ -10,11 +10,4 @@ inline bool isBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-inline std::string trimBlanks(std::string_view text) {
-    const std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const std::size_t e = text.find_last_not_of(' ');
-    return std::string(text.substr(b, e - b + 1));
-}
-
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "controls/popup_logic.h"
 
+#include "zv/text.h"
+
 namespace zv {
 
 std::vector<MenuPiece> menuPieces(std::string_view list) {

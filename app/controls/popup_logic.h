@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/blanks.h"
 
 namespace zv {
 

@@ -3,6 +3,7 @@
 // use. It has no limit on the number of items, and with no active window it shows unowned.
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -10,9 +11,6 @@
 #include <string>
 
 #include "controls/popup_logic.h"
-
-class QMenu;
-class QWidget;
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 // The start-up load: from the initial state to a ready main window. Every step runs even when an
 // earlier one failed; a failing step is skipped without a report.
 #include <QGuiApplication>
-#include <QPixmap>
+#include <QImage>
 #include <QScreen>
 #include <cmath>
 #include <optional>
@@ -88,8 +88,9 @@ void LoadSettings() {
     quietly([&] { v.BlinkFrame = 1; });
     quietly([&] {
         if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
-            QPixmap ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
-            for (int i = 1; i <= 5; ++i) main.EasyButton[i]->setPixmap(ball);
+            const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
+            if (!ball.isNull())
+                for (int i = 1; i <= 5; ++i) main.EasyButton[i]->setPicture(ball);
         }
         if (dataFileExists("Sounds\\MagicBall\\twang1.wav"))
             for (int i = 1; i <= 5; ++i) v.BallSoundName[i] = "twang1";

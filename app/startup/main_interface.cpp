@@ -34,6 +34,19 @@ int16_t nearest16(double x) {
     return static_cast<int16_t>(r);
 }
 
+// A magic ball as the design places it: hidden, silent, no caption, 46 pixels square until the
+// start-up gives it its picture. The main window measures in pixels, so the balls' Left and Top
+// are pixels too.
+zv::EasyButton* ballButton(QWidget* parent) {
+    auto* ball = new zv::EasyButton(parent);
+    ball->hide();
+    ball->readProperties({{"Caption", ""}, {"UseSound", 0}, {"Align", 0}, {"BackColor", 0xC0C0C0u},
+                          {"ForeColor", 0x80000012u}});
+    ball->setHostUnitsPerPixel(1);
+    ball->placeAt(0, 0, 46, 46);
+    return ball;
+}
+
 zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
     auto* area = new zv::PictureArea(parent);
     area->setText(caption);
@@ -61,10 +74,7 @@ MainInterface::MainInterface() : zv::Form(kName) {
     Image2 = clickArea(this, "_");
     Image3 = clickArea(this, "Menu");
     EasyButton[0] = nullptr;
-    for (int i = 1; i <= 5; ++i) {
-        EasyButton[i] = new QLabel(this);
-        EasyButton[i]->hide();
-    }
+    for (int i = 1; i <= 5; ++i) EasyButton[i] = ballButton(this);
 
     Timer3 = new zv::Timer(this, kName, "Timer3", 1000, false);
     Timer3->onTimer([this] { Timer3_Timer(); });

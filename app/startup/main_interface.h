@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/easy_button.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"
@@ -28,7 +29,7 @@ public:
     zv::PictureArea* Image5;    // message replace
     zv::PictureArea* Image6;    // thinking indicator
     zv::PictureArea* Image7;    // auto-talk toggle
-    QLabel* EasyButton[6];      // 1 to 5: the magic-ball buttons
+    zv::EasyButton* EasyButton[6];  // 1 to 5: the magic balls (0 unused)
     zv::Timer* Timer3;          // idle talk, 1000 ms
     zv::Timer* Timer9;          // exit script, 600 ms
     zv::Timer* Timer11;         // start-up greeting, 100 ms

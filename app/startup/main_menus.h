@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <QMenu>  // popup_menu.h returns its QMenu inline
-
 #include "controls/popup_menu.h"
 #include "platform/form.h"
 

@@ -19,4 +19,12 @@ int randomPick(int count) {
     return randomInt() % count;
 }
 
+int randomPosition(int count) {
+    if (count <= 32768) return randomPick(count);
+    const int high = randomInt();
+    const int low = randomInt();
+    return static_cast<int>(((static_cast<uint32_t>(high) << 15) | static_cast<uint32_t>(low)) %
+                            static_cast<uint32_t>(count));
+}
+
 }  // namespace zv

@@ -33,6 +33,13 @@ std::string trimSpaces(std::string_view t) {
     return std::string(t.substr(b, e - b));
 }
 
+std::string trimBlanks(std::string_view t) {
+    const std::size_t b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const std::size_t e = t.find_last_not_of(' ');
+    return std::string(t.substr(b, e - b + 1));
+}
+
 int firstCharCode(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
 
 std::string piece(std::string_view t, long long pos, long long count) {

@@ -144,7 +144,8 @@ void takeRandomFallback() {
     std::string chosen;
     // An empty memory has no position to draw: nothing is chosen and no counter moves.
     if (!m.text.empty()) {
-        m.cursor = randomPick(static_cast<int>(std::min<std::size_t>(m.text.size(), INT32_MAX)));
+        // A single draw only reaches the first 32,768 characters; long memories need the wider pick.
+        m.cursor = randomPosition(static_cast<int>(std::min<std::size_t>(m.text.size(), INT32_MAX)));
         chosen = entryAtMemoryCursor();
         bumpUsageCounter(chosen);
     }

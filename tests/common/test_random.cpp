@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "zv/random.h"
@@ -36,6 +37,28 @@ TEST(Random, UnitCanReachOne) {
     bool sawOne = false;
     for (int i = 0; i < 200000 && !sawOne; ++i) sawOne = zv::randomUnit() == 1.0f;
     EXPECT_TRUE(sawOne);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Random, PositionAmongManyReachesTheWholeRange) {
+    // Small counts keep the classic single draw, so stored sequences stay the same.
+    zv::reseedRandom(7);
+    const int single = zv::randomPick(1000);
+    zv::reseedRandom(7);
+    EXPECT_EQ(zv::randomPosition(1000), single);
+
+    const int count = 5'000'000;
+    int highest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int p = zv::randomPosition(count);
+        ASSERT_GE(p, 0);
+        ASSERT_LT(p, count);
+        highest = std::max(highest, p);
+    }
+    EXPECT_GT(highest, count / 2);  // a single 15-bit draw could never pass 32767
 }
 
 }  // namespace

@@ -199,6 +199,18 @@ TEST(CaseAndBlanks, TrimRemovesAllSixWhiteSpaceCharacters) {
     EXPECT_FALSE(zv::isWhiteSpace('\0'));
 }
 
+TEST(CaseAndBlanks, BlankTrimKeepsOtherWhiteSpace) {
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    };
+    for (const Case& c : {Case{"  a b  ", "a b"}, Case{"\ta \t", "\ta \t"}, Case{" \r\nx\r\n ", "\r\nx\r\n"},
+                          Case{"   ", ""}, Case{"", ""}, Case{" \xA0 ", "\xA0"}, Case{"x", "x"}})
+        EXPECT_EQ(zv::trimBlanks(c.text), c.trimmed) << '[' << c.text << ']';
+    // A text with a NUL inside is trimmed as a whole, not cut at the NUL.
+    EXPECT_EQ(zv::trimBlanks(std::string_view(" a\0b ", 5)), std::string("a\0b", 3));
+}
+
 TEST(CaseAndBlanks, FirstCharCodeIsUnsigned) {
     EXPECT_EQ(zv::firstCharCode("\xE9t\xE9"), 233);
     EXPECT_EQ(zv::firstCharCode("A"), 65);

@@ -37,6 +37,8 @@ char lowerChar(char c);
 char upperChar(char c);
 bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR
 std::string trimSpaces(std::string_view t);
+// Only the blank (code 32) is trimmed at both ends: a tab or a line break at an end stays.
+std::string trimBlanks(std::string_view t);
 int firstCharCode(std::string_view t);  // 0..255; 0 for empty
 
 // Clamped substring helpers: a negative position or count counts as 0, the piece ends at the end.

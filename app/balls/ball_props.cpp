@@ -2,13 +2,14 @@
 
 #include <QLabel>
 
+#include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "startup/module1.h"
 
 namespace {
 constexpr const char* kName = "BallProps";
 
-QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+using zv::twips;
 
 void caption(QWidget* parent, const char* text, QRect place) {
     auto* label = new QLabel(text, parent);

@@ -1,7 +1,6 @@
-// Blank tests of the controls' texts: only the space counts as blank (a tab belongs to a caption).
+// The blank test of the controls' texts: only the space counts as blank (a tab belongs to a caption).
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace zv {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "controls/blanks.h"
 #include "platform/qttext.h"
 
 namespace zv {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "personality/personality_files.h"
+#include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
@@ -15,18 +16,7 @@
 namespace {
 constexpr const char* kName = "LoadPersonality";
 
-QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
-
-zv::PictureArea* button(QWidget* parent, const char* text, QRect place) {
-    auto* area = new zv::PictureArea(parent);
-    area->setText(text);
-    area->setAlignment(Qt::AlignCenter);
-    area->setFrameShape(QFrame::Panel);
-    area->setFrameShadow(QFrame::Raised);
-    area->setCursor(Qt::PointingHandCursor);
-    area->setGeometry(place);
-    return area;
-}
+using zv::twips;
 
 std::string personalityPath(const std::string& name, const char* extension) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
@@ -59,8 +49,8 @@ LoadPersonality::LoadPersonality() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     Text2 = new QLineEdit(this);
     Text2->setGeometry(twips(3240, 3240, 480, 375));
     Text2->setFont(QFont("Sans Serif", 12, QFont::Bold));
-    Image1 = button(this, "Load Personality", twips(960, 3840, 1710, 825));
-    Image2 = button(this, "Save Note", twips(2760, 3840, 1650, 810));
+    Image1 = zv::raisedButton(this, "Load Personality", twips(960, 3840, 1710, 825));
+    Image2 = zv::raisedButton(this, "Save Note", twips(2760, 3840, 1650, 810));
     SavePersonalityTimer = new zv::Timer(this, kName, "SavePersonalityTimer", 60000, true);
     SavePersonalityTimer->onTimer([this] { SavePersonalityTimer_Timer(); });
 

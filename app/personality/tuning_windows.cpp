@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "controls/pixel_slider.h"
 #include "personality/mind_profiles.h"
+#include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -27,15 +29,6 @@ void hideUnlessShuttingDown(QWidget* w, int16_t& cancel) {
     }
 }
 
-// A slider measured in the window's pixels, with the design's range and first value.
-zv::ucSlider* slider(QWidget* parent, int min, int max, int value, QRect place) {
-    auto* s = new zv::ucSlider(parent);
-    s->setHostUnitsPerPixel(1);
-    s->readProperties({{"Min", min}, {"Max", max}, {"Value", value}, {"Orientation", 0}, {"BackColor", 0xC4D1E3u}});
-    s->placeAt(place.x(), place.y(), place.width(), place.height());
-    return s;
-}
-
 // The texts the design's background picture carries, as captions beside their controls.
 QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold = false) {
     auto* label = new QLabel(text, parent);
@@ -47,17 +40,6 @@ QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold = f
         label->setFont(f);
     }
     return label;
-}
-
-zv::PictureArea* hotSpot(QWidget* parent, const QString& text, QRect place) {
-    auto* area = new zv::PictureArea(parent);
-    area->setText(text);
-    area->setAlignment(Qt::AlignCenter);
-    area->setFrameShape(QFrame::Panel);
-    area->setFrameShadow(QFrame::Raised);
-    area->setCursor(Qt::PointingHandCursor);
-    area->setGeometry(place);
-    return area;
 }
 
 int16_t number16(const std::string& value) { return zv::int16Value(value).value_or(0); }
@@ -133,35 +115,35 @@ MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeBu
     constexpr const char* kName = "MindEd";
 
     caption(this, "Minimum Relevance", {29, 22, 176, 20}, true);
-    ucSlider5 = slider(this, 0, 150, 0, {29, 43, 176, 26});
-    Picture15 = hotSpot(this, "?", {223, 40, 26, 28});
+    ucSlider5 = zv::pixelSlider(this, 0, 150, 0, {29, 43, 176, 26});
+    Picture15 = zv::raisedButton(this, "?", {223, 40, 26, 28});
     caption(this, "Stay On Topic", {28, 112, 176, 20}, true);
-    ucSlider7 = slider(this, 0, 50, 0, {28, 133, 176, 26});
-    Picture9 = hotSpot(this, "?", {219, 129, 26, 28});
+    ucSlider7 = zv::pixelSlider(this, 0, 50, 0, {28, 133, 176, 26});
+    Picture9 = zv::raisedButton(this, "?", {219, 129, 26, 28});
     caption(this, "Related Topics", {30, 199, 176, 20}, true);
-    ucSlider6 = slider(this, 0, 50, 0, {30, 220, 176, 26});
-    Picture14 = hotSpot(this, "?", {216, 215, 26, 28});
-    ucSlider1 = slider(this, 0, 99, 0, {0, 0, 176, 26});
+    ucSlider6 = zv::pixelSlider(this, 0, 50, 0, {30, 220, 176, 26});
+    Picture14 = zv::raisedButton(this, "?", {216, 215, 26, 28});
+    ucSlider1 = zv::pixelSlider(this, 0, 99, 0, {0, 0, 176, 26});
     ucSlider1->hide();
-    ucSlider8 = slider(this, 0, 20, 0, {0, 0, 176, 26});
+    ucSlider8 = zv::pixelSlider(this, 0, 20, 0, {0, 0, 176, 26});
     ucSlider8->hide();
-    ucSlider13 = slider(this, 30, 5000, 30, {0, 0, 176, 26});
+    ucSlider13 = zv::pixelSlider(this, 30, 5000, 30, {0, 0, 176, 26});
     ucSlider13->hide();
-    ucSlider9 = slider(this, 1, 30, 1, {30, 496, 176, 26});
+    ucSlider9 = zv::pixelSlider(this, 1, 30, 1, {30, 496, 176, 26});
 
-    Image6 = hotSpot(this, "Related", {313, 33, 163, 27});
-    Image9 = hotSpot(this, "WordImage", {313, 72, 163, 32});
-    Image10 = hotSpot(this, "WordWeights", {307, 118, 163, 30});
+    Image6 = zv::raisedButton(this, "Related", {313, 33, 163, 27});
+    Image9 = zv::raisedButton(this, "WordImage", {313, 72, 163, 32});
+    Image10 = zv::raisedButton(this, "WordWeights", {307, 118, 163, 30});
     Check1 = new QCheckBox(this);
     Check1->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);
 
     List2 = new QListWidget(this);
     List2->setGeometry(12, 276, 118, 95);
-    Image1 = hotSpot(this, "LOAD", {130, 275, 72, 22});
-    Image2 = hotSpot(this, "SAVE", {129, 299, 72, 22});
-    Image3 = hotSpot(this, "SAVE AS", {129, 327, 72, 22});
-    Image4 = hotSpot(this, "DELETE", {128, 354, 72, 22});
+    Image1 = zv::raisedButton(this, "LOAD", {130, 275, 72, 22});
+    Image2 = zv::raisedButton(this, "SAVE", {129, 299, 72, 22});
+    Image3 = zv::raisedButton(this, "SAVE AS", {129, 327, 72, 22});
+    Image4 = zv::raisedButton(this, "DELETE", {128, 354, 72, 22});
     caption(this, "Notes:", {320, 262, 100, 18}, true);
     Text1 = new QPlainTextEdit(this);
     Text1->setGeometry(320, 282, 385, 88);
@@ -174,7 +156,7 @@ MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeBu
     big.setBold(true);
     big.setPointSize(12);
     Label1->setFont(big);
-    Picture2 = hotSpot(this, "?", {144, 399, 26, 28});
+    Picture2 = zv::raisedButton(this, "?", {144, 399, 26, 28});
     caption(this, "Maximum Seconds to Process:", {250, 401, 215, 20}, true);
     Text2 = new QLineEdit(this);
     Text2->setGeometry(471, 398, 36, 24);
@@ -184,7 +166,7 @@ MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeBu
     caption(this, "Return immediately if Done", {520, 380, 190, 20}, true);
     Check2 = new QCheckBox(this);
     Check2->setGeometry(578, 410, 14, 14);
-    Picture3 = hotSpot(this, "?", {668, 399, 26, 28});
+    Picture3 = zv::raisedButton(this, "?", {668, 399, 26, 28});
 
     Option1 = new QRadioButton("1", this);
     Option2 = new QRadioButton("2", this);
@@ -450,7 +432,7 @@ SaveMindProf::SaveMindProf() : zv::Form("SaveMindProf", nullptr, Qt::Dialog | Qt
     QFont bold = Text1->font();
     bold.setBold(true);
     Text1->setFont(bold);
-    Picture1 = hotSpot(this, "Save", {123, 75, 70, 19});
+    Picture1 = zv::raisedButton(this, "Save", {123, 75, 70, 19});
     Picture1->onClick = zv::guardedSlot("SaveMindProf", "Picture1_Click", [this] { Picture1_Click(); });
 }
 
@@ -487,9 +469,9 @@ ViriradEviv::ViriradEviv() : zv::Form("ViriradEviv", nullptr, Qt::Dialog | Qt::W
     Check1 = new QCheckBox(this);
     Check1->setGeometry(16, 23, 14, 14);
     caption(this, "Value multiplier", {16, 56, 200, 20}, true);
-    ucSlider4 = slider(this, 0, 10, 0, {16, 78, 176, 26});
-    Picture2 = hotSpot(this, "?", {200, 76, 26, 28});
-    Image1 = hotSpot(this, "Check For Update", {16, 120, 176, 30});
+    ucSlider4 = zv::pixelSlider(this, 0, 10, 0, {16, 78, 176, 26});
+    Picture2 = zv::raisedButton(this, "?", {200, 76, 26, 28});
+    Image1 = zv::raisedButton(this, "Check For Update", {16, 120, 176, 30});
     Label1 = new QLabel(this);
     Label1->setGeometry(16, 160, 330, 20);
     connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot("ViriradEviv", "Check1_Click", [this] { Check1_Click(); }));
@@ -561,7 +543,7 @@ WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::W
             "Zuva a much more life-like character.",
             {16, 32, 488, 90});
     caption(this, "Weight Value:", {16, 130, 120, 20}, true);
-    ucSlider1 = slider(this, 1, 10, 1, {140, 128, 176, 26});
+    ucSlider1 = zv::pixelSlider(this, 1, 10, 1, {140, 128, 176, 26});
     caption(this,
             "Weight Value is the value that will determine how your Zuva's Personality-Net is weighed "
             "against the current sentence input by the user. ",
@@ -570,7 +552,7 @@ WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::W
     caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 20});
     caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 250, 488, 20});
     caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 272, 488, 20});
-    Image1 = hotSpot(this, "Start", {16, 310, 160, 36});
+    Image1 = zv::raisedButton(this, "Start", {16, 310, 160, 36});
     Label1 = new QLabel("Ready", this);
     Label1->setGeometry(190, 318, 310, 22);
     QFont arial("Arial", 11);

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "chat/chat_road.h"
-#include "controls/slider_logic.h"
+#include "controls/pixel_slider.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
@@ -34,14 +34,6 @@ constexpr int kErrSubscript = 9;
 constexpr int kErrInvalidPicture = 481;
 constexpr const char* kNoSkins =
     "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
-
-zv::ucSlider* slider(QWidget* parent, int min, int max, int value, QRect place) {
-    auto* s = new zv::ucSlider(parent);
-    s->setHostUnitsPerPixel(1);
-    s->readProperties({{"Min", min}, {"Max", max}, {"Value", value}, {"Orientation", 0}, {"BackColor", 0xC4D1E3u}});
-    s->placeAt(place.x(), place.y(), place.width(), place.height());
-    return s;
-}
 
 zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     auto* area = new zv::PictureArea(parent);
@@ -167,12 +159,12 @@ SceneManager::SceneManager() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowM
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setEditText("Choose Skin");
-    ucSlider1 = slider(this, 1, 8, 1, {1, 204, 117, 18});
+    ucSlider1 = zv::pixelSlider(this, 1, 8, 1, {1, 204, 117, 18});
     ucSlider1->hide();
     label("Hue", {4, 226, 117, 16});
-    ucSlider2 = slider(this, 0, 100, 0, {1, 244, 117, 18});
+    ucSlider2 = zv::pixelSlider(this, 0, 100, 0, {1, 244, 117, 18});
     label("Volume", {4, 262, 117, 12});
-    ucSlider4 = slider(this, 0, 100, 0, {-1, 275, 117, 18});
+    ucSlider4 = zv::pixelSlider(this, 0, 100, 0, {-1, 275, 117, 18});
     Check3 = new QCheckBox(this);
     Check3->setGeometry(11, 327, 13, 13);
     label("Scene sounds", {30, 325, 160, 17});
@@ -186,7 +178,7 @@ SceneManager::SceneManager() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowM
     Image1 = clickArea(this, "_", {130, 6, 28, 26});
     Image2 = clickArea(this, "X", {162, 6, 28, 26});
     label("Window size", {38, 504, 150, 16});
-    ucSlider3 = slider(this, 200, 1920, 200, {38, 520, 117, 18});
+    ucSlider3 = zv::pixelSlider(this, 200, 1920, 200, {38, 520, 117, 18});
     Command6 = new QPushButton("ReSize", this);
     Command6->setGeometry(57, 444, 56, 27);
     Command6->hide();

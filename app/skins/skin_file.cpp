@@ -15,13 +15,6 @@ constexpr int kErrTypeMismatch = 13;
     if (numberValue(value)) ZV_RAISE(kErrOverflow, "Overflow");
     ZV_RAISE(kErrTypeMismatch, "Type mismatch");
 }
-
-// Blanks around a number are allowed, as the platform's conversion allows them.
-std::string_view trimmed(std::string_view value) {
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-    return value;
-}
 }  // namespace
 
 std::optional<std::string> skinValue(std::string_view skinText, std::string_view key) {
@@ -31,18 +24,18 @@ std::optional<std::string> skinValue(std::string_view skinText, std::string_view
 bool skinForcesDetach(std::string_view skinText) { return hasWholeLine(skinText, "ForceDetachWindow=True"); }
 
 double skinNumber(std::string_view value) {
-    if (auto n = numberValue(trimmed(value))) return *n;
-    notANumber(trimmed(value));
+    if (auto n = numberValue(value)) return *n;
+    notANumber(value);
 }
 
 int16_t skinWhole16(std::string_view value) {
-    if (auto n = int16Value(trimmed(value))) return *n;
-    notANumber(trimmed(value));
+    if (auto n = int16Value(value)) return *n;
+    notANumber(value);
 }
 
 int32_t skinWhole32(std::string_view value) {
-    if (auto n = int32Value(trimmed(value))) return *n;
-    notANumber(trimmed(value));
+    if (auto n = int32Value(value)) return *n;
+    notANumber(value);
 }
 
 int volumePercentOf(uint16_t gain) { return static_cast<int>(std::nearbyint(gain / 65535.0 * 100.0)); }

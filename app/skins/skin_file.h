@@ -18,7 +18,8 @@ std::optional<std::string> skinValue(std::string_view skinText, std::string_view
 bool skinForcesDetach(std::string_view skinText);
 
 // Value conversions; a value that is no number raises "Type mismatch" (13), one out of range
-// "Overflow" (6). Whole numbers round halves to the even neighbour.
+// "Overflow" (6). Whole numbers round halves to the even neighbour. White space around a number
+// is allowed, as the platform's conversion allows it.
 double skinNumber(std::string_view value);
 int16_t skinWhole16(std::string_view value);
 int32_t skinWhole32(std::string_view value);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "startup/main_interface.h"
@@ -14,7 +15,7 @@
 namespace {
 constexpr const char* kName = "Intro";
 
-QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+using zv::twips;
 
 // The window's look: a rounded panel on the mask colour, with the captions of the box and of the
 // continue picture painted where those controls lie.

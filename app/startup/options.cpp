@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "personality/tuning_windows.h"
+#include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr const char* kName = "POptions";
 
 // Places in the design are twips; the window's widgets are placed in pixels.
-QRect twips(int left, int top, int width, int height) { return {left / 15, top / 15, width / 15, height / 15}; }
+using zv::twips;
 QRect box(int left, int top) { return twips(left, top, 210, 210); }
 
 // The labels the design's background picture carries, beside their controls.
@@ -50,17 +51,6 @@ QLabel* caption(QWidget* parent, const char* text, QRect place, Qt::Alignment al
     f.setItalic(true);
     label->setFont(f);
     return label;
-}
-
-zv::PictureArea* pictureButton(QWidget* parent, const char* text, QRect place) {
-    auto* area = new zv::PictureArea(parent);
-    area->setText(text);
-    area->setAlignment(Qt::AlignCenter);
-    area->setFrameShape(QFrame::Panel);
-    area->setFrameShadow(QFrame::Raised);
-    area->setCursor(Qt::PointingHandCursor);
-    area->setGeometry(place);
-    return area;
 }
 
 // The speech-interface-4 modes: this platform has no such interface, so none are listed.
@@ -140,8 +130,8 @@ POptions::POptions() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButt
     Option5->setGeometry(twips(2700 + 600, 3000, 600, 285));
 
     caption(this, "Plugins", twips(0, 3390, 1950, 270), Qt::AlignCenter);
-    Picture1 = pictureButton(this, "Awareness", twips(0, 3675, 1950, 420));
-    Picture2 = pictureButton(this, "PRO", twips(0, 4095, 1950, 420));
+    Picture1 = zv::raisedButton(this, "Awareness", twips(0, 3675, 1950, 420));
+    Picture2 = zv::raisedButton(this, "PRO", twips(0, 4095, 1950, 420));
     Command1 = new QPushButton("F", this);
     Command1->setGeometry(twips(2040, 3440, 255, 255));
     caption(this, "Zuva's Chat Font", twips(2370, 3410, 2400, 315));
@@ -169,7 +159,7 @@ POptions::POptions() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButt
     Check7->setGeometry(box(4275, 3885));
     Check8 = new QCheckBox(this);
     Check8->setGeometry(box(75, 4575));
-    Picture22 = pictureButton(this, "?", twips(1650, 4545, 255, 270));
+    Picture22 = zv::raisedButton(this, "?", twips(1650, 4545, 255, 270));
     Option3 = new QRadioButton(Picture3);
     Option3->setGeometry(twips(0, 0, 195, 165));
     Option4 = new QRadioButton(Picture3);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QStandardPaths>
 #include <filesystem>
@@ -327,6 +328,51 @@ TEST_F(StartupRoad, BackgroundPressAimsTheLeadBallAndInterrupts) {
     EXPECT_EQ(v.SwarmBalls[1].targetX, 120);
     EXPECT_EQ(v.SwarmBalls[1].targetY, 80);
     EXPECT_TRUE(v.UserInterrupted);
+}
+
+TEST_F(StartupRoad, TheBallPictureShapesAllFiveBalls) {
+    // A strip of four 30 x 20 frames; the mask frame keeps a 10 x 6 block in its middle.
+    QImage strip(30, 80, QImage::Format_RGB32);
+    strip.fill(Qt::darkRed);
+    for (int y = 60; y < 80; ++y)
+        for (int x = 0; x < 30; ++x)
+            strip.setPixel(x, y, x >= 10 && x < 20 && y >= 67 && y < 73 ? 0xFF000000u : 0xFFFFFFFFu);
+    prepare(kSettings);
+    fs::create_directories(dataRoot / "Images/MagicBall");
+    ASSERT_TRUE(strip.save(QString::fromStdString((dataRoot / "Images/MagicBall/BeanyRed.bmp").string()), "BMP"));
+    MainInterface& main = mainInterface();
+    for (int i = 1; i <= 5; ++i) {
+        // Before the start the balls are the design's: 46 pixels square, in the window's pixels.
+        EXPECT_DOUBLE_EQ(main.EasyButton[i]->Width(), 46.0) << i;
+        EXPECT_EQ(main.EasyButton[i]->size(), QSize(46, 46)) << i;
+    }
+    start();
+    for (int i = 1; i <= 5; ++i) {
+        zv::EasyButton* ball = main.EasyButton[i];
+        EXPECT_FALSE(ball->isVisible()) << i;  // the ball modes show them
+        EXPECT_EQ(ball->parentWidget(), &main) << i;
+        EXPECT_EQ(ball->size(), QSize(30, 20)) << i;
+        EXPECT_DOUBLE_EQ(ball->Height(), 20.0) << i;
+        EXPECT_TRUE(ball->mask().contains(QPoint(15, 9))) << i;
+        EXPECT_FALSE(ball->mask().contains(QPoint(2, 2))) << i;
+        // A fractional place is kept, as the ball steps need.
+        ball->setLeft(10.4);
+        EXPECT_DOUBLE_EQ(ball->Left(), 10.4) << i;
+        EXPECT_EQ(ball->x(), 10) << i;
+    }
+}
+
+TEST_F(StartupRoad, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAre) {
+    prepare(kSettings);
+    write("Images/MagicBall/BeanyRed.bmp", "not a picture");
+    start();
+    EXPECT_TRUE(mainInterface().isVisible());
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(mainInterface().EasyButton[i]->Picture().isNull()) << i;
+        EXPECT_EQ(mainInterface().EasyButton[i]->size(), QSize(46, 46)) << i;
+    }
+    // The steps after the picture still ran.
+    EXPECT_TRUE(Module1::vars().BallSoundsOn);
 }
 
 TEST_F(StartupRoad, VolumeIsTheProgramsOwnGain) {

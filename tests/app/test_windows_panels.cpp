@@ -4,6 +4,7 @@
 #include "balls/ball_props.h"
 #include "chat/chat_road.h"
 #include "personality/tuning_windows.h"
+#include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
@@ -160,6 +161,25 @@ TEST_F(ScenesPanel, ClosingOnlyHidesThePanel) {
     w.Image2_Click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(zv::formIfLoaded<SceneManager>(), &w);
+}
+
+TEST(SkinValues, NumbersMayStandBetweenBlanksAndNothingElse) {
+    EXPECT_EQ(zv::skinWhole16("  12 "), 12);
+    EXPECT_EQ(zv::skinWhole16(" 12.5"), 12);  // halves go to the even neighbour
+    EXPECT_EQ(zv::skinWhole32("70000  "), 70000);
+    EXPECT_DOUBLE_EQ(zv::skinNumber("  2.5  "), 2.5);
+    struct Case {
+        const char* value;
+        int error;
+    };
+    for (const Case& c : {Case{"   ", 13}, Case{" 1 2 ", 13}, Case{"12px", 13}, Case{" 40000 ", 6}}) {
+        try {
+            zv::skinWhole16(c.value);
+            ADD_FAILURE() << "no error for [" << c.value << "]";
+        } catch (const zv::AppError& e) {
+            EXPECT_EQ(e.number(), c.error) << '[' << c.value << ']';
+        }
+    }
 }
 
 class PersonalityChooser : public zvtest::WindowsTest {};

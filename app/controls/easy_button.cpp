@@ -99,6 +99,16 @@ void EasyButton::setForeColor(uint32_t color) {
     propertyChanged();
 }
 
+void EasyButton::setEnabled(bool on) {
+    QWidget::setEnabled(on);
+    propertyChanged();
+}
+
+void EasyButton::setFont(const QFont& font) {
+    QWidget::setFont(font);
+    propertyChanged();
+}
+
 void EasyButton::changeEvent(QEvent* event) {
     ControlBase::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
@@ -195,7 +205,7 @@ void EasyButton::readProperties(const PropertyBag& stored) {
         }
     }
     if (!logic_.hasPicture()) logic_.drawMouseOut();
-    if (isEnabled() && !isBlank(caption_) && caption_.find('&') != std::string::npos)
+    if (Enabled() && !isBlank(caption_) && caption_.find('&') != std::string::npos)
         setAccessKey(accessKeyOfCaption(caption_));
 }
 
@@ -212,7 +222,7 @@ PropertyBag EasyButton::writeProperties() const {
     if (foreColor_ != 0) bag.set(QStringLiteral("ForeColor"), foreColor_);
     if (!MouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), MouseIcon());
     if (MousePointer() != 0) bag.set(QStringLiteral("MousePointer"), MousePointer());
-    if (!isEnabled()) bag.set(QStringLiteral("Enabled"), false);
+    if (!Enabled()) bag.set(QStringLiteral("Enabled"), false);
     if (!accessKeys_.empty()) bag.set(QStringLiteral("AccessKey"), toQt(accessKeys_));
     return bag;
 }
@@ -237,7 +247,7 @@ void EasyButton::clearSurface() {
 void EasyButton::drawCaptionAt(QPainter& painter, const QRect& r) {
     if (isBlank(caption_)) return;
     painter.setFont(font());
-    painter.setPen(storedColor(isEnabled() ? foreColor_ : kSysGrayText));
+    painter.setPen(storedColor(Enabled() ? foreColor_ : kSysGrayText));
     drawCaption(painter, r, caption_, captionAlignFlags(align_));
 }
 
@@ -349,7 +359,8 @@ void EasyButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EasyButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    logic_.mouseDown(buttonNumber(event->button()));
+    // The second press of a double click is no press: no MouseDown and no held button, so the
+    // poll keeps the hover look while it is held.
     if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
     releaseAfterDoubleClick_ = true;
     emit DblClick();

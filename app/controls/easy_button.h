@@ -38,7 +38,12 @@ public:
     void setSoundFileName(const std::string& name);
     int32_t UseSound() const { return useSound_; }
     void setUseSound(int32_t v) { useSound_ = v; }
-    bool Enabled() const { return isEnabled(); }
+    // The button's own flag: a disabled host window takes the input away but does not grey the
+    // caption. Writing it (or the font) draws the current look again even when nothing changed.
+    // (These hide QWidget's setters; calls through a QWidget still redraw on a real change.)
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    void setEnabled(bool on);
+    void setFont(const QFont& font);
     const std::string& AccessKey() const { return accessKeys_; }
     // Each character is a key that clicks the button with Alt.
     void setAccessKey(const std::string& keys);

@@ -47,7 +47,9 @@ ucSliderTip::ucSliderTip()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("ucSliderTip"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont tipFont(QStringLiteral("Tahoma"));
+    tipFont.setPointSizeF(8.25);
+    setFont(tipFont);
     lblTip = new QLabel(this);
     lblTip->setObjectName(QStringLiteral("lblTip"));
     lblTip->setAttribute(Qt::WA_TranslucentBackground);

@@ -39,7 +39,7 @@ void SliderLogic::readProperties(const SliderStored& stored) {
     min_ = stored.min;
     max_ = stored.max;
     value_ = stored.value;
-    range_ = max_ - min_;
+    range_ = int64_t(max_) - int64_t(min_);
     lastValue_ = value_;
     placeThumbAt(value_);
 }
@@ -58,7 +58,7 @@ SliderStored SliderLogic::storedProperties() const {
 
 void SliderLogic::storeMax(int32_t v) {
     max_ = v;
-    range_ = max_ - min_;
+    range_ = int64_t(max_) - int64_t(min_);
 }
 
 void SliderLogic::storeMin(int32_t v) {
@@ -66,7 +66,7 @@ void SliderLogic::storeMin(int32_t v) {
     // The value follows the new minimum before the range is brought up to date, so the thumb of
     // that step is placed with the old range.
     setValue(v);
-    range_ = max_ - min_;
+    range_ = int64_t(max_) - int64_t(min_);
 }
 
 void SliderLogic::setValue(int32_t v) {

@@ -74,7 +74,8 @@ public:
     int32_t min() const { return min_; }
     int32_t max() const { return max_; }
     int32_t value() const { return value_; }
-    int32_t range() const { return range_; }
+    // Max - Min, kept wide enough for any pair of 32-bit ends.
+    int64_t range() const { return range_; }
     // The Min and Max setters refuse a value that would leave Min >= Max; the window reports the
     // refusal and may then store it all the same (the report's Ignore).
     bool maxAcceptable(int32_t v) const { return v > min_; }
@@ -147,7 +148,7 @@ private:
     int32_t railStyle_ = 0;
     bool showValueTip_ = true;
 
-    int32_t range_ = 10;
+    int64_t range_ = 10;
     int32_t lastValue_ = 0;
     bool dragging_ = false;
     float grabX_ = 0;

@@ -6,6 +6,7 @@
 #include "personality/personality_files.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "startup/module1.h"
@@ -54,7 +55,7 @@ LoadPersonality::LoadPersonality() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     SavePersonalityTimer = new zv::Timer(this, kName, "SavePersonalityTimer", 60000, true);
     SavePersonalityTimer->onTimer([this] { SavePersonalityTimer_Timer(); });
 
-    connect(List1, &QListWidget::currentRowChanged, this, zv::guardedSlot(kName, "List1_Click", [this] { List1_Click(); }));
+    zv::onListClick(List1, this, zv::guardedSlot(kName, "List1_Click", [this] { List1_Click(); }));
     connect(Text1, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "Text1_Change", [this] { Text1_Change(); }));
     connect(Text2, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "Text2_Change", [this] { Text2_Change(); }));
     Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
@@ -81,7 +82,7 @@ void LoadPersonality::Form_Unload(int16_t& cancel) {
 }
 
 void LoadPersonality::List1_Click() {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = zv::chosenItem(List1);
     if (!item) return;
     Text1->clear();
     Module1::LoadPersonalityNote(zv::fromQt(item->text()));
@@ -104,8 +105,8 @@ void LoadPersonality::Image1_Click() {
     auto& v = Module1::vars();
     using zv::quietly;
     quietly([this] { SavePersonalityTimer->setEnabled(false); });
-    QListWidgetItem* item = List1->currentItem();
-    if (!item || !item->isSelected()) {
+    QListWidgetItem* item = zv::chosenItem(List1);
+    if (!item) {
         quietly([] { zv::msgBox("Please choose a personality."); });
         quietly([this] { SavePersonalityTimer->setEnabled(true); });
         return;

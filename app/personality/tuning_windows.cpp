@@ -1,6 +1,7 @@
 #include "personality/tuning_windows.h"
 
 #include <QFont>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "startup/main_menus.h"
@@ -197,8 +199,7 @@ MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeBu
         });
         ++level;
     }
-    connect(List2, &QListWidget::currentRowChanged, this,
-            zv::guardedSlot(kName, "List2_Click", [this] { List2_Click(); }));
+    zv::onListClick(List2, this, zv::guardedSlot(kName, "List2_Click", [this] { List2_Click(); }));
     connect(Command1, &QPushButton::clicked, this, zv::guardedSlot(kName, "Command1_Click", [this] { Command1_Click(); }));
     Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
     Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
@@ -301,8 +302,8 @@ void MindEd::Text2_Change() {
 void MindEd::Option_Click(int16_t recursion) { Module1::vars().Recursion = recursion; }
 
 std::string MindEd::selectedProfile() const {
-    QListWidgetItem* item = List2->currentItem();
-    return item && item->isSelected() ? zv::fromQt(item->text()) : std::string();
+    QListWidgetItem* item = zv::chosenItem(List2);
+    return item ? zv::fromQt(item->text()) : std::string();
 }
 
 void MindEd::LoadMindProfile(const std::string& name) {
@@ -405,7 +406,12 @@ void MindEd::Image4_Click() {
     if (name.empty()) return;
     const std::string path = profilePath(name);
     if (std::remove(path.c_str()) != 0) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
-    delete List2->takeItem(List2->currentRow());
+    // The list then has no entry chosen, so a second DELETE takes nothing, and the neighbour that
+    // becomes current does not put its note over the one shown.
+    const QSignalBlocker quiet(List2);
+    delete List2->takeItem(List2->row(zv::chosenItem(List2)));
+    List2->clearSelection();
+    List2->setCurrentRow(-1);
 }
 
 void MindEd::Image6_Click() { windowNotAvailable("Related"); }

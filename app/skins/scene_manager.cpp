@@ -11,6 +11,7 @@
 #include "chat/chat_road.h"
 #include "controls/pixel_slider.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
@@ -184,7 +185,7 @@ SceneManager::SceneManager() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowM
     Command6->hide();
     Timer2 = new zv::Timer(this, kName, "Timer2", 500, false);
 
-    connect(List1, &QListWidget::currentRowChanged, this, zv::guardedSlot(kName, "List1_Click", [this] { List1_Click(); }));
+    zv::onListClick(List1, this, zv::guardedSlot(kName, "List1_Click", [this] { List1_Click(); }));
     connect(Combo1, &QComboBox::activated, this, zv::guardedSlot(kName, "Combo1_Click", [this] { Combo1_Click(); }));
     connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
     connect(Check3, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check3_Click", [this] { Check3_Click(); }));
@@ -243,9 +244,9 @@ void SceneManager::Form_Load() {
 
 void SceneManager::List1_Click() {
     auto& v = Module1::vars();
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = zv::chosenItem(List1);
     if (!item) return;
-    v.SelectedSceneIndex = List1->currentRow();
+    v.SelectedSceneIndex = List1->row(item);
     v.CurrentSceneName = zv::fromQt(item->text());
     LoadSMScene();
 }

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <thread>
 #include <memory>
+#include <thread>
+#include <unordered_map>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -419,6 +420,9 @@ struct ScanModule {
     // Behind a pointer, so that the word index's view of the lowered texts stays put.
     std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
     std::thread preparing;
+    // Counts preparations, so that a walk notices any load made while it ran (a new preparation
+    // may well sit where the old one was).
+    uint64_t generation = 0;
     bool usePrepared = true;
     // Per statement, for the running scan: which terms' words it holds, and its same-word term.
     std::vector<uint8_t> termWords;
@@ -435,6 +439,7 @@ struct ScanModule {
         waitForPreparation();
         prepared = std::move(other.prepared);
         preparing = std::move(other.preparing);
+        ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
         termWords = std::move(other.termWords);
         sameWordTerm = std::move(other.sameWordTerm);
@@ -480,6 +485,7 @@ void prepareFrom(const std::vector<std::string>& entries) {
 
     PreparedStatements& prepared = *p;
     m.prepared = std::move(p);
+    ++m.generation;
     const bool large = count >= kPrepareBesideFrom;
     if (large) {
         try {
@@ -525,12 +531,20 @@ public:
 
     SameWordScorer(const std::vector<std::string>& words, std::string_view trivialText, int32_t value)
         : value_(value) {
+        // A word may come twice, or its start may be another word ("hello" in "hello helloworld"):
+        // each distinct text is one member, and every word counts by the members it names.
         std::vector<std::string> members;
+        std::unordered_map<std::string, std::size_t> memberOf;
+        auto member = [&](const std::string& text) {
+            const auto [it, added] = memberOf.emplace(text, members.size());
+            if (added) members.push_back(text);
+            return it->second;
+        };
         for (const std::string& word : words) {
             if (contains(trivialText, word)) continue;
             words_.push_back({word, leftChars(word, 5)});
-            members.push_back(word);
-            members.push_back(leftChars(word, 5));
+            wholeMember_.push_back(member(word));
+            startMember_.push_back(member(words_.back().start));
         }
         finder_ = SubstringSet(members);
         seen_.assign(members.size(), 0);
@@ -548,8 +562,8 @@ public:
         for (std::size_t member : found_) seen_[member] = stamp_;
         double sum = 0;
         for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (seen_[2 * i] == stamp_) sum += value_;
-            else if (seen_[2 * i + 1] == stamp_) sum += value_ / 2.0;
+            if (seen_[wholeMember_[i]] == stamp_) sum += value_;
+            else if (seen_[startMember_[i]] == stamp_) sum += value_ / 2.0;
         }
         return sum;
     }
@@ -557,6 +571,8 @@ public:
 private:
     double value_;
     std::vector<Word> words_;
+    std::vector<std::size_t> wholeMember_;  // per word: its member, and the member of its start
+    std::vector<std::size_t> startMember_;
     SubstringSet finder_;
     std::vector<std::size_t> found_;
     std::vector<uint32_t> seen_;
@@ -576,7 +592,8 @@ private:
     bool filteredOut(const StatementFacts& f, std::string_view t) const;
     void standInLastStatements();
     void sortCandidates();
-    void findStatementsWithSearchWords(const WeightedWordRows* weightRows);
+    void findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows);
+    double weightTerm(std::string_view loweredText);
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
     double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
 
@@ -584,12 +601,16 @@ private:
     SearchState& search_;
     // Facts, lowered texts and word index come from the memory's preparation.
     bool prepared_;
-    const PreparedStatements* preparedAtStart_ = nullptr;
+    uint64_t generationAtStart_ = 0;
     InMessageForm in_;
     bool inMessageAsksAboutYou_ = false;
     std::string trivialText_;
     std::optional<KeywordScorer> keywords_;
-    std::optional<WeightedWordScorer> weights_;
+    // The word-weight rows of the in-message and the pair rows of the search, each weight counted
+    // once; the multiplier in force is applied per statement, because the program's handlers may
+    // change it (or the matcher, or the word-weight switch) while the walk runs.
+    std::optional<WeightedWordScorer> inMessageWeights_;
+    std::optional<WeightedWordScorer> pairWeights_;
     std::optional<SameWordScorer> sameWords_;
     static constexpr uint8_t kKeywordTerm = 1;
     static constexpr uint8_t kWeightTerm = 2;
@@ -605,7 +626,7 @@ private:
 
 Scan::Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings,
            bool prepared)
-    : settings_(settings), search_(searchState()), prepared_(prepared), preparedAtStart_(module().prepared.get()) {
+    : settings_(settings), search_(searchState()), prepared_(prepared), generationAtStart_(module().generation) {
     const EngineValues& v = engineValues();
     in_ = inMessageForm(search_.switchedInMessage);
     inMessageAsksAboutYou_ =
@@ -613,32 +634,47 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
     for (int category = 1; category <= kTrivialCategoryCount; ++category) trivialText_ += trivialWords(category);
 
     WeightedWordRows inMessageRows;
-    const bool wordWeightsOn = !dataTexts().wordWeights.empty() && v.wordWeightsOn;
-    if (wordWeightsOn) collectDT3Words(text, inMessageRows);
+    if (!dataTexts().wordWeights.empty() && v.wordWeightsOn) collectDT3Words(text, inMessageRows);
+    // Each search fills its pair rows afresh; without the pair matcher they stay empty.
+    search_.pairRows = WeightedWordRows{};
     if (v.fractalRelType == 0) {
         extractMatchWords(text);
     } else if (v.fractalRelType == 1) {
-        search_.pairRows = WeightedWordRows{};
         collectWW3Words(text, search_.pairRows);
     }
     memory().cursor = static_cast<double>(memory().text.size());
 
     keywords_.emplace(matchWords(), trivialText_, settings.relatedWordValue);
-    const WeightedWordRows* weightRows = nullptr;
-    if (v.fractalRelType == 0 && wordWeightsOn) {
-        weightRows = &inMessageRows;
-        weights_.emplace(inMessageRows, trivialText_, v.ww3MultiplierB);
-    } else if (v.fractalRelType == 1) {
-        weightRows = &search_.pairRows;
-        weights_.emplace(search_.pairRows, trivialText_, wordPairFactor(v.ww3Multiplier, memory().text.size()));
+    std::vector<const WeightedWordRows*> weightRows;
+    if (!inMessageRows.rows.empty()) {
+        weightRows.push_back(&inMessageRows);
+        inMessageWeights_.emplace(inMessageRows, trivialText_, 1);
+    }
+    if (!search_.pairRows.rows.empty()) {
+        weightRows.push_back(&search_.pairRows);
+        pairWeights_.emplace(search_.pairRows, trivialText_, 1);
     }
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
     if (prepared_) findStatementsWithSearchWords(weightRows);
 }
 
+// The word-weight term with the matcher, switch and multipliers in force now.
+double Scan::weightTerm(std::string_view loweredText) {
+    const EngineValues& v = engineValues();
+    if (v.fractalRelType == 0) {
+        if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;
+        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageWeights_->score(loweredText));
+    }
+    if (v.fractalRelType == 1 && pairWeights_) {
+        const int64_t factor = wordPairFactor(v.ww3Multiplier, memory().text.size());
+        return static_cast<double>(factor * pairWeights_->score(loweredText));
+    }
+    return 0;
+}
+
 // Each term adds something only for statements that contain one of its words, so the word index
 // names the statements each term has to look at; the same-word term is summed from it directly.
-void Scan::findStatementsWithSearchWords(const WeightedWordRows* weightRows) {
+void Scan::findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows) {
     ScanModule& m = module();
     const WordIndex& index = m.prepared->words;
     const std::size_t statements = m.prepared->size();
@@ -671,8 +707,8 @@ void Scan::findStatementsWithSearchWords(const WeightedWordRows* weightRows) {
             }
         }
     }
-    if (weightRows) {
-        for (const WeightedWordRow& row : weightRows->rows) {
+    for (const WeightedWordRows* rows : weightRows) {
+        for (const WeightedWordRow& row : rows->rows) {
             for (const WeightedWord& partner : row.partners) {
                 if (!weightsEverywhere_ && !markAll(partner.word, kWeightTerm)) weightsEverywhere_ = true;
             }
@@ -740,9 +776,7 @@ double Scan::preparedScore(std::size_t statement, std::string_view t, std::strin
     double keywordTerms = 0;
     if (keywordsEverywhere_ || (terms & kKeywordTerm)) keywordTerms = keywords_->score(t, loweredText);
     double otherTerms = sameWordsFromIndex_ ? m.sameWordTerm[statement] : sameWords_->score(loweredText);
-    if (weights_ && (weightsEverywhere_ || (terms & kWeightTerm))) {
-        otherTerms += static_cast<double>(weights_->score(loweredText));
-    }
+    if (weightsEverywhere_ || (terms & kWeightTerm)) otherTerms += weightTerm(loweredText);
     if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
     return keywordTerms + otherTerms;
 }
@@ -751,7 +785,7 @@ double Scan::preparedScore(std::size_t statement, std::string_view t, std::strin
 double Scan::directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText) {
     double sum = keywords_->score(t, loweredText);
     if (!facts.subject) return sum;
-    if (weights_) sum += static_cast<double>(weights_->score(loweredText));
+    sum += weightTerm(loweredText);
     return sum + sameWords_->score(loweredText);
 }
 
@@ -771,7 +805,7 @@ Scan::Outcome Scan::walk() {
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
         // A memory loaded from inside the pump ends the walk: what it prepared fits no longer.
-        if (usePrepared && (module().prepared.get() != preparedAtStart_ || preparedAtStart_->size() != entries.size())) {
+        if (usePrepared && (module().generation != generationAtStart_ || module().prepared->size() != entries.size())) {
             return Outcome::Finished;
         }
         const std::size_t current = index++;

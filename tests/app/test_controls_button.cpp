@@ -5,11 +5,14 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -415,6 +418,90 @@ TEST(ButtonControl, DoubleClickRaisesDblClickWithoutASecondClickOrSound) {
     QTest::mouseDClick(b.button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(doubles.count(), 1);
     EXPECT_EQ(clicks.count(), 1);  // the first click of the pair only
+}
+
+TEST(ButtonControl, TheSecondPressOfADoubleClickIsNoPressAndShowsNoPressedLook) {
+    ShownButton b;
+    b.button->readProperties({{"UseSound", 1}, {"Caption", ""}});
+    b.button->placeAt(50, 50, 40, 20);
+    QSignalSpy downs(b.button, &EasyButton::MouseDown);
+    QSignalSpy ups(b.button, &EasyButton::MouseUp);
+    QSignalSpy clicks(b.button, &EasyButton::Click);
+    QSignalSpy doubles(b.button, &EasyButton::DblClick);
+    b.pointAt(QPoint(-30, -30));  // the pointer may already stand where the next move goes
+    b.pointAt(QPoint(10, 10));
+    ASSERT_TRUE(b.settlesOn(kLookHover));
+    QTest::mouseClick(b.button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_EQ(clicks.count(), 1);
+
+    // The window system reports the second press as a double click only.
+    const QPointF at(10, 10);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, b.button->mapToGlobal(at), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(b.button, &second);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(downs.count(), 1);
+    EXPECT_EQ(b.button->logic().heldButton(), 0);
+    QTest::qWait(60);  // several polls with the button held
+    EXPECT_EQ(b.button->logic().look(), kLookHover);
+    EXPECT_EQ(b.shown(), storedColor(b.button->BackColor()));
+
+    QMouseEvent release(QEvent::MouseButtonRelease, at, b.button->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b.button, &release);
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(ButtonControl, EnabledIsTheButtonsOwnFlagWhateverItsHostIs) {
+    ShownButton b;
+    b.button->readProperties({{"Caption", "Go"}, {"Align", 4}, {"BackColor", 0xFFFFFFu}, {"ForeColor", 0u}});
+    b.button->placeAt(50, 50, 60, 30);
+    auto darkest = [&b] {
+        int dark = 255;
+        const QImage& s = b.button->surface();
+        for (int y = 1; y < s.height() - 1; ++y)
+            for (int x = 1; x < s.width() - 1; ++x) dark = std::min(dark, qGray(s.pixel(x, y)));
+        return dark;
+    };
+    b.host.setEnabled(false);
+    EXPECT_TRUE(b.button->Enabled());
+    EXPECT_LT(darkest(), 40);  // the caption stays black
+    EXPECT_FALSE(b.button->writeProperties().contains("Enabled"));
+    b.button->setEnabled(false);
+    EXPECT_FALSE(b.button->Enabled());
+    EXPECT_GE(darkest(), qGray(storedColor(kSysGrayText).rgb()) - 2);
+    EXPECT_TRUE(b.button->writeProperties().contains("Enabled"));
+    b.host.setEnabled(true);
+    EXPECT_FALSE(b.button->Enabled());
+}
+
+TEST(ButtonControl, EveryLookPropertyWriteRedrawsEvenWithTheValueItHas) {
+    // Taking the strip away leaves its frame on the surface; the next look write draws the
+    // button without a strip (grey outline on the back colour), whatever value it writes.
+    struct Case {
+        const char* what;
+        std::function<void(EasyButton&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"Caption", [](EasyButton& e) { e.setCaption(e.Caption()); }},
+        {"Align", [](EasyButton& e) { e.setAlign(e.Align()); }},
+        {"BackColor", [](EasyButton& e) { e.setBackColor(e.BackColor()); }},
+        {"ForeColor", [](EasyButton& e) { e.setForeColor(e.ForeColor()); }},
+        {"Enabled", [](EasyButton& e) { e.setEnabled(e.Enabled()); }},
+        {"Font", [](EasyButton& e) { e.setFont(e.font()); }},
+    };
+    for (const Case& c : cases) {
+        EasyButton button;
+        button.setHostUnitsPerPixel(1);
+        button.readProperties({{"Caption", ""}, {"BackColor", 0xC0C0C0u}});
+        button.setPicture(ballStrip());
+        button.setPicture(QImage());
+        ASSERT_EQ(QColor(button.surface().pixel(20, 11)), kFrameColors[0]) << c.what;
+        c.write(button);
+        EXPECT_EQ(QColor(button.surface().pixel(20, 11)), QColor(0xC0, 0xC0, 0xC0)) << c.what;
+        EXPECT_EQ(QColor(button.surface().pixel(0, 0)), QColor(0xCF, 0xCF, 0xCF)) << c.what;
+    }
 }
 
 TEST(ButtonControl, StoredSoundSettingsChooseTheBuffer) {

@@ -150,6 +150,27 @@ TEST(SliderRange, MinAndMaxAcceptOnlyValuesThatKeepMinBelowMax) {
     EXPECT_TRUE(s.logic.minAcceptable(9));
 }
 
+TEST(SliderRange, ARangeWiderThanThirtyTwoBitsStillPlacesAndReadsTheThumb) {
+    // -2e9 to 2e9 spans more than a 32-bit number holds; 0 must still stand in the middle.
+    for (bool stored : {true, false}) {
+        Horizontal s(216, stored ? -2000000000 : 0, stored ? 2000000000 : 10);
+        if (!stored) {
+            s.logic.storeMax(2000000000);
+            s.logic.storeMin(-2000000000);
+        }
+        EXPECT_EQ(s.logic.range(), 4000000000LL) << stored;
+        s.logic.setValue(1);
+        s.logic.setValue(0);
+        EXPECT_NEAR(s.logic.thumbLeft(), 100.0f, 0.01f) << stored;
+        s.logic.press(1, 0, 108, 8);
+        s.logic.move(1000, 8);
+        EXPECT_EQ(s.logic.value(), 2000000000) << stored;
+        s.logic.move(-1000, 8);
+        EXPECT_EQ(s.logic.value(), -2000000000) << stored;
+        s.logic.release(1, 0, 0, 8);
+    }
+}
+
 TEST(SliderDrag, ThumbSnapsToWholeValuesRoundingHalvesToEven) {
     // 80 pixels wide, 16-pixel thumb, 0 to 8: 8 pixels a value.
     Horizontal s(80, 0, 8);

@@ -275,3 +275,28 @@ TEST_F(MindTuning, ClosingHidesUntilTheExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting leaves nothing chosen: a second DELETE (a double click) must not take the next profile
+// with it, and the note box keeps what it showed.
+TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
+    for (const char* name : {"A", "B", "C"})
+        write(std::string("Data/") + name + ".mtd", std::string("Profile=") + name + ":01,\r\n" + name +
+                                                       "NoteBegin--note " + name + "--" + name + "NoteEnd\r\n");
+    MindEd& w = loaded(true);
+    w.show();
+    w.List2->setCurrentRow(1);
+    ASSERT_EQ(w.Text1->toPlainText(), "note B");
+    w.Text1->setPlainText("typed");
+    w.Image4_Click();
+    EXPECT_EQ(w.Text1->toPlainText(), "typed");
+    EXPECT_TRUE(w.List2->selectedItems().isEmpty());
+    w.Image4_Click();
+    EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/A.mtd"));
+    EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/C.mtd"));
+    EXPECT_EQ(w.List2->count(), 2);
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The scenes panel with its skin engine, the personality chooser with the autosave clock, the
 // add-on data and word-weight windows, and the magic-ball window, as far as the start and the
 // exit of the program use them.
+#include <QApplication>
+#include <QTest>
+
 #include "balls/ball_props.h"
 #include "chat/chat_road.h"
 #include "personality/tuning_windows.h"
@@ -303,6 +306,7 @@ TEST_F(PersonalityChooser, ClosingStopsTheClockAndClearsTheInterruption) {
 }
 
 class EngineWindows : public zvtest::WindowsTest {};
+class MindTuningList : public zvtest::WindowsTest {};
 
 TEST_F(EngineWindows, AddOnDataSwitch) {
     auto& v = Module1::vars();
@@ -362,6 +366,60 @@ TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
     v.BallsOn = true;
     w.Option[3]->setChecked(true);
     EXPECT_EQ(v.BallCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Giving a list the keyboard focus makes an entry current without choosing it; only a choice
+// (mouse or keys) counts as a click.
+void focusList(QWidget& window, QListWidget* list) {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+TEST_F(ScenesPanel, FocusingTheSceneListLoadsNoScene) {
+    write("Scenes/Night.scn", "BG=a.jpg;TP=t.jpg;TF=3;");
+    write("Scenes/Day.scn", "BG=a.jpg;");
+    auto& v = Module1::vars();
+    v.StartupDone = true;
+    v.CurrentSceneName = "Night";
+    SceneManager& w = sceneManager();
+    focusList(w, w.List1);
+    ASSERT_TRUE(w.List1->hasFocus());
+    EXPECT_EQ(v.CurrentSceneName, "Night");
+    // A key that moves the choice is a click.
+    QTest::keyClick(w.List1, Qt::Key_Down);
+    EXPECT_EQ(v.CurrentSceneName, zv::fromQt(w.List1->currentItem()->text()));
+    EXPECT_EQ(v.SelectedSceneIndex, w.List1->currentRow());
+}
+
+TEST_F(PersonalityChooser, FocusingTheListKeepsTheNoteBeingEdited) {
+    write("Personalities/Ada.mem", "x\r\n");
+    write("Personalities/Ada.not", "Ada's note");
+    write("Personalities/Bea.mem", "y\r\n");
+    Module1::vars().PersonalityName = "Bea";
+    LoadPersonality& w = loadPersonality();
+    w.Text1->setPlainText("Bea is half writ");
+    focusList(w, w.List1);
+    ASSERT_TRUE(w.List1->hasFocus());
+    EXPECT_EQ(w.Text1->toPlainText(), "Bea is half writ");
+    EXPECT_EQ(Module1::vars().PersonalityNote, "Bea is half writ");
+}
+
+TEST_F(MindTuningList, FocusingTheProfileListKeepsTheNote) {
+    write("Data/A.mtd", "Profile=A:01,\r\nANoteBegin--note A--ANoteEnd\r\n");
+    MindEd& w = mindEd();
+    w.Text1->setPlainText("mine");
+    focusList(w, w.List2);
+    ASSERT_TRUE(w.List2->hasFocus());
+    EXPECT_EQ(w.Text1->toPlainText(), "mine");
+    w.Image4_Click();  // nothing chosen: nothing deleted
+    EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/A.mtd"));
 }
 
 }  // namespace

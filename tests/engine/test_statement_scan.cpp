@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,270 @@
 #include "reply_test_support.h"
 #include "statement_scan.h"
 #include "statement_search.h"
+#include "subject.h"
+#include "keyword_table.h"
+#include "personality_files.h"
+#include "weighted_words.h"
 #include "word_class.h"
+#include "word_split.h"
 #include "word_weights.h"
+#include "zv/text.h"
 
 namespace {
 
 using namespace replytest;
+
+// The scan as its rules read, one statement after the other: every filter and every term worked out
+// from the statement's own text with the plain substring and pattern tests, nothing prepared, no
+// word index and none of the engine's scorers. The engine's scan must rank and score exactly so.
+class PlainScan {
+public:
+    struct Ranking {
+        int32_t count = 0;
+        // By rank: the text and score, for every rank this scan wrote (count ranks, or the two
+        // stand-ins). A rank it left alone holds no value.
+        std::vector<std::optional<std::pair<std::string, double>>> ranks;
+    };
+
+    static Ranking run(std::string text, const zv::ScanSettings& settings) {
+        PlainScan scan(settings);
+        return scan.scan(std::move(text));
+    }
+
+private:
+    explicit PlainScan(const zv::ScanSettings& settings) : settings_(settings) {}
+
+    static bool has(std::string_view t, std::string_view part) { return t.find(part) != std::string_view::npos; }
+    static std::size_t at(std::string_view t, std::string_view part) {
+        const std::size_t p = t.find(part);
+        return p == std::string_view::npos ? 0 : p + 1;
+    }
+    static bool youWord(std::string_view t) { return has(t, "you") || has(t, "You"); }
+    static bool meWord(std::string_view t) {
+        return has(t, " me ") || has(t, "My") || has(t, "my") || has(t, " me?") || has(t, " me.") || has(t, "I");
+    }
+    static std::size_t mePosition(std::string_view t) {
+        std::size_t p = 0;
+        for (std::string_view w : {"I", " me ", " me.", " me?", "my", "My"}) {
+            if (has(t, w)) p = at(t, w);
+        }
+        return p;
+    }
+    static bool meFirst(std::string_view t) { return has(t, "you") && meWord(t) && mePosition(t) < at(t, "you"); }
+    static bool youFirst(std::string_view t) {
+        if (!youWord(t) || !meWord(t)) return false;
+        return (has(t, "You") ? at(t, "You") : at(t, "you")) < mePosition(t);
+    }
+
+    Ranking scan(std::string text) {
+        const zv::EngineValues& v = zv::engineValues();
+        zv::replaceExact(text, ".", "");
+        switched_ = text;
+        for (std::pair<std::string_view, std::size_t> negation : {std::pair<std::string_view, std::size_t>{"is not", 7}, {"isn't", 6}, {"isnt", 5}}) {
+            if (has(text, negation.first)) text = zv::replaceAll(text, zv::leftChars(text, static_cast<long long>(text.find(negation.first) + negation.second)), "");
+        }
+        if ((has(text, "don't") || has(text, "dont") || has(text, "not")) && has(text, "talk")) text = zv::replyHistory().prevInMessage;
+        text = zv::replaceAll(text, "you know.", "");
+        zv::WordList list(41);
+        zv::splitWords(text, list);
+        for (std::size_t i = 0; !list[i].empty(); ++i) words_.push_back(list[i]);
+        if (!words_.empty() && words_[0] != "I" && words_[0] != "You") words_[0] = zv::lowerCase(words_[0]);
+        Ranking result;
+        if (text.empty()) return result;
+
+        for (int c = 1; c <= zv::kTrivialCategoryCount; ++c) trivial_ += zv::trivialWords(c);
+        if (!zv::dataTexts().wordWeights.empty() && v.wordWeightsOn) zv::collectDT3Words(text, inRows_);
+        if (v.fractalRelType == 0) zv::extractMatchWords(text);
+        if (v.fractalRelType == 1) zv::collectWW3Words(text, pairRows_);
+
+        const zv::MemoryState& m = zv::memory();
+        const double memoryLength = static_cast<double>(m.text.size());
+        texts_.assign(m.entries.size() + 2, "");
+        scores_.assign(m.entries.size() + 2, 0.0);
+        order_.assign(m.entries.size() + 2, -1);
+        bool decided = walk(false);
+        if (!decided && count_ < 2 && memoryLength > 500) decided = walk(true);
+        if (!decided) {
+            if (count_ >= 2) {
+                sort();
+            } else {
+                double cursor = memoryLength;
+                texts_[0] = zv::entryAtCursor(m.text, cursor);
+                scores_[0] = 100.0;
+                order_[0] = 0;
+                texts_[1] = zv::entryAtCursor(m.text, cursor);
+                scores_[1] = 99.0;
+                order_[1] = 1;
+            }
+        }
+        result.count = count_;
+        for (int32_t r = 0; r < std::max(count_, 2); ++r) {
+            if (order_[r] < 0) {
+                result.ranks.emplace_back();
+            } else {
+                result.ranks.emplace_back(std::pair{texts_[order_[r]], scores_[r]});
+            }
+        }
+        return result;
+    }
+
+    // True when a decisive score ended the scan.
+    bool walk(bool relaxed) {
+        const std::vector<std::string>& entries = zv::memory().entries;
+        for (std::size_t index = 0; index + 2 <= entries.size(); ++index) {
+            if (relaxed && count_ >= 2) return false;
+            const std::string& t = entries[index];
+            if (t.empty()) return false;
+            if (has(t, "=")) continue;
+            if (filteredOut(t, relaxed)) continue;
+            if (relaxed && strictCandidate_ == index) continue;
+            const double value = score(t);
+            if (value < 0) continue;
+            if (value > 99999) {
+                texts_[count_] = t;
+                scores_[0] = value;
+                order_[0] = count_;
+                ++count_;
+                return true;
+            }
+            if (value >= settings_.minimumScore) {
+                texts_[count_] = t;
+                scores_[count_] = value;
+                order_[count_] = count_;
+                ++count_;
+                if (!relaxed) strictCandidate_ = index;
+            }
+        }
+        return false;
+    }
+
+    bool filteredOut(const std::string& t, bool relaxed) const {
+        const zv::EngineValues& v = zv::engineValues();
+        const zv::BehaveSwitches& s = zv::selectionState().suppress;
+        const bool inNaughty = zv::wordClassFlags().inMessageNaughty;
+        const bool tMe = meWord(t), tYou = youWord(t), tQ = has(t, "?"), tMeFirst = meFirst(t), tYouFirst = youFirst(t);
+        const bool inMe = meWord(switched_), inYou = youWord(switched_), inQ = has(switched_, "?");
+        const bool inMeFirst = meFirst(switched_), inYouFirst = youFirst(switched_);
+        if (s.horny == 1 && zv::isNaughty(t)) return true;
+        if (v.libidoBehave && !inNaughty && zv::isNaughty(t)) return true;
+        if (!v.suggestible && tQ && tMe && !tYou) return true;
+        if (relaxed) return false;
+        if (zv::searchState().askQuestion && !tQ && count_ > 2) return true;
+        if (tMe && tQ && tYou && tMeFirst) return true;
+        if (has(t, "Do I") && tQ) return true;
+        if (inQ && inMeFirst && tYouFirst) return true;
+        if (inYou && !inMe && tMe) return true;
+        if (inQ && tQ) return true;
+        if (inYou && inMe && ((inYouFirst && tMeFirst) || (inMeFirst && !tMeFirst))) return true;
+        if (tQ && tYou && (has(switched_, "you.") || has(zv::lowerCase(switched_), "do you "))) return true;
+        if (s.ego == 1 && tMe) return true;
+        if (v.horny == 10 && inNaughty && !zv::isNaughty(t)) return true;
+        if (s.love == 1 && zv::isRomantic(t)) return true;
+        for (int i = 0; i < zv::kIdeaCount; ++i) {
+            if (v.ideaTexts[i].size() > 1 && s.ideas[i] == 1 && has(t, v.ideaTexts[i])) return true;
+        }
+        if (v.ideasOnly) {
+            bool onIdea = false;
+            for (const std::string& idea : v.ideaTexts) onIdea = onIdea || (!idea.empty() && has(t, idea));
+            if (!onIdea) return true;
+        }
+        return false;
+    }
+
+    double score(const std::string& t) const {
+        const zv::EngineValues& v = zv::engineValues();
+        const std::string p = zv::lowerCase(" " + t + " ");
+        double keywords = 0;
+        const zv::KeywordTable& table = zv::matchWords();
+        for (std::size_t r = 0; r < table.rowCount() && !table.cell(r, 0).empty(); ++r) {
+            for (int32_t c = 2; c < table.count(r); ++c) {
+                const std::string& w = table.cell(r, static_cast<std::size_t>(c));
+                if (!has(p, w)) continue;
+                if (!has(trivial_, w)) keywords += settings_.relatedWordValue;
+                if (zv::isLike(t, "*[!a-z]" + w + "[!a-z]*")) keywords += 100;
+                if (zv::isLike(t, "*[!a-z]" + w + "*")) keywords += 2.0 * static_cast<double>(w.size());
+            }
+        }
+        if (zv::extractSubject(t).empty()) return keywords;
+        double weights = 0;
+        auto addWeights = [&](const zv::WeightedWordRows& rows, double factor) {
+            for (const zv::WeightedWordRow& row : rows.rows) {
+                for (const zv::WeightedWord& partner : row.partners) {
+                    if (has(p, partner.word) && !has(trivial_, partner.word)) weights += factor * partner.weight;
+                }
+            }
+        };
+        if (v.fractalRelType == 0 && !zv::dataTexts().wordWeights.empty() && v.wordWeightsOn) addWeights(inRows_, v.ww3MultiplierB);
+        if (v.fractalRelType == 1) {
+            const long long units = std::max<long long>(1, static_cast<long long>(zv::memory().text.size() / 25000));
+            addWeights(pairRows_, static_cast<double>(v.ww3Multiplier / units));
+        }
+        double same = 0;
+        for (const std::string& u : words_) {
+            if (has(trivial_, u)) continue;
+            if (has(p, u)) {
+                same += settings_.sameWordValue;
+            } else if (has(p, zv::leftChars(u, 5))) {
+                same += settings_.sameWordValue / 2.0;
+            }
+        }
+        return keywords + same + weights;
+    }
+
+    void sort() {
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (int32_t r = 0; r + 1 < count_; ++r) {
+                if (scores_[r + 1] > scores_[r]) {
+                    std::swap(scores_[r], scores_[r + 1]);
+                    std::swap(order_[r], order_[r + 1]);
+                    swapped = true;
+                }
+            }
+        }
+    }
+
+    const zv::ScanSettings& settings_;
+    std::string switched_;
+    std::vector<std::string> words_;
+    std::string trivial_;
+    zv::WeightedWordRows inRows_;
+    zv::WeightedWordRows pairRows_;
+    std::vector<std::string> texts_;
+    std::vector<double> scores_;
+    std::vector<int32_t> order_;
+    int32_t count_ = 0;
+    std::optional<std::size_t> strictCandidate_;
+};
+
+// The engine's last ranking in the reference's form, for the ranks the reference wrote.
+PlainScan::Ranking engineRanking(const PlainScan::Ranking& like) {
+    PlainScan::Ranking r;
+    const zv::SearchState& s = zv::searchState();
+    r.count = s.candidateCount;
+    for (std::size_t rank = 0; rank < like.ranks.size(); ++rank) {
+        if (!like.ranks[rank]) {
+            r.ranks.emplace_back();
+        } else {
+            r.ranks.emplace_back(std::pair{zv::candidateAtRank(static_cast<int32_t>(rank)), s.candidateScores[rank]});
+        }
+    }
+    return r;
+}
+
+// Empty when both rankings agree; otherwise the count or the first rank where they differ.
+std::string firstDifference(const PlainScan::Ranking& got, const PlainScan::Ranking& want) {
+    if (got.count != want.count) return "count " + std::to_string(got.count) + ", want " + std::to_string(want.count);
+    auto entry = [](const std::optional<std::pair<std::string, double>>& e) {
+        return e ? std::to_string(e->second) + " \"" + e->first + "\"" : std::string("(none)");
+    };
+    for (std::size_t rank = 0; rank < want.ranks.size(); ++rank) {
+        if (got.ranks[rank] != want.ranks[rank]) {
+            return "rank " + std::to_string(rank) + ": " + entry(got.ranks[rank]) + ", want " + entry(want.ranks[rank]);
+        }
+    }
+    return "";
+}
 
 class StatementScanTest : public ReplyTest {
 protected:
@@ -148,6 +408,45 @@ TEST_F(StatementScanTest, WordWeightsCountOnlyForStatementsWithASubject) {
     EXPECT_EQ(s.at("Take your umbrella and coat along."), 2 * 7 + 2 * 3);
     EXPECT_EQ(s.at("umbrella"), 14);  // one lower-case word is its own subject
     EXPECT_EQ(s.at("Umbrella"), 0);   // a capitalised single word has none
+}
+
+// The program's handlers run inside the walk (the first pump comes before the first statement); a
+// weight setting they change counts for the statements scored after it.
+TEST_F(StatementScanTest, WordWeightSettingsChangedInsideTheWalkCountFromThen) {
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        void (*duringWalk)();
+        double expected;  // the word-weight term of "Take your umbrella and coat along."
+    };
+    const std::vector<Case> cases = {
+        {"weights multiplier raised", [] {}, [] { setNumber(SetWW3MultiplierB, 5); }, 5 * 7},
+        {"word weights switched off", [] {}, [] { WordWeightsDisable(); }, 0},
+        {"pair matcher chosen, its rows fresh and empty", [] {}, [] { setNumber(SetFractalRelType, 1); }, 0},
+        {"pair multiplier raised", [] { setNumber(SetFractalRelType, 1); }, [] { setNumber(SetWW3Multiplier, 5); }, 5 * 4},
+        {"keyword matcher chosen again", [] { setNumber(SetFractalRelType, 1); }, [] { setNumber(SetFractalRelType, 0); }, 2 * 7},
+    };
+    for (const Case& c : cases) {
+        zv::resetEngineForTests();
+        settings.sameWordValue = 10;
+        LoadDT3("\r\nrain-umbrella 7\r\n");
+        LoadWW3(zv::scrambleText("\r\nrain-umbrella 4\r\n").c_str());
+        WordWeightsEnable();
+        setNumber(SetWW3MultiplierB, 2);
+        setNumber(SetWW3Multiplier, 3);
+        load({"Take your umbrella and coat along.", "An umbrella for the rain.", "end"});
+        c.arrange();
+        static void (*gDuringWalk)() = nullptr;
+        gDuringWalk = c.duringWalk;
+        ZvHostServices services{};
+        services.pump = [](void*) {
+            if (gDuringWalk) std::exchange(gDuringWalk, nullptr)();
+        };
+        SetHostServices(&services);
+        scan("rain");
+        SetHostServices(nullptr);
+        EXPECT_EQ(scores().at("Take your umbrella and coat along."), c.expected) << c.name;
+    }
 }
 
 TEST_F(StatementScanTest, ScoreAboveTheDecisiveLimitEndsTheScanAtOnce) {
@@ -385,12 +684,136 @@ TEST_F(StatementScanTest, LargeMemoryPreparedBesideTheLoadRanksAsTheStraightforw
         LoadMemory(text.c_str());
         zv::selectionState().suppress.love = 1;
         settings.minimumScore = 10;
+        const PlainScan::Ranking plain = PlainScan::run("cats and rain", settings);
         scan("cats and rain");
         rankings.push_back(ranking());
+        EXPECT_EQ(firstDifference(engineRanking(plain), plain), "") << (prepared ? "prepared" : "not prepared");
     }
     zv::setScanUsesPreparedIndexForTests(true);
     EXPECT_GT(rankings[0].size(), 100u);
     EXPECT_EQ(rankings[0], rankings[1]);
+}
+
+
+// Statements that only a related word, a stem form, a word-weight partner, a word holding pattern
+// characters or the filters bring in, among many made from a small vocabulary.
+std::vector<std::string> mixedStatements(std::size_t generated) {
+    std::vector<std::string> statements = {
+        "My cat likes milk and the mouse.", "The kitten is a pet.", "A puppy chews a bone.",
+        "Do you like dogs?", "I play the guitar and the piano.", "Songs of the sea are sad.",
+        "We run every day.", "The runner ran home.", "What is a c?t anyway", "the cat [abc]at here",
+        "x [abc]at y", "A\tcat sat on the mat.", "Caf\xe9 au lait is nice.", "ice cream is cold.",
+        "I love ice cream.", "It is #1 of all.", "hello there friend", "helloworld is one word",
+        "We love swimming in lakes.", "The mouse ran to the hound.", "umbrella", "Umbrella",
+        "Is it you over there?", "Do I know you?", "A cat=pet line.", "   spaced   out   words   ",
+        "I like tea. #[12]#", "#[3]# starts here.", "You love my kitten.", "Music means everything to me.",
+        "three point 5 cats", "I have 3 5 cats here.", "A kiss for you.", "I like sex and kisses.",
+        "Boats float on the sea.", "the milkman came",
+    };
+    const std::vector<std::string> vocabulary = {
+        "cat", "cats", "Cat", "kitten", "dog", "puppy", "bone", "milk", "mouse", "music", "song",
+        "guitar", "piano", "run", "running", "ran", "ice", "cream", "I", "you", "You", "me", "my",
+        "My", "?", "the", "a", "is", "sky", "blue", "love", "kiss", "sex", "Do", "talk", "c?t",
+        "[abc]at", "#1", "caf\xe9", "hello", "helloworld", "swimming", "=", "x\ty", "umbrella",
+        "not", "boats", "float", "3", "5", "mi", "sea"};
+    uint32_t state = 2024;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (std::size_t i = 0; i < generated; ++i) {
+        std::string statement;
+        const uint32_t length = 2 + next(7);
+        for (uint32_t w = 0; w < length; ++w) statement += (w ? " " : "") + vocabulary[next(static_cast<uint32_t>(vocabulary.size()))];
+        statements.push_back(statement + (next(3) == 0 ? "." : ""));
+    }
+    statements.push_back("end of memory");
+    return statements;
+}
+
+std::string memoryTextOf(const std::vector<std::string>& statements) {
+    std::string text;
+    for (const std::string& statement : statements) text += statement + "\r\n\r\n";
+    return text;
+}
+
+// Related words with stem forms, pattern characters, a blank and an empty entry; word weights with a
+// negative one, a short one and one with a tab; pairs for the word-weight matcher.
+void loadWordTables() {
+    LoadDT2("%cat{|x|kitten|pet|c?t|[abc]at|'ice cream'||#1|\r\n%dog{|x|puppy|hound|bone|\r\n"
+            "%running{|x|jogging|\r\n%music{|x|song|guitar|\r\n%hello{|x|caf\xe9|\r\n\r\n");
+    LoadDT3("\r\ncat-milk 4\r\ncat-mouse -6\r\ncat-mi 2\r\ndog-bone 5\r\nmusic-piano 3\r\ncat-x\ty 7\r\n"
+            "hello-[abc]at 9\r\ncats-sea 1\r\n");
+    SetTrivs1("the\r\na\r\nis\r\n");
+    LoadWW3(zv::scrambleText("\r\ncat-milk 4\r\ncats-mouse 6\r\ndog-bone 5\r\nmusic-piano -3\r\ncat-c?t 2\r\n").c_str());
+}
+
+// The prepared scan (facts at load, word index, subjects on demand) and the scan that works each
+// statement out afresh must both rank and score as the rules read.
+TEST_F(StatementScanTest, BothScansRankAndScoreAsThePlainReadingOfTheRules) {
+    // Repeated words, a word whose start is another word, pattern characters, a capital inside the
+    // line, 8-bit letters, a word list taken from the previous line (whose "3.5" splits into a word
+    // holding a blank).
+    const std::vector<std::string> lines = {
+        "cats", "cats cats", "my dog likes bones", "I like music?", "you and me", "play a song",
+        "ice cream", "kit", "o", "ng", "i am a cat and a dog", "hello helloworld", "swimming swimmer",
+        "the sky is not blue", "we don't talk", "c?t", "[abc]at here", "Running with my dog",
+        "what is your name?", "caf\xe9 au lait", "a", "mi mi", "I love Cats and cats",
+        "umbrella and rain", "x\ty", "cat#1"};
+    struct Profile {
+        std::string name;
+        std::function<void()> arrange;
+    };
+    zv::EngineValues& v = zv::engineValues();
+    zv::BehaveSwitches& suppress = zv::selectionState().suppress;
+    const std::vector<Profile> profiles = {
+        {"keywords", [&] { v.fractalRelType = 0; }},
+        {"keywords and word weights", [&] { v.fractalRelType = 0; v.wordWeightsOn = true; v.ww3MultiplierB = 2; }},
+        {"pairs", [&] { v.fractalRelType = 1; v.ww3Multiplier = 3; }},
+        {"table of the last rebuild", [&] { v.fractalRelType = 2; }},
+        {"every statement", [&] { settings.minimumScore = 0; v.wordWeightsOn = true; v.ww3MultiplierB = 1; }},
+        {"below zero", [&] { settings.minimumScore = -3; v.wordWeightsOn = true; v.ww3MultiplierB = 3; }},
+        {"high minimum", [&] { settings.minimumScore = 15; v.wordWeightsOn = true; v.ww3MultiplierB = 2; }},
+        {"traits held back", [&] {
+             suppress.horny = suppress.ego = suppress.love = 1;
+             suppress.ideas[0] = 1;
+             v.ideaTexts[0] = "sea";
+             zv::searchState().askQuestion = true;
+         }},
+        {"ideas only", [&] { v.ideasOnly = true; v.ideaTexts[3] = "cat"; v.ideaTexts[4] = "o"; }},
+        {"not suggestible, libido behaves", [&] { v.suggestible = false; v.libidoBehave = true; }},
+        {"horny at ten", [&] { v.horny = 10; zv::wordClassFlags().inMessageNaughty = true; }},
+    };
+    const std::vector<std::pair<std::string, std::string>> memories = {
+        {"mixed memory", memoryTextOf(mixedStatements(400))},
+        {"memory of at most 500 characters",
+         memoryTextOf({"My cat likes milk and the mouse.", "The kitten is a pet.", "Do you like dogs?",
+                       "I love ice cream.", "hello there friend", "end of memory"})},
+    };
+    for (const auto& [memoryName, text] : memories) {
+        for (const Profile& profile : profiles) {
+            zv::resetEngineForTests();
+            loadWordTables();
+            zv::replyHistory().prevInMessage = "I have 3.5 cats cats and a caf\xe9.";
+            LoadMemory(text.c_str());
+            settings = zv::ScanSettings{1, 10, 5};
+            v.suggestible = true;
+            // The table that a profile without a rebuild scores with.
+            zv::extractMatchWords("dog cat");
+            profile.arrange();
+            for (const std::string& line : lines) {
+                const PlainScan::Ranking plain = PlainScan::run(line, settings);
+                for (bool prepared : {true, false}) {
+                    zv::setScanUsesPreparedIndexForTests(prepared);
+                    scan(line);
+                    EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
+                        << (prepared ? "prepared scan, " : "scan without preparation, ") << profile.name
+                        << ", line \"" << line << "\", " << memoryName;
+                }
+                zv::setScanUsesPreparedIndexForTests(true);
+            }
+        }
+    }
 }
 
 }  // namespace

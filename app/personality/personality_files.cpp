@@ -1,6 +1,7 @@
 #include "personality/personality_files.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "platform/engine.h"
@@ -50,13 +51,22 @@ void writePersonalityFile(const std::string& extension, const std::string& text)
 void SavePersonality() {
     auto& v = vars();
     if (!v.UseCPPEngine) return;
-    v.MemoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
-    v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String);
-    v.WordWeightsText = zv::engineTextByLength(&zv::Engine::GetDT3Length, &zv::Engine::GetDT3String);
-    if (zv::memoryWorthSaving(v.MemoryText.size(), v.MemoryLengthAtLoad))
-        writePersonalityFile(".mem", v.MemoryText);
-    if (!v.RelatedWordsText.empty()) writePersonalityFile(".dt2", v.RelatedWordsText);
-    if (!v.WordWeightsText.empty()) writePersonalityFile(".dt3", v.WordWeightsText);
+    // Its own report for each step: the callers that pass over failures (loading another
+    // personality, the exit script) must not let a failed write pass for a save, and a file that
+    // cannot be written must not keep the others from being written.
+    auto step = [](const std::function<void()>& statement) { zv::guarded("Module1", "SavePersonality", statement); };
+    step([&v] { v.MemoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
+    step([&v] { v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
+    step([&v] { v.WordWeightsText = zv::engineTextByLength(&zv::Engine::GetDT3Length, &zv::Engine::GetDT3String); });
+    step([&v] {
+        if (zv::memoryWorthSaving(v.MemoryText.size(), v.MemoryLengthAtLoad)) writePersonalityFile(".mem", v.MemoryText);
+    });
+    step([&v] {
+        if (!v.RelatedWordsText.empty()) writePersonalityFile(".dt2", v.RelatedWordsText);
+    });
+    step([&v] {
+        if (!v.WordWeightsText.empty()) writePersonalityFile(".dt3", v.WordWeightsText);
+    });
 }
 
 void LoadPersonalitySub(std::string& memoryText) {

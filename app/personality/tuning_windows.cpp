@@ -404,8 +404,11 @@ void MindEd::Image4_Click() {
         return;
     }
     if (name.empty()) return;
-    const std::string path = profilePath(name);
-    if (std::remove(path.c_str()) != 0) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    // A file that cannot be deleted is reported; Ignore still takes the entry off the list.
+    zv::guarded("MindEd", "Image4_Click", [&name] {
+        const std::string path = profilePath(name);
+        if (std::remove(path.c_str()) != 0) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    });
     // The list then has no entry chosen, so a second DELETE takes nothing, and the neighbour that
     // becomes current does not put its note over the one shown.
     const QSignalBlocker quiet(List2);

@@ -299,4 +299,16 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
     EXPECT_TRUE(presenter().shown.empty());
 }
 
+// A profile whose file is already gone: the failed delete is reported, and Ignore goes on to take
+// the entry off the list.
+TEST_F(MindTuning, DeletingAProfileWhoseFileIsGoneReportsItAndIgnoreTakesTheEntry) {
+    write("Data/Gone.mtd", "Profile=Gone:01,\r\n");
+    MindEd& w = loaded(true);
+    std::filesystem::remove(dataRoot / "Data/Gone.mtd");
+    w.List2->setCurrentRow(0);
+    w.Image4_Click();
+    EXPECT_TRUE(shownText("Location: QUELLISA.MindEd.Image4_Click"));
+    EXPECT_EQ(w.List2->count(), 0);
+}
+
 }  // namespace

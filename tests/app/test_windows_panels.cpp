@@ -288,6 +288,28 @@ TEST_F(PersonalityChooser, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnreadabl
     EXPECT_TRUE(w.SavePersonalityTimer->enabled());
 }
 
+// The save before another personality loads: a file that cannot be written is reported (it
+// would otherwise pass for saved while the load replaces the memory), and the other files of the
+// personality are still written.
+TEST_F(PersonalityChooser, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesStillWritten) {
+    auto& v = Module1::vars();
+    v.UseCPPEngine = true;
+    v.PersonalityName = "Ada";
+    engine.outputs["GetMemoryString"] = "Ada learnt this.\r\n\r\n";
+    engine.outputs["GetDT2String"] = "%sun{moon|}\r\n";
+    std::filesystem::create_directories(dataRoot / "Personalities/Ada.mem");  // cannot be replaced
+    write("Personalities/Bea.mem", "Bea speaks.\r\n");
+    write("Personalities/Bea.dt2", "{x|y}");
+    LoadPersonality& w = loadPersonality();
+    w.List1->setCurrentRow(0);  // Ada.mem is no file: only Bea is listed
+    ASSERT_EQ(zv::fromQt(w.List1->currentItem()->text()), "Bea");
+    presenter().answers = {zv::MsgResult::Yes};  // then Ignore on the report
+    w.Image1_Click();
+    EXPECT_TRUE(shownText("Location: QUELLISA.Module1.SavePersonality"));
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n");
+    EXPECT_EQ(v.PersonalityName, "Bea");  // Ignore goes on with the load
+}
+
 TEST_F(PersonalityChooser, TheNoteIsSavedForTheLoadedPersonality) {
     auto& v = Module1::vars();
     v.PersonalityName = "Ada";

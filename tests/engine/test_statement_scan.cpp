@@ -3,12 +3,14 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_values.h"
+#include "keyword_table.h"
 #include "memory.h"
+#include "personality_files.h"
 #include "reply_history.h"
 #include "reply_road.h"
 #include "reply_selection.h"
@@ -16,8 +18,6 @@
 #include "statement_scan.h"
 #include "statement_search.h"
 #include "subject.h"
-#include "keyword_table.h"
-#include "personality_files.h"
 #include "weighted_words.h"
 #include "word_class.h"
 #include "word_split.h"
@@ -74,10 +74,15 @@ private:
         const zv::EngineValues& v = zv::engineValues();
         zv::replaceExact(text, ".", "");
         switched_ = text;
-        for (std::pair<std::string_view, std::size_t> negation : {std::pair<std::string_view, std::size_t>{"is not", 7}, {"isn't", 6}, {"isnt", 5}}) {
-            if (has(text, negation.first)) text = zv::replaceAll(text, zv::leftChars(text, static_cast<long long>(text.find(negation.first) + negation.second)), "");
+        // Up to a negation and the character after it goes.
+        const std::pair<std::string_view, long long> negations[] = {{"is not", 7}, {"isn't", 6}, {"isnt", 5}};
+        for (const auto& [negation, cut] : negations) {
+            if (!has(text, negation)) continue;
+            text = zv::replaceAll(text, zv::leftChars(text, static_cast<long long>(text.find(negation)) + cut), "");
         }
-        if ((has(text, "don't") || has(text, "dont") || has(text, "not")) && has(text, "talk")) text = zv::replyHistory().prevInMessage;
+        if ((has(text, "don't") || has(text, "dont") || has(text, "not")) && has(text, "talk")) {
+            text = zv::replyHistory().prevInMessage;
+        }
         text = zv::replaceAll(text, "you know.", "");
         zv::WordList list(41);
         zv::splitWords(text, list);

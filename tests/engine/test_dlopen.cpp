@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,16 +124,16 @@ std::string exerciseLibrary(const std::string& folder) {
     return problems;
 }
 
-TEST(LoadedLibrary, ExportsWorkWhenLookedUpByName) {
-    char pattern[] = "/tmp/zv-dlopen-XXXXXX";
-    const std::string folder = mkdtemp(pattern);
+// Runs body in a forked child and returns what it reported; an empty text means all went well.
+template <typename Body>
+std::string runInChild(Body body) {
     int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
+    if (pipe(channel) != 0) return "pipe failed";
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return "fork failed";
     if (child == 0) {
         close(channel[0]);
-        const std::string problems = exerciseLibrary(folder);
+        const std::string problems = body();
         if (!problems.empty()) (void)!write(channel[1], problems.data(), problems.size());
         close(channel[1]);
         _exit(problems.empty() ? 0 : 1);
@@ -142,11 +144,105 @@ TEST(LoadedLibrary, ExportsWorkWhenLookedUpByName) {
     for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
     close(channel[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (waitpid(child, &status, 0) != child) return report + " (waitpid failed)";
+    if (!WIFEXITED(status)) return report + " (the child did not end normally)";
+    if (WEXITSTATUS(status) != 0 && report.empty()) return "the child failed";
+    return report;
+}
+
+TEST(LoadedLibrary, ExportsWorkWhenLookedUpByName) {
+    char pattern[] = "/tmp/zv-dlopen-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string report = runInChild([&] { return exerciseLibrary(folder); });
     fs::remove_all(folder);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end normally";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << report;
     EXPECT_EQ(report, "");
+}
+
+// A whole turn, callback mode and the word tools, through the loaded library only.
+std::string exerciseTurns() {
+    Library lib(ZV_ENGINE_LIBRARY);
+    if (!lib.loaded()) return std::string("dlopen failed: ") + dlerror();
+    std::string problems;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) problems += std::string(what) + "; ";
+    };
+    using Callback = int32_t (*)(char16_t*);
+    auto loadSettings = lib.get<SetText>("LoadZuvaSettings");
+    auto loadMemory = lib.get<SetText>("LoadMemory");
+    auto loadRelated = lib.get<SetText>("LoadDT2");
+    auto setBotsName = lib.get<SetText>("SetBotsName");
+    auto setUsersName = lib.get<SetText>("SetUsersName");
+    auto learningEnable = lib.get<void (*)()>("LearningEnable");
+    auto deliver = lib.get<SetText>("DeliverMessage");
+    auto finalOut = lib.get<GetText>("GetFinalOutMessage");
+    auto rawOut = lib.get<GetText>("GetRawOutMessage");
+    auto busy = lib.get<uint8_t (*)()>("IsJEMActive");
+    auto inLogLength = lib.get<GetLength>("GetLastRawInMessagesLength");
+    auto setCallBack = lib.get<void (*)()>("SetCallBack");
+    auto setOutCallback = lib.get<void (*)(Callback)>("SetOutMessageCallback");
+    auto freeOle = lib.get<void (*)(char16_t*)>("FreeOleString");
+    auto switchYouMe = lib.get<GetText>("SwitchYouMe");
+    auto niallInput = lib.get<SetText>("NiallInput");
+    auto niallOutput = lib.get<GetText>("NiallOutput");
+    auto grammarDomain = lib.get<GetNumber>("GetGrammarDomain");
+    if (!lib.missing().empty()) return "missing exports: " + lib.missing();
+
+    // The settings the program hands over at start-up.
+    loadSettings(readFile(std::string(ZV_FIXTURES) + "/../../data/Zuva4Std/Data/Settings.dat").c_str());
+    setBotsName("Zuva");
+    setUsersName("Sam");
+    learningEnable();
+    loadRelated("{'music'} |songs| |melody|\r\n\r\n");
+    loadMemory("I love music with a gentle melody.\r\n\r\nRain makes the garden smell fresh.\r\n\r\n"
+               "Books take me to faraway places.\r\n\r\nI enjoy cooking soup on cold days.");
+    deliver("Do you like music?");
+    std::string reply(800, '\0');
+    finalOut(reply.data());
+    reply.resize(std::strlen(reply.c_str()));
+    check(!reply.empty(), "a turn gives a reply");
+    check(reply.find("music") != std::string::npos, ("the reply is about the line's subject: " + reply).c_str());
+    std::string raw(800, '\0');
+    rawOut(raw.data());
+    check(raw[0] != '\0', "raw reply kept");
+    check(busy() == 0, "no turn running after the turn");
+    check(inLogLength() == 0, "a turn answered by the search logs no in-message");
+
+    char words[200] = "I think you are kind";
+    switchYouMe(words);
+    check(std::string(words).find("you think I am kind") != std::string::npos ||
+              std::string(words).find("You think I am kind") != std::string::npos,
+          "person switch");
+    // The first learnt word ends a walk, so only a walk through the second sentence gives text.
+    niallInput("i like tea");
+    niallInput("we like tea");
+    char chain[800] = {};
+    for (int i = 0; i < 50 && chain[0] == '\0'; ++i) niallOutput(chain);
+    check(std::string(chain) == "we like tea", (std::string("word chain walk: ") + chain).c_str());
+    check(grammarDomain() == 0, "grammar domain loads nothing");
+
+    // Callback mode: the reply arrives as a length-prefixed UTF-16 string that the receiver frees.
+    static std::string received;
+    static std::atomic<bool> arrived{false};
+    static void (*release)(char16_t*) = nullptr;
+    release = freeOle;
+    setOutCallback([](char16_t* text) -> int32_t {
+        uint32_t bytes = 0;
+        std::memcpy(&bytes, reinterpret_cast<unsigned char*>(text) - 4, 4);
+        for (uint32_t i = 0; i < bytes / 2; ++i) received.push_back(static_cast<char>(text[i]));
+        release(text);
+        arrived = true;
+        return 0;
+    });
+    setCallBack();
+    deliver("Tell me about rain.");
+    for (int i = 0; i < 500 && !arrived; ++i) usleep(10000);
+    check(arrived, "callback mode delivers the reply");
+    check(!received.empty(), "callback reply has text");
+    return problems;
+}
+
+TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
+    EXPECT_EQ(runInChild(exerciseTurns), "");
 }
 
 std::set<std::string> declaredExports() {
@@ -176,16 +272,14 @@ std::set<std::string> definedDynamicSymbols() {
     return names;
 }
 
-TEST(LoadedLibrary, ExportsOnlyWhatTheHeaderDeclares) {
+TEST(LoadedLibrary, ExportsExactlyWhatTheHeaderDeclares) {
     const std::set<std::string> declared = declaredExports();
     ASSERT_GT(declared.size(), 100u) << "the header was not found or not understood";
     const std::set<std::string> exported = definedDynamicSymbols();
     ASSERT_FALSE(exported.empty()) << "nm gave no symbols";
     for (const std::string& name : exported) EXPECT_TRUE(declared.count(name)) << name << " is exported but not declared";
-    for (const char* name : {"SetUsersName", "GetUsersName", "LoadZuvaSettings", "SaveZuvaSettings", "LoadMemory",
-                             "GetMemoryString", "SetIndependence", "GetIndependence"}) {
-        EXPECT_TRUE(exported.count(name)) << name;
-    }
+    // Every declared export is there too: the program may call any of them.
+    for (const std::string& name : declared) EXPECT_TRUE(exported.count(name)) << name << " is declared but not exported";
 }
 
 }  // namespace

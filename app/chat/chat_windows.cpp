@@ -7,6 +7,7 @@
 
 #include "chat/chat_log.h"
 #include "chat/chat_road.h"
+#include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
@@ -29,18 +30,8 @@ std::string boxToLog(const QString& text) {
     return log;
 }
 
-zv::PictureArea* button(QWidget* parent, const char* caption, QRect place) {
-    auto* area = new zv::PictureArea(parent);
-    area->setText(caption);
-    area->setAlignment(Qt::AlignCenter);
-    area->setFrameShape(QFrame::Panel);
-    area->setFrameShadow(QFrame::Raised);
-    area->setGeometry(place);
-    return area;
-}
-
-// Twips of the stored layout to pixels.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+using zv::raisedButton;
+using zv::twips;
 
 }  // namespace
 
@@ -56,7 +47,7 @@ ChatLog::ChatLog() : zv::Form("ChatLog") {
     Text1 = new QPlainTextEdit(this);
     Text1->setGeometry(twips(135, 120, 5880, 2760));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Picture1 = button(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
+    Picture1 = raisedButton(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
     Picture1->onClick = zv::guardedSlot("ChatLog", "Picture1_Click", [this] { Picture1_Click(); });
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { Text1_Change(); });
 }
@@ -138,19 +129,19 @@ MsgReplace::MsgReplace() : zv::Form("MsgReplace") {
     };
     Check3 = check(twips(210, 1200, 200, 200));
     Text6 = line(twips(465, 1140, 4695, 285));
-    Picture12 = button(this, "Delete", twips(5340, 1140, 585, 240));
+    Picture12 = raisedButton(this, "Delete", twips(5340, 1140, 585, 240));
     Check4 = check(twips(210, 1470, 200, 270));
     Text7 = line(twips(465, 1440, 4695, 285));
-    Picture13 = button(this, "Delete", twips(5340, 1455, 585, 240));
+    Picture13 = raisedButton(this, "Delete", twips(5340, 1455, 585, 240));
     Check6 = check(twips(210, 1830, 200, 200));
     Text13 = line(twips(450, 1755, 4695, 285));
-    Picture19 = button(this, "Delete", twips(5325, 1770, 585, 240));
-    Picture15 = button(this, "Copy", twips(3915, 2085, 525, 360));
+    Picture19 = raisedButton(this, "Delete", twips(5325, 1770, 585, 240));
+    Picture15 = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
     Picture15->hide();
     Text8 = new QLineEdit(this);
     Text8->setGeometry(twips(465, 2475, 4695, 285));
-    Image1 = button(this, "EXIT", twips(3915, 3030, 930, 435));
-    Image2 = button(this, "DO IT", twips(4905, 3030, 930, 435));
+    Image1 = raisedButton(this, "EXIT", twips(3915, 3030, 930, 435));
+    Image2 = raisedButton(this, "DO IT", twips(4905, 3030, 930, 435));
 
     const char* m = "MsgReplace";
     connect(Check3, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check3_Click", [this] { Check3_Click(); }));

@@ -5,7 +5,9 @@
 #include "chat/chat_road.h"
 #include "chat/isay_rules.h"
 #include "chat/spelling.h"
+#include "platform/built_in_layout.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "startup/module1.h"
@@ -38,15 +40,7 @@ zv::chat::SpellTable& spelling() { return zv::chat::chatTurn().state().spelling;
 
 std::string text(const QLineEdit* box) { return zv::fromQt(box->text()); }
 
-zv::PictureArea* button(QWidget* parent, const char* caption, QRect place) {
-    auto* area = new zv::PictureArea(parent);
-    area->setText(caption);
-    area->setAlignment(Qt::AlignCenter);
-    area->setFrameShape(QFrame::Panel);
-    area->setFrameShadow(QFrame::Raised);
-    area->setGeometry(place);
-    return area;
-}
+using zv::raisedButton;
 
 QLabel* caption(QWidget* parent, const char* words, QRect place, bool large = true) {
     auto* label = new QLabel(words, parent);
@@ -60,15 +54,37 @@ QLabel* caption(QWidget* parent, const char* words, QRect place, bool large = tr
     return label;
 }
 
-// Keeps the two lists on the same row: selecting a row of one selects it in the other.
+// The Save button of the two edit windows.
+QPushButton* saveButton(QWidget* parent, QRect place) {
+    auto* save = new QPushButton("Save", parent);
+    save->setGeometry(place);
+    QFont font("Arial");
+    font.setPointSizeF(14.25);
+    font.setBold(true);
+    save->setFont(font);
+    save->setStyleSheet("background-color: rgb(202, 192, 227);");
+    return save;
+}
+
+// The row the user chose, or -1. The row that only became current because the list took the
+// keyboard focus is not chosen, so Edit and Delete cannot act on a rule the user never picked.
+int chosenRow(const QListWidget* list) {
+    const QListWidgetItem* item = zv::chosenItem(list);
+    return item ? list->row(item) : -1;
+}
+
+// Keeps the two lists on the same row: choosing a row of one chooses it in the other.
 void pairLists(QObject* owner, const char* module, QListWidget* left, QListWidget* right,
                std::function<void()> leftClick, std::function<void()> rightClick) {
-    QObject::connect(left, &QListWidget::currentRowChanged, owner, zv::guardedSlot(module, "List1_Click", leftClick));
-    QObject::connect(right, &QListWidget::currentRowChanged, owner, zv::guardedSlot(module, "List2_Click", rightClick));
+    zv::onListClick(left, owner, zv::guardedSlot(module, "List1_Click", leftClick));
+    zv::onListClick(right, owner, zv::guardedSlot(module, "List2_Click", rightClick));
 }
 
 void followRow(QListWidget* from, QListWidget* to) {
-    if (to->currentRow() != from->currentRow()) to->setCurrentRow(from->currentRow());
+    const int row = chosenRow(from);
+    if (chosenRow(to) == row) return;
+    if (row < 0) to->clearSelection();
+    else to->setCurrentRow(row);
 }
 
 // A list row shows a stored text without its line breaks.
@@ -95,8 +111,8 @@ ISay::ISay() : zv::Form("ISay") {
     List1->setGeometry(20, 48, 330, 180);
     List2 = new QListWidget(this);
     List2->setGeometry(360, 48, 270, 180);
-    Image2 = button(this, "Edit", QRect(650, 60, 80, 38));
-    Image3 = button(this, "Delete", QRect(650, 110, 80, 38));
+    Image2 = raisedButton(this, "Edit", QRect(650, 60, 80, 38));
+    Image3 = raisedButton(this, "Delete", QRect(650, 110, 80, 38));
     caption(this, "I Say", QRect(20, 236, 200, 30));
     caption(this, "You Say", QRect(360, 236, 200, 30));
     auto box = [this](int x, int y) {
@@ -112,7 +128,7 @@ ISay::ISay() : zv::Form("ISay") {
     Text5 = box(360, 366);
     for (int x : {20, 360})
         for (int y : {294, 342}) caption(this, "or", QRect(x + 150, y, 40, 24), false);
-    Image1 = button(this, "SAVE", QRect(300, 408, 150, 42));
+    Image1 = raisedButton(this, "SAVE", QRect(300, 408, 150, 42));
 
     const char* m = "ISay";
     pairLists(this, m, List1, List2, [this] { List1_Click(); }, [this] { List2_Click(); });
@@ -138,7 +154,7 @@ void ISay::List1_Click() { followRow(List1, List2); }
 void ISay::List2_Click() { followRow(List2, List1); }
 
 long ISay::selectedRule() const {
-    const int row = List1->currentRow();
+    const int row = chosenRow(List1);
     const zv::chat::ISayTable& table = rules();
     if (row < 0 || static_cast<std::size_t>(row) >= table.rows.size()) return -1;
     const std::size_t rule = table.rows[static_cast<std::size_t>(row)];
@@ -212,13 +228,7 @@ ISayEdit::ISayEdit() : zv::Form("ISayEdit") {
     Text5 = box(310, 206);
     for (int x : {20, 310})
         for (int y : {112, 172}) caption(this, "or", QRect(x + 120, y, 60, 30));
-    Command1 = new QPushButton("Save", this);
-    Command1->setGeometry(250, 250, 100, 40);
-    QFont font("Arial");
-    font.setPointSizeF(14.25);
-    font.setBold(true);
-    Command1->setFont(font);
-    Command1->setStyleSheet("background-color: rgb(202, 192, 227);");
+    Command1 = saveButton(this, QRect(250, 250, 100, 40));
     connect(Command1, &QPushButton::clicked, this, zv::guardedSlot("ISayEdit", "Command1_Click", [this] {
                 Command1_Click();
             }));
@@ -262,9 +272,9 @@ Spellchecker::Spellchecker() : zv::Form("Spellchecker") {
     Text2 = new QLineEdit(this);
     Text2->setGeometry(408, 240, 219, 27);
     caption(this, "change to", QRect(262, 240, 140, 27), false)->setAlignment(Qt::AlignCenter);
-    Image1 = button(this, "Edit", QRect(650, 82, 89, 44));
-    Image2 = button(this, "Delete", QRect(649, 131, 89, 44));
-    Image3 = button(this, "SAVE", QRect(274, 281, 126, 60));
+    Image1 = raisedButton(this, "Edit", QRect(650, 82, 89, 44));
+    Image2 = raisedButton(this, "Delete", QRect(649, 131, 89, 44));
+    Image3 = raisedButton(this, "SAVE", QRect(274, 281, 126, 60));
 
     const char* m = "Spellchecker";
     pairLists(this, m, List1, List2, [this] { List1_Click(); }, [this] { List2_Click(); });
@@ -302,7 +312,7 @@ void Spellchecker::Image3_Click() {
 }
 
 void Spellchecker::Image2_Click() {
-    const int row = List1->currentRow();
+    const int row = chosenRow(List1);
     zv::chat::SpellTable& table = spelling();
     if (row < 0) return;
     const auto index = static_cast<std::size_t>(row);
@@ -314,7 +324,7 @@ void Spellchecker::Image2_Click() {
 }
 
 void Spellchecker::Image1_Click() {
-    const int row = List1->currentRow();
+    const int row = chosenRow(List1);
     const zv::chat::SpellTable& table = spelling();
     if (row < 0 || static_cast<std::size_t>(row) >= table.pairs.size()) return;
     const zv::chat::SpellPair& pair = table.pairs[static_cast<std::size_t>(row)];
@@ -338,13 +348,7 @@ SpellEdit::SpellEdit() : zv::Form("SpellEdit") {
     Text1->setGeometry(18, 62, 168, 22);
     Text2 = new QLineEdit(this);
     Text2->setGeometry(230, 62, 168, 22);
-    Command1 = new QPushButton("Save", this);
-    Command1->setGeometry(164, 115, 81, 33);
-    QFont font("Arial");
-    font.setPointSizeF(14.25);
-    font.setBold(true);
-    Command1->setFont(font);
-    Command1->setStyleSheet("background-color: rgb(202, 192, 227);");
+    Command1 = saveButton(this, QRect(164, 115, 81, 33));
     Text3 = new QLineEdit(this);
     Text3->setGeometry(52, 249, 168, 22);
     Text4 = new QLineEdit(this);

@@ -91,14 +91,9 @@ void LoadPersonality::List1_Click() {
 void LoadPersonality::Text1_Change() { Module1::vars().PersonalityNote = zv::fromQt(Text1->toPlainText()); }
 
 void LoadPersonality::Text2_Change() {
-    auto& v = Module1::vars();
-    const std::string text = zv::fromQt(Text2->text());
-    if (auto minutes = zv::int16Value(text)) {
-        v.SavePersonalityValue = *minutes;
-        return;
-    }
-    v.SavePersonalityValue = 2;
-    if (!text.empty()) Text2->setText("2");
+    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(Text2->text()), 2);
+    if (entry.replacementText) Text2->setText(zv::toQt(*entry.replacementText));
+    Module1::vars().SavePersonalityValue = entry.value;
 }
 
 void LoadPersonality::Image1_Click() {
@@ -117,17 +112,13 @@ void LoadPersonality::Image1_Click() {
         return;
     }
     quietly([] { Module1::SavePersonality(); });
-    // A memory file that cannot be read stops the load: going on would put an empty memory into
-    // the engine, and the next save would overwrite the file with it.
-    std::string memory;
-    bool readable = false;
-    quietly([&] { readable = zv::readWholeFile(personalityPath(name, ".mem"), memory); });
-    if (!readable) {
-        quietly([&] { zv::msgBox("The memory file of " + name + " could not be read. The personality was not loaded."); });
+    std::optional<std::string> memory;
+    quietly([&] { memory = Module1::readMemoryToLoad(name); });
+    if (!memory) {
         quietly([this] { SavePersonalityTimer->setEnabled(true); });
         return;
     }
-    v.PersonalityFileText = memory;
+    v.PersonalityFileText = *memory;
     quietly([&] {
         v.PersonalityName = name;
         Module1::LoadPersonalitySub(v.PersonalityFileText);

@@ -89,6 +89,14 @@ void LoadPersonalitySub(std::string& memoryText) {
     pOptions().Label1->setText(QString::number(memoryText.size() / 1000));
 }
 
+std::optional<std::string> readMemoryToLoad(const std::string& name) {
+    std::string memory;
+    if (zv::isSafeFileName(name) && zv::readWholeFile(dataPath("Personalities\\" + name + ".mem"), memory))
+        return memory;
+    zv::msgBox("The memory file of " + name + " could not be read. The personality was not loaded.");
+    return std::nullopt;
+}
+
 void LoadPersonalityNote(const std::string& name) {
     if (!zv::isSafeFileName(name)) return;
     std::string note;

@@ -1,6 +1,7 @@
 // Personality files: Personalities\<name>.mem (memory), .dt2 (related words), .dt3 (word weights).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Module1 {
@@ -8,6 +9,10 @@ namespace Module1 {
 void SavePersonality();
 // Hands the personality named by PersonalityName to the engine; memoryText is its memory file.
 void LoadPersonalitySub(std::string& memoryText);
+// The memory file of the personality about to be loaded, or nothing (the user is told) when it
+// cannot be read: the caller then keeps the personality in use, so no save can overwrite the unread
+// file with an empty memory.
+std::optional<std::string> readMemoryToLoad(const std::string& name);
 // Reads Personalities\<name>.not into PersonalityNote, its line breaks removed, and shows it in the
 // chooser's note box; a missing note changes nothing.
 void LoadPersonalityNote(const std::string& name);

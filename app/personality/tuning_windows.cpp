@@ -289,14 +289,9 @@ void MindEd::Check1_Click() {
 void MindEd::Check2_Click() { Module1::vars().ReturnImmediately = Check2->isChecked(); }
 
 void MindEd::Text2_Change() {
-    auto& v = Module1::vars();
-    const std::string text = zv::fromQt(Text2->text());
-    if (auto seconds = zv::int16Value(text)) {
-        v.MessageDelay = *seconds;
-        return;
-    }
-    if (!text.empty()) Text2->setText("8");
-    v.MessageDelay = 8;
+    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(Text2->text()), 8);
+    if (entry.replacementText) Text2->setText(zv::toQt(*entry.replacementText));
+    Module1::vars().MessageDelay = entry.value;
 }
 
 void MindEd::Option_Click(int16_t recursion) { Module1::vars().Recursion = recursion; }

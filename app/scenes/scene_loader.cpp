@@ -27,13 +27,14 @@ void LoadScene() {
     // scene brings its personality and skin.
     std::optional<std::string> personality = zv::sceneValue(v.CurrentSceneText, "Associated=");
     v.SceneHasPersonality = personality && !personality->empty();
-    if (v.SceneHasPersonality && zv::isSafeFileName(*personality)) {
-        v.PersonalityName = *personality;
-        std::string memory;
-        zv::readWholeFile(dataPath("Personalities\\" + *personality + ".mem"), memory);
-        v.PersonalityFileText = memory;
-        v.MemoryText = memory;
-        LoadPersonalitySub(v.MemoryText);
+    if (v.SceneHasPersonality) {
+        // A memory that cannot be read leaves the personality in use in place.
+        if (std::optional<std::string> memory = readMemoryToLoad(*personality)) {
+            v.PersonalityName = *personality;
+            v.PersonalityFileText = *memory;
+            v.MemoryText = *memory;
+            LoadPersonalitySub(v.MemoryText);
+        }
     }
     std::optional<std::string> skin = zv::sceneValue(v.CurrentSceneText, "Skin=");
     v.SceneHasSkin = skin && !skin->empty();

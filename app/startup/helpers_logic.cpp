@@ -59,9 +59,12 @@ BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& 
     if (dataRoot.empty()) return {};
     std::string path;
     if (t.front() == '/') path = cp1252ToUtf8(t);
+    else if (t.find(':') != std::string::npos) return {};  // another scheme, or a drive: no data-folder path
     else path = dataFilePath(dataRoot, t);
+    if (path.empty() || !isInside(path, dataRoot)) return {};
     std::error_code ec;
-    if (path.empty() || !isInside(path, dataRoot) || !fs::is_regular_file(path, ec)) return {};
+    if (!fs::exists(path, ec)) return {BrowserTargetKind::MissingFile, {}};
+    if (!fs::is_regular_file(path, ec)) return {};
     return {BrowserTargetKind::DataFile, path};
 }
 

@@ -19,13 +19,14 @@ std::string versionText(int major, int minor);
 std::optional<std::string> lastRawOutFileText(std::string_view log);
 
 // What the browser helper may open.
-enum class BrowserTargetKind { WebAddress, DataFile, Refused };
+enum class BrowserTargetKind { WebAddress, DataFile, MissingFile, Refused };
 struct BrowserTarget {
     BrowserTargetKind kind = BrowserTargetKind::Refused;
-    std::string location;  // the address, or the file's real path
+    std::string location;  // the address, or the file's real path; empty for the other kinds
 };
 // http and https addresses, and existing files inside the data folder (a data-relative path such
-// as "Docs\Docs.html", or a full path below dataRoot). Everything else is refused.
+// as "Docs\Docs.html", or a full path below dataRoot). A path inside the data folder that names
+// no file is missing; everything else is refused.
 BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& dataRoot);
 
 // Whether a folder exists (a trailing separator is optional); any error answers false.

@@ -54,21 +54,33 @@ std::vector<std::string> listedNames(std::string_view folder, std::string_view e
     return names;
 }
 
+namespace {
+void browserUnavailable(const std::string& text) {
+    zv::msgBox(text, zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
+}
+
+// The number tells a file that is not there (2) from a browser that would not start (0).
+void browserFailed(int error) {
+    browserUnavailable("Problem running your web browser. You should check that your browser is correctly "
+                       "installed. (Error " + std::to_string(error) + ")");
+}
+}  // namespace
+
 void OpenBrowser(const std::string& addressOrPath) {
     zv::BrowserTarget target = zv::classifyBrowserTarget(addressOrPath, vars().DataRoot);
-    if (target.kind == zv::BrowserTargetKind::Refused) {
-        zv::msgBox("Only web pages (http and https) and files in the data folder are opened here; " +
-                       addressOrPath + " is neither.",
-                   zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
-        return;
+    switch (target.kind) {
+        case zv::BrowserTargetKind::Refused:
+            browserUnavailable("Only web pages (http and https) and files in the data folder are opened here; " +
+                               addressOrPath + " is neither.");
+            return;
+        case zv::BrowserTargetKind::MissingFile: browserFailed(2); return;
+        case zv::BrowserTargetKind::WebAddress:
+        case zv::BrowserTargetKind::DataFile: break;
     }
     QUrl url = target.kind == zv::BrowserTargetKind::WebAddress
                    ? QUrl(zv::toQt(target.location), QUrl::StrictMode)
                    : QUrl::fromLocalFile(QString::fromStdString(target.location));
-    if (!url.isValid() || !QDesktopServices::openUrl(url))
-        zv::msgBox("Problem running your web browser. You should check that your browser is "
-                   "correctly installed. (Error 0)",
-                   zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
+    if (!url.isValid() || !QDesktopServices::openUrl(url)) browserFailed(0);
 }
 
 bool Byte2Bool(uint8_t value) { return zv::byteFlag(value); }

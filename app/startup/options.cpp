@@ -24,12 +24,6 @@ VoiceChoice voiceChoice(int position, int sapi4ModeCount) {
     return {5, static_cast<int16_t>(position - sapi4ModeCount)};
 }
 
-SecondsEntry secondsEntry(std::string_view text) {
-    if (auto n = int16Value(text)) return {*n, std::nullopt};
-    if (text.empty()) return {8, std::nullopt};
-    return {8, std::string("8")};
-}
-
 }  // namespace zv
 
 POptions& pOptions() { return zv::form<POptions>(); }
@@ -421,9 +415,9 @@ void POptions::Text2_Change() {
 }
 
 void POptions::Text3_Change() {
-    zv::SecondsEntry entry = zv::secondsEntry(zv::fromQt(Text3->text()));
+    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(Text3->text()), 8);
     if (entry.replacementText) Text3->setText(zv::toQt(*entry.replacementText));
-    Module1::vars().SecsBetweenComments = std::to_string(entry.seconds);
+    Module1::vars().SecsBetweenComments = std::to_string(entry.value);
 }
 
 void POptions::ucSlider4_Change() {

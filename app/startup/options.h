@@ -120,12 +120,4 @@ struct VoiceChoice {
 };
 VoiceChoice voiceChoice(int position, int sapi4ModeCount);
 
-// The seconds box: the value it stores, and the text it is turned into when that text is no
-// 16-bit number (a box left empty stays empty).
-struct SecondsEntry {
-    int16_t seconds = 8;
-    std::optional<std::string> replacementText;
-};
-SecondsEntry secondsEntry(std::string_view text);
-
 }  // namespace zv

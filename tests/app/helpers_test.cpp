@@ -81,14 +81,20 @@ TEST(Helpers, BrowserOpensOnlyWebAddressesAndDataFiles) {
         {root + "../outside.html", BrowserTargetKind::Refused},
         {"..\\outside.html", BrowserTargetKind::Refused},
         {"Link\\outside.html", BrowserTargetKind::Refused},
-        {"Docs\\Missing.html", BrowserTargetKind::Refused},
+        {"Link\\missing.html", BrowserTargetKind::Refused},
+        {"..\\missing.html", BrowserTargetKind::Refused},
+        {root + "../missing.html", BrowserTargetKind::Refused},
+        {"Docs\\Missing.html", BrowserTargetKind::MissingFile},
+        {"NoFolder\\Docs.html", BrowserTargetKind::MissingFile},
         {"Docs", BrowserTargetKind::Refused},
         {"", BrowserTargetKind::Refused},
-        {"-e Docs\\Docs.html", BrowserTargetKind::Refused},
+        {"-e Docs\\Docs.html", BrowserTargetKind::MissingFile},
+        {"C:\\Zuva4Std\\Docs\\Docs.html", BrowserTargetKind::Refused},
     };
     for (const Case& c : cases) EXPECT_EQ(classifyBrowserTarget(c.target, root).kind, c.kind) << c.target;
     EXPECT_EQ(classifyBrowserTarget("Docs\\Docs.html", root).location, root + "Docs/Docs.html");
     EXPECT_EQ(classifyBrowserTarget("Docs\\Docs.html", "").kind, BrowserTargetKind::Refused);
+    EXPECT_EQ(classifyBrowserTarget("Docs\\Missing.html", root).location, "");  // nothing to hand over
 }
 
 TEST(Helpers, FolderExists) {

@@ -186,10 +186,14 @@ TEST_F(MainMenu, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
 
 TEST_F(MainMenu, HelpOpensOnlyTheDataFoldersDocument) {
     MainMenus::setServices(nullptr);
-    // Without the document the browser helper refuses and says so; nothing is opened elsewhere.
+    // Without the document the browser helper says the file could not be opened; nothing is
+    // opened elsewhere.
     mainMenus().runItem("Help");
     ASSERT_EQ(presenter().shown.size(), 1u);
     EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
+    EXPECT_EQ(presenter().shown[0].text,
+              "Problem running your web browser. You should check that your browser is correctly installed. (Error 2)");
+    EXPECT_EQ(presenter().shown[0].icon, zv::MsgIcon::Exclamation);
 }
 
 }  // namespace

@@ -65,13 +65,7 @@ TEST(MindProfileFile, SavingOverKeepsTheRestOfTheFile) {
 
 class MindTuning : public zvtest::WindowsTest {
 protected:
-    MindEd& loaded(bool engineInUse) {
-        Module1::vars().UseCPPEngine = engineInUse;
-        MindEd& w = mindEd();
-        engine.calls.clear();
-        presenter().shown.clear();
-        return w;
-    }
+    MindEd& loaded(bool engineInUse) { return loadedWindow<MindEd>(engineInUse); }
     std::vector<std::string> callsWithArgs() const {
         std::vector<std::string> all;
         for (const auto& c : engine.calls) all.push_back(c.name + "(" + c.args + ")");

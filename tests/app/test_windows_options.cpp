@@ -25,14 +25,7 @@ protected:
         POptions::processorCount() = savedCount;
         WindowsTest::TearDown();
     }
-    // The window loaded, with the engine's record of its load cleared.
-    POptions& loaded(bool engineInUse) {
-        Module1::vars().UseCPPEngine = engineInUse;
-        POptions& w = pOptions();
-        engine.calls.clear();
-        presenter().shown.clear();
-        return w;
-    }
+    POptions& loaded(bool engineInUse) { return loadedWindow<POptions>(engineInUse); }
     POptions::FontChooser savedChooser;
     std::function<int16_t()> savedCount;
 };
@@ -131,7 +124,7 @@ TEST_F(OptionsWindow, SecondsBetweenCommentsBox) {
         EXPECT_EQ(zv::fromQt(w.Text3->text()), c.shown) << c.typed;
         EXPECT_EQ(Module1::vars().SecsBetweenComments, c.value) << c.typed;
     }
-    EXPECT_EQ(zv::secondsEntry("  ").seconds, 8);
+    EXPECT_EQ(zv::numberBoxEntry("  ", 8).value, 8);
 }
 
 TEST_F(OptionsWindow, VoiceEntriesCountInterfaceFourModesFirst) {

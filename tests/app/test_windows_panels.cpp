@@ -10,6 +10,7 @@
 #include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "skins/skin_file.h"
@@ -164,6 +165,38 @@ TEST_F(ScenesPanel, ClosingOnlyHidesThePanel) {
     w.Image2_Click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(zv::formIfLoaded<SceneManager>(), &w);
+}
+
+// A scene brings its personality only when that memory file can be read: otherwise the personality
+// in use stays, so no save can replace the unread file with an empty memory.
+TEST_F(ScenesPanel, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
+    auto& v = Module1::vars();
+    v.UseCPPEngine = true;
+    v.PersonalityName = "Ada";
+    write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
+    write("Personalities/Bea.mem", "Bea speaks.\r\n");
+    write("Personalities/Bea.dt2", "{x|y}");
+    std::filesystem::create_directories(dataRoot / "Personalities/Cal.mem");  // there, but no readable file
+    write("Personalities/Ada.mem", "Ada's own words.\r\n");
+    for (const char* named : {"Cal", "Nobody", "..\\Personalities\\Ada"}) {
+        SCOPED_TRACE(named);
+        write("Scenes/Night.scn", std::string("Associated=") + named + ";BG=a.jpg;");
+        presenter().shown.clear();
+        v.CurrentSceneName = "Night";
+        Module1::LoadScene();
+        EXPECT_TRUE(v.SceneHasPersonality);
+        EXPECT_EQ(v.PersonalityName, "Ada");
+        EXPECT_FALSE(engine.called("LoadMemory"));
+        EXPECT_TRUE(shownText(std::string("The memory file of ") + named + " could not be read"));
+    }
+
+    presenter().shown.clear();
+    v.CurrentSceneName = "Day";
+    Module1::LoadScene();
+    EXPECT_EQ(v.PersonalityName, "Bea");
+    EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Bea speaks.\r\n\"");
+    EXPECT_EQ(v.MemoryLengthAtLoad, std::string("Bea speaks.\r\n").size());
+    EXPECT_TRUE(presenter().shown.empty());
 }
 
 TEST(SkinValues, NumbersMayStandBetweenBlanksAndNothingElse) {
@@ -394,15 +427,7 @@ TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
 
 namespace {
 
-// Giving a list the keyboard focus makes an entry current without choosing it; only a choice
-// (mouse or keys) counts as a click.
-void focusList(QWidget& window, QListWidget* list) {
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
-    list->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
+using zvtest::focusList;
 
 TEST_F(ScenesPanel, FocusingTheSceneListLoadsNoScene) {
     write("Scenes/Night.scn", "BG=a.jpg;TP=t.jpg;TF=3;");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,16 @@
 #include "zv/files.h"
 
 namespace zvtest {
+
+// Gives a list the keyboard focus as the Tab key would: that makes an entry current without
+// choosing it; only a choice (mouse or keys) counts as a click.
+inline void focusList(QWidget& window, QListWidget* list) {
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
 
 class WindowsTest : public ::testing::Test {
 protected:
@@ -57,6 +69,16 @@ protected:
         std::string text;
         zv::readWholeFile((dataRoot / relative).string(), text);
         return text;
+    }
+    // The window W loaded with the engine in use or not, and the engine calls and messages of its
+    // load forgotten.
+    template <class W>
+    W& loadedWindow(bool engineInUse) {
+        Module1::vars().UseCPPEngine = engineInUse;
+        W& w = zv::form<W>();
+        engine.calls.clear();
+        presenter().shown.clear();
+        return w;
     }
     // The engine calls since the last clear, by name only.
     std::vector<std::string> callNames() const { return engine.names(); }

@@ -156,6 +156,19 @@ public:
     void showAltBackground(const std::string& path) override { events.push_back("alt background " + path); }
 };
 
+// The program values after start-up that the chat tests assume: Ann talks with Zuva through the
+// engine, one exchange a reply, learning on, a five-second time limit, the greeting done.
+inline void setChatDefaults(Module1Vars& v) {
+    v.UseCPPEngine = true;
+    v.UserName = "Ann";
+    v.BotName = "Zuva";
+    v.ReplyMode = "1";
+    v.LearningSetting = "1";
+    v.MessageDelay = 5;
+    v.CurrentSpeaker = "Zuva";
+    v.StartupDone = true;
+}
+
 // A turn over fresh program values, as the program has them after start-up.
 struct TurnRig {
     Module1Vars v;
@@ -164,14 +177,7 @@ struct TurnRig {
     zv::chat::ChatTurn turn{v, services, screen};
 
     TurnRig() {
-        v.UseCPPEngine = true;
-        v.UserName = "Ann";
-        v.BotName = "Zuva";
-        v.ReplyMode = "1";
-        v.LearningSetting = "1";
-        v.MessageDelay = 5;
-        v.CurrentSpeaker = "Zuva";
-        v.StartupDone = true;
+        setChatDefaults(v);
         screen.turn = &turn;
     }
     ScriptedEngine& engine() { return services.engineDouble; }

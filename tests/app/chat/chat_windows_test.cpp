@@ -23,6 +23,7 @@
 #include "startup/main_interface.h"
 #include "startup/module1.h"
 #include "startup/options.h"
+#include "../windows_fixture.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;
@@ -55,14 +56,7 @@ protected:
         auto& v = Module1::vars();
         v.DataRoot = folder.path().toStdString() + "/";
         fs::create_directories(fs::path(v.DataRoot) / "Data");
-        v.UseCPPEngine = true;
-        v.UserName = "Ann";
-        v.BotName = "Zuva";
-        v.ReplyMode = "1";
-        v.LearningSetting = "1";
-        v.MessageDelay = 5;
-        v.StartupDone = true;
-        v.CurrentSpeaker = "Zuva";
+        chattest::setChatDefaults(v);
         zv::setEngine(&engine);
     }
     void TearDown() override {
@@ -299,6 +293,56 @@ TEST_F(ChatWindows, ARowWithAnEmptyListTextCanBeNeitherEditedNorDeleted) {
     spell.List1->setCurrentRow(2);  // its misspelling is there, so it can go
     spell.Image2_Click();
     EXPECT_EQ(dataFile("Spellchecker.dat").find("c#"), std::string::npos);
+}
+
+// What the next test needs of the rule window and of the spelling window.
+struct PairedListsWindow {
+    QWidget* window;
+    QListWidget* lists[2];
+    std::function<void()> edit, remove;
+    std::function<bool()> editorLoaded;
+};
+
+// Tabbing into a list makes its first row current without choosing it: Edit and Delete then act on
+// no rule and no pair. A key that moves the choice chooses the row in both lists.
+TEST_F(ChatWindows, FocusingARuleOrSpellingListChoosesNothingToEditOrDelete) {
+    struct Case {
+        std::string file, text, keptLine, deletedLine;
+        std::function<PairedListsWindow()> open;
+    } cases[] = {
+        {"ISayYouSay.dat", "a#A\r\nb#B\r\n", "a#A", "b#B",
+         [] {
+             ISay& w = iSay();
+             return PairedListsWindow{&w, {w.List1, w.List2}, [&w] { w.Image2_Click(); },
+                                      [&w] { w.Image3_Click(); }, [] { return zv::formIfLoaded<ISayEdit>() != nullptr; }};
+         }},
+        {"Spellchecker.dat", "teh#the\r\nhte#the\r\n", "teh#the", "hte#the",
+         [] {
+             Spellchecker& w = spellchecker();
+             return PairedListsWindow{&w, {w.List1, w.List2}, [&w] { w.Image1_Click(); },
+                                      [&w] { w.Image2_Click(); }, [] { return zv::formIfLoaded<SpellEdit>() != nullptr; }};
+         }},
+    };
+    const fs::path data = fs::path(Module1::vars().DataRoot) / "Data";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(data / c.file, std::ios::binary) << c.text;
+        const PairedListsWindow w = c.open();
+        for (QListWidget* list : w.lists) {
+            zvtest::focusList(*w.window, list);
+            ASSERT_TRUE(list->hasFocus());
+            ASSERT_EQ(list->currentRow(), 0);
+            w.edit();
+            EXPECT_FALSE(w.editorLoaded());
+            w.remove();
+            EXPECT_EQ(dataFile(c.file), c.text);
+        }
+        QTest::keyClick(w.lists[1], Qt::Key_Down);
+        EXPECT_EQ(w.lists[0]->currentRow(), 1);
+        w.remove();
+        EXPECT_NE(dataFile(c.file).find(c.keptLine), std::string::npos);
+        EXPECT_EQ(dataFile(c.file).find(c.deletedLine), std::string::npos);
+    }
 }
 
 TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {

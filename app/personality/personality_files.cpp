@@ -50,7 +50,8 @@ void writePersonalityFile(const std::string& extension, const std::string& text)
 
 void SavePersonality() {
     auto& v = vars();
-    if (!v.UseCPPEngine) return;
+    // No name: a scene's personality was refused before any other was loaded.
+    if (!v.UseCPPEngine || v.PersonalityName.empty()) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
@@ -59,6 +60,11 @@ void SavePersonality() {
     step([&v] { v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&v] { v.WordWeightsText = zv::engineTextByLength(&zv::Engine::GetDT3Length, &zv::Engine::GetDT3String); });
     step([&v] {
+        // The memory in use started empty in place of the unread one: writing it would lose that file.
+        if (v.PersonalityMemoryUnreadable)
+            ZV_RAISE(zv::kErrFileAccess,
+                     "Path/File access error: " + personalityFile(".mem") +
+                         " could not be read when the personality was loaded, so it is kept as it is");
         if (zv::memoryWorthSaving(v.MemoryText.size(), v.MemoryLengthAtLoad)) writePersonalityFile(".mem", v.MemoryText);
     });
     step([&v] {
@@ -89,10 +95,20 @@ void LoadPersonalitySub(std::string& memoryText) {
     pOptions().Label1->setText(QString::number(memoryText.size() / 1000));
 }
 
+MemoryFile readMemoryFile(const std::string& name) {
+    MemoryFile memory;
+    if (!zv::isSafeFileName(name)) return memory;
+    const std::string path = dataPath("Personalities\\" + name + ".mem");
+    if (!path.empty()) memory.outcome = zv::readWholeFileChecked(path, memory.text);
+    return memory;
+}
+
 std::optional<std::string> readMemoryToLoad(const std::string& name) {
-    std::string memory;
-    if (zv::isSafeFileName(name) && zv::readWholeFile(dataPath("Personalities\\" + name + ".mem"), memory))
-        return memory;
+    MemoryFile memory = readMemoryFile(name);
+    if (memory.outcome == zv::FileRead::Done) {
+        vars().PersonalityMemoryUnreadable = false;
+        return std::move(memory.text);
+    }
     zv::msgBox("The memory file of " + name + " could not be read. The personality was not loaded.");
     return std::nullopt;
 }

@@ -259,12 +259,18 @@ void LoadSettings() {
     // F. Personality and add-on word data.
     quietly([&] {
         if (v.SceneHasPersonality) return;
-        std::string path;
-        if (zv::isSafeFileName(v.PersonalityName))
-            path = dataPath("Personalities\\" + v.PersonalityName + ".mem");
-        std::string text;
-        if (!path.empty() && zv::readWholeFile(path, text)) v.PersonalityFileText = text;
-        else zv::msgBox("Personality file is missing!");
+        MemoryFile memory = readMemoryFile(v.PersonalityName);
+        // A file that is there but unreadable goes on under its name with the rest of the
+        // personality; only its memory file is kept from every save.
+        v.PersonalityMemoryUnreadable = memory.outcome == zv::FileRead::Unreadable;
+        switch (memory.outcome) {
+            case zv::FileRead::Done: v.PersonalityFileText = memory.text; break;
+            case zv::FileRead::Missing: zv::msgBox("Personality file is missing!"); break;
+            case zv::FileRead::Unreadable:
+                zv::msgBox("The memory file of " + v.PersonalityName + " could not be read. It is kept as it "
+                           "is: nothing learnt in this run will be saved into it.");
+                break;
+        }
         v.MemoryText = v.PersonalityFileText;
     });
     quietly([&] {

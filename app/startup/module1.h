@@ -35,6 +35,9 @@ struct Module1Vars : zv::SettingsVariables {
     bool SceneHasPersonality = false;
     bool SceneHasSkin = false;
     std::string PersonalityFileText;
+    // The memory file of the personality in use was there but could not be read: it is never
+    // overwritten until a personality is loaded from a memory file that could be read.
+    bool PersonalityMemoryUnreadable = false;
     std::string MemoryText;
     std::string RelatedWordsText;
     std::string WordWeightsText;

@@ -233,12 +233,8 @@ std::string readSettingsFile(const std::string& path) {
 std::optional<std::string> readSettingsFileChecked(const std::string& path) {
     std::string text;
     if (path.empty()) return text;
-    if (readWholeFile(path, text)) return text;
-    std::error_code ec;
-    bool there = std::filesystem::exists(path, ec);
-    // A file that may be there but cannot be read is not the same as no file.
-    if (there || ec) return std::nullopt;
-    return std::string();
+    if (readWholeFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    return text;
 }
 
 bool writeSettingsFile(const std::string& path, std::string_view text) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace zv {
@@ -65,6 +67,13 @@ bool readWholeFile(const std::string& path, std::string& out) {
     ::close(fd);
     out = std::move(data);
     return true;
+}
+
+FileRead readWholeFileChecked(const std::string& path, std::string& out) {
+    if (readWholeFile(path, out)) return FileRead::Done;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec);
+    return there || ec ? FileRead::Unreadable : FileRead::Missing;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view data) {

@@ -2,6 +2,10 @@
 // recording engine.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,11 +15,13 @@
 #include <fstream>
 #include <set>
 
+#include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "startup/intro.h"
@@ -98,6 +104,58 @@ protected:
         return calls;
     }
 };
+
+// For its lifetime, this thread loses the right to read and write past file permissions, so a file
+// without read permission cannot be read even when the tests run as the superuser.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+int reportsFrom(const std::string& procedure) {
+    int reports = 0;
+    for (const auto& shown : presenter().shown)
+        reports += shown.text.find("Location: QUELLISA.Module1." + procedure + "\r\n") != std::string::npos;
+    return reports;
+}
+
+bool shownPart(const std::string& part) {
+    for (const auto& shown : presenter().shown)
+        if (shown.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// One autosave of the personality, through the chooser's clock.
+void autosaveOnce() {
+    LoadPersonality& chooser = loadPersonality();
+    Module1::vars().AutosaveTickCount = Module1::vars().SavePersonalityValue;
+    chooser.SavePersonalityTimer_Timer();
+}
+
+// The whole exit script, up to the program's end.
+void closeTheProgram() {
+    MainInterface& main = mainInterface();
+    main.Timer9->setInterval(1000000);  // the test drives the ticks
+    main.Image1_Click();
+    for (int tick = 1; tick <= 9; ++tick) main.Timer9_Timer();
+}
 
 const char* kSettings =
     "SceneUI=Garden\r\nPersonality=Ada\r\nLearning=1\r\nUsersName=Sam\r\nBotsName=Zuva\r\n"
@@ -513,4 +571,141 @@ TEST_F(StartupRoad, StoredTextColoursIncludeSystemColours) {
             EXPECT_EQ(box->palette().color(QPalette::Text), expected) << c.stored;
         TearDown();
     }
+}
+
+// A memory file that is there but cannot be read must survive the run: loading an empty memory
+// under its name and saving that over it would lose everything the personality had learnt.
+class UnreadableMemoryAtStart : public StartupRoad {
+protected:
+    const std::string oldMemory = "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+
+    // Starts, autosaves once and closes the program, as a user would.
+    void startAutosaveAndClose() {
+        start();
+        auto& v = Module1::vars();
+        EXPECT_TRUE(mainInterface().isVisible());
+        EXPECT_FALSE(presenter().showed("Personality file is missing!"));
+        EXPECT_TRUE(shownPart("The memory file of Ada could not be read"));
+        EXPECT_EQ(v.PersonalityName, "Ada");
+        EXPECT_TRUE(v.PersonalityMemoryUnreadable);
+        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");  // the rest of the personality is in use
+
+        presenter().shown.clear();
+        autosaveOnce();
+        EXPECT_EQ(reportsFrom("SavePersonality"), 1);
+        EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read"));
+        EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}");  // the related words are still saved
+
+        presenter().shown.clear();
+        closeTheProgram();
+        EXPECT_EQ(programEnds(), 1);
+        EXPECT_EQ(reportsFrom("SavePersonality"), 1);
+        EXPECT_EQ(reportsFrom("SaveSettings"), 0);
+    }
+};
+
+TEST_F(UnreadableMemoryAtStart, AFolderInItsPlaceIsKept) {
+    prepare(kSettings);
+    fs::remove(dataRoot / "Personalities/Ada.mem");
+    fs::create_directories(dataRoot / "Personalities/Ada.mem");
+    write("Personalities/Ada.mem/inside.txt", "kept");
+    startAutosaveAndClose();
+    EXPECT_EQ(read("Personalities/Ada.mem/inside.txt"), "kept");
+}
+
+TEST_F(UnreadableMemoryAtStart, AFileWithoutReadPermissionKeepsItsBytes) {
+    prepare(kSettings);
+    const fs::path memory = dataRoot / "Personalities/Ada.mem";
+    fs::permissions(memory, fs::perms::none);
+    {
+        WithoutPermissionOverride lowered;
+        std::string readable;
+        if (zv::readWholeFile(memory.string(), readable)) GTEST_SKIP() << "this process reads every file";
+        startAutosaveAndClose();
+        EXPECT_TRUE(fs::exists(memory));
+    }
+    fs::permissions(memory, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read("Personalities/Ada.mem"), oldMemory);
+}
+
+// Loading another personality with a readable memory makes saving the memory safe again; a load
+// that is refused changes nothing.
+TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
+    prepare(kSettings);
+    fs::remove(dataRoot / "Personalities/Ada.mem");
+    fs::create_directories(dataRoot / "Personalities/Ada.mem");
+    write("Personalities/Bea.mem", "Bea speaks.\r\n");
+    write("Personalities/Bea.dt2", "{x|y}");
+    start();
+    auto& v = Module1::vars();
+    ASSERT_TRUE(v.PersonalityMemoryUnreadable);
+
+    LoadPersonality& chooser = loadPersonality();
+    ASSERT_EQ(zv::fromQt(chooser.List1->item(0)->text()), "Bea");  // a folder is not listed
+    chooser.List1->setCurrentRow(0);
+    presenter().shown.clear();
+    presenter().answers = {zv::MsgResult::Yes};  // then Ignore on the report
+    chooser.Image1_Click();
+    EXPECT_EQ(reportsFrom("SavePersonality"), 1);  // the save before the load keeps Ada's file
+    EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
+    EXPECT_EQ(v.PersonalityName, "Bea");
+    EXPECT_FALSE(v.PersonalityMemoryUnreadable);
+
+    presenter().shown.clear();
+    autosaveOnce();
+    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_EQ(read("Personalities/Bea.mem"), engine.outputs["GetMemoryString"]);
+}
+
+TEST_F(UnreadableMemoryAtStart, AScenesPersonalityLiftsTheMarkOnlyWhenItLoads) {
+    prepare(kSettings);
+    fs::remove(dataRoot / "Personalities/Ada.mem");
+    fs::create_directories(dataRoot / "Personalities/Ada.mem");
+    fs::create_directories(dataRoot / "Personalities/Cal.mem");
+    write("Personalities/Bea.mem", "Bea speaks.\r\n");
+    write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");
+    write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
+    start();
+    auto& v = Module1::vars();
+
+    v.CurrentSceneName = "Night";
+    Module1::LoadScene();
+    EXPECT_EQ(v.PersonalityName, "Ada");
+    EXPECT_TRUE(v.PersonalityMemoryUnreadable);
+
+    v.CurrentSceneName = "Day";
+    Module1::LoadScene();
+    EXPECT_EQ(v.PersonalityName, "Bea");
+    EXPECT_FALSE(v.PersonalityMemoryUnreadable);
+}
+
+// A memory file that is really not there is reported as missing, and the memory of the run is
+// then saved under the personality's name.
+TEST_F(StartupRoad, AMissingMemoryFileIsReportedAndLaterSaved) {
+    prepare(kSettings);
+    fs::remove(dataRoot / "Personalities/Ada.mem");
+    start();
+    EXPECT_TRUE(presenter().showed("Personality file is missing!"));
+    EXPECT_FALSE(Module1::vars().PersonalityMemoryUnreadable);
+    presenter().shown.clear();
+    autosaveOnce();
+    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
+}
+
+// A scene whose personality is refused at start leaves no personality in use: saving then has
+// nothing to save and says nothing.
+TEST_F(StartupRoad, WithoutAPersonalitySavesStayQuiet) {
+    prepare("SceneUI=Night\r\nPersonality=Ada\r\n38FirstOver=True\r\n");
+    write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");  // Cal has no memory file
+    start();
+    ASSERT_EQ(Module1::vars().PersonalityName, "");
+    presenter().shown.clear();
+    autosaveOnce();
+    closeTheProgram();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_EQ(reportsFrom("SavePersonality"), 0);
+    for (const char* name : {".mem", ".dt2", ".dt3"})
+        EXPECT_FALSE(fs::exists(dataRoot / "Personalities" / name)) << name;
+    EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
 }

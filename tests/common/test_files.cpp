@@ -36,6 +36,30 @@ TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {
     EXPECT_EQ(read, "");
 }
 
+// Only a name that is surely free reads as missing: anything else there (a folder, a link that
+// loops) is a file that could not be read, and a caller must not write over it.
+TEST_F(Files, CheckedReadTellsAMissingFileFromAnUnreadableOne) {
+    makeFile("Data/memory.mem", "words\r\n");
+    makeFile("Data/empty.mem", "");
+    std::filesystem::create_directories(path("Data/folder.mem"));
+    std::filesystem::create_symlink("loop.mem", path("Data/loop.mem"));
+    struct Case {
+        const char* name;
+        zv::FileRead outcome;
+        const char* text;
+    } cases[] = {{"Data/memory.mem", zv::FileRead::Done, "words\r\n"},
+                 {"Data/empty.mem", zv::FileRead::Done, ""},
+                 {"Data/none.mem", zv::FileRead::Missing, ""},
+                 {"NoFolder/none.mem", zv::FileRead::Missing, ""},
+                 {"Data/folder.mem", zv::FileRead::Unreadable, ""},
+                 {"Data/loop.mem", zv::FileRead::Unreadable, ""}};
+    for (const Case& c : cases) {
+        std::string read = "stale";
+        EXPECT_EQ(zv::readWholeFileChecked(path(c.name), read), c.outcome) << c.name;
+        EXPECT_EQ(read, c.text) << c.name;
+    }
+}
+
 TEST_F(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     makeFile("Settings.dat", "old contents that are longer\r\n");
     const std::string bytes("new\0\r\n", 6);

@@ -8,6 +8,11 @@ namespace zv {
 
 // Reads the whole file as bytes. False (and out emptied) when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& out);
+enum class FileRead { Done, Missing, Unreadable };
+// The same, telling a file that is not there from one that is there (or may be: asking failed)
+// but could not be read, whose contents must never be replaced as if there were none. out is
+// emptied unless the file was read.
+FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
 // the old file is untouched and the temporary file removed.
 bool writeFileAtomic(const std::string& path, std::string_view data);

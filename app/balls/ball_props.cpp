@@ -1,6 +1,7 @@
 #include "balls/ball_props.h"
 
 #include <QLabel>
+#include <QStyle>
 
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -34,9 +35,16 @@ BallProps::BallProps() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimiz
     caption(this, "Number of Balls", twips(6270, 150, 1900, 270));
     const int lefts[6] = {0, 6270, 6705, 7080, 7485, 7830};
     Option[0] = nullptr;
+    // The choices stand closer together than a button and its caption need, so each number goes
+    // under its button, as the design's picture painted them.
+    const int box = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 2;
     for (int i = 1; i <= 5; ++i) {
-        Option[i] = new QRadioButton(QString::number(i), this);
-        Option[i]->setGeometry(twips(lefts[i], 435, 420, 300));
+        Option[i] = new QRadioButton(this);
+        const QRect place = twips(lefts[i], 435, 0, 0);
+        Option[i]->setGeometry(place.x(), place.y(), box, box);
+        auto* number = new QLabel(QString::number(i), this);
+        number->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        number->setGeometry(Option[i]->x(), Option[i]->geometry().bottom() + 1, box, 16);
         const std::string procedure = "Option" + std::to_string(i) + "_Click";
         connect(Option[i], &QRadioButton::toggled, this, [this, i, procedure](bool on) {
             if (on) zv::guarded(kName, procedure, [this, i] { Option_Click(i); });

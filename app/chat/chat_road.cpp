@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTime>
+#include <set>
 
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
@@ -104,7 +105,13 @@ public:
     }
     void showIdleTalkPaused(bool paused) override {
         auto* main = zv::formIfLoaded<MainInterface>();
-        if (main && mainControls) main->Image7->setPixmap(paused ? mainControls->Picture6 : QPixmap());
+        if (!main || !mainControls) return;
+        if (paused) {
+            main->Image7->setPixmap(mainControls->Picture6);
+        } else {
+            main->Image7->clear();  // a picture replaced the caption
+            main->Image7->setText(kPauseCaption);
+        }
     }
     void showRelevance(const std::string& relevance) override {
         mindEd().Label1->setText(zv::toQt(relevance));
@@ -128,16 +135,23 @@ Program& program() {
     return p;
 }
 
-// Reports the release of a key in an input box; Enter (either key) is code 13.
+// Reports the release of a key in an input box; Enter (either key) is code 13. Only a key pressed
+// in the box counts: when Enter closes a message box, the box took the press and the release
+// that follows in the input box is no line of the user's.
 class KeyUpWatcher : public QObject {
 public:
     KeyUpWatcher(QObject* parent, std::function<void(int)> onKeyUp) : QObject(parent), onKeyUp_(std::move(onKeyUp)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) pressed_.clear();
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) pressed_.insert(key->key());
+        }
         if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat()) {
+            if (!key->isAutoRepeat() && pressed_.erase(key->key()) > 0) {
                 const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
                 onKeyUp_(enter ? kEnterKey : key->key());
             }
@@ -147,6 +161,7 @@ protected:
 
 private:
     std::function<void(int)> onKeyUp_;
+    std::set<int> pressed_;
 };
 
 // Hooks one input box to the road: key release, change, and the box's send timer.

@@ -72,6 +72,8 @@ void ChatLog::refresh() {
 void ChatLog::caretToEnd() {
     Text1->moveCursor(QTextCursor::End);
     Text1->ensureCursorVisible();
+    // The caret may already count as seen on a half-shown last line; the newest entry shows whole.
+    Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
 }
 
 void ChatLog::Text1_Change() {
@@ -122,6 +124,9 @@ MsgReplace::MsgReplace() : zv::Form("MsgReplace") {
         edit->setGeometry(place);
         return edit;
     };
+    // The painted Delete buttons were narrower than the caption standing in for them needs: they
+    // keep their tops and use the room between the lines and the window's edge.
+    auto deleteButton = [](int top) { return twips(5190, top, 750, 240); };
     auto check = [this](QRect place) {
         auto* c = new QCheckBox(this);
         c->setGeometry(place.adjusted(0, 0, 8, 6));
@@ -129,13 +134,13 @@ MsgReplace::MsgReplace() : zv::Form("MsgReplace") {
     };
     Check3 = check(twips(210, 1200, 200, 200));
     Text6 = line(twips(465, 1140, 4695, 285));
-    Picture12 = raisedButton(this, "Delete", twips(5340, 1140, 585, 240));
+    Picture12 = raisedButton(this, "Delete", deleteButton(1140));
     Check4 = check(twips(210, 1470, 200, 270));
     Text7 = line(twips(465, 1440, 4695, 285));
-    Picture13 = raisedButton(this, "Delete", twips(5340, 1455, 585, 240));
+    Picture13 = raisedButton(this, "Delete", deleteButton(1455));
     Check6 = check(twips(210, 1830, 200, 200));
     Text13 = line(twips(450, 1755, 4695, 285));
-    Picture19 = raisedButton(this, "Delete", twips(5325, 1770, 585, 240));
+    Picture19 = raisedButton(this, "Delete", deleteButton(1770));
     Picture15 = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
     Picture15->hide();
     Text8 = new QLineEdit(this);

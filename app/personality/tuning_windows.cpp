@@ -553,12 +553,12 @@ WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::W
             "against the current sentence input by the user. ",
             {16, 160, 488, 40});
     caption(this, "Tips:", {16, 206, 100, 20}, true);
-    caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 20});
-    caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 250, 488, 20});
-    caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 272, 488, 20});
-    Image1 = zv::raisedButton(this, "Start", {16, 310, 160, 36});
+    caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 36});
+    caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
+    caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
+    Image1 = zv::raisedButton(this, "Start", {16, 324, 160, 36});
     Label1 = new QLabel("Ready", this);
-    Label1->setGeometry(190, 318, 310, 22);
+    Label1->setGeometry(190, 332, 310, 22);
     QFont arial("Arial", 11);
     arial.setBold(true);
     Label1->setFont(arial);

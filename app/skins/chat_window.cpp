@@ -33,7 +33,7 @@ ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinim
     Image2 = clickArea(this, "X");
     Image3 = clickArea(this, "R");
     Image4 = new zv::PictureArea(this);
-    Image5 = clickArea(this, "||");
+    Image5 = clickArea(this, kPauseCaption);
     Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
     Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
     Image3->onClick = zv::guardedSlot(kName, "Image3_Click", [this] { Image3_Click(); });
@@ -109,7 +109,7 @@ void ChatWindow::Image5_Click() {
         v.AutoTalkButtonOn = true;
     } else {
         Image5->clear();
-        Image5->setText("||");
+        Image5->setText(kPauseCaption);
         if (v.AutoTalkMode) main.Timer3->setEnabled(true);
         v.AutoTalkButtonOn = false;
     }

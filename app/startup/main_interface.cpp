@@ -65,9 +65,10 @@ MainInterface::MainInterface() : zv::Form(kName) {
     Text1 = new QPlainTextEdit(Picture2);
     Text1->setReadOnly(true);
     Text2 = new QPlainTextEdit(Picture2);
-    Image5 = new zv::PictureArea(Picture2);
+    Image5 = clickArea(Picture2, "R");
     Image6 = new zv::PictureArea(Picture2);
-    Image7 = new zv::PictureArea(Picture2);
+    Image6->setAlignment(Qt::AlignCenter);
+    Image7 = clickArea(Picture2, kPauseCaption);
     Text11 = new QPlainTextEdit(this);
     Text11->hide();
     Image1 = clickArea(this, "X");
@@ -123,7 +124,13 @@ void MainInterface::applyBuiltInLayout() {
     Picture2->setGeometry(w / 6, h - panelHeight - 10, w - w / 3, panelHeight);
     const int pw = Picture2->width(), ph = Picture2->height();
     Text1->setGeometry(4, 4, pw - 8, ph * 3 / 5 - 6);
-    Text2->setGeometry(4, ph * 3 / 5, pw - 8, ph * 2 / 5 - 4);
+    // The R button, the thinking indicator and the pause button stand left of the input box, as
+    // in the detached chat window.
+    const int inputTop = ph * 3 / 5;
+    Image5->setGeometry(4, inputTop, 28, 24);
+    Image6->setGeometry(36, inputTop, 44, 24);
+    Image7->setGeometry(84, inputTop, 28, 24);
+    Text2->setGeometry(116, inputTop, pw - 120, ph * 2 / 5 - 4);
 }
 
 void MainInterface::mousePressEvent(QMouseEvent* event) {

@@ -12,6 +12,9 @@
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 
+// The pause button's caption while no skin paints the button.
+inline constexpr const char* kPauseCaption = "||";
+
 class MainInterface : public zv::Form {
     Q_OBJECT
 public:

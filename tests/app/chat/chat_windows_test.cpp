@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"
+#include "startup/main_menus.h"
 #include "startup/module1.h"
 #include "startup/options.h"
 #include "../windows_fixture.h"
@@ -445,6 +447,79 @@ TEST_F(ChatWindows, ThePausePictureShowsWhileIdleTalkIsHeld) {
     QTest::mouseClick(main.Image7, Qt::LeftButton);
     EXPECT_TRUE(main.Image7->pixmap().isNull());
     EXPECT_TRUE(main.Timer3->enabled());
+}
+
+// Without a skin the chat panel's buttons are plain captions: each must be where a click reaches
+// it, clear of the text boxes and of each other.
+TEST_F(ChatWindows, TheMainPanelsReplaceAndPauseButtonsCanBeSeenAndClicked) {
+    MainInterface& main = shownMain();
+    QCoreApplication::processEvents();
+    const std::vector<std::pair<const char*, zv::PictureArea*>> buttons = {{"R", main.Image5}, {"pause", main.Image7}};
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        const QRect place = button->geometry();
+        EXPECT_FALSE(button->text().isEmpty());
+        EXPECT_TRUE(main.Picture2->rect().contains(place));
+        EXPECT_FALSE(place.intersects(main.Text1->geometry()));
+        EXPECT_FALSE(place.intersects(main.Text2->geometry()));
+        EXPECT_FALSE(place.intersects(main.Image6->geometry()));
+        EXPECT_EQ(main.Picture2->childAt(place.center()), button);
+    }
+    EXPECT_FALSE(main.Image5->geometry().intersects(main.Image7->geometry()));
+
+    QTest::mouseClick(main.Picture2->childAt(main.Image7->geometry().center()), Qt::LeftButton);
+    EXPECT_TRUE(Module1::vars().AutoTalkButtonOn);
+    QTest::mouseClick(main.Picture2->childAt(main.Image7->geometry().center()), Qt::LeftButton);
+    EXPECT_FALSE(Module1::vars().AutoTalkButtonOn);
+    EXPECT_FALSE(main.Image7->text().isEmpty());  // resumed, the button shows its caption again
+
+    QTest::mouseClick(main.Picture2->childAt(main.Image5->geometry().center()), Qt::LeftButton);
+    EXPECT_TRUE(msgReplace().isVisible());
+}
+
+// A message box closed with Enter takes the key's press; its release then reaches the input box.
+// That release is no line of the user's.
+TEST_F(ChatWindows, AnEnterWhosePressTheBoxNeverSawSendsNothing) {
+    MainInterface& main = shownMain();
+    auto& v = Module1::vars();
+    v.PreviousReply = "An earlier reply.";
+    engine.replies = {"Answered."};
+    QTest::keyRelease(main.Text2, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v.UserTyped);
+    EXPECT_FALSE(zv::chat::mainChatControls()->Timer25->enabled());
+    EXPECT_TRUE(engine.delivered.empty());
+
+    QTest::keyClick(main.Text2, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !engine.delivered.empty(); }));
+    EXPECT_EQ(engine.delivered, std::vector<std::string>{"An earlier reply."});
+}
+
+TEST_F(ChatWindows, WithTheOptionsWindowOpenClosingTheMessageWithEnterAsksNoMore) {
+    MainInterface& main = shownMain();
+    pOptions().show();
+    QTest::keyRelease(main.Text2, Qt::Key_Return);  // the press closed the message box before
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    QTest::keyClick(main.Text2, Qt::Key_B);
+    EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kCloseOptionsMessage));
+}
+
+TEST_F(ChatWindows, TheChatLogOpensAtItsNewestEntry) {
+    MainInterface& main = shownMain();
+    engine.replies = {};
+    for (int i = 1; i <= 30; ++i) engine.replies.push_back("Reply number " + std::to_string(i) + ".");
+    for (int i = 1; i <= 30; ++i) {
+        typeAndEnter(main.Text2, "line");
+        ASSERT_TRUE(waitFor([&] { return boxText(main.Text1) == "Reply number " + std::to_string(i) + "."; }));
+    }
+    ASSERT_FALSE(chatLog().isVisible());
+    mainMenus().runItem("Chat Log");
+    QCoreApplication::processEvents();
+    QScrollBar* bar = chatLog().Text1->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

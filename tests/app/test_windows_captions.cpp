@@ -1,0 +1,83 @@
+// Without skin pictures the tool windows show their painted labels as plain captions: every one
+// must be readable where it stands, neither cut off by its own box nor covered by a neighbour.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <functional>
+
+#include "balls/ball_props.h"
+#include "chat/chat_windows.h"
+#include "chat/isay.h"
+#include "personality/personality_chooser.h"
+#include "personality/tuning_windows.h"
+#include "skins/chat_window.h"
+#include "skins/scene_manager.h"
+#include "startup/main_interface.h"
+#include "startup/options.h"
+#include "windows_fixture.h"
+
+namespace {
+
+class Captions : public zvtest::WindowsTest {};
+
+// The captions of a shown window whose text needs more room than the caption has.
+std::vector<std::string> cutCaptions(QWidget& window) {
+    window.show();
+    QApplication::processEvents();
+    std::vector<std::string> cut;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : label->sizeHint().width() <= label->width();
+        if (!fits) cut.push_back(label->text().toStdString());
+    }
+    return cut;
+}
+
+TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
+    const std::vector<std::pair<const char*, std::function<QWidget&()>>> windows = {
+        {"Options", []() -> QWidget& { return pOptions(); }},
+        {"MindEd", []() -> QWidget& { return mindEd(); }},
+        {"SaveMindProf", []() -> QWidget& { return saveMindProf(); }},
+        {"ViriradEviv", []() -> QWidget& { return viriradEviv(); }},
+        {"WordWeights", []() -> QWidget& { return wordWeights(); }},
+        {"LoadPersonality", []() -> QWidget& { return loadPersonality(); }},
+        {"ISay", []() -> QWidget& { return iSay(); }},
+        {"ISayEdit", []() -> QWidget& { return iSayEdit(); }},
+        {"Spellchecker", []() -> QWidget& { return spellchecker(); }},
+        {"SpellEdit", []() -> QWidget& { return spellEdit(); }},
+        {"ChatLog", []() -> QWidget& { return chatLog(); }},
+        {"MsgReplace", []() -> QWidget& { return msgReplace(); }},
+        {"BallProps", []() -> QWidget& { return ballProps(); }},
+        {"SceneManager", []() -> QWidget& { return sceneManager(); }},
+        {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
+        {"MainInterface", []() -> QWidget& { return mainInterface(); }},
+    };
+    for (const auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cutCaptions(window()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(Captions, TheBallCountChoicesAndTheirNumbersDoNotCoverEachOther) {
+    BallProps& w = ballProps();
+    w.show();
+    QApplication::processEvents();
+    std::vector<std::pair<std::string, QRect>> places;
+    for (int i = 1; i <= 5; ++i) places.push_back({"option " + std::to_string(i), w.Option[i]->geometry()});
+    int numbers = 0;
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (text.size() == 1 && text[0] >= '1' && text[0] <= '5') {
+            ++numbers;
+            places.push_back({"number " + text.toStdString(), label->geometry()});
+        }
+    }
+    for (int i = 1; i <= 5; ++i) numbers += !w.Option[i]->text().isEmpty();
+    EXPECT_EQ(numbers, 5);  // each choice is numbered once, by its own caption or a label
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b)
+            EXPECT_FALSE(places[a].second.intersects(places[b].second)) << places[a].first << " and " << places[b].first;
+}
+
+}  // namespace

@@ -1,7 +1,12 @@
 #include "personality/personality_files.h"
 
+#include <QString>
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/engine.h"
@@ -13,38 +18,106 @@
 #include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/paths.h"
-
-namespace zv {
-
-std::string memoryWithoutEndMarker(const std::string& memoryFileText) {
-    static const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
-    std::size_t at = memoryFileText.rfind(kMarker);
-    if (at == std::string::npos) return memoryFileText;
-    std::size_t lineEnd = memoryFileText.find("\r\n", at);
-    std::string rest = lineEnd == std::string::npos ? std::string() : memoryFileText.substr(lineEnd + 2);
-    return memoryFileText.substr(0, at) + rest;
-}
-
-bool memoryWorthSaving(std::size_t fetchedLength, std::size_t lengthAtLoad) {
-    return fetchedLength + 1000 > lengthAtLoad;
-}
-
-}  // namespace zv
+#include "zv/text.h"
 
 namespace Module1 {
 namespace {
-std::string personalityFile(const std::string& extension) {
-    const std::string& name = vars().PersonalityName;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::string_view kThreeLineEnds = "\r\n\r\n\r\n";
+constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
+const std::string kMarkerLine = std::string(kMemoryMarker) + std::string(kLineEnd);
+
+void reportedStep(const char* procedure, const std::function<void()>& statement) {
+    zv::guarded("Module1", procedure, statement);
+}
+
+std::string personalityFile(const std::string& name, const std::string& extension) {
     if (!zv::isSafeFileName(name)) return {};
     return dataPath("Personalities\\" + name + extension);
 }
 
+std::string personalityFile(const std::string& extension) { return personalityFile(vars().PersonalityName, extension); }
+
+// A personality's file as text, or nothing when it is not there (a folder of that name is no file,
+// and a name that can name no file has none). A file that is there but cannot be read is reported.
+std::optional<std::string> readPersonalityFile(const std::string& name, const std::string& extension) {
+    const std::string path = personalityFile(name, extension);
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec)) return std::nullopt;
+    std::string text;
+    switch (zv::readWholeFileChecked(path, text)) {
+        case zv::FileRead::Done: return text;
+        case zv::FileRead::Missing: return std::nullopt;
+        case zv::FileRead::Unreadable: break;
+    }
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+}
+
+std::optional<std::string> readPersonalityFile(const std::string& extension) {
+    return readPersonalityFile(vars().PersonalityName, extension);
+}
+
+// Every personality file ends with a line end of its own after the text, as the readers of these
+// files expect.
 void writePersonalityFile(const std::string& extension, const std::string& text) {
     std::string path = personalityFile(extension);
     if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + vars().PersonalityName);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!zv::writeFileAtomic(path, text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::writeFileAtomic(path, text + std::string(kLineEnd)))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+}
+
+void readRelatedWords() {
+    if (std::optional<std::string> text = readPersonalityFile(".dt2"))
+        vars().RelatedWordsText = std::move(*text);
+    else
+        zv::msgBox("Personaltie's DT2 File is missing!");
+}
+
+// A .dt3 file in the related-words form holds no word pairs for the engine, but it is still the
+// personality's file and is written back as it was read.
+void readWordWeights() {
+    std::optional<std::string> text = readPersonalityFile(".dt3");
+    if (!text) return;
+    auto& v = vars();
+    v.DT3Text = std::move(*text);
+    if (v.DT3Text.find("{|") == std::string::npos) zv::engine().LoadDT3(v.DT3Text.c_str());
+}
+
+// The memory copy ends in exactly one blank line; a text that is only line ends after its first
+// character is left alone.
+void tidyMemoryCopy(std::string& memory) {
+    zv::replaceExact(memory, kThreeLineEnds, kBlankLine);
+    zv::replaceExact(memory, " \r\n\r\n", kBlankLine);
+    for (std::size_t i = memory.size(); i-- > 1;) {
+        if (memory[i] == '\r' || memory[i] == '\n') continue;
+        memory.resize(i + 1);
+        memory += kBlankLine;
+        return;
+    }
+}
+
+// The memory as the engine hands it out, in the form the memory file keeps. The load leaves the
+// marker's own line end on the memory it gives the engine, so the run of line ends before the
+// marker grows by one at every load; it is cut back to one blank line here, or each save would
+// write a file different from the one it loaded.
+void tidyFetchedMemory(std::string& memory) {
+    zv::replaceExact(memory, "\n\n", kLineEnd);
+    zv::replaceExact(memory, "\r\r", kLineEnd);
+    zv::replaceExact(memory, kThreeLineEnds, kLineEnd);
+    const std::size_t marker = memory.rfind(kMemoryMarker);
+    if (marker == std::string::npos) return;
+    std::size_t runStart = marker;
+    while (runStart > 0 && (memory[runStart - 1] == '\r' || memory[runStart - 1] == '\n')) --runStart;
+    memory.replace(runStart, marker - runStart, kBlankLine);
+}
+
+void writeWithoutBlankLines(const std::string& extension, std::string& text) {
+    if (text.empty()) return;
+    zv::replaceExact(text, kBlankLine, kLineEnd);
+    writePersonalityFile(extension, text);
 }
 }  // namespace
 
@@ -55,44 +128,55 @@ void SavePersonality() {
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
-    auto step = [](const std::function<void()>& statement) { zv::guarded("Module1", "SavePersonality", statement); };
+    auto step = [](const std::function<void()>& statement) { reportedStep("SavePersonality", statement); };
     step([&v] { v.MemoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
     step([&v] { v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
-    step([&v] { v.WordWeightsText = zv::engineTextByLength(&zv::Engine::GetDT3Length, &zv::Engine::GetDT3String); });
+    step([&v] { tidyFetchedMemory(v.MemoryText); });
     step([&v] {
         // The memory in use started empty in place of the unread one: writing it would lose that file.
         if (v.PersonalityMemoryUnreadable)
             ZV_RAISE(zv::kErrFileAccess,
                      "Path/File access error: " + personalityFile(".mem") +
                          " could not be read when the personality was loaded, so it is kept as it is");
-        if (zv::memoryWorthSaving(v.MemoryText.size(), v.MemoryLengthAtLoad)) writePersonalityFile(".mem", v.MemoryText);
+        if (static_cast<long long>(v.MemoryText.size()) > static_cast<long long>(v.LoadedMemoryLength) - 1000)
+            writePersonalityFile(".mem", v.MemoryText);
     });
-    step([&v] {
-        if (!v.RelatedWordsText.empty()) writePersonalityFile(".dt2", v.RelatedWordsText);
-    });
-    step([&v] {
-        if (!v.WordWeightsText.empty()) writePersonalityFile(".dt3", v.WordWeightsText);
-    });
+    step([&v] { writeWithoutBlankLines(".dt2", v.RelatedWordsText); });
+    step([&v] { writeWithoutBlankLines(".dt3", v.DT3Text); });
 }
 
 void LoadPersonalitySub(std::string& memoryText) {
     auto& v = vars();
-    std::string dt2Path = personalityFile(".dt2");
-    std::string dt2;
-    if (dt2Path.empty() || !zv::readWholeFile(dt2Path, dt2))
-        zv::msgBox("Personaltie's DT2 File is missing!");
-    v.RelatedWordsText = dt2;
-    std::string dt3;
-    std::string dt3Path = personalityFile(".dt3");
-    if (!dt3Path.empty()) zv::readWholeFile(dt3Path, dt3);
-    v.WordWeightsText = dt3;
-    if (dt3.find("{|") != std::string::npos) zv::engine().LoadDT3(dt3.c_str());
-    v.MemoryLengthAtLoad = memoryText.size();
+    auto step = [](const std::function<void()>& statement) { reportedStep("LoadPersonalitySub", statement); };
+    step([&] {
+        // A use count of one alone at a line start goes; a count that ends a statement's line stays.
+        zv::replaceExact(memoryText, "\r\n #[1]#", kLineEnd);
+        zv::replaceExact(memoryText, kThreeLineEnds, kLineEnd);
+    });
+    step([&] { pOptions().Label1->setText(QString::number(memoryText.size() / 1000)); });
+    step(readRelatedWords);
+    step(readWordWeights);
     if (v.UseCPPEngine) {
-        zv::engine().LoadDT2(dt2.c_str());
-        zv::engine().LoadMemory(zv::memoryWithoutEndMarker(memoryText).c_str());
+        step([&v] { zv::engine().LoadDT2(v.RelatedWordsText.c_str()); });
+        step([&] {
+            zv::replaceExact(memoryText, kMarkerLine, "");
+            zv::engine().LoadMemory(memoryText.c_str());
+        });
     }
-    pOptions().Label1->setText(QString::number(memoryText.size() / 1000));
+    step([&] { InPersRelWords(memoryText); });
+    step([&v] {
+        if (!v.MemoryText.empty()) tidyMemoryCopy(v.MemoryText);
+    });
+}
+
+void InPersRelWords(std::string memoryText) {
+    const std::size_t marker = memoryText.find(kMarkerLine);
+    if (marker == std::string::npos) return;
+    // What stands before the marker less the line end of the blank line that leads to it.
+    if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
+    auto& v = vars();
+    v.MemoryText = memoryText.substr(0, marker - 2);
+    v.LoadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(v.MemoryText.size(), INT32_MAX));
 }
 
 MemoryFile readMemoryFile(const std::string& name) {
@@ -114,12 +198,13 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
 }
 
 void LoadPersonalityNote(const std::string& name) {
-    if (!zv::isSafeFileName(name)) return;
-    std::string note;
-    if (!zv::readWholeFile(dataPath("Personalities\\" + name + ".not"), note)) return;
-    std::erase_if(note, [](char c) { return c == '\r' || c == '\n'; });
-    vars().PersonalityNote = note;
-    loadPersonality().Text1->setPlainText(zv::toQt(note));
+    reportedStep("LoadPersonalityNote", [&name] {
+        std::optional<std::string> note = readPersonalityFile(name, ".not");
+        if (!note) return;
+        std::erase_if(*note, [](char c) { return c == '\r' || c == '\n'; });
+        vars().PersonalityNote = *note;
+        loadPersonality().Text1->setPlainText(zv::toQt(*note));
+    });
 }
 
 void ParseTriv(const std::string& text, int listNumber) {

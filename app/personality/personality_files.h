@@ -7,12 +7,17 @@
 #include "zv/files.h"
 
 namespace Module1 {
-// Fetches memory, related words and word weights from the engine and rewrites the files. With no
-// personality in use (no name) there is nothing to save. A memory file that could not be read at
-// load (PersonalityMemoryUnreadable) is kept as it is, and each save reports that.
+// Fetches the memory and the related words from the engine and rewrites the personality's files;
+// the word weights are written as DT3Text holds them. With no personality in use (no name) there is
+// nothing to save. A memory file that could not be read at load (PersonalityMemoryUnreadable) is
+// kept as it is, and each save reports that.
 void SavePersonality();
-// Hands the personality named by PersonalityName to the engine; memoryText is its memory file.
+// Hands the personality named by PersonalityName to the engine and tidies MemoryText; memoryText is
+// its memory file's text, rewritten in place into what the engine received.
 void LoadPersonalitySub(std::string& memoryText);
+// Takes MemoryText (and LoadedMemoryLength) from a memory text that still carries its end marker;
+// without the marker nothing changes.
+void InPersRelWords(std::string memoryText);
 // The memory file of a personality: read, missing (also for a name that can name no file), or
 // there but not readable.
 struct MemoryFile {
@@ -31,11 +36,3 @@ void LoadPersonalityNote(const std::string& name);
 // Splits a trivial-word text (lines ended by CR LF) into trivial list 1, 2 or 3.
 void ParseTriv(const std::string& text, int listNumber);
 }  // namespace Module1
-
-namespace zv {
-// The memory file's text without its end-marker line.
-std::string memoryWithoutEndMarker(const std::string& memoryFileText);
-// Whether the memory fetched at save time may replace the file: a memory much shorter than the
-// one loaded (more than 1000 characters less) is taken for a failed fetch and not written.
-bool memoryWorthSaving(std::size_t fetchedLength, std::size_t lengthAtLoad);
-}  // namespace zv

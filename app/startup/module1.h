@@ -40,8 +40,9 @@ struct Module1Vars : zv::SettingsVariables {
     bool PersonalityMemoryUnreadable = false;
     std::string MemoryText;
     std::string RelatedWordsText;
-    std::string WordWeightsText;
-    std::size_t MemoryLengthAtLoad = 0;
+    std::string DT3Text;  // the word weights as the .dt3 file holds them; the engine is never asked for them
+    // Taken only from a memory text that still carried its end marker (the engine not in use).
+    int32_t LoadedMemoryLength = 0;
     std::string ViriradEvivText;
     std::string ReplyBuffer, ReplyBuffer2;
     int SelectedSceneIndex = 0;

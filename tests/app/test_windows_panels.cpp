@@ -195,7 +195,7 @@ TEST_F(ScenesPanel, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
     Module1::LoadScene();
     EXPECT_EQ(v.PersonalityName, "Bea");
     EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Bea speaks.\r\n\"");
-    EXPECT_EQ(v.MemoryLengthAtLoad, std::string("Bea speaks.\r\n").size());
+    EXPECT_EQ(v.MemoryText, "Bea speaks.\r\n\r\n");  // the copy ends in one blank line
     EXPECT_TRUE(presenter().shown.empty());
 }
 

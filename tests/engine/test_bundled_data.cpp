@@ -18,6 +18,8 @@
 #include "person_switch.h"
 #include "personality_files.h"
 #include "related_words.h"
+#include "reply_selection.h"
+#include "word_class.h"
 #include "zv/files.h"
 #include "zv/random.h"
 #include "zvcore.h"
@@ -296,6 +298,130 @@ TEST(BundledData, DefaultPersonalityAnswersOnTopic) {
     SetHostServices(nullptr);
     zv::resetEngineForTests();
 }
+
+// What the engine does to a chosen statement or to a statement's chances: each default statement
+// must come out of the grammar repair as written, must not be dropped by the adult filter or, in
+// the turns the love trait is held back, by the romance filter, and must not share its first four
+// characters with another (a reply is rejected while one of the last hundred replies starts the
+// same way, so such statements shut each other out of a conversation).
+TEST(BundledData, DefaultStatementsSurviveTheReplyRulesAsWritten) {
+    zv::resetEngineForTests();
+    zv::loadPersonalityFiles((kDataRoot / "Personalities" / "Zuva.mem").string(),
+                             (kDataRoot / "Personalities" / "Zuva.dt2").string(),
+                             (kDataRoot / "Personalities" / "Zuva.dt3").string());
+    const std::vector<std::string> statements = zv::memory().entries;
+    zv::resetEngineForTests();
+    ASSERT_GE(statements.size(), 300u);
+    std::map<std::string, std::string> starts;
+    for (const std::string& s : statements) {
+        std::vector<char> buffer(s.begin(), s.end());
+        buffer.resize(s.size() * 2 + 16, '\0');
+        FixPronouns(buffer.data());
+        EXPECT_EQ(std::string(buffer.data()), s) << "changed by the grammar repair";
+        EXPECT_FALSE(zv::isNaughty(s)) << s;
+        EXPECT_FALSE(zv::isRomantic(s)) << s;
+        std::string start = s.substr(0, 4);
+        std::transform(start.begin(), start.end(), start.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto [at, fresh] = starts.emplace(start, s);
+        EXPECT_TRUE(fresh) << s << " starts like " << at->second;
+    }
+}
+
+#ifdef ZV_GENERATED_DATA
+// The default data loaded as the program loads it at its first start (settings, trivial words,
+// names, word classes, the first-run mind profile, word weights, related words, memory, the
+// question slider), then one conversation. Every reply must be a memory statement about the line's
+// topic, including the turns in which the engine's dice hold back first-person statements or ask
+// for a question.
+TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
+    zv::resetEngineForTests();
+    zv::reseedRandom(7);
+    zv::setSecondsClockForTests([] { return 1700000000u; });
+    static auto started = std::chrono::steady_clock::now();
+    ZvHostServices services{};
+    services.pump = [](void*) {
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5)) ForceReturn();
+    };
+    SetHostServices(&services);
+
+    const fs::path data = kDataRoot / "Data";
+    const int16_t one = 1;
+    SetWW3MultiplierB(&one);
+    LoadZuvaSettings(readData(data / "Settings.dat").c_str());
+    SetTrivs1(readData(data / "TrivialWords.dat").c_str());
+    SetTrivs2(readData(data / "TrivialWords2.dat").c_str());
+    SetTrivs3(readData(data / "TrivialWords3.dat").c_str());
+    SetUsersName("User");
+    SetBotsName("Zuva");
+    LoadDictionary(readData(fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt").c_str());
+    SetWW3Multiplier(&one);
+    LearningEnable();
+    const std::vector<std::string> profile = profileFields(readData(data / "Default-3.8.mtd"), "Default-3.8");
+    ASSERT_EQ(profile.size(), 14u);
+    const auto field = [&](int n) { return static_cast<int16_t>(std::stoi(profile[n - 1])); };
+    const int16_t maximum = field(2), minimum = field(1), same = field(3), related = field(10);
+    ChangeMaximumRelevance(&maximum);
+    ChangeMinimumRelevance(&minimum);
+    ChangeSameWordValue(&same);
+    ChangeRelatedWordValue(&related);
+    if (profile[12] == "01") WordWeightsEnable();
+    else WordWeightsDisable();
+    const int16_t trivial1 = 5, trivial2 = 3, trivial3 = 1, scope = 333, relationType = 0, questions = 10;
+    ChangeTrivial1Value(&trivial1);
+    ChangeTrivial2Value(&trivial2);
+    ChangeTrivial3Value(&trivial3);
+    ChangeScopeValue(&scope);
+    SetFractalRelType(&relationType);
+    const fs::path dir = kDataRoot / "Personalities";
+    LoadDT3(readData(dir / "Zuva.dt3").c_str());
+    LoadDT2(readData(dir / "Zuva.dt2").c_str());
+    std::string memoryText = readData(dir / "Zuva.mem");
+    const std::size_t marker = memoryText.find(kMarker);
+    ASSERT_NE(marker, std::string::npos);
+    memoryText.erase(marker, kMarker.size() + 2);  // the marker line, as the program drops it
+    LoadMemory(memoryText.c_str());
+    ChangeQuestionFrequencyValue(&questions);
+
+    const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"What is your favourite film?", {"film", "movie", "cinema", "popcorn", "cartoon"}},
+        {"I had pizza for dinner.", {"pizza", "dinner"}},
+        {"What is your favourite colour?", {"colour", "blue", "green", "yellow", "purple"}},
+        {"Which season do you like best?", {"season", "spring", "summer", "autumn", "winter"}},
+        {"I have a dog called Max.", {"dog"}},
+        {"I feel sad today.", {"sad", "tear"}},
+        {"I am stressed about work.", {"stress", "work"}},
+        {"My exams are next week.", {"exam", "revis"}},
+        {"I miss my grandmother.", {"grandmother", "grandparent"}},
+        {"I went hiking in the mountains.", {"hik", "mountain", "hill"}},
+        {"I play the guitar.", {"guitar", "instrument"}},
+        {"Where do you live?", {"computer", "corner"}},
+        {"Are you a robot?", {"robot", "computer"}},
+        {"Do you like coffee or tea?", {"tea", "coffee"}},
+        {"I want to travel to Japan.", {"travel", "trip", "abroad"}},
+        {"I love thunderstorms.", {"thunder", "storm", "lightning"}},
+        {"Are you smart?", {"clever", "smart"}},
+        {"I'm nervous about my job interview.", {"interview", "nervous"}},
+        {"What is your favourite food?", {"food", "bread", "pancake", "soup"}},
+    };
+    for (const auto& [line, topic] : cases) {
+        started = std::chrono::steady_clock::now();
+        char buffer[1000] = {};
+        DeliverMessage(line.c_str());
+        GetFinalOutMessage(buffer);
+        const std::string reply = buffer;
+        EXPECT_EQ(statements.count(reply), 1u) << line << " -> " << reply;
+        std::string lower = reply;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(std::any_of(topic.begin(), topic.end(),
+                                [&](const std::string& w) { return lower.find(w) != std::string::npos; }))
+            << line << " -> " << reply;
+    }
+    SetHostServices(nullptr);
+    zv::setSecondsClockForTests(nullptr);
+    zv::resetEngineForTests();
+}
+#endif
 
 #ifdef ZV_GENERATED_DATA
 // The word-class list made at build time: one line per word, sorted, and the classes the person

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -42,6 +42,8 @@ class StartupRoad : public ::testing::Test {
 protected:
     fs::path dataRoot;
     zvtest::RecordingEngine engine;
+    // The engine's memory below as the memory file keeps it: the marker's line end and the file's own.
+    const std::string savedMemory = "Hello there.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n";
 
     void SetUp() override {
         Module1::resetVarsForTests();
@@ -210,7 +212,7 @@ TEST_F(StartupRoad, StartClickLoadsAndShowsTheMainWindow) {
     EXPECT_TRUE(pOptions().Option2->isChecked());
     EXPECT_EQ(mainInterface().width(), 800);
     EXPECT_EQ(v.CurrentSpeaker, "Zuva");
-    EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\r\n\r\n\"");
+    EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"");
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
     EXPECT_TRUE(loadPersonality().SavePersonalityTimer->enabled());
     EXPECT_EQ(v.ReplyBuffer, std::string(800, ' '));
@@ -329,8 +331,8 @@ TEST_F(StartupRoad, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
     for (int tick = 1; tick <= 3; ++tick) main.Timer9_Timer();
     EXPECT_EQ(main.Text2->toPlainText().toStdString(), "Optimizing Memory...");
     for (int tick = 4; tick <= 6; ++tick) main.Timer9_Timer();
-    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
-    EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}");
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");
     main.Timer9_Timer();
     std::string settings = read("Data/Settings.dat");
     EXPECT_EQ(settings.rfind("SceneUI=Garden\r\nPersonality=Ada\r\n", 0), 0u);
@@ -360,7 +362,7 @@ TEST_F(StartupRoad, SecondCloseMakesThePendingSavesThenEnds) {
     EXPECT_EQ(programEnds(), 1);
     EXPECT_NE(read("Data/Settings.dat").find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
-    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
 TEST_F(StartupRoad, ChatPanelDragsWithTheLeftButtonOnly) {
@@ -594,7 +596,7 @@ protected:
         autosaveOnce();
         EXPECT_EQ(reportsFrom("SavePersonality"), 1);
         EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read"));
-        EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}");  // the related words are still saved
+        EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");  // the related words are still saved
 
         presenter().shown.clear();
         closeTheProgram();
@@ -654,7 +656,7 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     presenter().shown.clear();
     autosaveOnce();
     EXPECT_TRUE(presenter().shown.empty());
-    EXPECT_EQ(read("Personalities/Bea.mem"), engine.outputs["GetMemoryString"]);
+    EXPECT_EQ(read("Personalities/Bea.mem"), savedMemory);
 }
 
 TEST_F(UnreadableMemoryAtStart, AScenesPersonalityLiftsTheMarkOnlyWhenItLoads) {
@@ -690,7 +692,7 @@ TEST_F(StartupRoad, AMissingMemoryFileIsReportedAndLaterSaved) {
     presenter().shown.clear();
     autosaveOnce();
     EXPECT_TRUE(presenter().shown.empty());
-    EXPECT_EQ(read("Personalities/Ada.mem"), engine.outputs["GetMemoryString"]);
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
 // A scene whose personality is refused at start leaves no personality in use: saving then has

@@ -339,7 +339,7 @@ TEST_F(PersonalityChooser, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesStill
     presenter().answers = {zv::MsgResult::Yes};  // then Ignore on the report
     w.Image1_Click();
     EXPECT_TRUE(shownText("Location: QUELLISA.Module1.SavePersonality"));
-    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n");
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n\r\n");
     EXPECT_EQ(v.PersonalityName, "Bea");  // Ignore goes on with the load
 }
 

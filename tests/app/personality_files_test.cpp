@@ -1,0 +1,333 @@
+// Moving a personality between its files, the program's copies and the reply engine: what the
+// engine receives at a load, what the files hold after a save, and that a memory that is only
+// loaded and saved again keeps its bytes.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "personality/personality_files.h"
+#include "platform/engine.h"
+#include "startup/options.h"
+#include "windows_fixture.h"
+
+namespace {
+
+using zvtest::presenter;
+
+const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
+
+class PersonalityFiles : public zvtest::WindowsTest {
+protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        auto& v = Module1::vars();
+        v.PersonalityName = "Ada";
+        v.UseCPPEngine = true;
+    }
+    // Loads the personality from the memory text as the start-up loader does: the copy first.
+    void loadFrom(std::string memoryText) {
+        Module1::vars().MemoryText = memoryText;
+        Module1::LoadPersonalitySub(memoryText);
+    }
+    // The memory file's statements: its non-empty lines without the end marker, in order.
+    static std::vector<std::string> statements(const std::string& memoryFile) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start <= memoryFile.size()) {
+            std::size_t end = memoryFile.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = memoryFile.size();
+            std::string line = memoryFile.substr(start, end - start);
+            if (!line.empty() && line != kMarker) lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+    bool reportedBy(const std::string& procedure) const {
+        return shownText("Location: QUELLISA.Module1." + procedure + "\r\n");
+    }
+};
+
+TEST_F(PersonalityFiles, TheEngineGetsTheMemoryWithoutLoneCountsOfOneRunsOfLineEndsOrTheMarker) {
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string handed;
+    };
+    const std::string crLf = "\r\n";
+    auto ends = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += crLf;
+        return s;
+    };
+    const Case cases[] = {
+        {"a count of one alone on its line goes, one ending a statement stays",
+         "Cats nap.\r\n #[1]#\r\nDogs run. #[1]#\r\nBirds #[12]#\r\n",
+         "Cats nap.\r\n\r\nDogs run. #[1]#\r\nBirds #[12]#\r\n"},
+        {"each three line ends become one, never looking back", "a" + ends(6) + "b" + ends(4) + "c" + ends(5) + "d",
+         "a" + ends(2) + "b" + ends(2) + "c" + ends(3) + "d"},
+        {"the marker line goes with its own line end", "A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n",
+         "A.\r\n\r\nB.\r\n\r\n\r\n"},
+        {"a file in the engine's own form", "A.\r\n\r\nB.\r\n\r\n\r\n\r\n" + kMarker + "\r\n\r\n\r\n",
+         "A.\r\n\r\nB.\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.calls.clear();
+        std::string text = c.file;
+        Module1::LoadPersonalitySub(text);
+        EXPECT_EQ(engine.argsOf("LoadMemory"), "\"" + c.handed + "\"");
+        EXPECT_EQ(text, c.handed);  // the caller's text is what the engine got
+        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%sun{|moon|\r\n\"");
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+TEST_F(PersonalityFiles, TheBotLevelCountsThousandsOfTheTidiedText) {
+    write("Personalities/Ada.dt2", "");
+    struct Case {
+        std::string text;
+        const char* level;
+    };
+    const Case cases[] = {{std::string(1999, 'x'), "1"},
+                          {std::string(999, 'x'), "0"},
+                          {std::string(2000, 'x'), "2"},
+                          // 1,002 characters as read, 994 once six line ends became two
+                          {std::string(990, 'x') + "\r\n\r\n\r\n\r\n\r\n\r\n", "0"}};
+    for (const Case& c : cases) {
+        loadFrom(c.text);
+        EXPECT_EQ(pOptions().Label1->text().toStdString(), c.level) << c.text.size();
+    }
+}
+
+TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInUse) {
+    auto& v = Module1::vars();
+    v.RelatedWordsText = "%tea{|cup|\r\n";
+    std::filesystem::create_directories(dataRoot / "Personalities/Ada.dt2");  // a folder is no file
+    for (const char* name : {"Ada", "Nobody", "..\\Ada"}) {
+        SCOPED_TRACE(name);
+        v.PersonalityName = name;
+        presenter().shown.clear();
+        engine.calls.clear();
+        loadFrom("Hello.\r\n");
+        EXPECT_TRUE(presenter().showed("Personaltie's DT2 File is missing!"));
+        EXPECT_EQ(v.RelatedWordsText, "%tea{|cup|\r\n");
+        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");
+        EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Hello.\r\n\"");  // the load goes on
+    }
+    // The next save writes them under the name now in use.
+    v.PersonalityName = "Bea";
+    engine.outputs["GetDT2String"] = v.RelatedWordsText;
+    Module1::SavePersonality();
+    EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
+}
+
+TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedAsRead) {
+    auto& v = Module1::vars();
+    write("Personalities/Ada.dt2", "");
+    struct Case {
+        const char* name;
+        bool present;
+        std::string file;
+        bool engineGetsThem;
+    };
+    const std::string pairs = "cat-dog 4\r\nsun-moon 2\r\n";
+    const std::string related = "%coffee{|cup|\r\n\r\n%tea{|mug|\r\n";
+    const Case cases[] = {{"word pairs", true, pairs, true},
+                          {"the related-words form", true, related, false},
+                          {"no file: the previous ones stay", false, "", false}};
+    for (bool engineInUse : {true, false}) {
+        v.UseCPPEngine = engineInUse;
+        v.DT3Text = "old-words 1\r\n";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (engineInUse ? ", engine in use" : ", engine not in use"));
+            std::filesystem::remove(dataRoot / "Personalities/Ada.dt3");
+            if (c.present) write("Personalities/Ada.dt3", c.file);
+            const std::string before = v.DT3Text;
+            engine.calls.clear();
+            loadFrom("Hello.\r\n");
+            EXPECT_EQ(v.DT3Text, c.present ? c.file : before);
+            EXPECT_EQ(engine.called("LoadDT3"), c.engineGetsThem);
+            if (c.engineGetsThem) {
+                EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + c.file + "\"");
+            }
+        }
+    }
+    // Never fetched from the engine: the text read is written back, without its blank lines.
+    v.UseCPPEngine = true;
+    write("Personalities/Ada.dt3", related);
+    loadFrom("Hello.\r\n");
+    engine.calls.clear();
+    Module1::SavePersonality();
+    EXPECT_FALSE(engine.called("GetDT3Length"));
+    EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
+    Module1::SavePersonality();
+    EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
+}
+
+TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothingIsSaved) {
+    auto& v = Module1::vars();
+    v.UseCPPEngine = false;
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    write("Personalities/Ada.dt3", "cat-dog 4\r\n");
+    loadFrom("A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n");
+    EXPECT_EQ(engine.names(), std::vector<std::string>{"LoadDT3"});
+    // The text before the marker less its last line end, then tidied to end in one blank line.
+    EXPECT_EQ(v.LoadedMemoryLength, static_cast<int32_t>(std::string("A.\r\n\r\nB.\r\n").size()));
+    EXPECT_EQ(v.MemoryText, "A.\r\n\r\nB.\r\n\r\n");
+    EXPECT_TRUE(presenter().shown.empty());
+
+    engine.calls.clear();
+    std::filesystem::remove_all(dataRoot / "Personalities");
+    Module1::SavePersonality();
+    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities"));
+
+    // A marker with less than a line end before it is reported, and the load still tidies the copy.
+    for (const std::string& marked : {kMarker + "\r\nA.", "\n" + kMarker + "\r\nA."}) {
+        presenter().shown.clear();
+        v.LoadedMemoryLength = 7;
+        loadFrom(marked);
+        EXPECT_TRUE(reportedBy("LoadPersonalitySub")) << marked;
+        EXPECT_EQ(v.LoadedMemoryLength, 7);
+        EXPECT_EQ(v.MemoryText, marked + "\r\n\r\n");
+    }
+}
+
+TEST_F(PersonalityFiles, TheMemoryCopyEndsInOneBlankLine) {
+    write("Personalities/Ada.dt2", "");
+    struct Case {
+        std::string copy;
+        std::string tidied;
+    };
+    const Case cases[] = {
+        {"abc\r\n\r\n\r\n", "abc\r\n\r\n"},
+        {"abc", "abc\r\n\r\n"},
+        {"abc\r\n\r\n\r\n\r\n\r\n\r\n", "abc\r\n\r\n"},
+        {"x \r\n\r\ny\n", "x\r\n\r\ny\r\n\r\n"},
+        {"a\r\n\r\n", "a\r\n\r\n"},  // nothing but line ends after the first character
+        {"a", "a"},
+        {"\r\n\r\n", "\r\n\r\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        auto& v = Module1::vars();
+        v.MemoryText = c.copy;
+        std::string memoryFile = "Hello.\r\n";
+        Module1::LoadPersonalitySub(memoryFile);
+        EXPECT_EQ(v.MemoryText, c.tidied) << '[' << c.copy << ']';
+    }
+}
+
+// The rest runs against the real engine library.
+class PersonalityFilesWithEngine : public PersonalityFiles {
+protected:
+    void SetUp() override {
+        PersonalityFiles::SetUp();
+        zv::setEngine(nullptr);
+        int16_t none = 0;
+        zv::engine().SetFractalRelType(&none);
+        zv::engine().LearningDisable();
+    }
+    void TearDown() override {
+        zv::engine().LearningDisable();
+        PersonalityFiles::TearDown();
+    }
+    // One run of the program as far as the personality goes: read the memory file, load, save.
+    std::string loadAndSave() {
+        std::string memoryFile = read("Personalities/Ada.mem");
+        loadFrom(memoryFile);
+        Module1::SavePersonality();
+        return read("Personalities/Ada.mem");
+    }
+    void installBundled() {
+        const std::filesystem::path bundled = std::filesystem::path(ZV_BUNDLED_DATA_DIR) / "Zuva4Std/Personalities";
+        for (const char* extension : {".mem", ".dt2", ".dt3"}) {
+            std::string text;
+            ASSERT_TRUE(zv::readWholeFile((bundled / (std::string("Zuva") + extension)).string(), text)) << extension;
+            write(std::string("Personalities/Ada") + extension, text);
+        }
+    }
+};
+
+TEST_F(PersonalityFilesWithEngine, SavedFilesHaveOneBlankLineBeforeTheMarkerAndRecordsOnConsecutiveLines) {
+    zv::engine().LoadMemory("A.\r\n\r\nB.\r\n\r\n");
+    zv::engine().LoadDT2("%sun{|moon|\r\n\r\n%tea{|cup|\r\n");
+    Module1::SavePersonality();
+    const std::string saved = "A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n";
+    EXPECT_EQ(read("Personalities/Ada.mem"), saved);
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n%tea{|cup|\r\n\r\n");
+
+    write("Personalities/Ada.dt2", read("Personalities/Ada.dt2"));
+    EXPECT_EQ(loadAndSave(), saved);
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n%tea{|cup|\r\n\r\n");
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+// Each start and exit of the program loads and saves the personality: with nothing learnt the
+// files must come out as they went in, run after run.
+TEST_F(PersonalityFilesWithEngine, TheBundledPersonalityKeepsItsBytesRunAfterRun) {
+    installBundled();
+    const std::string bundled = read("Personalities/Ada.mem");
+    ASSERT_NE(bundled.find(kMarker), std::string::npos);
+    const std::string firstSave = loadAndSave();
+    EXPECT_EQ(statements(firstSave), statements(bundled));
+    EXPECT_LE(firstSave.size(), bundled.size());
+    const std::string related = read("Personalities/Ada.dt2");
+    const std::string weights = read("Personalities/Ada.dt3");
+    for (int run = 2; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(loadAndSave(), firstSave);
+        EXPECT_EQ(read("Personalities/Ada.dt2"), related);
+        EXPECT_EQ(read("Personalities/Ada.dt3"), weights);
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+TEST_F(PersonalityFilesWithEngine, LearntStatementsAreKeptAndTheFileSettles) {
+    installBundled();
+    const std::string bundled = read("Personalities/Ada.mem");
+    std::string memoryFile = bundled;
+    loadFrom(memoryFile);
+    zv::engine().SetMemoryType("shrt");
+    zv::engine().LearningEnable();
+    zv::engine().DeliverMessage("purple kites drift over the quiet harbour");
+    zv::engine().LearningDisable();
+    Module1::SavePersonality();
+    const std::string learnt = read("Personalities/Ada.mem");
+    std::vector<std::string> added = statements(learnt);
+    const std::vector<std::string> before = statements(bundled);
+    ASSERT_EQ(added.size(), before.size() + 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), added.begin()));
+    EXPECT_NE(added.back().find("kites drift over the quiet harbour"), std::string::npos) << added.back();
+
+    for (int run = 2; run <= 3; ++run) EXPECT_EQ(loadAndSave(), learnt) << run;
+}
+
+// Files that earlier versions let grow with blank lines at every run are brought back to one
+// blank line before the marker at the first save; runs of line ends between statements shrink
+// run by run until they settle. No statement is lost on the way.
+TEST_F(PersonalityFilesWithEngine, AMemoryGrownWithBlankLinesShrinksAndSettlesWithoutLosingStatements) {
+    std::string grown = "A.\r\n\r\nB. #[3]#";
+    for (int i = 0; i < 17; ++i) grown += "\r\n";
+    grown += "Learnt later.\r\n\r\n";
+    for (int i = 0; i < 40; ++i) grown += "\r\n";
+    grown += kMarker + "\r\n\r\n\r\n";
+    write("Personalities/Ada.mem", grown);
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    const std::string ending = "Learnt later.\r\n\r\n" + kMarker + "\r\n\r\n";
+    std::string previous = grown;
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::string saved = loadAndSave();
+        EXPECT_EQ(statements(saved), (std::vector<std::string>{"A.", "B. #[3]#", "Learnt later."}));
+        ASSERT_GE(saved.size(), ending.size());
+        EXPECT_EQ(saved.substr(saved.size() - ending.size()), ending);
+        EXPECT_LE(saved.size(), previous.size());
+        previous = saved;
+    }
+    EXPECT_EQ(loadAndSave(), previous);
+}
+
+}  // namespace

@@ -39,19 +39,30 @@ std::string personalityFile(const std::string& name, const std::string& extensio
 
 std::string personalityFile(const std::string& extension) { return personalityFile(vars().PersonalityName, extension); }
 
-// A personality's file as text, or nothing when it is not there (a folder of that name is no file,
-// and a name that can name no file has none). A file that is there but cannot be read is reported.
-std::optional<std::string> readPersonalityFile(const std::string& name, const std::string& extension) {
+// A personality's file: a folder of that name is no file, and a name that can name no file has none.
+MemoryFile readPersonalityFileChecked(const std::string& name, const std::string& extension) {
+    MemoryFile file;
     const std::string path = personalityFile(name, extension);
     std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::string text;
-    switch (zv::readWholeFileChecked(path, text)) {
-        case zv::FileRead::Done: return text;
+    if (path.empty() || std::filesystem::is_directory(path, ec)) return file;
+    file.outcome = zv::readWholeFileChecked(path, file.text);
+    return file;
+}
+
+[[noreturn]] void raiseUnreadable(const std::string& name, const std::string& extension) {
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + personalityFile(name, extension));
+}
+
+// A personality's file as text, or nothing when it is not there. A file that is there but cannot be
+// read is reported.
+std::optional<std::string> readPersonalityFile(const std::string& name, const std::string& extension) {
+    MemoryFile file = readPersonalityFileChecked(name, extension);
+    switch (file.outcome) {
+        case zv::FileRead::Done: return std::move(file.text);
         case zv::FileRead::Missing: return std::nullopt;
         case zv::FileRead::Unreadable: break;
     }
-    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    raiseUnreadable(name, extension);
 }
 
 std::optional<std::string> readPersonalityFile(const std::string& extension) {
@@ -69,11 +80,17 @@ void writePersonalityFile(const std::string& extension, const std::string& text)
         ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
+// Related words that are there but cannot be read are marked before they are reported, so no save
+// writes the words still in use (another personality's) over them.
 void readRelatedWords() {
-    if (std::optional<std::string> text = readPersonalityFile(".dt2"))
-        vars().RelatedWordsText = std::move(*text);
-    else
-        zv::msgBox("Personaltie's DT2 File is missing!");
+    auto& v = vars();
+    MemoryFile file = readPersonalityFileChecked(v.PersonalityName, ".dt2");
+    v.PersonalityRelatedWordsUnreadable = file.outcome == zv::FileRead::Unreadable;
+    switch (file.outcome) {
+        case zv::FileRead::Done: v.RelatedWordsText = std::move(file.text); return;
+        case zv::FileRead::Missing: zv::msgBox("Personaltie's DT2 File is missing!"); return;
+        case zv::FileRead::Unreadable: raiseUnreadable(v.PersonalityName, ".dt2");
+    }
 }
 
 // A .dt3 file in the related-words form holds no word pairs for the engine, but it is still the
@@ -114,6 +131,14 @@ void tidyFetchedMemory(std::string& memory) {
     memory.replace(runStart, marker - runStart, kBlankLine);
 }
 
+// What the program holds in place of a file it could not read is not that file's text: writing it
+// would lose the file.
+void keepUnreadFile(bool unread, const std::string& extension) {
+    if (!unread) return;
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + personalityFile(extension) +
+                                     " could not be read when the personality was loaded, so it is kept as it is");
+}
+
 void writeWithoutBlankLines(const std::string& extension, std::string& text) {
     if (text.empty()) return;
     zv::replaceExact(text, kBlankLine, kLineEnd);
@@ -133,15 +158,14 @@ void SavePersonality() {
     step([&v] { v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&v] { tidyFetchedMemory(v.MemoryText); });
     step([&v] {
-        // The memory in use started empty in place of the unread one: writing it would lose that file.
-        if (v.PersonalityMemoryUnreadable)
-            ZV_RAISE(zv::kErrFileAccess,
-                     "Path/File access error: " + personalityFile(".mem") +
-                         " could not be read when the personality was loaded, so it is kept as it is");
+        keepUnreadFile(v.PersonalityMemoryUnreadable, ".mem");
         if (static_cast<long long>(v.MemoryText.size()) > static_cast<long long>(v.LoadedMemoryLength) - 1000)
             writePersonalityFile(".mem", v.MemoryText);
     });
-    step([&v] { writeWithoutBlankLines(".dt2", v.RelatedWordsText); });
+    step([&v] {
+        keepUnreadFile(v.PersonalityRelatedWordsUnreadable, ".dt2");
+        writeWithoutBlankLines(".dt2", v.RelatedWordsText);
+    });
     step([&v] { writeWithoutBlankLines(".dt3", v.DT3Text); });
 }
 

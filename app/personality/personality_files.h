@@ -10,7 +10,8 @@ namespace Module1 {
 // Fetches the memory and the related words from the engine and rewrites the personality's files;
 // the word weights are written as DT3Text holds them. With no personality in use (no name) there is
 // nothing to save. A memory file that could not be read at load (PersonalityMemoryUnreadable) is
-// kept as it is, and each save reports that.
+// kept as it is, and each save reports that; so are related words that could not be read
+// (PersonalityRelatedWordsUnreadable).
 void SavePersonality();
 // Hands the personality named by PersonalityName to the engine and tidies MemoryText; memoryText is
 // its memory file's text, rewritten in place into what the engine received.
@@ -18,8 +19,8 @@ void LoadPersonalitySub(std::string& memoryText);
 // Takes MemoryText (and LoadedMemoryLength) from a memory text that still carries its end marker;
 // without the marker nothing changes.
 void InPersRelWords(std::string memoryText);
-// The memory file of a personality: read, missing (also for a name that can name no file), or
-// there but not readable.
+// A file of a personality (here its memory file): read, missing (also for a name that can name no
+// file), or there but not readable.
 struct MemoryFile {
     zv::FileRead outcome = zv::FileRead::Missing;
     std::string text;

@@ -38,6 +38,8 @@ struct Module1Vars : zv::SettingsVariables {
     // The memory file of the personality in use was there but could not be read: it is never
     // overwritten until a personality is loaded from a memory file that could be read.
     bool PersonalityMemoryUnreadable = false;
+    // The same for its related words: never overwritten until another personality's are looked for.
+    bool PersonalityRelatedWordsUnreadable = false;
     std::string MemoryText;
     std::string RelatedWordsText;
     std::string DT3Text;  // the word weights as the .dt3 file holds them; the engine is never asked for them

@@ -9,6 +9,7 @@
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "startup/options.h"
+#include "support/permission_override.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -45,6 +46,12 @@ protected:
     }
     bool reportedBy(const std::string& procedure) const {
         return shownText("Location: QUELLISA.Module1." + procedure + "\r\n");
+    }
+    int reportsBy(const std::string& procedure) const {
+        int reports = 0;
+        for (const auto& shown : presenter().shown)
+            reports += shown.text.find("Location: QUELLISA.Module1." + procedure + "\r\n") != std::string::npos;
+        return reports;
     }
 };
 
@@ -121,6 +128,65 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
     engine.outputs["GetDT2String"] = v.RelatedWordsText;
     Module1::SavePersonality();
     EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
+}
+
+// Related words that are there but cannot be read must survive every save: the words in use in
+// their place are the previous personality's, and writing them would lose the user's file. The
+// next personality whose related words are read (or really missing) is saved as usual.
+TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsLoaded) {
+    auto& v = Module1::vars();
+    const std::filesystem::path related = dataRoot / "Personalities/Ada.dt2";
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    write("Personalities/Bea.dt2", "%x{|y|\r\n");
+    v.RelatedWordsText = "%tea{|cup|\r\n";
+    engine.outputs["GetDT2String"] = "%tea{|cup|\r\n";
+    engine.outputs["GetMemoryString"] = "Hello.\r\n\r\n" + kMarker + "\r\n";
+    std::filesystem::permissions(related, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride lowered;
+        std::string readable;
+        if (zv::readWholeFile(related.string(), readable)) GTEST_SKIP() << "this process reads every file";
+        loadFrom("Hello.\r\n");
+        EXPECT_EQ(reportsBy("LoadPersonalitySub"), 1);
+        EXPECT_FALSE(presenter().showed("Personaltie's DT2 File is missing!"));
+        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");  // the load goes on as before
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            presenter().shown.clear();
+            std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
+            Module1::SavePersonality();
+            EXPECT_EQ(reportsBy("SavePersonality"), 1);
+            EXPECT_TRUE(shownText("Personalities/Ada.dt2 could not be read"));
+            EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
+        }
+    }
+    std::filesystem::permissions(related, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n");
+
+    struct Case {
+        const char* name;
+        bool present;
+    } const cases[] = {{"Bea", true}, {"Cal", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Ada's mark is still there until another personality's related words are looked for.
+        v.PersonalityName = "Ada";
+        std::filesystem::permissions(related, std::filesystem::perms::none);
+        {
+            zvtest::WithoutPermissionOverride lowered;
+            loadFrom("Hello.\r\n");
+        }
+        std::filesystem::permissions(related, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        v.PersonalityName = c.name;
+        presenter().shown.clear();
+        loadFrom("Hello.\r\n");
+        EXPECT_EQ(presenter().showed("Personaltie's DT2 File is missing!"), !c.present);
+        presenter().shown.clear();
+        Module1::SavePersonality();
+        EXPECT_TRUE(presenter().shown.empty());
+        EXPECT_EQ(read(std::string("Personalities/") + c.name + ".dt2"), "%tea{|cup|\r\n\r\n");  // the engine's
+    }
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n");
 }
 
 TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedAsRead) {

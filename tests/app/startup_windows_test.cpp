@@ -2,10 +2,6 @@
 // recording engine.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,12 +25,14 @@
 #include "startup/module1.h"
 #include "startup/options.h"
 #include "startup/splash.h"
+#include "support/permission_override.h"
 #include "support/recorders.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;
 using zvtest::presenter;
 using zvtest::programEnds;
+using zvtest::WithoutPermissionOverride;
 
 namespace {
 
@@ -105,30 +103,6 @@ protected:
         }
         return calls;
     }
-};
-
-// For its lifetime, this thread loses the right to read and write past file permissions, so a file
-// without read permission cannot be read even when the tests run as the superuser.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutPermissionOverride() {
-        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
-private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
 };
 
 int reportsFrom(const std::string& procedure) {

@@ -31,6 +31,43 @@ namespace fs = std::filesystem;
 const fs::path kDataRoot = fs::path(ZV_FIXTURES) / ".." / ".." / "data" / "Zuva4Std";
 constexpr std::string_view kMarker = "$MEMORY DISPATCH VERSION 3.07";
 
+// A search that found too little waits for the host to stop it; this host stops it after a while,
+// so that a fault ends as a failed expectation, not a hung test. Each line restarts the clock.
+class StoppingHost {
+public:
+    StoppingHost() {
+        ZvHostServices services{};
+        services.pump = [](void*) {
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5)) ForceReturn();
+        };
+        SetHostServices(&services);
+    }
+    ~StoppingHost() { SetHostServices(nullptr); }
+    static void restartClock() { started = std::chrono::steady_clock::now(); }
+
+private:
+    static inline std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+using TopicCases = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// Each line must be answered with a statement of the memory that holds one of its topic words.
+void expectRepliesOnTopic(const TopicCases& cases, void (*readReply)(char*), const std::set<std::string>& statements) {
+    for (const auto& [line, topic] : cases) {
+        StoppingHost::restartClock();
+        char buffer[1000] = {};
+        DeliverMessage(line.c_str());
+        readReply(buffer);
+        const std::string reply = buffer;
+        EXPECT_EQ(statements.count(reply), 1u) << line << " -> " << reply;
+        std::string lower = reply;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(std::any_of(topic.begin(), topic.end(),
+                                [&](const std::string& w) { return lower.find(w) != std::string::npos; }))
+            << line << " -> " << reply;
+    }
+}
+
 std::string readData(const fs::path& path) {
     std::string text;
     EXPECT_TRUE(zv::readWholeFile(path.string(), text)) << path;
@@ -244,14 +281,7 @@ TEST(BundledData, HelpAndIntroAreSelfContainedText) {
 TEST(BundledData, DefaultPersonalityAnswersOnTopic) {
     zv::resetEngineForTests();
     zv::reseedRandom(7);
-    // A search that found too little waits for the host to stop it; stop it after a while so that a
-    // fault ends as a failed expectation, not a hung test.
-    static auto started = std::chrono::steady_clock::now();
-    ZvHostServices services{};
-    services.pump = [](void*) {
-        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5)) ForceReturn();
-    };
-    SetHostServices(&services);
+    StoppingHost host;
 
     const fs::path data = kDataRoot / "Data";
     SetTrivs1(readData(data / "TrivialWords.dat").c_str());
@@ -277,25 +307,12 @@ TEST(BundledData, DefaultPersonalityAnswersOnTopic) {
     const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
     // Lines without the short words ("ok", "that", "yes", ...) that make the engine talk on about
     // its own last reply instead.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+    const TopicCases cases = {
         {"Do you like music?", {"music", "song", "melod", "piano", "sing", "jazz", "drum", "rhythm", "guitar"}},
         {"I have been reading a great novel.", {"book", "read", "stor", "librar", "novel", "poetry"}},
         {"The rain will not stop today.", {"rain", "umbrella", "puddle", "cloud", "weather", "storm"}},
     };
-    for (const auto& [line, topic] : cases) {
-        started = std::chrono::steady_clock::now();
-        char buffer[1000] = {};
-        DeliverMessage(line.c_str());
-        GetRawOutMessage(buffer);
-        const std::string reply = buffer;
-        EXPECT_EQ(statements.count(reply), 1u) << line << " -> " << reply;
-        std::string lower = reply;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(std::any_of(topic.begin(), topic.end(),
-                                [&](const std::string& w) { return lower.find(w) != std::string::npos; }))
-            << line << " -> " << reply;
-    }
-    SetHostServices(nullptr);
+    expectRepliesOnTopic(cases, GetRawOutMessage, statements);
     zv::resetEngineForTests();
 }
 
@@ -337,12 +354,7 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
     zv::resetEngineForTests();
     zv::reseedRandom(7);
     zv::setSecondsClockForTests([] { return 1700000000u; });
-    static auto started = std::chrono::steady_clock::now();
-    ZvHostServices services{};
-    services.pump = [](void*) {
-        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5)) ForceReturn();
-    };
-    SetHostServices(&services);
+    StoppingHost host;
 
     const fs::path data = kDataRoot / "Data";
     const int16_t one = 1;
@@ -383,7 +395,7 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
     ChangeQuestionFrequencyValue(&questions);
 
     const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+    const TopicCases cases = {
         {"What is your favourite film?", {"film", "movie", "cinema", "popcorn", "cartoon"}},
         {"I had pizza for dinner.", {"pizza", "dinner"}},
         {"What is your favourite colour?", {"colour", "blue", "green", "yellow", "purple"}},
@@ -404,20 +416,7 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
         {"I'm nervous about my job interview.", {"interview", "nervous"}},
         {"What is your favourite food?", {"food", "bread", "pancake", "soup"}},
     };
-    for (const auto& [line, topic] : cases) {
-        started = std::chrono::steady_clock::now();
-        char buffer[1000] = {};
-        DeliverMessage(line.c_str());
-        GetFinalOutMessage(buffer);
-        const std::string reply = buffer;
-        EXPECT_EQ(statements.count(reply), 1u) << line << " -> " << reply;
-        std::string lower = reply;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(std::any_of(topic.begin(), topic.end(),
-                                [&](const std::string& w) { return lower.find(w) != std::string::npos; }))
-            << line << " -> " << reply;
-    }
-    SetHostServices(nullptr);
+    expectRepliesOnTopic(cases, GetFinalOutMessage, statements);
     zv::setSecondsClockForTests(nullptr);
     zv::resetEngineForTests();
 }

@@ -18,6 +18,7 @@
 #include "person_switch.h"
 #include "personality_files.h"
 #include "related_words.h"
+#include "weighted_words.h"
 #include "reply_selection.h"
 #include "word_class.h"
 #include "zv/files.h"
@@ -197,7 +198,7 @@ TEST(BundledData, DefaultPersonalityLoadsWithItsStatementsAndWordTables) {
 
 TEST(BundledData, WordTableRecordsParseAndStayLearnable) {
     const std::string trivial = joinedTrivialLists();
-    for (const char* name : {"Zuva.dt2", "Zuva.dt3"}) {
+    for (const char* name : {"Zuva.dt2"}) {
         const std::string text = readData(kDataRoot / "Personalities" / name);
         // Learning a relation drops the table's last line end and appends behind it, so the table
         // ends with an empty line.
@@ -220,6 +221,51 @@ TEST(BundledData, WordTableRecordsParseAndStayLearnable) {
         }
         EXPECT_GE(records.size(), 30u) << name;
     }
+}
+
+// The word-weight table is read only as pair lines ("first-second weight"), each found through the
+// line end in front of it, and only for a first word the line keeps as a keyword. Every pair must
+// reach the scan with its weight, so a pair on the text's first line, a trivial first word or a
+// malformed line would silently drop a relation.
+TEST(BundledData, WordWeightPairsAllReachTheScanWithTheirWeights) {
+    const std::string text = readData(kDataRoot / "Personalities" / "Zuva.dt3");
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(0, 2), "\r\n") << "the first pair needs a line end before it";
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "every line ended";
+    EXPECT_EQ(text.find("{|"), std::string::npos) << "the program hands only pair text to the engine";
+    const std::regex pairLine("([a-z]+)-([a-z]+) ([1-9][0-9]{0,3})");
+    const std::string trivial = joinedTrivialLists();
+    std::map<std::string, std::map<std::string, int32_t>> pairs;
+    std::string previous;
+    for (const std::string& line : splitCrLf(text.substr(2))) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, pairLine)) << line;
+        const std::string token = m[1].str() + "-" + m[2].str();
+        EXPECT_LT(previous, token) << "pairs in ascending byte order, each once";
+        previous = token;
+        EXPECT_NE(m[1], m[2]) << line;
+        // The scan gives nothing for a partner the trivial lists contain anywhere.
+        EXPECT_EQ(trivial.find(m[2].str()), std::string::npos) << "trivial partner: " << line;
+        pairs[m[1]][m[2]] = std::stoi(m[3]);
+    }
+    EXPECT_GE(pairs.size(), 30u);
+
+    zv::resetEngineForTests();
+    SetTrivs1(readData(kDataRoot / "Data" / "TrivialWords.dat").c_str());
+    SetTrivs2(readData(kDataRoot / "Data" / "TrivialWords2.dat").c_str());
+    SetTrivs3(readData(kDataRoot / "Data" / "TrivialWords3.dat").c_str());
+    LoadDT3(text.c_str());
+    for (const auto& [keyword, partners] : pairs) {
+        zv::WeightedWordRows rows;
+        zv::collectDT3Words("I thought about " + keyword + " today", rows);
+        std::map<std::string, int32_t> found;
+        for (const zv::WeightedWordRow& row : rows.rows) {
+            if (row.keyword != keyword) continue;
+            for (const zv::WeightedWord& w : row.partners) found[w.word] = w.weight;
+        }
+        EXPECT_EQ(found, partners) << keyword;
+    }
+    zv::resetEngineForTests();
 }
 
 TEST(BundledData, TrivialListsHoldOneWordPerLineAndAnInsertionLine) {

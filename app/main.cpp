@@ -20,13 +20,13 @@ namespace {
 // nothing waits for a user.
 class UnattendedPresenter final : public zv::MessagePresenter {
 public:
-    zv::MsgResult present(const zv::MessageRequest& request) override {
+    zv::MessageResult present(const zv::MessageRequest& request) override {
         std::fprintf(stderr, "[message] %s: %s\n", request.caption.c_str(), request.text.c_str());
         switch (request.buttons) {
-            case zv::MsgButtons::Ok: return zv::MsgResult::Ok;
-            case zv::MsgButtons::AbortRetryIgnore: return zv::MsgResult::Ignore;
-            case zv::MsgButtons::YesNo: return zv::MsgResult::No;
-            default: return zv::MsgResult::Cancel;
+            case zv::MessageButtons::Ok: return zv::MessageResult::Ok;
+            case zv::MessageButtons::AbortRetryIgnore: return zv::MessageResult::Ignore;
+            case zv::MessageButtons::YesNo: return zv::MessageResult::No;
+            default: return zv::MessageResult::Cancel;
         }
     }
 };
@@ -38,15 +38,15 @@ void scheduleCloseAfterStart() {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
-        zv::guarded("Splash", "Image1_Click", [] { splash().Image1_Click(); });
-        if (Intro* shown = zv::formIfLoaded<Intro>(); shown && shown->isVisible())
-            zv::guarded("Intro", "Image1_Click", [shown] { shown->Image1_Click(); });
+        zv::guarded("Splash", "Image1_Click", [] { splashWindow().onStartClicked(); });
+        if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
+            zv::guarded("Intro", "Image1_Click", [shown] { shown->onContinueClicked(); });
     });
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!Module1::vars().StartupDone) return;
+        if (!Module1::programState().startupDone) return;
         poll->stop();
-        zv::guarded("MainInterface", "Image1_Click", [] { mainInterface().Image1_Click(); });
+        zv::guarded("MainInterface", "Image1_Click", [] { mainWindow().onCloseClicked(); });
     });
     poll->start(50);
 }
@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
     if (closeAfterStart) scheduleCloseAfterStart();
     zv::guarded("Module1", "Main", [] { zv::installEngineHostServices(); });
-    splash();
+    splashWindow();
     return QApplication::exec();
 }

@@ -5,26 +5,26 @@
 #include "platform/host_services.h"
 
 namespace Module3D {
-Vars& vars() {
-    static Vars v;
+ThreeDState& threeDState() {
+    static ThreeDState v;
     return v;
 }
 
-void RenderLoop() {
+void runRenderLoop() {
     // Until the 3D views draw, a pass only keeps the windows alive at about 60 passes a second.
-    while (vars().RenderLoopOn && (main3dVisible() || subMindVisible())) {
-        zv::doEvents();
+    while (threeDState().renderLoopOn && (talkingHeadWindowVisible() || dreamViewWindowVisible())) {
+        zv::processPendingEvents();
         QThread::msleep(16);
     }
 }
 }  // namespace Module3D
 
-bool main3dVisible() {
-    Main3d* w = zv::formIfLoaded<Main3d>();
+bool talkingHeadWindowVisible() {
+    TalkingHeadWindow* w = zv::formIfLoaded<TalkingHeadWindow>();
     return w && w->isVisible();
 }
 
-bool subMindVisible() {
-    SubMind* w = zv::formIfLoaded<SubMind>();
+bool dreamViewWindowVisible() {
+    DreamViewWindow* w = zv::formIfLoaded<DreamViewWindow>();
     return w && w->isVisible();
 }

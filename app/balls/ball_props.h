@@ -7,23 +7,23 @@
 
 #include "platform/form.h"
 
-class BallProps : public zv::Form {
+class MagicBallWindow : public zv::Form {
     Q_OBJECT
 public:
-    BallProps();
-    QCheckBox* Check2;        // BOUNCE mode
-    QCheckBox* Check1;        // MOOSHOO (swarm) mode
-    QCheckBox* Check7;        // bounce sound on
-    QRadioButton* Option[6];  // Option1 to Option5: number of balls
+    MagicBallWindow();
+    QCheckBox* bounceCheck;        // BOUNCE mode
+    QCheckBox* swarmCheck;        // MOOSHOO (swarm) mode
+    QCheckBox* ballSoundsCheck;        // bounce sound on
+    QRadioButton* ballCountOptions[6];  // Option1 to Option5: number of balls
 
-    void Check2_Click();
-    void Check1_Click();
-    void Check7_Click();
+    void onBounceToggled();
+    void onSwarmToggled();
+    void onBallSoundsToggled();
     // OptionN_Click: the number of balls, taken only while the balls are on.
-    void Option_Click(int count);
+    void onBallCountChosen(int count);
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 };
 
-BallProps& ballProps();
+MagicBallWindow& magicBallWindow();

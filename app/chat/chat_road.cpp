@@ -32,8 +32,8 @@ public:
     zv::Engine& engine() override { return zv::engine(); }
     int secondsSinceMidnight() override { return QTime::currentTime().msecsSinceStartOfDay() / 1000; }
     double randomUnit() override { return zv::randomInt() / 32768.0; }
-    void messageBox(const std::string& text) override { zv::msgBox(text); }
-    void pumpMessages() override { zv::doEvents(); }
+    void messageBox(const std::string& text) override { zv::showMessage(text); }
+    void pumpMessages() override { zv::processPendingEvents(); }
 };
 
 template <class T>
@@ -45,10 +45,10 @@ bool shown() {
 QPlainTextEdit* inputBoxOf(InputBox box) {
     switch (box) {
         case InputBox::Main:
-            if (auto* main = zv::formIfLoaded<MainInterface>()) return main->Text2;
+            if (auto* main = zv::formIfLoaded<MainWindow>()) return main->inputBox;
             return nullptr;
         case InputBox::Chat:
-            if (auto* chat = zv::formIfLoaded<ChatWindow>()) return chat->Text2;
+            if (auto* chat = zv::formIfLoaded<ChatWindow>()) return chat->inputBox;
             return nullptr;
         default: return nullptr;  // the full-screen and 3D-room boxes come with their windows
     }
@@ -72,62 +72,62 @@ public:
         if (edit) edit->setFocus();
     }
 
-    bool mainWindowVisible() override { return shown<MainInterface>(); }
+    bool mainWindowVisible() override { return shown<MainWindow>(); }
     bool chatWindowVisible() override { return shown<ChatWindow>(); }
-    bool optionsVisible() override { return shown<POptions>(); }
+    bool optionsVisible() override { return shown<OptionsWindow>(); }
 
     void setSendTimer(InputBox box, bool on) override {
-        if (box == InputBox::Main && mainControls) mainControls->Timer25->setEnabled(on);
-        if (box == InputBox::Chat && chatControls) chatControls->Timer25->setEnabled(on);
+        if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);
+        if (box == InputBox::Chat && chatControls) chatControls->sendTimer->setEnabled(on);
     }
     void setResponseTimer(bool on) override {
-        if (mainControls) mainControls->ResponseTimeTimer->setEnabled(on);
+        if (mainControls) mainControls->responseTimeTimer->setEnabled(on);
     }
     void setIdleTalkTimer(bool on) override {
-        if (auto* main = zv::formIfLoaded<MainInterface>()) main->Timer3->setEnabled(on);
+        if (auto* main = zv::formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(on);
     }
     void setIdleSendTimer(bool on) override {
-        if (mainControls) mainControls->Timer26->setEnabled(on);
+        if (mainControls) mainControls->idleSendTimer->setEnabled(on);
     }
     void stopGreetingTimer() override {
-        if (auto* main = zv::formIfLoaded<MainInterface>()) main->Timer11->setEnabled(false);
+        if (auto* main = zv::formIfLoaded<MainWindow>()) main->greetingTimer->setEnabled(false);
     }
 
     void showThinking(bool on) override {
         if (!mainControls) return;
-        const QPixmap picture = on ? mainControls->Picture7 : QPixmap();
-        if (auto* main = zv::formIfLoaded<MainInterface>()) main->Image6->setPixmap(picture);
-        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->Image4->setPixmap(picture);
+        const QPixmap picture = on ? mainControls->thinkingPicture : QPixmap();
+        if (auto* main = zv::formIfLoaded<MainWindow>()) main->thinkingPicture->setPixmap(picture);
+        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->thinkingPicture->setPixmap(picture);
     }
     void showReply(const std::string& text) override {
-        if (auto* main = zv::formIfLoaded<MainInterface>()) main->Text1->setPlainText(zv::toQt(text));
-        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->Text1->setPlainText(zv::toQt(text));
+        if (auto* main = zv::formIfLoaded<MainWindow>()) main->repliesBox->setPlainText(zv::toQt(text));
+        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->repliesBox->setPlainText(zv::toQt(text));
     }
     void showIdleTalkPaused(bool paused) override {
-        auto* main = zv::formIfLoaded<MainInterface>();
+        auto* main = zv::formIfLoaded<MainWindow>();
         if (!main || !mainControls) return;
         if (paused) {
-            main->Image7->setPixmap(mainControls->Picture6);
+            main->idleTalkPausePicture->setPixmap(mainControls->pausedPicture);
         } else {
-            main->Image7->clear();  // a picture replaced the caption
-            main->Image7->setText(kPauseCaption);
+            main->idleTalkPausePicture->clear();  // a picture replaced the caption
+            main->idleTalkPausePicture->setText(kPauseCaption);
         }
     }
     void showRelevance(const std::string& relevance) override {
-        mindEd().Label1->setText(zv::toQt(relevance));
+        mindTuningWindow().lastRelevanceLabel->setText(zv::toQt(relevance));
     }
-    void chatLogChanged() override { chatLog().refresh(); }
-    void replaceLinesChanged() override { msgReplace().refresh(); }
-    void openReplaceWindow() override { msgReplace().open(); }
-    void closeReplaceWindow() override { msgReplace().hide(); }
-    void showDone() override { done().show(); }
-    void userNameEntered(const std::string& name) override { pOptions().Text2->setText(zv::toQt(name)); }
+    void chatLogChanged() override { chatLogWindow().refresh(); }
+    void replaceLinesChanged() override { replaceReplyWindow().refresh(); }
+    void openReplaceWindow() override { replaceReplyWindow().open(); }
+    void closeReplaceWindow() override { replaceReplyWindow().hide(); }
+    void showDone() override { replaceDoneWindow().show(); }
+    void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
 };
 
 struct Program {
     ProgramServices services;
     ProgramScreen screen;
-    ChatTurn turn{Module1::vars(), services, screen};
+    ChatTurn turn{Module1::programState(), services, screen};
 };
 
 Program& program() {
@@ -167,15 +167,15 @@ private:
 // Hooks one input box to the road: key release, change, and the box's send timer.
 void hookInputBox(QObject* owner, const char* module, QPlainTextEdit* edit, InputBox box) {
     edit->installEventFilter(new KeyUpWatcher(owner, zv::guardedSlot(module, "Text2_KeyUp", [box](int key) {
-        chatTurn().Text2_KeyUp(box, key);
+        chatTurn().onInputKeyReleased(box, key);
     })));
     QObject::connect(edit, &QPlainTextEdit::textChanged, owner,
                      zv::guardedSlot(module, "Text2_Change", [edit, box] {
-                         chatTurn().Text2_Change(box, edit->toPlainText().isEmpty());
+                         chatTurn().onInputChanged(box, edit->toPlainText().isEmpty());
                      }));
 }
 
-QPixmap thinkingPicture() {
+QPixmap drawThinkingPicture() {
     QPixmap picture(40, 14);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -186,7 +186,7 @@ QPixmap thinkingPicture() {
     return picture;
 }
 
-QPixmap pausedPicture() {
+QPixmap drawPausedPicture() {
     QPixmap picture(14, 14);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -203,33 +203,33 @@ ChatTurn& chatTurn() { return program().turn; }
 
 void resetChatForTests() { program().turn.state() = ChatState{}; }
 
-MainChatControls::MainChatControls(MainInterface& main)
-    : QObject(&main), Picture7(thinkingPicture()), Picture6(pausedPicture()) {
+MainChatControls::MainChatControls(MainWindow& main)
+    : QObject(&main), thinkingPicture(drawThinkingPicture()), pausedPicture(drawPausedPicture()) {
     setObjectName("MainChatControls");
-    Timer25 = new zv::Timer(this, "MainInterface", "Timer25", 1, false);
-    Timer25->onTimer([] { chatTurn().Timer25_Timer(InputBox::Main); });
-    ResponseTimeTimer = new zv::Timer(this, "MainInterface", "ResponseTimeTimer", 1000, false);
-    ResponseTimeTimer->onTimer([] { chatTurn().ResponseTimeTimer_Timer(); });
-    Timer26 = new zv::Timer(this, "MainInterface", "Timer26", 1, false);
-    Timer26->onTimer([] { chatTurn().Timer26_Timer(); });
+    sendTimer = new zv::Timer(this, "MainInterface", "Timer25", 1, false);
+    sendTimer->setTickHandler([] { chatTurn().onSendTick(InputBox::Main); });
+    responseTimeTimer = new zv::Timer(this, "MainInterface", "ResponseTimeTimer", 1000, false);
+    responseTimeTimer->setTickHandler([] { chatTurn().onResponseTimeTick(); });
+    idleSendTimer = new zv::Timer(this, "MainInterface", "Timer26", 1, false);
+    idleSendTimer->setTickHandler([] { chatTurn().onIdleSendTick(); });
 }
 
 ChatWindowControls::ChatWindowControls(ChatWindow& chat) : QObject(&chat) {
     setObjectName("ChatWindowControls");
-    Timer25 = new zv::Timer(this, "ChatWindow", "Timer25", 1, false);
-    Timer25->onTimer([] { chatTurn().Timer25_Timer(InputBox::Chat); });
+    sendTimer = new zv::Timer(this, "ChatWindow", "Timer25", 1, false);
+    sendTimer->setTickHandler([] { chatTurn().onSendTick(InputBox::Chat); });
 }
 
-void attachChatRoad(MainInterface& main) {
+void attachToMainWindow(MainWindow& main) {
     mainControls = new MainChatControls(main);
-    hookInputBox(mainControls, "MainInterface", main.Text2, InputBox::Main);
-    main.Image5->onClick = zv::guardedSlot("MainInterface", "Image5_Click", [] { chatTurn().Image5_Click(); });
-    main.Image7->onClick = zv::guardedSlot("MainInterface", "Image7_Click", [] { chatTurn().Image7_Click(); });
+    hookInputBox(mainControls, "MainInterface", main.inputBox, InputBox::Main);
+    main.replaceReplyPicture->onClicked = zv::guardedSlot("MainInterface", "Image5_Click", [] { chatTurn().onReplaceClicked(); });
+    main.idleTalkPausePicture->onClicked = zv::guardedSlot("MainInterface", "Image7_Click", [] { chatTurn().onIdleTalkPauseClicked(); });
 }
 
-void attachChatWindowRoad(ChatWindow& chat) {
+void attachToChatWindow(ChatWindow& chat) {
     chatControls = new ChatWindowControls(chat);
-    hookInputBox(chatControls, "ChatWindow", chat.Text2, InputBox::Chat);
+    hookInputBox(chatControls, "ChatWindow", chat.inputBox, InputBox::Chat);
 }
 
 MainChatControls* mainChatControls() { return mainControls; }

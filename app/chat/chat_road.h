@@ -9,7 +9,7 @@
 #include "chat/chat_turn.h"
 #include "platform/timer.h"
 
-class MainInterface;
+class MainWindow;
 class ChatWindow;
 
 namespace zv::chat {
@@ -23,12 +23,12 @@ void resetChatForTests();
 class MainChatControls : public QObject {
     Q_OBJECT
 public:
-    explicit MainChatControls(MainInterface& main);
-    zv::Timer* Timer25;            // the send step, 1 ms
-    zv::Timer* ResponseTimeTimer;  // the response-time limit, 1000 ms
-    zv::Timer* Timer26;            // the idle-talk send, 1 ms
-    QPixmap Picture7;              // the thinking picture
-    QPixmap Picture6;              // the paused picture
+    explicit MainChatControls(MainWindow& main);
+    zv::Timer* sendTimer;            // the send step, 1 ms
+    zv::Timer* responseTimeTimer;  // the response-time limit, 1000 ms
+    zv::Timer* idleSendTimer;            // the idle-talk send, 1 ms
+    QPixmap thinkingPicture;              // the thinking picture
+    QPixmap pausedPicture;              // the paused picture
 };
 
 // The detached chat window's send timer.
@@ -36,14 +36,14 @@ class ChatWindowControls : public QObject {
     Q_OBJECT
 public:
     explicit ChatWindowControls(ChatWindow& chat);
-    zv::Timer* Timer25;
+    zv::Timer* sendTimer;
 };
 
 // Hooks the main window's input box, chat-panel pictures and timers to the turn; called once from
 // the window's constructor.
-void attachChatRoad(MainInterface& main);
+void attachToMainWindow(MainWindow& main);
 // The same for the detached chat window's input box.
-void attachChatWindowRoad(ChatWindow& chat);
+void attachToChatWindow(ChatWindow& chat);
 
 // The controls of a window, when it has been attached.
 MainChatControls* mainChatControls();

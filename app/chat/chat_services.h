@@ -81,16 +81,16 @@ public:
 
     // Speech and sound.
     virtual void waitForBlink() {}
-    virtual void speakInMessageUser() {}
+    virtual void speakUserLine() {}
     virtual bool speechBusy() { return false; }
     virtual void resetSpeech() {}
     virtual void playIntroSound() {}
 
     // Neighbours.
-    virtual void checkSequenceTurn() {}
-    virtual void sequenceLoadScene() {}
-    virtual void wordImageShow(const std::string& reply) { (void)reply; }
-    virtual void dreamLandMovement() {}
+    virtual void countSequencerTurn() {}
+    virtual void loadSequencerScene() {}
+    virtual void showWordImage(const std::string& reply) { (void)reply; }
+    virtual void stepDreamPortal() {}
     virtual bool readingNews() { return false; }
     virtual SceneTriggers sceneTriggers() { return {}; }
     virtual void openTriggerPicture() {}

@@ -23,11 +23,11 @@ bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 }  // namespace
 
-void Capitalise(std::string& text) {
+void capitalise(std::string& text) {
     if (!text.empty()) text[0] = upperCp1252(text[0]);
 }
 
-void AddPeriod(std::string& text) {
+void addFullStop(std::string& text) {
     if (text.empty()) return;
     text = trimBlanks(text);
     if (!text.empty() && text.back() == '.') return;
@@ -35,13 +35,13 @@ void AddPeriod(std::string& text) {
     text += '.';
 }
 
-void FormatOutMessage(std::string& text) {
+void formatAsSentence(std::string& text) {
     if (text.empty()) return;
-    Capitalise(text);
-    AddPeriod(text);
+    capitalise(text);
+    addFullStop(text);
 }
 
-std::string WordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text) {
+std::string wordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text) {
     std::size_t start = 0;
     if (!startWord.empty()) {
         const std::size_t found = text.find(startWord);
@@ -56,7 +56,7 @@ std::string WordsBetween(std::string_view startWord, std::string_view endWord, s
     return trimBlanks(text.substr(start, end - start));
 }
 
-std::vector<std::string> BreakUpSentence(std::string_view text, std::size_t upperBound) {
+std::vector<std::string> splitIntoTokens(std::string_view text, std::size_t upperBound) {
     std::vector<std::string> tokens;
     const std::size_t capacity = upperBound == 0 ? 0 : upperBound - 1;
     std::string current;
@@ -106,7 +106,7 @@ std::vector<std::string> BreakUpSentence(std::string_view text, std::size_t uppe
     return tokens;
 }
 
-void AddMatchWord(std::string& relatedWordsText, std::string word, std::string related) {
+void addRelatedWord(std::string& relatedWordsText, std::string word, std::string related) {
     auto shape = [](std::string& w) {
         std::string lowered = zv::lowerCase(w);
         if (lowered.size() >= 2 && !isLowerLetter(lowered.front()) && !isLowerLetter(lowered.back()))

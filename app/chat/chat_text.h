@@ -13,17 +13,17 @@ namespace zv::chat {
 inline constexpr const char* kCrLf = "\r\n";
 
 // Upper-cases the first character (Windows-1252 letters too); the rest is untouched.
-void Capitalise(std::string& text);
+void capitalise(std::string& text);
 // Trims blanks at both ends and appends "." unless the text then ends in "." or holds a "?".
 // An empty text is left alone (a text of blanks only becomes ".").
-void AddPeriod(std::string& text);
+void addFullStop(std::string& text);
 // Capitalise, then AddPeriod; an empty text is left alone.
-void FormatOutMessage(std::string& text);
+void formatAsSentence(std::string& text);
 
 // The part of text after the first startWord (from the start when it is empty or missing) up to
 // the next endWord (to the end when it is empty or missing), without blanks at either end.
 // Case-sensitive.
-std::string WordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text);
+std::string wordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text);
 
 // Token arrays as the callers size them: an array with upper bound U keeps at most U - 1 tokens.
 inline constexpr std::size_t kSpellTokenBound = 400;
@@ -31,11 +31,11 @@ inline constexpr std::size_t kWordTokenBound = 100;
 // Cuts a line into tokens: blanks separate words; "!", '"', "(", ")", "," and "?" are tokens of
 // their own; a full stop before a blank (or at the end) is one; an apostrophe stays inside a word
 // only before a lower-case letter. Keeps at most upperBound - 1 tokens; later ones are dropped.
-std::vector<std::string> BreakUpSentence(std::string_view text, std::size_t upperBound);
+std::vector<std::string> splitIntoTokens(std::string_view text, std::size_t upperBound);
 
 // Adds `related` to the record of `word` in the related-words text ("%word{|a|b|" CR LF), or a new
 // record when the word has none. A record that is not ended by CR LF runs to the end of the text.
-void AddMatchWord(std::string& relatedWordsText, std::string word, std::string related);
+void addRelatedWord(std::string& relatedWordsText, std::string word, std::string related);
 
 // CR CR -> CR, then LF LF -> LF, then CR LF CR LF -> CR LF, each one left-to-right pass.
 void tidyLineBreaks(std::string& text);

@@ -20,13 +20,13 @@ constexpr const char* kRules = "Module1";
 constexpr const char* kMainWindow = "MainInterface";
 
 // How the road of each input box differs from the main window's.
-struct RoadKind {
+struct InputBoxTraits {
     bool checksOptionsWindow;  // a key with the Options window open only shows a message
     bool correctsSpelling;     // the send step corrects the line and records LastInput
     bool changeMeansTyping;    // a change of the box marks the user as typing
 };
 
-RoadKind roadOf(InputBox box) {
+InputBoxTraits traitsOf(InputBox box) {
     switch (box) {
         case InputBox::Main: return {true, true, true};
         case InputBox::Chat: return {true, true, false};
@@ -41,7 +41,7 @@ bool yes(uint8_t flag) { return flag == 1; }
 
 }  // namespace
 
-ChatTurn::ChatTurn(Module1Vars& vars, ChatServices& services, ChatScreen& screen)
+ChatTurn::ChatTurn(ProgramState& vars, ChatServices& services, ChatScreen& screen)
     : v_(vars), services_(services), screen_(screen) {}
 
 void ChatTurn::step(const char* module, const char* procedure, const std::function<void()>& statement) {
@@ -73,162 +73,162 @@ std::string ChatTurn::switchedPerson(const std::string& text) {
 }
 
 bool ChatTurn::takePendingReply() {
-    if (v_.PendingReply.empty()) return false;
-    v_.OutMessage = v_.PendingReply;
-    v_.PendingReply.clear();
+    if (v_.pendingReply.empty()) return false;
+    v_.currentReply = v_.pendingReply;
+    v_.pendingReply.clear();
     return true;
 }
 
 // ---- The turn driver ----
 
-void ChatTurn::CPPEngineStart(const std::string& line) {
+void ChatTurn::runTurn(const std::string& line) {
     step(kDriver, "CPPEngineStart", [&] {
-        if (v_.Room3DStarted) screen_.roomMoment(RoomMoment::TurnBegins);
+        if (v_.roomViewStarted) screen_.roomMoment(RoomMoment::TurnBegins);
     });
     step(kDriver, "CPPEngineStart", [&] {
-        const int32_t learning = zv::valRounded(v_.LearningSetting);
-        if (v_.InputFromUser && learning == 1) services_.engine().LearningEnable();
-        if (learning == 0 || !v_.InputFromUser) services_.engine().LearningDisable();
+        const int32_t learning = zv::valRounded(v_.learningSetting);
+        if (v_.inputFromUser && learning == 1) services_.engine().LearningEnable();
+        if (learning == 0 || !v_.inputFromUser) services_.engine().LearningDisable();
     });
 
     // The rules read the user's typed line. Idle talk feeds the character's own line, so they stay
     // out of it (a farewell would otherwise repeat at every idle comment); the sequencer still
     // counts the turn.
     bool answered = false;
-    const bool typed = v_.InputFromUser;
+    const bool typed = v_.inputFromUser;
     auto rule = [&](const char* name, void (ChatTurn::*r)()) {
         if (answered) return;
-        step(r == &ChatTurn::IDontKnowThatWord ? kDriver : kRules, name, [&] { (this->*r)(); });
+        step(r == &ChatTurn::askAboutUnknownWord ? kDriver : kRules, name, [&] { (this->*r)(); });
         answered = takePendingReply();
     };
-    if (typed) rule("ISayUSay2", &ChatTurn::ISayUSay2);
-    if (!answered) step(kDriver, "CPPEngineStart", [&] { screen_.checkSequenceTurn(); });
+    if (typed) rule("ISayUSay2", &ChatTurn::answerByReplyRules);
+    if (!answered) step(kDriver, "CPPEngineStart", [&] { screen_.countSequencerTurn(); });
     if (typed) {
-        rule("MyNameIs", &ChatTurn::MyNameIs);
-        rule("Hellos", &ChatTurn::Hellos);
-        rule("ByeBye", &ChatTurn::ByeBye);
-        rule("HowAreYous", &ChatTurn::HowAreYous);
-        rule("MyNameIs", &ChatTurn::MyNameIs);
-        rule("WhatIsMyName", &ChatTurn::WhatIsMyName);
-        rule("IDontKnowThatWord", &ChatTurn::IDontKnowThatWord);
+        rule("MyNameIs", &ChatTurn::learnUserName);
+        rule("Hellos", &ChatTurn::answerHello);
+        rule("ByeBye", &ChatTurn::answerGoodbye);
+        rule("HowAreYous", &ChatTurn::answerHowAreYouOrThanks);
+        rule("MyNameIs", &ChatTurn::learnUserName);
+        rule("WhatIsMyName", &ChatTurn::answerNameQuestion);
+        rule("IDontKnowThatWord", &ChatTurn::askAboutUnknownWord);
     }
 
     if (!answered) {
-        step(kRules, "XMeansY", [&] { XMeansY(line); });
-        step(kDriver, "DeliverAndRespond", [&] { DeliverAndRespond(line); });
-        step(kRules, "CheckNudy", [&] { CheckNudy(); });
-        step(kDriver, "CPPEngineStart", [&] { screen_.wordImageShow(v_.OutMessage); });
-        step(kRules, "ChatLogPublish", [&] { ChatLogPublish(); });
-        step(kRules, "PopulateReplaceMem", [&] { PopulateReplaceMem(); });
+        step(kRules, "XMeansY", [&] { learnRelatedWords(line); });
+        step(kDriver, "DeliverAndRespond", [&] { askEngine(line); });
+        step(kRules, "CheckNudy", [&] { updateTriggerPicture(); });
+        step(kDriver, "CPPEngineStart", [&] { screen_.showWordImage(v_.currentReply); });
+        step(kRules, "ChatLogPublish", [&] { logReply(); });
+        step(kRules, "PopulateReplaceMem", [&] { recordReplaceLines(); });
     }
-    v_.ReplyReady = true;
-    step(kDriver, "WrapItUp", [&] { WrapItUp(); });
-    step(kDriver, "CPPEngineStart", [&] { screen_.dreamLandMovement(); });
+    v_.replyReady = true;
+    step(kDriver, "WrapItUp", [&] { finishTurn(); });
+    step(kDriver, "CPPEngineStart", [&] { screen_.stepDreamPortal(); });
 }
 
-void ChatTurn::DeliverAndRespond(const std::string& line) {
+void ChatTurn::askEngine(const std::string& line) {
     zv::Engine& engine = services_.engine();
-    std::string mode = v_.ReplyMode;
+    std::string mode = v_.replyMode;
     if (mode == "R") {
         const double x = services_.randomUnit();
         mode = static_cast<int>(2 * x + 1) == 1 ? "1" : "2";
     }
     if (mode == "1") {
-        v_.ReplyRounds = 1;
+        v_.replyRounds = 1;
         engine.DeliverMessage(line.c_str());
-        v_.OutMessage = engineReply(&zv::Engine::GetFinalOutMessage);
+        v_.currentReply = engineReply(&zv::Engine::GetFinalOutMessage);
         screen_.setResponseTimer(false);
-        v_.ReplyReady = true;
-        v_.ResponseSeconds = 0;
+        v_.replyReady = true;
+        v_.replyWaitSeconds = 0;
     } else if (mode == "2") {
-        v_.ReplyRounds = 2;
+        v_.replyRounds = 2;
         engine.DeliverMessage(line.c_str());
         const std::string first = engineReply(&zv::Engine::GetFinalOutMessage);
         if (yes(engine.LastReplyWasDefault())) {
-            v_.OutMessage = first;
+            v_.currentReply = first;
         } else {
-            v_.ResponseSeconds = 0;  // the second exchange has the whole time limit of its own
+            v_.replyWaitSeconds = 0;  // the second exchange has the whole time limit of its own
             engine.DeliverMessage(first.c_str());
             const std::string second = engineReply(&zv::Engine::GetFinalOutMessage);
             if (yes(engine.LastReplyWasDefault())) {
-                v_.OutMessage = first;
+                v_.currentReply = first;
             } else {
-                v_.SecondReply = second;
-                v_.OutMessage = first + " " + second;
+                v_.secondReply = second;
+                v_.currentReply = first + " " + second;
                 screen_.setResponseTimer(false);
-                v_.ReplyReady = true;
-                v_.ResponseSeconds = 0;
+                v_.replyReady = true;
+                v_.replyWaitSeconds = 0;
             }
         }
     }
-    v_.LastEngineReply = v_.OutMessage;
+    v_.lastEngineReply = v_.currentReply;
 }
 
-void ChatTurn::WrapItUp() {
+void ChatTurn::finishTurn() {
     step(kDriver, "WrapItUp", [&] {
-        if (v_.Room3DStarted) screen_.roomMoment(RoomMoment::TurnEnds);
+        if (v_.roomViewStarted) screen_.roomMoment(RoomMoment::TurnEnds);
     });
-    while (!v_.ReplyReady) services_.pumpMessages();
-    v_.ReplyReady = false;
+    while (!v_.replyReady) services_.pumpMessages();
+    v_.replyReady = false;
     step(kDriver, "WrapItUp", [&] { screen_.showThinking(false); });
     step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
-    step(kMainWindow, "SpeakOutMessage", [&] { SpeakOutMessage(); });
+    step(kMainWindow, "SpeakOutMessage", [&] { speakReply(); });
     step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
-    step(kDriver, "WrapItUp", [&] { screen_.sequenceLoadScene(); });
-    v_.MemoryText += v_.OutMessage + kCrLf + kCrLf;
-    v_.PreviousReply = v_.LastEngineReply;
-    v_.UserTyped = false;
-    v_.IdleSecondsSinceReply = 0;
-    if (!v_.FullscreenOn) step(kDriver, "GetLastRel", [&] { GetLastRel(); });
+    step(kDriver, "WrapItUp", [&] { screen_.loadSequencerScene(); });
+    v_.memoryText += v_.currentReply + kCrLf + kCrLf;
+    v_.previousReply = v_.lastEngineReply;
+    v_.answeringTypedLine = false;
+    v_.idleSecondsSinceReply = 0;
+    if (!v_.fullscreenOn) step(kDriver, "GetLastRel", [&] { showLastRelevance(); });
     step(kDriver, "WrapItUp", [&] { screen_.unlockInputBoxes(); });
 }
 
-void ChatTurn::GetLastRel() {
+void ChatTurn::showLastRelevance() {
     // The engine writes the number with six decimals and no length limit; a double never needs
     // more than about 320 characters that way.
     std::vector<char> buffer(512, '\0');
     services_.engine().GetLastRelevance(buffer.data());
     buffer.back() = '\0';
-    v_.LastRelevance = std::string(buffer.data()).substr(0, 5);
-    screen_.showRelevance(v_.LastRelevance);
+    v_.lastRelevance = std::string(buffer.data()).substr(0, 5);
+    screen_.showRelevance(v_.lastRelevance);
 }
 
-void ChatTurn::SpeakOutMessage() {
-    if (v_.SelfTalkMode) v_.CurrentSpeaker = v_.CurrentSpeaker == "User" ? "Zuva" : "User";
-    else if (v_.AutoTalkMode) v_.CurrentSpeaker = "Zuva";
+void ChatTurn::speakReply() {
+    if (v_.selfTalkOn) v_.currentSpeaker = v_.currentSpeaker == "User" ? "Zuva" : "User";
+    else if (v_.talkativeOn) v_.currentSpeaker = "Zuva";
     // Without a voice the reply is text only; a line that is the user's turns its persons about.
-    if (v_.CurrentSpeaker == "User") {
-        ChangeYourForMyEtc(v_.OutMessage, v_.MobyText);
-        FormatOutMessage(v_.OutMessage);
+    if (v_.currentSpeaker == "User") {
+        switchPersons(v_.currentReply, v_.dictionaryText);
+        formatAsSentence(v_.currentReply);
     }
-    screen_.showReply(v_.OutMessage);
+    screen_.showReply(v_.currentReply);
     screen_.unlockInputBoxes();
 }
 
 // ---- The input road ----
 
-void ChatTurn::Text2_KeyUp(InputBox box, int keyCode) {
-    const bool optionsOpen = roadOf(box).checksOptionsWindow && screen_.optionsVisible();
+void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
+    const bool optionsOpen = traitsOf(box).checksOptionsWindow && screen_.optionsVisible();
     if (optionsOpen) services_.messageBox(kCloseOptionsMessage);
     if (keyCode != kEnterKey || optionsOpen) return;
     services_.engine().ForceReturn();
-    v_.UserTyped = true;
-    if (box == InputBox::Room3D) v_.InMessage = screen_.inputText(box);
+    v_.answeringTypedLine = true;
+    if (box == InputBox::Room3D) v_.currentInput = screen_.inputText(box);
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
 }
 
-void ChatTurn::Text2_Change(InputBox box, bool boxEmpty) {
+void ChatTurn::onInputChanged(InputBox box, bool boxEmpty) {
     if (box == InputBox::Room3D) return;
-    if (!roadOf(box).changeMeansTyping) {
-        if (!boxEmpty) v_.IdleSeconds = 0;
+    if (!traitsOf(box).changeMeansTyping) {
+        if (!boxEmpty) v_.idleSeconds = 0;
         return;
     }
-    v_.IdleSeconds = 0;
-    v_.UserInterrupted = !boxEmpty;
+    v_.idleSeconds = 0;
+    v_.userInterrupted = !boxEmpty;
 }
 
-void ChatTurn::Timer25_Timer(InputBox box) {
+void ChatTurn::onSendTick(InputBox box) {
     int& ticks = state_.sendTicks[static_cast<int>(box)];
     if (ticks == 0) {
         screen_.showThinking(true);
@@ -237,7 +237,7 @@ void ChatTurn::Timer25_Timer(InputBox box) {
     }
     ticks = 0;
     screen_.setSendTimer(box, false);
-    if (v_.UseCPPEngine) sendStep(box);
+    if (v_.engineInUse) sendStep(box);
 }
 
 std::string cleanEndOfLine(std::string line) {
@@ -252,132 +252,132 @@ std::string cleanEndOfLine(std::string line) {
 
 void ChatTurn::sendStep(InputBox box) {
     // Each statement stands alone: one that fails is passed over without a report.
-    const RoadKind road = roadOf(box);
+    const InputBoxTraits road = traitsOf(box);
     zv::quietly([&] { screen_.waitForBlink(); });
     std::string line;
     zv::quietly([&] {
         line = withoutChar(withoutChar(screen_.inputText(box), '\n'), '\r');
-        if (line.size() <= 1) line = v_.PreviousReply;
+        if (line.size() <= 1) line = v_.previousReply;
     });
     zv::quietly([&] {
-        v_.InMessage = line;
+        v_.currentInput = line;
         if (!road.correctsSpelling) return;
-        SpellCheckInMessage();
-        v_.LastInput = v_.InMessage;
+        correctInputSpelling();
+        v_.lastInput = v_.currentInput;
     });
-    zv::quietly([&] { v_.InMessage = cleanEndOfLine(v_.InMessage); });
+    zv::quietly([&] { v_.currentInput = cleanEndOfLine(v_.currentInput); });
     zv::quietly([&] {
-        if (v_.AutoTalkMode) screen_.setIdleTalkTimer(true);
-    });
-    zv::quietly([&] {
-        if (!v_.ChatWithUserVoice && !v_.SelfTalkMode) return;
-        v_.CurrentSpeaker = "Zuva";
-        screen_.speakInMessageUser();
+        if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
     });
     zv::quietly([&] {
-        state_.chatLog += chatLogEntry(v_.UserName, v_.InMessage);
+        if (!v_.userVoiceOn && !v_.selfTalkOn) return;
+        v_.currentSpeaker = "Zuva";
+        screen_.speakUserLine();
+    });
+    zv::quietly([&] {
+        state_.chatLog += chatLogEntry(v_.userName, v_.currentInput);
         screen_.chatLogChanged();
     });
-    v_.CurrentSpeaker = v_.AutoTalkMode ? "User" : "Zuva";
-    v_.AwaitingAnswer = false;
-    v_.InputFromUser = true;
+    v_.currentSpeaker = v_.talkativeOn ? "User" : "Zuva";
+    v_.awaitingAnswer = false;
+    v_.inputFromUser = true;
     zv::quietly([&] { screen_.clearInput(box); });
-    zv::quietly([&] { CPPEngineStart(v_.InMessage); });
+    zv::quietly([&] { runTurn(v_.currentInput); });
     zv::quietly([&] { screen_.setResponseTimer(false); });
-    v_.ResponseSeconds = 0;
+    v_.replyWaitSeconds = 0;
 }
 
-void ChatTurn::ResponseTimeTimer_Timer() {
+void ChatTurn::onResponseTimeTick() {
     zv::Engine& engine = services_.engine();
-    v_.ResponseSeconds = static_cast<int16_t>(v_.ResponseSeconds + 1);
-    if (v_.ResponseSeconds >= v_.MessageDelay) {
+    v_.replyWaitSeconds = static_cast<int16_t>(v_.replyWaitSeconds + 1);
+    if (v_.replyWaitSeconds >= v_.replyTimeLimitSeconds) {
         engine.ForceReturn();
-        v_.ResponseSeconds = 0;
+        v_.replyWaitSeconds = 0;
     }
-    if (!yes(engine.IsJEMActive()) && v_.ReplyMode == "1" && v_.ResponseSeconds > 1 && v_.ReturnImmediately) {
+    if (!yes(engine.IsJEMActive()) && v_.replyMode == "1" && v_.replyWaitSeconds > 1 && v_.replyAsSoonAsReady) {
         engine.ForceReturn();
-        v_.ResponseSeconds = 0;
+        v_.replyWaitSeconds = 0;
         screen_.setResponseTimer(false);
-        v_.ReplyReady = true;
+        v_.replyReady = true;
     }
 }
 
 // ---- Idle talk and the greeting ----
 
-void ChatTurn::Timer3_Timer() {
+void ChatTurn::onIdleTalkTick() {
     zv::Engine& engine = services_.engine();
-    if (yes(engine.LastReplyWasDefault()) && !v_.SelfTalkMode) return;
-    if (screen_.readingNews() || v_.AwaitingAnswer || screen_.speechBusy() || screen_.optionsVisible() ||
-        v_.UserTyped)
+    if (yes(engine.LastReplyWasDefault()) && !v_.selfTalkOn) return;
+    if (screen_.readingNews() || v_.awaitingAnswer || screen_.speechBusy() || screen_.optionsVisible() ||
+        v_.answeringTypedLine)
         return;
     const bool visibleBoxHasText = screen_.chatWindowVisible() ? !screen_.inputText(InputBox::Chat).empty()
                                                                : !screen_.inputText(InputBox::Main).empty();
     if (visibleBoxHasText || !screen_.inputText(InputBox::Fullscreen).empty()) return;
 
-    ++v_.IdleSeconds;
-    ++v_.IdleSecondsSinceReply;
-    const int32_t secs = zv::valRounded(v_.SecsBetweenComments);
-    if (!(v_.IdleSeconds > secs && v_.IdleSecondsSinceReply > secs)) return;
+    ++v_.idleSeconds;
+    ++v_.idleSecondsSinceReply;
+    const int32_t secs = zv::valRounded(v_.secondsBetweenComments);
+    if (!(v_.idleSeconds > secs && v_.idleSecondsSinceReply > secs)) return;
 
     std::string line;
-    if (v_.ReplyRounds == 0 || v_.ReplyRounds == 1) line = switchedPerson(v_.OutMessage);
-    else if (v_.ReplyRounds == 2) line = switchedPerson(v_.SecondReply.empty() ? v_.OutMessage : v_.SecondReply);
-    if (zv::findNoCase(v_.OutMessage, "your turn.") != std::string::npos) {
+    if (v_.replyRounds == 0 || v_.replyRounds == 1) line = switchedPerson(v_.currentReply);
+    else if (v_.replyRounds == 2) line = switchedPerson(v_.secondReply.empty() ? v_.currentReply : v_.secondReply);
+    if (zv::findNoCase(v_.currentReply, "your turn.") != std::string::npos) {
         screen_.setIdleTalkTimer(false);
         return;
     }
-    v_.UserInterrupted = false;
-    v_.InputFromUser = false;
+    v_.userInterrupted = false;
+    v_.inputFromUser = false;
     screen_.setResponseTimer(true);
-    state_.IdleTalkLine = line;
+    state_.idleTalkLine = line;
     screen_.setIdleSendTimer(true);
 }
 
-void ChatTurn::Timer26_Timer() {
+void ChatTurn::onIdleSendTick() {
     int& ticks = state_.idleSendTicks;
     if (ticks == 0) screen_.showThinking(true);
     ++ticks;
     if (ticks != 1) return;  // a tick that arrives while the turn runs sends nothing
-    if (!state_.IdleTalkLine.empty()) CPPEngineStart(state_.IdleTalkLine);
+    if (!state_.idleTalkLine.empty()) runTurn(state_.idleTalkLine);
     screen_.setIdleSendTimer(false);
     ticks = 0;
 }
 
-void ChatTurn::Timer11_Timer() {
+void ChatTurn::onGreetingTick() {
     if (!screen_.mainWindowVisible()) return;
-    if (state_.SetFocusTimer1 == 4) {
-        if (v_.UserName == "User") {
-            v_.PendingReply = kFirstTimeQuestion;
-            v_.AwaitingAnswer = true;
+    if (state_.greetingTicks == 4) {
+        if (v_.userName == "User") {
+            v_.pendingReply = kFirstTimeQuestion;
+            v_.awaitingAnswer = true;
         } else {
-            Greets();
+            greetByTimeOfDay();
         }
-        v_.OutMessage = v_.PendingReply;
-        v_.PreviousReply = v_.PendingReply;
-        SpeakOutMessage();
-        v_.PendingReply.clear();
+        v_.currentReply = v_.pendingReply;
+        v_.previousReply = v_.pendingReply;
+        speakReply();
+        v_.pendingReply.clear();
         screen_.resetSpeech();
-        if (!v_.StartupDone) {
+        if (!v_.startupDone) {
             screen_.playIntroSound();
-            v_.StartupDone = true;
+            v_.startupDone = true;
             screen_.unlockInputBoxes();
         }
         screen_.stopGreetingTimer();
     }
     screen_.focusInputBox();
-    ++state_.SetFocusTimer1;
+    ++state_.greetingTicks;
 }
 
-void ChatTurn::Image7_Click() {
-    const bool pause = !v_.AutoTalkButtonOn;
+void ChatTurn::onIdleTalkPauseClicked() {
+    const bool pause = !v_.idleTalkPaused;
     screen_.showIdleTalkPaused(pause);
-    if (v_.AutoTalkMode) screen_.setIdleTalkTimer(!pause);
-    v_.AutoTalkButtonOn = pause;
+    if (v_.talkativeOn) screen_.setIdleTalkTimer(!pause);
+    v_.idleTalkPaused = pause;
 }
 
-void ChatTurn::Image5_Click() {
-    if (v_.AutoTalkMode) screen_.setIdleTalkTimer(false);
-    v_.UserInterrupted = true;
+void ChatTurn::onReplaceClicked() {
+    if (v_.talkativeOn) screen_.setIdleTalkTimer(false);
+    v_.userInterrupted = true;
     screen_.openReplaceWindow();
 }
 

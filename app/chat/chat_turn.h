@@ -25,68 +25,68 @@ inline constexpr const char* kFirstTimeQuestion =
 inline constexpr const char* kCloseOptionsMessage = "Please close the Options Windows to continue.";
 
 struct ChatState {
-    ISayTable isay;
+    ReplyRuleTable replyRules;
     SpellTable spelling;
     std::string chatLog;                       // the log's whole text
     std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
-    std::string IdleTalkLine;
+    std::string idleTalkLine;
     int sendTicks[4] = {};  // the send timer's tick count of each input box
     int idleSendTicks = 0;
-    int SetFocusTimer1 = 0;
+    int greetingTicks = 0;
 };
 
 class ChatTurn {
 public:
-    ChatTurn(Module1Vars& vars, ChatServices& services, ChatScreen& screen);
+    ChatTurn(ProgramState& vars, ChatServices& services, ChatScreen& screen);
 
     ChatState& state() { return state_; }
-    Module1Vars& vars() { return v_; }
+    ProgramState& vars() { return v_; }
 
     // The turn driver.
-    void CPPEngineStart(const std::string& line);
-    void DeliverAndRespond(const std::string& line);
-    void WrapItUp();
-    void GetLastRel();
-    void IDontKnowThatWord();
+    void runTurn(const std::string& line);
+    void askEngine(const std::string& line);
+    void finishTurn();
+    void showLastRelevance();
+    void askAboutUnknownWord();
 
     // Showing the reply (the text part of speaking it): chooses the speaker and, when the user's
     // voice has the line, turns its persons about.
-    void SpeakOutMessage();
+    void speakReply();
 
     // The conversation rules, in the order the driver asks them.
-    void ISayUSay2();
-    void MyNameIs();
-    void Hellos();
-    void ByeBye();
-    void HowAreYous();
-    void WhatIsMyName();
-    void Greets();
+    void answerByReplyRules();
+    void learnUserName();
+    void answerHello();
+    void answerGoodbye();
+    void answerHowAreYouOrThanks();
+    void answerNameQuestion();
+    void greetByTimeOfDay();
     // Learns "X=Y" and "X relates to Y" into the related-words text.
-    void XMeansY(const std::string& line);
+    void learnRelatedWords(const std::string& line);
     // Opens or closes the scene's trigger picture after an engine reply.
-    void CheckNudy();
-    void ChatLogPublish();
-    void PopulateReplaceMem();
-    void SpellCheckInMessage();
+    void updateTriggerPicture();
+    void logReply();
+    void recordReplaceLines();
+    void correctInputSpelling();
 
     // The input road of every input box.
-    void Text2_KeyUp(InputBox box, int keyCode);
-    void Text2_Change(InputBox box, bool boxEmpty);
-    void Timer25_Timer(InputBox box);
-    void ResponseTimeTimer_Timer();
+    void onInputKeyReleased(InputBox box, int keyCode);
+    void onInputChanged(InputBox box, bool boxEmpty);
+    void onSendTick(InputBox box);
+    void onResponseTimeTick();
 
     // Idle talk, the greeting and the chat panel's pictures.
-    void Timer3_Timer();
-    void Timer26_Timer();
-    void Timer11_Timer();
-    void Image7_Click();
-    void Image5_Click();
+    void onIdleTalkTick();
+    void onIdleSendTick();
+    void onGreetingTick();
+    void onIdleTalkPauseClicked();
+    void onReplaceClicked();
 
     // The replace window. line: 0 oldest, 1 middle, 2 newest; -1 none ticked.
-    void ReplaceDoIt(int tickedLine, const std::string& replacement);
+    void replaceReply(int tickedLine, const std::string& replacement);
     // false when the line is empty (nothing happens, the window stays open).
-    bool ReplaceDelete(int line);
-    void ReplaceExit();
+    bool deleteReply(int line);
+    void leaveReplaceWindow();
 
 private:
     void sendStep(InputBox box);
@@ -97,7 +97,7 @@ private:
     std::string switchedPerson(const std::string& text);
     std::size_t pick(std::size_t count);
 
-    Module1Vars& v_;
+    ProgramState& v_;
     ChatServices& services_;
     ChatScreen& screen_;
     ChatState state_;

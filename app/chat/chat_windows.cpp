@@ -37,51 +37,51 @@ using zv::twips;
 
 // ---- ChatLog ----
 
-ChatLog& chatLog() { return zv::form<ChatLog>(); }
+ChatLogWindow& chatLogWindow() { return zv::form<ChatLogWindow>(); }
 
-ChatLog::ChatLog() : zv::Form("ChatLog") {
+ChatLogWindow::ChatLogWindow() : zv::Form("ChatLog") {
     setWindowTitle("Chat Log");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(410, 234);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(twips(135, 120, 5880, 2760));
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Picture1 = raisedButton(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
-    Picture1->onClick = zv::guardedSlot("ChatLog", "Picture1_Click", [this] { Picture1_Click(); });
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { Text1_Change(); });
+    logBox = new QPlainTextEdit(this);
+    logBox->setGeometry(twips(135, 120, 5880, 2760));
+    logBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    saveButton = raisedButton(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
+    saveButton->onClicked = zv::guardedSlot("ChatLog", "Picture1_Click", [this] { onSaveClicked(); });
+    connect(logBox, &QPlainTextEdit::textChanged, this, [this] { onLogEdited(); });
 }
 
-void ChatLog::Form_Load() {
+void ChatLogWindow::onLoad() {
     refresh();
 }
 
-void ChatLog::Form_Unload(int16_t& cancel) {
-    if (Module1::vars().ShuttingDown) return;
+void ChatLogWindow::onUnload(int16_t& cancel) {
+    if (Module1::programState().shuttingDown) return;
     cancel = 1;
     hide();
 }
 
-void ChatLog::refresh() {
+void ChatLogWindow::refresh() {
     refreshing_ = true;
-    Text1->setPlainText(logToBox(zv::chat::chatTurn().state().chatLog));
+    logBox->setPlainText(logToBox(zv::chat::chatTurn().state().chatLog));
     refreshing_ = false;
     caretToEnd();
 }
 
-void ChatLog::caretToEnd() {
-    Text1->moveCursor(QTextCursor::End);
-    Text1->ensureCursorVisible();
+void ChatLogWindow::caretToEnd() {
+    logBox->moveCursor(QTextCursor::End);
+    logBox->ensureCursorVisible();
     // The caret may already count as seen on a half-shown last line; the newest entry shows whole.
-    Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
+    logBox->verticalScrollBar()->setValue(logBox->verticalScrollBar()->maximum());
 }
 
-void ChatLog::Text1_Change() {
+void ChatLogWindow::onLogEdited() {
     // What the user types into the log is part of it.
-    if (!refreshing_) zv::chat::chatTurn().state().chatLog = boxToLog(Text1->toPlainText());
+    if (!refreshing_) zv::chat::chatTurn().state().chatLog = boxToLog(logBox->toPlainText());
 }
 
-std::function<std::string()>& ChatLog::saveFileChooser() {
+std::function<std::string()>& ChatLogWindow::saveFileChooser() {
     static std::function<std::string()> chooser = [] {
         QFileDialog dialog(nullptr, "Save Chat Log", QString(), "Text Files (*.txt)");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -92,7 +92,7 @@ std::function<std::string()>& ChatLog::saveFileChooser() {
     return chooser;
 }
 
-void ChatLog::Picture1_Click() {
+void ChatLogWindow::onSaveClicked() {
     const std::string path = saveFileChooser()();
     if (path.empty()) return;
     if (!zv::writeFileAtomic(path, zv::chat::chatLogFileText(zv::chat::chatTurn().state().chatLog)))
@@ -101,9 +101,9 @@ void ChatLog::Picture1_Click() {
 
 // ---- MsgReplace ----
 
-MsgReplace& msgReplace() { return zv::form<MsgReplace>(); }
+ReplaceReplyWindow& replaceReplyWindow() { return zv::form<ReplaceReplyWindow>(); }
 
-MsgReplace::MsgReplace() : zv::Form("MsgReplace") {
+ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form("MsgReplace") {
     setWindowTitle("Message Replace");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(398, 244);
@@ -132,86 +132,86 @@ MsgReplace::MsgReplace() : zv::Form("MsgReplace") {
         c->setGeometry(place.adjusted(0, 0, 8, 6));
         return c;
     };
-    Check3 = check(twips(210, 1200, 200, 200));
-    Text6 = line(twips(465, 1140, 4695, 285));
-    Picture12 = raisedButton(this, "Delete", deleteButton(1140));
-    Check4 = check(twips(210, 1470, 200, 270));
-    Text7 = line(twips(465, 1440, 4695, 285));
-    Picture13 = raisedButton(this, "Delete", deleteButton(1455));
-    Check6 = check(twips(210, 1830, 200, 200));
-    Text13 = line(twips(450, 1755, 4695, 285));
-    Picture19 = raisedButton(this, "Delete", deleteButton(1770));
-    Picture15 = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
-    Picture15->hide();
-    Text8 = new QLineEdit(this);
-    Text8->setGeometry(twips(465, 2475, 4695, 285));
-    Image1 = raisedButton(this, "EXIT", twips(3915, 3030, 930, 435));
-    Image2 = raisedButton(this, "DO IT", twips(4905, 3030, 930, 435));
+    oldestReplyCheck = check(twips(210, 1200, 200, 200));
+    oldestReplyBox = line(twips(465, 1140, 4695, 285));
+    deleteOldestButton = raisedButton(this, "Delete", deleteButton(1140));
+    middleReplyCheck = check(twips(210, 1470, 200, 270));
+    middleReplyBox = line(twips(465, 1440, 4695, 285));
+    deleteMiddleButton = raisedButton(this, "Delete", deleteButton(1455));
+    newestReplyCheck = check(twips(210, 1830, 200, 200));
+    newestReplyBox = line(twips(450, 1755, 4695, 285));
+    deleteNewestButton = raisedButton(this, "Delete", deleteButton(1770));
+    copyButton = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
+    copyButton->hide();
+    replacementBox = new QLineEdit(this);
+    replacementBox->setGeometry(twips(465, 2475, 4695, 285));
+    exitButton = raisedButton(this, "EXIT", twips(3915, 3030, 930, 435));
+    applyButton = raisedButton(this, "DO IT", twips(4905, 3030, 930, 435));
 
     const char* m = "MsgReplace";
-    connect(Check3, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check3_Click", [this] { Check3_Click(); }));
-    connect(Check4, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check4_Click", [this] { Check4_Click(); }));
-    connect(Check6, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check6_Click", [this] { Check6_Click(); }));
-    Image1->onClick = zv::guardedSlot(m, "Image1_Click", [this] { Image1_Click(); });
-    Image2->onClick = zv::guardedSlot(m, "Image2_Click", [this] { Image2_Click(); });
-    Picture12->onClick = zv::guardedSlot(m, "Picture12_Click", [this] { Picture12_Click(); });
-    Picture13->onClick = zv::guardedSlot(m, "Picture13_Click", [this] { Picture13_Click(); });
-    Picture19->onClick = zv::guardedSlot(m, "Picture19_Click", [this] { Picture19_Click(); });
-    Picture15->onClick = zv::guardedSlot(m, "Picture15_Click", [this] { Picture15_Click(); });
+    connect(oldestReplyCheck, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check3_Click", [this] { onOldestReplyToggled(); }));
+    connect(middleReplyCheck, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check4_Click", [this] { onMiddleReplyToggled(); }));
+    connect(newestReplyCheck, &QCheckBox::toggled, this, zv::guardedSlot(m, "Check6_Click", [this] { onNewestReplyToggled(); }));
+    exitButton->onClicked = zv::guardedSlot(m, "Image1_Click", [this] { onExitClicked(); });
+    applyButton->onClicked = zv::guardedSlot(m, "Image2_Click", [this] { onApplyClicked(); });
+    deleteOldestButton->onClicked = zv::guardedSlot(m, "Picture12_Click", [this] { onDeleteOldestClicked(); });
+    deleteMiddleButton->onClicked = zv::guardedSlot(m, "Picture13_Click", [this] { onDeleteMiddleClicked(); });
+    deleteNewestButton->onClicked = zv::guardedSlot(m, "Picture19_Click", [this] { onDeleteNewestClicked(); });
+    copyButton->onClicked = zv::guardedSlot(m, "Picture15_Click", [this] { onCopyClicked(); });
     refresh();
 }
 
-QCheckBox* MsgReplace::box(int line) const { return line == 0 ? Check3 : line == 1 ? Check4 : Check6; }
-QLineEdit* MsgReplace::lineBox(int line) const { return line == 0 ? Text6 : line == 1 ? Text7 : Text13; }
+QCheckBox* ReplaceReplyWindow::lineCheck(int line) const { return line == 0 ? oldestReplyCheck : line == 1 ? middleReplyCheck : newestReplyCheck; }
+QLineEdit* ReplaceReplyWindow::lineBox(int line) const { return line == 0 ? oldestReplyBox : line == 1 ? middleReplyBox : newestReplyBox; }
 
-int MsgReplace::tickedLine() const {
+int ReplaceReplyWindow::tickedLine() const {
     for (int i = 0; i < 3; ++i)
-        if (box(i)->isChecked()) return i;
+        if (lineCheck(i)->isChecked()) return i;
     return -1;
 }
 
-void MsgReplace::refresh() {
+void ReplaceReplyWindow::refresh() {
     const auto& lines = zv::chat::chatTurn().state().replaceLines;
     for (int i = 0; i < 3; ++i) lineBox(i)->setText(zv::toQt(lines[static_cast<std::size_t>(i)]));
 }
 
-void MsgReplace::open() {
-    for (int i = 0; i < 3; ++i) box(i)->setChecked(false);
-    Text8->clear();
+void ReplaceReplyWindow::open() {
+    for (int i = 0; i < 3; ++i) lineCheck(i)->setChecked(false);
+    replacementBox->clear();
     show();
 }
 
-void MsgReplace::ticked(int line) {
-    if (!box(line)->isChecked()) return;
+void ReplaceReplyWindow::onLineTicked(int line) {
+    if (!lineCheck(line)->isChecked()) return;
     for (int i = 0; i < 3; ++i)
-        if (i != line) box(i)->setChecked(false);
-    Text8->setText(lineBox(line)->text());
+        if (i != line) lineCheck(i)->setChecked(false);
+    replacementBox->setText(lineBox(line)->text());
 }
 
-void MsgReplace::Check3_Click() { ticked(0); }
-void MsgReplace::Check4_Click() { ticked(1); }
-void MsgReplace::Check6_Click() { ticked(2); }
+void ReplaceReplyWindow::onOldestReplyToggled() { onLineTicked(0); }
+void ReplaceReplyWindow::onMiddleReplyToggled() { onLineTicked(1); }
+void ReplaceReplyWindow::onNewestReplyToggled() { onLineTicked(2); }
 
-void MsgReplace::Image1_Click() { zv::chat::chatTurn().ReplaceExit(); }
+void ReplaceReplyWindow::onExitClicked() { zv::chat::chatTurn().leaveReplaceWindow(); }
 
-void MsgReplace::Image2_Click() {
-    zv::chat::chatTurn().ReplaceDoIt(tickedLine(), zv::fromQt(Text8->text()));
+void ReplaceReplyWindow::onApplyClicked() {
+    zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
 }
 
-void MsgReplace::Picture12_Click() { zv::chat::chatTurn().ReplaceDelete(0); }
-void MsgReplace::Picture13_Click() { zv::chat::chatTurn().ReplaceDelete(1); }
-void MsgReplace::Picture19_Click() { zv::chat::chatTurn().ReplaceDelete(2); }
+void ReplaceReplyWindow::onDeleteOldestClicked() { zv::chat::chatTurn().deleteReply(0); }
+void ReplaceReplyWindow::onDeleteMiddleClicked() { zv::chat::chatTurn().deleteReply(1); }
+void ReplaceReplyWindow::onDeleteNewestClicked() { zv::chat::chatTurn().deleteReply(2); }
 
-void MsgReplace::Picture15_Click() {
+void ReplaceReplyWindow::onCopyClicked() {
     const int line = tickedLine();
     if (line < 0) {
-        zv::msgBox("Please select a comment by clicking on its checkbox");
+        zv::showMessage("Please select a comment by clicking on its checkbox");
         return;
     }
-    Text8->setText(lineBox(line)->text());
+    replacementBox->setText(lineBox(line)->text());
 }
 
-void MsgReplace::Form_Unload(int16_t& cancel) {
+void ReplaceReplyWindow::onUnload(int16_t& cancel) {
     // Closed from its title bar the window goes, and the three lines with it.
     (void)cancel;
     zv::chat::chatTurn().state().replaceLines = {};
@@ -219,9 +219,9 @@ void MsgReplace::Form_Unload(int16_t& cancel) {
 
 // ---- Done ----
 
-Done& done() { return zv::form<Done>(); }
+ReplaceDoneWindow& replaceDoneWindow() { return zv::form<ReplaceDoneWindow>(); }
 
-Done::Done() : zv::Form("Done") {
+ReplaceDoneWindow::ReplaceDoneWindow() : zv::Form("Done") {
     setWindowTitle("DONE!");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(155, 71);
@@ -236,6 +236,6 @@ Done::Done() : zv::Form("Done") {
     setStyleSheet("background-color: rgb(250, 246, 220);");
 }
 
-void Done::mousePressEvent(QMouseEvent*) { zv::guarded("Done", "Form_Click", [this] { Form_Click(); }); }
+void ReplaceDoneWindow::mousePressEvent(QMouseEvent*) { zv::guarded("Done", "Form_Click", [this] { onClicked(); }); }
 
-void Done::Form_Click() { hide(); }
+void ReplaceDoneWindow::onClicked() { hide(); }

@@ -11,82 +11,82 @@
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
-class ChatLog : public zv::Form {
+class ChatLogWindow : public zv::Form {
     Q_OBJECT
 public:
-    ChatLog();
-    QPlainTextEdit* Text1;      // the log; the user may edit it
-    zv::PictureArea* Picture1;  // SAVE CHATLOG
+    ChatLogWindow();
+    QPlainTextEdit* logBox;      // the log; the user may edit it
+    zv::PictureArea* saveButton;  // SAVE CHATLOG
 
     // Shows the log as the turn holds it, the caret at its end.
     void refresh();
-    void Picture1_Click();
+    void onSaveClicked();
 
     // Asks where to save; an empty answer means cancelled. Tests replace it.
     static std::function<std::string()>& saveFileChooser();
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(int16_t& cancel) override;
+    void onLoad() override;
+    void onUnload(int16_t& cancel) override;
 
 private:
-    void Text1_Change();
+    void onLogEdited();
     void caretToEnd();
     bool refreshing_ = false;
 };
-ChatLog& chatLog();
+ChatLogWindow& chatLogWindow();
 
-class MsgReplace : public zv::Form {
+class ReplaceReplyWindow : public zv::Form {
     Q_OBJECT
 public:
-    MsgReplace();
-    QCheckBox* Check3;  // the oldest line
-    QCheckBox* Check4;  // the middle line
-    QCheckBox* Check6;  // the newest line
-    QLineEdit* Text6;   // oldest engine reply
-    QLineEdit* Text7;   // middle
-    QLineEdit* Text13;  // newest
-    QLineEdit* Text8;   // the replacement line
-    zv::PictureArea* Picture12;  // Delete beside Text6
-    zv::PictureArea* Picture13;  // Delete beside Text7
-    zv::PictureArea* Picture19;  // Delete beside Text13
-    zv::PictureArea* Picture15;  // Copy (hidden)
-    zv::PictureArea* Image1;     // EXIT
-    zv::PictureArea* Image2;     // DO IT
+    ReplaceReplyWindow();
+    QCheckBox* oldestReplyCheck;  // the oldest line
+    QCheckBox* middleReplyCheck;  // the middle line
+    QCheckBox* newestReplyCheck;  // the newest line
+    QLineEdit* oldestReplyBox;   // oldest engine reply
+    QLineEdit* middleReplyBox;   // middle
+    QLineEdit* newestReplyBox;  // newest
+    QLineEdit* replacementBox;   // the replacement line
+    zv::PictureArea* deleteOldestButton;  // Delete beside Text6
+    zv::PictureArea* deleteMiddleButton;  // Delete beside Text7
+    zv::PictureArea* deleteNewestButton;  // Delete beside Text13
+    zv::PictureArea* copyButton;  // Copy (hidden)
+    zv::PictureArea* exitButton;     // EXIT
+    zv::PictureArea* applyButton;     // DO IT
 
     // Shows the three lines as the turn holds them.
     void refresh();
     // Opened from the chat panel: nothing ticked, an empty replacement line, shown.
     void open();
 
-    void Check3_Click();
-    void Check4_Click();
-    void Check6_Click();
-    void Image1_Click();
-    void Image2_Click();
-    void Picture12_Click();
-    void Picture13_Click();
-    void Picture19_Click();
-    void Picture15_Click();
+    void onOldestReplyToggled();
+    void onMiddleReplyToggled();
+    void onNewestReplyToggled();
+    void onExitClicked();
+    void onApplyClicked();
+    void onDeleteOldestClicked();
+    void onDeleteMiddleClicked();
+    void onDeleteNewestClicked();
+    void onCopyClicked();
 
 protected:
-    void Form_Unload(int16_t& cancel) override;
+    void onUnload(int16_t& cancel) override;
 
 private:
-    void ticked(int line);
+    void onLineTicked(int line);
     int tickedLine() const;
-    QCheckBox* box(int line) const;
+    QCheckBox* lineCheck(int line) const;
     QLineEdit* lineBox(int line) const;
 };
-MsgReplace& msgReplace();
+ReplaceReplyWindow& replaceReplyWindow();
 
-class Done : public zv::Form {
+class ReplaceDoneWindow : public zv::Form {
     Q_OBJECT
 public:
-    Done();
-    void Form_Click();
+    ReplaceDoneWindow();
+    void onClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
-Done& done();
+ReplaceDoneWindow& replaceDoneWindow();

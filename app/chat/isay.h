@@ -14,101 +14,101 @@
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
-class ISay : public zv::Form {
+class ReplyRulesWindow : public zv::Form {
     Q_OBJECT
 public:
-    ISay();
-    QListWidget* List1;  // the rules' phrases, sorted
-    QListWidget* List2;  // the answers of the rule in the same row
-    QLineEdit* Text1;    // phrase boxes, top to bottom: Text1, Text4, Text6
-    QLineEdit* Text4;
-    QLineEdit* Text6;
-    QLineEdit* Text2;  // answer boxes, top to bottom: Text2, Text3, Text5
-    QLineEdit* Text3;
-    QLineEdit* Text5;
-    zv::PictureArea* Image1;  // SAVE
-    zv::PictureArea* Image2;  // Edit
-    zv::PictureArea* Image3;  // Delete
+    ReplyRulesWindow();
+    QListWidget* phraseList;  // the rules' phrases, sorted
+    QListWidget* answerList;  // the answers of the rule in the same row
+    QLineEdit* topPhraseBox;    // phrase boxes, top to bottom: Text1, Text4, Text6
+    QLineEdit* middlePhraseBox;
+    QLineEdit* bottomPhraseBox;
+    QLineEdit* topAnswerBox;  // answer boxes, top to bottom: Text2, Text3, Text5
+    QLineEdit* middleAnswerBox;
+    QLineEdit* bottomAnswerBox;
+    zv::PictureArea* saveButton;  // SAVE
+    zv::PictureArea* editButton;  // Edit
+    zv::PictureArea* deleteButton;  // Delete
 
     // Reads Data\ISayYouSay.dat into the rule table and both lists.
-    void ListISays();
+    void reloadRules();
 
-    void List1_Click();
-    void List2_Click();
-    void Image1_Click();
-    void Image2_Click();
-    void Image3_Click();
+    void onPhraseRowChosen();
+    void onAnswerRowChosen();
+    void onSaveClicked();
+    void onEditClicked();
+    void onDeleteClicked();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 
 private:
     // The rule shown in the selected row; -1 when no row is selected or either list shows it empty.
     long selectedRule() const;
 };
-ISay& iSay();
+ReplyRulesWindow& replyRulesWindow();
 
-class ISayEdit : public zv::Form {
+class EditReplyRuleWindow : public zv::Form {
     Q_OBJECT
 public:
-    ISayEdit();
-    QLineEdit* Text1;  // phrases
-    QLineEdit* Text4;
-    QLineEdit* Text6;
-    QLineEdit* Text2;  // answers
-    QLineEdit* Text3;
-    QLineEdit* Text5;
-    QPushButton* Command1;  // Save
+    EditReplyRuleWindow();
+    QLineEdit* topPhraseBox;  // phrases
+    QLineEdit* middlePhraseBox;
+    QLineEdit* bottomPhraseBox;
+    QLineEdit* topAnswerBox;  // answers
+    QLineEdit* middleAnswerBox;
+    QLineEdit* bottomAnswerBox;
+    QPushButton* saveButton;  // Save
 
-    void Command1_Click();
+    void onSaveClicked();
     void emptyBoxes();
 };
-ISayEdit& iSayEdit();
+EditReplyRuleWindow& editReplyRuleWindow();
 
-class Spellchecker : public zv::Form {
+class SpellingCorrectionsWindow : public zv::Form {
     Q_OBJECT
 public:
-    Spellchecker();
-    QListWidget* List1;  // misspellings
-    QListWidget* List2;  // corrections
-    QLineEdit* Text1;    // a new misspelling
-    QLineEdit* Text2;    // its correction
-    zv::PictureArea* Image1;  // Edit
-    zv::PictureArea* Image2;  // Delete
-    zv::PictureArea* Image3;  // SAVE
+    SpellingCorrectionsWindow();
+    QListWidget* misspellingList;  // misspellings
+    QListWidget* correctionList;  // corrections
+    QLineEdit* misspellingBox;    // a new misspelling
+    QLineEdit* correctionBox;    // its correction
+    zv::PictureArea* editButton;  // Edit
+    zv::PictureArea* deleteButton;  // Delete
+    zv::PictureArea* saveButton;  // SAVE
 
     // Reads Data\Spellchecker.dat into the correction table and both lists.
-    void ListSpellCheker();
+    void reloadCorrections();
 
-    void List1_Click();
-    void List2_Click();
-    void Image1_Click();
-    void Image2_Click();
-    void Image3_Click();
+    void onMisspellingRowChosen();
+    void onCorrectionRowChosen();
+    void onEditClicked();
+    void onDeleteClicked();
+    void onSaveClicked();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
 };
-Spellchecker& spellchecker();
+SpellingCorrectionsWindow& spellingCorrectionsWindow();
 
-class SpellEdit : public zv::Form {
+class EditSpellingCorrectionWindow : public zv::Form {
     Q_OBJECT
 public:
-    SpellEdit();
-    QLineEdit* Text1;  // the misspelling being edited
-    QLineEdit* Text2;  // its correction
-    QLineEdit* Text3;  // the pair as opened, below the visible area
-    QLineEdit* Text4;
-    QPushButton* Command1;  // Save
+    EditSpellingCorrectionWindow();
+    QLineEdit* misspellingBox;  // the misspelling being edited
+    QLineEdit* correctionBox;  // its correction
+    QLineEdit* openedMisspellingBox;  // the pair as opened, below the visible area
+    QLineEdit* openedCorrectionBox;
+    QPushButton* saveButton;  // Save
 
     // Opens a pair as its list rows hold it.
     void openPair(const std::string& wrongRow, const std::string& rightRow);
-    void Command1_Click();
+    void onSaveClicked();
 
 private:
     std::string openedWrong_, openedRight_;
 };
-SpellEdit& spellEdit();
+EditSpellingCorrectionWindow& editSpellingCorrectionWindow();
 
 namespace zv::chat {
 // Writes a rule or spelling file through a temporary file; a failure is reported as an error.

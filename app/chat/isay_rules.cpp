@@ -32,8 +32,8 @@ std::vector<std::string> cutAnswers(std::string_view part) {
     return {std::string(part)};
 }
 
-ISayRule readRuleLine(std::string_view line) {
-    ISayRule rule;
+ReplyRule readRuleLine(std::string_view line) {
+    ReplyRule rule;
     rule.line = std::string(line);
     std::vector<std::string> phrases;
     std::size_t phraseEnd = std::string_view::npos;
@@ -57,17 +57,17 @@ bool lessNoCase(const std::string& a, const std::string& b) { return zv::lowerCa
 
 }  // namespace
 
-void loadISayRules(ISayTable& table, const std::optional<std::string>& fileText) {
+void loadReplyRules(ReplyRuleTable& table, const std::optional<std::string>& fileText) {
     table.rules.clear();
     table.rows.clear();
     if (!fileText) return;
     std::string text = *fileText + kCrLf;
     tidyLineBreaks(text);
     text = kCrLf + text;
-    table.ISayYouSayText = text;
+    table.ruleText = text;
 
     std::size_t position = 0;
-    while (table.rules.size() < kISayRuleLimit) {
+    while (table.rules.size() < kReplyRuleLimit) {
         const std::size_t hash = text.find('#', position);
         if (hash == std::string::npos) break;
         const std::size_t before = text.rfind(kCrLf, hash);
@@ -84,13 +84,13 @@ void loadISayRules(ISayTable& table, const std::optional<std::string>& fileText)
     });
 }
 
-std::string matchISayRules(ISayTable& table, std::string_view lastInput, const std::function<double()>& random) {
+std::string matchReplyRules(ReplyRuleTable& table, std::string_view lastInput, const std::function<double()>& random) {
     const std::string line = zv::lowerCase(lastInput);
     auto pick = [&](std::size_t count) {
         const auto slot = static_cast<std::size_t>(random() * static_cast<double>(count));
         return std::min(slot, count - 1);
     };
-    for (const ISayRule& rule : table.rules) {
+    for (const ReplyRule& rule : table.rules) {
         const bool fires = std::any_of(rule.phrases.begin(), rule.phrases.end(), [&](const std::string& phrase) {
             return phrase.size() >= 2 && line.find(zv::lowerCase(phrase)) != std::string::npos;
         });
@@ -98,15 +98,15 @@ std::string matchISayRules(ISayTable& table, std::string_view lastInput, const s
         const auto n = static_cast<std::size_t>(
             std::count_if(rule.answers.begin(), rule.answers.end(), [](const std::string& a) { return !a.empty(); }));
         std::string reply = rule.answers[n == 0 ? 0 : pick(n)];
-        if (reply == table.LastISayAnswer && n > 1) {
+        if (reply == table.lastAnswer && n > 1) {
             // Drawing again until the answer differs is a uniform draw among the answers that differ;
             // when every answer equals the last one, it stands.
             std::vector<std::size_t> others;
             for (std::size_t s = 0; s < n; ++s)
-                if (rule.answers[s] != table.LastISayAnswer) others.push_back(s);
+                if (rule.answers[s] != table.lastAnswer) others.push_back(s);
             if (!others.empty()) reply = rule.answers[others[pick(others.size())]];
         }
-        table.LastISayAnswer = reply;
+        table.lastAnswer = reply;
         return reply;
     }
     return {};
@@ -135,31 +135,31 @@ std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::
 std::string fileTextForAddition(const std::string& ruleText) { return kCrLf + ruleText + kCrLf; }
 std::string fileTextForChange(const std::string& ruleText) { return ruleText + kCrLf; }
 
-ISayAddRefusal addRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers) {
     auto allEmpty = [](const std::array<std::string, 3>& boxes) {
         return std::all_of(boxes.begin(), boxes.end(), [](const std::string& s) { return s.empty(); });
     };
-    if (allEmpty(phrases)) return ISayAddRefusal::NoPhrase;
-    if (allEmpty(answers)) return ISayAddRefusal::NoAnswer;
-    table.ISayYouSayText += buildRuleLine(phrases, answers) + kCrLf;
-    tidyLineBreaks(table.ISayYouSayText);
-    return ISayAddRefusal::None;
+    if (allEmpty(phrases)) return AddRuleRefusal::NoPhrase;
+    if (allEmpty(answers)) return AddRuleRefusal::NoAnswer;
+    table.ruleText += buildRuleLine(phrases, answers) + kCrLf;
+    tidyLineBreaks(table.ruleText);
+    return AddRuleRefusal::None;
 }
 
-bool storeEditedRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+bool storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                      const std::array<std::string, 3>& answers) {
-    if (table.ISayEditLine.empty()) return false;
+    if (table.editedRuleLine.empty()) return false;
     const std::string newLine = buildRuleLine(phrases, answers);
-    tidyLineBreaks(table.ISayYouSayText);
-    replaceWholeLines(table.ISayYouSayText, table.ISayEditLine, newLine);
-    tidyLineBreaks(table.ISayYouSayText);
+    tidyLineBreaks(table.ruleText);
+    replaceWholeLines(table.ruleText, table.editedRuleLine, newLine);
+    tidyLineBreaks(table.ruleText);
     return true;
 }
 
-bool deleteRule(ISayTable& table, std::size_t ruleNumber) {
+bool deleteRule(ReplyRuleTable& table, std::size_t ruleNumber) {
     if (ruleNumber >= table.rules.size() || table.rules[ruleNumber].line.empty()) return false;
-    replaceWholeLines(table.ISayYouSayText, table.rules[ruleNumber].line, std::nullopt);
+    replaceWholeLines(table.ruleText, table.rules[ruleNumber].line, std::nullopt);
     return true;
 }
 

@@ -14,9 +14,9 @@
 
 namespace zv::chat {
 
-inline constexpr std::size_t kISayRuleLimit = 10001;
+inline constexpr std::size_t kReplyRuleLimit = 10001;
 
-struct ISayRule {
+struct ReplyRule {
     std::array<std::string, 3> phrases;  // packed from slot 0; empty = free
     std::array<std::string, 3> answers;
     std::string phraseText;  // the phrases joined by " - " (left list)
@@ -24,24 +24,24 @@ struct ISayRule {
     std::string line;        // the rule line exactly as the rule text holds it
 };
 
-struct ISayTable {
-    std::vector<ISayRule> rules;  // in file order; the rule number is the index
+struct ReplyRuleTable {
+    std::vector<ReplyRule> rules;  // in file order; the rule number is the index
     // The whole rule text as last loaded (tidied and framed by CR LF); the editors change it.
-    std::string ISayYouSayText;
+    std::string ruleText;
     // The rows of both lists, sorted by phrase text: each row is one rule's number.
     std::vector<std::size_t> rows;
     // The rule line of the rule open in the edit window; empty when none is open.
-    std::string ISayEditLine;
+    std::string editedRuleLine;
     // The answer the rules gave last, whichever rule gave it.
-    std::string LastISayAnswer;
+    std::string lastAnswer;
 };
 
 // Fills the table from the file's text; nullopt (no file) leaves ISayYouSayText as it was and
 // clears the rules. Stops cleanly after kISayRuleLimit rules.
-void loadISayRules(ISayTable& table, const std::optional<std::string>& fileText);
+void loadReplyRules(ReplyRuleTable& table, const std::optional<std::string>& fileText);
 
 // The answer for the user's line, or "" when no rule fires. random gives numbers in [0, 1).
-std::string matchISayRules(ISayTable& table, std::string_view lastInput,
+std::string matchReplyRules(ReplyRuleTable& table, std::string_view lastInput,
                            const std::function<double()>& random);
 
 // The rule line built from three phrase boxes and three answer boxes, top to bottom.
@@ -52,15 +52,15 @@ std::string fileTextForAddition(const std::string& ruleText);
 std::string fileTextForChange(const std::string& ruleText);
 
 // Edits of the rule text. Each returns false when it refuses and changes nothing.
-enum class ISayAddRefusal { None, NoPhrase, NoAnswer };
-ISayAddRefusal addRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+enum class AddRuleRefusal { None, NoPhrase, NoAnswer };
+AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers);
 // Replaces every whole line equal to ISayEditLine by the new rule line; refused while no rule line
 // is open for editing.
-bool storeEditedRule(ISayTable& table, const std::array<std::string, 3>& phrases,
+bool storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                      const std::array<std::string, 3>& answers);
 // Removes the rule's line and every other whole line equal to it.
-bool deleteRule(ISayTable& table, std::size_t ruleNumber);
+bool deleteRule(ReplyRuleTable& table, std::size_t ruleNumber);
 
 // Replaces every whole CR LF line of text equal to oldLine by newLine (removing the line and its
 // CR LF when newLine is nullopt). Returns the number of lines changed.

@@ -101,9 +101,9 @@ std::string partOfSpeechCodes(std::string_view listText, std::string_view word) 
     }
 }
 
-void ChangeYourForMyEtc(std::string& text, std::string_view partOfSpeechList) {
+void switchPersons(std::string& text, std::string_view partOfSpeechList) {
     if (text.empty()) return;
-    std::vector<std::string> tokens = BreakUpSentence(text, kWordTokenBound);
+    std::vector<std::string> tokens = splitIntoTokens(text, kWordTokenBound);
     const std::vector<std::string> original = tokens;
     text.clear();
     bool quoted = false;
@@ -113,11 +113,11 @@ void ChangeYourForMyEtc(std::string& text, std::string_view partOfSpeechList) {
         text += ' ';
         text += tokens[i];
     }
-    RemoveUnwantedSpaces(text);
-    WierdStuff(text);
+    removeUnwantedSpaces(text);
+    mendMisswitchedPhrase(text);
 }
 
-void RemoveUnwantedSpaces(std::string& text) {
+void removeUnwantedSpaces(std::string& text) {
     std::string t = trimBlanks(text);
     std::string packed;
     packed.reserve(t.size());
@@ -155,6 +155,6 @@ void RemoveUnwantedSpaces(std::string& text) {
     text = std::move(t);
 }
 
-void WierdStuff(std::string& text) { text = zv::replaceAll(text, "love I just ", "love me just "); }
+void mendMisswitchedPhrase(std::string& text) { text = zv::replaceAll(text, "love I just ", "love me just "); }
 
 }  // namespace zv::chat

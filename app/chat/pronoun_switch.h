@@ -13,10 +13,10 @@ namespace zv::chat {
 std::string partOfSpeechCodes(std::string_view listText, std::string_view word);
 
 // Swaps first and second person of the text in place; tokens inside quotation marks keep theirs.
-void ChangeYourForMyEtc(std::string& text, std::string_view partOfSpeechList);
+void switchPersons(std::string& text, std::string_view partOfSpeechList);
 // Trims, drops doubled blanks and blanks before , . ? !, and pulls quotation marks to their words.
-void RemoveUnwantedSpaces(std::string& text);
+void removeUnwantedSpaces(std::string& text);
 // Mends the one phrase the decision order gets wrong ("love I just" -> "love me just").
-void WierdStuff(std::string& text);
+void mendMisswitchedPhrase(std::string& text);
 
 }  // namespace zv::chat

@@ -46,63 +46,63 @@ void replaceInEngine(zv::Engine& engine, int line, const std::string& text) {
 
 }  // namespace
 
-void ChatTurn::CheckNudy() {
+void ChatTurn::updateTriggerPicture() {
     const SceneTriggers scene = screen_.sceneTriggers();
     if (scene.manualPictureOn) return;
-    const std::string& reply = v_.OutMessage;
+    const std::string& reply = v_.currentReply;
     bool hit = false;
-    if (scene.altPictureAvailable && v_.AutoTrig) {
+    if (scene.altPictureAvailable && v_.triggerWordsOn) {
         hit = (scene.love && anyInReply(reply, kRomanceWords)) || (scene.ego && anyInReply(reply, kSelfWords)) ||
               (scene.libido && anyInReply(reply, kAdultWords));
-        for (int i = 0; i < 10 && !hit; ++i) hit = scene.idea[i] && inReply(reply, v_.IdeaText[i]);
+        for (int i = 0; i < 10 && !hit; ++i) hit = scene.idea[i] && inReply(reply, v_.ideaTexts[i]);
     }
     const bool hasTriggerFrames = scene.triggerFrameCount > -1;
     if (hit) {
-        if (hasTriggerFrames && v_.StartupDone) screen_.openTriggerPicture();
+        if (hasTriggerFrames && v_.startupDone) screen_.openTriggerPicture();
         else screen_.showAltBackground(scene.altBackgroundPath);
         return;
     }
-    if (hasTriggerFrames && v_.StartupDone) screen_.closeTriggerPicture();
+    if (hasTriggerFrames && v_.startupDone) screen_.closeTriggerPicture();
 }
 
-void ChatTurn::ChatLogPublish() {
-    const bool usersLine = v_.CurrentSpeaker == "User" && v_.SelfTalkMode;
-    appendReplyEntry(state_.chatLog, chatLogEntry(usersLine ? v_.UserName : v_.BotName, v_.OutMessage));
+void ChatTurn::logReply() {
+    const bool usersLine = v_.currentSpeaker == "User" && v_.selfTalkOn;
+    appendReplyEntry(state_.chatLog, chatLogEntry(usersLine ? v_.userName : v_.characterName, v_.currentReply));
     screen_.chatLogChanged();
 }
 
-void ChatTurn::PopulateReplaceMem() {
-    std::string mode = v_.ReplyMode;
-    if (mode == "R") mode = v_.ReplyRounds == 1 ? "1" : v_.ReplyRounds == 2 ? "2" : "";
+void ChatTurn::recordReplaceLines() {
+    std::string mode = v_.replyMode;
+    if (mode == "R") mode = v_.replyRounds == 1 ? "1" : v_.replyRounds == 2 ? "2" : "";
     auto& lines = state_.replaceLines;
-    if (mode == "1") lines = {lines[1], lines[2], v_.OutMessage};
-    else if (mode == "2") lines = {lines[1], v_.SecondReply, v_.OutMessage};
+    if (mode == "1") lines = {lines[1], lines[2], v_.currentReply};
+    else if (mode == "2") lines = {lines[1], v_.secondReply, v_.currentReply};
     else return;
     screen_.replaceLinesChanged();
 }
 
-void ChatTurn::ReplaceDoIt(int tickedLine, const std::string& replacement) {
+void ChatTurn::replaceReply(int tickedLine, const std::string& replacement) {
     for (int i = 0; i < 3; ++i) {
         if (state_.replaceLines[i].empty() || tickedLine != i || replacement.empty()) continue;
-        if (i == 0) replaceMemoryEntries(v_.MemoryText, state_.replaceLines[0], replacement);
-        if (v_.UseCPPEngine) replaceInEngine(services_.engine(), i, replacement);
+        if (i == 0) replaceMemoryEntries(v_.memoryText, state_.replaceLines[0], replacement);
+        if (v_.engineInUse) replaceInEngine(services_.engine(), i, replacement);
         screen_.showDone();
     }
-    if (v_.AutoTalkMode) screen_.setIdleTalkTimer(true);
+    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
     screen_.closeReplaceWindow();
 }
 
-bool ChatTurn::ReplaceDelete(int line) {
+bool ChatTurn::deleteReply(int line) {
     if (line < 0 || line > 2 || state_.replaceLines[line].empty()) return false;
-    if (v_.UseCPPEngine) replaceInEngine(services_.engine(), line, "");
+    if (v_.engineInUse) replaceInEngine(services_.engine(), line, "");
     screen_.closeReplaceWindow();
     screen_.showDone();
-    if (v_.AutoTalkMode) screen_.setIdleTalkTimer(true);
+    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
     return true;
 }
 
-void ChatTurn::ReplaceExit() {
-    if (v_.AutoTalkMode) screen_.setIdleTalkTimer(true);
+void ChatTurn::leaveReplaceWindow() {
+    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
     screen_.closeReplaceWindow();
 }
 

@@ -69,95 +69,95 @@ bool likeAny(std::string_view text, const std::array<std::string_view, N>& patte
 
 }  // namespace
 
-void ChatTurn::MyNameIs() {
-    const std::string& line = v_.InMessage;
+void ChatTurn::learnUserName() {
+    const std::string& line = v_.currentInput;
     std::string candidate;
     if (like(line, "*ou are speaking to *")) {
-        candidate = WordsBetween("speaking to", ".", line);
+        candidate = wordsBetween("speaking to", ".", line);
     } else if (like(line, "*y name is *")) {
-        candidate = WordsBetween("name is", ".", line);
+        candidate = wordsBetween("name is", ".", line);
     } else if (like(line, "*t is me *")) {
-        candidate = WordsBetween("is me", ".", line);
-    } else if (like(line, "*t is " + v_.UserName + "[!a-z]*")) {
-        candidate = v_.UserName;
-    } else if (v_.PreviousReply == kFirstTimeQuestion) {
+        candidate = wordsBetween("is me", ".", line);
+    } else if (like(line, "*t is " + v_.userName + "[!a-z]*")) {
+        candidate = v_.userName;
+    } else if (v_.previousReply == kFirstTimeQuestion) {
         candidate = line;
     } else {
         return;
     }
-    v_.AwaitingAnswer = true;
-    if (like(candidate, v_.UserName)) {
-        v_.PendingReply = "And my name is " + v_.BotName + ".";
+    v_.awaitingAnswer = true;
+    if (like(candidate, v_.userName)) {
+        v_.pendingReply = "And my name is " + v_.characterName + ".";
         return;
     }
     std::string name = candidate;
-    Capitalise(name);
+    capitalise(name);
     name = withoutChar(name, '.');
-    v_.UserName = name;
+    v_.userName = name;
     screen_.userNameEntered(name);
     const std::size_t which = pick(kNameFollowUps.size() + 1);
     const std::string followUp = which < kNameFollowUps.size()
                                      ? std::string(kNameFollowUps[which])
                                      : " I am so excited to be talking with you " + name;
-    v_.PendingReply = "Hi " + name + "." + followUp;
+    v_.pendingReply = "Hi " + name + "." + followUp;
 }
 
-void ChatTurn::Greets() {
-    v_.AwaitingAnswer = true;
-    const std::string& name = v_.UserName;
-    v_.PendingReply = "Hello " + name + ". I can't wait to talk.";
+void ChatTurn::greetByTimeOfDay() {
+    v_.awaitingAnswer = true;
+    const std::string& name = v_.userName;
+    v_.pendingReply = "Hello " + name + ". I can't wait to talk.";
     const int t = services_.secondsSinceMidnight();
     constexpr int minute = 60, hour = 3600;
-    if (t > minute && t < 11 * hour + 59 * minute) v_.PendingReply = "Good morning " + name + ".";
-    else if (t == 0) v_.PendingReply = "Oh wow " + name + ". Its exactly midnight!";
-    else if (t > 12 * hour && t < 18 * hour) v_.PendingReply = "Good afternoon " + name + ".";
-    else if (t > 18 * hour && t < 23 * hour + 59 * minute) v_.PendingReply = "Good evening " + name + ".";
+    if (t > minute && t < 11 * hour + 59 * minute) v_.pendingReply = "Good morning " + name + ".";
+    else if (t == 0) v_.pendingReply = "Oh wow " + name + ". Its exactly midnight!";
+    else if (t > 12 * hour && t < 18 * hour) v_.pendingReply = "Good afternoon " + name + ".";
+    else if (t > 18 * hour && t < 23 * hour + 59 * minute) v_.pendingReply = "Good evening " + name + ".";
 }
 
-void ChatTurn::Hellos() {
-    const std::string lowered = zv::lowerCase(v_.InMessage);
+void ChatTurn::answerHello() {
+    const std::string lowered = zv::lowerCase(v_.currentInput);
     if (!like(lowered, "hello*") && !like(lowered, "hi*") && !like(lowered, "greets*") && !like(lowered, "hey*"))
         return;
-    v_.PendingReply = kHelloReplies[pick(kHelloReplies.size())];
-    v_.AwaitingAnswer = true;
+    v_.pendingReply = kHelloReplies[pick(kHelloReplies.size())];
+    v_.awaitingAnswer = true;
 }
 
-void ChatTurn::ByeBye() {
-    if (likeAny(v_.InMessage, kByePatterns)) v_.PendingReply = kByeReplies[pick(kByeReplies.size())];
+void ChatTurn::answerGoodbye() {
+    if (likeAny(v_.currentInput, kByePatterns)) v_.pendingReply = kByeReplies[pick(kByeReplies.size())];
 }
 
-void ChatTurn::HowAreYous() {
-    const std::string& line = v_.InMessage;
+void ChatTurn::answerHowAreYouOrThanks() {
+    const std::string& line = v_.currentInput;
     if (likeAny(line, kHowAreYouPatterns)) {
-        v_.PendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
+        v_.pendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
         return;
     }
     if (like(line, "*hanks*") || like(line, "*hank you*")) {
-        const std::array<std::string, 5> thanks{"Grin.", "You are so welcomed " + v_.UserName + ".", "I mean it.",
+        const std::array<std::string, 5> thanks{"Grin.", "You are so welcomed " + v_.userName + ".", "I mean it.",
                                                 "Its only the truth.", "You are so nice to me."};
-        v_.PendingReply = thanks[pick(thanks.size())];
+        v_.pendingReply = thanks[pick(thanks.size())];
     }
 }
 
-void ChatTurn::WhatIsMyName() {
-    if (like(v_.InMessage, "*your name*[?]*"))
-        v_.PendingReply = "My name is " + v_.BotName + " and you are " + v_.UserName + ".";
-    if (like(v_.InMessage, "*my name*[?]*"))
-        v_.PendingReply = "You are called " + v_.UserName + " and I am " + v_.BotName + ".";
+void ChatTurn::answerNameQuestion() {
+    if (like(v_.currentInput, "*your name*[?]*"))
+        v_.pendingReply = "My name is " + v_.characterName + " and you are " + v_.userName + ".";
+    if (like(v_.currentInput, "*my name*[?]*"))
+        v_.pendingReply = "You are called " + v_.userName + " and I am " + v_.characterName + ".";
 }
 
-void ChatTurn::ISayUSay2() {
-    const std::string answer = matchISayRules(state_.isay, v_.LastInput, [this] { return services_.randomUnit(); });
-    if (!answer.empty()) v_.PendingReply = answer;
+void ChatTurn::answerByReplyRules() {
+    const std::string answer = matchReplyRules(state_.replyRules, v_.lastInput, [this] { return services_.randomUnit(); });
+    if (!answer.empty()) v_.pendingReply = answer;
 }
 
-void ChatTurn::SpellCheckInMessage() { v_.InMessage = correctSpelling(state_.spelling, v_.InMessage); }
+void ChatTurn::correctInputSpelling() { v_.currentInput = correctSpelling(state_.spelling, v_.currentInput); }
 
-void ChatTurn::IDontKnowThatWord() {
-    if (!v_.TeachingOn) return;
-    for (const std::string& token : BreakUpSentence(v_.InMessage, kWordTokenBound)) {
-        if (zv::findNoCase(v_.MemoryText, token) != std::string::npos) continue;
-        v_.PendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
+void ChatTurn::askAboutUnknownWord() {
+    if (!v_.askAboutUnknownWordsOn) return;
+    for (const std::string& token : splitIntoTokens(v_.currentInput, kWordTokenBound)) {
+        if (zv::findNoCase(v_.memoryText, token) != std::string::npos) continue;
+        v_.pendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
         return;
     }
 }
@@ -169,15 +169,15 @@ void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
     if (like(lowered, "* relates to *")) mark = "relates to";
     else if (like(lowered, "*[a-z]=[a-z]*")) mark = "=";
     else return;
-    const std::string x = WordsBetween("", mark, lowered);
-    const std::string y = WordsBetween(mark, ".", lowered);
+    const std::string x = wordsBetween("", mark, lowered);
+    const std::string y = wordsBetween(mark, ".", lowered);
     // Repeated teaching leaves at most one empty line at the end of the text.
     while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
-    AddMatchWord(relatedWordsText, x, y);
-    AddMatchWord(relatedWordsText, y, x);
+    addRelatedWord(relatedWordsText, x, y);
+    addRelatedWord(relatedWordsText, y, x);
     relatedWordsText += kCrLf;
 }
 
-void ChatTurn::XMeansY(const std::string& line) { teachRelatedWords(v_.RelatedWordsText, line); }
+void ChatTurn::learnRelatedWords(const std::string& line) { teachRelatedWords(v_.relatedWordsText, line); }
 
 }  // namespace zv::chat

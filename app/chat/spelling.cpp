@@ -52,9 +52,9 @@ void replacePairs(std::string& text, const std::string& wrongRow, const std::str
 void loadSpellTable(SpellTable& table, const std::optional<std::string>& fileText) {
     table.pairs.clear();
     if (!fileText) return;
-    table.SpellCheckerText = *fileText;
-    tidyLineBreaks(table.SpellCheckerText);
-    for (SpellRecord& r : spellRecords(table.SpellCheckerText, kSpellPairLimit)) {
+    table.tableText = *fileText;
+    tidyLineBreaks(table.tableText);
+    for (SpellRecord& r : spellRecords(table.tableText, kSpellPairLimit)) {
         SpellPair pair;
         pair.wrongRow = std::move(r.wrongRow);
         pair.rightRow = std::move(r.rightRow);
@@ -67,7 +67,7 @@ void loadSpellTable(SpellTable& table, const std::optional<std::string>& fileTex
 
 std::string correctSpelling(const SpellTable& table, std::string_view line) {
     std::string result;
-    for (std::string token : BreakUpSentence(line, kSpellTokenBound)) {
+    for (std::string token : splitIntoTokens(line, kSpellTokenBound)) {
         for (const SpellPair& pair : table.pairs) {
             if (pair.wrong.empty()) break;  // an empty misspelling ends the table
             if (pair.wrongLowered == zv::lowerCase(token)) token = pair.right;
@@ -85,23 +85,23 @@ std::string spellFileText(const std::string& tableText) { return kCrLf + tableTe
 
 bool addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right) {
     if (wrong.empty() || right.empty()) return false;
-    table.SpellCheckerText += wrong + "#" + right + kCrLf;
-    tidyLineBreaks(table.SpellCheckerText);
+    table.tableText += wrong + "#" + right + kCrLf;
+    tidyLineBreaks(table.tableText);
     return true;
 }
 
 bool deleteSpellPair(SpellTable& table, std::size_t row) {
     if (row >= table.pairs.size()) return false;
     const SpellPair pair = table.pairs[row];
-    replacePairs(table.SpellCheckerText, pair.wrongRow, pair.rightRow, "");
+    replacePairs(table.tableText, pair.wrongRow, pair.rightRow, "");
     return true;
 }
 
 bool storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
                           const std::string& wrong, const std::string& right) {
     if (wrong.empty() || right.empty()) return false;
-    replacePairs(table.SpellCheckerText, openedWrong, openedRight, wrong + "#" + right + kCrLf);
-    tidyLineBreaks(table.SpellCheckerText);
+    replacePairs(table.tableText, openedWrong, openedRight, wrong + "#" + right + kCrLf);
+    tidyLineBreaks(table.tableText);
     return true;
 }
 

@@ -23,7 +23,7 @@ struct SpellPair {
 
 struct SpellTable {
     std::vector<SpellPair> pairs;  // in file order
-    std::string SpellCheckerText;  // the whole table text the editors change and write
+    std::string tableText;  // the whole table text the editors change and write
 };
 
 // Fills the pairs from the file's text; nullopt (no file) empties the pairs and keeps the text.

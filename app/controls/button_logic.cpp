@@ -28,18 +28,18 @@ std::pair<int, int> ButtonLogic::maskPixel(float x, float y) const {
     return {wholePixel(x), wholePixel(double(y) + 3.0 * stripHeight_ / 4.0)};
 }
 
-void ButtonLogic::drawMouseOut() {
+void ButtonLogic::drawNormal() {
     sink_.paintLook(kLookNormal);
     look_ = kLookNormal;
 }
 
-void ButtonLogic::drawUp(bool force) {
+void ButtonLogic::drawHover(bool force) {
     if (look_ == kLookHover && !force) return;
     sink_.paintLook(kLookHover);
     look_ = kLookHover;
 }
 
-void ButtonLogic::drawDown(bool force) {
+void ButtonLogic::drawPressed(bool force) {
     if (look_ == kLookPressed && !force) return;
     sink_.paintLook(kLookPressed);
     look_ = kLookPressed;
@@ -47,11 +47,11 @@ void ButtonLogic::drawDown(bool force) {
 
 void ButtonLogic::redraw() {
     if (look_ == kLookNormal)
-        drawMouseOut();
+        drawNormal();
     else if (look_ == kLookHover)
-        drawUp(true);
+        drawHover(true);
     else
-        drawDown(true);
+        drawPressed(true);
 }
 
 void ButtonLogic::setPollingState(bool on) {
@@ -59,29 +59,29 @@ void ButtonLogic::setPollingState(bool on) {
     sink_.setPolling(on);
 }
 
-void ButtonLogic::mouseMove(bool overBlackMaskPixel) {
+void ButtonLogic::move(bool overBlackMaskPixel) {
     overMask_ = hasPicture_ ? overBlackMaskPixel : true;
     if (overMask_ && !polling_) setPollingState(true);
 }
 
-void ButtonLogic::mouseUp() {
-    if (overMask_ && heldButton_ == 1) drawUp();
+void ButtonLogic::release() {
+    if (overMask_ && heldButton_ == 1) drawHover();
     heldButton_ = 0;
 }
 
-void ButtonLogic::tick(int x, int y, int w, int h) {
+void ButtonLogic::poll(int x, int y, int w, int h) {
     bool inside = 0 <= x && x <= w && 0 <= y && y <= h;
     if (hasPicture_ && !overMask_) inside = false;
     cursorInside_ = inside;
     if (inside && heldButton_ == 1) {
-        drawDown();
+        drawPressed();
     } else if (inside) {
-        drawUp();
+        drawHover();
     } else if (heldButton_ == 1) {
-        drawUp();
+        drawHover();
     } else {
         setPollingState(false);
-        drawMouseOut();
+        drawNormal();
     }
 }
 

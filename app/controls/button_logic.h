@@ -38,18 +38,18 @@ public:
     std::pair<int, int> maskPixel(float x, float y) const;
 
     // The three looks. Hover and pressed do nothing when already shown unless forced.
-    void drawMouseOut();
-    void drawUp(bool force = false);
-    void drawDown(bool force = false);
+    void drawNormal();
+    void drawHover(bool force = false);
+    void drawPressed(bool force = false);
     // A property changed: draw the current look again.
     void redraw();
 
     // A move over the control landed on an exactly black mask pixel (ignored without a strip).
-    void mouseMove(bool overBlackMaskPixel);
-    void mouseDown(int16_t button) { heldButton_ = button; }
-    void mouseUp();
+    void move(bool overBlackMaskPixel);
+    void press(int16_t button) { heldButton_ = button; }
+    void release();
     // One poll with the cursor at (x, y) in the control's pixels, the control w x h.
-    void tick(int x, int y, int w, int h);
+    void poll(int x, int y, int w, int h);
     // Whether a click here counts (a strip's mask must have been under the pointer).
     bool clickCounts() const { return !(hasPicture_ && !overMask_); }
 

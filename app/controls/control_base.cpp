@@ -9,49 +9,49 @@ ControlBase::ControlBase(QWidget* parent) : QWidget(parent) {}
 
 void ControlBase::setHostUnitsPerPixel(double unitsPerPixel) {
     if (!(unitsPerPixel > 0)) return;
-    left_ = Left() / unitsPerPixel_ * unitsPerPixel;
-    top_ = Top() / unitsPerPixel_ * unitsPerPixel;
-    width_ = Width() / unitsPerPixel_ * unitsPerPixel;
-    height_ = Height() / unitsPerPixel_ * unitsPerPixel;
+    left_ = hostLeft() / unitsPerPixel_ * unitsPerPixel;
+    top_ = hostTop() / unitsPerPixel_ * unitsPerPixel;
+    width_ = hostWidth() / unitsPerPixel_ * unitsPerPixel;
+    height_ = hostHeight() / unitsPerPixel_ * unitsPerPixel;
     unitsPerPixel_ = unitsPerPixel;
 }
 
 int ControlBase::toPixels(double v) const { return int(std::nearbyint(v / unitsPerPixel_)); }
 
-double ControlBase::Left() const {
+double ControlBase::hostLeft() const {
     if (toPixels(left_) != x()) left_ = x() * unitsPerPixel_;
     return left_;
 }
-double ControlBase::Top() const {
+double ControlBase::hostTop() const {
     if (toPixels(top_) != y()) top_ = y() * unitsPerPixel_;
     return top_;
 }
-double ControlBase::Width() const {
+double ControlBase::hostWidth() const {
     if (toPixels(width_) != width()) width_ = width() * unitsPerPixel_;
     return width_;
 }
-double ControlBase::Height() const {
+double ControlBase::hostHeight() const {
     if (toPixels(height_) != height()) height_ = height() * unitsPerPixel_;
     return height_;
 }
 
-void ControlBase::setLeft(double v) {
-    Top();
+void ControlBase::setHostLeft(double v) {
+    hostTop();
     left_ = v;
     applyPosition();
 }
-void ControlBase::setTop(double v) {
-    Left();
+void ControlBase::setHostTop(double v) {
+    hostLeft();
     top_ = v;
     applyPosition();
 }
-void ControlBase::setWidth(double v) {
-    Height();
+void ControlBase::setHostWidth(double v) {
+    hostHeight();
     width_ = v;
     applySize();
 }
-void ControlBase::setHeight(double v) {
-    Width();
+void ControlBase::setHostHeight(double v) {
+    hostWidth();
     height_ = v;
     applySize();
 }

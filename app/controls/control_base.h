@@ -24,20 +24,20 @@ public:
     void setHostUnitsPerPixel(double unitsPerPixel);
     double hostUnitsPerPixel() const { return unitsPerPixel_; }
 
-    double Left() const;
-    double Top() const;
-    double Width() const;
-    double Height() const;
-    void setLeft(double v);
-    void setTop(double v);
-    void setWidth(double v);
-    void setHeight(double v);
+    double hostLeft() const;
+    double hostTop() const;
+    double hostWidth() const;
+    double hostHeight() const;
+    void setHostLeft(double v);
+    void setHostTop(double v);
+    void setHostWidth(double v);
+    void setHostHeight(double v);
     // All four at once; the control lays out once.
     void placeAt(double left, double top, double width, double height);
 
-    int16_t MousePointer() const { return mousePointer_; }
+    int16_t mousePointer() const { return mousePointer_; }
     void setMousePointer(int16_t shape);
-    QPixmap MouseIcon() const { return mouseIcon_; }
+    QPixmap mouseIcon() const { return mouseIcon_; }
     void setMouseIcon(const QPixmap& icon);
 
 protected:

@@ -59,63 +59,63 @@ short keyCodeOf(int qtKey) {
 
 }  // namespace
 
-EasyButton::EasyButton(QWidget* parent)
+PictureButton::PictureButton(QWidget* parent)
     : ControlBase(parent),
       logic_(*this),
-      timer1_(new Timer(this, "EasyButton", "Timer1", 10, false)) {
+      cursorPollTimer_(new Timer(this, "EasyButton", "Timer1", 10, false)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    timer1_->onTimer([this] { pollCursor(); });
+    cursorPollTimer_->setTickHandler([this] { pollCursor(); });
     resizeSelf(156, 47);
     controlResized();
 }
 
-EasyButton::~EasyButton() = default;
+PictureButton::~PictureButton() = default;
 
 // --- properties --------------------------------------------------------------------------------
 
-void EasyButton::propertyChanged() {
+void PictureButton::propertyChanged() {
     clearSurface();
     logic_.redraw();
 }
 
-void EasyButton::setCaption(const std::string& caption) {
+void PictureButton::setCaption(const std::string& caption) {
     caption_ = caption;
     propertyChanged();
 }
 
-void EasyButton::setAlign(int32_t align) {
-    align_ = align;
+void PictureButton::setCaptionAlign(int32_t align) {
+    captionAlign_ = align;
     propertyChanged();
 }
 
-void EasyButton::setBackColor(uint32_t color) {
+void PictureButton::setBackColor(uint32_t color) {
     backColor_ = color;
     propertyChanged();
 }
 
-void EasyButton::setForeColor(uint32_t color) {
+void PictureButton::setForeColor(uint32_t color) {
     foreColor_ = color;
     propertyChanged();
 }
 
-void EasyButton::setEnabled(bool on) {
+void PictureButton::setEnabled(bool on) {
     QWidget::setEnabled(on);
     propertyChanged();
 }
 
-void EasyButton::setFont(const QFont& font) {
+void PictureButton::setFont(const QFont& font) {
     QWidget::setFont(font);
     propertyChanged();
 }
 
-void EasyButton::changeEvent(QEvent* event) {
+void PictureButton::changeEvent(QEvent* event) {
     ControlBase::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         propertyChanged();
 }
 
-void EasyButton::setAccessKey(const std::string& keys) {
+void PictureButton::setAccessKeys(const std::string& keys) {
     for (QShortcut* s : shortcuts_) delete s;
     shortcuts_.clear();
     accessKeys_ = keys;
@@ -130,16 +130,16 @@ void EasyButton::setAccessKey(const std::string& keys) {
     }
 }
 
-void EasyButton::setSoundFileName(const std::string& name) {
+void PictureButton::setSoundFileName(const std::string& name) {
     if (isBlank(name)) {
-        useSound_ = 0;
+        clickSoundMode_ = 0;
         soundFileName_.clear();
         return;
     }
     const std::string path = cp1252ToUtf8(name);
     if (!fileExists(path)) {
-        msgBox("File not found", MsgButtons::Ok, kProgramTitle, MsgIcon::Critical);
-        useSound_ = 0;
+        showMessage("File not found", MessageButtons::Ok, kProgramTitle, MessageIcon::Critical);
+        clickSoundMode_ = 0;
         soundFileName_.clear();
         return;
     }
@@ -147,11 +147,11 @@ void EasyButton::setSoundFileName(const std::string& name) {
     if (!sound::readWaveFile(path, soundBytes_)) soundBytes_.clear();
 }
 
-void EasyButton::GetBytes() { soundBytes_ = builtInClickSound(); }
+void PictureButton::useBuiltInClickSound() { soundBytes_ = builtInClickSound(); }
 
 // --- the strip ---------------------------------------------------------------------------------
 
-void EasyButton::setPicture(const QImage& strip) {
+void PictureButton::setPicture(const QImage& strip) {
     strip_ = strip;
     clearMask();
     if (strip.isNull()) {
@@ -181,8 +181,8 @@ void EasyButton::setPicture(const QImage& strip) {
 
 // --- stored properties -------------------------------------------------------------------------
 
-void EasyButton::readProperties(const PropertyBag& stored) {
-    align_ = stored.read<int32_t>(QStringLiteral("Align"), 5);
+void PictureButton::readProperties(const PropertyBag& stored) {
+    captionAlign_ = stored.read<int32_t>(QStringLiteral("Align"), 5);
     caption_ = stored.readText(QStringLiteral("Caption"), "Command");
     if (const auto font = stored.get(QStringLiteral("Font"))) setFont(font->value<QFont>());
     backColor_ = stored.read<uint32_t>(QStringLiteral("BackColor"), 0xE0E0E0);
@@ -191,51 +191,51 @@ void EasyButton::readProperties(const PropertyBag& stored) {
     setPicture(stored.read<QImage>(QStringLiteral("Picture"), QImage()));
     setMouseIcon(stored.read<QPixmap>(QStringLiteral("MouseIcon"), QPixmap()));
     setMousePointer(stored.read<int16_t>(QStringLiteral("MousePointer"), 0));
-    setAccessKey(stored.readText(QStringLiteral("AccessKey"), ""));
-    useSound_ = stored.read<int32_t>(QStringLiteral("UseSound"), 1);
+    setAccessKeys(stored.readText(QStringLiteral("AccessKey"), ""));
+    clickSoundMode_ = stored.read<int32_t>(QStringLiteral("UseSound"), 1);
     soundFileName_ = stored.readText(QStringLiteral("SoundFileName"), "");
 
-    if (useSound_ == 1) {
-        GetBytes();
-    } else if (useSound_ == 2) {
+    if (clickSoundMode_ == 1) {
+        useBuiltInClickSound();
+    } else if (clickSoundMode_ == 2) {
         if (isBlank(soundFileName_)) {
-            useSound_ = 0;
+            clickSoundMode_ = 0;
         } else if (!sound::readWaveFile(cp1252ToUtf8(soundFileName_), soundBytes_)) {
             soundBytes_.clear();
         }
     }
-    if (!logic_.hasPicture()) logic_.drawMouseOut();
-    if (Enabled() && !isBlank(caption_) && caption_.find('&') != std::string::npos)
-        setAccessKey(accessKeyOfCaption(caption_));
+    if (!logic_.hasPicture()) logic_.drawNormal();
+    if (enabled() && !isBlank(caption_) && caption_.find('&') != std::string::npos)
+        setAccessKeys(accessKeyOfCaption(caption_));
 }
 
-PropertyBag EasyButton::writeProperties() const {
+PropertyBag PictureButton::writeProperties() const {
     PropertyBag bag;
     if (caption_ != "Command") bag.set(QStringLiteral("Caption"), toQt(caption_));
-    if (useSound_ != 1) bag.set(QStringLiteral("UseSound"), useSound_);
+    if (clickSoundMode_ != 1) bag.set(QStringLiteral("UseSound"), clickSoundMode_);
     if (!soundFileName_.empty()) bag.set(QStringLiteral("SoundFileName"), toQt(soundFileName_));
-    if (align_ != 5) bag.set(QStringLiteral("Align"), align_);
+    if (captionAlign_ != 5) bag.set(QStringLiteral("Align"), captionAlign_);
     if (!strip_.isNull()) bag.set(QStringLiteral("Picture"), strip_);
     if (backColor_ != 0xE0E0E0) bag.set(QStringLiteral("BackColor"), backColor_);
     if (parentWidget() == nullptr || font() != parentWidget()->font())
         bag.set(QStringLiteral("Font"), font());
     if (foreColor_ != 0) bag.set(QStringLiteral("ForeColor"), foreColor_);
-    if (!MouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), MouseIcon());
-    if (MousePointer() != 0) bag.set(QStringLiteral("MousePointer"), MousePointer());
-    if (!Enabled()) bag.set(QStringLiteral("Enabled"), false);
+    if (!mouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), mouseIcon());
+    if (mousePointer() != 0) bag.set(QStringLiteral("MousePointer"), mousePointer());
+    if (!enabled()) bag.set(QStringLiteral("Enabled"), false);
     if (!accessKeys_.empty()) bag.set(QStringLiteral("AccessKey"), toQt(accessKeys_));
     return bag;
 }
 
 // --- drawing -----------------------------------------------------------------------------------
 
-void EasyButton::ensureSurface() {
+void PictureButton::ensureSurface() {
     if (surface_.size() == size() && !surface_.isNull()) return;
     surface_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     surface_.fill(storedColor(backColor_));
 }
 
-void EasyButton::clearSurface() {
+void PictureButton::clearSurface() {
     ensureSurface();
     surface_.fill(storedColor(backColor_));
     if (!strip_.isNull()) {
@@ -244,14 +244,14 @@ void EasyButton::clearSurface() {
     }
 }
 
-void EasyButton::drawCaptionAt(QPainter& painter, const QRect& r) {
+void PictureButton::drawCaptionAt(QPainter& painter, const QRect& r) {
     if (isBlank(caption_)) return;
     painter.setFont(font());
-    painter.setPen(storedColor(Enabled() ? foreColor_ : kSysGrayText));
-    drawCaption(painter, r, caption_, captionAlignFlags(align_));
+    painter.setPen(storedColor(enabled() ? foreColor_ : kSysGrayText));
+    drawCaption(painter, r, caption_, captionAlignFlags(captionAlign_));
 }
 
-void EasyButton::paintLook(int16_t look) {
+void PictureButton::paintLook(int16_t look) {
     ensureSurface();
     const int w = width();
     const int h = height();
@@ -283,54 +283,54 @@ void EasyButton::paintLook(int16_t look) {
     update();
 }
 
-void EasyButton::paintEvent(QPaintEvent*) {
+void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, surface_);
 }
 
-void EasyButton::controlResized() {
+void PictureButton::controlResized() {
     if (logic_.hasPicture()) {
         if (size() != QSize(logic_.stripWidth(), logic_.frameHeight()))
             resizeSelf(logic_.stripWidth(), logic_.frameHeight());
         return;
     }
     clearSurface();
-    logic_.drawMouseOut();
+    logic_.drawNormal();
 }
 
 // --- pointer and keys --------------------------------------------------------------------------
 
-void EasyButton::setPolling(bool on) { timer1_->setEnabled(on); }
+void PictureButton::setPolling(bool on) { cursorPollTimer_->setEnabled(on); }
 
-void EasyButton::pollCursor() {
+void PictureButton::pollCursor() {
     const QPoint at = mapFromGlobal(QCursor::pos());
-    logic_.tick(at.x(), at.y(), width(), height());
+    logic_.poll(at.x(), at.y(), width(), height());
 }
 
-bool EasyButton::overMaskPixel(float x, float y) const {
+bool PictureButton::overMaskPixel(float x, float y) const {
     const auto [px, py] = logic_.maskPixel(x, y);
     if (frameCopy_.isNull() || !frameCopy_.rect().contains(px, py)) return false;
     return (frameCopy_.pixel(px, py) & 0xFFFFFF) == 0;
 }
 
-bool EasyButton::insideWindow(const QPointF& p) const {
+bool PictureButton::insideWindow(const QPointF& p) const {
     const QPoint at(int(std::floor(p.x())), int(std::floor(p.y())));
     if (!rect().contains(at)) return false;
     const QRegion shape = mask();
     return shape.isEmpty() || shape.contains(at);
 }
 
-void EasyButton::mousePressEvent(QMouseEvent* event) {
+void PictureButton::mousePressEvent(QMouseEvent* event) {
     short button = buttonNumber(event->button());
     short shift = shiftState(event->modifiers());
     float x = float(event->position().x());
     float y = float(event->position().y());
     if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
-    logic_.mouseDown(button);
-    emit MouseDown(button, shift, x, y);
+    logic_.press(button);
+    emit mousePressed(button, shift, x, y);
 }
 
-void EasyButton::mouseMoveEvent(QMouseEvent* event) {
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     short button = 0;
     if (event->buttons() & Qt::LeftButton) button |= 1;
     if (event->buttons() & Qt::RightButton) button |= 2;
@@ -338,54 +338,54 @@ void EasyButton::mouseMoveEvent(QMouseEvent* event) {
     short shift = shiftState(event->modifiers());
     float x = float(event->position().x());
     float y = float(event->position().y());
-    logic_.mouseMove(overMaskPixel(x, y));
-    emit MouseMove(button, shift, x, y);
+    logic_.move(overMaskPixel(x, y));
+    emit mouseMoved(button, shift, x, y);
 }
 
-void EasyButton::mouseReleaseEvent(QMouseEvent* event) {
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     short button = buttonNumber(event->button());
     short shift = shiftState(event->modifiers());
     float x = float(event->position().x());
     float y = float(event->position().y());
-    logic_.mouseUp();
-    emit MouseUp(button, shift, x, y);
+    logic_.release();
+    emit mouseReleased(button, shift, x, y);
     const bool wasLeftPress = leftPressedHere_ && event->button() == Qt::LeftButton;
     if (event->button() == Qt::LeftButton) leftPressedHere_ = false;
     if (releaseAfterDoubleClick_) {
         releaseAfterDoubleClick_ = false;
         return;
     }
-    if (wasLeftPress && insideWindow(event->position())) clicked();
+    if (wasLeftPress && insideWindow(event->position())) clickIfCounts();
 }
 
-void EasyButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is no press: no MouseDown and no held button, so the
     // poll keeps the hover look while it is held.
     if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
     releaseAfterDoubleClick_ = true;
-    emit DblClick();
+    emit doubleClicked();
 }
 
-void EasyButton::keyPressEvent(QKeyEvent* event) {
+void PictureButton::keyPressEvent(QKeyEvent* event) {
     short keyCode = keyCodeOf(event->key());
     short shift = shiftState(event->modifiers());
-    emit KeyDown(keyCode, shift);
+    emit keyPressed(keyCode, shift);
     const std::string typed = fromQt(event->text());
     if (typed.size() == 1) {
         short ascii = short(static_cast<unsigned char>(typed[0]));
-        emit KeyPress(ascii);
+        emit characterTyped(ascii);
     }
 }
 
-void EasyButton::keyReleaseEvent(QKeyEvent* event) {
+void PictureButton::keyReleaseEvent(QKeyEvent* event) {
     short keyCode = keyCodeOf(event->key());
     short shift = shiftState(event->modifiers());
-    emit KeyUp(keyCode, shift);
+    emit keyReleased(keyCode, shift);
 }
 
 // --- clicks and sound --------------------------------------------------------------------------
 
-void EasyButton::playClickSound() {
+void PictureButton::playClickSound() {
     lastPlayed_.clear();
     if (soundBytes_.empty()) return;
     lastPlayed_ = soundBytes_;
@@ -393,15 +393,15 @@ void EasyButton::playClickSound() {
     sound::playWave(soundBytes_);
 }
 
-void EasyButton::clicked() {
+void PictureButton::clickIfCounts() {
     if (!logic_.clickCounts()) return;
-    if (useSound_ > 0) playClickSound();
-    emit Click();
+    if (clickSoundMode_ > 0) playClickSound();
+    emit clicked();
 }
 
-void EasyButton::accessKeyPress() {
-    if (useSound_ > 0) playClickSound();
-    emit Click();
+void PictureButton::accessKeyPress() {
+    if (clickSoundMode_ > 0) playClickSound();
+    emit clicked();
 }
 
 }  // namespace zv

@@ -21,43 +21,43 @@ namespace zv {
 
 class Timer;
 
-class EasyButton : public ControlBase, private ButtonSink {
+class PictureButton : public ControlBase, private ButtonSink {
     Q_OBJECT
 public:
     // A new instance: no caption, no sound, centred caption, grey, 156 x 47 pixels.
-    explicit EasyButton(QWidget* parent = nullptr);
-    ~EasyButton() override;
+    explicit PictureButton(QWidget* parent = nullptr);
+    ~PictureButton() override;
 
     // Texts are program texts (Windows-1252 bytes).
-    const std::string& Caption() const { return caption_; }
+    const std::string& caption() const { return caption_; }
     void setCaption(const std::string& caption);
-    const std::string& SoundFileName() const { return soundFileName_; }
+    const std::string& soundFileName() const { return soundFileName_; }
     // An empty name turns the sound off; a missing file says "File not found" and turns it off;
     // otherwise the file becomes the click sound (one that cannot be read, is too large or is no
     // WAVE plays nothing).
     void setSoundFileName(const std::string& name);
-    int32_t UseSound() const { return useSound_; }
-    void setUseSound(int32_t v) { useSound_ = v; }
+    int32_t clickSoundMode() const { return clickSoundMode_; }
+    void setClickSoundMode(int32_t v) { clickSoundMode_ = v; }
     // The button's own flag: a disabled host window takes the input away but does not grey the
     // caption. Writing it (or the font) draws the current look again even when nothing changed.
     // (These hide QWidget's setters; calls through a QWidget still redraw on a real change.)
-    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    bool enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabled(bool on);
     void setFont(const QFont& font);
-    const std::string& AccessKey() const { return accessKeys_; }
+    const std::string& accessKeys() const { return accessKeys_; }
     // Each character is a key that clicks the button with Alt.
-    void setAccessKey(const std::string& keys);
-    int32_t Align() const { return align_; }
-    void setAlign(int32_t align);
-    uint32_t BackColor() const { return backColor_; }
+    void setAccessKeys(const std::string& keys);
+    int32_t captionAlign() const { return captionAlign_; }
+    void setCaptionAlign(int32_t align);
+    uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t color);
-    uint32_t ForeColor() const { return foreColor_; }
+    uint32_t foreColor() const { return foreColor_; }
     void setForeColor(uint32_t color);
     QWidget* hwnd() { return this; }
-    const QImage& Picture() const { return strip_; }
+    const QImage& picture() const { return strip_; }
     void setPicture(const QImage& strip);
     // Makes the built-in click sound the sound buffer.
-    void GetBytes();
+    void useBuiltInClickSound();
 
     void readProperties(const PropertyBag& stored);
     PropertyBag writeProperties() const;
@@ -72,14 +72,14 @@ public:
     const std::string& lastPlayedSound() const { return lastPlayed_; }
 
 signals:
-    void Click();
-    void DblClick();
-    void KeyDown(short KeyCode, short Shift);
-    void KeyPress(short KeyAscii);
-    void KeyUp(short KeyCode, short Shift);
-    void MouseDown(short Button, short Shift, float X, float Y);
-    void MouseMove(short Button, short Shift, float X, float Y);
-    void MouseUp(short Button, short Shift, float X, float Y);
+    void clicked();
+    void doubleClicked();
+    void keyPressed(short KeyCode, short Shift);
+    void characterTyped(short KeyAscii);
+    void keyReleased(short KeyCode, short Shift);
+    void mousePressed(short Button, short Shift, float X, float Y);
+    void mouseMoved(short Button, short Shift, float X, float Y);
+    void mouseReleased(short Button, short Shift, float X, float Y);
 
 protected:
     void controlResized() override;
@@ -104,16 +104,16 @@ private:
     bool overMaskPixel(float x, float y) const;
     bool insideWindow(const QPointF& p) const;
     void playClickSound();
-    void clicked();
+    void clickIfCounts();
 
     ButtonLogic logic_;
-    Timer* timer1_;
+    Timer* cursorPollTimer_;
     std::string caption_;
     std::string soundFileName_;
-    int32_t useSound_ = 0;
+    int32_t clickSoundMode_ = 0;
     std::string accessKeys_;
     std::vector<QShortcut*> shortcuts_;
-    int32_t align_ = 0;
+    int32_t captionAlign_ = 0;
     uint32_t backColor_ = 0xC0C0C0;
     uint32_t foreColor_ = 0x80000012;
     QImage strip_;

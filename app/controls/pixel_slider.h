@@ -12,8 +12,8 @@ namespace zv {
 
 // The designs take their rails from pictures that are not part of this program; the drawn rail
 // stays, so the slider never shows a thumb on nothing.
-inline ucSlider* pixelSlider(QWidget* parent, int32_t min, int32_t max, int32_t value, const QRect& place) {
-    auto* s = new ucSlider(parent);
+inline Slider* pixelSlider(QWidget* parent, int32_t min, int32_t max, int32_t value, const QRect& place) {
+    auto* s = new Slider(parent);
     s->setHostUnitsPerPixel(1);
     s->readProperties({{"Min", min}, {"Max", max}, {"Value", value}, {"Orientation", 0}, {"BackColor", 0xC4D1E3u}});
     s->placeAt(place.x(), place.y(), place.width(), place.height());

@@ -34,17 +34,17 @@ void DynamicPopupMenu::destroyMenu() {
     menu_ = nullptr;
 }
 
-std::string DynamicPopupMenu::Popup(const std::string& mItems) {
+std::string DynamicPopupMenu::chooseFrom(const std::string& mItems) {
     if (isBlank(mItems)) return {};
-    for (const MenuPiece& piece : menuPieces(mItems)) Add(piece.id, piece.caption);
-    const int32_t chosen = Show(-1, -1, nullptr);
-    std::string result = GetItemCaption(chosen);
+    for (const MenuPiece& piece : menuPieces(mItems)) addItem(piece.id, piece.caption);
+    const int32_t chosen = exec(-1, -1, nullptr);
+    std::string result = itemCaption(chosen);
     destroyMenu();
     createMenu();
     return result;
 }
 
-void DynamicPopupMenu::Add(int32_t id, const std::string& caption, bool isDefault, bool checked,
+void DynamicPopupMenu::addItem(int32_t id, const std::string& caption, bool isDefault, bool checked,
                            int32_t state, const QPixmap& uncheckedPicture,
                            const QPixmap& checkedPicture) {
     if (!menu_) createMenu();
@@ -66,7 +66,7 @@ void DynamicPopupMenu::Add(int32_t id, const std::string& caption, bool isDefaul
     captions_.store(id, caption);
 }
 
-void DynamicPopupMenu::Remove(int position) {
+void DynamicPopupMenu::removeItemAt(int position) {
     if (!menu_) return;
     const QList<QAction*> actions = menu_->actions();
     if (position < 0 || position >= actions.size()) return;
@@ -75,7 +75,7 @@ void DynamicPopupMenu::Remove(int position) {
     delete action;
 }
 
-int32_t DynamicPopupMenu::Show(int x, int y, QWidget* anchor) {
+int32_t DynamicPopupMenu::exec(int x, int y, QWidget* anchor) {
     if (!menu_) createMenu();
     // A list of nothing but empty pieces gives a menu without items: nothing to show or choose.
     if (menu_->actions().isEmpty()) return 0;

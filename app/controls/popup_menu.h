@@ -21,22 +21,22 @@ public:
     ~DynamicPopupMenu() override;
 
     // Names the current menu; a new menu gets a new number.
-    quint64 hwnd() const { return menuNumber_; }
+    quint64 menuNumber() const { return menuNumber_; }
     // Shows the items of the list (Windows-1252 captions) and returns the chosen caption, "" when
     // the list is blank or the menu was dismissed, "UNKNOWN" when the chosen item has no caption.
-    std::string Popup(const std::string& mItems);
+    std::string chooseFrom(const std::string& mItems);
 
     // The building blocks Popup uses, and the menu itself (while it is open it is also the
     // application's active popup).
-    void Add(int32_t id, const std::string& caption, bool isDefault = false, bool checked = false,
+    void addItem(int32_t id, const std::string& caption, bool isDefault = false, bool checked = false,
              int32_t state = 0, const QPixmap& uncheckedPicture = {},
              const QPixmap& checkedPicture = {});
-    void Remove(int position);
+    void removeItemAt(int position);
     // Shows the menu with its top left at (x, y) on the screen (-1: the pointer's), or below
     // anchor when one is given; waits for the choice and returns its number, 0 when dismissed.
-    int32_t Show(int x = -1, int y = -1, QWidget* anchor = nullptr);
-    std::string GetItemCaption(int32_t id) const { return captions_.lookup(id); }
-    const std::string& Caption() const { return caption_; }
+    int32_t exec(int x = -1, int y = -1, QWidget* anchor = nullptr);
+    std::string itemCaption(int32_t id) const { return captions_.lookup(id); }
+    const std::string& caption() const { return caption_; }
     void setCaption(const std::string& caption) { caption_ = caption; }
     QMenu* menu() const { return menu_; }
 

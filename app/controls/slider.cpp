@@ -16,13 +16,13 @@ constexpr int kErrInvalidPropertyValue = 380;
 constexpr uint32_t kTipBackColor = 0xFFC0C0;
 
 // One tip window for all sliders: only one drag can run at a time.
-QPointer<ucSliderTip>& sharedTip() {
-    static QPointer<ucSliderTip> tip;
+QPointer<SliderValueTip>& sharedTip() {
+    static QPointer<SliderValueTip> tip;
     return tip;
 }
 
 void unloadSharedTip() {
-    if (ucSliderTip* tip = sharedTip().data()) {
+    if (SliderValueTip* tip = sharedTip().data()) {
         sharedTip() = nullptr;
         tip->hide();
         tip->deleteLater();
@@ -43,26 +43,26 @@ int edgeOfRailStyle(int32_t style) {
 
 // ---------------------------------------------------------------------------------------------
 
-ucSliderTip::ucSliderTip()
+SliderValueTip::SliderValueTip()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("ucSliderTip"));
     QFont tipFont(QStringLiteral("Tahoma"));
     tipFont.setPointSizeF(8.25);
     setFont(tipFont);
-    lblTip = new QLabel(this);
-    lblTip->setObjectName(QStringLiteral("lblTip"));
-    lblTip->setAttribute(Qt::WA_TranslucentBackground);
-    lblTip->setAutoFillBackground(false);
+    valueLabel = new QLabel(this);
+    valueLabel->setObjectName(QStringLiteral("lblTip"));
+    valueLabel->setAttribute(Qt::WA_TranslucentBackground);
+    valueLabel->setAutoFillBackground(false);
     QFont labelFont(QStringLiteral("Arial"), 9, QFont::Bold, true);
-    lblTip->setFont(labelFont);
-    QPalette p = lblTip->palette();
+    valueLabel->setFont(labelFont);
+    QPalette p = valueLabel->palette();
     p.setColor(QPalette::WindowText, storedColor(kSysWindowText));
-    lblTip->setPalette(p);
-    lblTip->move(2, 1);
+    valueLabel->setPalette(p);
+    valueLabel->move(2, 1);
 }
 
-void ucSliderTip::resizeEvent(QResizeEvent* event) {
+void SliderValueTip::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
@@ -78,28 +78,28 @@ void ucSliderTip::resizeEvent(QResizeEvent* event) {
     update();
 }
 
-void ucSliderTip::paintEvent(QPaintEvent*) {
+void SliderValueTip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, surface_);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ucSlider::ucSlider(QWidget* parent)
+Slider::Slider(QWidget* parent)
     : ControlBase(parent), logic_(*this), backColor_(kSysButtonFace) {
     logic_.setSurfaceSize(width(), height());
 }
 
-ucSlider::~ucSlider() { unloadSharedTip(); }
+Slider::~Slider() { unloadSharedTip(); }
 
-ucSliderTip* ucSlider::tipWindow() { return sharedTip().data(); }
+SliderValueTip* Slider::tipWindow() { return sharedTip().data(); }
 
-void ucSlider::setBackColor(uint32_t color) {
+void Slider::setBackColor(uint32_t color) {
     backColor_ = color;
     logic_.draw();
 }
 
-void ucSlider::setMax(int32_t v) {
+void Slider::setMaximum(int32_t v) {
     // The report's Retry asks again; Ignore stores the value all the same.
     guarded("ucSlider", "Max[Let]", [&] {
         if (!logic_.maxAcceptable(v)) ZV_RAISE(kErrInvalidPropertyValue, "Invalid property value");
@@ -107,26 +107,26 @@ void ucSlider::setMax(int32_t v) {
     logic_.storeMax(v);
 }
 
-void ucSlider::setMin(int32_t v) {
+void Slider::setMinimum(int32_t v) {
     guarded("ucSlider", "Min[Let]", [&] {
         if (!logic_.minAcceptable(v)) ZV_RAISE(kErrInvalidPropertyValue, "Invalid property value");
     });
     logic_.storeMin(v);
 }
 
-void ucSlider::setValue(int32_t v) { logic_.setValue(v); }
+void Slider::setValue(int32_t v) { logic_.setValue(v); }
 
-void ucSlider::setSliderImage(const QImage& picture) {
-    sliderImage_ = picture;
+void Slider::setThumbImage(const QImage& picture) {
+    thumbImage_ = picture;
     logic_.setThumbPicture(!picture.isNull(), picture.width(), picture.height());
 }
 
-void ucSlider::setRailImage(const QImage& picture) {
+void Slider::setRailImage(const QImage& picture) {
     railImage_ = picture;
     logic_.setRailPicture(!picture.isNull(), picture.width(), picture.height());
 }
 
-void ucSlider::readProperties(const PropertyBag& stored) {
+void Slider::readProperties(const PropertyBag& stored) {
     backColor_ = stored.read<uint32_t>(QStringLiteral("BackColor"), kSysButtonFace);
     setMousePointer(stored.read<int16_t>(QStringLiteral("MousePointer"), 0));
     setMouseIcon(stored.read<QPixmap>(QStringLiteral("MouseIcon"), QPixmap()));
@@ -138,22 +138,22 @@ void ucSlider::readProperties(const PropertyBag& stored) {
     s.min = stored.read<int32_t>(QStringLiteral("Min"), 0);
     s.max = stored.read<int32_t>(QStringLiteral("Max"), 10);
     s.value = stored.read<int32_t>(QStringLiteral("Value"), 0);
-    sliderImage_ = stored.read<QImage>(QStringLiteral("SliderImage"), QImage());
+    thumbImage_ = stored.read<QImage>(QStringLiteral("SliderImage"), QImage());
     railImage_ = stored.read<QImage>(QStringLiteral("RailImage"), QImage());
-    logic_.loadThumbHolder(!sliderImage_.isNull(), sliderImage_.width(), sliderImage_.height());
+    logic_.loadThumbHolder(!thumbImage_.isNull(), thumbImage_.width(), thumbImage_.height());
     logic_.loadRailHolder(!railImage_.isNull(), railImage_.width(), railImage_.height());
     logic_.readProperties(s);
 }
 
-PropertyBag ucSlider::writeProperties() const {
+PropertyBag Slider::writeProperties() const {
     PropertyBag bag;
     const SliderStored s = logic_.storedProperties();
     const SliderStored d;
     if (backColor_ != kSysButtonFace) bag.set(QStringLiteral("BackColor"), backColor_);
     if (s.enabled != d.enabled) bag.set(QStringLiteral("Enabled"), s.enabled);
-    if (!MouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), MouseIcon());
-    if (MousePointer() != 0) bag.set(QStringLiteral("MousePointer"), MousePointer());
-    if (!sliderImage_.isNull()) bag.set(QStringLiteral("SliderImage"), sliderImage_);
+    if (!mouseIcon().isNull()) bag.set(QStringLiteral("MouseIcon"), mouseIcon());
+    if (mousePointer() != 0) bag.set(QStringLiteral("MousePointer"), mousePointer());
+    if (!thumbImage_.isNull()) bag.set(QStringLiteral("SliderImage"), thumbImage_);
     if (s.orientation != d.orientation) bag.set(QStringLiteral("Orientation"), s.orientation);
     if (!railImage_.isNull()) bag.set(QStringLiteral("RailImage"), railImage_);
     if (s.railStyle != d.railStyle) bag.set(QStringLiteral("RailStyle"), s.railStyle);
@@ -164,14 +164,14 @@ PropertyBag ucSlider::writeProperties() const {
     return bag;
 }
 
-void ucSlider::controlResized() {
+void Slider::controlResized() {
     logic_.setSurfaceSize(width(), height());
     logic_.layout();
 }
 
-void ucSlider::sliderResize(int width, int height) { resizeSelf(width, height); }
+void Slider::sliderResize(int width, int height) { resizeSelf(width, height); }
 
-void ucSlider::sliderPaint() {
+void Slider::sliderPaint() {
     const int w = logic_.surfaceWidth();
     const int h = logic_.surfaceHeight();
     if (w <= 0 || h <= 0) {
@@ -190,7 +190,7 @@ void ucSlider::sliderPaint() {
     }
     const PixelRect box = logic_.thumbBox();
     if (logic_.hasThumbPicture()) {
-        painter.drawImage(box.left, box.top, sliderImage_);
+        painter.drawImage(box.left, box.top, thumbImage_);
     } else {
         painter.fillRect(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)),
                          storedColor(kSysButtonFace));
@@ -200,53 +200,53 @@ void ucSlider::sliderPaint() {
     update();
 }
 
-void ucSlider::sliderShowTip() {
-    ucSliderTip* tip = sharedTip().data();
+void Slider::sliderShowTip() {
+    SliderValueTip* tip = sharedTip().data();
     if (!tip) {
-        tip = new ucSliderTip();
+        tip = new SliderValueTip();
         sharedTip() = tip;
     }
-    tip->lblTip->setText(QString::number(logic_.value()));
-    tip->lblTip->adjustSize();
+    tip->valueLabel->setText(QString::number(logic_.value()));
+    tip->valueLabel->adjustSize();
     const QPoint screen = mapToGlobal(QPoint(0, 0));
     const TipPlacement at =
-        logic_.tipPlacement(screen.x(), screen.y(), tip->lblTip->width(), tip->lblTip->height());
+        logic_.tipPlacement(screen.x(), screen.y(), tip->valueLabel->width(), tip->valueLabel->height());
     tip->setGeometry(at.x, at.y, at.width, at.height);
-    tip->lblTip->update();
+    tip->valueLabel->update();
     tip->show();
     tip->raise();
 }
 
-void ucSlider::sliderUnloadTip() { unloadSharedTip(); }
+void Slider::sliderCloseTip() { unloadSharedTip(); }
 
-void ucSlider::paintEvent(QPaintEvent*) {
+void Slider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!surface_.isNull()) painter.drawImage(0, 0, surface_);
 }
 
-void ucSlider::showEvent(QShowEvent* event) {
+void Slider::showEvent(QShowEvent* event) {
     ControlBase::showEvent(event);
     logic_.draw();
 }
 
-void ucSlider::mousePressEvent(QMouseEvent* event) {
+void Slider::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     logic_.press(buttonNumber(event->button()), shiftState(event->modifiers()), float(p.x()),
                  float(p.y()));
 }
 
-void ucSlider::mouseMoveEvent(QMouseEvent* event) {
+void Slider::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     logic_.move(float(p.x()), float(p.y()));
 }
 
-void ucSlider::mouseReleaseEvent(QMouseEvent* event) {
+void Slider::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     logic_.release(buttonNumber(event->button()), shiftState(event->modifiers()), float(p.x()),
                    float(p.y()));
 }
 
-void ucSlider::mouseDoubleClickEvent(QMouseEvent*) {
+void Slider::mouseDoubleClickEvent(QMouseEvent*) {
     // The second press of a double click has already come as a press; it is not a second one.
 }
 

@@ -17,11 +17,11 @@ class QLabel;
 namespace zv {
 
 // The borderless window shared by every slider that shows the value while a thumb is dragged.
-class ucSliderTip : public QWidget {
+class SliderValueTip : public QWidget {
     Q_OBJECT
 public:
-    ucSliderTip();
-    QLabel* lblTip;
+    SliderValueTip();
+    QLabel* valueLabel;
     const QImage& surface() const { return surface_; }
 
 protected:
@@ -32,33 +32,33 @@ private:
     QImage surface_;
 };
 
-class ucSlider : public ControlBase, private SliderSink {
+class Slider : public ControlBase, private SliderSink {
     Q_OBJECT
 public:
-    explicit ucSlider(QWidget* parent = nullptr);
-    ~ucSlider() override;
+    explicit Slider(QWidget* parent = nullptr);
+    ~Slider() override;
 
     // False ignores presses only: nothing is greyed and a release inside still raises Click.
     // (It deliberately hides QWidget::setEnabled, which would also swallow that release.)
-    bool Enabled() const { return logic_.enabled(); }
+    bool enabled() const { return logic_.enabled(); }
     void setEnabled(bool on) { logic_.setEnabled(on); }
-    uint32_t BackColor() const { return backColor_; }
+    uint32_t backColor() const { return backColor_; }
     void setBackColor(uint32_t color);
-    int32_t Max() const { return logic_.max(); }
-    void setMax(int32_t v);
-    int32_t Min() const { return logic_.min(); }
-    void setMin(int32_t v);
-    int32_t Value() const { return logic_.value(); }
+    int32_t maximum() const { return logic_.max(); }
+    void setMaximum(int32_t v);
+    int32_t minimum() const { return logic_.min(); }
+    void setMinimum(int32_t v);
+    int32_t value() const { return logic_.value(); }
     void setValue(int32_t v);
-    int32_t Orientation() const { return logic_.orientation(); }
+    int32_t orientation() const { return logic_.orientation(); }
     void setOrientation(int32_t o) { logic_.setOrientation(o); }
-    int32_t RailStyle() const { return logic_.railStyle(); }
+    int32_t railStyle() const { return logic_.railStyle(); }
     void setRailStyle(int32_t s) { logic_.setRailStyle(s); }
-    QImage SliderImage() const { return sliderImage_; }
-    void setSliderImage(const QImage& picture);
-    QImage RailImage() const { return railImage_; }
+    QImage thumbImage() const { return thumbImage_; }
+    void setThumbImage(const QImage& picture);
+    QImage railImage() const { return railImage_; }
     void setRailImage(const QImage& picture);
-    bool ShowValueTip() const { return logic_.showValueTip(); }
+    bool showValueTip() const { return logic_.showValueTip(); }
     void setShowValueTip(bool on) { logic_.setShowValueTip(on); }
 
     // The window definition's values for this placement (names without regard to case).
@@ -69,15 +69,15 @@ public:
     const QImage& surface() const { return surface_; }
     const SliderLogic& logic() const { return logic_; }
     // The value tip while it exists.
-    static ucSliderTip* tipWindow();
+    static SliderValueTip* tipWindow();
 
 signals:
-    void Click();
-    void ArrivedFirst();
-    void ArrivedLast();
-    void Change();
-    void MouseDown(short Shift);
-    void MouseUp(short Shift);
+    void clicked();
+    void reachedMinimum();
+    void reachedMaximum();
+    void valueChanged();
+    void pressed(short Shift);
+    void released(short Shift);
 
 protected:
     void controlResized() override;
@@ -92,17 +92,17 @@ private:
     void sliderResize(int width, int height) override;
     void sliderPaint() override;
     void sliderShowTip() override;
-    void sliderUnloadTip() override;
-    void raiseClick() override { emit Click(); }
-    void raiseArrivedFirst() override { emit ArrivedFirst(); }
-    void raiseArrivedLast() override { emit ArrivedLast(); }
-    void raiseChange() override { emit Change(); }
-    void raiseMouseDown(int16_t shift) override { emit MouseDown(shift); }
-    void raiseMouseUp(int16_t shift) override { emit MouseUp(shift); }
+    void sliderCloseTip() override;
+    void raiseClicked() override { emit clicked(); }
+    void raiseReachedMinimum() override { emit reachedMinimum(); }
+    void raiseReachedMaximum() override { emit reachedMaximum(); }
+    void raiseValueChanged() override { emit valueChanged(); }
+    void raisePressed(int16_t shift) override { emit pressed(shift); }
+    void raiseReleased(int16_t shift) override { emit released(shift); }
 
     SliderLogic logic_;
     uint32_t backColor_;
-    QImage sliderImage_;
+    QImage thumbImage_;
     QImage railImage_;
     QImage surface_;
 };

@@ -16,9 +16,9 @@ double roundHalfEven(double v) {
 
 int halved(double v) { return int(roundHalfEven(v)) / 2; }
 
-SliderLogic::SliderLogic(SliderSink& sink) : sink_(sink) { initProperties(); }
+SliderLogic::SliderLogic(SliderSink& sink) : sink_(sink) { resetToDefaults(); }
 
-void SliderLogic::initProperties() {
+void SliderLogic::resetToDefaults() {
     enabled_ = true;
     orientation_ = int32_t(SliderOrientation::Vertical);
     railStyle_ = 0;
@@ -77,10 +77,10 @@ void SliderLogic::setValue(int32_t v) {
     if (!dragging_) placeThumbAt(value_);
     draw();
     lastValue_ = value_;
-    sink_.raiseChange();
+    sink_.raiseValueChanged();
     // A Change handler may have set the value again; the arrivals follow what it left.
-    if (value_ == max_) sink_.raiseArrivedLast();
-    if (value_ == min_) sink_.raiseArrivedFirst();
+    if (value_ == max_) sink_.raiseReachedMaximum();
+    if (value_ == min_) sink_.raiseReachedMinimum();
 }
 
 void SliderLogic::setOrientation(int32_t o) {
@@ -95,18 +95,18 @@ void SliderLogic::setRailStyle(int32_t s) {
 }
 
 void SliderLogic::loadThumbHolder(bool present, int width, int height) {
-    thumbPicture_ = present;
+    hasThumbPicture_ = present;
     if (present) {
-        tw_ = width;
-        th_ = height;
+        thumbWidth_ = width;
+        thumbHeight_ = height;
     }
 }
 
 void SliderLogic::loadRailHolder(bool present, int width, int height) {
-    railPicture_ = present;
+    hasRailPicture_ = present;
     if (present) {
-        rw_ = width;
-        rh_ = height;
+        railWidth_ = width;
+        railHeight_ = height;
     }
 }
 
@@ -121,16 +121,16 @@ void SliderLogic::setRailPicture(bool present, int width, int height) {
 }
 
 void SliderLogic::setSurfaceSize(int width, int height) {
-    w_ = width;
-    h_ = height;
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
 }
 
 std::optional<double> SliderLogic::positionOf(int32_t v) const {
     // A range of 0 (only stored properties can give one) has no position for any value.
     if (range_ == 0) return std::nullopt;
     const double along = double(v) - double(min_);
-    if (horizontal()) return double(w_ - tw_) * along / double(range_);
-    return double(h_ - th_) - double(h_ - th_) * along / double(range_);
+    if (horizontal()) return double(surfaceWidth_ - thumbWidth_) * along / double(range_);
+    return double(surfaceHeight_ - thumbHeight_) - double(surfaceHeight_ - thumbHeight_) * along / double(range_);
 }
 
 void SliderLogic::placeThumbAt(int32_t v) {
@@ -144,49 +144,49 @@ void SliderLogic::placeThumbAt(int32_t v) {
 
 void SliderLogic::resetThumb() {
     thumbLeft_ = 0;
-    thumbTop_ = horizontal() ? 0.0f : float(h_ - th_);
+    thumbTop_ = horizontal() ? 0.0f : float(surfaceHeight_ - thumbHeight_);
 }
 
 void SliderLogic::layout() {
-    const bool railFromPicture = railPicture_ && railStyle_ == kRailFromPicture;
-    int newW = w_;
-    int newH = h_;
+    const bool railFromPicture = hasRailPicture_ && railStyle_ == kRailFromPicture;
+    int newW = surfaceWidth_;
+    int newH = surfaceHeight_;
     if (railFromPicture) {
         if (horizontal()) {
-            newW = rw_ + 4;
-            newH = std::max(rh_, th_);
+            newW = railWidth_ + 4;
+            newH = std::max(railHeight_, thumbHeight_);
         } else {
-            newW = std::max(rw_, tw_);
-            newH = rh_ + 4;
+            newW = std::max(railWidth_, thumbWidth_);
+            newH = railHeight_ + 4;
         }
     } else if (horizontal()) {
-        if (w_ == 0) newW = tw_;
-        newH = th_;
+        if (surfaceWidth_ == 0) newW = thumbWidth_;
+        newH = thumbHeight_;
     } else {
-        if (h_ == 0) newH = th_;
-        newW = tw_;
+        if (surfaceHeight_ == 0) newH = thumbHeight_;
+        newW = thumbWidth_;
     }
-    if (newW != w_ || newH != h_) {
+    if (newW != surfaceWidth_ || newH != surfaceHeight_) {
         sink_.sliderResize(newW, newH);
         setSurfaceSize(newW, newH);
     }
 
     if (horizontal())
-        thumbTop_ = (th_ < rh_ && railFromPicture) ? float(halved(rh_ - th_)) : 0.0f;
+        thumbTop_ = (thumbHeight_ < railHeight_ && railFromPicture) ? float(halved(railHeight_ - thumbHeight_)) : 0.0f;
     else
-        thumbLeft_ = (tw_ < rw_ && railFromPicture) ? float(halved(rw_ - tw_)) : 0.0f;
+        thumbLeft_ = (thumbWidth_ < railWidth_ && railFromPicture) ? float(halved(railWidth_ - thumbWidth_)) : 0.0f;
 
     placeThumbAt(value_);
 
     if (horizontal()) {
-        railRect_.top = halved(th_ - 4);
+        railRect_.top = halved(thumbHeight_ - 4);
         railRect_.bottom = railRect_.top + 4;
-        railRect_.left = halved(tw_) - 2;
-        railRect_.right = w_ + railRect_.left - tw_ + 4;
+        railRect_.left = halved(thumbWidth_) - 2;
+        railRect_.right = surfaceWidth_ + railRect_.left - thumbWidth_ + 4;
     } else {
-        railRect_.top = halved(th_) - 2;
-        railRect_.bottom = h_ + railRect_.top - th_ + 4;
-        railRect_.left = halved(tw_ - 4);
+        railRect_.top = halved(thumbHeight_) - 2;
+        railRect_.bottom = surfaceHeight_ + railRect_.top - thumbHeight_ + 4;
+        railRect_.left = halved(thumbWidth_ - 4);
         railRect_.right = railRect_.left + 4;
     }
     draw();
@@ -201,42 +201,42 @@ PixelRect SliderLogic::thumbBox() const {
     PixelRect r;
     r.left = int(roundHalfEven(thumbLeft_));
     r.top = int(roundHalfEven(thumbTop_));
-    r.right = r.left + tw_;
-    r.bottom = r.top + th_;
+    r.right = r.left + thumbWidth_;
+    r.bottom = r.top + thumbHeight_;
     return r;
 }
 
-int SliderLogic::railPictureX() const { return horizontal() ? 2 : halved(w_ - rw_); }
+int SliderLogic::railPictureX() const { return horizontal() ? 2 : halved(surfaceWidth_ - railWidth_); }
 
-int SliderLogic::railPictureY() const { return horizontal() ? halved(h_ - rh_) : 2; }
+int SliderLogic::railPictureY() const { return horizontal() ? halved(surfaceHeight_ - railHeight_) : 2; }
 
 void SliderLogic::press(int button, int16_t shift, float x, float y) {
     if (!enabled_) return;
     if (button != kPressButtonLeft) return;
     dragging_ = true;
-    const bool onThumb = thumbLeft_ <= x && x < thumbLeft_ + float(tw_) && thumbTop_ <= y &&
-                         y < thumbTop_ + float(th_);
+    const bool onThumb = thumbLeft_ <= x && x < thumbLeft_ + float(thumbWidth_) && thumbTop_ <= y &&
+                         y < thumbTop_ + float(thumbHeight_);
     if (onThumb) {
         grabX_ = x - thumbLeft_;
         grabY_ = y - thumbTop_;
     } else {
-        grabX_ = float(halved(tw_));
-        grabY_ = float(halved(th_));
+        grabX_ = float(halved(thumbWidth_));
+        grabY_ = float(halved(thumbHeight_));
         move(x, y);
     }
     if (showValueTip_) sink_.sliderShowTip();
-    sink_.raiseMouseDown(shift);
+    sink_.raisePressed(shift);
 }
 
 void SliderLogic::move(float x, float y) {
     if (!dragging_) return;
     if (horizontal()) {
         const float p = x - grabX_;
-        const float end = float(w_ - tw_);
+        const float end = float(surfaceWidth_ - thumbWidth_);
         thumbLeft_ = p < 0 ? 0.0f : (p > end ? end : p);
     } else {
         const float p = y - grabY_;
-        const float end = float(h_ - th_);
+        const float end = float(surfaceHeight_ - thumbHeight_);
         thumbTop_ = p < 0 ? 0.0f : (p > end ? end : p);
     }
     valueFromThumb();
@@ -244,7 +244,7 @@ void SliderLogic::move(float x, float y) {
 
 void SliderLogic::valueFromThumb() {
     int32_t v = 0;
-    const int travel = horizontal() ? w_ - tw_ : h_ - th_;
+    const int travel = horizontal() ? surfaceWidth_ - thumbWidth_ : surfaceHeight_ - thumbHeight_;
     if (travel != 0) {
         const float along = horizontal() ? thumbLeft_ : float(travel) - thumbTop_;
         const float quotient = along / float(travel);
@@ -262,20 +262,20 @@ void SliderLogic::valueFromThumb() {
 }
 
 void SliderLogic::release(int button, int16_t shift, float x, float y) {
-    if (0 <= x && x < float(w_) && 0 <= y && y < float(h_) && button == kPressButtonLeft) sink_.raiseClick();
-    if (dragging_) sink_.raiseMouseUp(shift);
+    if (0 <= x && x < float(surfaceWidth_) && 0 <= y && y < float(surfaceHeight_) && button == kPressButtonLeft) sink_.raiseClicked();
+    if (dragging_) sink_.raiseReleased(shift);
     dragging_ = false;
-    sink_.sliderUnloadTip();
+    sink_.sliderCloseTip();
 }
 
 TipPlacement SliderLogic::tipPlacement(int screenLeft, int screenTop, int lw, int lh) const {
     TipPlacement t;
     if (horizontal()) {
-        t.x = int(roundHalfEven(double(screenLeft) + double(thumbLeft_) + halved(tw_ - lw - 4)));
+        t.x = int(roundHalfEven(double(screenLeft) + double(thumbLeft_) + halved(thumbWidth_ - lw - 4)));
         t.y = int(roundHalfEven(double(screenTop) + double(thumbTop_) - lh - 5));
     } else {
         t.x = int(roundHalfEven(double(screenLeft) + double(thumbLeft_) - lw - 6));
-        t.y = int(roundHalfEven(double(screenTop) + double(thumbTop_) + halved(th_ - lh - 4)));
+        t.y = int(roundHalfEven(double(screenTop) + double(thumbTop_) + halved(thumbHeight_ - lh - 4)));
     }
     t.width = lw + 4;
     t.height = lh + 3;

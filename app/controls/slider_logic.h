@@ -25,14 +25,14 @@ public:
     // Repaint the whole surface from the current state.
     virtual void sliderPaint() = 0;
     virtual void sliderShowTip() = 0;
-    virtual void sliderUnloadTip() = 0;
+    virtual void sliderCloseTip() = 0;
 
-    virtual void raiseClick() = 0;
-    virtual void raiseArrivedFirst() = 0;
-    virtual void raiseArrivedLast() = 0;
-    virtual void raiseChange() = 0;
-    virtual void raiseMouseDown(int16_t shift) = 0;
-    virtual void raiseMouseUp(int16_t shift) = 0;
+    virtual void raiseClicked() = 0;
+    virtual void raiseReachedMinimum() = 0;
+    virtual void raiseReachedMaximum() = 0;
+    virtual void raiseValueChanged() = 0;
+    virtual void raisePressed(int16_t shift) = 0;
+    virtual void raiseReleased(int16_t shift) = 0;
 };
 
 enum class SliderOrientation : int32_t { Horizontal = 0, Vertical = 1 };
@@ -64,7 +64,7 @@ public:
     explicit SliderLogic(SliderSink& sink);
 
     // A new instance's properties, thumb at the Min end.
-    void initProperties();
+    void resetToDefaults();
     // Stored properties are taken as they are: no range check, no clamping, no events.
     void readProperties(const SliderStored& stored);
     SliderStored storedProperties() const;
@@ -96,17 +96,17 @@ public:
     void setRailPicture(bool present, int width, int height);
     void loadThumbHolder(bool present, int width, int height);
     void loadRailHolder(bool present, int width, int height);
-    bool hasThumbPicture() const { return thumbPicture_; }
-    bool hasRailPicture() const { return railPicture_; }
-    int thumbWidth() const { return tw_; }
-    int thumbHeight() const { return th_; }
-    int railWidth() const { return rw_; }
-    int railHeight() const { return rh_; }
+    bool hasThumbPicture() const { return hasThumbPicture_; }
+    bool hasRailPicture() const { return hasRailPicture_; }
+    int thumbWidth() const { return thumbWidth_; }
+    int thumbHeight() const { return thumbHeight_; }
+    int railWidth() const { return railWidth_; }
+    int railHeight() const { return railHeight_; }
 
     // The surface's size in pixels (the window tells it after every resize).
     void setSurfaceSize(int width, int height);
-    int surfaceWidth() const { return w_; }
-    int surfaceHeight() const { return h_; }
+    int surfaceWidth() const { return surfaceWidth_; }
+    int surfaceHeight() const { return surfaceHeight_; }
 
     // The window's size changed: self-size, place the thumb, edge the rail, draw.
     void layout();
@@ -155,17 +155,17 @@ private:
     float grabY_ = 0;
     PixelRect railRect_;
 
-    bool thumbPicture_ = false;
-    int tw_ = 16;
-    int th_ = 16;
+    bool hasThumbPicture_ = false;
+    int thumbWidth_ = 16;
+    int thumbHeight_ = 16;
     float thumbLeft_ = 0;
     float thumbTop_ = 0;
-    bool railPicture_ = false;
-    int rw_ = 16;
-    int rh_ = 17;
+    bool hasRailPicture_ = false;
+    int railWidth_ = 16;
+    int railHeight_ = 17;
 
-    int w_ = 0;
-    int h_ = 0;
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
 };
 
 // An operand rounded to a whole number (exact halves to the even neighbour), then halved with the

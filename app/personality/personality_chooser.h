@@ -12,27 +12,27 @@
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 
-class LoadPersonality : public zv::Form {
+class PersonalityChooser : public zv::Form {
     Q_OBJECT
 public:
-    LoadPersonality();
-    QListWidget* List1;               // personality names
-    QPlainTextEdit* Text1;            // the note
-    QLabel* Label1;                   // the loaded personality's name
-    QLineEdit* Text2;                 // autosave interval in minutes
-    zv::PictureArea* Image1;          // load the selected personality
-    zv::PictureArea* Image2;          // save the note
-    zv::Timer* SavePersonalityTimer;  // 60,000 ms autosave clock
+    PersonalityChooser();
+    QListWidget* personalityList;               // personality names
+    QPlainTextEdit* noteBox;            // the note
+    QLabel* loadedPersonalityLabel;                   // the loaded personality's name
+    QLineEdit* autosaveMinutesBox;                 // autosave interval in minutes
+    zv::PictureArea* loadPersonalityButton;          // load the selected personality
+    zv::PictureArea* saveNoteButton;          // save the note
+    zv::Timer* autosaveTimer;  // 60,000 ms autosave clock
 
-    void List1_Click();
-    void Text1_Change();
-    void Text2_Change();
-    void Image1_Click();
-    void Image2_Click();
-    void SavePersonalityTimer_Timer();
+    void onPersonalityChosen();
+    void onNoteChanged();
+    void onAutosaveMinutesChanged();
+    void onLoadPersonalityClicked();
+    void onSaveNoteClicked();
+    void onAutosaveTick();
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(int16_t& cancel) override;
+    void onLoad() override;
+    void onUnload(int16_t& cancel) override;
 };
-LoadPersonality& loadPersonality();
+PersonalityChooser& personalityChooser();

@@ -37,7 +37,7 @@ std::string personalityFile(const std::string& name, const std::string& extensio
     return dataPath("Personalities\\" + name + extension);
 }
 
-std::string personalityFile(const std::string& extension) { return personalityFile(vars().PersonalityName, extension); }
+std::string personalityFile(const std::string& extension) { return personalityFile(programState().personalityName, extension); }
 
 // A personality's file: a folder of that name is no file, and a name that can name no file has none.
 MemoryFile readPersonalityFileChecked(const std::string& name, const std::string& extension) {
@@ -66,14 +66,14 @@ std::optional<std::string> readPersonalityFile(const std::string& name, const st
 }
 
 std::optional<std::string> readPersonalityFile(const std::string& extension) {
-    return readPersonalityFile(vars().PersonalityName, extension);
+    return readPersonalityFile(programState().personalityName, extension);
 }
 
 // Every personality file ends with a line end of its own after the text, as the readers of these
 // files expect.
 void writePersonalityFile(const std::string& extension, const std::string& text) {
     std::string path = personalityFile(extension);
-    if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + vars().PersonalityName);
+    if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + programState().personalityName);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!zv::writeFileAtomic(path, text + std::string(kLineEnd)))
@@ -83,13 +83,13 @@ void writePersonalityFile(const std::string& extension, const std::string& text)
 // Related words that are there but cannot be read are marked before they are reported, so no save
 // writes the words still in use (another personality's) over them.
 void readRelatedWords() {
-    auto& v = vars();
-    MemoryFile file = readPersonalityFileChecked(v.PersonalityName, ".dt2");
-    v.PersonalityRelatedWordsUnreadable = file.outcome == zv::FileRead::Unreadable;
+    auto& v = programState();
+    MemoryFile file = readPersonalityFileChecked(v.personalityName, ".dt2");
+    v.relatedWordsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
     switch (file.outcome) {
-        case zv::FileRead::Done: v.RelatedWordsText = std::move(file.text); return;
-        case zv::FileRead::Missing: zv::msgBox("Personaltie's DT2 File is missing!"); return;
-        case zv::FileRead::Unreadable: raiseUnreadable(v.PersonalityName, ".dt2");
+        case zv::FileRead::Done: v.relatedWordsText = std::move(file.text); return;
+        case zv::FileRead::Missing: zv::showMessage("Personaltie's DT2 File is missing!"); return;
+        case zv::FileRead::Unreadable: raiseUnreadable(v.personalityName, ".dt2");
     }
 }
 
@@ -98,9 +98,9 @@ void readRelatedWords() {
 void readWordWeights() {
     std::optional<std::string> text = readPersonalityFile(".dt3");
     if (!text) return;
-    auto& v = vars();
-    v.DT3Text = std::move(*text);
-    if (v.DT3Text.find("{|") == std::string::npos) zv::engine().LoadDT3(v.DT3Text.c_str());
+    auto& v = programState();
+    v.wordWeightsText = std::move(*text);
+    if (v.wordWeightsText.find("{|") == std::string::npos) zv::engine().LoadDT3(v.wordWeightsText.c_str());
 }
 
 // The memory copy ends in exactly one blank line; a text that is only line ends after its first
@@ -146,61 +146,61 @@ void writeWithoutBlankLines(const std::string& extension, std::string& text) {
 }
 }  // namespace
 
-void SavePersonality() {
-    auto& v = vars();
+void savePersonality() {
+    auto& v = programState();
     // No name: a scene's personality was refused before any other was loaded.
-    if (!v.UseCPPEngine || v.PersonalityName.empty()) return;
+    if (!v.engineInUse || v.personalityName.empty()) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("SavePersonality", statement); };
-    step([&v] { v.MemoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
-    step([&v] { v.RelatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
-    step([&v] { tidyFetchedMemory(v.MemoryText); });
+    step([&v] { v.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
+    step([&v] { v.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
+    step([&v] { tidyFetchedMemory(v.memoryText); });
     step([&v] {
-        keepUnreadFile(v.PersonalityMemoryUnreadable, ".mem");
-        if (static_cast<long long>(v.MemoryText.size()) > static_cast<long long>(v.LoadedMemoryLength) - 1000)
-            writePersonalityFile(".mem", v.MemoryText);
+        keepUnreadFile(v.memoryFileUnreadable, ".mem");
+        if (static_cast<long long>(v.memoryText.size()) > static_cast<long long>(v.loadedMemoryLength) - 1000)
+            writePersonalityFile(".mem", v.memoryText);
     });
     step([&v] {
-        keepUnreadFile(v.PersonalityRelatedWordsUnreadable, ".dt2");
-        writeWithoutBlankLines(".dt2", v.RelatedWordsText);
+        keepUnreadFile(v.relatedWordsFileUnreadable, ".dt2");
+        writeWithoutBlankLines(".dt2", v.relatedWordsText);
     });
-    step([&v] { writeWithoutBlankLines(".dt3", v.DT3Text); });
+    step([&v] { writeWithoutBlankLines(".dt3", v.wordWeightsText); });
 }
 
-void LoadPersonalitySub(std::string& memoryText) {
-    auto& v = vars();
+void loadPersonality(std::string& memoryText) {
+    auto& v = programState();
     auto step = [](const std::function<void()>& statement) { reportedStep("LoadPersonalitySub", statement); };
     step([&] {
         // A use count of one alone at a line start goes; a count that ends a statement's line stays.
         zv::replaceExact(memoryText, "\r\n #[1]#", kLineEnd);
         zv::replaceExact(memoryText, kThreeLineEnds, kLineEnd);
     });
-    step([&] { pOptions().Label1->setText(QString::number(memoryText.size() / 1000)); });
+    step([&] { optionsWindow().memorySizeLabel->setText(QString::number(memoryText.size() / 1000)); });
     step(readRelatedWords);
     step(readWordWeights);
-    if (v.UseCPPEngine) {
-        step([&v] { zv::engine().LoadDT2(v.RelatedWordsText.c_str()); });
+    if (v.engineInUse) {
+        step([&v] { zv::engine().LoadDT2(v.relatedWordsText.c_str()); });
         step([&] {
             zv::replaceExact(memoryText, kMarkerLine, "");
             zv::engine().LoadMemory(memoryText.c_str());
         });
     }
-    step([&] { InPersRelWords(memoryText); });
+    step([&] { takeMemoryCopy(memoryText); });
     step([&v] {
-        if (!v.MemoryText.empty()) tidyMemoryCopy(v.MemoryText);
+        if (!v.memoryText.empty()) tidyMemoryCopy(v.memoryText);
     });
 }
 
-void InPersRelWords(std::string memoryText) {
+void takeMemoryCopy(std::string memoryText) {
     const std::size_t marker = memoryText.find(kMarkerLine);
     if (marker == std::string::npos) return;
     // What stands before the marker less the line end of the blank line that leads to it.
     if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-    auto& v = vars();
-    v.MemoryText = memoryText.substr(0, marker - 2);
-    v.LoadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(v.MemoryText.size(), INT32_MAX));
+    auto& v = programState();
+    v.memoryText = memoryText.substr(0, marker - 2);
+    v.loadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(v.memoryText.size(), INT32_MAX));
 }
 
 MemoryFile readMemoryFile(const std::string& name) {
@@ -214,26 +214,26 @@ MemoryFile readMemoryFile(const std::string& name) {
 std::optional<std::string> readMemoryToLoad(const std::string& name) {
     MemoryFile memory = readMemoryFile(name);
     if (memory.outcome == zv::FileRead::Done) {
-        vars().PersonalityMemoryUnreadable = false;
+        programState().memoryFileUnreadable = false;
         return std::move(memory.text);
     }
-    zv::msgBox("The memory file of " + name + " could not be read. The personality was not loaded.");
+    zv::showMessage("The memory file of " + name + " could not be read. The personality was not loaded.");
     return std::nullopt;
 }
 
-void LoadPersonalityNote(const std::string& name) {
+void loadPersonalityNote(const std::string& name) {
     reportedStep("LoadPersonalityNote", [&name] {
         std::optional<std::string> note = readPersonalityFile(name, ".not");
         if (!note) return;
         std::erase_if(*note, [](char c) { return c == '\r' || c == '\n'; });
-        vars().PersonalityNote = *note;
-        loadPersonality().Text1->setPlainText(zv::toQt(*note));
+        programState().personalityNote = *note;
+        personalityChooser().noteBox->setPlainText(zv::toQt(*note));
     });
 }
 
-void ParseTriv(const std::string& text, int listNumber) {
+void parseTrivialList(const std::string& text, int listNumber) {
     if (listNumber < 1 || listNumber > 3) return;
-    std::vector<std::string>& list = vars().TrivialList[listNumber - 1];
+    std::vector<std::string>& list = programState().trivialWordLists[listNumber - 1];
     list.clear();
     std::size_t at = 0;
     while (at < text.size()) {

@@ -12,13 +12,13 @@ namespace Module1 {
 // nothing to save. A memory file that could not be read at load (PersonalityMemoryUnreadable) is
 // kept as it is, and each save reports that; so are related words that could not be read
 // (PersonalityRelatedWordsUnreadable).
-void SavePersonality();
+void savePersonality();
 // Hands the personality named by PersonalityName to the engine and tidies MemoryText; memoryText is
 // its memory file's text, rewritten in place into what the engine received.
-void LoadPersonalitySub(std::string& memoryText);
+void loadPersonality(std::string& memoryText);
 // Takes MemoryText (and LoadedMemoryLength) from a memory text that still carries its end marker;
 // without the marker nothing changes.
-void InPersRelWords(std::string memoryText);
+void takeMemoryCopy(std::string memoryText);
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
 // file), or there but not readable.
 struct MemoryFile {
@@ -33,7 +33,7 @@ MemoryFile readMemoryFile(const std::string& name);
 std::optional<std::string> readMemoryToLoad(const std::string& name);
 // Reads Personalities\<name>.not into PersonalityNote, its line breaks removed, and shows it in the
 // chooser's note box; a missing note changes nothing.
-void LoadPersonalityNote(const std::string& name);
+void loadPersonalityNote(const std::string& name);
 // Splits a trivial-word text (lines ended by CR LF) into trivial list 1, 2 or 3.
-void ParseTriv(const std::string& text, int listNumber);
+void parseTrivialList(const std::string& text, int listNumber);
 }  // namespace Module1

@@ -25,7 +25,7 @@ namespace {
 constexpr int kErrTypeMismatch = 13;
 
 void hideUnlessShuttingDown(QWidget* w, int16_t& cancel) {
-    if (!Module1::vars().ShuttingDown) {
+    if (!Module1::programState().shuttingDown) {
         cancel = 1;
         w->hide();
     }
@@ -66,36 +66,36 @@ std::string readProfile(const std::string& name) {
 }
 
 zv::MindValues currentMindValues() {
-    const auto& v = Module1::vars();
+    const auto& v = Module1::programState();
     zv::MindValues m;
-    m.minimumRel = number16(v.MinimumRel);
-    m.masterRel = number16(v.MasterRel);
-    m.sameWord = number16(v.SameWord);
-    m.independence = number16(v.Independence);
-    const std::string* relVars[5] = {&v.RelVar5, &v.RelVar6, &v.RelVar7, &v.RelVar8, &v.RelVar9};
+    m.minimumRel = number16(v.minimumRelevance);
+    m.masterRel = number16(v.maximumRelevance);
+    m.sameWord = number16(v.sameWordValue);
+    m.independence = number16(v.independence);
+    const std::string* relVars[5] = {&v.keptTuningValue5, &v.keptTuningValue6, &v.keptTuningValue7, &v.keptTuningValue8, &v.keptTuningValue9};
     for (int i = 0; i < 5; ++i) m.relVar[i] = number16(*relVars[i]);
-    m.relatedWord = number16(v.RelatedWord);
-    m.questFreq = number16(v.QuestFreq);
-    m.wordWeightsOn = v.WordWeightsOn;
+    m.relatedWord = number16(v.relatedWordValue);
+    m.questFreq = number16(v.questionFrequency);
+    m.wordWeightsOn = v.wordWeightsOn;
     return m;
 }
 
 // The program-wide value each profile field fills (fields 1 to 12).
 std::string* fieldTarget(int field) {
-    auto& v = Module1::vars();
+    auto& v = Module1::programState();
     switch (field) {
-        case zv::kFieldMinimumRel: return &v.MinimumRel;
-        case zv::kFieldMasterRel: return &v.MasterRel;
-        case zv::kFieldSameWord: return &v.SameWord;
-        case zv::kFieldIndependence: return &v.Independence;
-        case zv::kFieldRelVar5: return &v.RelVar5;
-        case zv::kFieldRelVar5 + 1: return &v.RelVar6;
-        case zv::kFieldRelVar5 + 2: return &v.RelVar7;
-        case zv::kFieldRelVar5 + 3: return &v.RelVar8;
-        case zv::kFieldRelVar5 + 4: return &v.RelVar9;
-        case zv::kFieldRelatedWord: return &v.RelatedWord;
-        case zv::kFieldQuestFreq: return &v.QuestFreq;
-        case zv::kFieldSameWordAgain: return &v.SameWord;
+        case zv::kFieldMinimumRel: return &v.minimumRelevance;
+        case zv::kFieldMasterRel: return &v.maximumRelevance;
+        case zv::kFieldSameWord: return &v.sameWordValue;
+        case zv::kFieldIndependence: return &v.independence;
+        case zv::kFieldRelVar5: return &v.keptTuningValue5;
+        case zv::kFieldRelVar5 + 1: return &v.keptTuningValue6;
+        case zv::kFieldRelVar5 + 2: return &v.keptTuningValue7;
+        case zv::kFieldRelVar5 + 3: return &v.keptTuningValue8;
+        case zv::kFieldRelVar5 + 4: return &v.keptTuningValue9;
+        case zv::kFieldRelatedWord: return &v.relatedWordValue;
+        case zv::kFieldQuestFreq: return &v.questionFrequency;
+        case zv::kFieldSameWordAgain: return &v.sameWordValue;
         default: return nullptr;
     }
 }
@@ -109,117 +109,117 @@ const char* kSaveAsNote =
 // ---------------------------------------------------------------------------------------------
 // MindEd
 
-MindEd& mindEd() { return zv::form<MindEd>(); }
+MindTuningWindow& mindTuningWindow() { return zv::form<MindTuningWindow>(); }
 
-MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+MindTuningWindow::MindTuningWindow() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("RuzoDuvir");
     setFixedSize(719, 434);
     constexpr const char* kName = "MindEd";
 
     caption(this, "Minimum Relevance", {29, 22, 176, 20}, true);
-    ucSlider5 = zv::pixelSlider(this, 0, 150, 0, {29, 43, 176, 26});
-    Picture15 = zv::raisedButton(this, "?", {223, 40, 26, 28});
+    minimumRelevanceSlider = zv::pixelSlider(this, 0, 150, 0, {29, 43, 176, 26});
+    minimumRelevanceHelpButton = zv::raisedButton(this, "?", {223, 40, 26, 28});
     caption(this, "Stay On Topic", {28, 112, 176, 20}, true);
-    ucSlider7 = zv::pixelSlider(this, 0, 50, 0, {28, 133, 176, 26});
-    Picture9 = zv::raisedButton(this, "?", {219, 129, 26, 28});
+    stayOnTopicSlider = zv::pixelSlider(this, 0, 50, 0, {28, 133, 176, 26});
+    stayOnTopicHelpButton = zv::raisedButton(this, "?", {219, 129, 26, 28});
     caption(this, "Related Topics", {30, 199, 176, 20}, true);
-    ucSlider6 = zv::pixelSlider(this, 0, 50, 0, {30, 220, 176, 26});
-    Picture14 = zv::raisedButton(this, "?", {216, 215, 26, 28});
-    ucSlider1 = zv::pixelSlider(this, 0, 99, 0, {0, 0, 176, 26});
-    ucSlider1->hide();
-    ucSlider8 = zv::pixelSlider(this, 0, 20, 0, {0, 0, 176, 26});
-    ucSlider8->hide();
-    ucSlider13 = zv::pixelSlider(this, 30, 5000, 30, {0, 0, 176, 26});
-    ucSlider13->hide();
-    ucSlider9 = zv::pixelSlider(this, 1, 30, 1, {30, 496, 176, 26});
+    relatedTopicsSlider = zv::pixelSlider(this, 0, 50, 0, {30, 220, 176, 26});
+    relatedTopicsHelpButton = zv::raisedButton(this, "?", {216, 215, 26, 28});
+    maximumRelevanceSlider = zv::pixelSlider(this, 0, 99, 0, {0, 0, 176, 26});
+    maximumRelevanceSlider->hide();
+    independenceSlider = zv::pixelSlider(this, 0, 20, 0, {0, 0, 176, 26});
+    independenceSlider->hide();
+    scopeSlider = zv::pixelSlider(this, 30, 5000, 30, {0, 0, 176, 26});
+    scopeSlider->hide();
+    relVar9Slider = zv::pixelSlider(this, 1, 30, 1, {30, 496, 176, 26});
 
-    Image6 = zv::raisedButton(this, "Related", {313, 33, 163, 27});
-    Image9 = zv::raisedButton(this, "WordImage", {313, 72, 163, 32});
-    Image10 = zv::raisedButton(this, "WordWeights", {307, 118, 163, 30});
-    Check1 = new QCheckBox(this);
-    Check1->setGeometry(314, 160, 14, 14);
+    relatedWordsButton = zv::raisedButton(this, "Related", {313, 33, 163, 27});
+    wordPicturesButton = zv::raisedButton(this, "WordImage", {313, 72, 163, 32});
+    wordWeightsButton = zv::raisedButton(this, "WordWeights", {307, 118, 163, 30});
+    wordWeightsCheck = new QCheckBox(this);
+    wordWeightsCheck->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);
 
-    List2 = new QListWidget(this);
-    List2->setGeometry(12, 276, 118, 95);
-    Image1 = zv::raisedButton(this, "LOAD", {130, 275, 72, 22});
-    Image2 = zv::raisedButton(this, "SAVE", {129, 299, 72, 22});
-    Image3 = zv::raisedButton(this, "SAVE AS", {129, 327, 72, 22});
-    Image4 = zv::raisedButton(this, "DELETE", {128, 354, 72, 22});
+    profileList = new QListWidget(this);
+    profileList->setGeometry(12, 276, 118, 95);
+    loadProfileButton = zv::raisedButton(this, "LOAD", {130, 275, 72, 22});
+    saveProfileButton = zv::raisedButton(this, "SAVE", {129, 299, 72, 22});
+    saveProfileAsButton = zv::raisedButton(this, "SAVE AS", {129, 327, 72, 22});
+    deleteProfileButton = zv::raisedButton(this, "DELETE", {128, 354, 72, 22});
     caption(this, "Notes:", {320, 262, 100, 18}, true);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(320, 282, 385, 88);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    profileNoteBox = new QPlainTextEdit(this);
+    profileNoteBox->setGeometry(320, 282, 385, 88);
+    profileNoteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     caption(this, "Last Relevance", {12, 384, 120, 20}, true);
-    Label1 = new QLabel("0.0", this);
-    Label1->setGeometry(51, 408, 65, 19);
-    QFont big = Label1->font();
+    lastRelevanceLabel = new QLabel("0.0", this);
+    lastRelevanceLabel->setGeometry(51, 408, 65, 19);
+    QFont big = lastRelevanceLabel->font();
     big.setBold(true);
     big.setPointSize(12);
-    Label1->setFont(big);
-    Picture2 = zv::raisedButton(this, "?", {144, 399, 26, 28});
+    lastRelevanceLabel->setFont(big);
+    lastRelevanceHelpButton = zv::raisedButton(this, "?", {144, 399, 26, 28});
     caption(this, "Maximum Seconds to Process:", {250, 401, 215, 20}, true);
-    Text2 = new QLineEdit(this);
-    Text2->setGeometry(471, 398, 36, 24);
+    maximumSecondsBox = new QLineEdit(this);
+    maximumSecondsBox->setGeometry(471, 398, 36, 24);
     QFont arial("Arial", 12);
     arial.setBold(true);
-    Text2->setFont(arial);
+    maximumSecondsBox->setFont(arial);
     caption(this, "Return immediately if Done", {520, 380, 190, 20}, true);
-    Check2 = new QCheckBox(this);
-    Check2->setGeometry(578, 410, 14, 14);
-    Picture3 = zv::raisedButton(this, "?", {668, 399, 26, 28});
+    returnImmediatelyCheck = new QCheckBox(this);
+    returnImmediatelyCheck->setGeometry(578, 410, 14, 14);
+    thinkingTimeHelpButton = zv::raisedButton(this, "?", {668, 399, 26, 28});
 
-    Option1 = new QRadioButton("1", this);
-    Option2 = new QRadioButton("2", this);
-    Option3 = new QRadioButton("3", this);
-    Command1 = new QPushButton("GetRecNumber", this);
-    for (QWidget* hidden : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
-                            static_cast<QWidget*>(Option3), static_cast<QWidget*>(Command1)})
+    recursionOneOption = new QRadioButton("1", this);
+    recursionTwoOption = new QRadioButton("2", this);
+    recursionThreeOption = new QRadioButton("3", this);
+    candidateCountButton = new QPushButton("GetRecNumber", this);
+    for (QWidget* hidden : {static_cast<QWidget*>(recursionOneOption), static_cast<QWidget*>(recursionTwoOption),
+                            static_cast<QWidget*>(recursionThreeOption), static_cast<QWidget*>(candidateCountButton)})
         hidden->hide();
 
-    auto onChange = [this](zv::ucSlider* s, const char* procedure, void (MindEd::*handler)()) {
-        connect(s, &zv::ucSlider::Change, this, zv::guardedSlot("MindEd", procedure, [this, handler] { (this->*handler)(); }));
+    auto onChange = [this](zv::Slider* s, const char* procedure, void (MindTuningWindow::*handler)()) {
+        connect(s, &zv::Slider::valueChanged, this, zv::guardedSlot("MindEd", procedure, [this, handler] { (this->*handler)(); }));
     };
-    onChange(ucSlider5, "ucSlider5_Change", &MindEd::ucSlider5_Change);
-    onChange(ucSlider7, "ucSlider7_Change", &MindEd::ucSlider7_Change);
-    onChange(ucSlider6, "ucSlider6_Change", &MindEd::ucSlider6_Change);
-    onChange(ucSlider1, "ucSlider1_Change", &MindEd::ucSlider1_Change);
-    onChange(ucSlider8, "ucSlider8_Change", &MindEd::ucSlider8_Change);
-    onChange(ucSlider13, "ucSlider13_Change", &MindEd::ucSlider13_Change);
-    onChange(ucSlider9, "ucSlider9_Change", &MindEd::ucSlider9_Change);
-    connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
-    connect(Check2, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check2_Click", [this] { Check2_Click(); }));
-    connect(Text2, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "Text2_Change", [this] { Text2_Change(); }));
+    onChange(minimumRelevanceSlider, "ucSlider5_Change", &MindTuningWindow::onMinimumRelevanceChanged);
+    onChange(stayOnTopicSlider, "ucSlider7_Change", &MindTuningWindow::onStayOnTopicChanged);
+    onChange(relatedTopicsSlider, "ucSlider6_Change", &MindTuningWindow::onRelatedTopicsChanged);
+    onChange(maximumRelevanceSlider, "ucSlider1_Change", &MindTuningWindow::onMaximumRelevanceChanged);
+    onChange(independenceSlider, "ucSlider8_Change", &MindTuningWindow::onIndependenceChanged);
+    onChange(scopeSlider, "ucSlider13_Change", &MindTuningWindow::onScopeChanged);
+    onChange(relVar9Slider, "ucSlider9_Change", &MindTuningWindow::onRelVar9Changed);
+    connect(wordWeightsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onWordWeightsToggled(); }));
+    connect(returnImmediatelyCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check2_Click", [this] { onReturnImmediatelyToggled(); }));
+    connect(maximumSecondsBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "Text2_Change", [this] { onMaximumSecondsChanged(); }));
     int16_t level = 1;
-    for (QRadioButton* option : {Option1, Option2, Option3}) {
+    for (QRadioButton* option : {recursionOneOption, recursionTwoOption, recursionThreeOption}) {
         const std::string procedure = "Option" + std::to_string(level) + "_Click";
         connect(option, &QRadioButton::toggled, this, [this, level, procedure](bool on) {
-            if (on) zv::guarded("MindEd", procedure, [this, level] { Option_Click(level); });
+            if (on) zv::guarded("MindEd", procedure, [this, level] { onRecursionChosen(level); });
         });
         ++level;
     }
-    zv::onListClick(List2, this, zv::guardedSlot(kName, "List2_Click", [this] { List2_Click(); }));
-    connect(Command1, &QPushButton::clicked, this, zv::guardedSlot(kName, "Command1_Click", [this] { Command1_Click(); }));
-    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
-    Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
-    Image3->onClick = zv::guardedSlot(kName, "Image3_Click", [this] { Image3_Click(); });
-    Image4->onClick = zv::guardedSlot(kName, "Image4_Click", [this] { Image4_Click(); });
-    Image6->onClick = zv::guardedSlot(kName, "Image6_Click", [this] { Image6_Click(); });
-    Image9->onClick = zv::guardedSlot(kName, "Image9_Click", [this] { Image9_Click(); });
-    Image10->onClick = zv::guardedSlot(kName, "Image10_Click", [this] { Image10_Click(); });
+    zv::connectChoiceChanged(profileList, this, zv::guardedSlot(kName, "List2_Click", [this] { onProfileChosen(); }));
+    connect(candidateCountButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "Command1_Click", [this] { onCandidateCountClicked(); }));
+    loadProfileButton->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onLoadProfileClicked(); });
+    saveProfileButton->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onSaveProfileClicked(); });
+    saveProfileAsButton->onClicked = zv::guardedSlot(kName, "Image3_Click", [this] { onSaveProfileAsClicked(); });
+    deleteProfileButton->onClicked = zv::guardedSlot(kName, "Image4_Click", [this] { onDeleteProfileClicked(); });
+    relatedWordsButton->onClicked = zv::guardedSlot(kName, "Image6_Click", [this] { onRelatedWordsClicked(); });
+    wordPicturesButton->onClicked = zv::guardedSlot(kName, "Image9_Click", [this] { onWordPicturesClicked(); });
+    wordWeightsButton->onClicked = zv::guardedSlot(kName, "Image10_Click", [this] { onWordWeightsClicked(); });
     auto help = [this](zv::PictureArea* area, const char* procedure, std::string text) {
-        area->onClick = zv::guardedSlot("MindEd", procedure, [text] { zv::msgBox(text); });
+        area->onClicked = zv::guardedSlot("MindEd", procedure, [text] { zv::showMessage(text); });
     };
-    help(Picture15, "Picture15_Click",
+    help(minimumRelevanceHelpButton, "Picture15_Click",
          "A sentence in memory needs to return a value higher than this to even enter the running. Too "
          "low a value may return dumb answers. Too high a value may return no answers.");
-    help(Picture9, "Picture9_Click", "Use this slider to make Zuva stay on topic.");
-    help(Picture14, "Picture14_Click", "Use this slider to make Zuva talk about related topics.");
-    help(Picture2, "Picture2_Click",
+    help(stayOnTopicHelpButton, "Picture9_Click", "Use this slider to make Zuva stay on topic.");
+    help(relatedTopicsHelpButton, "Picture14_Click", "Use this slider to make Zuva talk about related topics.");
+    help(lastRelevanceHelpButton, "Picture2_Click",
          "The number to the left is the relevance for the last outputed sentence from Zuva using the "
          "current Ruzo Duvir settings.");
-    help(Picture3, "Picture3_Click",
+    help(thinkingTimeHelpButton, "Picture3_Click",
          "Let Zuva know how long to think about your message. If she is done, then you can have her "
          "return her response immediately. Its good for big personalities that take a long time to "
          "process or if you want Zuva to respond in exact amounts of time. The more she processes the "
@@ -228,85 +228,85 @@ MindEd::MindEd() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeBu
          "patience.");
 }
 
-void MindEd::Form_Load() {
-    auto& v = Module1::vars();
+void MindTuningWindow::onLoad() {
+    auto& v = Module1::programState();
     using zv::quietly;
-    quietly([&] { Check1->setChecked(v.WordWeightsOn); });
-    quietly([&] { Check2->setChecked(v.ReturnImmediately); });
-    quietly([&] { Text2->setText(QString::number(v.MessageDelay)); });
+    quietly([&] { wordWeightsCheck->setChecked(v.wordWeightsOn); });
+    quietly([&] { returnImmediatelyCheck->setChecked(v.replyAsSoonAsReady); });
+    quietly([&] { maximumSecondsBox->setText(QString::number(v.replyTimeLimitSeconds)); });
     quietly([&] {
-        int master = std::clamp<int>(number16(v.MasterRel), ucSlider1->Min(), ucSlider1->Max());
-        v.MasterRel = std::to_string(master);
-        ucSlider1->setValue(master);
+        int master = std::clamp<int>(number16(v.maximumRelevance), maximumRelevanceSlider->minimum(), maximumRelevanceSlider->maximum());
+        v.maximumRelevance = std::to_string(master);
+        maximumRelevanceSlider->setValue(master);
     });
     quietly([&] {
-        int minimum = std::clamp<int>(number16(v.MinimumRel), ucSlider5->Min(), ucSlider5->Max());
-        v.MinimumRel = std::to_string(minimum);
-        ucSlider5->setValue(minimum);
+        int minimum = std::clamp<int>(number16(v.minimumRelevance), minimumRelevanceSlider->minimum(), minimumRelevanceSlider->maximum());
+        v.minimumRelevance = std::to_string(minimum);
+        minimumRelevanceSlider->setValue(minimum);
     });
-    quietly([&] { ucSlider6->setValue(number16(v.RelatedWord)); });
-    quietly([&] { ucSlider7->setValue(number16(v.SameWord)); });
-    quietly([&] { ucSlider8->setValue(number16(v.Independence)); });
+    quietly([&] { relatedTopicsSlider->setValue(number16(v.relatedWordValue)); });
+    quietly([&] { stayOnTopicSlider->setValue(number16(v.sameWordValue)); });
+    quietly([&] { independenceSlider->setValue(number16(v.independence)); });
     quietly([&] {
-        if (v.Recursion == 1) Option1->setChecked(true);
-        else if (v.Recursion == 2) Option2->setChecked(true);
-        else if (v.Recursion == 3) Option3->setChecked(true);
+        if (v.recursionLevel == 1) recursionOneOption->setChecked(true);
+        else if (v.recursionLevel == 2) recursionTwoOption->setChecked(true);
+        else if (v.recursionLevel == 3) recursionThreeOption->setChecked(true);
     });
-    quietly([&] { ucSlider13->setValue(number16(v.Scope)); });
-    quietly([&] { Label1->clear(); });
+    quietly([&] { scopeSlider->setValue(number16(v.searchScope)); });
+    quietly([&] { lastRelevanceLabel->clear(); });
     quietly([&] {
-        for (const std::string& name : Module1::listedNames("Data", ".mtd")) List2->addItem(zv::toQt(name));
+        for (const std::string& name : Module1::listedNames("Data", ".mtd")) profileList->addItem(zv::toQt(name));
     });
 }
 
-void MindEd::Form_Unload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
+void MindTuningWindow::onUnload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
 
 namespace {
 // A slider's value into its program-wide value and, while the engine is in use, to the engine.
-void tuningValue(zv::ucSlider* s, std::string& target, void (zv::Engine::*setter)(const int16_t*)) {
-    int16_t value = static_cast<int16_t>(s->Value());
+void tuningValue(zv::Slider* s, std::string& target, void (zv::Engine::*setter)(const int16_t*)) {
+    int16_t value = static_cast<int16_t>(s->value());
     target = std::to_string(value);
-    if (setter && Module1::vars().UseCPPEngine) (zv::engine().*setter)(&value);
+    if (setter && Module1::programState().engineInUse) (zv::engine().*setter)(&value);
 }
 }  // namespace
 
-void MindEd::ucSlider5_Change() { tuningValue(ucSlider5, Module1::vars().MinimumRel, &zv::Engine::ChangeMinimumRelevance); }
-void MindEd::ucSlider7_Change() { tuningValue(ucSlider7, Module1::vars().SameWord, &zv::Engine::ChangeSameWordValue); }
-void MindEd::ucSlider6_Change() { tuningValue(ucSlider6, Module1::vars().RelatedWord, &zv::Engine::ChangeRelatedWordValue); }
-void MindEd::ucSlider1_Change() { tuningValue(ucSlider1, Module1::vars().MasterRel, &zv::Engine::ChangeMaximumRelevance); }
-void MindEd::ucSlider8_Change() { tuningValue(ucSlider8, Module1::vars().Independence, &zv::Engine::SetIndependence); }
-void MindEd::ucSlider13_Change() { tuningValue(ucSlider13, Module1::vars().Scope, &zv::Engine::ChangeScopeValue); }
-void MindEd::ucSlider9_Change() { tuningValue(ucSlider9, Module1::vars().RelVar9, nullptr); }
+void MindTuningWindow::onMinimumRelevanceChanged() { tuningValue(minimumRelevanceSlider, Module1::programState().minimumRelevance, &zv::Engine::ChangeMinimumRelevance); }
+void MindTuningWindow::onStayOnTopicChanged() { tuningValue(stayOnTopicSlider, Module1::programState().sameWordValue, &zv::Engine::ChangeSameWordValue); }
+void MindTuningWindow::onRelatedTopicsChanged() { tuningValue(relatedTopicsSlider, Module1::programState().relatedWordValue, &zv::Engine::ChangeRelatedWordValue); }
+void MindTuningWindow::onMaximumRelevanceChanged() { tuningValue(maximumRelevanceSlider, Module1::programState().maximumRelevance, &zv::Engine::ChangeMaximumRelevance); }
+void MindTuningWindow::onIndependenceChanged() { tuningValue(independenceSlider, Module1::programState().independence, &zv::Engine::SetIndependence); }
+void MindTuningWindow::onScopeChanged() { tuningValue(scopeSlider, Module1::programState().searchScope, &zv::Engine::ChangeScopeValue); }
+void MindTuningWindow::onRelVar9Changed() { tuningValue(relVar9Slider, Module1::programState().keptTuningValue9, nullptr); }
 
-void MindEd::Check1_Click() {
-    auto& v = Module1::vars();
-    v.WordWeightsOn = Check1->isChecked();
-    if (!v.UseCPPEngine) return;
-    if (v.WordWeightsOn) zv::engine().WordWeightsEnable();
+void MindTuningWindow::onWordWeightsToggled() {
+    auto& v = Module1::programState();
+    v.wordWeightsOn = wordWeightsCheck->isChecked();
+    if (!v.engineInUse) return;
+    if (v.wordWeightsOn) zv::engine().WordWeightsEnable();
     else zv::engine().WordWeightsDisable();
 }
 
-void MindEd::Check2_Click() { Module1::vars().ReturnImmediately = Check2->isChecked(); }
+void MindTuningWindow::onReturnImmediatelyToggled() { Module1::programState().replyAsSoonAsReady = returnImmediatelyCheck->isChecked(); }
 
-void MindEd::Text2_Change() {
-    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(Text2->text()), 8);
-    if (entry.replacementText) Text2->setText(zv::toQt(*entry.replacementText));
-    Module1::vars().MessageDelay = entry.value;
+void MindTuningWindow::onMaximumSecondsChanged() {
+    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(maximumSecondsBox->text()), 8);
+    if (entry.replacementText) maximumSecondsBox->setText(zv::toQt(*entry.replacementText));
+    Module1::programState().replyTimeLimitSeconds = entry.value;
 }
 
-void MindEd::Option_Click(int16_t recursion) { Module1::vars().Recursion = recursion; }
+void MindTuningWindow::onRecursionChosen(int16_t recursion) { Module1::programState().recursionLevel = recursion; }
 
-std::string MindEd::selectedProfile() const {
-    QListWidgetItem* item = zv::chosenItem(List2);
+std::string MindTuningWindow::selectedProfile() const {
+    QListWidgetItem* item = zv::chosenItem(profileList);
     return item ? zv::fromQt(item->text()) : std::string();
 }
 
-void MindEd::LoadMindProfile(const std::string& name) {
+void MindTuningWindow::loadMindProfile(const std::string& name) {
     if (name.empty()) return;
-    auto& v = Module1::vars();
+    auto& v = Module1::programState();
     // Until the greeting has run a failing step is skipped silently; afterwards it is reported.
     auto step = [&v](const std::function<void()>& statement) {
-        if (v.StartupDone) zv::guarded("MindEd", "LoadMindProfile", statement);
+        if (v.startupDone) zv::guarded("MindEd", "LoadMindProfile", statement);
         else zv::quietly(statement);
     };
     std::string text;
@@ -318,84 +318,84 @@ void MindEd::LoadMindProfile(const std::string& name) {
             if (std::string* target = fieldTarget(field)) {
                 step([&] { *target = std::to_string(fieldNumber(raw)); });
             } else if (field == zv::kFieldWordWeights) {
-                if (auto flag = zv::mindProfileFlag(raw)) v.WordWeightsOn = *flag;
+                if (auto flag = zv::mindProfileFlag(raw)) v.wordWeightsOn = *flag;
             }
         }
     }
-    step([&] { ucSlider1->setValue(number16(v.MasterRel)); });
-    step([&] { ucSlider5->setValue(number16(v.MinimumRel)); });
-    step([&] { ucSlider6->setValue(number16(v.RelatedWord)); });
-    step([&] { ucSlider7->setValue(number16(v.SameWord)); });
-    step([&] { ucSlider8->setValue(number16(v.Independence)); });
-    step([&] { Check1->setChecked(v.WordWeightsOn); });
-    if (v.UseCPPEngine) {
+    step([&] { maximumRelevanceSlider->setValue(number16(v.maximumRelevance)); });
+    step([&] { minimumRelevanceSlider->setValue(number16(v.minimumRelevance)); });
+    step([&] { relatedTopicsSlider->setValue(number16(v.relatedWordValue)); });
+    step([&] { stayOnTopicSlider->setValue(number16(v.sameWordValue)); });
+    step([&] { independenceSlider->setValue(number16(v.independence)); });
+    step([&] { wordWeightsCheck->setChecked(v.wordWeightsOn); });
+    if (v.engineInUse) {
         step([&] {
-            int16_t n = number16(v.MasterRel);
+            int16_t n = number16(v.maximumRelevance);
             zv::engine().ChangeMaximumRelevance(&n);
         });
         step([&] {
-            int16_t n = number16(v.MinimumRel);
+            int16_t n = number16(v.minimumRelevance);
             zv::engine().ChangeMinimumRelevance(&n);
         });
         step([&] {
-            int16_t n = number16(v.SameWord);
+            int16_t n = number16(v.sameWordValue);
             zv::engine().ChangeSameWordValue(&n);
         });
         step([&] {
-            int16_t n = number16(v.RelatedWord);
+            int16_t n = number16(v.relatedWordValue);
             zv::engine().ChangeRelatedWordValue(&n);
         });
         step([&] {
-            if (v.WordWeightsOn) zv::engine().WordWeightsEnable();
+            if (v.wordWeightsOn) zv::engine().WordWeightsEnable();
             else zv::engine().WordWeightsDisable();
         });
     }
     step([&] {
         zv::MindNote note = zv::mindProfileNote(text, name);
         if (note.found && !note.complete) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-        if (note.complete) Text1->setPlainText(zv::toQt(note.text));
+        if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
     });
 }
 
-void MindEd::List2_Click() {
+void MindTuningWindow::onProfileChosen() {
     const std::string name = selectedProfile();
     if (name.empty()) return;
     const std::string text = readProfile(name);
     zv::MindNote note = zv::mindProfileNote(text, name);
     if (note.found && !note.complete) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-    if (note.complete) Text1->setPlainText(zv::toQt(note.text));
+    if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
 }
 
-void MindEd::Image1_Click() { LoadMindProfile(selectedProfile()); }
+void MindTuningWindow::onLoadProfileClicked() { loadMindProfile(selectedProfile()); }
 
-void MindEd::Image2_Click() {
+void MindTuningWindow::onSaveProfileClicked() {
     const std::string name = selectedProfile();
     if (name.empty()) return;
     if (zv::isDefaultMindProfile(name)) {
-        zv::msgBox("Can't save over Default! Make a new one by clicking Save As.");
+        zv::showMessage("Can't save over Default! Make a new one by clicking Save As.");
         return;
     }
     const std::string text = readProfile(name);
     if (text.find("Profile=" + name + ":") == std::string::npos) return;
     std::optional<std::string> rest = zv::withoutMindProfile(text, name);
     if (!rest) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-    const std::string note = zv::fromQt(Text1->toPlainText());
+    const std::string note = zv::fromQt(profileNoteBox->toPlainText());
     const std::string path = profilePath(name);
     if (!zv::writeFileAtomic(path, *rest + zv::buildMindProfile(name, currentMindValues(), note)))
         ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
-    zv::msgBox("Your profile has been saved.");
+    zv::showMessage("Your profile has been saved.");
 }
 
-void MindEd::Image3_Click() {
-    SaveMindProf& save = saveMindProf();
-    save.Text1->clear();
+void MindTuningWindow::onSaveProfileAsClicked() {
+    SaveMindProfileWindow& save = saveMindProfileWindow();
+    save.profileNameBox->clear();
     save.show();
 }
 
-void MindEd::Image4_Click() {
+void MindTuningWindow::onDeleteProfileClicked() {
     const std::string name = selectedProfile();
     if (zv::isDefaultMindProfile(name)) {
-        zv::msgBox("Can't delete Defaults.");
+        zv::showMessage("Can't delete Defaults.");
         return;
     }
     if (name.empty()) return;
@@ -406,119 +406,119 @@ void MindEd::Image4_Click() {
     });
     // The list then has no entry chosen, so a second DELETE takes nothing, and the neighbour that
     // becomes current does not put its note over the one shown.
-    const QSignalBlocker quiet(List2);
-    delete List2->takeItem(List2->row(zv::chosenItem(List2)));
-    List2->clearSelection();
-    List2->setCurrentRow(-1);
+    const QSignalBlocker quiet(profileList);
+    delete profileList->takeItem(profileList->row(zv::chosenItem(profileList)));
+    profileList->clearSelection();
+    profileList->setCurrentRow(-1);
 }
 
-void MindEd::Image6_Click() { windowNotAvailable("Related"); }
-void MindEd::Image9_Click() { windowNotAvailable("WordImage"); }
-void MindEd::Image10_Click() { wordWeights().show(); }
+void MindTuningWindow::onRelatedWordsClicked() { windowNotAvailable("Related"); }
+void MindTuningWindow::onWordPicturesClicked() { windowNotAvailable("WordImage"); }
+void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
 
-void MindEd::Command1_Click() {
+void MindTuningWindow::onCandidateCountClicked() {
     char count[7] = {};
     zv::engine().GetRecNumber(count);
-    zv::msgBox(count);
+    zv::showMessage(count);
 }
 
 // ---------------------------------------------------------------------------------------------
 // SaveMindProf
 
-SaveMindProf& saveMindProf() { return zv::form<SaveMindProf>(); }
+SaveMindProfileWindow& saveMindProfileWindow() { return zv::form<SaveMindProfileWindow>(); }
 
-SaveMindProf::SaveMindProf() : zv::Form("SaveMindProf", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+SaveMindProfileWindow::SaveMindProfileWindow() : zv::Form("SaveMindProf", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Save Profile");
     setFixedSize(198, 99);
     caption(this, "Name your profile (no special characters):", {8, 4, 182, 40});
-    Text1 = new QLineEdit(this);
-    Text1->setGeometry(30, 46, 142, 27);
-    QFont bold = Text1->font();
+    profileNameBox = new QLineEdit(this);
+    profileNameBox->setGeometry(30, 46, 142, 27);
+    QFont bold = profileNameBox->font();
     bold.setBold(true);
-    Text1->setFont(bold);
-    Picture1 = zv::raisedButton(this, "Save", {123, 75, 70, 19});
-    Picture1->onClick = zv::guardedSlot("SaveMindProf", "Picture1_Click", [this] { Picture1_Click(); });
+    profileNameBox->setFont(bold);
+    saveButton = zv::raisedButton(this, "Save", {123, 75, 70, 19});
+    saveButton->onClicked = zv::guardedSlot("SaveMindProf", "Picture1_Click", [this] { onSaveClicked(); });
 }
 
-void SaveMindProf::Form_Load() { Text1->clear(); }
+void SaveMindProfileWindow::onLoad() { profileNameBox->clear(); }
 
-void SaveMindProf::Picture1_Click() {
-    const std::string name = zv::fromQt(Text1->text());
+void SaveMindProfileWindow::onSaveClicked() {
+    const std::string name = zv::fromQt(profileNameBox->text());
     if (name.empty() || zv::isDefaultMindProfile(name)) return;
     // The name becomes a file name: one that could reach outside the data folder is refused.
     if (!zv::isSafeFileName(name)) {
-        zv::msgBox("Please name the profile without special characters.");
+        zv::showMessage("Please name the profile without special characters.");
         return;
     }
-    MindEd& tuning = mindEd();
-    std::string note = zv::fromQt(tuning.Text1->toPlainText());
+    MindTuningWindow& tuning = mindTuningWindow();
+    std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
     zv::quietly([&] {
         zv::writeFileAtomic(Module1::dataPath("Data\\" + name + ".mtd"),
                             zv::buildMindProfile(name, currentMindValues(), note));
     });
-    zv::quietly([&] { tuning.List2->addItem(zv::toQt(name)); });
+    zv::quietly([&] { tuning.profileList->addItem(zv::toQt(name)); });
     hide();
 }
 
 // ---------------------------------------------------------------------------------------------
 // ViriradEviv
 
-ViriradEviv& viriradEviv() { return zv::form<ViriradEviv>(); }
+AddOnDataWindow& addOnDataWindow() { return zv::form<AddOnDataWindow>(); }
 
-ViriradEviv::ViriradEviv() : zv::Form("ViriradEviv", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+AddOnDataWindow::AddOnDataWindow() : zv::Form("ViriradEviv", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("ViriradEviv");
     setFixedSize(360, 200);
     caption(this, "Virirad Eviv On/Off", {40, 20, 200, 20}, true);
-    Check1 = new QCheckBox(this);
-    Check1->setGeometry(16, 23, 14, 14);
+    addOnDataCheck = new QCheckBox(this);
+    addOnDataCheck->setGeometry(16, 23, 14, 14);
     caption(this, "Value multiplier", {16, 56, 200, 20}, true);
-    ucSlider4 = zv::pixelSlider(this, 0, 10, 0, {16, 78, 176, 26});
-    Picture2 = zv::raisedButton(this, "?", {200, 76, 26, 28});
-    Image1 = zv::raisedButton(this, "Check For Update", {16, 120, 176, 30});
-    Label1 = new QLabel(this);
-    Label1->setGeometry(16, 160, 330, 20);
-    connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot("ViriradEviv", "Check1_Click", [this] { Check1_Click(); }));
-    connect(ucSlider4, &zv::ucSlider::Click, this,
-            zv::guardedSlot("ViriradEviv", "ucSlider4_Click", [this] { ucSlider4_Click(); }));
-    Image1->onClick = zv::guardedSlot("ViriradEviv", "Image1_Click", [this] { Image1_Click(); });
-    Picture2->onClick = zv::guardedSlot("ViriradEviv", "Picture2_Click", [this] { Picture2_Click(); });
+    addOnWeightSlider = zv::pixelSlider(this, 0, 10, 0, {16, 78, 176, 26});
+    helpButton = zv::raisedButton(this, "?", {200, 76, 26, 28});
+    checkForUpdateButton = zv::raisedButton(this, "Check For Update", {16, 120, 176, 30});
+    statusLabel = new QLabel(this);
+    statusLabel->setGeometry(16, 160, 330, 20);
+    connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot("ViriradEviv", "Check1_Click", [this] { onAddOnDataToggled(); }));
+    connect(addOnWeightSlider, &zv::Slider::clicked, this,
+            zv::guardedSlot("ViriradEviv", "ucSlider4_Click", [this] { onAddOnWeightClicked(); }));
+    checkForUpdateButton->onClicked = zv::guardedSlot("ViriradEviv", "Image1_Click", [this] { onCheckForUpdateClicked(); });
+    helpButton->onClicked = zv::guardedSlot("ViriradEviv", "Picture2_Click", [this] { onHelpClicked(); });
 }
 
-void ViriradEviv::Check1_Click() {
-    auto& v = Module1::vars();
-    if (!Check1->isChecked()) {
-        v.ViriradEvivOn = false;
+void AddOnDataWindow::onAddOnDataToggled() {
+    auto& v = Module1::programState();
+    if (!addOnDataCheck->isChecked()) {
+        v.addOnWordDataOn = false;
         int16_t keywords = 0;
         zv::engine().SetFractalRelType(&keywords);
         return;
     }
     std::string data;
     if (zv::readWholeFile(Module1::dataPath("Data\\tdat1.dt4"), data)) {
-        v.ViriradEvivText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(v.ViriradEvivText.c_str());
+        v.addOnWordDataText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
+        zv::engine().LoadWW3(v.addOnWordDataText.c_str());
         int16_t pairs = 1;
         zv::engine().SetFractalRelType(&pairs);
-        v.ViriradEvivOn = true;
+        v.addOnWordDataOn = true;
         return;
     }
     int16_t keywords = 0;
     zv::engine().SetFractalRelType(&keywords);
-    v.ViriradEvivOn = false;
-    Check1->setChecked(false);
-    zv::msgBox("Virirad Eviv is missing. Please download a new version by clicking the 'Check For Update' button below.");
+    v.addOnWordDataOn = false;
+    addOnDataCheck->setChecked(false);
+    zv::showMessage("Virirad Eviv is missing. Please download a new version by clicking the 'Check For Update' button below.");
 }
 
-void ViriradEviv::ucSlider4_Click() {
-    auto& v = Module1::vars();
-    v.ECValue = static_cast<int16_t>(ucSlider4->Value());
-    zv::engine().SetWW3Multiplier(&v.ECValue);
+void AddOnDataWindow::onAddOnWeightClicked() {
+    auto& v = Module1::programState();
+    v.addOnWordDataWeight = static_cast<int16_t>(addOnWeightSlider->value());
+    zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight);
 }
 
-void ViriradEviv::Image1_Click() { windowNotAvailable("Check For Update"); }
+void AddOnDataWindow::onCheckForUpdateClicked() { windowNotAvailable("Check For Update"); }
 
-void ViriradEviv::Picture2_Click() {
-    zv::msgBox(
+void AddOnDataWindow::onHelpClicked() {
+    zv::showMessage(
         "The Virirad Eviv will let your Zuva understand many more words and many more relationships "
         "between them. It is a vast library of interconnected ideas, concepts, feelings, and "
         "awarenesses. For this reason Related Relevances & WordWieghts are bypassed (Zuva 3 PRO). All "
@@ -528,14 +528,14 @@ void ViriradEviv::Picture2_Click() {
         "slider in Ruzo Duvir.");
 }
 
-void ViriradEviv::Form_Unload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
+void AddOnDataWindow::onUnload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
 
 // ---------------------------------------------------------------------------------------------
 // WordWeights
 
-WordWeights& wordWeights() { return zv::form<WordWeights>(); }
+WordWeightsWindow& wordWeightsWindow() { return zv::form<WordWeightsWindow>(); }
 
-WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+WordWeightsWindow::WordWeightsWindow() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Word Weights - DT3 Modifier");
     setFixedSize(520, 420);
     caption(this, "What are Word Weight Relations? ", {16, 10, 480, 20}, true);
@@ -547,7 +547,7 @@ WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::W
             "Zuva a much more life-like character.",
             {16, 32, 488, 90});
     caption(this, "Weight Value:", {16, 130, 120, 20}, true);
-    ucSlider1 = zv::pixelSlider(this, 1, 10, 1, {140, 128, 176, 26});
+    weightValueSlider = zv::pixelSlider(this, 1, 10, 1, {140, 128, 176, 26});
     caption(this,
             "Weight Value is the value that will determine how your Zuva's Personality-Net is weighed "
             "against the current sentence input by the user. ",
@@ -556,25 +556,25 @@ WordWeights::WordWeights() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::W
     caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 36});
     caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
     caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
-    Image1 = zv::raisedButton(this, "Start", {16, 324, 160, 36});
-    Label1 = new QLabel("Ready", this);
-    Label1->setGeometry(190, 332, 310, 22);
+    startButton = zv::raisedButton(this, "Start", {16, 324, 160, 36});
+    statusLabel = new QLabel("Ready", this);
+    statusLabel->setGeometry(190, 332, 310, 22);
     QFont arial("Arial", 11);
     arial.setBold(true);
-    Label1->setFont(arial);
-    connect(ucSlider1, &zv::ucSlider::Change, this,
-            zv::guardedSlot("WordWeights", "ucSlider1_Change", [this] { ucSlider1_Change(); }));
-    Image1->onClick = zv::guardedSlot("WordWeights", "Image1_Click", [this] { Image1_Click(); });
+    statusLabel->setFont(arial);
+    connect(weightValueSlider, &zv::Slider::valueChanged, this,
+            zv::guardedSlot("WordWeights", "ucSlider1_Change", [this] { onWeightValueChanged(); }));
+    startButton->onClicked = zv::guardedSlot("WordWeights", "Image1_Click", [this] { onStartClicked(); });
 }
 
-void WordWeights::Form_Load() {
-    zv::quietly([this] { ucSlider1->setValue(Module1::vars().WordWeightValue); });
+void WordWeightsWindow::onLoad() {
+    zv::quietly([this] { weightValueSlider->setValue(Module1::programState().wordWeightMultiplier); });
 }
 
-void WordWeights::ucSlider1_Change() {
-    auto& v = Module1::vars();
-    v.WordWeightValue = static_cast<int16_t>(ucSlider1->Value());
-    zv::engine().SetWW3MultiplierB(&v.WordWeightValue);
+void WordWeightsWindow::onWeightValueChanged() {
+    auto& v = Module1::programState();
+    v.wordWeightMultiplier = static_cast<int16_t>(weightValueSlider->value());
+    zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
 }
 
-void WordWeights::Image1_Click() { windowNotAvailable("Word Weights table builder"); }
+void WordWeightsWindow::onStartClicked() { windowNotAvailable("Word Weights table builder"); }

@@ -35,13 +35,13 @@ void Form::attachAccessor(std::function<void()> forget) { forget_ = std::move(fo
 
 void Form::runLoad() {
     loaded_ = true;
-    guarded(name_, "Form_Load", [this] { Form_Load(); });
+    guarded(name_, "Form_Load", [this] { onLoad(); });
 }
 
 bool Form::unload() {
     if (unloading_) return true;
     int16_t cancel = 0;
-    guarded(name_, "Form_Unload", [&] { Form_Unload(cancel); });
+    guarded(name_, "Form_Unload", [&] { onUnload(cancel); });
     if (cancel) return false;
     release();
     return true;

@@ -37,9 +37,9 @@ public:
     void runLoad();
 
 protected:
-    virtual void Form_Load() {}
+    virtual void onLoad() {}
     // cancel is preset to 0; set it to nonzero to keep the window loaded.
-    virtual void Form_Unload(int16_t& cancel) { (void)cancel; }
+    virtual void onUnload(int16_t& cancel) { (void)cancel; }
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -48,10 +48,10 @@ bool guarded(std::string_view module, std::string_view procedure,
         } catch (...) {
             error = currentErrorDetails();
         }
-        MsgResult answer = msgBox(errorReportText(error, module, procedure),
-                                  MsgButtons::AbortRetryIgnore, kProgramTitle, MsgIcon::Critical);
-        if (answer == MsgResult::Retry) continue;
-        if (answer == MsgResult::Abort) endProgram(1);
+        MessageResult answer = showMessage(errorReportText(error, module, procedure),
+                                  MessageButtons::AbortRetryIgnore, kProgramTitle, MessageIcon::Critical);
+        if (answer == MessageResult::Retry) continue;
+        if (answer == MessageResult::Abort) endProgram(1);
         return false;
     }
 }

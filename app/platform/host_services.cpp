@@ -9,18 +9,18 @@
 namespace zv {
 namespace {
 
-void pumpForEngine(void*) { doEvents(); }
+void pumpForEngine(void*) { processPendingEvents(); }
 
 void messageBoxForEngine(void*, const char* text, const char* caption, uint32_t style) {
-    MsgIcon icon = MsgIcon::None;
-    if ((style & 0xF0u) == ZV_MB_ICONERROR) icon = MsgIcon::Critical;
-    else if ((style & 0xF0u) == ZV_MB_ICONINFORMATION) icon = MsgIcon::Information;
-    msgBox(text ? text : "", MsgButtons::Ok, caption ? caption : "", icon);
+    MessageIcon icon = MessageIcon::None;
+    if ((style & 0xF0u) == ZV_MB_ICONERROR) icon = MessageIcon::Critical;
+    else if ((style & 0xF0u) == ZV_MB_ICONINFORMATION) icon = MessageIcon::Information;
+    showMessage(text ? text : "", MessageButtons::Ok, caption ? caption : "", icon);
 }
 
 }  // namespace
 
-void doEvents() {
+void processPendingEvents() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);

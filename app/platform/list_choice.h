@@ -16,7 +16,7 @@ inline QListWidgetItem* chosenItem(const QListWidget* list) {
 
 // Runs handler (wrap it in zv::guardedSlot) whenever the choice changes.
 template <class Handler>
-void onListClick(QListWidget* list, QObject* context, Handler handler) {
+void connectChoiceChanged(QListWidget* list, QObject* context, Handler handler) {
     QObject::connect(list, &QListWidget::itemSelectionChanged, context, handler);
 }
 

@@ -10,53 +10,53 @@
 namespace zv {
 namespace {
 
-QMessageBox::StandardButtons qtButtons(MsgButtons buttons) {
+QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
     switch (buttons) {
-        case MsgButtons::Ok: return QMessageBox::Ok;
-        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MsgButtons::AbortRetryIgnore:
+        case MessageButtons::Ok: return QMessageBox::Ok;
+        case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::AbortRetryIgnore:
             return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-        case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon qtIcon(MsgIcon icon) {
+QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
-        case MsgIcon::None: return QMessageBox::NoIcon;
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
+        case MessageIcon::None: return QMessageBox::NoIcon;
+        case MessageIcon::Critical: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Exclamation: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
 
-MsgResult fromQt(int button, MsgButtons buttons) {
+MessageResult fromQt(int button, MessageButtons buttons) {
     switch (button) {
-        case QMessageBox::Ok: return MsgResult::Ok;
-        case QMessageBox::Cancel: return MsgResult::Cancel;
-        case QMessageBox::Abort: return MsgResult::Abort;
-        case QMessageBox::Retry: return MsgResult::Retry;
-        case QMessageBox::Ignore: return MsgResult::Ignore;
-        case QMessageBox::Yes: return MsgResult::Yes;
-        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Ok: return MessageResult::Ok;
+        case QMessageBox::Cancel: return MessageResult::Cancel;
+        case QMessageBox::Abort: return MessageResult::Abort;
+        case QMessageBox::Retry: return MessageResult::Retry;
+        case QMessageBox::Ignore: return MessageResult::Ignore;
+        case QMessageBox::Yes: return MessageResult::Yes;
+        case QMessageBox::No: return MessageResult::No;
         default: break;
     }
     // Closed by the window's close box.
     switch (buttons) {
-        case MsgButtons::Ok: return MsgResult::Ok;
-        case MsgButtons::AbortRetryIgnore: return MsgResult::Ignore;
-        case MsgButtons::YesNo: return MsgResult::No;
-        default: return MsgResult::Cancel;
+        case MessageButtons::Ok: return MessageResult::Ok;
+        case MessageButtons::AbortRetryIgnore: return MessageResult::Ignore;
+        case MessageButtons::YesNo: return MessageResult::No;
+        default: return MessageResult::Cancel;
     }
 }
 
 class QtMessagePresenter final : public MessagePresenter {
 public:
-    MsgResult present(const MessageRequest& request) override {
+    MessageResult present(const MessageRequest& request) override {
         QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
                         qtButtons(request.buttons));
         box.setTextFormat(Qt::PlainText);  // stored and user texts are never markup
@@ -76,13 +76,13 @@ MessagePresenter& messagePresenter() {
 
 void setMessagePresenter(MessagePresenter* presenter) { replacement = presenter; }
 
-MsgResult msgBox(const std::string& text, MsgButtons buttons, const std::string& caption,
-                 MsgIcon icon) {
+MessageResult showMessage(const std::string& text, MessageButtons buttons, const std::string& caption,
+                 MessageIcon icon) {
     MessageRequest request{text, caption, buttons, icon};
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
         return messagePresenter().present(request);
-    MsgResult result = MsgResult::Ok;
+    MessageResult result = MessageResult::Ok;
     QMetaObject::invokeMethod(
         app, [&] { result = messagePresenter().present(request); }, Qt::BlockingQueuedConnection);
     return result;

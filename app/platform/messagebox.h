@@ -6,16 +6,16 @@
 
 namespace zv {
 
-enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-enum class MsgIcon { None, Critical, Question, Exclamation, Information };
-enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 
 // Texts are Windows-1252 bytes, as every program text; lines are separated by CR LF.
 struct MessageRequest {
     std::string text;
     std::string caption;
-    MsgButtons buttons = MsgButtons::Ok;
-    MsgIcon icon = MsgIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
 };
 
 class MessagePresenter {
@@ -23,7 +23,7 @@ public:
     virtual ~MessagePresenter() = default;
     // Shows the message and returns the button chosen. Closing the box without a choice answers
     // Cancel where there is one, else the first button's answer.
-    virtual MsgResult present(const MessageRequest& request) = 0;
+    virtual MessageResult present(const MessageRequest& request) = 0;
 };
 
 // The caption boxes get when none is given (the program's title).
@@ -36,7 +36,7 @@ void setMessagePresenter(MessagePresenter* presenter);
 
 // Shows a box through the presenter in use (from any thread: other threads wait for the UI
 // thread to answer).
-MsgResult msgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
-                 const std::string& caption = kProgramTitle, MsgIcon icon = MsgIcon::None);
+MessageResult showMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+                 const std::string& caption = kProgramTitle, MessageIcon icon = MessageIcon::None);
 
 }  // namespace zv

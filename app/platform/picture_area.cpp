@@ -17,7 +17,7 @@ PictureArea::PictureArea(QWidget* parent) : QLabel(parent) { setMouseTracking(tr
 void PictureArea::mousePressEvent(QMouseEvent* event) {
     pressedInside_ = true;
     QPoint p = event->position().toPoint();
-    if (onMouseDown) onMouseDown({buttonBits(event->button()), p.x(), p.y()});
+    if (onPressed) onPressed({buttonBits(event->button()), p.x(), p.y()});
     event->accept();
 }
 
@@ -25,14 +25,14 @@ void PictureArea::mouseReleaseEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     bool click = pressedInside_ && rect().contains(p) && event->button() == Qt::LeftButton;
     pressedInside_ = false;
-    if (onMouseUp) onMouseUp({buttonBits(event->button()), p.x(), p.y()});
-    if (click && onClick) onClick();
+    if (onReleased) onReleased({buttonBits(event->button()), p.x(), p.y()});
+    if (click && onClicked) onClicked();
     event->accept();
 }
 
 void PictureArea::mouseMoveEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
-    if (onMouseMove) onMouseMove({buttonBits(event->buttons()), p.x(), p.y()});
+    if (onMoved) onMoved({buttonBits(event->buttons()), p.x(), p.y()});
     event->accept();
 }
 

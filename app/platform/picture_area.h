@@ -21,10 +21,10 @@ class PictureArea : public QLabel {
 public:
     explicit PictureArea(QWidget* parent = nullptr);
 
-    std::function<void(const PointerEvent&)> onMouseDown;
-    std::function<void(const PointerEvent&)> onMouseUp;
-    std::function<void(const PointerEvent&)> onMouseMove;
-    std::function<void()> onClick;
+    std::function<void(const PointerEvent&)> onPressed;
+    std::function<void(const PointerEvent&)> onReleased;
+    std::function<void(const PointerEvent&)> onMoved;
+    std::function<void()> onClicked;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

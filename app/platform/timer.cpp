@@ -8,9 +8,9 @@ namespace zv {
 
 Timer::Timer(QObject* parent, std::string module, std::string name, int intervalMs, bool enabled)
     : QObject(parent),
-      module_(std::move(module)),
+      ownerName_(std::move(module)),
       name_(std::move(name)),
-      procedure_(name_ + "_Timer"),
+      handlerName_(name_ + "_Timer"),
       interval_(intervalMs),
       enabled_(enabled) {
     timer_.setTimerType(Qt::PreciseTimer);
@@ -18,7 +18,7 @@ Timer::Timer(QObject* parent, std::string module, std::string name, int interval
     restart();
 }
 
-void Timer::onTimer(std::function<void()> handler) { handler_ = std::move(handler); }
+void Timer::setTickHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
 void Timer::setEnabled(bool on) {
     enabled_ = on;
@@ -38,7 +38,7 @@ void Timer::restart() {
 
 void Timer::tick() {
     if (!handler_) return;
-    guarded(module_, procedure_, handler_);
+    guarded(ownerName_, handlerName_, handler_);
 }
 
 }  // namespace zv

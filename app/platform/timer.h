@@ -17,7 +17,7 @@ public:
     // handler is reported as "<name>_Timer".
     Timer(QObject* parent, std::string module, std::string name, int intervalMs, bool enabled);
 
-    void onTimer(std::function<void()> handler);
+    void setTickHandler(std::function<void()> handler);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -32,9 +32,9 @@ private:
     void tick();
 
     QTimer timer_;
-    std::string module_;
+    std::string ownerName_;
     std::string name_;
-    std::string procedure_;
+    std::string handlerName_;
     int interval_;
     bool enabled_;
     std::function<void()> handler_;

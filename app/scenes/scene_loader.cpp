@@ -18,27 +18,27 @@ std::optional<std::string> sceneValue(std::string_view sceneText, std::string_vi
 
 namespace Module1 {
 
-void LoadScene() {
-    auto& v = vars();
-    v.CurrentSceneText.clear();
-    if (zv::isSafeFileName(v.CurrentSceneName))
-        zv::readWholeFile(dataPath("Scenes\\" + v.CurrentSceneName + ".scn"), v.CurrentSceneText);
+void loadScene() {
+    auto& v = programState();
+    v.currentSceneText.clear();
+    if (zv::isSafeFileName(v.currentSceneName))
+        zv::readWholeFile(dataPath("Scenes\\" + v.currentSceneName + ".scn"), v.currentSceneText);
     // Pictures, frame sets, sounds and timings of the scene are the scene player's; here the
     // scene brings its personality and skin.
-    std::optional<std::string> personality = zv::sceneValue(v.CurrentSceneText, "Associated=");
-    v.SceneHasPersonality = personality && !personality->empty();
-    if (v.SceneHasPersonality) {
+    std::optional<std::string> personality = zv::sceneValue(v.currentSceneText, "Associated=");
+    v.sceneHasPersonality = personality && !personality->empty();
+    if (v.sceneHasPersonality) {
         // A memory that cannot be read leaves the personality in use in place.
         if (std::optional<std::string> memory = readMemoryToLoad(*personality)) {
-            v.PersonalityName = *personality;
-            v.PersonalityFileText = *memory;
-            v.MemoryText = *memory;
-            LoadPersonalitySub(v.MemoryText);
+            v.personalityName = *personality;
+            v.memoryFileText = *memory;
+            v.memoryText = *memory;
+            loadPersonality(v.memoryText);
         }
     }
-    std::optional<std::string> skin = zv::sceneValue(v.CurrentSceneText, "Skin=");
-    v.SceneHasSkin = skin && !skin->empty();
-    if (v.SceneHasSkin) sceneManager().ChooseSkin(*skin);
+    std::optional<std::string> skin = zv::sceneValue(v.currentSceneText, "Skin=");
+    v.sceneHasSkin = skin && !skin->empty();
+    if (v.sceneHasSkin) scenesPanel().applySkin(*skin);
 }
 
 }  // namespace Module1

@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace Module1 {
-void LoadScene();
+void loadScene();
 }
 
 namespace zv {

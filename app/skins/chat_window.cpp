@@ -26,21 +26,21 @@ ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinim
     background.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
     setPalette(background);
     setAutoFillBackground(true);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setReadOnly(true);
-    Text2 = new QPlainTextEdit(this);
-    Image1 = clickArea(this, "_");
-    Image2 = clickArea(this, "X");
-    Image3 = clickArea(this, "R");
-    Image4 = new zv::PictureArea(this);
-    Image5 = clickArea(this, kPauseCaption);
-    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
-    Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
-    Image3->onClick = zv::guardedSlot(kName, "Image3_Click", [this] { Image3_Click(); });
-    Image5->onClick = zv::guardedSlot(kName, "Image5_Click", [this] { Image5_Click(); });
+    repliesBox = new QPlainTextEdit(this);
+    repliesBox->setReadOnly(true);
+    inputBox = new QPlainTextEdit(this);
+    minimizePicture = clickArea(this, "_");
+    closePicture = clickArea(this, "X");
+    replaceReplyPicture = clickArea(this, "R");
+    thinkingPicture = new zv::PictureArea(this);
+    pausePicture = clickArea(this, kPauseCaption);
+    minimizePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onMinimizeClicked(); });
+    closePicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onCloseClicked(); });
+    replaceReplyPicture->onClicked = zv::guardedSlot(kName, "Image3_Click", [this] { onReplaceReplyClicked(); });
+    pausePicture->onClicked = zv::guardedSlot(kName, "Image5_Click", [this] { onPauseClicked(); });
     resize(7875 / 15, 4335 / 15);
     layOut();
-    zv::chat::attachChatWindowRoad(*this);
+    zv::chat::attachToChatWindow(*this);
 }
 
 void ChatWindow::resizeEvent(QResizeEvent* event) {
@@ -50,67 +50,67 @@ void ChatWindow::resizeEvent(QResizeEvent* event) {
 
 // The places a skin gives until one does (a skin sets them once, not on every resize).
 void ChatWindow::layOut() {
-    if (SkinLayout) return;
+    if (placedBySkin) return;
     const int w = width(), h = height();
-    Image1->setGeometry(w - 64, 4, 28, 22);
-    Image2->setGeometry(w - 32, 4, 28, 22);
-    Text1->setGeometry(10, 30, w - 20, (h - 30) * 3 / 5 - 10);
-    const int inputTop = Text1->geometry().bottom() + 8;
-    Image3->setGeometry(10, inputTop, 28, 24);
-    Image4->setGeometry(44, inputTop, 28, 24);
-    Image5->setGeometry(78, inputTop, 28, 24);
-    Text2->setGeometry(112, inputTop, w - 122, h - inputTop - 10);
+    minimizePicture->setGeometry(w - 64, 4, 28, 22);
+    closePicture->setGeometry(w - 32, 4, 28, 22);
+    repliesBox->setGeometry(10, 30, w - 20, (h - 30) * 3 / 5 - 10);
+    const int inputTop = repliesBox->geometry().bottom() + 8;
+    replaceReplyPicture->setGeometry(10, inputTop, 28, 24);
+    thinkingPicture->setGeometry(44, inputTop, 28, 24);
+    pausePicture->setGeometry(78, inputTop, 28, 24);
+    inputBox->setGeometry(112, inputTop, w - 122, h - inputTop - 10);
 }
 
-void ChatWindow::Form_Load() {
-    zv::quietly([this] { setWindowTitle(zv::toQt(Module1::vars().BotName)); });
+void ChatWindow::onLoad() {
+    zv::quietly([this] { setWindowTitle(zv::toQt(Module1::programState().characterName)); });
 }
 
-void ChatWindow::detachFrom(MainInterface& main) {
+void ChatWindow::detachFrom(MainWindow& main) {
     show();
     for (QWidget* control : main.chatPanelControls()) control->setVisible(false);
-    Text1->setPlainText(main.Text1->toPlainText());
-    Text2->setPlainText(main.Text2->toPlainText());
-    main.Text2->clear();
+    repliesBox->setPlainText(main.repliesBox->toPlainText());
+    inputBox->setPlainText(main.inputBox->toPlainText());
+    main.inputBox->clear();
 }
 
-void ChatWindow::Form_Unload(int16_t& cancel) {
+void ChatWindow::onUnload(int16_t& cancel) {
     (void)cancel;
     // At the exit the main window may already be gone; there is nothing to bring the chat back to.
-    MainInterface* mainWindow = zv::formIfLoaded<MainInterface>();
+    MainWindow* mainWindow = zv::formIfLoaded<MainWindow>();
     if (!mainWindow) return;
-    MainInterface& main = *mainWindow;
+    MainWindow& main = *mainWindow;
     for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
-    if (main.isVisible()) main.Text2->setFocus();
-    main.Text2->setPlainText(Text2->toPlainText());
-    main.Text1->setPlainText(Text1->toPlainText());
-    Text2->clear();
+    if (main.isVisible()) main.inputBox->setFocus();
+    main.inputBox->setPlainText(inputBox->toPlainText());
+    main.repliesBox->setPlainText(repliesBox->toPlainText());
+    inputBox->clear();
 }
 
-void ChatWindow::Image1_Click() { showMinimized(); }
+void ChatWindow::onMinimizeClicked() { showMinimized(); }
 
-void ChatWindow::Image2_Click() {
+void ChatWindow::onCloseClicked() {
     int16_t cancel = 0;
-    Form_Unload(cancel);
+    onUnload(cancel);
     hide();
 }
 
-void ChatWindow::Image3_Click() {
+void ChatWindow::onReplaceReplyClicked() {
     // The same steps as the main chat panel's R button.
-    zv::chat::chatTurn().Image5_Click();
+    zv::chat::chatTurn().onReplaceClicked();
 }
 
-void ChatWindow::Image5_Click() {
-    auto& v = Module1::vars();
-    MainInterface& main = mainInterface();
-    if (!v.AutoTalkButtonOn) {
-        if (zv::chat::MainChatControls* controls = zv::chat::mainChatControls()) Image5->setPixmap(controls->Picture6);
-        if (v.AutoTalkMode) main.Timer3->setEnabled(false);
-        v.AutoTalkButtonOn = true;
+void ChatWindow::onPauseClicked() {
+    auto& v = Module1::programState();
+    MainWindow& main = mainWindow();
+    if (!v.idleTalkPaused) {
+        if (zv::chat::MainChatControls* controls = zv::chat::mainChatControls()) pausePicture->setPixmap(controls->pausedPicture);
+        if (v.talkativeOn) main.idleTalkTimer->setEnabled(false);
+        v.idleTalkPaused = true;
     } else {
-        Image5->clear();
-        Image5->setText(kPauseCaption);
-        if (v.AutoTalkMode) main.Timer3->setEnabled(true);
-        v.AutoTalkButtonOn = false;
+        pausePicture->clear();
+        pausePicture->setText(kPauseCaption);
+        if (v.talkativeOn) main.idleTalkTimer->setEnabled(true);
+        v.idleTalkPaused = false;
     }
 }

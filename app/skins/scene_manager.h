@@ -19,53 +19,53 @@
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 
-class SceneManager : public zv::Form {
+class ScenesPanel : public zv::Form {
     Q_OBJECT
 public:
-    SceneManager();
+    ScenesPanel();
 
-    QListWidget* List1;       // scene names
-    QComboBox* Combo1;        // skin choice
-    zv::ucSlider* ucSlider1;  // skin slider (hidden), 1 to the number of skins
-    zv::ucSlider* ucSlider2;  // skin hue 0 to 100
-    zv::ucSlider* ucSlider4;  // master volume 0 to 100
-    zv::ucSlider* ucSlider3;  // main window width in pixels, 200 to 1920
-    QCheckBox* Check3;        // scene sounds
-    QCheckBox* Check2;        // the scene's alternate or trigger picture
-    QCheckBox* Check1;        // trigger words
-    zv::PictureArea* Image3;  // scene properties
-    zv::PictureArea* Image1;  // minimise
-    zv::PictureArea* Image2;  // close (hide)
-    QPushButton* Command6;    // steps the scene picture's size (hidden)
-    zv::Timer* Timer2;        // delay of a hue change
+    QListWidget* sceneList;       // scene names
+    QComboBox* skinChooser;        // skin choice
+    zv::Slider* skinSlider;  // skin slider (hidden), 1 to the number of skins
+    zv::Slider* hueSlider;  // skin hue 0 to 100
+    zv::Slider* volumeSlider;  // master volume 0 to 100
+    zv::Slider* windowSizeSlider;  // main window width in pixels, 200 to 1920
+    QCheckBox* sceneSoundsCheck;        // scene sounds
+    QCheckBox* alternatePictureCheck;        // the scene's alternate or trigger picture
+    QCheckBox* triggerWordsCheck;        // trigger words
+    zv::PictureArea* propertiesPicture;  // scene properties
+    zv::PictureArea* minimizePicture;  // minimise
+    zv::PictureArea* closePicture;  // close (hide)
+    QPushButton* scenePictureSizeButton;    // steps the scene picture's size (hidden)
+    zv::Timer* hueChangeTimer;        // delay of a hue change
 
     // The skin names offered, in the order of Combo1.
-    std::vector<std::string> SkinNames;
+    std::vector<std::string> skinNames;
     // The current skin's window pictures (empty when the skin has none) and the hue they carry.
-    std::string MainWindowImageFile, ChatWindowImageFile, SceneWindowImageFile, ConsoleBorderImageFile;
-    int LastSkinHue = 0;
+    std::string mainWindowImageFile, chatWindowImageFile, panelImageFile, consoleBorderImageFile;
+    int skinHue = 0;
 
-    void List1_Click();
+    void onSceneChosen();
     // Loads the scene named by CurrentSceneName and updates the trigger-word switch.
-    void LoadSMScene();
-    void Check1_Click();
-    void Check3_Click();
-    void Combo1_Click();
-    void Image1_Click();
-    void Image2_Click();
-    void Image3_Click();
-    void ucSlider1_MouseUp();
-    void ucSlider3_Change();
-    void ucSlider3_MouseUp();
-    void ucSlider4_Change();
+    void loadChosenScene();
+    void onTriggerWordsToggled();
+    void onSceneSoundsToggled();
+    void onSkinChosen();
+    void onMinimizeClicked();
+    void onCloseClicked();
+    void onPropertiesClicked();
+    void onSkinSliderReleased();
+    void onWindowSizeChanged();
+    void onWindowSizeReleased();
+    void onVolumeChanged();
 
     // Applies the skin of that name (Skins\<name>.skn).
-    void ChooseSkin(const std::string& skinName);
+    void applySkin(const std::string& skinName);
     // Applies the main window's part of the chosen skin again at the window's current size.
-    void ResetSkinForResize();
+    void refitSkinToWindowSize();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -77,10 +77,10 @@ private:
     void showWindowPicture(const std::string& file);
 
     std::vector<QLabel*> captions_;
-    QImage picture_;
+    QImage panelPicture_;
 };
 
-SceneManager& sceneManager();
+ScenesPanel& scenesPanel();
 
 namespace zv {
 // The main window's size for a width in pixels (height = width / 1.325), and the scene picture's

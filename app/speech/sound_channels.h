@@ -5,5 +5,5 @@
 
 namespace Module1 {
 // A negative channel closes every channel; 0 to 7 stops that channel.
-void StopSound(int16_t channel);
+void stopSound(int16_t channel);
 }  // namespace Module1

@@ -49,7 +49,7 @@ std::vector<ExitStep> exitScriptTick(int tick) {
         case 8:
             return {{A::MainStatus, "Goodbye..."}, {A::SaveSettings, {}}, {A::ChatStatus, "Goodbye..."}};
         case 9:
-            return {{A::StopSounds, {}}, {A::UnloadAllForms, {}}};
+            return {{A::StopSounds, {}}, {A::UnloadAllWindows, {}}};
         default:
             return {};
     }

@@ -19,7 +19,7 @@ enum class ExitAction {
     SavePersonality,
     SaveSettings,
     StopSounds,
-    UnloadAllForms,
+    UnloadAllWindows,
 };
 
 struct ExitStep {

@@ -58,41 +58,41 @@ QImage introBackground(QSize size, QRect checkBox, QRect continueArea) {
 }
 }  // namespace
 
-Intro& intro() { return zv::form<Intro>(); }
+IntroWindow& introWindow() { return zv::form<IntroWindow>(); }
 
-Intro::Intro() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setWindowTitle("Intro");
     setFixedSize(5625 / 15, 4755 / 15);
-    Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(twips(240, 705, 5130, 3060));
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1->setReadOnly(true);
+    introTextBox = new QPlainTextEdit(this);
+    introTextBox->setGeometry(twips(240, 705, 5130, 3060));
+    introTextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    introTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    introTextBox->setReadOnly(true);
     QFont font("Sans Serif");
     font.setPointSizeF(9.75);
     font.setBold(true);
-    Text1->setFont(font);
-    Check1 = new QCheckBox(this);
-    Check1->setGeometry(twips(540, 4185, 180, 195).adjusted(0, 0, 2, 2));
-    QPalette pink = Check1->palette();
+    introTextBox->setFont(font);
+    dontShowAgainCheck = new QCheckBox(this);
+    dontShowAgainCheck->setGeometry(twips(540, 4185, 180, 195).adjusted(0, 0, 2, 2));
+    QPalette pink = dontShowAgainCheck->palette();
     pink.setColor(QPalette::Window, QColor(0xFF, 0x80, 0xFF));
-    Check1->setPalette(pink);
-    Check1->setAutoFillBackground(true);
-    Image1 = new zv::PictureArea(this);
-    Image1->setGeometry(twips(3195, 3945, 2175, 735));
-    Image1->setCursor(Qt::PointingHandCursor);
-    background_ = introBackground(size(), Check1->geometry(), Image1->geometry());
+    dontShowAgainCheck->setPalette(pink);
+    dontShowAgainCheck->setAutoFillBackground(true);
+    continuePicture = new zv::PictureArea(this);
+    continuePicture->setGeometry(twips(3195, 3945, 2175, 735));
+    continuePicture->setCursor(Qt::PointingHandCursor);
+    background_ = introBackground(size(), dontShowAgainCheck->geometry(), continuePicture->geometry());
     zv::shapeWindow(this, background_);
-    connect(Check1, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { Check1_Click(); }));
-    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
+    connect(dontShowAgainCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onDontShowAgainToggled(); }));
+    continuePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onContinueClicked(); });
 }
 
-void Intro::paintEvent(QPaintEvent*) {
+void IntroWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, background_);
 }
 
-void Intro::Form_Load() {
+void IntroWindow::onLoad() {
     // Nothing here is reported: without the file the box stays empty.
     zv::quietly([this] {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -104,16 +104,16 @@ void Intro::Form_Load() {
         if (path.empty() || !zv::readWholeFile(path, text)) return;
         QString shown = zv::toQt(text);
         shown.replace("\r\n", "\n");
-        Text1->setPlainText(shown);
+        introTextBox->setPlainText(shown);
     });
 }
 
-void Intro::Check1_Click() { Module1::vars().IntroOn = !Check1->isChecked(); }
+void IntroWindow::onDontShowAgainToggled() { Module1::programState().introOn = !dontShowAgainCheck->isChecked(); }
 
-void Intro::Image1_Click() {
+void IntroWindow::onContinueClicked() {
     // Disabled first: a second click while the program sets up reaches nothing.
-    Image1->setEnabled(false);
-    Module1::LoadSettings();
-    mainInterface().show();
+    continuePicture->setEnabled(false);
+    Module1::loadAtStartup();
+    mainWindow().show();
     hide();
 }

@@ -11,26 +11,26 @@
 #include "platform/picture_area.h"
 #include "skins/window_shape.h"
 
-class Intro : public zv::Form {
+class IntroWindow : public zv::Form {
     Q_OBJECT
 public:
-    Intro();
-    QPlainTextEdit* Text1;    // the intro text
-    QCheckBox* Check1;        // ticked: do not show the intro at later starts
-    zv::PictureArea* Image1;  // continue
+    IntroWindow();
+    QPlainTextEdit* introTextBox;    // the intro text
+    QCheckBox* dontShowAgainCheck;        // ticked: do not show the intro at later starts
+    zv::PictureArea* continuePicture;  // continue
 
-    void Check1_Click();
-    void Image1_Click();
+    void onDontShowAgainToggled();
+    void onContinueClicked();
 
     // The background picture; its magenta pixels lie outside the window.
     const QImage& background() const { return background_; }
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage background_;
 };
 
-Intro& intro();
+IntroWindow& introWindow();

@@ -80,161 +80,161 @@ void setFontSize(QPlainTextEdit* box, double points) {
 
 }  // namespace
 
-void LoadSettings() {
-    auto& v = vars();
-    MainInterface& main = mainInterface();
+void loadAtStartup() {
+    auto& v = programState();
+    MainWindow& main = mainWindow();
 
     // A. Rest values.
-    quietly([&] { v.BlinkFrame = 1; });
+    quietly([&] { v.blinkFrame = 1; });
     quietly([&] {
         if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
             const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
             if (!ball.isNull())
-                for (int i = 1; i <= 5; ++i) main.EasyButton[i]->setPicture(ball);
+                for (int i = 1; i <= 5; ++i) main.ballButtons[i]->setPicture(ball);
         }
         if (dataFileExists("Sounds\\MagicBall\\twang1.wav"))
-            for (int i = 1; i <= 5; ++i) v.BallSoundName[i] = "twang1";
-        BallProps& balls = ballProps();
-        balls.Check2->setChecked(true);
-        balls.Check7->setChecked(true);
-        v.BallSoundsOn = true;
-        v.BallCount = 1;
-        balls.Option[1]->setChecked(true);
+            for (int i = 1; i <= 5; ++i) v.ballSoundNames[i] = "twang1";
+        MagicBallWindow& balls = magicBallWindow();
+        balls.bounceCheck->setChecked(true);
+        balls.ballSoundsCheck->setChecked(true);
+        v.ballSoundsOn = true;
+        v.ballCount = 1;
+        balls.ballCountOptions[1]->setChecked(true);
     });
     quietly([&] {
         zv::setOutputGain(0xFFFF, 0xFFFF);
-        sceneManager().ucSlider4->setValue(100);
+        scenesPanel().volumeSlider->setValue(100);
     });
     quietly([&] {
-        POptions& options = pOptions();
-        options.ucSlider4->setValue(10);
-        options.ucSlider4_Change();  // the window's load may already have placed it at 10
+        OptionsWindow& options = optionsWindow();
+        options.questionFrequencySlider->setValue(10);
+        options.onQuestionFrequencyChanged();  // the window's load may already have placed it at 10
     });
     quietly([&] {
-        v.CurrentSpeaker = "User";
-        v.BlinkState = v.UserBlinkState = v.MiscAnimState = v.MainAnimState = "Open";
-        v.MiscAnimFrame = 0;
-        v.MainAnimFrame = 0;
-        v.Recursion = 1;
+        v.currentSpeaker = "User";
+        v.blinkState = v.userBlinkState = v.sideAnimationState = v.mainAnimationState = "Open";
+        v.sideAnimationFrame = 0;
+        v.mainAnimationFrame = 0;
+        v.recursionLevel = 1;
     });
 
     // B. Whole files.
-    quietly([&] { v.MobyText = readData("Data\\Mobypos.txt"); });
+    quietly([&] { v.dictionaryText = readData("Data\\Mobypos.txt"); });
     quietly([&] {
         std::optional<std::string> text = zv::readSettingsFileChecked(dataPath("Data\\Settings.dat"));
-        v.SettingsFileUnreadable = !text;
-        v.SettingsFileText = text.value_or(std::string());
+        v.settingsFileUnreadable = !text;
+        v.settingsText = text.value_or(std::string());
     });
-    quietly([&] { iSay().ListISays(); });
-    quietly([&] { spellchecker().ListSpellCheker(); });
-    const std::string& settings = v.SettingsFileText;
+    quietly([&] { replyRulesWindow().reloadRules(); });
+    quietly([&] { spellingCorrectionsWindow().reloadCorrections(); });
+    const std::string& settings = v.settingsText;
 
     // C. Settings. The variables are read first; the windows then show them, each control's
     // handler running as it is set.
-    quietly([&] { zv::readSettingsInto(settings, v, v.DataRoot); });
-    quietly([&] { sceneManager().Check3->setChecked(v.SoundOn); });
+    quietly([&] { zv::readSettingsInto(settings, v, v.dataFolder); });
+    quietly([&] { scenesPanel().sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
     quietly([&] {
-        v.CurrentSceneText.clear();
-        if (zv::isSafeFileName(v.CurrentSceneName))
-            v.CurrentSceneText = readData("Scenes\\" + v.CurrentSceneName + ".scn");
-        v.SceneHasPersonality = v.CurrentSceneText.find("Associated=") != std::string::npos;
+        v.currentSceneText.clear();
+        if (zv::isSafeFileName(v.currentSceneName))
+            v.currentSceneText = readData("Scenes\\" + v.currentSceneName + ".scn");
+        v.sceneHasPersonality = v.currentSceneText.find("Associated=") != std::string::npos;
     });
     quietly([&] {
-        if (!v.SceneHasPersonality)
-            if (auto name = zv::settingsValue(settings, "Personality=")) v.PersonalityName = *name;
+        if (!v.sceneHasPersonality)
+            if (auto name = zv::settingsValue(settings, "Personality=")) v.personalityName = *name;
     });
-    POptions& options = pOptions();
+    OptionsWindow& options = optionsWindow();
     // The learning box follows the stored value, so a stored 0 keeps learning off; it is ticked
     // exactly when the engine will be told to learn.
     quietly([&] {
         if (zv::settingsValue(settings, "Learning="))
-            options.Check4->setChecked(zv::numberValue(v.LearningSetting) == 1.0);
+            options.learningCheck->setChecked(zv::numberValue(v.learningSetting) == 1.0);
     });
     quietly([&] {
-        if (v.TeachingOn) options.Check9->setChecked(true);
+        if (v.askAboutUnknownWordsOn) options.teachingCheck->setChecked(true);
     });
     quietly([&] {
-        std::string user = v.UserName, bot = v.BotName, secs = v.SecsBetweenComments;
-        options.Text2->setText(zv::toQt(user));
-        options.Text1->setText(zv::toQt(bot));
-        options.Text3->setText(zv::toQt(secs));
+        std::string user = v.userName, bot = v.characterName, secs = v.secondsBetweenComments;
+        options.userNameBox->setText(zv::toQt(user));
+        options.characterNameBox->setText(zv::toQt(bot));
+        options.secondsBetweenCommentsBox->setText(zv::toQt(secs));
     });
-    quietly([&] { sceneManager().Check1->setChecked(v.AutoTrig); });
+    quietly([&] { scenesPanel().triggerWordsCheck->setChecked(v.triggerWordsOn); });
     quietly([&] {
-        if (v.ReplyMode == "2") options.Option2->setChecked(true);
-        else if (v.ReplyMode == "R") options.Option5->setChecked(true);
-        else options.Option1->setChecked(true);
+        if (v.replyMode == "2") options.twoRepliesOption->setChecked(true);
+        else if (v.replyMode == "R") options.randomRepliesOption->setChecked(true);
+        else options.oneReplyOption->setChecked(true);
     });
     quietly([&] {
-        if (v.ChatWithUserVoice) options.Check1->setChecked(true);
+        if (v.userVoiceOn) options.chatWithUserVoiceCheck->setChecked(true);
     });
     quietly([&] {
         if (!zv::settingsHasLine(settings, "Talkative=True")) return;
-        v.AutoTalkMode = true;
-        v.CurrentSpeaker = "User";
-        main.Timer3->setEnabled(true);
-        options.Check5->setChecked(true);
+        v.talkativeOn = true;
+        v.currentSpeaker = "User";
+        main.idleTalkTimer->setEnabled(true);
+        options.talkativeCheck->setChecked(true);
     });
     quietly([&] {
-        if (auto q = zv::int16Value(v.QuestFreq); q && *q <= 99) options.ucSlider4->setValue(*q);
+        if (auto q = zv::int16Value(v.questionFrequency); q && *q <= 99) options.questionFrequencySlider->setValue(*q);
     });
     quietly([&] {
-        applyStoredFont(settings, "ZuvaFont", main.Text1, chatWindow().Text1, true);
+        applyStoredFont(settings, "ZuvaFont", main.repliesBox, chatWindow().repliesBox, true);
     });
     quietly([&] {
-        applyStoredFont(settings, "UserFont", main.Text2, chatWindow().Text2, false);
+        applyStoredFont(settings, "UserFont", main.inputBox, chatWindow().inputBox, false);
     });
     quietly([&] {
-        if (v.Suggestible) options.Check8->setChecked(true);
+        if (v.suggestibleOn) options.suggestibleCheck->setChecked(true);
     });
     quietly([&] {
-        if (v.MemoryPriority == "Long") options.Option4->setChecked(true);
-        else options.Option3->setChecked(true);
+        if (v.memoryPriority == "Long") options.longMemoryOption->setChecked(true);
+        else options.shortMemoryOption->setChecked(true);
     });
     quietly([&] {
-        if (v.ECValue > 0) viriradEviv().ucSlider4->setValue(v.ECValue);
+        if (v.addOnWordDataWeight > 0) addOnDataWindow().addOnWeightSlider->setValue(v.addOnWordDataWeight);
     });
-    quietly([&] { loadPersonality().Text2->setText(QString::number(v.SavePersonalityValue)); });
+    quietly([&] { personalityChooser().autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
     quietly([&] {
-        zv::engine().SetWW3MultiplierB(&v.WordWeightValue);
-        QSignalBlocker quiet(wordWeights().ucSlider1);  // the engine has just been told
-        wordWeights().ucSlider1->setValue(v.WordWeightValue);
+        zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
+        QSignalBlocker quiet(wordWeightsWindow().weightValueSlider);  // the engine has just been told
+        wordWeightsWindow().weightValueSlider->setValue(v.wordWeightMultiplier);
     });
 
     // D. Trivial words and engine set-up.
     quietly([&] {
-        v.TrivialWordsText1 = readData("Data\\TrivialWords.dat");
-        ParseTriv(v.TrivialWordsText1, 1);
+        v.trivialWordsText1 = readData("Data\\TrivialWords.dat");
+        parseTrivialList(v.trivialWordsText1, 1);
     });
     quietly([&] {
-        v.TrivialWordsText2 = readData("Data\\TrivialWords2.dat");
-        ParseTriv(v.TrivialWordsText2, 2);
+        v.trivialWordsText2 = readData("Data\\TrivialWords2.dat");
+        parseTrivialList(v.trivialWordsText2, 2);
     });
     quietly([&] {
-        v.TrivialWordsText3 = readData("Data\\TrivialWords3.dat");
-        ParseTriv(v.TrivialWordsText3, 3);
+        v.trivialWordsText3 = readData("Data\\TrivialWords3.dat");
+        parseTrivialList(v.trivialWordsText3, 3);
     });
-    v.UseCPPEngine = true;
+    v.engineInUse = true;
     quietly([&] { zv::engine().LoadZuvaSettings(settings.c_str()); });
-    quietly([&] { zv::engine().SetTrivs1(v.TrivialWordsText1.c_str()); });
-    quietly([&] { zv::engine().SetTrivs2(v.TrivialWordsText2.c_str()); });
-    quietly([&] { zv::engine().SetTrivs3(v.TrivialWordsText3.c_str()); });
-    quietly([&] { zv::engine().SetUsersName(v.UserName.c_str()); });
-    quietly([&] { zv::engine().SetBotsName(v.BotName.c_str()); });
-    quietly([&] { zv::engine().LoadDictionary(v.MobyText.c_str()); });
-    quietly([&] { zv::engine().SetWW3Multiplier(&v.ECValue); });
+    quietly([&] { zv::engine().SetTrivs1(v.trivialWordsText1.c_str()); });
+    quietly([&] { zv::engine().SetTrivs2(v.trivialWordsText2.c_str()); });
+    quietly([&] { zv::engine().SetTrivs3(v.trivialWordsText3.c_str()); });
+    quietly([&] { zv::engine().SetUsersName(v.userName.c_str()); });
+    quietly([&] { zv::engine().SetBotsName(v.characterName.c_str()); });
+    quietly([&] { zv::engine().LoadDictionary(v.dictionaryText.c_str()); });
+    quietly([&] { zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight); });
     quietly([&] {
-        if (zv::numberValue(v.LearningSetting).value_or(0) == 1) zv::engine().LearningEnable();
+        if (zv::numberValue(v.learningSetting).value_or(0) == 1) zv::engine().LearningEnable();
         else zv::engine().LearningDisable();
     });
     quietly([&] {
-        v.ReplyBuffer.assign(800, ' ');
-        v.ReplyBuffer2.assign(800, ' ');
+        v.keptReplyBuffer.assign(800, ' ');
+        v.keptSecondReplyBuffer.assign(800, ' ');
     });
 
     // E. First run.
     if (zv::isFirstRun(settings)) {
-        quietly([&] { mindEd().LoadMindProfile("Default-3.8"); });
+        quietly([&] { mindTuningWindow().loadMindProfile("Default-3.8"); });
         quietly([&] {
             int16_t t1 = 5, t2 = 3, t3 = 1;
             zv::engine().ChangeTrivial1Value(&t1);
@@ -243,84 +243,84 @@ void LoadSettings() {
         });
         quietly([&] {
             // A stored scope that is no 16-bit number is neither sent nor changed.
-            std::optional<int16_t> number = zv::int16Value(v.Scope);
+            std::optional<int16_t> number = zv::int16Value(v.searchScope);
             if (!number) return;
             int16_t scope = *number;
             zv::engine().ChangeScopeValue(&scope);
-            v.Scope = std::to_string(scope);
+            v.searchScope = std::to_string(scope);
         });
         quietly([&] {
-            v.TrivCat1 = "5";
-            v.TrivCat2 = "3";
-            v.TrivCat3 = "1";
+            v.trivialCategory1Weight = "5";
+            v.trivialCategory2Weight = "3";
+            v.trivialCategory3Weight = "1";
         });
     }
 
     // F. Personality and add-on word data.
     quietly([&] {
-        if (v.SceneHasPersonality) return;
-        MemoryFile memory = readMemoryFile(v.PersonalityName);
+        if (v.sceneHasPersonality) return;
+        MemoryFile memory = readMemoryFile(v.personalityName);
         // A file that is there but unreadable goes on under its name with the rest of the
         // personality; only its memory file is kept from every save.
-        v.PersonalityMemoryUnreadable = memory.outcome == zv::FileRead::Unreadable;
+        v.memoryFileUnreadable = memory.outcome == zv::FileRead::Unreadable;
         switch (memory.outcome) {
-            case zv::FileRead::Done: v.PersonalityFileText = memory.text; break;
-            case zv::FileRead::Missing: zv::msgBox("Personality file is missing!"); break;
+            case zv::FileRead::Done: v.memoryFileText = memory.text; break;
+            case zv::FileRead::Missing: zv::showMessage("Personality file is missing!"); break;
             case zv::FileRead::Unreadable:
-                zv::msgBox("The memory file of " + v.PersonalityName + " could not be read. It is kept as it "
+                zv::showMessage("The memory file of " + v.personalityName + " could not be read. It is kept as it "
                            "is: nothing learnt in this run will be saved into it.");
                 break;
         }
-        v.MemoryText = v.PersonalityFileText;
+        v.memoryText = v.memoryFileText;
     });
     quietly([&] {
         int16_t none = 0;
         zv::engine().SetFractalRelType(&none);
     });
     quietly([&] {
-        if (!v.ViriradEvivOn) return;
+        if (!v.addOnWordDataOn) return;
         std::string data;
         if (!zv::readWholeFile(dataPath("Data\\tdat1.dt4"), data)) {
-            zv::msgBox("The ViriradEviv is missing! Please redownload it. Go to Menu>ViriradEviv ");
+            zv::showMessage("The ViriradEviv is missing! Please redownload it. Go to Menu>ViriradEviv ");
             int16_t none = 0;
             zv::engine().SetFractalRelType(&none);
             return;
         }
-        v.ViriradEvivText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(v.ViriradEvivText.c_str());
+        v.addOnWordDataText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
+        zv::engine().LoadWW3(v.addOnWordDataText.c_str());
         int16_t related = 1;
         zv::engine().SetFractalRelType(&related);
-        viriradEviv().Check1->setChecked(true);
+        addOnDataWindow().addOnDataCheck->setChecked(true);
     });
     quietly([&] {
-        if (!v.SceneHasPersonality) LoadPersonalitySub(v.PersonalityFileText);
+        if (!v.sceneHasPersonality) loadPersonality(v.memoryFileText);
     });
 
     // G. Voices, skin, window and first scene.
-    quietly([&] { main.SpeakLoad(); });
+    quietly([&] { main.prepareVoices(); });
     quietly([&] {
-        if (!v.SceneHasSkin) sceneManager().ChooseSkin(v.CurrentSkinName);
+        if (!v.sceneHasSkin) scenesPanel().applySkin(v.currentSkinName);
     });
-    quietly([&] { main.resize(v.SceneSize, static_cast<int>(v.SceneSize / 1.325)); });
-    quietly([&] { sceneManager().ResetSkinForResize(); });
+    quietly([&] { main.resize(v.mainWindowWidth, static_cast<int>(v.mainWindowWidth / 1.325)); });
+    quietly([&] { scenesPanel().refitSkinToWindowSize(); });
     quietly([&] {
         auto nearest = [](double pixels) { return static_cast<int>(std::lround(pixels)); };
         const double width = main.width(), height = main.height(), inner = main.contentsRect().width();
         const int picWidth = nearest(inner - 2 * (inner / 15));
-        main.MainPic->setGeometry(nearest(width / 15), nearest(height / 12), picWidth, nearest(picWidth / 1.4));
+        main.scenePicture->setGeometry(nearest(width / 15), nearest(height / 12), picWidth, nearest(picWidth / 1.4));
     });
-    quietly([&] { LoadScene(); });
-    quietly([&] { sceneManager().ucSlider3->setValue(v.SceneSize); });
-    v.StartingUp = false;
-    quietly([&] { sceneManager().show(); });
+    quietly([&] { loadScene(); });
+    quietly([&] { scenesPanel().windowSizeSlider->setValue(v.mainWindowWidth); });
+    v.startingUp = false;
+    quietly([&] { scenesPanel().show(); });
     quietly([&] {
-        v.CurrentSpeaker = "User";
-        if (!v.AutoTalkMode) v.CurrentSpeaker = "Zuva";
+        v.currentSpeaker = "User";
+        if (!v.talkativeOn) v.currentSpeaker = "Zuva";
     });
     quietly([&] {
-        if (main.Text2->font().pointSizeF() >= 35) {
-            setFontSize(main.Text2, 9.75);
-            setFontSize(chatWindow().Text2, 9.75);
+        if (main.inputBox->font().pointSizeF() >= 35) {
+            setFontSize(main.inputBox, 9.75);
+            setFontSize(chatWindow().inputBox, 9.75);
         }
     });
 
@@ -332,11 +332,11 @@ void LoadSettings() {
             zv::engine().LoadLastRawOutMessage(text.c_str());
     });
     quietly([&] {
-        QListWidget* list = sceneManager().List1;
+        QListWidget* list = scenesPanel().sceneList;
         for (int i = 0; i < list->count(); ++i)
-            if (zv::fromQt(list->item(i)->text()) == v.CurrentSceneName) v.SelectedSceneIndex = i;
+            if (zv::fromQt(list->item(i)->text()) == v.currentSceneName) v.selectedSceneRow = i;
     });
-    quietly([&] { loadPersonality().SavePersonalityTimer->setEnabled(true); });
+    quietly([&] { personalityChooser().autosaveTimer->setEnabled(true); });
 }
 
 }  // namespace Module1

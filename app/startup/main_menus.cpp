@@ -18,34 +18,34 @@
 
 namespace {
 
-using Handler = void (MainMenus::*)();
+using Handler = void (MainMenu::*)();
 
 struct ItemHandler {
-    MainMenus::Item item;
+    MainMenu::Item item;
     Handler handler;
 };
 
 const std::vector<ItemHandler>& itemTable() {
     static const std::vector<ItemHandler> table = {
-        {{"mnuMainOptions", "Main Options"}, &MainMenus::mnuMainOptions_Click},
-        {{"mnuFullscreen", "Go Fullscreen"}, &MainMenus::mnuFullscreen_Click},
-        {{"mnuPRO", "PRO"}, &MainMenus::mnuPRO_Click},
-        {{"mnuAwareness", "Awareness"}, &MainMenus::mnuAwareness_Click},
-        {{"News1", "News"}, &MainMenus::News1_Click},
-        {{"mnuZuva3D", "Zuva 3D"}, &MainMenus::mnuZuva3D_Click},
-        {{"Launch3D", "Heads 3D"}, &MainMenus::Launch3D_Click},
-        {{"mnuViriradEviv", "Virirad Eviv"}, &MainMenus::mnuViriradEviv_Click},
-        {{"mnuChoosePersonality", "Choose Personality"}, &MainMenus::mnuChoosePersonality_Click},
-        {{"mnuNewPersonality", "New Personality"}, &MainMenus::mnuNewPersonality_Click},
-        {{"mnuZuvaLand", "Dream Portal"}, &MainMenus::mnuZuvaLand_Click},
-        {{"mnuChatWindow", "Detach Chat Window"}, &MainMenus::mnuChatWindow_Click},
-        {{"mnuMagicBall", "Magic Ball"}, &MainMenus::mnuMagicBall_Click},
-        {{"ISayMenu", "I Say You Say"}, &MainMenus::ISayMenu_Click},
-        {{"mnuSpell", "SpellChecker"}, &MainMenus::mnuSpell_Click},
-        {{"mnuReadText", "Read Text File"}, &MainMenus::mnuReadText_Click},
-        {{"mnuChatLog", "Chat Log"}, &MainMenus::mnuChatLog_Click},
-        {{"mnuSceneManager", "Scene Manager"}, &MainMenus::mnuSceneManager_Click},
-        {{"mnuHelp", "Help"}, &MainMenus::mnuHelp_Click},
+        {{"mnuMainOptions", "Main Options"}, &MainMenu::onOptionsChosen},
+        {{"mnuFullscreen", "Go Fullscreen"}, &MainMenu::onFullscreenChosen},
+        {{"mnuPRO", "PRO"}, &MainMenu::onMindTuningChosen},
+        {{"mnuAwareness", "Awareness"}, &MainMenu::onAwarenessChosen},
+        {{"News1", "News"}, &MainMenu::onNewsChosen},
+        {{"mnuZuva3D", "Zuva 3D"}, &MainMenu::onRoom3dChosen},
+        {{"Launch3D", "Heads 3D"}, &MainMenu::onTalkingHead3dChosen},
+        {{"mnuViriradEviv", "Virirad Eviv"}, &MainMenu::onAddOnWordDataChosen},
+        {{"mnuChoosePersonality", "Choose Personality"}, &MainMenu::onChoosePersonalityChosen},
+        {{"mnuNewPersonality", "New Personality"}, &MainMenu::onNewPersonalityChosen},
+        {{"mnuZuvaLand", "Dream Portal"}, &MainMenu::onDreamPortalChosen},
+        {{"mnuChatWindow", "Detach Chat Window"}, &MainMenu::onDetachChatChosen},
+        {{"mnuMagicBall", "Magic Ball"}, &MainMenu::onMagicBallChosen},
+        {{"ISayMenu", "I Say You Say"}, &MainMenu::onReplyRulesChosen},
+        {{"mnuSpell", "SpellChecker"}, &MainMenu::onSpellCheckerChosen},
+        {{"mnuReadText", "Read Text File"}, &MainMenu::onReadTextFileChosen},
+        {{"mnuChatLog", "Chat Log"}, &MainMenu::onChatLogChosen},
+        {{"mnuSceneManager", "Scene Manager"}, &MainMenu::onSceneManagerChosen},
+        {{"mnuHelp", "Help"}, &MainMenu::onHelpChosen},
     };
     return table;
 }
@@ -53,15 +53,15 @@ const std::vector<ItemHandler>& itemTable() {
 // The windows of this version that the menu can show, by name.
 zv::Form* builtWindow(const std::string& name) {
     static const std::map<std::string, zv::Form& (*)()> windows = {
-        {"POptions", [] () -> zv::Form& { return pOptions(); }},
-        {"MindEd", [] () -> zv::Form& { return mindEd(); }},
-        {"ViriradEviv", [] () -> zv::Form& { return viriradEviv(); }},
-        {"LoadPersonality", [] () -> zv::Form& { return loadPersonality(); }},
-        {"BallProps", [] () -> zv::Form& { return ballProps(); }},
-        {"ISay", [] () -> zv::Form& { return iSay(); }},
-        {"Spellchecker", [] () -> zv::Form& { return spellchecker(); }},
-        {"ChatLog", [] () -> zv::Form& { return chatLog(); }},
-        {"SceneManager", [] () -> zv::Form& { return sceneManager(); }},
+        {"POptions", [] () -> zv::Form& { return optionsWindow(); }},
+        {"MindEd", [] () -> zv::Form& { return mindTuningWindow(); }},
+        {"ViriradEviv", [] () -> zv::Form& { return addOnDataWindow(); }},
+        {"LoadPersonality", [] () -> zv::Form& { return personalityChooser(); }},
+        {"BallProps", [] () -> zv::Form& { return magicBallWindow(); }},
+        {"ISay", [] () -> zv::Form& { return replyRulesWindow(); }},
+        {"Spellchecker", [] () -> zv::Form& { return spellingCorrectionsWindow(); }},
+        {"ChatLog", [] () -> zv::Form& { return chatLogWindow(); }},
+        {"SceneManager", [] () -> zv::Form& { return scenesPanel(); }},
         {"ChatWindow", [] () -> zv::Form& { return chatWindow(); }},
     };
     auto it = windows.find(name);
@@ -96,11 +96,11 @@ public:
     void load3DScene() override { windowNotAvailable("The 3D view"); }
     void initFullscreen3d() override { fullscreenNotAvailable(); }
     void loadFullScene() override { fullscreenNotAvailable(); }
-    void openBrowser(const std::string& target) override { Module1::OpenBrowser(target); }
+    void openBrowser(const std::string& target) override { Module1::openInBrowser(target); }
 
 private:
     static void fullscreenNotAvailable() {
-        Module1::vars().FullscreenOn = false;
+        Module1::programState().fullscreenOn = false;
         windowNotAvailable("Full-screen chat");
     }
 };
@@ -110,18 +110,18 @@ MainMenuServices* installedServices = nullptr;
 }  // namespace
 
 void windowNotAvailable(const std::string& caption) {
-    zv::msgBox(caption + " is not available in this version.", zv::MsgButtons::Ok, zv::kProgramTitle,
-               zv::MsgIcon::Information);
+    zv::showMessage(caption + " is not available in this version.", zv::MessageButtons::Ok, zv::kProgramTitle,
+               zv::MessageIcon::Information);
 }
 
-MainMenus& mainMenus() { return zv::form<MainMenus>(); }
+MainMenu& mainMenu() { return zv::form<MainMenu>(); }
 
-MainMenus::MainMenus() : zv::Form("MainMenus") {
+MainMenu::MainMenu() : zv::Form("MainMenus") {
     setWindowTitle("menus");
-    Menu1 = new zv::DynamicPopupMenu(this);
+    popupMenu = new zv::DynamicPopupMenu(this);
 }
 
-const std::vector<MainMenus::Item>& MainMenus::menuItems() {
+const std::vector<MainMenu::Item>& MainMenu::menuItems() {
     static const std::vector<Item> items = [] {
         std::vector<Item> list;
         for (const ItemHandler& h : itemTable()) list.push_back(h.item);
@@ -130,20 +130,20 @@ const std::vector<MainMenus::Item>& MainMenus::menuItems() {
     return items;
 }
 
-void MainMenus::setServices(MainMenuServices* services) { installedServices = services; }
+void MainMenu::setServices(MainMenuServices* services) { installedServices = services; }
 
-MainMenuServices& MainMenus::services() {
+MainMenuServices& MainMenu::services() {
     static ProgramMenuServices program;
     return installedServices ? *installedServices : program;
 }
 
-void MainMenus::popupMenu1() {
+void MainMenu::popUp() {
     std::string list;
     for (const Item& item : menuItems()) list += (list.empty() ? "" : ",") + std::string(item.caption);
-    runItem(Menu1->Popup(list));
+    runItem(popupMenu->chooseFrom(list));
 }
 
-void MainMenus::runItem(const std::string& caption) {
+void MainMenu::runItem(const std::string& caption) {
     for (const ItemHandler& h : itemTable()) {
         if (caption != h.item.caption) continue;
         zv::guarded("MainMenus", std::string(h.item.name) + "_Click", [this, &h] { (this->*h.handler)(); });
@@ -151,67 +151,67 @@ void MainMenus::runItem(const std::string& caption) {
     }
 }
 
-void MainMenus::mnuMainOptions_Click() { services().show("POptions"); }
+void MainMenu::onOptionsChosen() { services().show("POptions"); }
 
-void MainMenus::mnuFullscreen_Click() {
-    auto& v = Module1::vars();
-    Module3D::vars().RenderLoopOn = false;
-    v.FullscreenOn = true;
-    if (v.DoNotShowFullscreenInfo) {
-        if (Module3D::vars().Engine3DReady) services().loadFullScene();
+void MainMenu::onFullscreenChosen() {
+    auto& v = Module1::programState();
+    Module3D::threeDState().renderLoopOn = false;
+    v.fullscreenOn = true;
+    if (v.hideFullscreenInfo) {
+        if (Module3D::threeDState().engineReady) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
         services().show("FullScreenInfo");
     }
 }
 
-void MainMenus::mnuPRO_Click() { services().show("MindEd"); }
-void MainMenus::mnuAwareness_Click() { services().show("Awareness"); }
-void MainMenus::News1_Click() { services().show("ZuvaNews"); }
+void MainMenu::onMindTuningChosen() { services().show("MindEd"); }
+void MainMenu::onAwarenessChosen() { services().show("Awareness"); }
+void MainMenu::onNewsChosen() { services().show("ZuvaNews"); }
 
-void MainMenus::mnuZuva3D_Click() {
-    if (!Module1::vars().StartupDone) return;
-    auto& d = Module3D::vars();
+void MainMenu::onRoom3dChosen() {
+    if (!Module1::programState().startupDone) return;
+    auto& d = Module3D::threeDState();
     services().show("Zuva3D");
-    d.Scene3DMode = "zuva3d";
-    d.RenderLoopOn = true;
-    if (!d.Scene3DStarted) services().load3DScene();
+    d.viewToStart = "zuva3d";
+    d.renderLoopOn = true;
+    if (!d.viewStarted) services().load3DScene();
 }
 
-void MainMenus::Launch3D_Click() {
-    if (!Module1::vars().StartupDone) return;
-    auto& d = Module3D::vars();
+void MainMenu::onTalkingHead3dChosen() {
+    if (!Module1::programState().startupDone) return;
+    auto& d = Module3D::threeDState();
     services().show("Options3D", "Main3d");
     services().show("Main3d");
     services().show("ChatWindow", "Main3d");
-    d.Scene3DMode = "mainmenu";
-    d.RenderLoopOn = true;
+    d.viewToStart = "mainmenu";
+    d.renderLoopOn = true;
     services().load3DScene();
 }
 
-void MainMenus::mnuViriradEviv_Click() { services().show("ViriradEviv"); }
-void MainMenus::mnuChoosePersonality_Click() { services().show("LoadPersonality"); }
-void MainMenus::mnuNewPersonality_Click() { services().show("NewPers"); }
+void MainMenu::onAddOnWordDataChosen() { services().show("ViriradEviv"); }
+void MainMenu::onChoosePersonalityChosen() { services().show("LoadPersonality"); }
+void MainMenu::onNewPersonalityChosen() { services().show("NewPers"); }
 
-void MainMenus::mnuZuvaLand_Click() {
-    if (!Module1::vars().StartupDone) return;
-    auto& d = Module3D::vars();
-    zv::msgBox("ZuvaLand v1.01");
+void MainMenu::onDreamPortalChosen() {
+    if (!Module1::programState().startupDone) return;
+    auto& d = Module3D::threeDState();
+    zv::showMessage("ZuvaLand v1.01");
     services().show("SubMind");
-    d.Scene3DMode = "zuvaland";
-    d.RenderLoopOn = true;
-    if (!d.Scene3DStarted) services().load3DScene();
+    d.viewToStart = "zuvaland";
+    d.renderLoopOn = true;
+    if (!d.viewStarted) services().load3DScene();
 }
 
-void MainMenus::mnuChatWindow_Click() {
-    MainInterface& main = mainInterface();
+void MainMenu::onDetachChatChosen() {
+    MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
     if (chat.isVisible()) {
         chat.hide();
         for (QWidget* w : main.chatPanelControls()) w->setVisible(true);
-        main.Text1->setPlainText(chat.Text1->toPlainText());
-        main.Text2->setPlainText(chat.Text2->toPlainText());
-        chat.Text2->clear();
+        main.repliesBox->setPlainText(chat.repliesBox->toPlainText());
+        main.inputBox->setPlainText(chat.inputBox->toPlainText());
+        chat.inputBox->clear();
         auto fontFrom = [](QPlainTextEdit* to, const QPlainTextEdit* from) {
             QFont font = to->font();
             font.setFamily(from->font().family());
@@ -221,20 +221,20 @@ void MainMenus::mnuChatWindow_Click() {
             p.setColor(QPalette::Text, from->palette().color(QPalette::Text));
             to->setPalette(p);
         };
-        fontFrom(chat.Text1, main.Text1);
-        fontFrom(chat.Text2, main.Text2);
+        fontFrom(chat.repliesBox, main.repliesBox);
+        fontFrom(chat.inputBox, main.inputBox);
     }
     if (!chat.isVisible()) chat.detachFrom(main);
 }
 
-void MainMenus::mnuMagicBall_Click() { services().show("BallProps"); }
-void MainMenus::ISayMenu_Click() { services().show("ISay"); }
-void MainMenus::mnuSpell_Click() { services().show("Spellchecker"); }
-void MainMenus::mnuReadText_Click() { services().show("ReadText"); }
-void MainMenus::mnuChatLog_Click() { services().show("ChatLog"); }
-void MainMenus::mnuSceneManager_Click() { services().show("SceneManager"); }
+void MainMenu::onMagicBallChosen() { services().show("BallProps"); }
+void MainMenu::onReplyRulesChosen() { services().show("ISay"); }
+void MainMenu::onSpellCheckerChosen() { services().show("Spellchecker"); }
+void MainMenu::onReadTextFileChosen() { services().show("ReadText"); }
+void MainMenu::onChatLogChosen() { services().show("ChatLog"); }
+void MainMenu::onSceneManagerChosen() { services().show("SceneManager"); }
 
-void MainMenus::mnuHelp_Click() {
+void MainMenu::onHelpChosen() {
     // The help document is a data-relative path; the browser helper joins it to the data folder.
     services().openBrowser("Docs\\Docs.html");
 }

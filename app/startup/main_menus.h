@@ -22,10 +22,10 @@ public:
     virtual void openBrowser(const std::string& target) = 0;
 };
 
-class MainMenus : public zv::Form {
+class MainMenu : public zv::Form {
     Q_OBJECT
 public:
-    MainMenus();
+    MainMenu();
 
     struct Item {
         const char* name;     // "mnuMainOptions"; the handler is name + "_Click"
@@ -34,40 +34,40 @@ public:
     // The items in menu order.
     static const std::vector<Item>& menuItems();
 
-    zv::DynamicPopupMenu* Menu1;
+    zv::DynamicPopupMenu* popupMenu;
 
     // Pops the menu up at the pointer; returns after it has closed and the chosen item ran.
-    void popupMenu1();
+    void popUp();
     // Runs the handler of the item with that caption (inside the error report); an unknown caption
     // (a dismissed menu) does nothing.
     void runItem(const std::string& caption);
 
-    void mnuMainOptions_Click();
-    void mnuFullscreen_Click();
-    void mnuPRO_Click();
-    void mnuAwareness_Click();
-    void News1_Click();
-    void mnuZuva3D_Click();
-    void Launch3D_Click();
-    void mnuViriradEviv_Click();
-    void mnuChoosePersonality_Click();
-    void mnuNewPersonality_Click();
-    void mnuZuvaLand_Click();
-    void mnuChatWindow_Click();
-    void mnuMagicBall_Click();
-    void ISayMenu_Click();
-    void mnuSpell_Click();
-    void mnuReadText_Click();
-    void mnuChatLog_Click();
-    void mnuSceneManager_Click();
-    void mnuHelp_Click();
+    void onOptionsChosen();
+    void onFullscreenChosen();
+    void onMindTuningChosen();
+    void onAwarenessChosen();
+    void onNewsChosen();
+    void onRoom3dChosen();
+    void onTalkingHead3dChosen();
+    void onAddOnWordDataChosen();
+    void onChoosePersonalityChosen();
+    void onNewPersonalityChosen();
+    void onDreamPortalChosen();
+    void onDetachChatChosen();
+    void onMagicBallChosen();
+    void onReplyRulesChosen();
+    void onSpellCheckerChosen();
+    void onReadTextFileChosen();
+    void onChatLogChosen();
+    void onSceneManagerChosen();
+    void onHelpChosen();
 
     // nullptr returns to the program's own services. The caller keeps ownership.
     static void setServices(MainMenuServices* services);
     static MainMenuServices& services();
 };
 
-MainMenus& mainMenus();
+MainMenu& mainMenu();
 
 // Tells the user that a window or tool named by caption is not part of this version yet.
 void windowNotAvailable(const std::string& caption);

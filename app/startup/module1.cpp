@@ -27,15 +27,15 @@
 
 namespace Module1 {
 
-Module1Vars& vars() {
-    static Module1Vars v;
+ProgramState& programState() {
+    static ProgramState v;
     return v;
 }
 
-void resetVarsForTests() { vars() = Module1Vars{}; }
+void resetProgramStateForTests() { programState() = ProgramState{}; }
 
 std::string dataPath(std::string_view relativePath) {
-    return zv::dataFilePath(vars().DataRoot, relativePath);
+    return zv::dataFilePath(programState().dataFolder, relativePath);
 }
 
 std::vector<std::string> listedNames(std::string_view folder, std::string_view extension) {
@@ -56,7 +56,7 @@ std::vector<std::string> listedNames(std::string_view folder, std::string_view e
 
 namespace {
 void browserUnavailable(const std::string& text) {
-    zv::msgBox(text, zv::MsgButtons::Ok, "Browser Unavailable", zv::MsgIcon::Exclamation);
+    zv::showMessage(text, zv::MessageButtons::Ok, "Browser Unavailable", zv::MessageIcon::Exclamation);
 }
 
 // The number tells a file that is not there (2) from a browser that would not start (0).
@@ -66,8 +66,8 @@ void browserFailed(int error) {
 }
 }  // namespace
 
-void OpenBrowser(const std::string& addressOrPath) {
-    zv::BrowserTarget target = zv::classifyBrowserTarget(addressOrPath, vars().DataRoot);
+void openInBrowser(const std::string& addressOrPath) {
+    zv::BrowserTarget target = zv::classifyBrowserTarget(addressOrPath, programState().dataFolder);
     switch (target.kind) {
         case zv::BrowserTargetKind::Refused:
             browserUnavailable("Only web pages (http and https) and files in the data folder are opened here; " +
@@ -85,7 +85,7 @@ void OpenBrowser(const std::string& addressOrPath) {
 
 bool Byte2Bool(uint8_t value) { return zv::byteFlag(value); }
 
-void SaveLastRawOutMessages() {
+void saveLastEngineReplies() {
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
     zv::guarded("Module1", "SaveLastRawOutMessages", [] {
         int32_t length = zv::engine().GetLastRawOutMessagesLength();
@@ -100,16 +100,16 @@ void SaveLastRawOutMessages() {
     });
 }
 
-int16_t NumberOfProcessors() {
+int16_t countProcessors() {
     unsigned n = std::thread::hardware_concurrency();
     return static_cast<int16_t>(n > 32767 ? 32767 : n);
 }
 
 bool DirExists(const std::string& path) { return zv::folderExists(path); }
 
-void UnloadAllForms(const std::string& keepName) { zv::unloadAllForms(keepName); }
+void closeAllWindowsExcept(const std::string& keepName) { zv::unloadAllForms(keepName); }
 
-std::string WindowsVersion() {
+std::string systemVersion() {
     utsname info{};
     int major = 0, minor = 0;
     if (uname(&info) == 0) std::sscanf(info.release, "%d.%d", &major, &minor);
@@ -130,20 +130,20 @@ zv::FontSpec fontOf(const QPlainTextEdit* box) {
 }
 
 void writeSettings() {
-    auto& v = vars();
-    MainInterface& main = mainInterface();
+    auto& v = programState();
+    MainWindow& main = mainWindow();
     zv::SettingsWindowValues w;
-    w.botFont = fontOf(main.Text1);
-    w.userFont = fontOf(main.Text2);
+    w.botFont = fontOf(main.repliesBox);
+    w.userFont = fontOf(main.inputBox);
     w.masterVolumeLeft = zv::outputGainLeft();
     // A window the user has closed is not brought back just to be read.
-    POptions* options = zv::formIfLoaded<POptions>();
-    w.multiThreadBoxTicked = options && options->Check7->isChecked();
-    SceneManager* scenes = zv::formIfLoaded<SceneManager>();
-    w.sceneSizeSlider = scenes ? scenes->ucSlider3->Value() : v.SceneSize;
-    v.DreamerType = zv::normalisedDreamerType(v.DreamerType);
+    OptionsWindow* options = zv::formIfLoaded<OptionsWindow>();
+    w.multiThreadBoxTicked = options && options->multiThreadingCheck->isChecked();
+    ScenesPanel* scenes = zv::formIfLoaded<ScenesPanel>();
+    w.sceneSizeSlider = scenes ? scenes->windowSizeSlider->value() : v.mainWindowWidth;
+    v.dreamerType = zv::normalisedDreamerType(v.dreamerType);
     std::string path = dataPath("Data\\Settings.dat");
-    if (v.SettingsFileUnreadable)
+    if (v.settingsFileUnreadable)
         ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path +
                                          " could not be read at start, so it is kept as it is");
     if (path.empty() || !zv::writeSettingsFile(path, zv::buildSettingsText(v, w)))
@@ -151,14 +151,14 @@ void writeSettings() {
 }
 }  // namespace
 
-void SaveSettings() {
+void saveSettings() {
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
     zv::guarded("Module1", "SaveSettings", writeSettings);
-    SaveLastRawOutMessages();
+    saveLastEngineReplies();
 }
 
 }  // namespace Module1
 
 namespace SpecialFolders {
-std::string fGetSpecialFolder(int32_t folderNumber) { return zv::specialFolder(folderNumber); }
+std::string specialFolderPath(int32_t folderNumber) { return zv::specialFolder(folderNumber); }
 }  // namespace SpecialFolders

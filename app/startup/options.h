@@ -25,65 +25,65 @@
 
 class QPlainTextEdit;
 
-class POptions : public zv::Form {
+class OptionsWindow : public zv::Form {
     Q_OBJECT
 public:
-    POptions();
+    OptionsWindow();
 
-    QLineEdit* Text1;          // the character's name
-    QLineEdit* Text2;          // the user's name
-    QComboBox* Combo1;         // the character's voice
-    QComboBox* Combo2;         // the user's voice
-    QCheckBox* Check5;         // talkative (idle talk)
-    QCheckBox* Check6;         // self talk
-    QCheckBox* Check1;         // speak the user's lines in the user's voice
-    QCheckBox* Check2;         // no voices at all
-    QLineEdit* Text3;          // seconds between comments
-    zv::ucSlider* ucSlider4;   // question frequency 0 to 99
-    QRadioButton* Option1;     // reply mode "1"
-    QRadioButton* Option2;     // reply mode "2"
-    QRadioButton* Option5;     // reply mode "R"
-    zv::PictureArea* Picture1;  // opens the awareness editor
-    zv::PictureArea* Picture2;  // opens the engine tuning window
-    QPushButton* Command1;     // the character's chat font
-    QPushButton* Command2;     // the user's chat font
-    QCheckBox* Check4;         // learning
-    QCheckBox* Check9;         // teaching
-    QLabel* Label1;            // memory size in thousands of characters
-    QWidget* Picture3;         // holds the memory-type buttons
+    QLineEdit* characterNameBox;          // the character's name
+    QLineEdit* userNameBox;          // the user's name
+    QComboBox* characterVoiceChooser;         // the character's voice
+    QComboBox* userVoiceChooser;         // the user's voice
+    QCheckBox* talkativeCheck;         // talkative (idle talk)
+    QCheckBox* selfTalkCheck;         // self talk
+    QCheckBox* chatWithUserVoiceCheck;         // speak the user's lines in the user's voice
+    QCheckBox* noVoicesCheck;         // no voices at all
+    QLineEdit* secondsBetweenCommentsBox;          // seconds between comments
+    zv::Slider* questionFrequencySlider;   // question frequency 0 to 99
+    QRadioButton* oneReplyOption;     // reply mode "1"
+    QRadioButton* twoRepliesOption;     // reply mode "2"
+    QRadioButton* randomRepliesOption;     // reply mode "R"
+    zv::PictureArea* awarenessPicture;  // opens the awareness editor
+    zv::PictureArea* mindTuningPicture;  // opens the engine tuning window
+    QPushButton* characterFontButton;     // the character's chat font
+    QPushButton* userFontButton;     // the user's chat font
+    QCheckBox* learningCheck;         // learning
+    QCheckBox* teachingCheck;         // teaching
+    QLabel* memorySizeLabel;            // memory size in thousands of characters
+    QWidget* memoryTypeFrame;         // holds the memory-type buttons
     // Built but never shown.
-    QCheckBox* Check3;          // sensor board
-    QCheckBox* Check7;          // the engine's multi-threading
-    QCheckBox* Check8;          // suggestible
-    zv::PictureArea* Picture22;  // help on the suggestible switch
-    QRadioButton* Option3;      // short memory
-    QRadioButton* Option4;      // long memory
+    QCheckBox* sensorBoardCheck;          // sensor board
+    QCheckBox* multiThreadingCheck;          // the engine's multi-threading
+    QCheckBox* suggestibleCheck;          // suggestible
+    zv::PictureArea* suggestibleHelpPicture;  // help on the suggestible switch
+    QRadioButton* shortMemoryOption;      // short memory
+    QRadioButton* longMemoryOption;      // long memory
 
-    void Check1_Click();
-    void Check2_Click();
-    void Check3_Click();
-    void Check4_Click();
-    void Check5_Click();
-    void Check6_Click();
-    void Check7_Click();
-    void Check8_Click();
-    void Check9_Click();
-    void Combo1_Click();
-    void Combo2_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Option1_Click();
-    void Option2_Click();
-    void Option5_Click();
-    void Option3_Click();
-    void Option4_Click();
-    void Picture1_Click();
-    void Picture2_Click();
-    void Picture22_Click();
-    void Text1_Change();
-    void Text2_Change();
-    void Text3_Change();
-    void ucSlider4_Change();
+    void onChatWithUserVoiceToggled();
+    void onNoVoicesToggled();
+    void onSensorBoardToggled();
+    void onLearningToggled();
+    void onTalkativeToggled();
+    void onSelfTalkToggled();
+    void onMultiThreadingToggled();
+    void onSuggestibleToggled();
+    void onTeachingToggled();
+    void onCharacterVoiceChosen();
+    void onUserVoiceChosen();
+    void onCharacterFontClicked();
+    void onUserFontClicked();
+    void onOneReplyChosen();
+    void onTwoRepliesChosen();
+    void onRandomRepliesChosen();
+    void onShortMemoryChosen();
+    void onLongMemoryChosen();
+    void onAwarenessClicked();
+    void onMindTuningClicked();
+    void onSuggestibleHelpClicked();
+    void onCharacterNameChanged();
+    void onUserNameChanged();
+    void onSecondsBetweenCommentsChanged();
+    void onQuestionFrequencyChanged();
 
     // What the font dialog gives back: the font with its underline and strikethrough, and the
     // colour. nullopt when the user cancels.
@@ -98,8 +98,8 @@ public:
     static std::function<int16_t()>& processorCount();
 
 protected:
-    void Form_Load() override;
-    void Form_Unload(int16_t& cancel) override;
+    void onLoad() override;
+    void onUnload(int16_t& cancel) override;
 
 private:
     void chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox);
@@ -108,7 +108,7 @@ private:
     bool dialogStrikeOut_ = false;
 };
 
-POptions& pOptions();
+OptionsWindow& optionsWindow();
 
 namespace zv {
 

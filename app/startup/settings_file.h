@@ -36,64 +36,64 @@ struct RunNumberValue {
 };
 
 // The program-wide variables the settings file stores, with their values at program start.
-struct SettingsVariables {
-    std::string CurrentSceneName;
-    std::string PersonalityName;
-    std::string CurrentSkinName;
-    std::string ChosenSkinName;
-    bool SelfTalkMode = false;
-    std::string LearningSetting;
-    bool TeachingOn = false;
-    std::string UserName;
-    std::string BotName;
-    bool OrthrusOn = false, ChimeraOn = false, OuroborusOn = false;
-    bool AutoTalkMode = false;
-    std::string SecsBetweenComments;
-    bool AutoTrig = false;
-    int16_t ZSapi4Voice = 0, ZSapi5Voice = 0, ZSapiVers = 0;
-    int16_t USapi4Voice = 0, USapi5Voice = 0, USapiVers = 0;
-    std::string ReplyMode;
-    bool ChatWithUserVoice = false;
-    bool LibidoBehave = false, EgoBehave = false, LoveBehave = false;
-    bool IdeaBehave[10] = {};
-    std::string EgoValue, HornyValue, LoveValue;
-    std::string IdeaValue[10];
-    std::string IdeaText[10];
+struct SettingsValues {
+    std::string currentSceneName;
+    std::string personalityName;
+    std::string currentSkinName;
+    std::string chosenSkinName;
+    bool selfTalkOn = false;
+    std::string learningSetting;
+    bool askAboutUnknownWordsOn = false;
+    std::string userName;
+    std::string characterName;
+    bool keptOrthrusSwitch = false, keptChimeraSwitch = false, keptOuroborusSwitch = false;
+    bool talkativeOn = false;
+    std::string secondsBetweenComments;
+    bool triggerWordsOn = false;
+    int16_t characterVoiceModeV4 = 0, characterVoicePositionV5 = 0, characterSpeechInterface = 0;
+    int16_t userVoiceModeV4 = 0, userVoicePositionV5 = 0, userSpeechInterface = 0;
+    std::string replyMode;
+    bool userVoiceOn = false;
+    bool libidoBehaviourOn = false, egoBehaviourOn = false, loveBehaviourOn = false;
+    bool ideaBehaviourOn[10] = {};
+    std::string egoValue, libidoValue, loveValue;
+    std::string ideaValues[10];
+    std::string ideaTexts[10];
     // RelVar= .. RelVar10=: MinimumRel, MasterRel, SameWord, RelVar4..RelVar9, RelatedWord.
-    std::string MinimumRel, MasterRel, SameWord;
-    std::string RelVar4, RelVar5, RelVar6, RelVar7, RelVar8, RelVar9;
-    std::string RelatedWord;
-    std::string QuestFreq;
-    std::string Independence;
-    std::string TrivCat1, TrivCat2, TrivCat3;
-    std::string DefaultReply[10];
-    std::string DefaultQReply[5];
-    std::string DefaultQReplyB1;
-    std::string DefaultVoice4, DefaultVoice5;
-    bool SoundOn = false;
-    RunNumberValue RunNumber;
-    bool IntroOn = false;
-    bool VistaPain = false;
-    bool UseCPPEngine = false;
-    bool WordWeightsOn = false;
-    std::string LastWW;
-    std::string MemoryPriority;
-    std::string Scope;
-    int16_t Recursion = 0;
-    int16_t CurrentFractal = 0;
-    bool ViriradEvivOn = false;
-    bool Suggestible = false;
-    int16_t ECValue = 0;
-    bool FotoliaFirst = false;
-    int16_t MessageDelay = 0;
-    bool ReturnImmediately = false;
-    DreamFontSpec DreamFont;
-    std::string DreamImagePath;
-    std::string DreamerType;
-    int16_t WordWeightValue = 0;
-    int32_t SavePersonalityValue = 0;
-    bool DoNotShowFullscreenInfo = false;
-    int32_t SceneSize = 0;
+    std::string minimumRelevance, maximumRelevance, sameWordValue;
+    std::string keptTuningValue4, keptTuningValue5, keptTuningValue6, keptTuningValue7, keptTuningValue8, keptTuningValue9;
+    std::string relatedWordValue;
+    std::string questionFrequency;
+    std::string independence;
+    std::string trivialCategory1Weight, trivialCategory2Weight, trivialCategory3Weight;
+    std::string defaultReplies[10];
+    std::string defaultQuestionReplies[5];
+    std::string keptDefaultQuestionReplyB1;
+    std::string defaultCharacterVoiceModeV4, defaultCharacterVoicePositionV5;
+    bool sceneSoundsOn = false;
+    RunNumberValue runNumber;
+    bool introOn = false;
+    bool keptVistaPainSwitch = false;
+    bool engineInUse = false;
+    bool wordWeightsOn = false;
+    std::string keptLastWordWeights;
+    std::string memoryPriority;
+    std::string searchScope;
+    int16_t recursionLevel = 0;
+    int16_t keptCurrentFractal = 0;
+    bool addOnWordDataOn = false;
+    bool suggestibleOn = false;
+    int16_t addOnWordDataWeight = 0;
+    bool stockPhotosFirst = false;
+    int16_t replyTimeLimitSeconds = 0;
+    bool replyAsSoonAsReady = false;
+    DreamFontSpec dreamViewFont;
+    std::string dreamBackgroundPath;
+    std::string dreamerType;
+    int16_t wordWeightMultiplier = 0;
+    int32_t autosaveMinutes = 0;
+    bool hideFullscreenInfo = false;
+    int32_t mainWindowWidth = 0;
 };
 
 // What the writer takes from windows rather than from variables.
@@ -107,7 +107,7 @@ struct SettingsWindowValues {
 
 // The whole file text in key order, ending in CR LF CR LF. Values never contain line breaks: a
 // CR or LF inside a text value is written as a blank, so no value can add a line of its own.
-std::string buildSettingsText(const SettingsVariables& v, const SettingsWindowValues& w);
+std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValues& w);
 // "O" unless DreamerType is exactly "O" or "P"; the writer stores the normalised value back.
 std::string normalisedDreamerType(const std::string& dreamerType);
 // The value stored for the next run: one more than this run, stopping at 32767.
@@ -147,7 +147,7 @@ bool writeSettingsFile(const std::string& path, std::string_view text);
 // The keys the loader reads, applied to the variables with their defaults (the variable steps of
 // the start-up load; the window steps are the loader's). dataRoot is used for the dream picture's
 // default path.
-void readSettingsInto(std::string_view text, SettingsVariables& v, const std::string& dataRoot);
+void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot);
 // The run counter as the start-up window reads it: the value of "RunNum=" as text, and as a
 // number when it converts to a 16-bit integer. A "RunNum=" line without a line end is found but
 // not read; its number is 0.

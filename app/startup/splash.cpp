@@ -15,7 +15,7 @@
 #include "startup/module1.h"
 #include "startup/settings_file.h"
 
-Splash& splash() { return zv::form<Splash>(); }
+SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 
 namespace {
 constexpr const char* kName = "Splash";
@@ -32,7 +32,7 @@ QPixmap paintedPicture(int w, int h, const QColor& fill, const QString& caption,
 }
 }  // namespace
 
-Splash::Splash() : zv::Form(kName, nullptr, Qt::FramelessWindowHint | Qt::Tool) {
+SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setFixedSize(705, 404);
     setMouseTracking(true);
     setAutoFillBackground(true);
@@ -46,42 +46,42 @@ Splash::Splash() : zv::Form(kName, nullptr, Qt::FramelessWindowHint | Qt::Tool) 
     title->setStyleSheet("color: white; font: bold 48pt 'Arial';");
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Picture1 = paintedPicture(226, 107, QColor(90, 60, 160), "Start", 20);
-    Image1 = new zv::PictureArea(this);
-    Image1->setGeometry(12, 277, 226, 107);
-    Image1->setPixmap(Picture1);
-    Image2 = new zv::PictureArea(this);
-    Image2->setGeometry(3, 12, 33, 29);
-    Image2->setText("X");
-    Image2->setAlignment(Qt::AlignCenter);
-    Image2->setStyleSheet("color: white; font: bold 14pt 'Arial';");
-    Label1 = new QLabel(this);
-    Label1->setGeometry(16, 252, 260, 24);
-    Label1->setStyleSheet("color: white; font: bold 12pt 'Arial';");
-    Label3 = new QLabel("v4.55", this);
-    Label3->setGeometry(232, 248, 90, 20);
-    Label3->setStyleSheet("color: white; font: bold 11pt 'Arial';");
+    startImage = paintedPicture(226, 107, QColor(90, 60, 160), "Start", 20);
+    startPicture = new zv::PictureArea(this);
+    startPicture->setGeometry(12, 277, 226, 107);
+    startPicture->setPixmap(startImage);
+    quitPicture = new zv::PictureArea(this);
+    quitPicture->setGeometry(3, 12, 33, 29);
+    quitPicture->setText("X");
+    quitPicture->setAlignment(Qt::AlignCenter);
+    quitPicture->setStyleSheet("color: white; font: bold 14pt 'Arial';");
+    runNumberLabel = new QLabel(this);
+    runNumberLabel->setGeometry(16, 252, 260, 24);
+    runNumberLabel->setStyleSheet("color: white; font: bold 12pt 'Arial';");
+    versionLabel = new QLabel("v4.55", this);
+    versionLabel->setGeometry(232, 248, 90, 20);
+    versionLabel->setStyleSheet("color: white; font: bold 11pt 'Arial';");
 
-    Timer1 = new zv::Timer(this, kName, "Timer1", 100, false);
-    Timer1->onTimer([this] { Timer1_Timer(); });
-    Timer2 = new zv::Timer(this, kName, "Timer2", 1, false);
+    startHoverTimer = new zv::Timer(this, kName, "Timer1", 100, false);
+    startHoverTimer->setTickHandler([this] { onStartHoverTick(); });
+    frameAnimationTimer = new zv::Timer(this, kName, "Timer2", 1, false);
 
-    Image1->onMouseMove = zv::guardedSlot(kName, "Image1_MouseMove", [this] { Image1_MouseMove(); });
-    Image1->onClick = zv::guardedSlot(kName, "Image1_Click", [this] { Image1_Click(); });
-    Image2->onClick = zv::guardedSlot(kName, "Image2_Click", [this] { Image2_Click(); });
+    startPicture->onMoved = zv::guardedSlot(kName, "Image1_MouseMove", [this] { onStartHovered(); });
+    startPicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onStartClicked(); });
+    quitPicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onQuitClicked(); });
 }
 
-void Splash::Form_Load() {
-    auto& v = Module1::vars();
-    v.DocumentsFolder = SpecialFolders::fGetSpecialFolder(zv::kDocumentsFolderNumber);
-    v.DataRoot = zv::dataRootUnder(v.DocumentsFolder);
+void SplashWindow::onLoad() {
+    auto& v = Module1::programState();
+    v.documentsFolder = SpecialFolders::specialFolderPath(zv::kDocumentsFolderNumber);
+    v.dataFolder = zv::dataRootUnder(v.documentsFolder);
     // A new data folder gets the bundled defaults; no file the user has is ever replaced.
     zv::quietly([&] {
-        if (zv::dataFolderNeedsInstall(v.DataRoot)) zv::installDataTree(zv::bundledDataFolders(), v.DataRoot);
+        if (zv::dataFolderNeedsInstall(v.dataFolder)) zv::installDataTree(zv::bundledDataFolders(), v.dataFolder);
     });
-    mainInterface().Text2->setReadOnly(true);
-    chatWindow().Text2->setReadOnly(true);
-    v.StartingUp = true;
+    mainWindow().inputBox->setReadOnly(true);
+    chatWindow().inputBox->setReadOnly(true);
+    v.startingUp = true;
     show();
     zv::quietly([this] {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -89,49 +89,49 @@ void Splash::Form_Load() {
     });
     zv::quietly([&] {
         std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
-        v.RunNumber = zv::readRunNumber(settings);
-        if (v.RunNumber.keyFound) Label1->setText("Run Number " + zv::toQt(v.RunNumber.text));
+        v.runNumber = zv::readRunNumber(settings);
+        if (v.runNumber.keyFound) runNumberLabel->setText("Run Number " + zv::toQt(v.runNumber.text));
     });
 }
 
-void Splash::mouseMoveEvent(QMouseEvent*) { zv::guarded(kName, "Form_MouseMove", [this] { Form_MouseMove(); }); }
+void SplashWindow::mouseMoveEvent(QMouseEvent*) { zv::guarded(kName, "Form_MouseMove", [this] { onPointerMoved(); }); }
 
-void Splash::Image1_MouseMove() {
-    Image1Over = true;
-    Image1->setPixmap(Picture1);
+void SplashWindow::onStartHovered() {
+    pointerOverStart = true;
+    startPicture->setPixmap(startImage);
 }
 
-void Splash::Form_MouseMove() {
-    if (Image1Over) {
-        Image1->setPixmap(Picture1);
+void SplashWindow::onPointerMoved() {
+    if (pointerOverStart) {
+        startPicture->setPixmap(startImage);
         // Only a timer that is off is switched on: moves over the background must not restart
         // the count that clears the picture.
-        if (!Timer1->enabled()) Timer1->setEnabled(true);
+        if (!startHoverTimer->enabled()) startHoverTimer->setEnabled(true);
     } else {
-        Image1->clear();
+        startPicture->clear();
     }
 }
 
-void Splash::Timer1_Timer() {
-    if (++n < 2) return;
-    Image1->clear();
-    Timer1->setEnabled(false);
-    Image1Over = false;
-    n = 0;
+void SplashWindow::onStartHoverTick() {
+    if (++hoverTicks < 2) return;
+    startPicture->clear();
+    startHoverTimer->setEnabled(false);
+    pointerOverStart = false;
+    hoverTicks = 0;
 }
 
-void Splash::Image1_Click() {
-    auto& v = Module1::vars();
+void SplashWindow::onStartClicked() {
+    auto& v = Module1::programState();
     std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
-    zv::applyIntroSwitch(settings, v.IntroOn);
-    if (v.IntroOn) {
-        intro().show();
+    zv::applyIntroSwitch(settings, v.introOn);
+    if (v.introOn) {
+        introWindow().show();
         hide();
         return;
     }
-    Module1::LoadSettings();
-    mainInterface().show();
+    Module1::loadAtStartup();
+    mainWindow().show();
     hide();
 }
 
-void Splash::Image2_Click() { zv::endProgram(0); }
+void SplashWindow::onQuitClicked() { zv::endProgram(0); }

@@ -8,32 +8,32 @@
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 
-class Splash : public zv::Form {
+class SplashWindow : public zv::Form {
     Q_OBJECT
 public:
-    Splash();
+    SplashWindow();
 
-    zv::PictureArea* Image1;  // start picture
-    QPixmap Picture1;         // the start picture it shows
-    zv::PictureArea* Image2;  // quit area
-    QLabel* Label1;           // run counter
-    QLabel* Label3;           // version caption
-    zv::Timer* Timer1;        // hover
-    zv::Timer* Timer2;        // frame animation (never switched on)
+    zv::PictureArea* startPicture;  // start picture
+    QPixmap startImage;         // the start picture it shows
+    zv::PictureArea* quitPicture;  // quit area
+    QLabel* runNumberLabel;           // run counter
+    QLabel* versionLabel;           // version caption
+    zv::Timer* startHoverTimer;        // hover
+    zv::Timer* frameAnimationTimer;        // frame animation (never switched on)
 
-    bool Image1Over = false;
-    int n = 0;
+    bool pointerOverStart = false;
+    int hoverTicks = 0;
     int b = 0;
 
-    void Image1_MouseMove();
-    void Form_MouseMove();
-    void Timer1_Timer();
-    void Image1_Click();
-    void Image2_Click();
+    void onStartHovered();
+    void onPointerMoved();
+    void onStartHoverTick();
+    void onStartClicked();
+    void onQuitClicked();
 
 protected:
-    void Form_Load() override;
+    void onLoad() override;
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
-Splash& splash();
+SplashWindow& splashWindow();

@@ -13,7 +13,7 @@
 namespace zv::ctltest {
 
 // The shared recorders, emptied, with scripted answers for the boxes to come.
-inline zvtest::RecordingPresenter& freshPresenter(std::deque<MsgResult> answers = {}) {
+inline zvtest::RecordingPresenter& freshPresenter(std::deque<MessageResult> answers = {}) {
     zvtest::presenter().shown.clear();
     zvtest::presenter().answers = std::move(answers);
     zvtest::programEnds() = 0;

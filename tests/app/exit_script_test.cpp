@@ -37,7 +37,7 @@ TEST(ExitScript, TicksInOrder) {
         }
     EXPECT_EQ(settingsWrites, 3);
     EXPECT_EQ(personalityWrites, 1);
-    EXPECT_EQ(last.back(), ExitAction::UnloadAllForms);
+    EXPECT_EQ(last.back(), ExitAction::UnloadAllWindows);
     EXPECT_EQ(exitScriptTick(8)[0].text, "Goodbye...");
 }
 

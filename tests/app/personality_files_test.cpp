@@ -22,14 +22,14 @@ class PersonalityFiles : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        auto& v = Module1::vars();
-        v.PersonalityName = "Ada";
-        v.UseCPPEngine = true;
+        auto& v = Module1::programState();
+        v.personalityName = "Ada";
+        v.engineInUse = true;
     }
     // Loads the personality from the memory text as the start-up loader does: the copy first.
     void loadFrom(std::string memoryText) {
-        Module1::vars().MemoryText = memoryText;
-        Module1::LoadPersonalitySub(memoryText);
+        Module1::programState().memoryText = memoryText;
+        Module1::loadPersonality(memoryText);
     }
     // The memory file's statements: its non-empty lines without the end marker, in order.
     static std::vector<std::string> statements(const std::string& memoryFile) {
@@ -83,7 +83,7 @@ TEST_F(PersonalityFiles, TheEngineGetsTheMemoryWithoutLoneCountsOfOneRunsOfLineE
         SCOPED_TRACE(c.name);
         engine.calls.clear();
         std::string text = c.file;
-        Module1::LoadPersonalitySub(text);
+        Module1::loadPersonality(text);
         EXPECT_EQ(engine.argsOf("LoadMemory"), "\"" + c.handed + "\"");
         EXPECT_EQ(text, c.handed);  // the caller's text is what the engine got
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%sun{|moon|\r\n\"");
@@ -104,29 +104,29 @@ TEST_F(PersonalityFiles, TheBotLevelCountsThousandsOfTheTidiedText) {
                           {std::string(990, 'x') + "\r\n\r\n\r\n\r\n\r\n\r\n", "0"}};
     for (const Case& c : cases) {
         loadFrom(c.text);
-        EXPECT_EQ(pOptions().Label1->text().toStdString(), c.level) << c.text.size();
+        EXPECT_EQ(optionsWindow().memorySizeLabel->text().toStdString(), c.level) << c.text.size();
     }
 }
 
 TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInUse) {
-    auto& v = Module1::vars();
-    v.RelatedWordsText = "%tea{|cup|\r\n";
+    auto& v = Module1::programState();
+    v.relatedWordsText = "%tea{|cup|\r\n";
     std::filesystem::create_directories(dataRoot / "Personalities/Ada.dt2");  // a folder is no file
     for (const char* name : {"Ada", "Nobody", "..\\Ada"}) {
         SCOPED_TRACE(name);
-        v.PersonalityName = name;
+        v.personalityName = name;
         presenter().shown.clear();
         engine.calls.clear();
         loadFrom("Hello.\r\n");
         EXPECT_TRUE(presenter().showed("Personaltie's DT2 File is missing!"));
-        EXPECT_EQ(v.RelatedWordsText, "%tea{|cup|\r\n");
+        EXPECT_EQ(v.relatedWordsText, "%tea{|cup|\r\n");
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");
         EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Hello.\r\n\"");  // the load goes on
     }
     // The next save writes them under the name now in use.
-    v.PersonalityName = "Bea";
-    engine.outputs["GetDT2String"] = v.RelatedWordsText;
-    Module1::SavePersonality();
+    v.personalityName = "Bea";
+    engine.outputs["GetDT2String"] = v.relatedWordsText;
+    Module1::savePersonality();
     EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
 }
 
@@ -134,11 +134,11 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
 // their place are the previous personality's, and writing them would lose the user's file. The
 // next personality whose related words are read (or really missing) is saved as usual.
 TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsLoaded) {
-    auto& v = Module1::vars();
+    auto& v = Module1::programState();
     const std::filesystem::path related = dataRoot / "Personalities/Ada.dt2";
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     write("Personalities/Bea.dt2", "%x{|y|\r\n");
-    v.RelatedWordsText = "%tea{|cup|\r\n";
+    v.relatedWordsText = "%tea{|cup|\r\n";
     engine.outputs["GetDT2String"] = "%tea{|cup|\r\n";
     engine.outputs["GetMemoryString"] = "Hello.\r\n\r\n" + kMarker + "\r\n";
     std::filesystem::permissions(related, std::filesystem::perms::none);
@@ -154,7 +154,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
             SCOPED_TRACE(save);
             presenter().shown.clear();
             std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
-            Module1::SavePersonality();
+            Module1::savePersonality();
             EXPECT_EQ(reportsBy("SavePersonality"), 1);
             EXPECT_TRUE(shownText("Personalities/Ada.dt2 could not be read"));
             EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
@@ -170,19 +170,19 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Ada's mark is still there until another personality's related words are looked for.
-        v.PersonalityName = "Ada";
+        v.personalityName = "Ada";
         std::filesystem::permissions(related, std::filesystem::perms::none);
         {
             zvtest::WithoutPermissionOverride lowered;
             loadFrom("Hello.\r\n");
         }
         std::filesystem::permissions(related, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        v.PersonalityName = c.name;
+        v.personalityName = c.name;
         presenter().shown.clear();
         loadFrom("Hello.\r\n");
         EXPECT_EQ(presenter().showed("Personaltie's DT2 File is missing!"), !c.present);
         presenter().shown.clear();
-        Module1::SavePersonality();
+        Module1::savePersonality();
         EXPECT_TRUE(presenter().shown.empty());
         EXPECT_EQ(read(std::string("Personalities/") + c.name + ".dt2"), "%tea{|cup|\r\n\r\n");  // the engine's
     }
@@ -190,7 +190,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
 }
 
 TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedAsRead) {
-    auto& v = Module1::vars();
+    auto& v = Module1::programState();
     write("Personalities/Ada.dt2", "");
     struct Case {
         const char* name;
@@ -204,16 +204,16 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
                           {"the related-words form", true, related, false},
                           {"no file: the previous ones stay", false, "", false}};
     for (bool engineInUse : {true, false}) {
-        v.UseCPPEngine = engineInUse;
-        v.DT3Text = "old-words 1\r\n";
+        v.engineInUse = engineInUse;
+        v.wordWeightsText = "old-words 1\r\n";
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (engineInUse ? ", engine in use" : ", engine not in use"));
             std::filesystem::remove(dataRoot / "Personalities/Ada.dt3");
             if (c.present) write("Personalities/Ada.dt3", c.file);
-            const std::string before = v.DT3Text;
+            const std::string before = v.wordWeightsText;
             engine.calls.clear();
             loadFrom("Hello.\r\n");
-            EXPECT_EQ(v.DT3Text, c.present ? c.file : before);
+            EXPECT_EQ(v.wordWeightsText, c.present ? c.file : before);
             EXPECT_EQ(engine.called("LoadDT3"), c.engineGetsThem);
             if (c.engineGetsThem) {
                 EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + c.file + "\"");
@@ -221,43 +221,43 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
         }
     }
     // Never fetched from the engine: the text read is written back, without its blank lines.
-    v.UseCPPEngine = true;
+    v.engineInUse = true;
     write("Personalities/Ada.dt3", related);
     loadFrom("Hello.\r\n");
     engine.calls.clear();
-    Module1::SavePersonality();
+    Module1::savePersonality();
     EXPECT_FALSE(engine.called("GetDT3Length"));
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
-    Module1::SavePersonality();
+    Module1::savePersonality();
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
 }
 
 TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothingIsSaved) {
-    auto& v = Module1::vars();
-    v.UseCPPEngine = false;
+    auto& v = Module1::programState();
+    v.engineInUse = false;
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     write("Personalities/Ada.dt3", "cat-dog 4\r\n");
     loadFrom("A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n");
     EXPECT_EQ(engine.names(), std::vector<std::string>{"LoadDT3"});
     // The text before the marker less its last line end, then tidied to end in one blank line.
-    EXPECT_EQ(v.LoadedMemoryLength, static_cast<int32_t>(std::string("A.\r\n\r\nB.\r\n").size()));
-    EXPECT_EQ(v.MemoryText, "A.\r\n\r\nB.\r\n\r\n");
+    EXPECT_EQ(v.loadedMemoryLength, static_cast<int32_t>(std::string("A.\r\n\r\nB.\r\n").size()));
+    EXPECT_EQ(v.memoryText, "A.\r\n\r\nB.\r\n\r\n");
     EXPECT_TRUE(presenter().shown.empty());
 
     engine.calls.clear();
     std::filesystem::remove_all(dataRoot / "Personalities");
-    Module1::SavePersonality();
+    Module1::savePersonality();
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities"));
 
     // A marker with less than a line end before it is reported, and the load still tidies the copy.
     for (const std::string& marked : {kMarker + "\r\nA.", "\n" + kMarker + "\r\nA."}) {
         presenter().shown.clear();
-        v.LoadedMemoryLength = 7;
+        v.loadedMemoryLength = 7;
         loadFrom(marked);
         EXPECT_TRUE(reportedBy("LoadPersonalitySub")) << marked;
-        EXPECT_EQ(v.LoadedMemoryLength, 7);
-        EXPECT_EQ(v.MemoryText, marked + "\r\n\r\n");
+        EXPECT_EQ(v.loadedMemoryLength, 7);
+        EXPECT_EQ(v.memoryText, marked + "\r\n\r\n");
     }
 }
 
@@ -278,11 +278,11 @@ TEST_F(PersonalityFiles, TheMemoryCopyEndsInOneBlankLine) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        auto& v = Module1::vars();
-        v.MemoryText = c.copy;
+        auto& v = Module1::programState();
+        v.memoryText = c.copy;
         std::string memoryFile = "Hello.\r\n";
-        Module1::LoadPersonalitySub(memoryFile);
-        EXPECT_EQ(v.MemoryText, c.tidied) << '[' << c.copy << ']';
+        Module1::loadPersonality(memoryFile);
+        EXPECT_EQ(v.memoryText, c.tidied) << '[' << c.copy << ']';
     }
 }
 
@@ -304,7 +304,7 @@ protected:
     std::string loadAndSave() {
         std::string memoryFile = read("Personalities/Ada.mem");
         loadFrom(memoryFile);
-        Module1::SavePersonality();
+        Module1::savePersonality();
         return read("Personalities/Ada.mem");
     }
     void installBundled() {
@@ -320,7 +320,7 @@ protected:
 TEST_F(PersonalityFilesWithEngine, SavedFilesHaveOneBlankLineBeforeTheMarkerAndRecordsOnConsecutiveLines) {
     zv::engine().LoadMemory("A.\r\n\r\nB.\r\n\r\n");
     zv::engine().LoadDT2("%sun{|moon|\r\n\r\n%tea{|cup|\r\n");
-    Module1::SavePersonality();
+    Module1::savePersonality();
     const std::string saved = "A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n";
     EXPECT_EQ(read("Personalities/Ada.mem"), saved);
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n%tea{|cup|\r\n\r\n");
@@ -360,7 +360,7 @@ TEST_F(PersonalityFilesWithEngine, LearntStatementsAreKeptAndTheFileSettles) {
     zv::engine().LearningEnable();
     zv::engine().DeliverMessage("purple kites drift over the quiet harbour");
     zv::engine().LearningDisable();
-    Module1::SavePersonality();
+    Module1::savePersonality();
     const std::string learnt = read("Personalities/Ada.mem");
     std::vector<std::string> added = statements(learnt);
     const std::vector<std::string> before = statements(bundled);

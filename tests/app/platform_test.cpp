@@ -43,8 +43,8 @@ bool probeCancels = false;
 class ProbeForm : public zv::Form {
 public:
     ProbeForm() : zv::Form("ProbeForm") {}
-    void Form_Load() override { ++loadsOfProbe; }
-    void Form_Unload(int16_t& cancel) override {
+    void onLoad() override { ++loadsOfProbe; }
+    void onUnload(int16_t& cancel) override {
         ++unloadsOfProbe;
         if (probeCancels) cancel = 1;
     }
@@ -69,22 +69,22 @@ TEST_F(PlatformTest, GuardAnswers) {
         ++runs;
         if (runs < 3) ZV_RAISE(zv::kErrFileNotFound, "File not found");
     };
-    presenter().answers = {zv::MsgResult::Retry, zv::MsgResult::Retry};
+    presenter().answers = {zv::MessageResult::Retry, zv::MessageResult::Retry};
     EXPECT_TRUE(zv::guarded("Splash", "Image1_Click", failing));
     EXPECT_EQ(runs, 3);
     ASSERT_EQ(presenter().shown.size(), 2u);
-    EXPECT_EQ(presenter().shown[0].buttons, zv::MsgButtons::AbortRetryIgnore);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(presenter().shown[0].text.rfind("Error 53\r\nFile not found\r\nLocation: QUELLISA.Splash.Image1_Click\r\nLine ", 0), 0u);
     EXPECT_EQ(programEnds(), 0);
 
     runs = 0;
-    presenter().answers = {zv::MsgResult::Ignore};
+    presenter().answers = {zv::MessageResult::Ignore};
     EXPECT_FALSE(zv::guarded("M", "P", failing));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(programEnds(), 0);
 
     runs = 0;
-    presenter().answers = {zv::MsgResult::Abort};
+    presenter().answers = {zv::MessageResult::Abort};
     EXPECT_FALSE(zv::guarded("M", "P", failing));
     EXPECT_EQ(programEnds(), 1);
 }
@@ -114,7 +114,7 @@ TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
     QObject owner;
     int ticks = 0;
     zv::Timer timer(&owner, "T", "Timer1", 0, true);
-    timer.onTimer([&] { ++ticks; });
+    timer.setTickHandler([&] { ++ticks; });
     runEventsFor(60);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(timer.running());
@@ -143,7 +143,7 @@ TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
 TEST_F(PlatformTest, TimerHandlerRunsInsideTheGuard) {
     QObject owner;
     zv::Timer timer(&owner, "MainInterface", "Timer9", 5, true);
-    timer.onTimer([&] {
+    timer.setTickHandler([&] {
         timer.setEnabled(false);
         throw std::runtime_error("tick failed");
     });

@@ -26,58 +26,58 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::string keyOf(const std::string& line) { return line.substr(0, line.find('=') + 1); }
 
-SettingsVariables sampleVariables() {
-    SettingsVariables v;
-    v.CurrentSceneName = "Garden";
-    v.PersonalityName = "Ada";
-    v.CurrentSkinName = "Blue";
-    v.LearningSetting = "0";
-    v.TeachingOn = true;
-    v.UserName = "Sam";
-    v.BotName = "Zuva";
-    v.SecsBetweenComments = "45";
-    v.AutoTrig = true;
-    v.ZSapi4Voice = 3;
-    v.USapiVers = 5;
-    v.ReplyMode = "R";
-    v.ChatWithUserVoice = true;
-    v.EgoBehave = true;
-    v.IdeaBehave[6] = true;
-    v.EgoValue = "7";
-    v.IdeaText[2] = "music";
-    v.IdeaValue[9] = "4";
-    v.MinimumRel = "20";
-    v.MasterRel = "55";
-    v.SameWord = "12";
-    v.RelVar9 = "3";
-    v.RelatedWord = "9";
-    v.QuestFreq = "33";
-    v.Independence = "2";
-    v.TrivCat1 = "4";
-    v.TrivCat2 = "2";
-    v.TrivCat3 = "1";
-    v.DefaultReply[4] = "Go on.";
-    v.DefaultQReply[1] = "Why?";
-    v.DefaultVoice5 = "2";
-    v.SoundOn = true;
-    v.IntroOn = false;
-    v.WordWeightsOn = true;
-    v.LastWW = "tree";
-    v.MemoryPriority = "Long";
-    v.Scope = "250";
-    v.Recursion = 3;
-    v.ViriradEvivOn = true;
-    v.Suggestible = true;
-    v.ECValue = 4;
-    v.MessageDelay = 9;
-    v.ReturnImmediately = true;
-    v.DreamFont.size = 24.5;
-    v.DreamFont.colorG = 0.25;
-    v.DreamImagePath = "/data/dream.jpg";
-    v.DreamerType = "P";
-    v.WordWeightValue = 6;
-    v.SavePersonalityValue = 5;
-    v.DoNotShowFullscreenInfo = true;
+SettingsValues sampleVariables() {
+    SettingsValues v;
+    v.currentSceneName = "Garden";
+    v.personalityName = "Ada";
+    v.currentSkinName = "Blue";
+    v.learningSetting = "0";
+    v.askAboutUnknownWordsOn = true;
+    v.userName = "Sam";
+    v.characterName = "Zuva";
+    v.secondsBetweenComments = "45";
+    v.triggerWordsOn = true;
+    v.characterVoiceModeV4 = 3;
+    v.userSpeechInterface = 5;
+    v.replyMode = "R";
+    v.userVoiceOn = true;
+    v.egoBehaviourOn = true;
+    v.ideaBehaviourOn[6] = true;
+    v.egoValue = "7";
+    v.ideaTexts[2] = "music";
+    v.ideaValues[9] = "4";
+    v.minimumRelevance = "20";
+    v.maximumRelevance = "55";
+    v.sameWordValue = "12";
+    v.keptTuningValue9 = "3";
+    v.relatedWordValue = "9";
+    v.questionFrequency = "33";
+    v.independence = "2";
+    v.trivialCategory1Weight = "4";
+    v.trivialCategory2Weight = "2";
+    v.trivialCategory3Weight = "1";
+    v.defaultReplies[4] = "Go on.";
+    v.defaultQuestionReplies[1] = "Why?";
+    v.defaultCharacterVoicePositionV5 = "2";
+    v.sceneSoundsOn = true;
+    v.introOn = false;
+    v.wordWeightsOn = true;
+    v.keptLastWordWeights = "tree";
+    v.memoryPriority = "Long";
+    v.searchScope = "250";
+    v.recursionLevel = 3;
+    v.addOnWordDataOn = true;
+    v.suggestibleOn = true;
+    v.addOnWordDataWeight = 4;
+    v.replyTimeLimitSeconds = 9;
+    v.replyAsSoonAsReady = true;
+    v.dreamViewFont.size = 24.5;
+    v.dreamViewFont.colorG = 0.25;
+    v.dreamBackgroundPath = "/data/dream.jpg";
+    v.dreamerType = "P";
+    v.wordWeightMultiplier = 6;
+    v.autosaveMinutes = 5;
+    v.hideFullscreenInfo = true;
     return v;
 }
 
@@ -90,11 +90,11 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
     EXPECT_EQ(bundled.substr(bundled.size() - 4), "\r\n\r\n");
     EXPECT_EQ(bundled.find('\n'), bundled.find("\r\n") + 1);
     // The writer's keys for a state where every conditional line is present.
-    SettingsVariables all = sampleVariables();
-    all.AutoTalkMode = true;
-    all.OrthrusOn = all.ChimeraOn = all.OuroborusOn = true;
-    all.LibidoBehave = all.LoveBehave = true;
-    all.FotoliaFirst = true;
+    SettingsValues all = sampleVariables();
+    all.talkativeOn = true;
+    all.keptOrthrusSwitch = all.keptChimeraSwitch = all.keptOuroborusSwitch = true;
+    all.libidoBehaviourOn = all.loveBehaviourOn = true;
+    all.stockPhotosFirst = true;
     std::vector<std::string> written;
     for (const std::string& line : linesOf(buildSettingsText(all, {}))) written.push_back(keyOf(line));
     std::size_t next = 0;
@@ -112,9 +112,9 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
 }
 
 TEST(SettingsFile, ConditionalLinesAndSwitchPairs) {
-    SettingsVariables v;
-    v.AutoTalkMode = true;
-    v.MemoryPriority = "Short";
+    SettingsValues v;
+    v.talkativeOn = true;
+    v.memoryPriority = "Short";
     std::string on = buildSettingsText(v, {});
     std::size_t first = on.find("Talkative=True\r\n");
     ASSERT_NE(first, std::string::npos);
@@ -126,8 +126,8 @@ TEST(SettingsFile, ConditionalLinesAndSwitchPairs) {
     EXPECT_NE(on.find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(on.find("\r\nMultiThreaded=False\r\n"), std::string::npos);
 
-    v.AutoTalkMode = false;
-    v.MemoryPriority = "Medium";
+    v.talkativeOn = false;
+    v.memoryPriority = "Medium";
     SettingsWindowValues ticked;
     ticked.multiThreadBoxTicked = true;
     std::string off = buildSettingsText(v, ticked);
@@ -138,14 +138,14 @@ TEST(SettingsFile, ConditionalLinesAndSwitchPairs) {
     EXPECT_NE(off.find("\r\nMemoryPriority=Medium\r\n"), std::string::npos);
     EXPECT_EQ(off.find("MultiThreaded"), std::string::npos);
     // The next start reads an unknown memory priority as "Short".
-    SettingsVariables back;
+    SettingsValues back;
     readSettingsInto(off, back, "/d/");
-    EXPECT_EQ(back.MemoryPriority, "Short");
+    EXPECT_EQ(back.memoryPriority, "Short");
 }
 
 TEST(SettingsFile, WritingTwiceGivesTheSameBytesEndingInAnEmptyLine) {
-    SettingsVariables v = sampleVariables();
-    v.DreamerType = "p";
+    SettingsValues v = sampleVariables();
+    v.dreamerType = "p";
     std::string once = buildSettingsText(v, {});
     EXPECT_EQ(once, buildSettingsText(v, {}));
     EXPECT_EQ(once.substr(once.size() - 4), "\r\n\r\n");
@@ -161,15 +161,15 @@ TEST(SettingsFile, DreamerTypeIsNormalised) {
 }
 
 TEST(SettingsFile, ValuesCannotAddLines) {
-    SettingsVariables v;
-    v.UserName = "Sam\r\nLove=10";
-    v.IdeaText[0] = "a\nScope=1";
+    SettingsValues v;
+    v.userName = "Sam\r\nLove=10";
+    v.ideaTexts[0] = "a\nScope=1";
     std::string text = buildSettingsText(v, {});
     EXPECT_NE(text.find("\r\nUsersName=Sam  Love=10\r\n"), std::string::npos);
-    SettingsVariables back;
+    SettingsValues back;
     readSettingsInto(text, back, "/d/");
-    EXPECT_EQ(back.LoveValue, "");
-    EXPECT_EQ(back.Scope, "");  // written empty, read as written
+    EXPECT_EQ(back.loveValue, "");
+    EXPECT_EQ(back.searchScope, "");  // written empty, read as written
 }
 
 TEST(SettingsFile, RunCounterCountsUpAndStops) {
@@ -239,24 +239,24 @@ TEST(SettingsFile, IntegerValueForms) {
 }
 
 TEST(SettingsFile, MissingKeysTakeTheirDefaults) {
-    SettingsVariables v;
+    SettingsValues v;
     readSettingsInto("", v, "/home/u/Documents/Zuva4Std/");
-    EXPECT_EQ(v.CurrentSceneName, "Zuva-Universe");
-    EXPECT_EQ(v.MessageDelay, 5);
-    EXPECT_EQ(v.ECValue, 1);
-    EXPECT_EQ(v.Recursion, 1);
-    EXPECT_EQ(v.SceneSize, 700);
-    EXPECT_EQ(v.Scope, "333");
-    EXPECT_EQ(v.ReplyMode, "1");
-    EXPECT_EQ(v.MemoryPriority, "Short");
-    EXPECT_EQ(v.SavePersonalityValue, 2);
-    EXPECT_EQ(v.WordWeightValue, 1);
-    EXPECT_EQ(v.DreamerType, "O");
-    EXPECT_EQ(v.DreamFont.name, "Arial");
-    EXPECT_EQ(v.DreamFont.size, 36);
-    EXPECT_EQ(v.DreamFont.colorB, 1);
-    EXPECT_EQ(v.DreamImagePath, "/home/u/Documents/Zuva4Std/3DMedia/Textures/ZuvaLand/DreamBackground7.jpg");
-    EXPECT_EQ(v.LearningSetting, "");
+    EXPECT_EQ(v.currentSceneName, "Zuva-Universe");
+    EXPECT_EQ(v.replyTimeLimitSeconds, 5);
+    EXPECT_EQ(v.addOnWordDataWeight, 1);
+    EXPECT_EQ(v.recursionLevel, 1);
+    EXPECT_EQ(v.mainWindowWidth, 700);
+    EXPECT_EQ(v.searchScope, "333");
+    EXPECT_EQ(v.replyMode, "1");
+    EXPECT_EQ(v.memoryPriority, "Short");
+    EXPECT_EQ(v.autosaveMinutes, 2);
+    EXPECT_EQ(v.wordWeightMultiplier, 1);
+    EXPECT_EQ(v.dreamerType, "O");
+    EXPECT_EQ(v.dreamViewFont.name, "Arial");
+    EXPECT_EQ(v.dreamViewFont.size, 36);
+    EXPECT_EQ(v.dreamViewFont.colorB, 1);
+    EXPECT_EQ(v.dreamBackgroundPath, "/home/u/Documents/Zuva4Std/3DMedia/Textures/ZuvaLand/DreamBackground7.jpg");
+    EXPECT_EQ(v.learningSetting, "");
     EXPECT_TRUE(isFirstRun(""));
 }
 
@@ -268,80 +268,80 @@ TEST(SettingsFile, ValueRulesOfTheLoader) {
                  {"Elaborate=1\r\n", "1"}, {"Elaborate=r\r\n", "1"}, {"Elaborate=7\r\n", "1"},
                  {"Elaborate=\r\n", "1"},  {"Scope=1\r\n", "1"}};
     for (const Case& c : modes) {
-        SettingsVariables v;
+        SettingsValues v;
         readSettingsInto(c.text, v, "/d/");
-        EXPECT_EQ(v.ReplyMode, c.replyMode) << c.text;
+        EXPECT_EQ(v.replyMode, c.replyMode) << c.text;
     }
-    SettingsVariables v;
+    SettingsValues v;
     readSettingsInto("ECValue=0\r\nRecursion=0\r\nLearning=0\r\nSkin=Blue.skn\r\nQuestFreq=150\r\n"
                      "MemoryPriority=long\r\nMessageDelay=x\r\n",
                      v, "/d/");
-    EXPECT_EQ(v.ECValue, 1);
-    EXPECT_EQ(v.Recursion, 1);
-    EXPECT_EQ(v.LearningSetting, "0");
-    EXPECT_EQ(v.CurrentSkinName, "Blue");
-    EXPECT_EQ(v.ChosenSkinName, "Blue");
-    EXPECT_EQ(v.QuestFreq, "150");
-    EXPECT_EQ(v.MemoryPriority, "Long");
-    EXPECT_EQ(v.MessageDelay, 5);
-    SettingsVariables plain;
+    EXPECT_EQ(v.addOnWordDataWeight, 1);
+    EXPECT_EQ(v.recursionLevel, 1);
+    EXPECT_EQ(v.learningSetting, "0");
+    EXPECT_EQ(v.currentSkinName, "Blue");
+    EXPECT_EQ(v.chosenSkinName, "Blue");
+    EXPECT_EQ(v.questionFrequency, "150");
+    EXPECT_EQ(v.memoryPriority, "Long");
+    EXPECT_EQ(v.replyTimeLimitSeconds, 5);
+    SettingsValues plain;
     readSettingsInto("Skin=Blue\r\n", plain, "/d/");
-    EXPECT_EQ(plain.CurrentSkinName, "Blue");
-    EXPECT_EQ(plain.ChosenSkinName, "");
+    EXPECT_EQ(plain.currentSkinName, "Blue");
+    EXPECT_EQ(plain.chosenSkinName, "");
     EXPECT_FALSE(isFirstRun("x=1\r\n38firstover=true\r\n"));
 }
 
 TEST(SettingsFile, WrittenValuesReadBack) {
-    SettingsVariables v = sampleVariables();
-    v.RunNumber.number = 4;
-    SettingsVariables back;
+    SettingsValues v = sampleVariables();
+    v.runNumber.number = 4;
+    SettingsValues back;
     std::string text = buildSettingsText(v, {});
     readSettingsInto(text, back, "/d/");
-    EXPECT_EQ(back.CurrentSceneName, v.CurrentSceneName);
-    EXPECT_EQ(back.CurrentSkinName, v.CurrentSkinName);
-    EXPECT_EQ(back.LearningSetting, "0");
-    EXPECT_EQ(back.TeachingOn, true);
-    EXPECT_EQ(back.UserName, "Sam");
-    EXPECT_EQ(back.SecsBetweenComments, "45");
-    EXPECT_EQ(back.AutoTrig, true);
-    EXPECT_EQ(back.ZSapi4Voice, 3);
-    EXPECT_EQ(back.USapiVers, 5);
-    EXPECT_EQ(back.ReplyMode, "R");
-    EXPECT_TRUE(back.ChatWithUserVoice);
-    EXPECT_TRUE(back.EgoBehave);
-    EXPECT_TRUE(back.IdeaBehave[6]);
-    EXPECT_FALSE(back.IdeaBehave[5]);
-    EXPECT_EQ(back.EgoValue, "7");
-    EXPECT_EQ(back.IdeaText[2], "music");
-    EXPECT_EQ(back.IdeaValue[9], "4");
-    EXPECT_EQ(back.MinimumRel, "20");
-    EXPECT_EQ(back.MasterRel, "55");
-    EXPECT_EQ(back.SameWord, "12");
-    EXPECT_EQ(back.RelVar9, "3");
-    EXPECT_EQ(back.RelatedWord, "9");
-    EXPECT_EQ(back.QuestFreq, "33");
-    EXPECT_EQ(back.TrivCat1, "4");
-    EXPECT_EQ(back.DefaultReply[4], "Go on.");
-    EXPECT_EQ(back.DefaultQReply[1], "Why?");
-    EXPECT_EQ(back.DefaultVoice5, "2");
-    EXPECT_TRUE(back.SoundOn);
-    EXPECT_TRUE(back.WordWeightsOn);
-    EXPECT_EQ(back.LastWW, "tree");
-    EXPECT_EQ(back.MemoryPriority, "Long");
-    EXPECT_EQ(back.Scope, "250");
-    EXPECT_EQ(back.Recursion, 3);
-    EXPECT_TRUE(back.ViriradEvivOn);
-    EXPECT_TRUE(back.Suggestible);
-    EXPECT_EQ(back.ECValue, 4);
-    EXPECT_EQ(back.MessageDelay, 9);
-    EXPECT_TRUE(back.ReturnImmediately);
-    EXPECT_EQ(back.DreamFont.size, 24.5);
-    EXPECT_EQ(back.DreamFont.colorG, 0.25);
-    EXPECT_EQ(back.DreamImagePath, "/data/dream.jpg");
-    EXPECT_EQ(back.DreamerType, "P");
-    EXPECT_EQ(back.WordWeightValue, 6);
-    EXPECT_EQ(back.SavePersonalityValue, 5);
-    EXPECT_TRUE(back.DoNotShowFullscreenInfo);
+    EXPECT_EQ(back.currentSceneName, v.currentSceneName);
+    EXPECT_EQ(back.currentSkinName, v.currentSkinName);
+    EXPECT_EQ(back.learningSetting, "0");
+    EXPECT_EQ(back.askAboutUnknownWordsOn, true);
+    EXPECT_EQ(back.userName, "Sam");
+    EXPECT_EQ(back.secondsBetweenComments, "45");
+    EXPECT_EQ(back.triggerWordsOn, true);
+    EXPECT_EQ(back.characterVoiceModeV4, 3);
+    EXPECT_EQ(back.userSpeechInterface, 5);
+    EXPECT_EQ(back.replyMode, "R");
+    EXPECT_TRUE(back.userVoiceOn);
+    EXPECT_TRUE(back.egoBehaviourOn);
+    EXPECT_TRUE(back.ideaBehaviourOn[6]);
+    EXPECT_FALSE(back.ideaBehaviourOn[5]);
+    EXPECT_EQ(back.egoValue, "7");
+    EXPECT_EQ(back.ideaTexts[2], "music");
+    EXPECT_EQ(back.ideaValues[9], "4");
+    EXPECT_EQ(back.minimumRelevance, "20");
+    EXPECT_EQ(back.maximumRelevance, "55");
+    EXPECT_EQ(back.sameWordValue, "12");
+    EXPECT_EQ(back.keptTuningValue9, "3");
+    EXPECT_EQ(back.relatedWordValue, "9");
+    EXPECT_EQ(back.questionFrequency, "33");
+    EXPECT_EQ(back.trivialCategory1Weight, "4");
+    EXPECT_EQ(back.defaultReplies[4], "Go on.");
+    EXPECT_EQ(back.defaultQuestionReplies[1], "Why?");
+    EXPECT_EQ(back.defaultCharacterVoicePositionV5, "2");
+    EXPECT_TRUE(back.sceneSoundsOn);
+    EXPECT_TRUE(back.wordWeightsOn);
+    EXPECT_EQ(back.keptLastWordWeights, "tree");
+    EXPECT_EQ(back.memoryPriority, "Long");
+    EXPECT_EQ(back.searchScope, "250");
+    EXPECT_EQ(back.recursionLevel, 3);
+    EXPECT_TRUE(back.addOnWordDataOn);
+    EXPECT_TRUE(back.suggestibleOn);
+    EXPECT_EQ(back.addOnWordDataWeight, 4);
+    EXPECT_EQ(back.replyTimeLimitSeconds, 9);
+    EXPECT_TRUE(back.replyAsSoonAsReady);
+    EXPECT_EQ(back.dreamViewFont.size, 24.5);
+    EXPECT_EQ(back.dreamViewFont.colorG, 0.25);
+    EXPECT_EQ(back.dreamBackgroundPath, "/data/dream.jpg");
+    EXPECT_EQ(back.dreamerType, "P");
+    EXPECT_EQ(back.wordWeightMultiplier, 6);
+    EXPECT_EQ(back.autosaveMinutes, 5);
+    EXPECT_TRUE(back.hideFullscreenInfo);
     EXPECT_EQ(readRunNumber(text).text, "5");
     EXPECT_FALSE(isFirstRun(text));
 }
@@ -367,7 +367,7 @@ TEST(SettingsFile, FontSizesKeepAtMostFourDecimals) {
         SettingsWindowValues w;
         w.botFont.size = c.size;
         w.userFont.size = c.size;
-        std::string text = buildSettingsText(SettingsVariables{}, w);
+        std::string text = buildSettingsText(SettingsValues{}, w);
         EXPECT_NE(text.find(std::string("\r\nZuvaFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
         EXPECT_NE(text.find(std::string("\r\nUserFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
     }

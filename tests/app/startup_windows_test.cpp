@@ -36,7 +36,7 @@ using zvtest::WithoutPermissionOverride;
 
 namespace {
 
-class StartupRoad : public ::testing::Test {
+class StartupAndShutdownTest : public ::testing::Test {
 protected:
     fs::path dataRoot;
     zvtest::RecordingEngine engine;
@@ -44,7 +44,7 @@ protected:
     const std::string savedMemory = "Hello there.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n";
 
     void SetUp() override {
-        Module1::resetVarsForTests();
+        Module1::resetProgramStateForTests();
         presenter().shown.clear();
         presenter().answers.clear();
         programEnds() = 0;
@@ -83,8 +83,8 @@ protected:
         write("Data/TrivialWords.dat", "the\r\na\r\n");
     }
     void start() {
-        splash();
-        splash().Image1_Click();
+        splashWindow();
+        splashWindow().onStartClicked();
     }
     // The loader's own engine calls, in order, without the repeats a handler makes of the call
     // just before it.
@@ -120,17 +120,17 @@ bool shownPart(const std::string& part) {
 
 // One autosave of the personality, through the chooser's clock.
 void autosaveOnce() {
-    LoadPersonality& chooser = loadPersonality();
-    Module1::vars().AutosaveTickCount = Module1::vars().SavePersonalityValue;
-    chooser.SavePersonalityTimer_Timer();
+    PersonalityChooser& chooser = personalityChooser();
+    Module1::programState().minutesSinceAutosave = Module1::programState().autosaveMinutes;
+    chooser.onAutosaveTick();
 }
 
 // The whole exit script, up to the program's end.
 void closeTheProgram() {
-    MainInterface& main = mainInterface();
-    main.Timer9->setInterval(1000000);  // the test drives the ticks
-    main.Image1_Click();
-    for (int tick = 1; tick <= 9; ++tick) main.Timer9_Timer();
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);  // the test drives the ticks
+    main.onCloseClicked();
+    for (int tick = 1; tick <= 9; ++tick) main.onExitScriptTick();
 }
 
 const char* kSettings =
@@ -140,60 +140,60 @@ const char* kSettings =
 
 }  // namespace
 
-TEST_F(StartupRoad, SplashFixesTheDataFolderAndShowsTheRunCounter) {
+TEST_F(StartupAndShutdownTest, SplashFixesTheDataFolderAndShowsTheRunCounter) {
     prepare(kSettings);
-    Splash& s = splash();
-    auto& v = Module1::vars();
-    EXPECT_EQ(v.DataRoot, dataRoot.string() + "/");
+    SplashWindow& s = splashWindow();
+    auto& v = Module1::programState();
+    EXPECT_EQ(v.dataFolder, dataRoot.string() + "/");
     EXPECT_TRUE(s.isVisible());
-    EXPECT_EQ(s.Label1->text().toStdString(), "Run Number 7");
-    ASSERT_TRUE(v.RunNumber.number);
-    EXPECT_EQ(*v.RunNumber.number, 7);
-    EXPECT_TRUE(v.StartingUp);
+    EXPECT_EQ(s.runNumberLabel->text().toStdString(), "Run Number 7");
+    ASSERT_TRUE(v.runNumber.number);
+    EXPECT_EQ(*v.runNumber.number, 7);
+    EXPECT_TRUE(v.startingUp);
     // The main and chat windows exist, hidden, with their input boxes locked.
-    MainInterface* main = zv::formIfLoaded<MainInterface>();
+    MainWindow* main = zv::formIfLoaded<MainWindow>();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->isVisible());
-    EXPECT_TRUE(main->Text2->isReadOnly());
+    EXPECT_TRUE(main->inputBox->isReadOnly());
     EXPECT_EQ(main->contentsRect().height(), 500);
     ASSERT_NE(zv::formIfLoaded<ChatWindow>(), nullptr);
-    EXPECT_TRUE(chatWindow().Text2->isReadOnly());
+    EXPECT_TRUE(chatWindow().inputBox->isReadOnly());
     EXPECT_EQ(zv::loadedForms().front()->formName(), "Splash");
     EXPECT_TRUE(engine.calls.empty());
 }
 
-TEST_F(StartupRoad, FirstStartInstallsTheDataFolderWithoutTouchingUserFiles) {
+TEST_F(StartupAndShutdownTest, FirstStartInstallsTheDataFolderWithoutTouchingUserFiles) {
     write("Personalities/Mine.mem", "my own");
-    splash();
+    splashWindow();
     EXPECT_EQ(read("Personalities/Mine.mem"), "my own");
     std::string settings = read("Data/Settings.dat");
     EXPECT_NE(settings.find("SceneUI="), std::string::npos);
-    EXPECT_EQ(splash().Label1->text().toStdString(), "Run Number 1");
+    EXPECT_EQ(splashWindow().runNumberLabel->text().toStdString(), "Run Number 1");
 }
 
-TEST_F(StartupRoad, StartClickLoadsAndShowsTheMainWindow) {
+TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     prepare(kSettings);
     start();
-    auto& v = Module1::vars();
-    EXPECT_TRUE(mainInterface().isVisible());
-    EXPECT_FALSE(splash().isVisible());
-    EXPECT_TRUE(sceneManager().isVisible());
-    EXPECT_FALSE(v.StartingUp);
-    EXPECT_TRUE(v.UseCPPEngine);
-    EXPECT_EQ(v.PersonalityName, "Ada");
-    EXPECT_EQ(v.UserName, "Sam");
-    EXPECT_EQ(v.ReplyMode, "2");
-    EXPECT_TRUE(pOptions().Option2->isChecked());
-    EXPECT_EQ(mainInterface().width(), 800);
-    EXPECT_EQ(v.CurrentSpeaker, "Zuva");
+    auto& v = Module1::programState();
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_FALSE(splashWindow().isVisible());
+    EXPECT_TRUE(scenesPanel().isVisible());
+    EXPECT_FALSE(v.startingUp);
+    EXPECT_TRUE(v.engineInUse);
+    EXPECT_EQ(v.personalityName, "Ada");
+    EXPECT_EQ(v.userName, "Sam");
+    EXPECT_EQ(v.replyMode, "2");
+    EXPECT_TRUE(optionsWindow().twoRepliesOption->isChecked());
+    EXPECT_EQ(mainWindow().width(), 800);
+    EXPECT_EQ(v.currentSpeaker, "Zuva");
     EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"");
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
-    EXPECT_TRUE(loadPersonality().SavePersonalityTimer->enabled());
-    EXPECT_EQ(v.ReplyBuffer, std::string(800, ' '));
+    EXPECT_TRUE(personalityChooser().autosaveTimer->enabled());
+    EXPECT_EQ(v.keptReplyBuffer, std::string(800, ' '));
     EXPECT_FALSE(presenter().showed("Personality file is missing!"));
 }
 
-TEST_F(StartupRoad, EngineSetUpOrderOnAFirstRun) {
+TEST_F(StartupAndShutdownTest, EngineSetUpOrderOnAFirstRun) {
     prepare("Personality=Ada\r\nSuggestible=True\r\nViriradEvivOn=True\r\nLearning=1\r\nWeight=3\r\n"
             "ECValue=4\r\nUsersName=Sam\r\nBotsName=Zuva\r\n");
     write("Data/tdat1.dt4", "{a|b}XY");
@@ -217,19 +217,19 @@ TEST_F(StartupRoad, EngineSetUpOrderOnAFirstRun) {
     EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "30");
     EXPECT_EQ(engine.argsOf("ChangeSameWordValue"), "7");
     EXPECT_TRUE(engine.called("WordWeightsEnable"));
-    EXPECT_EQ(Module1::vars().TrivCat1, "5");
+    EXPECT_EQ(Module1::programState().trivialCategory1Weight, "5");
 }
 
-TEST_F(StartupRoad, LaterRunsSkipTheFirstRunSteps) {
+TEST_F(StartupAndShutdownTest, LaterRunsSkipTheFirstRunSteps) {
     prepare(kSettings);
     start();
     EXPECT_FALSE(engine.called("ChangeTrivial1Value"));
     EXPECT_FALSE(engine.called("ChangeScopeValue"));
     EXPECT_FALSE(engine.called("LoadLastRawOutMessage"));  // no saved replies
-    EXPECT_EQ(Module1::vars().Scope, "250");
+    EXPECT_EQ(Module1::programState().searchScope, "250");
 }
 
-TEST_F(StartupRoad, StoredLearningOffStaysOff) {
+TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
     struct Case {
         const char* line;
         const char* setting;
@@ -244,70 +244,70 @@ TEST_F(StartupRoad, StoredLearningOffStaysOff) {
         SetUp();
         prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
         start();
-        EXPECT_EQ(Module1::vars().LearningSetting, c.setting) << c.line;
+        EXPECT_EQ(Module1::programState().learningSetting, c.setting) << c.line;
         EXPECT_TRUE(engine.called(c.call)) << c.line;
         EXPECT_EQ(engine.called(std::string(c.call) == "LearningEnable" ? "LearningDisable" : "LearningEnable"),
                   false)
             << c.line;
-        EXPECT_EQ(pOptions().Check4->isChecked(), c.ticked);
+        EXPECT_EQ(optionsWindow().learningCheck->isChecked(), c.ticked);
         TearDown();
     }
 }
 
-TEST_F(StartupRoad, MissingReplyModeMeansTheFirst) {
+TEST_F(StartupAndShutdownTest, MissingReplyModeMeansTheFirst) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\n");
     start();
-    EXPECT_EQ(Module1::vars().ReplyMode, "1");
-    EXPECT_TRUE(pOptions().Option1->isChecked());
+    EXPECT_EQ(Module1::programState().replyMode, "1");
+    EXPECT_TRUE(optionsWindow().oneReplyOption->isChecked());
 }
 
-TEST_F(StartupRoad, MissingOrUnsafePersonalityIsReportedAndNothingOutsideIsRead) {
+TEST_F(StartupAndShutdownTest, MissingOrUnsafePersonalityIsReportedAndNothingOutsideIsRead) {
     prepare("Personality=..\\..\\secret\r\n38FirstOver=True\r\n");
     start();
     EXPECT_TRUE(presenter().showed("Personality file is missing!"));
-    EXPECT_TRUE(mainInterface().isVisible());
-    EXPECT_EQ(Module1::vars().MemoryText, "");
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(Module1::programState().memoryText, "");
 }
 
-TEST_F(StartupRoad, IntroComesFirstWhenSwitchedOn) {
+TEST_F(StartupAndShutdownTest, IntroComesFirstWhenSwitchedOn) {
     prepare("Personality=Ada\r\nIntro=True\r\n38FirstOver=True\r\n");
     write("Data/Intro.dat", "Welcome!");
     start();
-    EXPECT_TRUE(intro().isVisible());
-    EXPECT_FALSE(splash().isVisible());
+    EXPECT_TRUE(introWindow().isVisible());
+    EXPECT_FALSE(splashWindow().isVisible());
     EXPECT_FALSE(engine.called("LoadZuvaSettings"));
-    EXPECT_EQ(intro().Text1->toPlainText().toStdString(), "Welcome!");
-    intro().Check1->setChecked(true);
-    EXPECT_FALSE(Module1::vars().IntroOn);
-    intro().Image1_Click();
+    EXPECT_EQ(introWindow().introTextBox->toPlainText().toStdString(), "Welcome!");
+    introWindow().dontShowAgainCheck->setChecked(true);
+    EXPECT_FALSE(Module1::programState().introOn);
+    introWindow().onContinueClicked();
     EXPECT_TRUE(engine.called("LoadZuvaSettings"));
-    EXPECT_TRUE(mainInterface().isVisible());
-    EXPECT_FALSE(intro().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_FALSE(introWindow().isVisible());
 }
 
-TEST_F(StartupRoad, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
+TEST_F(StartupAndShutdownTest, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
     prepare(kSettings);
     start();
-    MainInterface& main = mainInterface();
-    main.Timer9->setInterval(1000000);  // the test drives the ticks
-    main.Image1_Click();
-    auto& v = Module1::vars();
-    EXPECT_TRUE(v.ShuttingDown);
-    EXPECT_TRUE(v.UserInterrupted);
-    EXPECT_TRUE(main.Timer9->enabled());
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);  // the test drives the ticks
+    main.onCloseClicked();
+    auto& v = Module1::programState();
+    EXPECT_TRUE(v.shuttingDown);
+    EXPECT_TRUE(v.userInterrupted);
+    EXPECT_TRUE(main.exitScriptTimer->enabled());
     EXPECT_TRUE(engine.called("ForceReturn"));
     EXPECT_TRUE(engine.called("StopDT3Parse"));
-    std::string farewell = main.Text1->toPlainText().toStdString();
+    std::string farewell = main.repliesBox->toPlainText().toStdString();
     EXPECT_NE(farewell.find("Sam. "), std::string::npos) << farewell;
-    EXPECT_EQ(chatWindow().Text1->toPlainText().toStdString(), farewell);
+    EXPECT_EQ(chatWindow().repliesBox->toPlainText().toStdString(), farewell);
     EXPECT_EQ(programEnds(), 0);
 
-    for (int tick = 1; tick <= 3; ++tick) main.Timer9_Timer();
-    EXPECT_EQ(main.Text2->toPlainText().toStdString(), "Optimizing Memory...");
-    for (int tick = 4; tick <= 6; ++tick) main.Timer9_Timer();
+    for (int tick = 1; tick <= 3; ++tick) main.onExitScriptTick();
+    EXPECT_EQ(main.inputBox->toPlainText().toStdString(), "Optimizing Memory...");
+    for (int tick = 4; tick <= 6; ++tick) main.onExitScriptTick();
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
     EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");
-    main.Timer9_Timer();
+    main.onExitScriptTick();
     std::string settings = read("Data/Settings.dat");
     EXPECT_EQ(settings.rfind("SceneUI=Garden\r\nPersonality=Ada\r\n", 0), 0u);
     EXPECT_NE(settings.find("\r\nUsersName=Sam\r\n"), std::string::npos);
@@ -315,56 +315,56 @@ TEST_F(StartupRoad, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
     EXPECT_NE(settings.find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(settings.find("\r\nWeight=3\r\n"), std::string::npos);
     EXPECT_EQ(settings.substr(settings.size() - 4), "\r\n\r\n");
-    main.Timer9_Timer();
+    main.onExitScriptTick();
     EXPECT_EQ(read("Data/Settings.dat"), settings);
     EXPECT_EQ(programEnds(), 0);
-    main.Timer9_Timer();  // tick 9 unloads every window, and the main window ends the program
+    main.onExitScriptTick();  // tick 9 unloads every window, and the main window ends the program
     EXPECT_EQ(programEnds(), 1);
-    EXPECT_EQ(zv::formIfLoaded<Splash>(), nullptr);
+    EXPECT_EQ(zv::formIfLoaded<SplashWindow>(), nullptr);
 }
 
-TEST_F(StartupRoad, SecondCloseMakesThePendingSavesThenEnds) {
+TEST_F(StartupAndShutdownTest, SecondCloseMakesThePendingSavesThenEnds) {
     prepare(kSettings);
     start();
-    MainInterface& main = mainInterface();
-    main.Timer9->setInterval(1000000);
-    main.Image1_Click();
-    main.Timer9_Timer();
-    main.Timer9_Timer();
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);
+    main.onCloseClicked();
+    main.onExitScriptTick();
+    main.onExitScriptTick();
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
-    main.Image1_Click();
+    main.onCloseClicked();
     EXPECT_EQ(programEnds(), 1);
     EXPECT_NE(read("Data/Settings.dat").find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
-TEST_F(StartupRoad, ChatPanelDragsWithTheLeftButtonOnly) {
+TEST_F(StartupAndShutdownTest, ChatPanelDragsWithTheLeftButtonOnly) {
     prepare(kSettings);
-    MainInterface& main = mainInterface();
-    int left = main.Picture2->x(), top = main.Picture2->y();
-    main.Picture2_MouseDown({zv::kRightButton, 30, 10});
-    main.Picture2_MouseMove({zv::kRightButton, 180, 10});
-    EXPECT_EQ(main.Picture2->x(), left);
-    main.Picture2_MouseDown({zv::kLeftButton, 30, 10});
-    main.Picture2_MouseMove({zv::kLeftButton, 180, 10});
-    EXPECT_EQ(main.Picture2->x(), left + 150);
-    EXPECT_EQ(main.Picture2->y(), top);
-    main.Picture2_MouseMove({zv::kLeftButton | zv::kRightButton, 300, 40});
-    EXPECT_EQ(main.Picture2->x(), left + 150);
+    MainWindow& main = mainWindow();
+    int left = main.chatPanel->x(), top = main.chatPanel->y();
+    main.onChatPanelPressed({zv::kRightButton, 30, 10});
+    main.onChatPanelDragged({zv::kRightButton, 180, 10});
+    EXPECT_EQ(main.chatPanel->x(), left);
+    main.onChatPanelPressed({zv::kLeftButton, 30, 10});
+    main.onChatPanelDragged({zv::kLeftButton, 180, 10});
+    EXPECT_EQ(main.chatPanel->x(), left + 150);
+    EXPECT_EQ(main.chatPanel->y(), top);
+    main.onChatPanelDragged({zv::kLeftButton | zv::kRightButton, 300, 40});
+    EXPECT_EQ(main.chatPanel->x(), left + 150);
 }
 
-TEST_F(StartupRoad, BackgroundPressAimsTheLeadBallAndInterrupts) {
+TEST_F(StartupAndShutdownTest, BackgroundPressAimsTheLeadBallAndInterrupts) {
     prepare(kSettings);
-    MainInterface& main = mainInterface();
-    main.Form_MouseDown({zv::kRightButton, 120, 80});
-    auto& v = Module1::vars();
-    EXPECT_EQ(v.SwarmBalls[1].targetX, 120);
-    EXPECT_EQ(v.SwarmBalls[1].targetY, 80);
-    EXPECT_TRUE(v.UserInterrupted);
+    MainWindow& main = mainWindow();
+    main.onBackgroundPressed({zv::kRightButton, 120, 80});
+    auto& v = Module1::programState();
+    EXPECT_EQ(v.ballTargets[1].targetX, 120);
+    EXPECT_EQ(v.ballTargets[1].targetY, 80);
+    EXPECT_TRUE(v.userInterrupted);
 }
 
-TEST_F(StartupRoad, TheBallPictureShapesAllFiveBalls) {
+TEST_F(StartupAndShutdownTest, TheBallPictureShapesAllFiveBalls) {
     // A strip of four 30 x 20 frames; the mask frame keeps a 10 x 6 block in its middle.
     QImage strip(30, 80, QImage::Format_RGB32);
     strip.fill(Qt::darkRed);
@@ -374,89 +374,89 @@ TEST_F(StartupRoad, TheBallPictureShapesAllFiveBalls) {
     prepare(kSettings);
     fs::create_directories(dataRoot / "Images/MagicBall");
     ASSERT_TRUE(strip.save(QString::fromStdString((dataRoot / "Images/MagicBall/BeanyRed.bmp").string()), "BMP"));
-    MainInterface& main = mainInterface();
+    MainWindow& main = mainWindow();
     for (int i = 1; i <= 5; ++i) {
         // Before the start the balls are the design's: 46 pixels square, in the window's pixels.
-        EXPECT_DOUBLE_EQ(main.EasyButton[i]->Width(), 46.0) << i;
-        EXPECT_EQ(main.EasyButton[i]->size(), QSize(46, 46)) << i;
+        EXPECT_DOUBLE_EQ(main.ballButtons[i]->hostWidth(), 46.0) << i;
+        EXPECT_EQ(main.ballButtons[i]->size(), QSize(46, 46)) << i;
     }
     start();
     for (int i = 1; i <= 5; ++i) {
-        zv::EasyButton* ball = main.EasyButton[i];
+        zv::PictureButton* ball = main.ballButtons[i];
         EXPECT_FALSE(ball->isVisible()) << i;  // the ball modes show them
         EXPECT_EQ(ball->parentWidget(), &main) << i;
         EXPECT_EQ(ball->size(), QSize(30, 20)) << i;
-        EXPECT_DOUBLE_EQ(ball->Height(), 20.0) << i;
+        EXPECT_DOUBLE_EQ(ball->hostHeight(), 20.0) << i;
         EXPECT_TRUE(ball->mask().contains(QPoint(15, 9))) << i;
         EXPECT_FALSE(ball->mask().contains(QPoint(2, 2))) << i;
         // A fractional place is kept, as the ball steps need.
-        ball->setLeft(10.4);
-        EXPECT_DOUBLE_EQ(ball->Left(), 10.4) << i;
+        ball->setHostLeft(10.4);
+        EXPECT_DOUBLE_EQ(ball->hostLeft(), 10.4) << i;
         EXPECT_EQ(ball->x(), 10) << i;
     }
 }
 
-TEST_F(StartupRoad, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAre) {
+TEST_F(StartupAndShutdownTest, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAre) {
     prepare(kSettings);
     write("Images/MagicBall/BeanyRed.bmp", "not a picture");
     start();
-    EXPECT_TRUE(mainInterface().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_TRUE(mainInterface().EasyButton[i]->Picture().isNull()) << i;
-        EXPECT_EQ(mainInterface().EasyButton[i]->size(), QSize(46, 46)) << i;
+        EXPECT_TRUE(mainWindow().ballButtons[i]->picture().isNull()) << i;
+        EXPECT_EQ(mainWindow().ballButtons[i]->size(), QSize(46, 46)) << i;
     }
     // The steps after the picture still ran.
-    EXPECT_TRUE(Module1::vars().BallSoundsOn);
+    EXPECT_TRUE(Module1::programState().ballSoundsOn);
 }
 
-TEST_F(StartupRoad, VolumeIsTheProgramsOwnGain) {
+TEST_F(StartupAndShutdownTest, VolumeIsTheProgramsOwnGain) {
     prepare(kSettings);
     start();
     EXPECT_EQ(zv::outputGainLeft(), 0xFFFF);
-    sceneManager().ucSlider4->setValue(50);
+    scenesPanel().volumeSlider->setValue(50);
     EXPECT_EQ(zv::outputGainLeft(), zv::gainForPercent(50));
     EXPECT_EQ(zv::outputGainRight(), zv::gainForPercent(50));
-    Module1::SaveSettings();
+    Module1::saveSettings();
     EXPECT_NE(read("Data/Settings.dat").find("\r\nMasterVolume=" + std::to_string(zv::gainForPercent(50)) + "\r\n"),
               std::string::npos);
 }
 
-TEST_F(StartupRoad, ReplyLogIsSavedWhenLongerThan100Characters) {
+TEST_F(StartupAndShutdownTest, ReplyLogIsSavedWhenLongerThan100Characters) {
     prepare(kSettings);
-    Module1::vars().DataRoot = dataRoot.string() + "/";
+    Module1::programState().dataFolder = dataRoot.string() + "/";
     engine.outputs["GetLastRawOutMessages"] = std::string(100, 'a');
-    Module1::SaveLastRawOutMessages();
+    Module1::saveLastEngineReplies();
     EXPECT_FALSE(fs::exists(dataRoot / "Data/LastRawOutMsgs.dat"));
     engine.outputs["GetLastRawOutMessages"] = std::string(101, 'b');
-    Module1::SaveLastRawOutMessages();
+    Module1::saveLastEngineReplies();
     EXPECT_EQ(read("Data/LastRawOutMsgs.dat"), std::string(101, 'b') + "\r\n");
 }
 
-TEST_F(StartupRoad, BrowserRefusesOtherAddresses) {
-    Module1::vars().DataRoot = dataRoot.string() + "/";
+TEST_F(StartupAndShutdownTest, BrowserRefusesOtherAddresses) {
+    Module1::programState().dataFolder = dataRoot.string() + "/";
     for (const char* target : {"file:///etc/passwd", "/etc/passwd", "..\\x.html", "mailto:a@b"}) {
         presenter().shown.clear();
-        Module1::OpenBrowser(target);
+        Module1::openInBrowser(target);
         ASSERT_EQ(presenter().shown.size(), 1u) << target;
         EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
     }
 }
 
-TEST_F(StartupRoad, SplashQuitAreaEndsWithoutSaving) {
+TEST_F(StartupAndShutdownTest, SplashQuitAreaEndsWithoutSaving) {
     prepare(kSettings);
-    splash().Image2_Click();
+    splashWindow().onQuitClicked();
     EXPECT_EQ(programEnds(), 1);
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
 }
 
-TEST_F(StartupRoad, SplashShowsAnUnfinishedRunCounterAsEmpty) {
+TEST_F(StartupAndShutdownTest, SplashShowsAnUnfinishedRunCounterAsEmpty) {
     prepare("Personality=Ada\r\nRunNum=7");
-    splash();
-    EXPECT_EQ(splash().Label1->text().toStdString(), "Run Number ");
-    EXPECT_EQ(Module1::vars().RunNumber.number, std::optional<int16_t>(0));
+    splashWindow();
+    EXPECT_EQ(splashWindow().runNumberLabel->text().toStdString(), "Run Number ");
+    EXPECT_EQ(Module1::programState().runNumber.number, std::optional<int16_t>(0));
 }
 
-TEST_F(StartupRoad, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
+TEST_F(StartupAndShutdownTest, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
     struct Case {
         const char* line;
         const char* scope;   // Scope afterwards
@@ -467,71 +467,71 @@ TEST_F(StartupRoad, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
         SetUp();
         prepare(std::string("Personality=Ada\r\n") + c.line);
         start();
-        EXPECT_EQ(Module1::vars().Scope, c.scope) << c.line;
+        EXPECT_EQ(Module1::programState().searchScope, c.scope) << c.line;
         if (c.engine) EXPECT_EQ(engine.argsOf("ChangeScopeValue"), c.engine) << c.line;
         else EXPECT_FALSE(engine.called("ChangeScopeValue")) << c.line;
         TearDown();
     }
 }
 
-TEST_F(StartupRoad, ScenePictureIsPlacedFromTheWindowSize) {
+TEST_F(StartupAndShutdownTest, ScenePictureIsPlacedFromTheWindowSize) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=700\r\n");
     start();
-    MainInterface& main = mainInterface();
+    MainWindow& main = mainWindow();
     ASSERT_EQ(main.width(), 700);
     ASSERT_EQ(main.height(), 528);
     // 700 / 15 = 46.7; 528 / 12 = 44; 700 - 2 * 46.7 = 606.7; 607 / 1.4 = 433.6
-    EXPECT_EQ(main.MainPic->geometry(), QRect(47, 44, 607, 434));
+    EXPECT_EQ(main.scenePicture->geometry(), QRect(47, 44, 607, 434));
 }
 
-TEST_F(StartupRoad, MainWindowOpensCentred) {
+TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=500\r\n");
     start();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    QPoint offset = mainInterface().frameGeometry().center() - screen->availableGeometry().center();
+    QPoint offset = mainWindow().frameGeometry().center() - screen->availableGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
-TEST_F(StartupRoad, AFailedSettingsWriteAtExitIsReported) {
+TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsReported) {
     prepare(kSettings);
     start();
     fs::remove(dataRoot / "Data/Settings.dat");
     fs::create_directories(dataRoot / "Data/Settings.dat/blocked");  // no file can take its place
-    MainInterface& main = mainInterface();
-    main.Timer9->setInterval(1000000);
-    main.Image1_Click();
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);
+    main.onCloseClicked();
     presenter().shown.clear();
-    for (int tick = 1; tick <= 7; ++tick) main.Timer9_Timer();
+    for (int tick = 1; tick <= 7; ++tick) main.onExitScriptTick();
     int reports = 0;
     for (const auto& shown : presenter().shown)
         if (shown.text.find("Location: QUELLISA.Module1.SaveSettings") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 2);  // both writes of tick 7
 }
 
-TEST_F(StartupRoad, SettingsUnreadableAtStartAreNotOverwritten) {
+TEST_F(StartupAndShutdownTest, SettingsUnreadableAtStartAreNotOverwritten) {
     prepare(kSettings);
     start();
     // As if the file had been there but could not be read when the program started.
-    Module1::vars().SettingsFileUnreadable = true;
+    Module1::programState().settingsFileUnreadable = true;
     presenter().shown.clear();
-    Module1::SaveSettings();
+    Module1::saveSettings();
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
     ASSERT_FALSE(presenter().shown.empty());
     EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.Module1.SaveSettings"), std::string::npos);
 }
 
-TEST_F(StartupRoad, SettingsFileThatCannotBeReadIsMarkedAtStart) {
+TEST_F(StartupAndShutdownTest, SettingsFileThatCannotBeReadIsMarkedAtStart) {
     prepare(kSettings);
     fs::remove(dataRoot / "Data/Settings.dat");
     fs::create_directories(dataRoot / "Data/Settings.dat");
-    splash();
-    Module1::LoadSettings();
-    EXPECT_TRUE(Module1::vars().SettingsFileUnreadable);
-    EXPECT_EQ(Module1::vars().SettingsFileText, "");
+    splashWindow();
+    Module1::loadAtStartup();
+    EXPECT_TRUE(Module1::programState().settingsFileUnreadable);
+    EXPECT_EQ(Module1::programState().settingsText, "");
 }
 
-TEST_F(StartupRoad, StoredTextColoursIncludeSystemColours) {
+TEST_F(StartupAndShutdownTest, StoredTextColoursIncludeSystemColours) {
     struct Case {
         const char* stored;
         uint32_t colour;
@@ -542,8 +542,8 @@ TEST_F(StartupRoad, StoredTextColoursIncludeSystemColours) {
                 "\r\nUserFontColor=" + c.stored + "\r\n");
         start();
         QColor expected = zv::storedColor(c.colour);
-        MainInterface& main = mainInterface();
-        for (QPlainTextEdit* box : {main.Text1, chatWindow().Text1, main.Text2, chatWindow().Text2})
+        MainWindow& main = mainWindow();
+        for (QPlainTextEdit* box : {main.repliesBox, chatWindow().repliesBox, main.inputBox, chatWindow().inputBox})
             EXPECT_EQ(box->palette().color(QPalette::Text), expected) << c.stored;
         TearDown();
     }
@@ -551,19 +551,19 @@ TEST_F(StartupRoad, StoredTextColoursIncludeSystemColours) {
 
 // A memory file that is there but cannot be read must survive the run: loading an empty memory
 // under its name and saving that over it would lose everything the personality had learnt.
-class UnreadableMemoryAtStart : public StartupRoad {
+class UnreadableMemoryAtStart : public StartupAndShutdownTest {
 protected:
     const std::string oldMemory = "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
 
     // Starts, autosaves once and closes the program, as a user would.
     void startAutosaveAndClose() {
         start();
-        auto& v = Module1::vars();
-        EXPECT_TRUE(mainInterface().isVisible());
+        auto& v = Module1::programState();
+        EXPECT_TRUE(mainWindow().isVisible());
         EXPECT_FALSE(presenter().showed("Personality file is missing!"));
         EXPECT_TRUE(shownPart("The memory file of Ada could not be read"));
-        EXPECT_EQ(v.PersonalityName, "Ada");
-        EXPECT_TRUE(v.PersonalityMemoryUnreadable);
+        EXPECT_EQ(v.personalityName, "Ada");
+        EXPECT_TRUE(v.memoryFileUnreadable);
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");  // the rest of the personality is in use
 
         presenter().shown.clear();
@@ -613,19 +613,19 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     write("Personalities/Bea.mem", "Bea speaks.\r\n");
     write("Personalities/Bea.dt2", "{x|y}");
     start();
-    auto& v = Module1::vars();
-    ASSERT_TRUE(v.PersonalityMemoryUnreadable);
+    auto& v = Module1::programState();
+    ASSERT_TRUE(v.memoryFileUnreadable);
 
-    LoadPersonality& chooser = loadPersonality();
-    ASSERT_EQ(zv::fromQt(chooser.List1->item(0)->text()), "Bea");  // a folder is not listed
-    chooser.List1->setCurrentRow(0);
+    PersonalityChooser& chooser = personalityChooser();
+    ASSERT_EQ(zv::fromQt(chooser.personalityList->item(0)->text()), "Bea");  // a folder is not listed
+    chooser.personalityList->setCurrentRow(0);
     presenter().shown.clear();
-    presenter().answers = {zv::MsgResult::Yes};  // then Ignore on the report
-    chooser.Image1_Click();
+    presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
+    chooser.onLoadPersonalityClicked();
     EXPECT_EQ(reportsFrom("SavePersonality"), 1);  // the save before the load keeps Ada's file
     EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
-    EXPECT_EQ(v.PersonalityName, "Bea");
-    EXPECT_FALSE(v.PersonalityMemoryUnreadable);
+    EXPECT_EQ(v.personalityName, "Bea");
+    EXPECT_FALSE(v.memoryFileUnreadable);
 
     presenter().shown.clear();
     autosaveOnce();
@@ -642,27 +642,27 @@ TEST_F(UnreadableMemoryAtStart, AScenesPersonalityLiftsTheMarkOnlyWhenItLoads) {
     write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");
     write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
     start();
-    auto& v = Module1::vars();
+    auto& v = Module1::programState();
 
-    v.CurrentSceneName = "Night";
-    Module1::LoadScene();
-    EXPECT_EQ(v.PersonalityName, "Ada");
-    EXPECT_TRUE(v.PersonalityMemoryUnreadable);
+    v.currentSceneName = "Night";
+    Module1::loadScene();
+    EXPECT_EQ(v.personalityName, "Ada");
+    EXPECT_TRUE(v.memoryFileUnreadable);
 
-    v.CurrentSceneName = "Day";
-    Module1::LoadScene();
-    EXPECT_EQ(v.PersonalityName, "Bea");
-    EXPECT_FALSE(v.PersonalityMemoryUnreadable);
+    v.currentSceneName = "Day";
+    Module1::loadScene();
+    EXPECT_EQ(v.personalityName, "Bea");
+    EXPECT_FALSE(v.memoryFileUnreadable);
 }
 
 // A memory file that is really not there is reported as missing, and the memory of the run is
 // then saved under the personality's name.
-TEST_F(StartupRoad, AMissingMemoryFileIsReportedAndLaterSaved) {
+TEST_F(StartupAndShutdownTest, AMissingMemoryFileIsReportedAndLaterSaved) {
     prepare(kSettings);
     fs::remove(dataRoot / "Personalities/Ada.mem");
     start();
     EXPECT_TRUE(presenter().showed("Personality file is missing!"));
-    EXPECT_FALSE(Module1::vars().PersonalityMemoryUnreadable);
+    EXPECT_FALSE(Module1::programState().memoryFileUnreadable);
     presenter().shown.clear();
     autosaveOnce();
     EXPECT_TRUE(presenter().shown.empty());
@@ -671,11 +671,11 @@ TEST_F(StartupRoad, AMissingMemoryFileIsReportedAndLaterSaved) {
 
 // A scene whose personality is refused at start leaves no personality in use: saving then has
 // nothing to save and says nothing.
-TEST_F(StartupRoad, WithoutAPersonalitySavesStayQuiet) {
+TEST_F(StartupAndShutdownTest, WithoutAPersonalitySavesStayQuiet) {
     prepare("SceneUI=Night\r\nPersonality=Ada\r\n38FirstOver=True\r\n");
     write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");  // Cal has no memory file
     start();
-    ASSERT_EQ(Module1::vars().PersonalityName, "");
+    ASSERT_EQ(Module1::programState().personalityName, "");
     presenter().shown.clear();
     autosaveOnce();
     closeTheProgram();

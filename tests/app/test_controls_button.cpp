@@ -84,12 +84,12 @@ TEST(ButtonLooks, PollAndMouseDriveNormalHoverAndPressed) {
     logic.setStrip(true, 40, 92);
     for (const Step& s : steps) {
         switch (s.event) {
-            case 'm': logic.mouseMove(true); break;
-            case 'g': logic.mouseMove(false); break;
-            case 'd': logic.mouseDown(1); break;
-            case 'r': logic.mouseDown(2); break;
-            case 'u': logic.mouseUp(); break;
-            case 't': logic.tick(s.x, s.y, 40, 23); break;
+            case 'm': logic.move(true); break;
+            case 'g': logic.move(false); break;
+            case 'd': logic.press(1); break;
+            case 'r': logic.press(2); break;
+            case 'u': logic.release(); break;
+            case 't': logic.poll(s.x, s.y, 40, 23); break;
         }
         EXPECT_EQ(logic.look(), s.look) << s.what << " " << s.event;
         EXPECT_EQ(logic.polling(), s.polling) << s.what << " " << s.event;
@@ -99,16 +99,16 @@ TEST(ButtonLooks, PollAndMouseDriveNormalHoverAndPressed) {
 TEST(ButtonLooks, HoverAndPressedDrawOnlyOnChangeUnlessForced) {
     LookRecorder sink;
     ButtonLogic logic(sink);
-    logic.mouseMove(false);  // without a strip every move counts as over the button
+    logic.move(false);  // without a strip every move counts as over the button
     EXPECT_TRUE(logic.overMask());
-    logic.tick(3, 3, 10, 10);
-    logic.tick(4, 4, 10, 10);
-    logic.tick(5, 5, 10, 10);
+    logic.poll(3, 3, 10, 10);
+    logic.poll(4, 4, 10, 10);
+    logic.poll(5, 5, 10, 10);
     EXPECT_EQ(sink.painted, (std::vector<int>{kLookHover}));
     logic.redraw();  // a property write
     EXPECT_EQ(sink.painted, (std::vector<int>{kLookHover, kLookHover}));
-    logic.tick(50, 5, 10, 10);
-    logic.drawMouseOut();  // the normal look always draws
+    logic.poll(50, 5, 10, 10);
+    logic.drawNormal();  // the normal look always draws
     EXPECT_EQ(sink.painted, (std::vector<int>{kLookHover, kLookHover, kLookNormal, kLookNormal}));
 }
 
@@ -118,9 +118,9 @@ TEST(ButtonClick, CountsOnlyOverBlackWithAStripAndAlwaysWithout) {
     EXPECT_TRUE(logic.clickCounts());
     logic.setStrip(true, 8, 8);
     EXPECT_FALSE(logic.clickCounts());  // no move over black yet
-    logic.mouseMove(true);
+    logic.move(true);
     EXPECT_TRUE(logic.clickCounts());
-    logic.mouseMove(false);
+    logic.move(false);
     EXPECT_FALSE(logic.clickCounts());
     logic.setStrip(false, 0, 0);
     EXPECT_TRUE(logic.clickCounts());
@@ -193,11 +193,11 @@ QImage ballStrip() {
 
 struct ShownButton {
     QWidget host;
-    EasyButton* button;
+    PictureButton* button;
     ShownButton() {
         host.resize(200, 200);
         host.setStyleSheet(QString());
-        button = new EasyButton(&host);
+        button = new PictureButton(&host);
         button->setHostUnitsPerPixel(1);
         button->move(50, 50);
         host.show();
@@ -219,11 +219,11 @@ struct ShownButton {
 };
 
 TEST(ButtonControl, AStripSizesTheButtonToOneFrameAndCutsItToTheMask) {
-    EasyButton button;
+    PictureButton button;
     button.setHostUnitsPerPixel(1);
     button.setPicture(ballStrip());
     EXPECT_EQ(button.size(), QSize(40, 23));
-    EXPECT_DOUBLE_EQ(button.Width(), 40.0);
+    EXPECT_DOUBLE_EQ(button.hostWidth(), 40.0);
     const QRegion shape = button.mask();
     EXPECT_TRUE(shape.contains(QPoint(6, 4)));    // grey: part of the window
     EXPECT_TRUE(shape.contains(QPoint(20, 11)));  // black
@@ -241,8 +241,8 @@ TEST(ButtonControl, AStripSizesTheButtonToOneFrameAndCutsItToTheMask) {
 TEST(ButtonControl, HoverPressAndReleaseShowTheirFramesAndClickWithTheSound) {
     ShownButton b;
     b.button->readProperties({{"Caption", ""}, {"UseSound", 1}, {"Picture", ballStrip()}});
-    QSignalSpy clicks(b.button, &EasyButton::Click);
-    QSignalSpy ups(b.button, &EasyButton::MouseUp);
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
+    QSignalSpy ups(b.button, &PictureButton::mouseReleased);
 
     b.pointAt(QPoint(20, 11));
     EXPECT_TRUE(b.button->logic().polling());
@@ -268,8 +268,8 @@ TEST(ButtonControl, HoverPressAndReleaseShowTheirFramesAndClickWithTheSound) {
 TEST(ButtonControl, OnlyBlackMaskPixelsStartTheHoverAndAcceptAClick) {
     ShownButton b;
     b.button->readProperties({{"UseSound", 1}, {"Picture", ballStrip()}});
-    QSignalSpy clicks(b.button, &EasyButton::Click);
-    QSignalSpy moves(b.button, &EasyButton::MouseMove);
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
+    QSignalSpy moves(b.button, &PictureButton::mouseMoved);
 
     b.pointAt(QPoint(6, 4));  // grey ring
     EXPECT_GE(moves.count(), 1);  // the move is raised whatever the mask says
@@ -279,7 +279,7 @@ TEST(ButtonControl, OnlyBlackMaskPixelsStartTheHoverAndAcceptAClick) {
     EXPECT_TRUE(b.button->lastPlayedSound().empty());
 
     // White is not part of the window: a click there goes to the host.
-    QSignalSpy downs(b.button, &EasyButton::MouseDown);
+    QSignalSpy downs(b.button, &PictureButton::mousePressed);
     QTest::mouseClick(&b.host, Qt::LeftButton, Qt::NoModifier, QPoint(50 + 2, 50 + 2));
     EXPECT_EQ(downs.count(), 0);
 }
@@ -287,8 +287,8 @@ TEST(ButtonControl, OnlyBlackMaskPixelsStartTheHoverAndAcceptAClick) {
 TEST(ButtonControl, DraggingOutKeepsHoverAndReleasingOutsideEndsNormal) {
     ShownButton b;
     b.button->readProperties({{"Picture", ballStrip()}});
-    QSignalSpy clicks(b.button, &EasyButton::Click);
-    QSignalSpy ups(b.button, &EasyButton::MouseUp);
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
+    QSignalSpy ups(b.button, &PictureButton::mouseReleased);
     b.pointAt(QPoint(20, 11));
     QTest::mousePress(b.button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 11));
     ASSERT_TRUE(b.settlesOn(kLookPressed));
@@ -306,7 +306,7 @@ TEST(ButtonControl, DraggingOutKeepsHoverAndReleasingOutsideEndsNormal) {
 }
 
 TEST(ButtonControl, WithoutAStripTheLooksAreDrawnEdges) {
-    EasyButton button;
+    PictureButton button;
     button.setHostUnitsPerPixel(1);
     button.readProperties({{"BackColor", 0xC0C0C0u}, {"Caption", ""}});
     button.placeAt(0, 0, 30, 20);
@@ -348,7 +348,7 @@ TEST(ButtonControl, CaptionStandsWhereItsAlignmentSays) {
         {0, false, false, false, false},
     };
     for (const Case& c : cases) {
-        EasyButton button;
+        PictureButton button;
         button.setHostUnitsPerPixel(1);
         button.readProperties({{"Caption", "Hi"}, {"Align", c.align}, {"BackColor", 0xFFFFFFu}});
         button.placeAt(0, 0, 120, 60);
@@ -392,28 +392,28 @@ TEST(ButtonControl, PressedCaptionMovesOnePixelAndDisabledCaptionIsGrey) {
 TEST(ButtonControl, AccessKeyFromTheCaptionClicksWithSoundButNoPressedLook) {
     ShownButton b;
     b.button->readProperties({{"Caption", "&Go"}, {"UseSound", 1}});
-    EXPECT_EQ(b.button->AccessKey(), "G");
-    QSignalSpy clicks(b.button, &EasyButton::Click);
+    EXPECT_EQ(b.button->accessKeys(), "G");
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
     QTest::keyClick(&b.host, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(b.button->lastPlayedSound(), builtInClickSound());
     EXPECT_EQ(b.button->logic().look(), kLookNormal);
 
     // Disabled at load: the stored keys stay, the caption is not read.
-    EasyButton disabled;
+    PictureButton disabled;
     disabled.readProperties({{"Caption", "&Go"}, {"Enabled", false}, {"AccessKey", "q"}});
-    EXPECT_EQ(disabled.AccessKey(), "q");
-    EasyButton lastAmp;
+    EXPECT_EQ(disabled.accessKeys(), "q");
+    PictureButton lastAmp;
     lastAmp.readProperties({{"Caption", "Go&"}, {"AccessKey", "q"}});
-    EXPECT_EQ(lastAmp.AccessKey(), "");
+    EXPECT_EQ(lastAmp.accessKeys(), "");
 }
 
 TEST(ButtonControl, DoubleClickRaisesDblClickWithoutASecondClickOrSound) {
     ShownButton b;
     b.button->readProperties({{"UseSound", 1}, {"Caption", ""}});
     b.button->placeAt(50, 50, 40, 20);
-    QSignalSpy clicks(b.button, &EasyButton::Click);
-    QSignalSpy doubles(b.button, &EasyButton::DblClick);
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
+    QSignalSpy doubles(b.button, &PictureButton::doubleClicked);
     b.pointAt(QPoint(10, 10));
     QTest::mouseDClick(b.button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(doubles.count(), 1);
@@ -424,10 +424,10 @@ TEST(ButtonControl, TheSecondPressOfADoubleClickIsNoPressAndShowsNoPressedLook) 
     ShownButton b;
     b.button->readProperties({{"UseSound", 1}, {"Caption", ""}});
     b.button->placeAt(50, 50, 40, 20);
-    QSignalSpy downs(b.button, &EasyButton::MouseDown);
-    QSignalSpy ups(b.button, &EasyButton::MouseUp);
-    QSignalSpy clicks(b.button, &EasyButton::Click);
-    QSignalSpy doubles(b.button, &EasyButton::DblClick);
+    QSignalSpy downs(b.button, &PictureButton::mousePressed);
+    QSignalSpy ups(b.button, &PictureButton::mouseReleased);
+    QSignalSpy clicks(b.button, &PictureButton::clicked);
+    QSignalSpy doubles(b.button, &PictureButton::doubleClicked);
     b.pointAt(QPoint(-30, -30));  // the pointer may already stand where the next move goes
     b.pointAt(QPoint(10, 10));
     ASSERT_TRUE(b.settlesOn(kLookHover));
@@ -444,7 +444,7 @@ TEST(ButtonControl, TheSecondPressOfADoubleClickIsNoPressAndShowsNoPressedLook) 
     EXPECT_EQ(b.button->logic().heldButton(), 0);
     QTest::qWait(60);  // several polls with the button held
     EXPECT_EQ(b.button->logic().look(), kLookHover);
-    EXPECT_EQ(b.shown(), storedColor(b.button->BackColor()));
+    EXPECT_EQ(b.shown(), storedColor(b.button->backColor()));
 
     QMouseEvent release(QEvent::MouseButtonRelease, at, b.button->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
@@ -465,15 +465,15 @@ TEST(ButtonControl, EnabledIsTheButtonsOwnFlagWhateverItsHostIs) {
         return dark;
     };
     b.host.setEnabled(false);
-    EXPECT_TRUE(b.button->Enabled());
+    EXPECT_TRUE(b.button->enabled());
     EXPECT_LT(darkest(), 40);  // the caption stays black
     EXPECT_FALSE(b.button->writeProperties().contains("Enabled"));
     b.button->setEnabled(false);
-    EXPECT_FALSE(b.button->Enabled());
+    EXPECT_FALSE(b.button->enabled());
     EXPECT_GE(darkest(), qGray(storedColor(kSysGrayText).rgb()) - 2);
     EXPECT_TRUE(b.button->writeProperties().contains("Enabled"));
     b.host.setEnabled(true);
-    EXPECT_FALSE(b.button->Enabled());
+    EXPECT_FALSE(b.button->enabled());
 }
 
 TEST(ButtonControl, EveryLookPropertyWriteRedrawsEvenWithTheValueItHas) {
@@ -481,18 +481,18 @@ TEST(ButtonControl, EveryLookPropertyWriteRedrawsEvenWithTheValueItHas) {
     // button without a strip (grey outline on the back colour), whatever value it writes.
     struct Case {
         const char* what;
-        std::function<void(EasyButton&)> write;
+        std::function<void(PictureButton&)> write;
     };
     const std::vector<Case> cases = {
-        {"Caption", [](EasyButton& e) { e.setCaption(e.Caption()); }},
-        {"Align", [](EasyButton& e) { e.setAlign(e.Align()); }},
-        {"BackColor", [](EasyButton& e) { e.setBackColor(e.BackColor()); }},
-        {"ForeColor", [](EasyButton& e) { e.setForeColor(e.ForeColor()); }},
-        {"Enabled", [](EasyButton& e) { e.setEnabled(e.Enabled()); }},
-        {"Font", [](EasyButton& e) { e.setFont(e.font()); }},
+        {"Caption", [](PictureButton& e) { e.setCaption(e.caption()); }},
+        {"Align", [](PictureButton& e) { e.setCaptionAlign(e.captionAlign()); }},
+        {"BackColor", [](PictureButton& e) { e.setBackColor(e.backColor()); }},
+        {"ForeColor", [](PictureButton& e) { e.setForeColor(e.foreColor()); }},
+        {"Enabled", [](PictureButton& e) { e.setEnabled(e.enabled()); }},
+        {"Font", [](PictureButton& e) { e.setFont(e.font()); }},
     };
     for (const Case& c : cases) {
-        EasyButton button;
+        PictureButton button;
         button.setHostUnitsPerPixel(1);
         button.readProperties({{"Caption", ""}, {"BackColor", 0xC0C0C0u}});
         button.setPicture(ballStrip());
@@ -526,9 +526,9 @@ TEST(ButtonControl, StoredSoundSettingsChooseTheBuffer) {
     cases.push_back({PropertyBag{{"UseSound", 2}, {"SoundFileName", "/no/such.wav"}}, 2, false, false});
     ctltest::freshPresenter();
     for (const Case& c : cases) {
-        EasyButton button;
+        PictureButton button;
         button.readProperties(c.stored);
-        EXPECT_EQ(button.UseSound(), c.useSound);
+        EXPECT_EQ(button.clickSoundMode(), c.useSound);
         if (c.builtIn) {
             EXPECT_EQ(button.soundBytes(), click);
         } else if (c.fromFile) {
@@ -552,13 +552,13 @@ TEST(ButtonControl, SoundFileNameReadsTheFileOrSaysItIsMissing) {
     std::filesystem::resize_file(big, sound::kMaxWaveFileBytes + 1);
 
     auto& boxes = ctltest::freshPresenter();
-    EasyButton button;
-    button.setUseSound(1);
+    PictureButton button;
+    button.setClickSoundMode(1);
     button.setSoundFileName(wave);
-    EXPECT_EQ(button.SoundFileName(), wave);
-    EXPECT_EQ(button.UseSound(), 1);
+    EXPECT_EQ(button.soundFileName(), wave);
+    EXPECT_EQ(button.clickSoundMode(), 1);
     EXPECT_EQ(button.soundBytes(), builtInClickSound());
-    QSignalSpy clicks(&button, &EasyButton::Click);
+    QSignalSpy clicks(&button, &PictureButton::clicked);
     button.accessKeyPress();
     EXPECT_EQ(button.lastPlayedSound(), builtInClickSound());
 
@@ -571,50 +571,50 @@ TEST(ButtonControl, SoundFileNameReadsTheFileOrSaysItIsMissing) {
     button.setSoundFileName(dir.filePath("missing.wav").toStdString());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "File not found");
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(boxes.shown[0].caption, kProgramTitle);
-    EXPECT_EQ(button.UseSound(), 0);
-    EXPECT_EQ(button.SoundFileName(), "");
+    EXPECT_EQ(button.clickSoundMode(), 0);
+    EXPECT_EQ(button.soundFileName(), "");
 
-    button.setUseSound(1);
+    button.setClickSoundMode(1);
     button.setSoundFileName("  ");
-    EXPECT_EQ(button.UseSound(), 0);
+    EXPECT_EQ(button.clickSoundMode(), 0);
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST(ButtonControl, KeepsFractionalPositionsAndRoundsOnlyTheWidgetsPlace) {
     QWidget host;
-    EasyButton* ball = new EasyButton(&host);
+    PictureButton* ball = new PictureButton(&host);
     ball->setHostUnitsPerPixel(1);
     ball->setPicture(ballStrip());
     // A ball moved by 0.4 pixels a step still gets somewhere.
-    ball->setLeft(10.0);
-    for (int step = 0; step < 5; ++step) ball->setLeft(ball->Left() + 0.4);
-    EXPECT_NEAR(ball->Left(), 12.0, 1e-9);
+    ball->setHostLeft(10.0);
+    for (int step = 0; step < 5; ++step) ball->setHostLeft(ball->hostLeft() + 0.4);
+    EXPECT_NEAR(ball->hostLeft(), 12.0, 1e-9);
     EXPECT_EQ(ball->x(), 12);
     struct Case {
         double value;
         int pixel;
     };
     for (const Case& c : {Case{12.5, 12}, Case{13.5, 14}, Case{-0.5, 0}, Case{7.49, 7}}) {
-        ball->setTop(c.value);
-        EXPECT_DOUBLE_EQ(ball->Top(), c.value);
+        ball->setHostTop(c.value);
+        EXPECT_DOUBLE_EQ(ball->hostTop(), c.value);
         EXPECT_EQ(ball->y(), c.pixel) << c.value;
     }
     // Moved by other means, the exact value follows the widget.
     ball->move(30, 40);
-    EXPECT_DOUBLE_EQ(ball->Left(), 30.0);
-    EXPECT_DOUBLE_EQ(ball->Top(), 40.0);
+    EXPECT_DOUBLE_EQ(ball->hostLeft(), 30.0);
+    EXPECT_DOUBLE_EQ(ball->hostTop(), 40.0);
     // In twips: 690 twips are 46 pixels; a strip then sizes the button in whole pixels.
-    EasyButton twips;
+    PictureButton twips;
     twips.placeAt(15 * 7.5, 100, 690, 690);
     EXPECT_EQ(twips.geometry(), QRect(8, 7, 46, 46));
-    EXPECT_DOUBLE_EQ(twips.Left(), 112.5);
+    EXPECT_DOUBLE_EQ(twips.hostLeft(), 112.5);
 }
 
 TEST(ButtonControl, StoredPropertiesAreWrittenWithoutDefaults) {
     QWidget host;
-    EasyButton* button = new EasyButton(&host);
+    PictureButton* button = new PictureButton(&host);
     button->readProperties({{"caption", ""}, {"usesound", 0}, {"align", 0}, {"backcolor", 0xC0C0C0u},
                             {"forecolor", 0x80000012u}});
     const PropertyBag bag = button->writeProperties();

@@ -103,15 +103,15 @@ struct MenuDriver {
 
 TEST(PopupMenu, ReturnsTheChosenCaptionWithoutItsSpaces) {
     DynamicPopupMenu popup;
-    const quint64 before = popup.hwnd();
+    const quint64 before = popup.menuNumber();
     MenuDriver driver;
     driver.choose(2);
-    EXPECT_EQ(popup.Popup("Open,  Save  ,-,Quit"), "Save");
+    EXPECT_EQ(popup.chooseFrom("Open,  Save  ,-,Quit"), "Save");
     ASSERT_TRUE(driver.sawMenu);
     EXPECT_EQ(driver.items, (std::vector<std::pair<QString, int>>{
                                 {"Open", 1}, {"Save", 2}, {"", 3}, {"Quit", 4}}));
     // Every use leaves a new, empty menu.
-    EXPECT_NE(popup.hwnd(), before);
+    EXPECT_NE(popup.menuNumber(), before);
     ASSERT_NE(popup.menu(), nullptr);
     EXPECT_TRUE(popup.menu()->actions().isEmpty());
 }
@@ -120,7 +120,7 @@ TEST(PopupMenu, AnEmptyPieceUsesUpItsNumber) {
     DynamicPopupMenu popup;
     MenuDriver driver;
     driver.choose(3);
-    EXPECT_EQ(popup.Popup("First,,Third"), "Third");
+    EXPECT_EQ(popup.chooseFrom("First,,Third"), "Third");
     EXPECT_EQ(driver.items, (std::vector<std::pair<QString, int>>{{"First", 1}, {"Third", 3}}));
 }
 
@@ -128,17 +128,17 @@ TEST(PopupMenu, DismissingReturnsEmptyAndABlankListShowsNothing) {
     DynamicPopupMenu popup;
     MenuDriver dismissed;
     dismissed.dismiss();
-    EXPECT_EQ(popup.Popup("A,B"), "");
+    EXPECT_EQ(popup.chooseFrom("A,B"), "");
     EXPECT_TRUE(dismissed.sawMenu);
 
-    const quint64 before = popup.hwnd();
+    const quint64 before = popup.menuNumber();
     MenuDriver idle;
     idle.choose(1);
-    EXPECT_EQ(popup.Popup("   "), "");
-    EXPECT_EQ(popup.Popup(""), "");
-    EXPECT_EQ(popup.hwnd(), before);
-    EXPECT_EQ(popup.Popup(" , ,"), "");  // no item to show: nothing opens, the menu is renewed
-    EXPECT_NE(popup.hwnd(), before);
+    EXPECT_EQ(popup.chooseFrom("   "), "");
+    EXPECT_EQ(popup.chooseFrom(""), "");
+    EXPECT_EQ(popup.menuNumber(), before);
+    EXPECT_EQ(popup.chooseFrom(" , ,"), "");  // no item to show: nothing opens, the menu is renewed
+    EXPECT_NE(popup.menuNumber(), before);
     QTest::qWait(50);
     EXPECT_FALSE(idle.sawMenu);
 }
@@ -147,10 +147,10 @@ TEST(PopupMenu, OnlyTheCurrentListsCaptionsComeBack) {
     DynamicPopupMenu popup;
     MenuDriver first;
     first.choose(3);
-    EXPECT_EQ(popup.Popup("a,b,c"), "c");
+    EXPECT_EQ(popup.chooseFrom("a,b,c"), "c");
     MenuDriver second;
     second.choose(2);
-    EXPECT_EQ(popup.Popup("x,y"), "y");
+    EXPECT_EQ(popup.chooseFrom("x,y"), "y");
     EXPECT_EQ(second.items.size(), 2u);
 }
 
@@ -162,7 +162,7 @@ TEST(PopupMenu, ThousandsOfItemsAllAnswerWithTheirCaptions) {
         DynamicPopupMenu popup;
         MenuDriver driver;
         driver.choose(pick);
-        EXPECT_EQ(popup.Popup(list), "c" + std::to_string(pick));
+        EXPECT_EQ(popup.chooseFrom(list), "c" + std::to_string(pick));
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -179,7 +179,7 @@ TEST(PopupMenu, TheActiveWindowOwnsTheMenuAndWithoutOneItShowsUnowned) {
         DynamicPopupMenu popup;
         MenuDriver driver;
         driver.choose(1);
-        EXPECT_EQ(popup.Popup("Only"), "Only");
+        EXPECT_EQ(popup.chooseFrom("Only"), "Only");
         EXPECT_EQ(driver.ownerSeen, &owner);
     }
     QApplication::setActiveWindow(nullptr);
@@ -187,7 +187,7 @@ TEST(PopupMenu, TheActiveWindowOwnsTheMenuAndWithoutOneItShowsUnowned) {
     DynamicPopupMenu popup;
     MenuDriver driver;
     driver.choose(1);
-    EXPECT_EQ(popup.Popup("Only"), "Only");
+    EXPECT_EQ(popup.chooseFrom("Only"), "Only");
     EXPECT_TRUE(driver.sawMenu);
     EXPECT_EQ(driver.ownerSeen, nullptr);
     EXPECT_TRUE(boxes.shown.empty());
@@ -195,12 +195,12 @@ TEST(PopupMenu, TheActiveWindowOwnsTheMenuAndWithoutOneItShowsUnowned) {
 
 TEST(PopupMenu, ItemsTakeTheirFlagsAndStates) {
     DynamicPopupMenu popup;
-    popup.Add(1, "Plain");
-    popup.Add(2, "Ticked", false, true);
-    popup.Add(3, "Default", true);
-    popup.Add(4, "Off", false, false, 1);
-    popup.Add(5, "Grey", false, false, 2);
-    popup.Add(6, "-");
+    popup.addItem(1, "Plain");
+    popup.addItem(2, "Ticked", false, true);
+    popup.addItem(3, "Default", true);
+    popup.addItem(4, "Off", false, false, 1);
+    popup.addItem(5, "Grey", false, false, 2);
+    popup.addItem(6, "-");
     const QList<QAction*> actions = popup.menu()->actions();
     ASSERT_EQ(actions.size(), 6);
     EXPECT_FALSE(actions[0]->isChecked());
@@ -209,8 +209,8 @@ TEST(PopupMenu, ItemsTakeTheirFlagsAndStates) {
     EXPECT_FALSE(actions[3]->isEnabled());
     EXPECT_FALSE(actions[4]->isEnabled());
     EXPECT_TRUE(actions[5]->isSeparator());
-    EXPECT_EQ(popup.GetItemCaption(6), "-");
-    popup.Remove(0);
+    EXPECT_EQ(popup.itemCaption(6), "-");
+    popup.removeItemAt(0);
     EXPECT_EQ(popup.menu()->actions().size(), 5);
     EXPECT_EQ(popup.menu()->actions()[0]->data().toInt(), 2);
 }

@@ -27,24 +27,24 @@ public:
     std::vector<std::string> events;
     int paints = 0;
     int tipShows = 0;
-    int tipUnloads = 0;
+    int tipCloses = 0;
     std::vector<std::pair<int, int>> resizes;
-    std::function<void()> onChange;
+    std::function<void()> onValueChanged;
     SliderLogic* logic = nullptr;
 
     void sliderResize(int w, int h) override { resizes.emplace_back(w, h); }
     void sliderPaint() override { ++paints; }
     void sliderShowTip() override { ++tipShows; }
-    void sliderUnloadTip() override { ++tipUnloads; }
-    void raiseClick() override { events.push_back("Click"); }
-    void raiseArrivedFirst() override { events.push_back("ArrivedFirst"); }
-    void raiseArrivedLast() override { events.push_back("ArrivedLast"); }
-    void raiseChange() override {
+    void sliderCloseTip() override { ++tipCloses; }
+    void raiseClicked() override { events.push_back("Click"); }
+    void raiseReachedMinimum() override { events.push_back("ArrivedFirst"); }
+    void raiseReachedMaximum() override { events.push_back("ArrivedLast"); }
+    void raiseValueChanged() override {
         events.push_back("Change " + std::to_string(logic->value()));
-        if (onChange) onChange();
+        if (onValueChanged) onValueChanged();
     }
-    void raiseMouseDown(int16_t shift) override { events.push_back("MouseDown " + std::to_string(shift)); }
-    void raiseMouseUp(int16_t shift) override { events.push_back("MouseUp " + std::to_string(shift)); }
+    void raisePressed(int16_t shift) override { events.push_back("MouseDown " + std::to_string(shift)); }
+    void raiseReleased(int16_t shift) override { events.push_back("MouseUp " + std::to_string(shift)); }
 };
 
 using Events = std::vector<std::string>;
@@ -96,7 +96,7 @@ TEST(SliderValue, SettingRaisesChangeAndArrivalsOnlyOnARealChange) {
 TEST(SliderValue, ArrivalsFollowTheValueAChangeHandlerLeaves) {
     Horizontal s(96, 0, 10, 5);
     bool redirected = false;
-    s.sink.onChange = [&] {
+    s.sink.onValueChanged = [&] {
         if (!redirected) {
             redirected = true;
             s.logic.setValue(5);
@@ -233,7 +233,7 @@ TEST(SliderPointer, EventsComeInTheirOrderForEachPressAndRelease) {
         s.logic.release(c.releaseButton, 2, c.releaseX, 8);
         EXPECT_EQ(s.sink.events, c.events) << c.what;
         EXPECT_FALSE(s.logic.dragging()) << c.what;
-        EXPECT_EQ(s.sink.tipUnloads, 1) << c.what;
+        EXPECT_EQ(s.sink.tipCloses, 1) << c.what;
     }
 }
 
@@ -423,10 +423,10 @@ QImage thumbPicture() {
 
 struct ShownSlider {
     QWidget host;
-    ucSlider* slider;
+    Slider* slider;
     explicit ShownSlider(const PropertyBag& stored) {
         host.resize(400, 200);
-        slider = new ucSlider(&host);
+        slider = new Slider(&host);
         slider->readProperties(stored);
         slider->placeAt(1500, 1500, 1755, 270);
         host.show();
@@ -435,14 +435,14 @@ struct ShownSlider {
 };
 
 TEST(SliderControl, SelfSizesFromItsPicturesKeepingTwipsExact) {
-    ucSlider slider;
+    Slider slider;
     slider.readProperties({{"orientation", 0}, {"railstyle", 99}, {"RailImage", railPicture()},
                            {"SliderImage", thumbPicture()}, {"Max", 100}});
     slider.placeAt(4590, 2070, 3000, 600);  // a size the pictures override
     EXPECT_EQ(slider.size(), QSize(117, 18));
-    EXPECT_DOUBLE_EQ(slider.Width(), 1755.0);
-    EXPECT_DOUBLE_EQ(slider.Height(), 270.0);
-    EXPECT_DOUBLE_EQ(slider.Left(), 4590.0);
+    EXPECT_DOUBLE_EQ(slider.hostWidth(), 1755.0);
+    EXPECT_DOUBLE_EQ(slider.hostHeight(), 270.0);
+    EXPECT_DOUBLE_EQ(slider.hostLeft(), 4590.0);
     EXPECT_EQ(slider.pos(), QPoint(306, 138));
 
     const QImage& s = slider.surface();
@@ -456,7 +456,7 @@ TEST(SliderControl, SelfSizesFromItsPicturesKeepingTwipsExact) {
 }
 
 TEST(SliderControl, DrawnThumbIsARaisedBoxAndTheRailAnEdge) {
-    ucSlider slider;
+    Slider slider;
     slider.readProperties({{"Orientation", 0}, {"BackColor", 0x00FF00u}});
     slider.placeAt(0, 0, 100 * 15, 300);
     const QImage& s = slider.surface();
@@ -473,73 +473,73 @@ TEST(SliderControl, DrawnThumbIsARaisedBoxAndTheRailAnEdge) {
 TEST(SliderControl, MinAndMaxSettersReportErrorThreeEightyAndStoreOnIgnore) {
     struct Case {
         bool max;
-        std::deque<MsgResult> answers;
+        std::deque<MessageResult> answers;
         size_t reports;
         bool stored;
         size_t ends;
     };
     const std::vector<Case> cases = {
-        {true, {MsgResult::Ignore}, 1, true, 0},
-        {true, {MsgResult::Retry, MsgResult::Ignore}, 2, true, 0},
-        {false, {MsgResult::Ignore}, 1, true, 0},
-        {false, {MsgResult::Abort}, 1, true, 1},
+        {true, {MessageResult::Ignore}, 1, true, 0},
+        {true, {MessageResult::Retry, MessageResult::Ignore}, 2, true, 0},
+        {false, {MessageResult::Ignore}, 1, true, 0},
+        {false, {MessageResult::Abort}, 1, true, 1},
     };
     for (const Case& c : cases) {
         zvtest::RecordingPresenter& boxes = ctltest::freshPresenter(c.answers);
-        ucSlider slider;
-        QSignalSpy changes(&slider, &ucSlider::Change);
+        Slider slider;
+        QSignalSpy changes(&slider, &Slider::valueChanged);
         if (c.max)
-            slider.setMax(0);
+            slider.setMaximum(0);
         else
-            slider.setMin(10);
+            slider.setMinimum(10);
         ASSERT_EQ(boxes.shown.size(), c.reports);
         const std::string where = c.max ? "Max[Let]" : "Min[Let]";
         EXPECT_EQ(boxes.shown[0].text.rfind("Error 380\r\nInvalid property value\r\nLocation: ", 0), 0u);
         EXPECT_NE(boxes.shown[0].text.find("Location: QUELLISA.ucSlider." + where), std::string::npos);
-        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::AbortRetryIgnore);
+        EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::AbortRetryIgnore);
         EXPECT_EQ(zvtest::programEnds(), int(c.ends));
         if (c.max) {
-            EXPECT_EQ(slider.Max(), 0);
+            EXPECT_EQ(slider.maximum(), 0);
         } else {
-            EXPECT_EQ(slider.Min(), 10);
-            EXPECT_EQ(slider.Value(), 10);
+            EXPECT_EQ(slider.minimum(), 10);
+            EXPECT_EQ(slider.value(), 10);
             EXPECT_EQ(changes.count(), 1);
         }
     }
     zvtest::RecordingPresenter& quiet = ctltest::freshPresenter();
-    ucSlider fine;
-    fine.setMax(1);
-    fine.setMin(-4);
+    Slider fine;
+    fine.setMaximum(1);
+    fine.setMinimum(-4);
     EXPECT_TRUE(quiet.shown.empty());
-    EXPECT_EQ(fine.Min(), -4);
+    EXPECT_EQ(fine.minimum(), -4);
 }
 
 TEST(SliderControl, APressOnTheRailDragsWithTheTipAndReleasesWithClickThenMouseUp) {
     ShownSlider shown({{"Orientation", 0}, {"RailStyle", 99}, {"RailImage", railPicture()},
                        {"SliderImage", thumbPicture()}, {"Max", 102}});
-    ucSlider* slider = shown.slider;
+    Slider* slider = shown.slider;
     std::vector<std::string> order;
-    QObject::connect(slider, &ucSlider::Change, [&] { order.push_back("Change"); });
-    QObject::connect(slider, &ucSlider::ArrivedLast, [&] { order.push_back("ArrivedLast"); });
-    QObject::connect(slider, &ucSlider::MouseDown, [&](short shift) {
+    QObject::connect(slider, &Slider::valueChanged, [&] { order.push_back("Change"); });
+    QObject::connect(slider, &Slider::reachedMaximum, [&] { order.push_back("ArrivedLast"); });
+    QObject::connect(slider, &Slider::pressed, [&](short shift) {
         order.push_back("MouseDown " + std::to_string(shift));
     });
-    QObject::connect(slider, &ucSlider::Click, [&] { order.push_back("Click"); });
-    QObject::connect(slider, &ucSlider::MouseUp, [&](short shift) {
+    QObject::connect(slider, &Slider::clicked, [&] { order.push_back("Click"); });
+    QObject::connect(slider, &Slider::released, [&](short shift) {
         order.push_back("MouseUp " + std::to_string(shift));
     });
 
     // Travel 102 pixels for 0 to 102: one value a pixel. The thumb's middle comes under x 60.
     QTest::mousePress(slider, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 9));
-    EXPECT_EQ(slider->Value(), 53);  // left 60 - 7
+    EXPECT_EQ(slider->value(), 53);  // left 60 - 7
     EXPECT_EQ(order, (std::vector<std::string>{"Change", "MouseDown 1"}));
-    ucSliderTip* tip = ucSlider::tipWindow();
+    SliderValueTip* tip = Slider::tipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
-    EXPECT_EQ(tip->lblTip->text(), QStringLiteral("53"));
+    EXPECT_EQ(tip->valueLabel->text(), QStringLiteral("53"));
     const QPoint origin = slider->mapToGlobal(QPoint(0, 0));
-    const int lw = tip->lblTip->width();
-    const int lh = tip->lblTip->height();
+    const int lw = tip->valueLabel->width();
+    const int lh = tip->valueLabel->height();
     EXPECT_EQ(tip->geometry(), QRect(origin.x() + 53 + (15 - lw - 4) / 2, origin.y() + 2 - lh - 5,
                                      lw + 4, lh + 3));
     // The tip's frame: light top and left, dark bottom and right, pale blue inside.
@@ -552,47 +552,47 @@ TEST(SliderControl, APressOnTheRailDragsWithTheTipAndReleasesWithClickThenMouseU
     EXPECT_EQ(QColor(slider->surface().pixel(40, 9)), QColor(10, 120, 10));
 
     QTest::mouseMove(slider, QPoint(200, 9));  // past the end, outside the control
-    EXPECT_EQ(slider->Value(), 102);
-    EXPECT_EQ(tip->lblTip->text(), QStringLiteral("102"));
+    EXPECT_EQ(slider->value(), 102);
+    EXPECT_EQ(tip->valueLabel->text(), QStringLiteral("102"));
     QTest::mouseMove(slider, QPoint(-40, 9));
-    EXPECT_EQ(slider->Value(), 0);
+    EXPECT_EQ(slider->value(), 0);
     QTest::mouseMove(slider, QPoint(30, 9));
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(30, 9));
-    EXPECT_EQ(slider->Value(), 23);
+    EXPECT_EQ(slider->value(), 23);
     EXPECT_EQ(order.back(), "MouseUp 0");
     EXPECT_EQ(order[order.size() - 2], "Click");
-    EXPECT_EQ(ucSlider::tipWindow(), nullptr);
+    EXPECT_EQ(Slider::tipWindow(), nullptr);
 }
 
 TEST(SliderControl, NegativeValuesShowWithAMinusSignAndNoTipWhenSwitchedOff) {
     ShownSlider shown({{"Orientation", 0}, {"Min", -100}, {"Max", 100}});
     shown.slider->placeAt(0, 0, 216 * 15, 240);
     QTest::mousePress(shown.slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
-    ASSERT_NE(ucSlider::tipWindow(), nullptr);
-    EXPECT_EQ(ucSlider::tipWindow()->lblTip->text(), QStringLiteral("-98"));
+    ASSERT_NE(Slider::tipWindow(), nullptr);
+    EXPECT_EQ(Slider::tipWindow()->valueLabel->text(), QStringLiteral("-98"));
     QTest::mouseRelease(shown.slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
 
     shown.slider->setShowValueTip(false);
     QTest::mousePress(shown.slider, Qt::LeftButton, Qt::NoModifier, QPoint(150, 8));
-    EXPECT_EQ(ucSlider::tipWindow(), nullptr);
-    EXPECT_EQ(shown.slider->Value(), 42);
+    EXPECT_EQ(Slider::tipWindow(), nullptr);
+    EXPECT_EQ(shown.slider->value(), 42);
     QTest::mouseRelease(shown.slider, Qt::LeftButton, Qt::NoModifier, QPoint(150, 8));
 }
 
 TEST(SliderControl, StoredPropertiesRoundTripWithoutDefaults) {
-    ucSlider slider;
+    Slider slider;
     slider.readProperties({{"orientation", 0}, {"min", 1}, {"max", 20}, {"value", 7},
                            {"backcolor", 12898787u}});
     const PropertyBag bag = slider.writeProperties();
     std::vector<std::string> names;
     for (const auto& [name, value] : bag.entries()) names.push_back(name.toStdString());
     EXPECT_EQ(names, (std::vector<std::string>{"BackColor", "Orientation", "Min", "Max", "Value"}));
-    ucSlider copy;
+    Slider copy;
     copy.readProperties(bag);
-    EXPECT_EQ(copy.Value(), 7);
-    EXPECT_EQ(copy.Min(), 1);
-    EXPECT_EQ(copy.BackColor(), 12898787u);
-    EXPECT_EQ(copy.Orientation(), 0);
+    EXPECT_EQ(copy.value(), 7);
+    EXPECT_EQ(copy.minimum(), 1);
+    EXPECT_EQ(copy.backColor(), 12898787u);
+    EXPECT_EQ(copy.orientation(), 0);
 }
 
 }  // namespace

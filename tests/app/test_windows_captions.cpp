@@ -36,22 +36,22 @@ std::vector<std::string> cutCaptions(QWidget& window) {
 
 TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
     const std::vector<std::pair<const char*, std::function<QWidget&()>>> windows = {
-        {"Options", []() -> QWidget& { return pOptions(); }},
-        {"MindEd", []() -> QWidget& { return mindEd(); }},
-        {"SaveMindProf", []() -> QWidget& { return saveMindProf(); }},
-        {"ViriradEviv", []() -> QWidget& { return viriradEviv(); }},
-        {"WordWeights", []() -> QWidget& { return wordWeights(); }},
-        {"LoadPersonality", []() -> QWidget& { return loadPersonality(); }},
-        {"ISay", []() -> QWidget& { return iSay(); }},
-        {"ISayEdit", []() -> QWidget& { return iSayEdit(); }},
-        {"Spellchecker", []() -> QWidget& { return spellchecker(); }},
-        {"SpellEdit", []() -> QWidget& { return spellEdit(); }},
-        {"ChatLog", []() -> QWidget& { return chatLog(); }},
-        {"MsgReplace", []() -> QWidget& { return msgReplace(); }},
-        {"BallProps", []() -> QWidget& { return ballProps(); }},
-        {"SceneManager", []() -> QWidget& { return sceneManager(); }},
+        {"Options", []() -> QWidget& { return optionsWindow(); }},
+        {"MindEd", []() -> QWidget& { return mindTuningWindow(); }},
+        {"SaveMindProf", []() -> QWidget& { return saveMindProfileWindow(); }},
+        {"ViriradEviv", []() -> QWidget& { return addOnDataWindow(); }},
+        {"WordWeights", []() -> QWidget& { return wordWeightsWindow(); }},
+        {"LoadPersonality", []() -> QWidget& { return personalityChooser(); }},
+        {"ISay", []() -> QWidget& { return replyRulesWindow(); }},
+        {"ISayEdit", []() -> QWidget& { return editReplyRuleWindow(); }},
+        {"Spellchecker", []() -> QWidget& { return spellingCorrectionsWindow(); }},
+        {"SpellEdit", []() -> QWidget& { return editSpellingCorrectionWindow(); }},
+        {"ChatLog", []() -> QWidget& { return chatLogWindow(); }},
+        {"MsgReplace", []() -> QWidget& { return replaceReplyWindow(); }},
+        {"BallProps", []() -> QWidget& { return magicBallWindow(); }},
+        {"SceneManager", []() -> QWidget& { return scenesPanel(); }},
         {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
-        {"MainInterface", []() -> QWidget& { return mainInterface(); }},
+        {"MainInterface", []() -> QWidget& { return mainWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);
@@ -60,11 +60,11 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
 }
 
 TEST_F(Captions, TheBallCountChoicesAndTheirNumbersDoNotCoverEachOther) {
-    BallProps& w = ballProps();
+    MagicBallWindow& w = magicBallWindow();
     w.show();
     QApplication::processEvents();
     std::vector<std::pair<std::string, QRect>> places;
-    for (int i = 1; i <= 5; ++i) places.push_back({"option " + std::to_string(i), w.Option[i]->geometry()});
+    for (int i = 1; i <= 5; ++i) places.push_back({"option " + std::to_string(i), w.ballCountOptions[i]->geometry()});
     int numbers = 0;
     for (QLabel* label : w.findChildren<QLabel*>()) {
         const QString text = label->text();
@@ -73,7 +73,7 @@ TEST_F(Captions, TheBallCountChoicesAndTheirNumbersDoNotCoverEachOther) {
             places.push_back({"number " + text.toStdString(), label->geometry()});
         }
     }
-    for (int i = 1; i <= 5; ++i) numbers += !w.Option[i]->text().isEmpty();
+    for (int i = 1; i <= 5; ++i) numbers += !w.ballCountOptions[i]->text().isEmpty();
     EXPECT_EQ(numbers, 5);  // each choice is numbered once, by its own caption or a label
     for (size_t a = 0; a < places.size(); ++a)
         for (size_t b = a + 1; b < places.size(); ++b)

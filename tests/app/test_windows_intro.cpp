@@ -9,7 +9,7 @@
 
 namespace {
 
-class IntroWindow : public zvtest::WindowsTest {
+class IntroWindowTest : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
@@ -19,48 +19,48 @@ protected:
     }
 };
 
-TEST_F(IntroWindow, ShowsTheIntroFileLineByLine) {
+TEST_F(IntroWindowTest, ShowsTheIntroFileLineByLine) {
     write("Data/Intro.dat", "Welcome!\r\nSecond line \xE9.");
-    Intro& w = intro();
-    EXPECT_EQ(w.Text1->toPlainText(), QString::fromUtf8("Welcome!\nSecond line \xC3\xA9."));
+    IntroWindow& w = introWindow();
+    EXPECT_EQ(w.introTextBox->toPlainText(), QString::fromUtf8("Welcome!\nSecond line \xC3\xA9."));
     EXPECT_EQ(w.windowTitle(), "Intro");
 }
 
-TEST_F(IntroWindow, WithoutTheFileTheBoxIsEmptyAndContinueStillStartsTheProgram) {
-    Intro& w = intro();
+TEST_F(IntroWindowTest, WithoutTheFileTheBoxIsEmptyAndContinueStillStartsTheProgram) {
+    IntroWindow& w = introWindow();
     w.show();
-    EXPECT_TRUE(w.Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(w.introTextBox->toPlainText().isEmpty());
     EXPECT_TRUE(zvtest::presenter().shown.empty());
     // Two quick clicks on the continue picture set the program up once.
-    QTest::mouseClick(w.Image1, Qt::LeftButton);
-    QTest::mouseClick(w.Image1, Qt::LeftButton);
+    QTest::mouseClick(w.continuePicture, Qt::LeftButton);
+    QTest::mouseClick(w.continuePicture, Qt::LeftButton);
     EXPECT_EQ(count("LoadZuvaSettings"), 1);
-    EXPECT_FALSE(w.Image1->isEnabled());
-    EXPECT_TRUE(mainInterface().isVisible());
+    EXPECT_FALSE(w.continuePicture->isEnabled());
+    EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(zv::formIfLoaded<Intro>(), &w);  // kept, hidden, until the exit
+    EXPECT_EQ(zv::formIfLoaded<IntroWindow>(), &w);  // kept, hidden, until the exit
 }
 
-TEST_F(IntroWindow, TheBoxDecidesTheNextStart) {
-    Intro& w = intro();
-    auto& v = Module1::vars();
-    v.IntroOn = true;
-    w.Check1->setChecked(true);
-    EXPECT_FALSE(v.IntroOn);
-    w.Check1->setChecked(false);
-    EXPECT_TRUE(v.IntroOn);
-    EXPECT_FALSE(w.Check1->isChecked());  // unchecked at load
+TEST_F(IntroWindowTest, TheBoxDecidesTheNextStart) {
+    IntroWindow& w = introWindow();
+    auto& v = Module1::programState();
+    v.introOn = true;
+    w.dontShowAgainCheck->setChecked(true);
+    EXPECT_FALSE(v.introOn);
+    w.dontShowAgainCheck->setChecked(false);
+    EXPECT_TRUE(v.introOn);
+    EXPECT_FALSE(w.dontShowAgainCheck->isChecked());  // unchecked at load
 }
 
-TEST_F(IntroWindow, IsCutToItsPicture) {
-    Intro& w = intro();
+TEST_F(IntroWindowTest, IsCutToItsPicture) {
+    IntroWindow& w = introWindow();
     const QImage& picture = w.background();
     ASSERT_EQ(picture.size(), w.size());
     EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, zv::kMaskColor);
     EXPECT_FALSE(w.mask().contains(QPoint(0, 0)));
     EXPECT_FALSE(w.mask().contains(QPoint(w.width() - 1, w.height() - 1)));
     EXPECT_TRUE(w.mask().contains(w.rect().center()));
-    EXPECT_TRUE(w.mask().contains(w.Image1->geometry().center()));
+    EXPECT_TRUE(w.mask().contains(w.continuePicture->geometry().center()));
 }
 
 }  // namespace

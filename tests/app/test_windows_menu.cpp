@@ -26,37 +26,37 @@ public:
     }
     // Like the real one: starting the talking head or the dream view marks the 3D view started.
     void load3DScene() override {
-        calls.push_back("load3DScene " + Module3D::vars().Scene3DMode);
-        if (Module3D::vars().Scene3DMode != "zuva3d") Module3D::vars().Scene3DStarted = true;
+        calls.push_back("load3DScene " + Module3D::threeDState().viewToStart);
+        if (Module3D::threeDState().viewToStart != "zuva3d") Module3D::threeDState().viewStarted = true;
     }
     void initFullscreen3d() override { calls.push_back("initFullscreen3d"); }
     void loadFullScene() override { calls.push_back("loadFullScene"); }
     void openBrowser(const std::string& target) override { calls.push_back("openBrowser " + target); }
 };
 
-class MainMenu : public zvtest::WindowsTest {
+class MainMenuTest : public zvtest::WindowsTest {
 protected:
     RecordingMenuServices services;
     void SetUp() override {
         WindowsTest::SetUp();
-        Module3D::vars() = Module3D::Vars{};
-        MainMenus::setServices(&services);
+        Module3D::threeDState() = Module3D::ThreeDState{};
+        MainMenu::setServices(&services);
     }
     void TearDown() override {
-        MainMenus::setServices(nullptr);
-        Module3D::vars() = Module3D::Vars{};
+        MainMenu::setServices(nullptr);
+        Module3D::threeDState() = Module3D::ThreeDState{};
         WindowsTest::TearDown();
     }
     std::vector<std::string> run(const std::string& caption) {
         services.calls.clear();
-        mainMenus().runItem(caption);
+        mainMenu().runItem(caption);
         return services.calls;
     }
 };
 
-TEST_F(MainMenu, HasTheNineteenItemsInOrder) {
+TEST_F(MainMenuTest, HasTheNineteenItemsInOrder) {
     std::vector<std::string> captions, handlers;
-    for (const MainMenus::Item& item : MainMenus::menuItems()) {
+    for (const MainMenu::Item& item : MainMenu::menuItems()) {
         captions.emplace_back(item.caption);
         handlers.emplace_back(item.name);
     }
@@ -70,8 +70,8 @@ TEST_F(MainMenu, HasTheNineteenItemsInOrder) {
     EXPECT_EQ(handlers[13], "ISayMenu");
 }
 
-TEST_F(MainMenu, ThePopupOffersTheItemsAndRunsTheChosenOne) {
-    MainMenus::setServices(nullptr);  // the real windows
+TEST_F(MainMenuTest, ThePopupOffersTheItemsAndRunsTheChosenOne) {
+    MainMenu::setServices(nullptr);  // the real windows
     std::vector<QString> offered;
     QTimer driver;
     int tries = 0;
@@ -88,15 +88,15 @@ TEST_F(MainMenu, ThePopupOffersTheItemsAndRunsTheChosenOne) {
         QApplication::sendEvent(menu, &enter);
     });
     driver.start(10);
-    mainMenus().popupMenu1();
+    mainMenu().popUp();
     ASSERT_EQ(offered.size(), 19u);
     EXPECT_EQ(offered.front(), "Main Options");
     EXPECT_EQ(offered.back(), "Help");
-    ASSERT_NE(zv::formIfLoaded<POptions>(), nullptr);
-    EXPECT_TRUE(pOptions().isVisible());
+    ASSERT_NE(zv::formIfLoaded<OptionsWindow>(), nullptr);
+    EXPECT_TRUE(optionsWindow().isVisible());
 }
 
-TEST_F(MainMenu, EachWindowItemShowsItsWindow) {
+TEST_F(MainMenuTest, EachWindowItemShowsItsWindow) {
     struct Case {
         const char* caption;
         const char* call;
@@ -111,23 +111,23 @@ TEST_F(MainMenu, EachWindowItemShowsItsWindow) {
     EXPECT_TRUE(run("").empty());  // a dismissed menu
 }
 
-TEST_F(MainMenu, ThreeDItemsWaitForTheGreeting) {
+TEST_F(MainMenuTest, ThreeDItemsWaitForTheGreeting) {
     for (const char* caption : {"Zuva 3D", "Heads 3D", "Dream Portal"}) {
         EXPECT_TRUE(run(caption).empty()) << caption;
-        EXPECT_EQ(Module3D::vars().Scene3DMode, "") << caption;
-        EXPECT_FALSE(Module3D::vars().RenderLoopOn) << caption;
+        EXPECT_EQ(Module3D::threeDState().viewToStart, "") << caption;
+        EXPECT_FALSE(Module3D::threeDState().renderLoopOn) << caption;
     }
     EXPECT_TRUE(presenter().shown.empty());
 }
 
-TEST_F(MainMenu, ThreeDItemsStartTheirViews) {
-    auto& d = Module3D::vars();
-    Module1::vars().StartupDone = true;
+TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
+    auto& d = Module3D::threeDState();
+    Module1::programState().startupDone = true;
 
     // The room builds itself each time while neither the head nor the dream view has started.
     EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
     EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
-    EXPECT_TRUE(d.RenderLoopOn);
+    EXPECT_TRUE(d.renderLoopOn);
 
     // The dream view says its version every time but starts only once.
     EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show SubMind", "load3DScene zuvaland"}));
@@ -138,7 +138,7 @@ TEST_F(MainMenu, ThreeDItemsStartTheirViews) {
 
     // Once a view has started, the room window shows without a new build.
     EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Zuva3D"});
-    EXPECT_EQ(d.Scene3DMode, "zuva3d");
+    EXPECT_EQ(d.viewToStart, "zuva3d");
 
     // The talking head loads every time, its editor and the chat window owned by the head window.
     const std::vector<std::string> head = {"show Options3D owned by Main3d", "show Main3d",
@@ -147,7 +147,7 @@ TEST_F(MainMenu, ThreeDItemsStartTheirViews) {
     EXPECT_EQ(run("Heads 3D"), head);
 }
 
-TEST_F(MainMenu, GoFullscreen) {
+TEST_F(MainMenuTest, GoFullscreen) {
     struct Case {
         bool skipInfo, engineReady;
         const char* call;
@@ -156,44 +156,44 @@ TEST_F(MainMenu, GoFullscreen) {
                  {false, false, "show FullScreenInfo"},
                  {false, true, "show FullScreenInfo"}};
     for (const Case& c : cases) {
-        Module1::vars().DoNotShowFullscreenInfo = c.skipInfo;
-        Module1::vars().FullscreenOn = false;
-        Module3D::vars().Engine3DReady = c.engineReady;
-        Module3D::vars().RenderLoopOn = true;
+        Module1::programState().hideFullscreenInfo = c.skipInfo;
+        Module1::programState().fullscreenOn = false;
+        Module3D::threeDState().engineReady = c.engineReady;
+        Module3D::threeDState().renderLoopOn = true;
         EXPECT_EQ(run("Go Fullscreen"), std::vector<std::string>{c.call});
-        EXPECT_TRUE(Module1::vars().FullscreenOn);
-        EXPECT_FALSE(Module3D::vars().RenderLoopOn);
+        EXPECT_TRUE(Module1::programState().fullscreenOn);
+        EXPECT_FALSE(Module3D::threeDState().renderLoopOn);
     }
 }
 
-TEST_F(MainMenu, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
-    MainMenus::setServices(nullptr);
-    mainMenus().runItem("PRO");
-    ASSERT_NE(zv::formIfLoaded<MindEd>(), nullptr);
-    EXPECT_TRUE(mindEd().isVisible());
-    mainMenus().runItem("Scene Manager");
-    EXPECT_TRUE(sceneManager().isVisible());
+TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
+    MainMenu::setServices(nullptr);
+    mainMenu().runItem("PRO");
+    ASSERT_NE(zv::formIfLoaded<MindTuningWindow>(), nullptr);
+    EXPECT_TRUE(mindTuningWindow().isVisible());
+    mainMenu().runItem("Scene Manager");
+    EXPECT_TRUE(scenesPanel().isVisible());
     EXPECT_TRUE(presenter().shown.empty());
 
-    mainMenus().runItem("Awareness");
+    mainMenu().runItem("Awareness");
     EXPECT_TRUE(shownText("Awareness is not available"));
     presenter().shown.clear();
-    Module1::vars().DoNotShowFullscreenInfo = true;
-    mainMenus().runItem("Go Fullscreen");
+    Module1::programState().hideFullscreenInfo = true;
+    mainMenu().runItem("Go Fullscreen");
     EXPECT_EQ(presenter().shown.size(), 1u);
-    EXPECT_FALSE(Module1::vars().FullscreenOn);  // nothing went full screen
+    EXPECT_FALSE(Module1::programState().fullscreenOn);  // nothing went full screen
 }
 
-TEST_F(MainMenu, HelpOpensOnlyTheDataFoldersDocument) {
-    MainMenus::setServices(nullptr);
+TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {
+    MainMenu::setServices(nullptr);
     // Without the document the browser helper says the file could not be opened; nothing is
     // opened elsewhere.
-    mainMenus().runItem("Help");
+    mainMenu().runItem("Help");
     ASSERT_EQ(presenter().shown.size(), 1u);
     EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
     EXPECT_EQ(presenter().shown[0].text,
               "Problem running your web browser. You should check that your browser is correctly installed. (Error 2)");
-    EXPECT_EQ(presenter().shown[0].icon, zv::MsgIcon::Exclamation);
+    EXPECT_EQ(presenter().shown[0].icon, zv::MessageIcon::Exclamation);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(MindProfileFile, SavingOverKeepsTheRestOfTheFile) {
 
 class MindTuning : public zvtest::WindowsTest {
 protected:
-    MindEd& loaded(bool engineInUse) { return loadedWindow<MindEd>(engineInUse); }
+    MindTuningWindow& loaded(bool engineInUse) { return loadedWindow<MindTuningWindow>(engineInUse); }
     std::vector<std::string> callsWithArgs() const {
         std::vector<std::string> all;
         for (const auto& c : engine.calls) all.push_back(c.name + "(" + c.args + ")");
@@ -77,26 +77,26 @@ TEST_F(MindTuning, LoadingAProfileSetsTheValuesTheSlidersTheBoxTheNoteAndTheEngi
     write("Data/Mine.mtd",
           "Profile=Mine:120,60,07,12,01,02,03,04,05,11,44,09,00,Z1,\r\n"
           "MineNoteBegin--A calm mind.--MineNoteEnd\r\n");
-    auto& v = Module1::vars();
-    v.WordWeightsOn = true;
-    MindEd& w = loaded(true);
-    w.LoadMindProfile("Mine");
-    EXPECT_EQ(v.MinimumRel, "120");
-    EXPECT_EQ(v.MasterRel, "60");
-    EXPECT_EQ(v.SameWord, "9");  // the twelfth field has the last word
-    EXPECT_EQ(v.Independence, "12");
-    EXPECT_EQ(v.RelVar5, "1");
-    EXPECT_EQ(v.RelVar9, "5");
-    EXPECT_EQ(v.RelatedWord, "11");
-    EXPECT_EQ(v.QuestFreq, "44");
-    EXPECT_FALSE(v.WordWeightsOn);
-    EXPECT_EQ(w.ucSlider5->Value(), 120);
-    EXPECT_EQ(w.ucSlider1->Value(), 60);
-    EXPECT_EQ(w.ucSlider7->Value(), 9);
-    EXPECT_EQ(w.ucSlider6->Value(), 11);
-    EXPECT_EQ(w.ucSlider8->Value(), 12);
-    EXPECT_FALSE(w.Check1->isChecked());
-    EXPECT_EQ(w.Text1->toPlainText(), "A calm mind.");
+    auto& v = Module1::programState();
+    v.wordWeightsOn = true;
+    MindTuningWindow& w = loaded(true);
+    w.loadMindProfile("Mine");
+    EXPECT_EQ(v.minimumRelevance, "120");
+    EXPECT_EQ(v.maximumRelevance, "60");
+    EXPECT_EQ(v.sameWordValue, "9");  // the twelfth field has the last word
+    EXPECT_EQ(v.independence, "12");
+    EXPECT_EQ(v.keptTuningValue5, "1");
+    EXPECT_EQ(v.keptTuningValue9, "5");
+    EXPECT_EQ(v.relatedWordValue, "11");
+    EXPECT_EQ(v.questionFrequency, "44");
+    EXPECT_FALSE(v.wordWeightsOn);
+    EXPECT_EQ(w.minimumRelevanceSlider->value(), 120);
+    EXPECT_EQ(w.maximumRelevanceSlider->value(), 60);
+    EXPECT_EQ(w.stayOnTopicSlider->value(), 9);
+    EXPECT_EQ(w.relatedTopicsSlider->value(), 11);
+    EXPECT_EQ(w.independenceSlider->value(), 12);
+    EXPECT_FALSE(w.wordWeightsCheck->isChecked());
+    EXPECT_EQ(w.profileNoteBox->toPlainText(), "A calm mind.");
     std::vector<std::string> calls = callsWithArgs();
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 5, calls.end()),
@@ -109,67 +109,67 @@ TEST_F(MindTuning, LoadingAProfileSetsTheValuesTheSlidersTheBoxTheNoteAndTheEngi
 
 TEST_F(MindTuning, WithoutTheEngineOnlyTheProgramChanges) {
     write("Data/Mine.mtd", "Profile=Mine:30,60,07,00,00,00,00,00,05,11,10,07,01,Z1,\r\n");
-    MindEd& w = loaded(false);
-    w.LoadMindProfile("Mine");
-    EXPECT_EQ(Module1::vars().MinimumRel, "30");
+    MindTuningWindow& w = loaded(false);
+    w.loadMindProfile("Mine");
+    EXPECT_EQ(Module1::programState().minimumRelevance, "30");
     EXPECT_TRUE(engine.calls.empty());
 }
 
 TEST_F(MindTuning, FailuresAreSilentUntilTheGreetingAndReportedAfter) {
-    auto& v = Module1::vars();
-    v.MinimumRel = "25";
-    MindEd& w = loaded(true);
-    w.LoadMindProfile("Missing");
+    auto& v = Module1::programState();
+    v.minimumRelevance = "25";
+    MindTuningWindow& w = loaded(true);
+    w.loadMindProfile("Missing");
     EXPECT_TRUE(presenter().shown.empty());
     // The current values still go to the sliders and the engine.
-    EXPECT_EQ(w.ucSlider5->Value(), 25);
+    EXPECT_EQ(w.minimumRelevanceSlider->value(), 25);
     EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "25");
 
-    v.StartupDone = true;
-    w.LoadMindProfile("Missing");
+    v.startupDone = true;
+    w.loadMindProfile("Missing");
     ASSERT_FALSE(presenter().shown.empty());
     EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MindEd.LoadMindProfile"), std::string::npos);
 
     // A field that is no number keeps the value it would have set.
     presenter().shown.clear();
     write("Data/Odd.mtd", "Profile=Odd:abc,61,\r\n");
-    w.LoadMindProfile("Odd");
-    EXPECT_EQ(v.MinimumRel, "25");
-    EXPECT_EQ(v.MasterRel, "61");
+    w.loadMindProfile("Odd");
+    EXPECT_EQ(v.minimumRelevance, "25");
+    EXPECT_EQ(v.maximumRelevance, "61");
     EXPECT_TRUE(shownText("Type mismatch"));
 }
 
 TEST_F(MindTuning, AnEmptyOrUnsafeNameLoadsNothing) {
     write("Data/x.mtd", "Profile=..\\Data\\x:99,\r\n");
-    MindEd& w = loaded(true);
-    w.LoadMindProfile("");
+    MindTuningWindow& w = loaded(true);
+    w.loadMindProfile("");
     EXPECT_TRUE(engine.calls.empty());
-    Module1::vars().MinimumRel = "3";
-    w.LoadMindProfile("..\\Data\\x");
-    EXPECT_EQ(Module1::vars().MinimumRel, "3");
+    Module1::programState().minimumRelevance = "3";
+    w.loadMindProfile("..\\Data\\x");
+    EXPECT_EQ(Module1::programState().minimumRelevance, "3");
 }
 
 TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
-    auto& v = Module1::vars();
-    v.MasterRel = "120";
-    v.MinimumRel = "200";
-    v.Scope = "333";
-    v.MessageDelay = 5;
-    v.ReturnImmediately = true;
-    v.Recursion = 2;
-    v.UseCPPEngine = true;
-    MindEd& w = mindEd();
-    EXPECT_EQ(v.MasterRel, "99");
-    EXPECT_EQ(v.MinimumRel, "150");
-    EXPECT_EQ(w.ucSlider1->Value(), 99);
+    auto& v = Module1::programState();
+    v.maximumRelevance = "120";
+    v.minimumRelevance = "200";
+    v.searchScope = "333";
+    v.replyTimeLimitSeconds = 5;
+    v.replyAsSoonAsReady = true;
+    v.recursionLevel = 2;
+    v.engineInUse = true;
+    MindTuningWindow& w = mindTuningWindow();
+    EXPECT_EQ(v.maximumRelevance, "99");
+    EXPECT_EQ(v.minimumRelevance, "150");
+    EXPECT_EQ(w.maximumRelevanceSlider->value(), 99);
     EXPECT_EQ(engine.argsOf("ChangeScopeValue"), "333");
-    EXPECT_EQ(zv::fromQt(w.Text2->text()), "5");
-    EXPECT_TRUE(w.Check2->isChecked());
-    EXPECT_TRUE(w.Option2->isChecked());
-    EXPECT_TRUE(w.Label1->text().isEmpty());
+    EXPECT_EQ(zv::fromQt(w.maximumSecondsBox->text()), "5");
+    EXPECT_TRUE(w.returnImmediatelyCheck->isChecked());
+    EXPECT_TRUE(w.recursionTwoOption->isChecked());
+    EXPECT_TRUE(w.lastRelevanceLabel->text().isEmpty());
     // A slider set to the value it has calls nothing.
     engine.calls.clear();
-    w.ucSlider6->setValue(w.ucSlider6->Value());
+    w.relatedTopicsSlider->setValue(w.relatedTopicsSlider->value());
     EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -179,92 +179,92 @@ TEST_F(MindTuning, SecondsBoxAndReturnBox) {
         const char* shown;
         int16_t delay;
     } cases[] = {{"7", "7", 7}, {"0", "0", 0}, {"-3", "-3", -3}, {"soon", "8", 8}, {"", "", 8}};
-    MindEd& w = loaded(true);
+    MindTuningWindow& w = loaded(true);
     for (const Case& c : cases) {
-        w.Text2->setText("1");
-        w.Text2->setText(c.typed);
-        EXPECT_EQ(zv::fromQt(w.Text2->text()), c.shown) << c.typed;
-        EXPECT_EQ(Module1::vars().MessageDelay, c.delay) << c.typed;
+        w.maximumSecondsBox->setText("1");
+        w.maximumSecondsBox->setText(c.typed);
+        EXPECT_EQ(zv::fromQt(w.maximumSecondsBox->text()), c.shown) << c.typed;
+        EXPECT_EQ(Module1::programState().replyTimeLimitSeconds, c.delay) << c.typed;
     }
-    w.Check2->setChecked(false);
-    EXPECT_FALSE(Module1::vars().ReturnImmediately);
+    w.returnImmediatelyCheck->setChecked(false);
+    EXPECT_FALSE(Module1::programState().replyAsSoonAsReady);
 }
 
 TEST_F(MindTuning, ListsProfilesAndShowsTheNoteOfTheOneClicked) {
     write("Data/Calm.mtd", "Profile=Calm:01,\r\nCalmNoteBegin--Quiet.--CalmNoteEnd\r\n");
     write("Data/Bold.mtd", "Profile=Bold:01,\r\n");
     write("Data/Settings.dat", "x\r\n");
-    MindEd& w = loaded(true);
-    ASSERT_EQ(w.List2->count(), 2);
-    EXPECT_EQ(w.List2->item(0)->text(), "Bold");
-    EXPECT_EQ(w.List2->item(1)->text(), "Calm");
-    w.List2->setCurrentRow(1);
-    EXPECT_EQ(w.Text1->toPlainText(), "Quiet.");
-    w.List2->setCurrentRow(0);  // no note: the box keeps what it showed
-    EXPECT_EQ(w.Text1->toPlainText(), "Quiet.");
+    MindTuningWindow& w = loaded(true);
+    ASSERT_EQ(w.profileList->count(), 2);
+    EXPECT_EQ(w.profileList->item(0)->text(), "Bold");
+    EXPECT_EQ(w.profileList->item(1)->text(), "Calm");
+    w.profileList->setCurrentRow(1);
+    EXPECT_EQ(w.profileNoteBox->toPlainText(), "Quiet.");
+    w.profileList->setCurrentRow(0);  // no note: the box keeps what it showed
+    EXPECT_EQ(w.profileNoteBox->toPlainText(), "Quiet.");
 }
 
 TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
     const std::string shipped = "Profile=Default-3.8:00,\r\nDefault-3.8NoteBegin--x--Default-3.8NoteEnd\r\n";
     write("Data/Default-3.8.mtd", shipped);
-    MindEd& w = loaded(true);
-    w.List2->setCurrentRow(0);
-    w.Image2_Click();
+    MindTuningWindow& w = loaded(true);
+    w.profileList->setCurrentRow(0);
+    w.onSaveProfileClicked();
     EXPECT_TRUE(presenter().showed("Can't save over Default! Make a new one by clicking Save As."));
-    w.Image4_Click();
+    w.onDeleteProfileClicked();
     EXPECT_TRUE(presenter().showed("Can't delete Defaults."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
-    SaveMindProf& save = saveMindProf();
-    save.Text1->setText("DEFAULT-3.8");
-    save.Picture1_Click();
+    SaveMindProfileWindow& save = saveMindProfileWindow();
+    save.profileNameBox->setText("DEFAULT-3.8");
+    save.onSaveClicked();
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
-    EXPECT_EQ(w.List2->count(), 1);
+    EXPECT_EQ(w.profileList->count(), 1);
 }
 
 TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     write("Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n");
-    auto& v = Module1::vars();
-    v.MinimumRel = "40";
-    v.SameWord = "8";
-    MindEd& w = loaded(true);
-    w.List2->setCurrentRow(0);
-    w.Text1->setPlainText("new note");
-    w.Image2_Click();
+    auto& v = Module1::programState();
+    v.minimumRelevance = "40";
+    v.sameWordValue = "8";
+    MindTuningWindow& w = loaded(true);
+    w.profileList->setCurrentRow(0);
+    w.profileNoteBox->setPlainText("new note");
+    w.onSaveProfileClicked();
     EXPECT_TRUE(presenter().showed("Your profile has been saved."));
     const std::string saved = read("Data/Mine.mtd");
     EXPECT_EQ(saved.rfind("\r\nProfile=Mine:40,", 0), 0u) << saved;
     EXPECT_NE(saved.find(",08,00,Z1,\r\nMineNoteBegin--new note--MineNoteEnd\r\n"), std::string::npos) << saved;
 
-    w.Image3_Click();
-    SaveMindProf& save = saveMindProf();
+    w.onSaveProfileAsClicked();
+    SaveMindProfileWindow& save = saveMindProfileWindow();
     EXPECT_TRUE(save.isVisible());
-    EXPECT_TRUE(save.Text1->text().isEmpty());
-    save.Text1->setText("../Escape");
-    save.Picture1_Click();
+    EXPECT_TRUE(save.profileNameBox->text().isEmpty());
+    save.profileNameBox->setText("../Escape");
+    save.onSaveClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Escape.mtd"));
-    EXPECT_EQ(w.List2->count(), 1);
-    save.Text1->setText("Second");
-    w.Text1->setPlainText(
+    EXPECT_EQ(w.profileList->count(), 1);
+    save.profileNameBox->setText("Second");
+    w.profileNoteBox->setPlainText(
         "Current settings reflect the values that were present when the program was last shut down. To load a "
         "profile please click on it and hit LOAD.");
-    save.Picture1_Click();
+    save.onSaveClicked();
     EXPECT_FALSE(save.isVisible());
     EXPECT_NE(read("Data/Second.mtd").find("SecondNoteBegin-- --SecondNoteEnd"), std::string::npos);
-    ASSERT_EQ(w.List2->count(), 2);
-    EXPECT_EQ(w.List2->item(1)->text(), "Second");
+    ASSERT_EQ(w.profileList->count(), 2);
+    EXPECT_EQ(w.profileList->item(1)->text(), "Second");
 
-    w.List2->setCurrentRow(1);
-    w.Image4_Click();
+    w.profileList->setCurrentRow(1);
+    w.onDeleteProfileClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Second.mtd"));
-    EXPECT_EQ(w.List2->count(), 1);
+    EXPECT_EQ(w.profileList->count(), 1);
 }
 
 TEST_F(MindTuning, ClosingHidesUntilTheExit) {
-    MindEd& w = loaded(true);
+    MindTuningWindow& w = loaded(true);
     w.show();
     EXPECT_FALSE(w.unload());
     EXPECT_FALSE(w.isVisible());
-    Module1::vars().ShuttingDown = true;
+    Module1::programState().shuttingDown = true;
     EXPECT_TRUE(w.unload());
 }
 
@@ -278,18 +278,18 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
     for (const char* name : {"A", "B", "C"})
         write(std::string("Data/") + name + ".mtd", std::string("Profile=") + name + ":01,\r\n" + name +
                                                        "NoteBegin--note " + name + "--" + name + "NoteEnd\r\n");
-    MindEd& w = loaded(true);
+    MindTuningWindow& w = loaded(true);
     w.show();
-    w.List2->setCurrentRow(1);
-    ASSERT_EQ(w.Text1->toPlainText(), "note B");
-    w.Text1->setPlainText("typed");
-    w.Image4_Click();
-    EXPECT_EQ(w.Text1->toPlainText(), "typed");
-    EXPECT_TRUE(w.List2->selectedItems().isEmpty());
-    w.Image4_Click();
+    w.profileList->setCurrentRow(1);
+    ASSERT_EQ(w.profileNoteBox->toPlainText(), "note B");
+    w.profileNoteBox->setPlainText("typed");
+    w.onDeleteProfileClicked();
+    EXPECT_EQ(w.profileNoteBox->toPlainText(), "typed");
+    EXPECT_TRUE(w.profileList->selectedItems().isEmpty());
+    w.onDeleteProfileClicked();
     EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/A.mtd"));
     EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/C.mtd"));
-    EXPECT_EQ(w.List2->count(), 2);
+    EXPECT_EQ(w.profileList->count(), 2);
     EXPECT_TRUE(presenter().shown.empty());
 }
 
@@ -297,12 +297,12 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
 // the entry off the list.
 TEST_F(MindTuning, DeletingAProfileWhoseFileIsGoneReportsItAndIgnoreTakesTheEntry) {
     write("Data/Gone.mtd", "Profile=Gone:01,\r\n");
-    MindEd& w = loaded(true);
+    MindTuningWindow& w = loaded(true);
     std::filesystem::remove(dataRoot / "Data/Gone.mtd");
-    w.List2->setCurrentRow(0);
-    w.Image4_Click();
+    w.profileList->setCurrentRow(0);
+    w.onDeleteProfileClicked();
     EXPECT_TRUE(shownText("Location: QUELLISA.MindEd.Image4_Click"));
-    EXPECT_EQ(w.List2->count(), 0);
+    EXPECT_EQ(w.profileList->count(), 0);
 }
 
 }  // namespace

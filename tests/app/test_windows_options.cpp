@@ -13,24 +13,24 @@ namespace {
 
 using zvtest::presenter;
 
-class OptionsWindow : public zvtest::WindowsTest {
+class OptionsWindowTest : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        savedChooser = POptions::fontChooser();
-        savedCount = POptions::processorCount();
+        savedChooser = OptionsWindow::fontChooser();
+        savedCount = OptionsWindow::processorCount();
     }
     void TearDown() override {
-        POptions::fontChooser() = savedChooser;
-        POptions::processorCount() = savedCount;
+        OptionsWindow::fontChooser() = savedChooser;
+        OptionsWindow::processorCount() = savedCount;
         WindowsTest::TearDown();
     }
-    POptions& loaded(bool engineInUse) { return loadedWindow<POptions>(engineInUse); }
-    POptions::FontChooser savedChooser;
+    OptionsWindow& loaded(bool engineInUse) { return loadedWindow<OptionsWindow>(engineInUse); }
+    OptionsWindow::FontChooser savedChooser;
     std::function<int16_t()> savedCount;
 };
 
-TEST_F(OptionsWindow, LearningBoxSwitchesTheEngineOnlyWhileItIsInUse) {
+TEST_F(OptionsWindowTest, LearningBoxSwitchesTheEngineOnlyWhileItIsInUse) {
     struct Case {
         bool engineInUse;
         bool tick;
@@ -42,92 +42,92 @@ TEST_F(OptionsWindow, LearningBoxSwitchesTheEngineOnlyWhileItIsInUse) {
                  {false, false, "0", nullptr}};
     for (const Case& c : cases) {
         SetUp();
-        POptions& w = loaded(c.engineInUse);
-        w.Check4->setChecked(!c.tick);  // start from the other state
+        OptionsWindow& w = loaded(c.engineInUse);
+        w.learningCheck->setChecked(!c.tick);  // start from the other state
         engine.calls.clear();
-        w.Check4->setChecked(c.tick);
-        EXPECT_EQ(Module1::vars().LearningSetting, c.setting);
+        w.learningCheck->setChecked(c.tick);
+        EXPECT_EQ(Module1::programState().learningSetting, c.setting);
         if (c.call) EXPECT_EQ(callNames(), std::vector<std::string>{c.call});
         else EXPECT_TRUE(engine.calls.empty());
         TearDown();
     }
 }
 
-TEST_F(OptionsWindow, TypingANameSendsEveryIntermediateText) {
-    POptions& w = loaded(true);
+TEST_F(OptionsWindowTest, TypingANameSendsEveryIntermediateText) {
+    OptionsWindow& w = loaded(true);
     w.show();
-    w.Text1->clear();
-    w.Text2->clear();
+    w.characterNameBox->clear();
+    w.userNameBox->clear();
     engine.calls.clear();
-    QTest::keyClicks(w.Text1, "Eve");
-    QTest::keyClicks(w.Text2, "Bo");
+    QTest::keyClicks(w.characterNameBox, "Eve");
+    QTest::keyClicks(w.userNameBox, "Bo");
     std::vector<std::string> sent;
     for (const auto& c : engine.calls) sent.push_back(c.name + " " + c.args);
     EXPECT_EQ(sent, (std::vector<std::string>{"SetBotsName \"E\"", "SetBotsName \"Ev\"", "SetBotsName \"Eve\"",
                                               "SetUsersName \"B\"", "SetUsersName \"Bo\""}));
-    EXPECT_EQ(Module1::vars().BotName, "Eve");
-    EXPECT_EQ(Module1::vars().UserName, "Bo");
+    EXPECT_EQ(Module1::programState().characterName, "Eve");
+    EXPECT_EQ(Module1::programState().userName, "Bo");
 
     // Before the engine is in use only the program's values change.
-    Module1::vars().UseCPPEngine = false;
+    Module1::programState().engineInUse = false;
     engine.calls.clear();
-    w.Text2->setText("Cy");
-    EXPECT_EQ(Module1::vars().UserName, "Cy");
+    w.userNameBox->setText("Cy");
+    EXPECT_EQ(Module1::programState().userName, "Cy");
     EXPECT_TRUE(engine.calls.empty());
 }
 
-TEST_F(OptionsWindow, QuestionSliderTellsTheEngineOnlyWhileItIsInUseAndOnlyOnAChange) {
-    POptions& w = loaded(false);
-    w.ucSlider4->setValue(40);
-    EXPECT_EQ(Module1::vars().QuestFreq, "40");
+TEST_F(OptionsWindowTest, QuestionSliderTellsTheEngineOnlyWhileItIsInUseAndOnlyOnAChange) {
+    OptionsWindow& w = loaded(false);
+    w.questionFrequencySlider->setValue(40);
+    EXPECT_EQ(Module1::programState().questionFrequency, "40");
     EXPECT_FALSE(engine.called("ChangeQuestionFrequencyValue"));
 
-    Module1::vars().UseCPPEngine = true;
-    w.ucSlider4->setValue(55);
+    Module1::programState().engineInUse = true;
+    w.questionFrequencySlider->setValue(55);
     EXPECT_EQ(engine.argsOf("ChangeQuestionFrequencyValue"), "55");
-    w.ucSlider4->setValue(55);  // the same value raises no change
+    w.questionFrequencySlider->setValue(55);  // the same value raises no change
     EXPECT_EQ(count("ChangeQuestionFrequencyValue"), 1);
-    w.ucSlider4->setValue(300);  // kept within 0 to 99
+    w.questionFrequencySlider->setValue(300);  // kept within 0 to 99
     EXPECT_EQ(engine.argsOf("ChangeQuestionFrequencyValue"), "99");
-    EXPECT_EQ(Module1::vars().QuestFreq, "99");
+    EXPECT_EQ(Module1::programState().questionFrequency, "99");
 }
 
-TEST_F(OptionsWindow, MemoryButtonsAndSuggestibleBox) {
-    POptions& w = loaded(true);
-    w.Option4->setChecked(true);
-    EXPECT_EQ(Module1::vars().MemoryPriority, "Long");
+TEST_F(OptionsWindowTest, MemoryButtonsAndSuggestibleBox) {
+    OptionsWindow& w = loaded(true);
+    w.longMemoryOption->setChecked(true);
+    EXPECT_EQ(Module1::programState().memoryPriority, "Long");
     EXPECT_EQ(engine.argsOf("SetMemoryType"), "\"long\"");
-    w.Option3->setChecked(true);
-    EXPECT_EQ(Module1::vars().MemoryPriority, "Short");
+    w.shortMemoryOption->setChecked(true);
+    EXPECT_EQ(Module1::programState().memoryPriority, "Short");
     EXPECT_EQ(engine.argsOf("SetMemoryType"), "\"shrt\"");
 
     // The suggestible switch reaches the engine whether or not it is in use yet.
-    Module1::vars().UseCPPEngine = false;
+    Module1::programState().engineInUse = false;
     engine.calls.clear();
-    w.Check8->setChecked(true);
-    w.Check8->setChecked(false);
+    w.suggestibleCheck->setChecked(true);
+    w.suggestibleCheck->setChecked(false);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"SuggestibleOn", "SuggestibleOff"}));
-    EXPECT_FALSE(Module1::vars().Suggestible);
+    EXPECT_FALSE(Module1::programState().suggestibleOn);
 }
 
-TEST_F(OptionsWindow, SecondsBetweenCommentsBox) {
+TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
     struct Case {
         const char* typed;
         const char* shown;
         const char* value;
     } cases[] = {{"12", "12", "12"}, {"0", "0", "0"},   {"-5", "-5", "-5"},  {"2.5", "2.5", "2"},
                  {"3.5", "3.5", "4"}, {"abc", "8", "8"}, {"40000", "8", "8"}, {"", "", "8"}};
-    POptions& w = loaded(true);
+    OptionsWindow& w = loaded(true);
     for (const Case& c : cases) {
-        w.Text3->setText("7");
-        w.Text3->setText(c.typed);
-        EXPECT_EQ(zv::fromQt(w.Text3->text()), c.shown) << c.typed;
-        EXPECT_EQ(Module1::vars().SecsBetweenComments, c.value) << c.typed;
+        w.secondsBetweenCommentsBox->setText("7");
+        w.secondsBetweenCommentsBox->setText(c.typed);
+        EXPECT_EQ(zv::fromQt(w.secondsBetweenCommentsBox->text()), c.shown) << c.typed;
+        EXPECT_EQ(Module1::programState().secondsBetweenComments, c.value) << c.typed;
     }
     EXPECT_EQ(zv::numberBoxEntry("  ", 8).value, 8);
 }
 
-TEST_F(OptionsWindow, VoiceEntriesCountInterfaceFourModesFirst) {
+TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
     struct Case {
         int position, modes;
         int16_t version, number;
@@ -139,146 +139,146 @@ TEST_F(OptionsWindow, VoiceEntriesCountInterfaceFourModesFirst) {
     }
     // Through the window: this platform lists no interface-4 modes, so every entry is a voice
     // position; only the character's choice keeps a default copy.
-    POptions& w = loaded(true);
-    for (QComboBox* box : {w.Combo1, w.Combo2})
+    OptionsWindow& w = loaded(true);
+    for (QComboBox* box : {w.characterVoiceChooser, w.userVoiceChooser})
         while (box->count() < 3) box->addItem("voice");
-    w.Combo1->setCurrentIndex(2);
-    emit w.Combo1->activated(2);
-    w.Combo2->setCurrentIndex(1);
-    emit w.Combo2->activated(1);
-    auto& v = Module1::vars();
-    EXPECT_EQ(v.ZSapiVers, 5);
-    EXPECT_EQ(v.ZSapi5Voice, 2);
-    EXPECT_EQ(v.DefaultVoice5, "2");
-    EXPECT_EQ(v.USapiVers, 5);
-    EXPECT_EQ(v.USapi5Voice, 1);
+    w.characterVoiceChooser->setCurrentIndex(2);
+    emit w.characterVoiceChooser->activated(2);
+    w.userVoiceChooser->setCurrentIndex(1);
+    emit w.userVoiceChooser->activated(1);
+    auto& v = Module1::programState();
+    EXPECT_EQ(v.characterSpeechInterface, 5);
+    EXPECT_EQ(v.characterVoicePositionV5, 2);
+    EXPECT_EQ(v.defaultCharacterVoicePositionV5, "2");
+    EXPECT_EQ(v.userSpeechInterface, 5);
+    EXPECT_EQ(v.userVoicePositionV5, 1);
 }
 
-TEST_F(OptionsWindow, TalkativeAndSelfTalkBoxes) {
-    auto& v = Module1::vars();
-    POptions& w = loaded(true);
-    EXPECT_FALSE(w.Check6->isEnabled());
+TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
+    auto& v = Module1::programState();
+    OptionsWindow& w = loaded(true);
+    EXPECT_FALSE(w.selfTalkCheck->isEnabled());
 
     // Self talk on: ticking "talkative" turns the speaker about and stops the engine learning.
-    v.SelfTalkMode = true;
-    v.CurrentSpeaker = "Zuva";
-    w.Check5->setChecked(true);
-    EXPECT_EQ(v.CurrentSpeaker, "User");
+    v.selfTalkOn = true;
+    v.currentSpeaker = "Zuva";
+    w.talkativeCheck->setChecked(true);
+    EXPECT_EQ(v.currentSpeaker, "User");
     EXPECT_TRUE(engine.called("LearningDisable"));
-    EXPECT_TRUE(mainInterface().Timer3->enabled());
-    EXPECT_TRUE(w.Check6->isEnabled());
+    EXPECT_TRUE(mainWindow().idleTalkTimer->enabled());
+    EXPECT_TRUE(w.selfTalkCheck->isEnabled());
 
-    w.Check6->setChecked(true);
-    w.Check5->setChecked(false);
-    EXPECT_FALSE(v.SelfTalkMode);
-    EXPECT_FALSE(v.AutoTalkMode);
-    EXPECT_EQ(v.CurrentSpeaker, "Zuva");
-    EXPECT_FALSE(mainInterface().Timer3->enabled());
-    EXPECT_FALSE(w.Check6->isEnabled());
-    EXPECT_TRUE(w.Check6->isChecked());
+    w.selfTalkCheck->setChecked(true);
+    w.talkativeCheck->setChecked(false);
+    EXPECT_FALSE(v.selfTalkOn);
+    EXPECT_FALSE(v.talkativeOn);
+    EXPECT_EQ(v.currentSpeaker, "Zuva");
+    EXPECT_FALSE(mainWindow().idleTalkTimer->enabled());
+    EXPECT_FALSE(w.selfTalkCheck->isEnabled());
+    EXPECT_TRUE(w.selfTalkCheck->isChecked());
 
     // Ticked again: the self-talk box comes back still ticked, with self talk off.
-    w.Check5->setChecked(true);
-    EXPECT_TRUE(w.Check6->isEnabled());
-    EXPECT_TRUE(w.Check6->isChecked());
-    EXPECT_FALSE(v.SelfTalkMode);
-    EXPECT_EQ(v.CurrentSpeaker, "User");
+    w.talkativeCheck->setChecked(true);
+    EXPECT_TRUE(w.selfTalkCheck->isEnabled());
+    EXPECT_TRUE(w.selfTalkCheck->isChecked());
+    EXPECT_FALSE(v.selfTalkOn);
+    EXPECT_EQ(v.currentSpeaker, "User");
 
     // Self talk off again brings learning back only when it is switched on.
     engine.calls.clear();
-    v.LearningSetting = "1";
-    w.Check6->setChecked(false);
+    v.learningSetting = "1";
+    w.selfTalkCheck->setChecked(false);
     EXPECT_EQ(callNames(), std::vector<std::string>{"LearningEnable"});
 }
 
-TEST_F(OptionsWindow, MultiThreadingNeedsMoreThanTwoProcessors) {
-    POptions& w = loaded(true);
-    POptions::processorCount() = [] { return int16_t(2); };
-    w.Check7->setChecked(true);
-    EXPECT_FALSE(w.Check7->isChecked());
+TEST_F(OptionsWindowTest, MultiThreadingNeedsMoreThanTwoProcessors) {
+    OptionsWindow& w = loaded(true);
+    OptionsWindow::processorCount() = [] { return int16_t(2); };
+    w.multiThreadingCheck->setChecked(true);
+    EXPECT_FALSE(w.multiThreadingCheck->isChecked());
     EXPECT_TRUE(presenter().showed("Multi-threading only available in Quad cores."));
     EXPECT_FALSE(engine.called("MultiThreadEnable"));
     EXPECT_TRUE(engine.called("MultiThreadDisable"));
 
     engine.calls.clear();
-    POptions::processorCount() = [] { return int16_t(3); };
-    w.Check7->setChecked(true);
+    OptionsWindow::processorCount() = [] { return int16_t(3); };
+    w.multiThreadingCheck->setChecked(true);
     EXPECT_EQ(callNames(), std::vector<std::string>{"MultiThreadEnable"});
 }
 
-TEST_F(OptionsWindow, LoadingShowsTheProgramValuesAndPassesThemOn) {
-    auto& v = Module1::vars();
-    v.LearningSetting = "1";
-    v.AutoTalkMode = true;
-    v.ChatWithUserVoice = true;
-    v.UserName = "Sam";
-    v.BotName = "Iris";
-    v.SecsBetweenComments = "30";
-    v.ReplyMode = "R";
-    v.QuestFreq = "33";
-    v.MemoryPriority = "Long";
-    v.MemoryText = std::string(4321, 'x');
-    v.UseCPPEngine = true;
-    POptions& w = pOptions();
-    EXPECT_TRUE(w.Check4->isChecked());
-    EXPECT_TRUE(w.Check5->isChecked());
-    EXPECT_TRUE(w.Check6->isEnabled());
-    EXPECT_TRUE(w.Check1->isChecked());
-    EXPECT_EQ(zv::fromQt(w.Text2->text()), "Sam");
-    EXPECT_EQ(zv::fromQt(w.Text1->text()), "Iris");
-    EXPECT_EQ(zv::fromQt(w.Text3->text()), "30");
-    EXPECT_TRUE(w.Option5->isChecked());
-    EXPECT_EQ(w.ucSlider4->Value(), 33);
-    EXPECT_TRUE(w.Option4->isChecked());
-    EXPECT_EQ(w.Label1->text(), "4");
+TEST_F(OptionsWindowTest, LoadingShowsTheProgramValuesAndPassesThemOn) {
+    auto& v = Module1::programState();
+    v.learningSetting = "1";
+    v.talkativeOn = true;
+    v.userVoiceOn = true;
+    v.userName = "Sam";
+    v.characterName = "Iris";
+    v.secondsBetweenComments = "30";
+    v.replyMode = "R";
+    v.questionFrequency = "33";
+    v.memoryPriority = "Long";
+    v.memoryText = std::string(4321, 'x');
+    v.engineInUse = true;
+    OptionsWindow& w = optionsWindow();
+    EXPECT_TRUE(w.learningCheck->isChecked());
+    EXPECT_TRUE(w.talkativeCheck->isChecked());
+    EXPECT_TRUE(w.selfTalkCheck->isEnabled());
+    EXPECT_TRUE(w.chatWithUserVoiceCheck->isChecked());
+    EXPECT_EQ(zv::fromQt(w.userNameBox->text()), "Sam");
+    EXPECT_EQ(zv::fromQt(w.characterNameBox->text()), "Iris");
+    EXPECT_EQ(zv::fromQt(w.secondsBetweenCommentsBox->text()), "30");
+    EXPECT_TRUE(w.randomRepliesOption->isChecked());
+    EXPECT_EQ(w.questionFrequencySlider->value(), 33);
+    EXPECT_TRUE(w.longMemoryOption->isChecked());
+    EXPECT_EQ(w.memorySizeLabel->text(), "4");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(engine.argsOf("SetUsersName"), "\"Sam\"");
     EXPECT_EQ(engine.argsOf("SetBotsName"), "\"Iris\"");
     EXPECT_EQ(engine.argsOf("ChangeQuestionFrequencyValue"), "33");
     EXPECT_EQ(engine.argsOf("SetMemoryType"), "\"long\"");
     // The voice lists keep the boxes' own texts until the user chooses.
-    EXPECT_EQ(w.Combo1->currentText(), "Set Zuva's Voice Here");
+    EXPECT_EQ(w.characterVoiceChooser->currentText(), "Set Zuva's Voice Here");
     // A platform without voices says so at load; either way both lists hold the same entries.
-    EXPECT_EQ(w.Combo1->count(), w.Combo2->count());
-    EXPECT_EQ(presenter().showed("No Speech Engines Found! Please Install SAPI4 or SAPI5 voices!"), w.Combo1->count() == 0);
+    EXPECT_EQ(w.characterVoiceChooser->count(), w.userVoiceChooser->count());
+    EXPECT_EQ(presenter().showed("No Speech Engines Found! Please Install SAPI4 or SAPI5 voices!"), w.characterVoiceChooser->count() == 0);
 }
 
-TEST_F(OptionsWindow, ClosingHidesUntilTheExit) {
-    auto& v = Module1::vars();
-    POptions& w = loaded(true);
-    v.AutoTalkMode = true;
+TEST_F(OptionsWindowTest, ClosingHidesUntilTheExit) {
+    auto& v = Module1::programState();
+    OptionsWindow& w = loaded(true);
+    v.talkativeOn = true;
     w.show();
     EXPECT_FALSE(w.unload());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(mainInterface().Timer3->enabled());
-    EXPECT_EQ(zv::formIfLoaded<POptions>(), &w);
+    EXPECT_TRUE(mainWindow().idleTalkTimer->enabled());
+    EXPECT_EQ(zv::formIfLoaded<OptionsWindow>(), &w);
 
-    v.ShuttingDown = true;
+    v.shuttingDown = true;
     EXPECT_TRUE(w.unload());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(zv::formIfLoaded<POptions>(), nullptr);
+    EXPECT_EQ(zv::formIfLoaded<OptionsWindow>(), nullptr);
 }
 
-TEST_F(OptionsWindow, ChatFontsGoToBothBoxesAndACancelChangesNothing) {
-    POptions& w = loaded(true);
-    MainInterface& main = mainInterface();
+TEST_F(OptionsWindowTest, ChatFontsGoToBothBoxesAndACancelChangesNothing) {
+    OptionsWindow& w = loaded(true);
+    MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
-    const QFont before = main.Text1->font();
-    POptions::fontChooser() = [](const QFont&, const QColor&) { return std::optional<POptions::FontChoice>(); };
-    w.Command1_Click();
-    EXPECT_EQ(main.Text1->font(), before);
+    const QFont before = main.repliesBox->font();
+    OptionsWindow::fontChooser() = [](const QFont&, const QColor&) { return std::optional<OptionsWindow::FontChoice>(); };
+    w.onCharacterFontClicked();
+    EXPECT_EQ(main.repliesBox->font(), before);
 
     QFont seen;
-    POptions::fontChooser() = [&seen](const QFont& initial, const QColor&) {
+    OptionsWindow::fontChooser() = [&seen](const QFont& initial, const QColor&) {
         seen = initial;
         QFont f("Serif");
         f.setPointSizeF(14);
         f.setItalic(true);
         f.setUnderline(true);
-        return std::optional<POptions::FontChoice>(POptions::FontChoice{f, QColor(200, 10, 20)});
+        return std::optional<OptionsWindow::FontChoice>(OptionsWindow::FontChoice{f, QColor(200, 10, 20)});
     };
-    w.Command1_Click();
-    for (QPlainTextEdit* box : {main.Text1, chat.Text1}) {
+    w.onCharacterFontClicked();
+    for (QPlainTextEdit* box : {main.repliesBox, chat.repliesBox}) {
         EXPECT_EQ(box->font().family(), "Serif");
         EXPECT_EQ(box->font().pointSizeF(), 14);
         EXPECT_TRUE(box->font().italic());
@@ -287,21 +287,21 @@ TEST_F(OptionsWindow, ChatFontsGoToBothBoxesAndACancelChangesNothing) {
     }
     EXPECT_FALSE(seen.underline());  // clear at its first use
     // The user's button shares the dialog: its underline starts as last confirmed.
-    w.Command2_Click();
+    w.onUserFontClicked();
     EXPECT_TRUE(seen.underline());
-    EXPECT_EQ(chat.Text2->font().family(), "Serif");
+    EXPECT_EQ(chat.inputBox->font().family(), "Serif");
 }
 
-TEST_F(OptionsWindow, HelpAndPluginButtons) {
-    POptions& w = loaded(true);
-    w.Picture22_Click();
+TEST_F(OptionsWindowTest, HelpAndPluginButtons) {
+    OptionsWindow& w = loaded(true);
+    w.onSuggestibleHelpClicked();
     EXPECT_TRUE(presenter().showed(
         "This feature will make Zuva ask questions like \"Am I a nice girlfriend?\" It lets you shape her "
         "thinking a little more. Good for started personalities. If she is pretty advanced its good to turn "
         "it off."));
-    w.Picture2_Click();
-    ASSERT_NE(zv::formIfLoaded<MindEd>(), nullptr);
-    EXPECT_TRUE(zv::formIfLoaded<MindEd>()->isVisible());
+    w.onMindTuningClicked();
+    ASSERT_NE(zv::formIfLoaded<MindTuningWindow>(), nullptr);
+    EXPECT_TRUE(zv::formIfLoaded<MindTuningWindow>()->isVisible());
 }
 
 }  // namespace

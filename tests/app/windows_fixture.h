@@ -36,7 +36,7 @@ protected:
     RecordingEngine engine;
 
     void SetUp() override {
-        Module1::resetVarsForTests();
+        Module1::resetProgramStateForTests();
         zv::chat::resetChatForTests();
         presenter().shown.clear();
         presenter().answers.clear();
@@ -49,10 +49,10 @@ protected:
         dataRoot = documents / "Zuva4Std";
         std::filesystem::remove_all(dataRoot);
         std::filesystem::create_directories(dataRoot);
-        auto& v = Module1::vars();
-        v.DataRoot = dataRoot.string() + "/";
-        v.BotName = "Zuva";
-        v.UserName = "Ann";
+        auto& v = Module1::programState();
+        v.dataFolder = dataRoot.string() + "/";
+        v.characterName = "Zuva";
+        v.userName = "Ann";
     }
     void TearDown() override {
         zv::destroyAllFormsForTests();
@@ -74,7 +74,7 @@ protected:
     // load forgotten.
     template <class W>
     W& loadedWindow(bool engineInUse) {
-        Module1::vars().UseCPPEngine = engineInUse;
+        Module1::programState().engineInUse = engineInUse;
         W& w = zv::form<W>();
         engine.calls.clear();
         presenter().shown.clear();

@@ -114,7 +114,7 @@ public:
     std::string inputText(InputBox box) override { return boxes[box]; }
     void clearInput(InputBox box) override {
         boxes[box].clear();
-        if (turn) turn->Text2_Change(box, true);
+        if (turn) turn->onInputChanged(box, true);
     }
     void unlockInputBoxes() override { ++unlocks; }
     void focusInputBox() override { events.push_back(chatVisible ? "focus chat" : "focus main"); }
@@ -141,14 +141,14 @@ public:
     void userNameEntered(const std::string& name) override { enteredNames.push_back(name); }
     bool speechBusy() override { return speaking; }
     void playIntroSound() override { ++introSounds; }
-    void speakInMessageUser() override { events.push_back("speak user line"); }
-    void checkSequenceTurn() override {
+    void speakUserLine() override { events.push_back("speak user line"); }
+    void countSequencerTurn() override {
         ++sequenceSteps;
         events.push_back("sequencer");
     }
-    void sequenceLoadScene() override { ++sceneLoads; }
-    void wordImageShow(const std::string& reply) override { wordImages.push_back(reply); }
-    void dreamLandMovement() override { ++dreamSteps; }
+    void loadSequencerScene() override { ++sceneLoads; }
+    void showWordImage(const std::string& reply) override { wordImages.push_back(reply); }
+    void stepDreamPortal() override { ++dreamSteps; }
     bool readingNews() override { return news; }
     zv::chat::SceneTriggers sceneTriggers() override { return scene; }
     void openTriggerPicture() override { events.push_back("open trigger"); }
@@ -158,20 +158,20 @@ public:
 
 // The program values after start-up that the chat tests assume: Ann talks with Zuva through the
 // engine, one exchange a reply, learning on, a five-second time limit, the greeting done.
-inline void setChatDefaults(Module1Vars& v) {
-    v.UseCPPEngine = true;
-    v.UserName = "Ann";
-    v.BotName = "Zuva";
-    v.ReplyMode = "1";
-    v.LearningSetting = "1";
-    v.MessageDelay = 5;
-    v.CurrentSpeaker = "Zuva";
-    v.StartupDone = true;
+inline void setChatDefaults(ProgramState& v) {
+    v.engineInUse = true;
+    v.userName = "Ann";
+    v.characterName = "Zuva";
+    v.replyMode = "1";
+    v.learningSetting = "1";
+    v.replyTimeLimitSeconds = 5;
+    v.currentSpeaker = "Zuva";
+    v.startupDone = true;
 }
 
 // A turn over fresh program values, as the program has them after start-up.
 struct TurnRig {
-    Module1Vars v;
+    ProgramState v;
     FakeServices services;
     RecordingScreen screen;
     zv::chat::ChatTurn turn{v, services, screen};
@@ -185,9 +185,9 @@ struct TurnRig {
     // Types the line into the main window's box and presses Enter; the send timer ticks twice.
     void type(const std::string& line, InputBox box = InputBox::Main) {
         screen.boxes[box] = line + "\n";
-        turn.Text2_KeyUp(box, zv::chat::kEnterKey);
-        turn.Timer25_Timer(box);
-        turn.Timer25_Timer(box);
+        turn.onInputKeyReleased(box, zv::chat::kEnterKey);
+        turn.onSendTick(box);
+        turn.onSendTick(box);
     }
     std::string lastShown() const { return screen.shownReplies.empty() ? std::string() : screen.shownReplies.back(); }
 };

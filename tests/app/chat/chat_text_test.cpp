@@ -17,26 +17,26 @@ TEST(SentenceLook, FormatOutMessageGivesACapitalAndOneEndMark) {
     };
     for (const Case& c : cases) {
         std::string text = c.given;
-        FormatOutMessage(text);
+        formatAsSentence(text);
         EXPECT_EQ(text, c.expected) << "given '" << c.given << "'";
     }
 }
 
 TEST(SentenceLook, CapitaliseAndAddPeriodAlone) {
     std::string bob = "bob", already = "Bob", first = "1st", empty;
-    Capitalise(bob);
-    Capitalise(already);
-    Capitalise(first);
-    Capitalise(empty);
+    capitalise(bob);
+    capitalise(already);
+    capitalise(first);
+    capitalise(empty);
     EXPECT_EQ(bob, "Bob");
     EXPECT_EQ(already, "Bob");
     EXPECT_EQ(first, "1st");
     EXPECT_EQ(empty, "");
 
     std::string said = "I said \"yes\"", asked = "Really?!", blank;
-    AddPeriod(said);
-    AddPeriod(asked);
-    AddPeriod(blank);
+    addFullStop(said);
+    addFullStop(asked);
+    addFullStop(blank);
     EXPECT_EQ(said, "I said \"yes\".");
     EXPECT_EQ(asked, "Really?!");
     EXPECT_EQ(blank, "");
@@ -56,7 +56,7 @@ TEST(WordsBetween, CutsTheTrimmedSpanAfterTheStartWord) {
         {"x", "", "xyz", "yz"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WordsBetween(c.start, c.end, c.text), c.expected) << c.text;
+        EXPECT_EQ(wordsBetween(c.start, c.end, c.text), c.expected) << c.text;
 }
 
 std::string joined(const std::vector<std::string>& tokens) {
@@ -81,53 +81,53 @@ TEST(BreakUpSentence, MarksStandAloneAndInnerMarksStayInTheirWords) {
         {"tab\tjoined", "tab\tjoined"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(joined(BreakUpSentence(c.line, kWordTokenBound)), c.tokens) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(joined(splitIntoTokens(c.line, kWordTokenBound)), c.tokens) << c.line;
 }
 
 TEST(BreakUpSentence, KeepsOneTokenLessThanTheArrayBound) {
     std::string line;
     for (int i = 0; i < 150; ++i) line += "w" + std::to_string(i) + " ";
-    auto tokens = BreakUpSentence(line, 100);
+    auto tokens = splitIntoTokens(line, 100);
     ASSERT_EQ(tokens.size(), 99u);
     EXPECT_EQ(tokens.front(), "w0");
     EXPECT_EQ(tokens.back(), "w98");
-    EXPECT_EQ(BreakUpSentence(line, kSpellTokenBound).size(), 150u);
+    EXPECT_EQ(splitIntoTokens(line, kSpellTokenBound).size(), 150u);
 }
 
 TEST(AddMatchWord, RecordsArePlacedFoundAndExtendedOnce) {
     std::string text;
-    AddMatchWord(text, "(Dog)", "Cat");
+    addRelatedWord(text, "(Dog)", "Cat");
     EXPECT_EQ(text, "%dog{|cat|\r\n");
-    AddMatchWord(text, "DOG", "cat");
+    addRelatedWord(text, "DOG", "cat");
     EXPECT_EQ(text, "%dog{|cat|\r\n");
-    AddMatchWord(text, "dog", "mouse");
+    addRelatedWord(text, "dog", "mouse");
     EXPECT_EQ(text, "%dog{|cat|mouse|\r\n");
-    AddMatchWord(text, "big dog", "1984");
+    addRelatedWord(text, "big dog", "1984");
     EXPECT_EQ(text, "%dog{|cat|mouse|\r\n%'big dog'{|98|\r\n");
-    AddMatchWord(text, "((x))", "y");
+    addRelatedWord(text, "((x))", "y");
     EXPECT_NE(text.find("%(x){|y|"), std::string::npos);
 }
 
 TEST(AddMatchWord, ARecordInCapitalsStillGetsTheLowerCaseWord) {
     std::string text = "%dog{|Cat|\r\n";
-    AddMatchWord(text, "dog", "cat");
+    addRelatedWord(text, "dog", "cat");
     EXPECT_EQ(text, "%dog{|Cat|cat|\r\n");
 }
 
 TEST(AddMatchWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
     std::string text = "%sun{|moon|";
-    AddMatchWord(text, "sun", "star");
+    addRelatedWord(text, "sun", "star");
     EXPECT_EQ(text, "%sun{|moon|star|");
     // A new record never glues itself onto the last one.
-    AddMatchWord(text, "sea", "wave");
+    addRelatedWord(text, "sea", "wave");
     EXPECT_EQ(text, "%sun{|moon|star|\r\n%sea{|wave|\r\n");
 }
 
 TEST(AddMatchWord, AMalformedPatternFromTheRelatedWordMatchesNothing) {
     std::string text = "%a{|b|\r\n";
-    AddMatchWord(text, "a", "[x");
+    addRelatedWord(text, "a", "[x");
     EXPECT_EQ(text, "%a{|b|[x|\r\n");
-    AddMatchWord(text, "a", "[x");  // an unclosed bracket can never count as known
+    addRelatedWord(text, "a", "[x");  // an unclosed bracket can never count as known
     EXPECT_EQ(text, "%a{|b|[x|[x|\r\n");
 }
 

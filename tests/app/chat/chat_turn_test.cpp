@@ -13,7 +13,7 @@ using chattest::TurnRig;
 class ChatTurnTest : public ::testing::Test {
 protected:
     TurnRig rig;
-    Module1Vars& v = rig.v;
+    ProgramState& v = rig.v;
     chattest::FakeServices& services = rig.services;
     chattest::RecordingScreen& screen = rig.screen;
     ChatTurn& turn = rig.turn;
@@ -24,20 +24,20 @@ protected:
 };
 
 TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
-    v.MemoryText = "Old.\r\n\r\n";
+    v.memoryText = "Old.\r\n\r\n";
     engine.replies = {"Nice to hear."};
     rig.type("the weather is nice");
 
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the weather is nice."});
     EXPECT_EQ(engine.names(), (std::vector<std::string>{"ForceReturn", "LearningEnable", "DeliverMessage",
                                                         "GetFinalOutMessage", "GetLastRelevance"}));
-    EXPECT_EQ(v.OutMessage, "Nice to hear.");
+    EXPECT_EQ(v.currentReply, "Nice to hear.");
     EXPECT_EQ(rig.lastShown(), "Nice to hear.");
     EXPECT_EQ(turn.state().chatLog, "Ann: the weather is nice.\r\nZuva: Nice to hear.\r\n");
-    EXPECT_EQ(v.MemoryText, "Old.\r\n\r\nNice to hear.\r\n\r\n");
-    EXPECT_EQ(v.PreviousReply, "Nice to hear.");
-    EXPECT_EQ(v.LastEngineReply, "Nice to hear.");
-    EXPECT_EQ(v.LastRelevance, "12.34");
+    EXPECT_EQ(v.memoryText, "Old.\r\n\r\nNice to hear.\r\n\r\n");
+    EXPECT_EQ(v.previousReply, "Nice to hear.");
+    EXPECT_EQ(v.lastEngineReply, "Nice to hear.");
+    EXPECT_EQ(v.lastRelevance, "12.34");
     EXPECT_EQ(screen.relevances, std::vector<std::string>{"12.34"});
     EXPECT_EQ(turn.state().replaceLines[2], "Nice to hear.");
     EXPECT_EQ(screen.wordImages, std::vector<std::string>{"Nice to hear."});
@@ -48,35 +48,35 @@ TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
     EXPECT_FALSE(screen.responseTimer);
     EXPECT_FALSE(screen.thinking);
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
-    EXPECT_FALSE(v.UserTyped);
-    EXPECT_TRUE(v.InputFromUser);
-    EXPECT_EQ(v.ResponseSeconds, 0);
+    EXPECT_FALSE(v.answeringTypedLine);
+    EXPECT_TRUE(v.inputFromUser);
+    EXPECT_EQ(v.replyWaitSeconds, 0);
     EXPECT_GE(screen.unlocks, 1);
 }
 
 TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) {
     screen.boxes[InputBox::Main] = "a line\n";
-    turn.Text2_KeyUp(InputBox::Main, kEnterKey);
-    EXPECT_TRUE(v.UserTyped);
+    turn.onInputKeyReleased(InputBox::Main, kEnterKey);
+    EXPECT_TRUE(v.answeringTypedLine);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_TRUE(screen.sendTimers[InputBox::Main]);
-    turn.Timer25_Timer(InputBox::Main);
+    turn.onSendTick(InputBox::Main);
     EXPECT_TRUE(screen.thinking);
     EXPECT_TRUE(engine.delivered.empty());
-    turn.Timer25_Timer(InputBox::Main);
+    turn.onSendTick(InputBox::Main);
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"a line."});
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
 }
 
 TEST_F(ChatTurnTest, OtherKeysDoNotSendAndTheOptionsWindowBlocksEveryKey) {
-    turn.Text2_KeyUp(InputBox::Main, 'A');
-    EXPECT_FALSE(v.UserTyped);
+    turn.onInputKeyReleased(InputBox::Main, 'A');
+    EXPECT_FALSE(v.answeringTypedLine);
     EXPECT_TRUE(services.messages.empty());
     screen.options = true;
-    turn.Text2_KeyUp(InputBox::Main, 'A');
-    turn.Text2_KeyUp(InputBox::Main, kEnterKey);
+    turn.onInputKeyReleased(InputBox::Main, 'A');
+    turn.onInputKeyReleased(InputBox::Main, kEnterKey);
     EXPECT_EQ(services.messages, std::vector<std::string>(2, kCloseOptionsMessage));
-    EXPECT_FALSE(v.UserTyped);
+    EXPECT_FALSE(v.answeringTypedLine);
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
     EXPECT_FALSE(engine.called("ForceReturn"));
 }
@@ -94,7 +94,7 @@ TEST(SendStepCleaning, EndMarksAndDoubledMarks) {
 
 TEST_F(ChatTurnTest, AnEmptyOrOneLetterLineStandsForThePreviousReply) {
     for (const std::string typed : {"", "k"}) {
-        v.PreviousReply = "I like tea";
+        v.previousReply = "I like tea";
         engine.delivered.clear();
         rig.type(typed);
         ASSERT_EQ(engine.delivered.size(), 1u) << typed;
@@ -105,7 +105,7 @@ TEST_F(ChatTurnTest, AnEmptyOrOneLetterLineStandsForThePreviousReply) {
 TEST_F(ChatTurnTest, TheSpellingTableCorrectsTheLineBeforeEverythingElse) {
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\nur#you are\r\n"));
     rig.type("TEH cat says ur ok");
-    EXPECT_EQ(v.LastInput, "the cat says you are ok");
+    EXPECT_EQ(v.lastInput, "the cat says you are ok");
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the cat says you are ok."});
     EXPECT_TRUE(turn.state().chatLog.starts_with("Ann: the cat says you are ok.\r\n"));
 }
@@ -115,15 +115,15 @@ TEST_F(ChatTurnTest, TheDetachedChatWindowRunsTheSameRoad) {
     rig.type("teh end", InputBox::Chat);
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the end."});
     EXPECT_TRUE(screen.boxes[InputBox::Chat].empty());
-    EXPECT_EQ(v.LastInput, "the end");
+    EXPECT_EQ(v.lastInput, "the end");
 }
 
 TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\n"));
-    v.LastInput = "earlier";
+    v.lastInput = "earlier";
     rig.type("  teh end", InputBox::Fullscreen);
     EXPECT_EQ(engine.delivered.back(), " teh end.");
-    EXPECT_EQ(v.LastInput, "earlier");
+    EXPECT_EQ(v.lastInput, "earlier");
     screen.options = true;  // the room's box does not ask about the Options window
     rig.type("teh room", InputBox::Room3D);
     EXPECT_EQ(engine.delivered.back(), "teh room.");
@@ -131,24 +131,24 @@ TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
 }
 
 TEST_F(ChatTurnTest, TypingMarksTheUserAsInterruptingInTheMainBoxOnly) {
-    v.IdleSeconds = 7;
-    turn.Text2_Change(InputBox::Main, false);
-    EXPECT_EQ(v.IdleSeconds, 0);
-    EXPECT_TRUE(v.UserInterrupted);
-    turn.Text2_Change(InputBox::Main, true);
-    EXPECT_FALSE(v.UserInterrupted);
+    v.idleSeconds = 7;
+    turn.onInputChanged(InputBox::Main, false);
+    EXPECT_EQ(v.idleSeconds, 0);
+    EXPECT_TRUE(v.userInterrupted);
+    turn.onInputChanged(InputBox::Main, true);
+    EXPECT_FALSE(v.userInterrupted);
 
-    v.IdleSeconds = 7;
-    turn.Text2_Change(InputBox::Chat, true);
-    EXPECT_EQ(v.IdleSeconds, 7);
-    v.UserInterrupted = true;
-    turn.Text2_Change(InputBox::Chat, false);
-    EXPECT_EQ(v.IdleSeconds, 0);
-    EXPECT_TRUE(v.UserInterrupted);
+    v.idleSeconds = 7;
+    turn.onInputChanged(InputBox::Chat, true);
+    EXPECT_EQ(v.idleSeconds, 7);
+    v.userInterrupted = true;
+    turn.onInputChanged(InputBox::Chat, false);
+    EXPECT_EQ(v.idleSeconds, 0);
+    EXPECT_TRUE(v.userInterrupted);
 }
 
 TEST_F(ChatTurnTest, TheUsersVoiceSpeaksTheLineBeforeItIsLoggedAndAnswered) {
-    v.ChatWithUserVoice = true;
+    v.userVoiceOn = true;
     rig.type("speak me");
     ASSERT_FALSE(screen.events.empty());
     EXPECT_EQ(screen.events.front(), "speak user line");
@@ -258,19 +258,19 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.PreviousReply = c.previousReply;
+        fresh.v.previousReply = c.previousReply;
         fresh.services.randoms.assign(c.randoms.begin(), c.randoms.end());
         fresh.type(c.line);
-        EXPECT_EQ(fresh.v.UserName, c.name) << c.line;
+        EXPECT_EQ(fresh.v.userName, c.name) << c.line;
         EXPECT_EQ(fresh.screen.enteredNames, std::vector<std::string>{c.name}) << c.line;
         EXPECT_EQ(fresh.lastShown(), c.reply) << c.line;
-        EXPECT_TRUE(fresh.v.AwaitingAnswer) << c.line;
+        EXPECT_TRUE(fresh.v.awaitingAnswer) << c.line;
         EXPECT_TRUE(fresh.engine().delivered.empty()) << c.line;
     }
 }
 
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
-    v.UserName = "[Ann";
+    v.userName = "[Ann";
     rig.type("My name is [Ann");  // the stored name, taken as a pattern, matches nothing
     EXPECT_EQ(rig.lastShown().rfind("Hi [Ann.", 0), 0u);
     rig.type("It is [Ann.");
@@ -279,33 +279,33 @@ TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
 }
 
 TEST_F(ChatTurnTest, TheRuleChainRunsInItsOrder) {
-    loadISayRules(turn.state().isay, std::string("bye#ISay wins.\r\n"));
+    loadReplyRules(turn.state().replyRules, std::string("bye#ISay wins.\r\n"));
     rig.type("bye bye");
     EXPECT_EQ(rig.lastShown(), "ISay wins.");
     EXPECT_EQ(screen.sequenceSteps, 0);  // the first answer ends the chain before the sequencer
 
     TurnRig first;
-    first.v.PreviousReply = kFirstTimeQuestion;
+    first.v.previousReply = kFirstTimeQuestion;
     first.type("Hello");  // the name rule comes before the greetings
-    EXPECT_EQ(first.v.UserName, "Hello");
+    EXPECT_EQ(first.v.userName, "Hello");
     EXPECT_EQ(first.screen.sequenceSteps, 1);
 }
 
 TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRemembered) {
-    v.ReplyRounds = 2;
-    v.SecondReply = "Kept.";
-    v.LastEngineReply = "Engine said this.";
+    v.replyRounds = 2;
+    v.secondReply = "Kept.";
+    v.lastEngineReply = "Engine said this.";
     turn.state().replaceLines = {"a", "b", "c"};
     withRandoms({0});
     rig.type("hello");
     EXPECT_TRUE(engine.delivered.empty());
     EXPECT_FALSE(engine.called("GetFinalOutMessage"));
-    EXPECT_EQ(v.OutMessage, "Hi babe.");
-    EXPECT_EQ(v.MemoryText, "Hi babe.\r\n\r\n");
-    EXPECT_EQ(v.ReplyRounds, 2);
-    EXPECT_EQ(v.SecondReply, "Kept.");
-    EXPECT_EQ(v.LastEngineReply, "Engine said this.");
-    EXPECT_EQ(v.PreviousReply, "Engine said this.");
+    EXPECT_EQ(v.currentReply, "Hi babe.");
+    EXPECT_EQ(v.memoryText, "Hi babe.\r\n\r\n");
+    EXPECT_EQ(v.replyRounds, 2);
+    EXPECT_EQ(v.secondReply, "Kept.");
+    EXPECT_EQ(v.lastEngineReply, "Engine said this.");
+    EXPECT_EQ(v.previousReply, "Engine said this.");
     EXPECT_EQ(turn.state().chatLog, "Ann: hello.\r\n");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"a", "b", "c"}));
     EXPECT_TRUE(screen.wordImages.empty());
@@ -313,11 +313,11 @@ TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRememb
 }
 
 TEST_F(ChatTurnTest, ISayRulesMatchTheCorrectedLineWithoutItsEndMark) {
-    loadISayRules(turn.state().isay, std::string("the end#Fin.\r\nend.#Never.\r\n"));
+    loadReplyRules(turn.state().replyRules, std::string("the end#Fin.\r\nend.#Never.\r\n"));
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\n"));
     rig.type("teh END");
     EXPECT_EQ(rig.lastShown(), "Fin.");
-    EXPECT_EQ(turn.state().isay.LastISayAnswer, "Fin.");
+    EXPECT_EQ(turn.state().replyRules.lastAnswer, "Fin.");
 }
 
 TEST_F(ChatTurnTest, TheGreetingFollowsTheTimeOfDay) {
@@ -338,36 +338,36 @@ TEST_F(ChatTurnTest, TheGreetingFollowsTheTimeOfDay) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.StartupDone = false;
+        fresh.v.startupDone = false;
         fresh.services.seconds = c.seconds;
-        for (int tick = 0; tick < 5; ++tick) fresh.turn.Timer11_Timer();
+        for (int tick = 0; tick < 5; ++tick) fresh.turn.onGreetingTick();
         EXPECT_EQ(fresh.lastShown(), c.greeting) << c.seconds;
-        EXPECT_EQ(fresh.v.PreviousReply, c.greeting);
-        EXPECT_TRUE(fresh.v.PendingReply.empty());
-        EXPECT_TRUE(fresh.v.AwaitingAnswer);
+        EXPECT_EQ(fresh.v.previousReply, c.greeting);
+        EXPECT_TRUE(fresh.v.pendingReply.empty());
+        EXPECT_TRUE(fresh.v.awaitingAnswer);
     }
 }
 
 TEST_F(ChatTurnTest, TheStartUpGreetingAsksForTheNameWhileItIsUser) {
-    v.UserName = "User";
-    v.StartupDone = false;
+    v.userName = "User";
+    v.startupDone = false;
     screen.mainVisible = false;
-    turn.Timer11_Timer();  // not shown yet: nothing counts
+    turn.onGreetingTick();  // not shown yet: nothing counts
     screen.mainVisible = true;
-    for (int tick = 0; tick < 4; ++tick) turn.Timer11_Timer();
+    for (int tick = 0; tick < 4; ++tick) turn.onGreetingTick();
     EXPECT_TRUE(screen.shownReplies.empty());
-    turn.Timer11_Timer();
+    turn.onGreetingTick();
     EXPECT_EQ(rig.lastShown(), kFirstTimeQuestion);
-    EXPECT_TRUE(v.AwaitingAnswer);
-    EXPECT_TRUE(v.StartupDone);
+    EXPECT_TRUE(v.awaitingAnswer);
+    EXPECT_TRUE(v.startupDone);
     EXPECT_EQ(screen.introSounds, 1);
     EXPECT_FALSE(screen.greetingTimer);
     EXPECT_TRUE(engine.calls.empty());  // the greeting asks no engine
     EXPECT_TRUE(turn.state().chatLog.empty());
-    EXPECT_TRUE(v.MemoryText.empty());
+    EXPECT_TRUE(v.memoryText.empty());
     // The next line is taken as the name.
     rig.type("Mia");
-    EXPECT_EQ(v.UserName, "Mia");
+    EXPECT_EQ(v.userName, "Mia");
 }
 
 // ---- Words the character does not know, and teaching ----
@@ -383,8 +383,8 @@ TEST_F(ChatTurnTest, TheNewWordQuestionAsksAboutTheFirstUnknownToken) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.TeachingOn = true;
-        fresh.v.MemoryText = c.memory;
+        fresh.v.askAboutUnknownWordsOn = true;
+        fresh.v.memoryText = c.memory;
         fresh.type(c.line);
         if (c.reply.empty()) {
             EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;
@@ -412,32 +412,32 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.type(c.line);
-        EXPECT_EQ(fresh.v.RelatedWordsText, c.related) << c.line;
+        EXPECT_EQ(fresh.v.relatedWordsText, c.related) << c.line;
         EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;  // the engine still hears the line
     }
 }
 
 TEST_F(ChatTurnTest, RepeatedTeachingLeavesOneEmptyLineAndAGreetingTeachesNothing) {
-    v.RelatedWordsText = "%sun{|moon|\r\n";
+    v.relatedWordsText = "%sun{|moon|\r\n";
     rig.type("forest=woods");
     rig.type("forest=woods");
     rig.type("sun=star");
-    EXPECT_EQ(v.RelatedWordsText, "%sun{|moon|star|\r\n%forest{|woods|\r\n%woods{|forest|\r\n%star{|sun|\r\n\r\n");
+    EXPECT_EQ(v.relatedWordsText, "%sun{|moon|star|\r\n%forest{|woods|\r\n%woods{|forest|\r\n%star{|sun|\r\n\r\n");
     withRandoms({0});
     rig.type("hi=hello");
-    EXPECT_EQ(v.RelatedWordsText.find("hello"), std::string::npos);
+    EXPECT_EQ(v.relatedWordsText.find("hello"), std::string::npos);
 }
 
 // ---- Reply modes ----
 
 TEST_F(ChatTurnTest, ReplyModeTwoJoinsTwoExchanges) {
-    v.ReplyMode = "2";
+    v.replyMode = "2";
     engine.replies = {"Hello there.", "Nice day."};
     rig.type("good day");
     EXPECT_EQ(engine.delivered, (std::vector<std::string>{"good day.", "Hello there."}));
-    EXPECT_EQ(v.OutMessage, "Hello there. Nice day.");
-    EXPECT_EQ(v.SecondReply, "Nice day.");
-    EXPECT_EQ(v.ReplyRounds, 2);
+    EXPECT_EQ(v.currentReply, "Hello there. Nice day.");
+    EXPECT_EQ(v.secondReply, "Nice day.");
+    EXPECT_EQ(v.replyRounds, 2);
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"", "Nice day.", "Hello there. Nice day."}));
 }
 
@@ -448,42 +448,42 @@ TEST_F(ChatTurnTest, ReplyModeTwoKeepsTheFirstReplyWhenAnExchangeFallsBackToADef
     } cases[] = {{{1}, 1}, {{0, 1}, 2}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.ReplyMode = "2";
-        fresh.v.SecondReply = "Earlier.";
+        fresh.v.replyMode = "2";
+        fresh.v.secondReply = "Earlier.";
         fresh.engine().replies = {"First.", "Second."};
         fresh.engine().defaultFlags = c.flags;
         fresh.type("anything");
         EXPECT_EQ(fresh.engine().delivered.size(), c.exchanges);
-        EXPECT_EQ(fresh.v.OutMessage, "First.");
-        EXPECT_EQ(fresh.v.SecondReply, "Earlier.");
+        EXPECT_EQ(fresh.v.currentReply, "First.");
+        EXPECT_EQ(fresh.v.secondReply, "Earlier.");
     }
 }
 
 TEST_F(ChatTurnTest, ReplyModeRTakesOneOrTwoExchangesByTheDraw) {
     for (double draw : {0.2, 0.7}) {
         TurnRig fresh;
-        fresh.v.ReplyMode = "R";
+        fresh.v.replyMode = "R";
         fresh.services.randoms = {draw};
         fresh.type("anything");
         EXPECT_EQ(fresh.engine().delivered.size(), draw < 0.5 ? 1u : 2u);
-        EXPECT_EQ(fresh.v.ReplyRounds, draw < 0.5 ? 1 : 2);
+        EXPECT_EQ(fresh.v.replyRounds, draw < 0.5 ? 1 : 2);
     }
 }
 
 TEST_F(ChatTurnTest, AnUnknownReplyModeAsksNothingAndSaysTheLastReplyAgain) {
-    v.ReplyMode = "";
-    v.OutMessage = "Said before.";
+    v.replyMode = "";
+    v.currentReply = "Said before.";
     rig.type("anything");
     EXPECT_TRUE(engine.delivered.empty());
     EXPECT_EQ(rig.lastShown(), "Said before.");
-    EXPECT_EQ(v.MemoryText, "Said before.\r\n\r\n");
+    EXPECT_EQ(v.memoryText, "Said before.\r\n\r\n");
 }
 
 TEST_F(ChatTurnTest, ReplyBuffersHoldTheEnginesLongestReplyWhole) {
     const std::string longest(kReplyBufferSize - 1, 'r');
     engine.replies = {longest};
     rig.type("anything");
-    EXPECT_EQ(v.OutMessage, longest);
+    EXPECT_EQ(v.currentReply, longest);
 }
 
 // ---- The learning switch ----
@@ -502,9 +502,9 @@ TEST_F(ChatTurnTest, TheLearningSwitchFollowsTheSettingAndIdleTalkNeverLearns) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.LearningSetting = c.setting;
-        fresh.v.InputFromUser = c.typed;
-        fresh.turn.CPPEngineStart("a line.");
+        fresh.v.learningSetting = c.setting;
+        fresh.v.inputFromUser = c.typed;
+        fresh.turn.runTurn("a line.");
         std::vector<std::string> learning;
         for (const std::string& n : fresh.engine().names())
             if (n.starts_with("Learning")) learning.push_back(n);
@@ -519,13 +519,13 @@ TEST_F(ChatTurnTest, TheReplaceListShiftsByReplyMode) {
     for (const char* line : {"one", "two", "three", "four"}) rig.type(line);
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"B", "C", "D"}));
 
-    v.ReplyMode = "2";
+    v.replyMode = "2";
     turn.state().replaceLines = {"X", "Y", "Z"};
     engine.replies = {"P", "Q"};
     rig.type("five");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"Y", "Q", "P Q"}));
 
-    v.ReplyMode = "R";
+    v.replyMode = "R";
     services.randoms = {0.1};
     engine.replies = {"S"};
     rig.type("six");
@@ -533,10 +533,10 @@ TEST_F(ChatTurnTest, TheReplaceListShiftsByReplyMode) {
 }
 
 TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
-    v.MemoryText = "Hi there.\r\n\r\nOh hi there. you\r\n\r\nHI THERE.\r\n\r\n";
+    v.memoryText = "Hi there.\r\n\r\nOh hi there. you\r\n\r\nHI THERE.\r\n\r\n";
     turn.state().replaceLines = {"Hi there.", "Middle.", "Newest."};
-    turn.ReplaceDoIt(0, "Hello.");
-    EXPECT_EQ(v.MemoryText, "Hello.\r\n\r\nOh hi there. you\r\n\r\nHello.\r\n\r\n");
+    turn.replaceReply(0, "Hello.");
+    EXPECT_EQ(v.memoryText, "Hello.\r\n\r\nOh hi there. you\r\n\r\nHello.\r\n\r\n");
     EXPECT_EQ(engine.names(), std::vector<std::string>{"ReplacePrevPrevPrevOutMessage"});
     EXPECT_EQ(engine.argsOf("ReplacePrevPrevPrevOutMessage"), "\"Hello.\"");
     EXPECT_EQ(screen.doneShown, 1);
@@ -545,24 +545,24 @@ TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
 
 TEST_F(ChatTurnTest, CorrectionsOfTheOtherLinesGoToTheEngineOnly) {
     const std::string memory = "Middle.\r\n\r\n";
-    v.MemoryText = memory;
+    v.memoryText = memory;
     turn.state().replaceLines = {"Oldest.", "Middle.", "Newest."};
-    turn.ReplaceDoIt(1, "M2");
-    turn.ReplaceDoIt(2, "N2");
-    turn.ReplaceDoIt(2, "");       // an empty replacement line changes nothing
-    turn.ReplaceDoIt(-1, "none");  // nothing ticked
-    EXPECT_EQ(v.MemoryText, memory);
+    turn.replaceReply(1, "M2");
+    turn.replaceReply(2, "N2");
+    turn.replaceReply(2, "");       // an empty replacement line changes nothing
+    turn.replaceReply(-1, "none");  // nothing ticked
+    EXPECT_EQ(v.memoryText, memory);
     EXPECT_EQ(engine.names(), (std::vector<std::string>{"ReplacePrevPrevOutMessage", "ReplacePrevOutMessage"}));
     EXPECT_EQ(screen.doneShown, 2);
 }
 
 TEST_F(ChatTurnTest, DeletingALineAsksTheEngineToForgetIt) {
-    v.AutoTalkMode = true;
+    v.talkativeOn = true;
     turn.state().replaceLines = {"", "Middle.", ""};
     screen.replaceOpen = true;
-    EXPECT_FALSE(turn.ReplaceDelete(0));
+    EXPECT_FALSE(turn.deleteReply(0));
     EXPECT_TRUE(screen.replaceOpen);
-    EXPECT_TRUE(turn.ReplaceDelete(1));
+    EXPECT_TRUE(turn.deleteReply(1));
     EXPECT_EQ(engine.argsOf("ReplacePrevPrevOutMessage"), "\"\"");
     EXPECT_FALSE(screen.replaceOpen);
     EXPECT_EQ(screen.doneShown, 1);
@@ -571,19 +571,19 @@ TEST_F(ChatTurnTest, DeletingALineAsksTheEngineToForgetIt) {
 }
 
 TEST_F(ChatTurnTest, OpeningTheReplaceWindowHoldsIdleTalk) {
-    v.AutoTalkMode = true;
+    v.talkativeOn = true;
     screen.idleTalkTimer = true;
-    turn.Image5_Click();
+    turn.onReplaceClicked();
     EXPECT_TRUE(screen.replaceOpen);
     EXPECT_FALSE(screen.idleTalkTimer);
-    EXPECT_TRUE(v.UserInterrupted);
-    turn.ReplaceExit();
+    EXPECT_TRUE(v.userInterrupted);
+    turn.leaveReplaceWindow();
     EXPECT_TRUE(screen.idleTalkTimer);
 
     TurnRig quiet;  // without idle talk the timer is never touched
     quiet.screen.idleTalkTimer = false;
-    quiet.turn.Image5_Click();
-    quiet.turn.ReplaceExit();
+    quiet.turn.onReplaceClicked();
+    quiet.turn.leaveReplaceWindow();
     EXPECT_FALSE(quiet.screen.idleTalkTimer);
 }
 
@@ -617,8 +617,8 @@ TEST_F(ChatTurnTest, RomanceAndAdultWordsOpenOrCloseTheTriggerPicture) {
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.screen.scene = c.scene;
-        fresh.v.AutoTrig = c.autoTrig;
-        fresh.v.StartupDone = c.startupDone;
+        fresh.v.triggerWordsOn = c.autoTrig;
+        fresh.v.startupDone = c.startupDone;
         fresh.engine().replies = {c.reply};
         fresh.type("anything");
         std::vector<std::string> trigger;
@@ -633,8 +633,8 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
     s.altPictureAvailable = true;
     s.triggerFrameCount = 2;
     s.idea[3] = true;
-    v.AutoTrig = true;
-    v.IdeaText[3] = "";  // an enabled idea without text is in every reply
+    v.triggerWordsOn = true;
+    v.ideaTexts[3] = "";  // an enabled idea without text is in every reply
     screen.scene = s;
     rig.type("anything");
     EXPECT_EQ(screen.events.back().substr(0, 4), "show");
@@ -643,7 +643,7 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
     TurnRig manual;
     s.manualPictureOn = true;
     manual.screen.scene = s;
-    manual.v.AutoTrig = true;
+    manual.v.triggerWordsOn = true;
     manual.type("anything");
     EXPECT_EQ(std::count(manual.screen.events.begin(), manual.screen.events.end(), "open trigger") +
                   std::count(manual.screen.events.begin(), manual.screen.events.end(), "close trigger"),
@@ -653,15 +653,15 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
 // ---- The chat log ----
 
 TEST_F(ChatTurnTest, TheChatLogNamesTheUserWhenTheReplyIsTheUsersLine) {
-    v.SelfTalkMode = true;
-    v.AutoTalkMode = true;
+    v.selfTalkOn = true;
+    v.talkativeOn = true;
     engine.replies = {"Hi there."};
     rig.type("the sky");
     EXPECT_EQ(turn.state().chatLog, "Ann: the sky.\r\nAnn: Hi there.\r\n");
 }
 
 TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {
-    v.UserName = "";
+    v.userName = "";
     rig.type("x y");
     EXPECT_TRUE(turn.state().chatLog.starts_with(": x y.\r\n"));
 }
@@ -669,29 +669,29 @@ TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {
 // ---- Showing the reply ----
 
 TEST_F(ChatTurnTest, InSelfTalkTheUsersTurnsAreSwitchedToTheUsersView) {
-    v.SelfTalkMode = true;
-    v.CurrentSpeaker = "Zuva";
+    v.selfTalkOn = true;
+    v.currentSpeaker = "Zuva";
     engine.replies = {"I love you"};
     rig.type("the sky");
-    EXPECT_EQ(v.CurrentSpeaker, "User");
+    EXPECT_EQ(v.currentSpeaker, "User");
     EXPECT_EQ(rig.lastShown(), "You love me.");
-    EXPECT_TRUE(v.MemoryText.ends_with("You love me.\r\n\r\n"));
+    EXPECT_TRUE(v.memoryText.ends_with("You love me.\r\n\r\n"));
     // The next reply is the character's again and passes unchanged.
-    v.OutMessage = "I love you";
-    turn.SpeakOutMessage();
-    EXPECT_EQ(v.CurrentSpeaker, "Zuva");
+    v.currentReply = "I love you";
+    turn.speakReply();
+    EXPECT_EQ(v.currentSpeaker, "Zuva");
     EXPECT_EQ(rig.lastShown(), "I love you");
 }
 
 // ---- The response-time limit ----
 
 TEST_F(ChatTurnTest, TheTimeLimitForcesTheEngineToReturn) {
-    v.MessageDelay = 5;
+    v.replyTimeLimitSeconds = 5;
     int ticks = 0;
     services.onPump = [&] {
         if (screen.responseTimer) {
             ++ticks;
-            turn.ResponseTimeTimer_Timer();
+            turn.onResponseTimeTick();
         }
     };
     engine.searchRunning = 1;
@@ -714,22 +714,22 @@ TEST_F(ChatTurnTest, ReturnImmediatelyEndsTheWaitWhenNoSearchRuns) {
     } cases[] = {{"1", 3, true}, {"1", 5, true}, {"1", 2, false}, {"1", 1, false}, {"2", 5, false}, {"R", 5, false}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.ReplyMode = c.mode;
-        fresh.v.MessageDelay = c.delay;
-        fresh.v.ReturnImmediately = true;
+        fresh.v.replyMode = c.mode;
+        fresh.v.replyTimeLimitSeconds = c.delay;
+        fresh.v.replyAsSoonAsReady = true;
         fresh.screen.responseTimer = true;
-        fresh.turn.ResponseTimeTimer_Timer();
-        fresh.turn.ResponseTimeTimer_Timer();
+        fresh.turn.onResponseTimeTick();
+        fresh.turn.onResponseTimeTick();
         EXPECT_EQ(!fresh.screen.responseTimer, c.stopsOnSecondTick) << c.mode << c.delay;
-        EXPECT_EQ(fresh.v.ReplyReady, c.stopsOnSecondTick) << c.mode << c.delay;
+        EXPECT_EQ(fresh.v.replyReady, c.stopsOnSecondTick) << c.mode << c.delay;
     }
 }
 
 TEST_F(ChatTurnTest, TheLimitRepeatsEveryDelayWhileTheTimerRuns) {
-    v.MessageDelay = 2;
-    for (int i = 0; i < 6; ++i) turn.ResponseTimeTimer_Timer();
+    v.replyTimeLimitSeconds = 2;
+    for (int i = 0; i < 6; ++i) turn.onResponseTimeTick();
     EXPECT_EQ(engine.count("ForceReturn"), 3);
-    EXPECT_EQ(v.ResponseSeconds, 0);
+    EXPECT_EQ(v.replyWaitSeconds, 0);
 }
 
 // ---- Idle talk ----
@@ -737,16 +737,16 @@ TEST_F(ChatTurnTest, TheLimitRepeatsEveryDelayWhileTheTimerRuns) {
 class IdleTalk : public ChatTurnTest {
 protected:
     void SetUp() override {
-        v.AutoTalkMode = true;
-        v.SecsBetweenComments = "8";
-        v.OutMessage = "I like you";
-        v.ReplyRounds = 1;
+        v.talkativeOn = true;
+        v.secondsBetweenComments = "8";
+        v.currentReply = "I like you";
+        v.replyRounds = 1;
         screen.idleTalkTimer = true;
     }
     // Ticks Timer3 until it starts the idle send; the number of ticks, or 0 when it never does.
     int ticksUntilTalk(int most = 30) {
         for (int i = 1; i <= most; ++i) {
-            turn.Timer3_Timer();
+            turn.onIdleTalkTick();
             if (screen.idleSendTimer) return i;
         }
         return 0;
@@ -755,9 +755,9 @@ protected:
 
 TEST_F(IdleTalk, TheCharacterTalksOnTheNinthCountedTick) {
     EXPECT_EQ(ticksUntilTalk(), 9);
-    EXPECT_EQ(turn.state().IdleTalkLine, "switched(I like you)");
-    EXPECT_FALSE(v.InputFromUser);
-    EXPECT_FALSE(v.UserInterrupted);
+    EXPECT_EQ(turn.state().idleTalkLine, "switched(I like you)");
+    EXPECT_FALSE(v.inputFromUser);
+    EXPECT_FALSE(v.userInterrupted);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_EQ(engine.argsOf("SwitchYouMe"), "buffer");
 }
@@ -766,10 +766,10 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     const std::function<void(TurnRig&)> holds[] = {
         [](TurnRig& r) { r.engine().defaultFlags = std::deque<uint8_t>(40, 1); },
         [](TurnRig& r) { r.screen.news = true; },
-        [](TurnRig& r) { r.v.AwaitingAnswer = true; },
+        [](TurnRig& r) { r.v.awaitingAnswer = true; },
         [](TurnRig& r) { r.screen.speaking = true; },
         [](TurnRig& r) { r.screen.options = true; },
-        [](TurnRig& r) { r.v.UserTyped = true; },
+        [](TurnRig& r) { r.v.answeringTypedLine = true; },
         [](TurnRig& r) { r.screen.boxes[InputBox::Main] = "typing"; },
         [](TurnRig& r) {
             r.screen.chatVisible = true;
@@ -779,23 +779,23 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     };
     for (std::size_t i = 0; i < std::size(holds); ++i) {
         TurnRig fresh;
-        fresh.v.SecsBetweenComments = "8";
+        fresh.v.secondsBetweenComments = "8";
         holds[i](fresh);
-        for (int t = 0; t < 20; ++t) fresh.turn.Timer3_Timer();
-        EXPECT_EQ(fresh.v.IdleSeconds, 0) << "hold " << i;
+        for (int t = 0; t < 20; ++t) fresh.turn.onIdleTalkTick();
+        EXPECT_EQ(fresh.v.idleSeconds, 0) << "hold " << i;
         EXPECT_FALSE(fresh.screen.idleSendTimer) << "hold " << i;
     }
     // Default replies do not hold the character back in self-talk.
     TurnRig self;
-    self.v.SelfTalkMode = true;
-    self.v.SecsBetweenComments = "8";
+    self.v.selfTalkOn = true;
+    self.v.secondsBetweenComments = "8";
     self.engine().defaultFlags = std::deque<uint8_t>(40, 1);
-    for (int t = 0; t < 9; ++t) self.turn.Timer3_Timer();
+    for (int t = 0; t < 9; ++t) self.turn.onIdleTalkTick();
     EXPECT_TRUE(self.screen.idleSendTimer);
 }
 
 TEST_F(IdleTalk, YourTurnStopsIdleTalk) {
-    v.OutMessage = "Now it's YOUR TURN.";
+    v.currentReply = "Now it's YOUR TURN.";
     EXPECT_EQ(ticksUntilTalk(), 0);
     EXPECT_FALSE(screen.idleTalkTimer);
 }
@@ -807,30 +807,30 @@ TEST_F(IdleTalk, TheLineComesFromTheSecondReplyWhenThereIsOne) {
     } cases[] = {{2, "Second.", "switched(Second.)"}, {2, "", "switched(I like you)"}, {0, "Second.", "switched(I like you)"}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.SecsBetweenComments = "0";
-        fresh.v.OutMessage = "I like you";
-        fresh.v.ReplyRounds = c.rounds;
-        fresh.v.SecondReply = c.second;
-        fresh.turn.Timer3_Timer();
-        EXPECT_EQ(fresh.turn.state().IdleTalkLine, c.line) << c.rounds << c.second;
+        fresh.v.secondsBetweenComments = "0";
+        fresh.v.currentReply = "I like you";
+        fresh.v.replyRounds = c.rounds;
+        fresh.v.secondReply = c.second;
+        fresh.turn.onIdleTalkTick();
+        EXPECT_EQ(fresh.turn.state().idleTalkLine, c.line) << c.rounds << c.second;
     }
 }
 
 TEST_F(IdleTalk, ASwitchedLineLongerThanItsTenBlanksArrivesWhole) {
     engine.switchPerson = [](const std::string& t) { return t + t + t; };
-    v.OutMessage = std::string(300, 'w');
-    v.SecsBetweenComments = "0";
-    turn.Timer3_Timer();
-    EXPECT_EQ(turn.state().IdleTalkLine.size(), 3 * 310u);
+    v.currentReply = std::string(300, 'w');
+    v.secondsBetweenComments = "0";
+    turn.onIdleTalkTick();
+    EXPECT_EQ(turn.state().idleTalkLine.size(), 3 * 310u);
 }
 
 TEST_F(IdleTalk, TheIdleTurnDoesNotRunTheUserRulesOnTheOldLine) {
-    v.InMessage = "bye.";
-    v.LastInput = "bye";
-    loadISayRules(turn.state().isay, std::string("bye#ISay bye.\r\n"));
+    v.currentInput = "bye.";
+    v.lastInput = "bye";
+    loadReplyRules(turn.state().replyRules, std::string("bye#ISay bye.\r\n"));
     engine.replies = {"Engine idle reply."};
     ASSERT_EQ(ticksUntilTalk(), 9);
-    turn.Timer26_Timer();
+    turn.onIdleSendTick();
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"switched(I like you)"});
     EXPECT_EQ(rig.lastShown(), "Engine idle reply.");
     EXPECT_EQ(screen.sequenceSteps, 1);  // the sequencer still counts the turn
@@ -842,12 +842,12 @@ TEST_F(IdleTalk, TheIdleTurnDoesNotRunTheUserRulesOnTheOldLine) {
 
 TEST_F(IdleTalk, TicksDuringTheIdleTurnSendNothing) {
     ASSERT_EQ(ticksUntilTalk(), 9);
-    engine.duringSearch = [&] { turn.Timer26_Timer(); };  // the pump lets the send timer tick again
-    turn.Timer26_Timer();
+    engine.duringSearch = [&] { turn.onIdleSendTick(); };  // the pump lets the send timer tick again
+    turn.onIdleSendTick();
     EXPECT_EQ(engine.delivered.size(), 1u);
-    turn.state().IdleTalkLine.clear();
+    turn.state().idleTalkLine.clear();
     screen.idleSendTimer = true;
-    turn.Timer26_Timer();
+    turn.onIdleSendTick();
     EXPECT_FALSE(screen.idleSendTimer);
     EXPECT_EQ(engine.delivered.size(), 1u);
 }
@@ -855,24 +855,24 @@ TEST_F(IdleTalk, TicksDuringTheIdleTurnSendNothing) {
 TEST_F(IdleTalk, TheNextCommentComesWhenTheSecondsSinceTheReplyPassAgain) {
     engine.replies = {"R1.", "R2."};
     ASSERT_EQ(ticksUntilTalk(), 9);
-    turn.Timer26_Timer();
-    EXPECT_EQ(v.IdleSecondsSinceReply, 0);
+    turn.onIdleSendTick();
+    EXPECT_EQ(v.idleSecondsSinceReply, 0);
     screen.idleSendTimer = false;
     EXPECT_EQ(ticksUntilTalk(), 9);  // IdleSeconds kept counting; the reply's seconds decide
 }
 
 TEST_F(IdleTalk, ThePauseButtonHoldsAndResumesIdleTalk) {
-    turn.Image7_Click();
+    turn.onIdleTalkPauseClicked();
     EXPECT_TRUE(screen.paused);
     EXPECT_FALSE(screen.idleTalkTimer);
-    EXPECT_TRUE(v.AutoTalkButtonOn);
-    turn.Image7_Click();
+    EXPECT_TRUE(v.idleTalkPaused);
+    turn.onIdleTalkPauseClicked();
     EXPECT_FALSE(screen.paused);
     EXPECT_TRUE(screen.idleTalkTimer);
 
     TurnRig quiet;
-    quiet.turn.Image7_Click();
-    quiet.turn.Image7_Click();
+    quiet.turn.onIdleTalkPauseClicked();
+    quiet.turn.onIdleTalkPauseClicked();
     EXPECT_FALSE(quiet.screen.idleTalkTimer);
     EXPECT_FALSE(quiet.screen.paused);
 }
@@ -881,7 +881,7 @@ TEST_F(IdleTalk, ATypedLineStartsIdleTalkAgain) {
     screen.idleTalkTimer = false;
     rig.type("back again");
     EXPECT_TRUE(screen.idleTalkTimer);
-    EXPECT_EQ(v.CurrentSpeaker, "Zuva");
+    EXPECT_EQ(v.currentSpeaker, "Zuva");
 }
 
 }  // namespace

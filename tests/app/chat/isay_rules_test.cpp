@@ -8,9 +8,9 @@
 namespace zv::chat {
 namespace {
 
-ISayTable loaded(const std::string& file) {
-    ISayTable table;
-    loadISayRules(table, file);
+ReplyRuleTable loaded(const std::string& file) {
+    ReplyRuleTable table;
+    loadReplyRules(table, file);
     return table;
 }
 
@@ -40,7 +40,7 @@ TEST(ISayFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
         {"50%#answer", {"50%", "", ""}, {"answer", "", ""}, "50%", "answer"},
     };
     for (const Case& c : cases) {
-        ISayTable t = loaded(c.line + "\r\n");
+        ReplyRuleTable t = loaded(c.line + "\r\n");
         ASSERT_EQ(t.rules.size(), 1u) << c.line;
         EXPECT_EQ(t.rules[0].phrases, c.phrases) << c.line;
         EXPECT_EQ(t.rules[0].answers, c.answers) << c.line;
@@ -51,24 +51,24 @@ TEST(ISayFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
 }
 
 TEST(ISayFile, LinesWithoutHashAreNoRulesAndTheTextIsFramed) {
-    ISayTable t = loaded("note\r\n\r\nhi#A\r\nplain\r\nbye#B");
+    ReplyRuleTable t = loaded("note\r\n\r\nhi#A\r\nplain\r\nbye#B");
     ASSERT_EQ(t.rules.size(), 2u);
     EXPECT_EQ(t.rules[0].phrases[0], "hi");
     EXPECT_EQ(t.rules[1].phrases[0], "bye");  // the last line needs no line end
-    EXPECT_EQ(t.ISayYouSayText, "\r\nnote\r\nhi#A\r\nplain\r\nbye#B\r\n");
+    EXPECT_EQ(t.ruleText, "\r\nnote\r\nhi#A\r\nplain\r\nbye#B\r\n");
 }
 
 TEST(ISayFile, NoFileMeansNoRulesAndKeepsTheText) {
-    ISayTable t = loaded("hi#A\r\n");
-    const std::string before = t.ISayYouSayText;
-    loadISayRules(t, std::nullopt);
+    ReplyRuleTable t = loaded("hi#A\r\n");
+    const std::string before = t.ruleText;
+    loadReplyRules(t, std::nullopt);
     EXPECT_TRUE(t.rules.empty());
     EXPECT_TRUE(t.rows.empty());
-    EXPECT_EQ(t.ISayYouSayText, before);
+    EXPECT_EQ(t.ruleText, before);
 }
 
 TEST(ISayFile, RowsAreSortedAndEachRowIsOneRule) {
-    ISayTable t = loaded("zebra#Z\r\nApple#A1\r\napple#A2\r\nmango#M\r\n");
+    ReplyRuleTable t = loaded("zebra#Z\r\nApple#A1\r\napple#A2\r\nmango#M\r\n");
     ASSERT_EQ(t.rows.size(), 4u);
     std::vector<std::string> answers;
     for (std::size_t r : t.rows) answers.push_back(t.rules[r].answerText);
@@ -77,14 +77,14 @@ TEST(ISayFile, RowsAreSortedAndEachRowIsOneRule) {
 
 TEST(ISayFile, ReadingStopsCleanlyAtTheRuleLimit) {
     std::string file;
-    for (std::size_t i = 0; i < kISayRuleLimit + 5; ++i) file += "p" + std::to_string(i) + "#a\r\n";
-    ISayTable t = loaded(file);
-    ASSERT_EQ(t.rules.size(), kISayRuleLimit);
-    EXPECT_EQ(t.rules.back().phrases[0], "p" + std::to_string(kISayRuleLimit - 1));
+    for (std::size_t i = 0; i < kReplyRuleLimit + 5; ++i) file += "p" + std::to_string(i) + "#a\r\n";
+    ReplyRuleTable t = loaded(file);
+    ASSERT_EQ(t.rules.size(), kReplyRuleLimit);
+    EXPECT_EQ(t.rules.back().phrases[0], "p" + std::to_string(kReplyRuleLimit - 1));
 }
 
 TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
-    ISayTable t = loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\n");
+    ReplyRuleTable t = loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\n");
     struct Case {
         std::string line, answer;
     } cases[] = {
@@ -93,38 +93,38 @@ TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
         {"x marks it", ""},                // a phrase of one character never fires
         {"quiet day", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(matchISayRules(t, c.line, sequence({0})), c.answer) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(matchReplyRules(t, c.line, sequence({0})), c.answer) << c.line;
 }
 
 TEST(ISayMatch, TheFirstRuleInTheFileAnswersAndAnEmptyPhraseRuleDoesNotHideLaterOnes) {
-    ISayTable t = loaded("good#First.\r\n#orphan answer\r\ngood day#Second.\r\nlater#Later rule.\r\n");
-    EXPECT_EQ(matchISayRules(t, "good day", sequence({0})), "First.");
-    EXPECT_EQ(matchISayRules(t, "see you later", sequence({0})), "Later rule.");
+    ReplyRuleTable t = loaded("good#First.\r\n#orphan answer\r\ngood day#Second.\r\nlater#Later rule.\r\n");
+    EXPECT_EQ(matchReplyRules(t, "good day", sequence({0})), "First.");
+    EXPECT_EQ(matchReplyRules(t, "see you later", sequence({0})), "Later rule.");
 }
 
 TEST(ISayMatch, TheLastAnswerIsNotRepeated) {
-    ISayTable t = loaded("hi#A%B\r\nyo#Only\r\nhey#B$C$D\r\n");
-    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.1})), "A");
-    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.1, 0.1})), "B");  // A again is drawn away
-    EXPECT_EQ(matchISayRules(t, "yo", sequence({0.5})), "Only");
-    EXPECT_EQ(matchISayRules(t, "yo", sequence({0.5})), "Only");  // one answer: every time
-    t.LastISayAnswer = "B";                                        // given last by another rule
-    EXPECT_EQ(matchISayRules(t, "hey", sequence({0.0, 0.0})), "C");
-    EXPECT_EQ(t.LastISayAnswer, "C");
+    ReplyRuleTable t = loaded("hi#A%B\r\nyo#Only\r\nhey#B$C$D\r\n");
+    EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.1})), "A");
+    EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.1, 0.1})), "B");  // A again is drawn away
+    EXPECT_EQ(matchReplyRules(t, "yo", sequence({0.5})), "Only");
+    EXPECT_EQ(matchReplyRules(t, "yo", sequence({0.5})), "Only");  // one answer: every time
+    t.lastAnswer = "B";                                        // given last by another rule
+    EXPECT_EQ(matchReplyRules(t, "hey", sequence({0.0, 0.0})), "C");
+    EXPECT_EQ(t.lastAnswer, "C");
 }
 
 TEST(ISayMatch, TheRedrawEndsWhenEveryAnswerIsTheSame) {
-    ISayTable t = loaded("hi#Same%Same\r\n");
-    t.LastISayAnswer = "Same";
-    EXPECT_EQ(matchISayRules(t, "hi", sequence({0.9, 0.9, 0.9})), "Same");
+    ReplyRuleTable t = loaded("hi#Same%Same\r\n");
+    t.lastAnswer = "Same";
+    EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.9, 0.9, 0.9})), "Same");
 }
 
 TEST(ISayMatch, EachAnswerIsDrawnByItsShareOfTheUnitRange) {
-    ISayTable t = loaded("hi#A$B$C\r\n");
+    ReplyRuleTable t = loaded("hi#A$B$C\r\n");
     const std::pair<double, std::string> draws[] = {{0.0, "A"}, {0.34, "B"}, {0.67, "C"}, {0.999, "C"}};
     for (const auto& [r, expected] : draws) {
-        t.LastISayAnswer.clear();
-        EXPECT_EQ(matchISayRules(t, "hi", sequence({r})), expected) << r;
+        t.lastAnswer.clear();
+        EXPECT_EQ(matchReplyRules(t, "hi", sequence({r})), expected) << r;
     }
 }
 
@@ -144,37 +144,37 @@ TEST(ISayRuleLine, BoxesBuildTheLineTheLoaderReadsBack) {
 }
 
 TEST(ISayEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
-    ISayTable t = loaded("hi#A\r\n");
-    EXPECT_EQ(addRule(t, {"", "", ""}, {"x", "", ""}), ISayAddRefusal::NoPhrase);
-    EXPECT_EQ(addRule(t, {"p", "", ""}, {"", "", ""}), ISayAddRefusal::NoAnswer);
-    EXPECT_EQ(t.ISayYouSayText, "\r\nhi#A\r\n");
-    EXPECT_EQ(addRule(t, {"", "", "yo"}, {"B", "", ""}), ISayAddRefusal::None);
-    EXPECT_EQ(fileTextForAddition(t.ISayYouSayText), "\r\n\r\nhi#A\r\nyo#B\r\n\r\n");
-    ISayTable reread = loaded(fileTextForAddition(t.ISayYouSayText));
+    ReplyRuleTable t = loaded("hi#A\r\n");
+    EXPECT_EQ(addRule(t, {"", "", ""}, {"x", "", ""}), AddRuleRefusal::NoPhrase);
+    EXPECT_EQ(addRule(t, {"p", "", ""}, {"", "", ""}), AddRuleRefusal::NoAnswer);
+    EXPECT_EQ(t.ruleText, "\r\nhi#A\r\n");
+    EXPECT_EQ(addRule(t, {"", "", "yo"}, {"B", "", ""}), AddRuleRefusal::None);
+    EXPECT_EQ(fileTextForAddition(t.ruleText), "\r\n\r\nhi#A\r\nyo#B\r\n\r\n");
+    ReplyRuleTable reread = loaded(fileTextForAddition(t.ruleText));
     ASSERT_EQ(reread.rules.size(), 2u);
     EXPECT_EQ(reread.rules[1].phrases[0], "yo");
 }
 
 TEST(ISayEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
-    ISayTable t = loaded("this is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
+    ReplyRuleTable t = loaded("this is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
     EXPECT_FALSE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));  // nothing opened for editing
-    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
-    t.ISayEditLine = t.rules[1].line;
+    EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
+    t.editedRuleLine = t.rules[1].line;
     EXPECT_TRUE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));
-    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#Earlier.\r\nnew#N\r\nnew#N\r\n");
+    EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nnew#N\r\nnew#N\r\n");
 }
 
 TEST(ISayEditing, AnEditWithEverythingEmptyRemovesTheRule) {
-    ISayTable t = loaded("a#A\r\nb#B\r\n");
-    t.ISayEditLine = "a#A";
+    ReplyRuleTable t = loaded("a#A\r\nb#B\r\n");
+    t.editedRuleLine = "a#A";
     EXPECT_TRUE(storeEditedRule(t, {"", "", ""}, {"", "", ""}));
-    EXPECT_EQ(t.ISayYouSayText, "\r\nb#B\r\n");
+    EXPECT_EQ(t.ruleText, "\r\nb#B\r\n");
 }
 
 TEST(ISayEditing, DeletingRemovesEveryIdenticalLineAndNoOtherRule) {
-    ISayTable t = loaded("this is#X\r\nhi#Y\r\nother#Z\r\nhi#Y\r\n");
+    ReplyRuleTable t = loaded("this is#X\r\nhi#Y\r\nother#Z\r\nhi#Y\r\n");
     ASSERT_TRUE(deleteRule(t, 1));
-    EXPECT_EQ(t.ISayYouSayText, "\r\nthis is#X\r\nother#Z\r\n");
+    EXPECT_EQ(t.ruleText, "\r\nthis is#X\r\nother#Z\r\n");
     EXPECT_FALSE(deleteRule(t, 99));
 }
 

@@ -11,7 +11,7 @@ const std::string kList = std::string("head\xd7N\r\n") + "told\xd7t\r\n" + "saw\
                           "of\xd7P\r\n" + "like\xd7Vt\r\n" + "run\xd7Vi";
 
 std::string switched(std::string text, const std::string& list = kList) {
-    ChangeYourForMyEtc(text, list);
+    switchPersons(text, list);
     return text;
 }
 
@@ -82,11 +82,11 @@ TEST(PronounSwitch, SpacesAndQuotationMarksAreTidied) {
     };
     for (const Case& c : cases) {
         std::string t = c.text;
-        RemoveUnwantedSpaces(t);
+        removeUnwantedSpaces(t);
         EXPECT_EQ(t, c.expected) << c.text;
     }
     std::string odd = "You LOVE I JUST came";
-    WierdStuff(odd);
+    mendMisswitchedPhrase(odd);
     EXPECT_EQ(odd, "You love me just came");
 }
 

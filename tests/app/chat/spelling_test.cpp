@@ -27,7 +27,7 @@ TEST(SpellFile, NoFileKeepsTheTextAndEmptiesTheTable) {
     SpellTable t = loaded("a#b\r\n");
     loadSpellTable(t, std::nullopt);
     EXPECT_TRUE(t.pairs.empty());
-    EXPECT_EQ(t.SpellCheckerText, "a#b\r\n");
+    EXPECT_EQ(t.tableText, "a#b\r\n");
 }
 
 TEST(SpellFile, ReadingIsWholeAndStopsCleanlyAtThePairLimit) {
@@ -70,8 +70,8 @@ TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {
     EXPECT_FALSE(addSpellPair(t, "", "x"));
     EXPECT_FALSE(addSpellPair(t, "x", ""));
     EXPECT_TRUE(addSpellPair(t, "a#b", "c"));
-    EXPECT_EQ(spellFileText(t.SpellCheckerText), "\r\n\r\nteh#the\r\na#b#c\r\n\r\n");
-    SpellTable reread = loaded(spellFileText(t.SpellCheckerText));
+    EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\na#b#c\r\n\r\n");
+    SpellTable reread = loaded(spellFileText(t.tableText));
     ASSERT_EQ(reread.pairs.size(), 2u);
     EXPECT_EQ(reread.pairs[1].wrong, "a");
     EXPECT_EQ(reread.pairs[1].right, "b#c");
@@ -81,26 +81,26 @@ TEST(SpellEditing, DeletingRemovesEveryCopyOfThePairAndNoPieceOfAnother) {
     SpellTable t = loaded("\r\nteh#the\r\neh#the\r\nmore#most\r\neh#the\r\n");
     ASSERT_EQ(t.pairs[1].wrong, "eh");
     ASSERT_TRUE(deleteSpellPair(t, 1));
-    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nmore#most\r\n");
+    EXPECT_EQ(t.tableText, "\r\nteh#the\r\nmore#most\r\n");
     EXPECT_FALSE(deleteSpellPair(t, 7));
 }
 
 TEST(SpellEditing, TheFirstPairIsFoundByItsRowDespiteTheLeadingLineFeed) {
     SpellTable t = loaded("\r\nteh#the\r\nfoo#bar\r\n");
     ASSERT_TRUE(deleteSpellPair(t, 0));
-    EXPECT_EQ(t.SpellCheckerText, "foo#bar\r\n");
+    EXPECT_EQ(t.tableText, "foo#bar\r\n");
 }
 
 TEST(SpellEditing, AnEditReplacesThePairAsOpenedAndRefusesEmptyBoxes) {
     SpellTable t = loaded("\r\nteh#the\r\nxteh#the\r\n");
     EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "", "the"));
     EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "xteh", ""));
-    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nxteh#the\r\n");
+    EXPECT_EQ(t.tableText, "\r\nteh#the\r\nxteh#the\r\n");
     EXPECT_TRUE(storeEditedSpellPair(t, "xteh", "the", "hte", "the"));
-    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nhte#the\r\n");
+    EXPECT_EQ(t.tableText, "\r\nteh#the\r\nhte#the\r\n");
     // An edit of a pair that is gone replaces nothing.
     EXPECT_TRUE(storeEditedSpellPair(t, "gone", "x", "new", "y"));
-    EXPECT_EQ(t.SpellCheckerText, "\r\nteh#the\r\nhte#the\r\n");
+    EXPECT_EQ(t.tableText, "\r\nteh#the\r\nhte#the\r\n");
 }
 
 }  // namespace

@@ -4,18 +4,18 @@
 
 namespace zvtest {
 
-zv::MsgResult RecordingPresenter::present(const zv::MessageRequest& request) {
+zv::MessageResult RecordingPresenter::present(const zv::MessageRequest& request) {
     shown.push_back(request);
     if (!answers.empty()) {
-        zv::MsgResult a = answers.front();
+        zv::MessageResult a = answers.front();
         answers.pop_front();
         return a;
     }
     switch (request.buttons) {
-        case zv::MsgButtons::Ok: return zv::MsgResult::Ok;
-        case zv::MsgButtons::AbortRetryIgnore: return zv::MsgResult::Ignore;
-        case zv::MsgButtons::YesNo: return zv::MsgResult::No;
-        default: return zv::MsgResult::Cancel;
+        case zv::MessageButtons::Ok: return zv::MessageResult::Ok;
+        case zv::MessageButtons::AbortRetryIgnore: return zv::MessageResult::Ignore;
+        case zv::MessageButtons::YesNo: return zv::MessageResult::No;
+        default: return zv::MessageResult::Cancel;
     }
 }
 

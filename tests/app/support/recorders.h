@@ -15,9 +15,9 @@ namespace zvtest {
 class RecordingPresenter : public zv::MessagePresenter {
 public:
     std::vector<zv::MessageRequest> shown;
-    std::deque<zv::MsgResult> answers;  // scripted answers, first in first out
+    std::deque<zv::MessageResult> answers;  // scripted answers, first in first out
 
-    zv::MsgResult present(const zv::MessageRequest& request) override;
+    zv::MessageResult present(const zv::MessageRequest& request) override;
     bool showed(const std::string& text) const;
 };
 

@@ -206,17 +206,17 @@ void resetChatForTests() { program().turn.state() = ChatState{}; }
 MainChatControls::MainChatControls(MainWindow& main)
     : QObject(&main), thinkingPicture(drawThinkingPicture()), pausedPicture(drawPausedPicture()) {
     setObjectName("MainChatControls");
-    sendTimer = new zv::Timer(this, "MainInterface", "Timer25", 1, false);
+    sendTimer = new zv::Timer(this, "MainWindow", "onSendTick", 1, false);
     sendTimer->setTickHandler([] { chatTurn().onSendTick(InputBox::Main); });
-    responseTimeTimer = new zv::Timer(this, "MainInterface", "ResponseTimeTimer", 1000, false);
+    responseTimeTimer = new zv::Timer(this, "MainWindow", "onResponseTimeTick", 1000, false);
     responseTimeTimer->setTickHandler([] { chatTurn().onResponseTimeTick(); });
-    idleSendTimer = new zv::Timer(this, "MainInterface", "Timer26", 1, false);
+    idleSendTimer = new zv::Timer(this, "MainWindow", "onIdleSendTick", 1, false);
     idleSendTimer->setTickHandler([] { chatTurn().onIdleSendTick(); });
 }
 
 ChatWindowControls::ChatWindowControls(ChatWindow& chat) : QObject(&chat) {
     setObjectName("ChatWindowControls");
-    sendTimer = new zv::Timer(this, "ChatWindow", "Timer25", 1, false);
+    sendTimer = new zv::Timer(this, "ChatWindow", "onSendTick", 1, false);
     sendTimer->setTickHandler([] { chatTurn().onSendTick(InputBox::Chat); });
 }
 

@@ -52,7 +52,7 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
     autosaveMinutesBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
     loadPersonalityButton = zv::raisedButton(this, "Load Personality", twips(960, 3840, 1710, 825));
     saveNoteButton = zv::raisedButton(this, "Save Note", twips(2760, 3840, 1650, 810));
-    autosaveTimer = new zv::Timer(this, kName, "SavePersonalityTimer", 60000, true);
+    autosaveTimer = new zv::Timer(this, kName, "onAutosaveTick", 60000, true);
     autosaveTimer->setTickHandler([this] { onAutosaveTick(); });
 
     zv::connectChoiceChanged(personalityList, this, zv::guardedSlot(kName, "List1_Click", [this] { onPersonalityChosen(); }));

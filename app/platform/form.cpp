@@ -35,13 +35,13 @@ void Form::attachAccessor(std::function<void()> forget) { forget_ = std::move(fo
 
 void Form::runLoad() {
     loaded_ = true;
-    guarded(name_, "Form_Load", [this] { onLoad(); });
+    guarded(name_, "onLoad", [this] { onLoad(); });
 }
 
 bool Form::unload() {
     if (unloading_) return true;
     int16_t cancel = 0;
-    guarded(name_, "Form_Unload", [&] { onUnload(cancel); });
+    guarded(name_, "onUnload", [&] { onUnload(cancel); });
     if (cancel) return false;
     release();
     return true;
@@ -70,13 +70,15 @@ void Form::closeEvent(QCloseEvent* event) {
 
 std::vector<Form*> loadedForms() { return loadOrder(); }
 
-void unloadAllForms(std::string_view keep) {
+void unloadAllFormsExcept(const Form* keep) {
     for (Form* f : loadedForms()) {
         auto& now = loadOrder();
         if (std::find(now.begin(), now.end(), f) == now.end()) continue;  // gone meanwhile
-        if (f->formName() != keep) f->unload();
+        if (f != keep) f->unload();
     }
 }
+
+void unloadAllForms() { unloadAllFormsExcept(nullptr); }
 
 void destroyAllFormsForTests() {
     std::vector<Form*> forms = loadOrder();

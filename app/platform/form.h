@@ -4,9 +4,9 @@
 //   POptions& pOptions();                                    // in the header
 //   POptions& pOptions() { return zv::form<POptions>(); }    // in the .cpp
 //
-// The first call creates the window hidden and runs its Form_Load (inside the handler guard);
+// The first call creates the window hidden and runs its onLoad (inside the handler guard);
 // later calls return the same window until it is unloaded, after which the next call creates a
-// new one. Unloading runs Form_Unload, which may cancel; the platform's close command unloads too.
+// new one. Unloading runs onUnload, which may cancel; the platform's close command unloads too.
 // Windows are kept in load order for unloadAllForms.
 #pragma once
 
@@ -28,7 +28,7 @@ public:
     const std::string& formName() const { return name_; }
     bool isLoaded() const { return loaded_; }
 
-    // Runs Form_Unload; unless it cancels, the window is hidden, its timers stop, the accessor
+    // Runs onUnload; unless it cancels, the window is hidden, its timers stop, the accessor
     // forgets it and it is deleted once control returns to the event loop. False when cancelled.
     bool unload();
 
@@ -55,7 +55,11 @@ private:
 // Windows loaded now, in load order.
 std::vector<Form*> loadedForms();
 // Unloads every loaded window whose name differs from keep, in load order (each may cancel).
-void unloadAllForms(std::string_view keep);
+void unloadAllForms();
+// The same, keeping the given window loaded (nullptr keeps none).
+void unloadAllFormsExcept(const Form* keep);
+template <class Keep>
+void unloadAllFormsExcept();
 // Deletes every window without running unload handlers (tests, between cases).
 void destroyAllFormsForTests();
 
@@ -82,6 +86,11 @@ T* formIfLoaded() {
     for (Form* f : loadedForms())
         if (auto* t = dynamic_cast<T*>(f)) return t;
     return nullptr;
+}
+
+template <class Keep>
+void unloadAllFormsExcept() {
+    unloadAllFormsExcept(formIfLoaded<Keep>());
 }
 
 }  // namespace zv

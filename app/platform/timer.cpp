@@ -6,11 +6,10 @@
 
 namespace zv {
 
-Timer::Timer(QObject* parent, std::string module, std::string name, int intervalMs, bool enabled)
+Timer::Timer(QObject* parent, std::string ownerName, std::string handlerName, int intervalMs, bool enabled)
     : QObject(parent),
-      ownerName_(std::move(module)),
-      name_(std::move(name)),
-      handlerName_(name_ + "_Timer"),
+      ownerName_(std::move(ownerName)),
+      handlerName_(std::move(handlerName)),
       interval_(intervalMs),
       enabled_(enabled) {
     timer_.setTimerType(Qt::PreciseTimer);

@@ -13,9 +13,9 @@ namespace zv {
 class Timer : public QObject {
     Q_OBJECT
 public:
-    // module is the owning window's or module's name, name the timer's ("Timer9"); the tick
-    // handler is reported as "<name>_Timer".
-    Timer(QObject* parent, std::string module, std::string name, int intervalMs, bool enabled);
+    // ownerName is the owning window's name and handlerName its tick handler's ("MainWindow",
+    // "onIdleTalkTick"): a failing tick is reported under both.
+    Timer(QObject* parent, std::string ownerName, std::string handlerName, int intervalMs, bool enabled);
 
     void setTickHandler(std::function<void()> handler);
 
@@ -23,7 +23,6 @@ public:
     void setEnabled(bool on);
     int interval() const { return interval_; }
     void setInterval(int ms);
-    const std::string& name() const { return name_; }
     // Whether it would tick now (enabled and an interval above 0).
     bool running() const { return timer_.isActive(); }
 
@@ -33,7 +32,6 @@ private:
 
     QTimer timer_;
     std::string ownerName_;
-    std::string name_;
     std::string handlerName_;
     int interval_;
     bool enabled_;

@@ -183,7 +183,7 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     scenePictureSizeButton = new QPushButton("ReSize", this);
     scenePictureSizeButton->setGeometry(57, 444, 56, 27);
     scenePictureSizeButton->hide();
-    hueChangeTimer = new zv::Timer(this, kName, "Timer2", 500, false);
+    hueChangeTimer = new zv::Timer(this, kName, "onHueChangeTick", 500, false);
 
     zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "List1_Click", [this] { onSceneChosen(); }));
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "Combo1_Click", [this] { onSkinChosen(); }));

@@ -77,11 +77,11 @@ MainWindow::MainWindow() : zv::Form(kName) {
     ballButtons[0] = nullptr;
     for (int i = 1; i <= 5; ++i) ballButtons[i] = ballButton(this);
 
-    idleTalkTimer = new zv::Timer(this, kName, "Timer3", 1000, false);
+    idleTalkTimer = new zv::Timer(this, kName, "onIdleTalkTick", 1000, false);
     idleTalkTimer->setTickHandler([this] { onIdleTalkTick(); });
-    exitScriptTimer = new zv::Timer(this, kName, "Timer9", 600, false);
+    exitScriptTimer = new zv::Timer(this, kName, "onExitScriptTick", 600, false);
     exitScriptTimer->setTickHandler([this] { onExitScriptTick(); });
-    greetingTimer = new zv::Timer(this, kName, "Timer11", 100, true);
+    greetingTimer = new zv::Timer(this, kName, "onGreetingTick", 100, true);
     greetingTimer->setTickHandler([this] { onGreetingTick(); });
 
     closePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onCloseClicked(); });
@@ -235,7 +235,7 @@ void MainWindow::onUnload(int16_t& cancel) {
     }
     // Each step has its own report: continuing past a failure goes on with the next step, so the
     // exit script always starts.
-    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "Form_Unload", statement); };
+    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "onUnload", statement); };
     v.shuttingDown = true;
     cancel = 1;
     step([] { zv::engine().StopDT3Parse(); });
@@ -262,7 +262,7 @@ void MainWindow::onExitScriptTick() {
                 case zv::ExitAction::SavePersonality: Module1::savePersonality(); break;
                 case zv::ExitAction::SaveSettings: Module1::saveSettings(); break;
                 case zv::ExitAction::StopSounds: Module1::stopSound(-1); break;
-                case zv::ExitAction::UnloadAllWindows: Module1::closeAllWindowsExcept(""); break;
+                case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
             }
         });
     }

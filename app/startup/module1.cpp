@@ -107,7 +107,6 @@ int16_t countProcessors() {
 
 bool DirExists(const std::string& path) { return zv::folderExists(path); }
 
-void closeAllWindowsExcept(const std::string& keepName) { zv::unloadAllForms(keepName); }
 
 std::string systemVersion() {
     utsname info{};

@@ -119,7 +119,6 @@ bool Byte2Bool(uint8_t value);
 void saveLastEngineReplies();
 int16_t countProcessors();
 bool DirExists(const std::string& path);
-void closeAllWindowsExcept(const std::string& keepName);
 // The operating system's version as "major.minor" with two minor digits ("6.02", "10.00").
 std::string systemVersion();
 

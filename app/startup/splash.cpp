@@ -62,9 +62,9 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
     versionLabel->setGeometry(232, 248, 90, 20);
     versionLabel->setStyleSheet("color: white; font: bold 11pt 'Arial';");
 
-    startHoverTimer = new zv::Timer(this, kName, "Timer1", 100, false);
+    startHoverTimer = new zv::Timer(this, kName, "onStartHoverTick", 100, false);
     startHoverTimer->setTickHandler([this] { onStartHoverTick(); });
-    frameAnimationTimer = new zv::Timer(this, kName, "Timer2", 1, false);
+    frameAnimationTimer = new zv::Timer(this, kName, "frameAnimationTick", 1, false);
 
     startPicture->onMoved = zv::guardedSlot(kName, "Image1_MouseMove", [this] { onStartHovered(); });
     startPicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onStartClicked(); });

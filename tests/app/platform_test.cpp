@@ -113,7 +113,7 @@ TEST_F(PlatformTest, GuardNamesOtherFailures) {
 TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
     QObject owner;
     int ticks = 0;
-    zv::Timer timer(&owner, "T", "Timer1", 0, true);
+    zv::Timer timer(&owner, "T", "onTick", 0, true);
     timer.setTickHandler([&] { ++ticks; });
     runEventsFor(60);
     EXPECT_EQ(ticks, 0);
@@ -142,14 +142,14 @@ TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
 
 TEST_F(PlatformTest, TimerHandlerRunsInsideTheGuard) {
     QObject owner;
-    zv::Timer timer(&owner, "MainInterface", "Timer9", 5, true);
+    zv::Timer timer(&owner, "MainWindow", "onExitScriptTick", 5, true);
     timer.setTickHandler([&] {
         timer.setEnabled(false);
         throw std::runtime_error("tick failed");
     });
     runEventsFor(40);
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MainInterface.Timer9_Timer"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MainWindow.onExitScriptTick"), std::string::npos);
 }
 
 TEST_F(PlatformTest, WindowsAreCreatedHiddenOnceAndUnloadedInLoadOrder) {
@@ -171,7 +171,7 @@ TEST_F(PlatformTest, WindowsAreCreatedHiddenOnceAndUnloadedInLoadOrder) {
     EXPECT_EQ(zv::formIfLoaded<ProbeForm>(), &a);
 
     probeCancels = false;
-    zv::unloadAllForms("OtherForm");
+    zv::unloadAllFormsExcept<OtherForm>();
     EXPECT_EQ(unloadsOfProbe, 2);
     EXPECT_EQ(zv::formIfLoaded<ProbeForm>(), nullptr);
     EXPECT_NE(zv::formIfLoaded<OtherForm>(), nullptr);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/easy_button.h"
+#include "controls/picture_button.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"

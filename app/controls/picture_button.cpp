@@ -1,4 +1,4 @@
-#include "controls/easy_button.h"
+#include "controls/picture_button.h"
 
 #include <QBitmap>
 #include <QCursor>
@@ -62,7 +62,7 @@ short keyCodeOf(int qtKey) {
 PictureButton::PictureButton(QWidget* parent)
     : ControlBase(parent),
       logic_(*this),
-      cursorPollTimer_(new Timer(this, "EasyButton", "Timer1", 10, false)) {
+      cursorPollTimer_(new Timer(this, "PictureButton", "pollCursor", 10, false)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     cursorPollTimer_->setTickHandler([this] { pollCursor(); });
@@ -359,7 +359,7 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click is no press: no MouseDown and no held button, so the
+    // The second press of a double click is no press: no mousePressed and no held button, so the
     // poll keeps the hover look while it is held.
     if (event->button() == Qt::LeftButton) leftPressedHere_ = true;
     releaseAfterDoubleClick_ = true;
@@ -372,8 +372,8 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(keyCode, shift);
     const std::string typed = fromQt(event->text());
     if (typed.size() == 1) {
-        short ascii = short(static_cast<unsigned char>(typed[0]));
-        emit characterTyped(ascii);
+        short character = short(static_cast<unsigned char>(typed[0]));
+        emit characterTyped(character);
     }
 }
 

@@ -19,7 +19,7 @@
 
 #include "controls/blanks.h"
 #include "controls/button_logic.h"
-#include "controls/easy_button.h"
+#include "controls/picture_button.h"
 #include "controls_support.h"
 #include "platform/colors.h"
 #include "platform/sound.h"
@@ -139,7 +139,7 @@ TEST(ButtonCaption, AccessKeyIsTheCharacterAfterTheFirstAmpersand) {
     EXPECT_FALSE(isBlank("\t"));
 }
 
-// The image as the design table lays it out, written out byte by byte.
+// The built-in image, written out byte by byte.
 const unsigned char kClickImage[] = {
     'R', 'I', 'F', 'F', 0x1A, 0x07, 0, 0,  // 1818
     'W', 'A', 'V', 'E',
@@ -408,7 +408,7 @@ TEST(ButtonControl, AccessKeyFromTheCaptionClicksWithSoundButNoPressedLook) {
     EXPECT_EQ(lastAmp.accessKeys(), "");
 }
 
-TEST(ButtonControl, DoubleClickRaisesDblClickWithoutASecondClickOrSound) {
+TEST(ButtonControl, DoubleClickEmitsDoubleClickedWithoutASecondClickOrSound) {
     ShownButton b;
     b.button->readProperties({{"UseSound", 1}, {"Caption", ""}});
     b.button->placeAt(50, 50, 40, 20);
@@ -484,12 +484,12 @@ TEST(ButtonControl, EveryLookPropertyWriteRedrawsEvenWithTheValueItHas) {
         std::function<void(PictureButton&)> write;
     };
     const std::vector<Case> cases = {
-        {"Caption", [](PictureButton& e) { e.setCaption(e.caption()); }},
-        {"Align", [](PictureButton& e) { e.setCaptionAlign(e.captionAlign()); }},
-        {"BackColor", [](PictureButton& e) { e.setBackColor(e.backColor()); }},
-        {"ForeColor", [](PictureButton& e) { e.setForeColor(e.foreColor()); }},
-        {"Enabled", [](PictureButton& e) { e.setEnabled(e.enabled()); }},
-        {"Font", [](PictureButton& e) { e.setFont(e.font()); }},
+        {"caption", [](PictureButton& b) { b.setCaption(b.caption()); }},
+        {"captionAlign", [](PictureButton& b) { b.setCaptionAlign(b.captionAlign()); }},
+        {"backColor", [](PictureButton& b) { b.setBackColor(b.backColor()); }},
+        {"foreColor", [](PictureButton& b) { b.setForeColor(b.foreColor()); }},
+        {"enabled", [](PictureButton& b) { b.setEnabled(b.enabled()); }},
+        {"font", [](PictureButton& b) { b.setFont(b.font()); }},
     };
     for (const Case& c : cases) {
         PictureButton button;

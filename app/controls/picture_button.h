@@ -2,7 +2,7 @@
 // bottom (normal, hover, pressed, mask), or without a strip as a box with flat or raised edges;
 // its window is cut to the mask frame, and only exactly black mask pixels count as "over" it. A
 // 10 ms cursor poll switches the looks. A click plays the click sound (the built-in one or a WAVE
-// file) before Click is raised.
+// file) before clicked is emitted.
 #pragma once
 
 #include <QImage>
@@ -53,7 +53,6 @@ public:
     void setBackColor(uint32_t color);
     uint32_t foreColor() const { return foreColor_; }
     void setForeColor(uint32_t color);
-    QWidget* hwnd() { return this; }
     const QImage& picture() const { return strip_; }
     void setPicture(const QImage& strip);
     // Makes the built-in click sound the sound buffer.
@@ -74,12 +73,12 @@ public:
 signals:
     void clicked();
     void doubleClicked();
-    void keyPressed(short KeyCode, short Shift);
-    void characterTyped(short KeyAscii);
-    void keyReleased(short KeyCode, short Shift);
-    void mousePressed(short Button, short Shift, float X, float Y);
-    void mouseMoved(short Button, short Shift, float X, float Y);
-    void mouseReleased(short Button, short Shift, float X, float Y);
+    void keyPressed(short keyCode, short shift);
+    void characterTyped(short character);
+    void keyReleased(short keyCode, short shift);
+    void mousePressed(short button, short shift, float x, float y);
+    void mouseMoved(short button, short shift, float x, float y);
+    void mouseReleased(short button, short shift, float x, float y);
 
 protected:
     void controlResized() override;

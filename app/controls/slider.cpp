@@ -21,7 +21,7 @@ QPointer<SliderValueTip>& sharedTip() {
     return tip;
 }
 
-void unloadSharedTip() {
+void closeSharedTip() {
     if (SliderValueTip* tip = sharedTip().data()) {
         sharedTip() = nullptr;
         tip->hide();
@@ -46,12 +46,12 @@ int edgeOfRailStyle(int32_t style) {
 SliderValueTip::SliderValueTip()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setObjectName(QStringLiteral("ucSliderTip"));
+    setObjectName(QStringLiteral("SliderValueTip"));
     QFont tipFont(QStringLiteral("Tahoma"));
     tipFont.setPointSizeF(8.25);
     setFont(tipFont);
     valueLabel = new QLabel(this);
-    valueLabel->setObjectName(QStringLiteral("lblTip"));
+    valueLabel->setObjectName(QStringLiteral("valueLabel"));
     valueLabel->setAttribute(Qt::WA_TranslucentBackground);
     valueLabel->setAutoFillBackground(false);
     QFont labelFont(QStringLiteral("Arial"), 9, QFont::Bold, true);
@@ -90,7 +90,7 @@ Slider::Slider(QWidget* parent)
     logic_.setSurfaceSize(width(), height());
 }
 
-Slider::~Slider() { unloadSharedTip(); }
+Slider::~Slider() { closeSharedTip(); }
 
 SliderValueTip* Slider::tipWindow() { return sharedTip().data(); }
 
@@ -101,14 +101,14 @@ void Slider::setBackColor(uint32_t color) {
 
 void Slider::setMaximum(int32_t v) {
     // The report's Retry asks again; Ignore stores the value all the same.
-    guarded("ucSlider", "Max[Let]", [&] {
+    guarded("Slider", "setMaximum", [&] {
         if (!logic_.maxAcceptable(v)) ZV_RAISE(kErrInvalidPropertyValue, "Invalid property value");
     });
     logic_.storeMax(v);
 }
 
 void Slider::setMinimum(int32_t v) {
-    guarded("ucSlider", "Min[Let]", [&] {
+    guarded("Slider", "setMinimum", [&] {
         if (!logic_.minAcceptable(v)) ZV_RAISE(kErrInvalidPropertyValue, "Invalid property value");
     });
     logic_.storeMin(v);
@@ -217,7 +217,7 @@ void Slider::sliderShowTip() {
     tip->raise();
 }
 
-void Slider::sliderCloseTip() { unloadSharedTip(); }
+void Slider::sliderCloseTip() { closeSharedTip(); }
 
 void Slider::paintEvent(QPaintEvent*) {
     QPainter painter(this);

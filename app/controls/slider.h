@@ -1,8 +1,9 @@
-// The program's slider control: a thumb dragged along a rail picks a whole number between Min and
-// Max; while it is dragged the shared value tip shows the number beside the thumb. The rules live
-// in SliderLogic; this class paints its retained surface and raises the events as Qt signals.
+// The program's slider control: a thumb dragged along a rail picks a whole number between the
+// minimum and the maximum; while it is dragged the shared value tip shows the number beside the
+// thumb. The rules live in SliderLogic; this class paints its retained surface and emits the
+// events as Qt signals.
 //
-// Events are raised synchronously, so a handler may set Value again inside Change.
+// Signals are emitted synchronously, so a handler of valueChanged may set the value again.
 #pragma once
 
 #include <QImage>
@@ -38,7 +39,7 @@ public:
     explicit Slider(QWidget* parent = nullptr);
     ~Slider() override;
 
-    // False ignores presses only: nothing is greyed and a release inside still raises Click.
+    // False ignores presses only: nothing is greyed and a release inside still emits clicked.
     // (It deliberately hides QWidget::setEnabled, which would also swallow that release.)
     bool enabled() const { return logic_.enabled(); }
     void setEnabled(bool on) { logic_.setEnabled(on); }
@@ -76,8 +77,8 @@ signals:
     void reachedMinimum();
     void reachedMaximum();
     void valueChanged();
-    void pressed(short Shift);
-    void released(short Shift);
+    void pressed(short shift);
+    void released(short shift);
 
 protected:
     void controlResized() override;

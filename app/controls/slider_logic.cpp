@@ -78,7 +78,7 @@ void SliderLogic::setValue(int32_t v) {
     draw();
     lastValue_ = value_;
     sink_.raiseValueChanged();
-    // A Change handler may have set the value again; the arrivals follow what it left.
+    // A valueChanged handler may have set the value again; the arrivals follow what it left.
     if (value_ == max_) sink_.raiseReachedMaximum();
     if (value_ == min_) sink_.raiseReachedMinimum();
 }

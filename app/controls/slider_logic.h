@@ -1,6 +1,6 @@
 // The slider's rules without a window: range and value, where the thumb stands, the layout and
-// self-sizing, the pointer's press, drag and release, and the value tip's place. The window class
-// (ucSlider) owns one instance, paints what it describes and turns its notifications into events.
+// self-sizing, the pointer's press, drag and release, and the value tip's place. The control
+// (Slider) owns one instance, paints what it describes and turns its notifications into signals.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,7 @@ class SliderLogic {
 public:
     explicit SliderLogic(SliderSink& sink);
 
-    // A new instance's properties, thumb at the Min end.
+    // A new instance's properties, thumb at the minimum's end.
     void resetToDefaults();
     // Stored properties are taken as they are: no range check, no clamping, no events.
     void readProperties(const SliderStored& stored);
@@ -74,10 +74,10 @@ public:
     int32_t min() const { return min_; }
     int32_t max() const { return max_; }
     int32_t value() const { return value_; }
-    // Max - Min, kept wide enough for any pair of 32-bit ends.
+    // max - min, kept wide enough for any pair of 32-bit ends.
     int64_t range() const { return range_; }
-    // The Min and Max setters refuse a value that would leave Min >= Max; the window reports the
-    // refusal and may then store it all the same (the report's Ignore).
+    // The minimum and maximum setters refuse a value that would leave min >= max; the control
+    // reports the refusal and may then store it all the same (the report's Ignore).
     bool maxAcceptable(int32_t v) const { return v > min_; }
     bool minAcceptable(int32_t v) const { return v < max_; }
     void storeMax(int32_t v);

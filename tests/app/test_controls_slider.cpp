@@ -36,15 +36,19 @@ public:
     void sliderPaint() override { ++paints; }
     void sliderShowTip() override { ++tipShows; }
     void sliderCloseTip() override { ++tipCloses; }
-    void raiseClicked() override { events.push_back("Click"); }
-    void raiseReachedMinimum() override { events.push_back("ArrivedFirst"); }
-    void raiseReachedMaximum() override { events.push_back("ArrivedLast"); }
+    void raiseClicked() override { events.push_back("clicked"); }
+    void raiseReachedMinimum() override { events.push_back("reachedMinimum"); }
+    void raiseReachedMaximum() override { events.push_back("reachedMaximum"); }
     void raiseValueChanged() override {
-        events.push_back("Change " + std::to_string(logic->value()));
+        events.push_back("valueChanged " + std::to_string(logic->value()));
         if (onValueChanged) onValueChanged();
     }
-    void raisePressed(int16_t shift) override { events.push_back("MouseDown " + std::to_string(shift)); }
-    void raiseReleased(int16_t shift) override { events.push_back("MouseUp " + std::to_string(shift)); }
+    void raisePressed(int16_t shift) override {
+        events.push_back("pressed " + std::to_string(shift));
+    }
+    void raiseReleased(int16_t shift) override {
+        events.push_back("released " + std::to_string(shift));
+    }
 };
 
 using Events = std::vector<std::string>;
@@ -68,7 +72,7 @@ struct Horizontal {
     }
 };
 
-TEST(SliderValue, SettingRaisesChangeAndArrivalsOnlyOnARealChange) {
+TEST(SliderValue, SettingRaisesValueChangedAndArrivalsOnlyOnARealChange) {
     struct Case {
         int32_t start;
         int32_t set;
@@ -76,13 +80,13 @@ TEST(SliderValue, SettingRaisesChangeAndArrivalsOnlyOnARealChange) {
         Events events;
     };
     const std::vector<Case> cases = {
-        {0, 10, 10, {"Change 10", "ArrivedLast"}},
-        {10, 0, 0, {"Change 0", "ArrivedFirst"}},
+        {0, 10, 10, {"valueChanged 10", "reachedMaximum"}},
+        {10, 0, 0, {"valueChanged 0", "reachedMinimum"}},
         {4, 4, 4, {}},
-        {3, -5, 0, {"Change 0", "ArrivedFirst"}},
+        {3, -5, 0, {"valueChanged 0", "reachedMinimum"}},
         {10, 99, 10, {}},
-        {0, 99, 10, {"Change 10", "ArrivedLast"}},
-        {2, 7, 7, {"Change 7"}},
+        {0, 99, 10, {"valueChanged 10", "reachedMaximum"}},
+        {2, 7, 7, {"valueChanged 7"}},
     };
     for (const Case& c : cases) {
         Horizontal s(96, 0, 10, c.start);
@@ -93,7 +97,7 @@ TEST(SliderValue, SettingRaisesChangeAndArrivalsOnlyOnARealChange) {
     }
 }
 
-TEST(SliderValue, ArrivalsFollowTheValueAChangeHandlerLeaves) {
+TEST(SliderValue, ArrivalsFollowTheValueAValueChangedHandlerLeaves) {
     Horizontal s(96, 0, 10, 5);
     bool redirected = false;
     s.sink.onValueChanged = [&] {
@@ -105,7 +109,7 @@ TEST(SliderValue, ArrivalsFollowTheValueAChangeHandlerLeaves) {
     s.logic.setValue(10);
     // The handler moved the value back inside the range, so neither end is announced, not even
     // by the outer setter that began at the maximum.
-    EXPECT_EQ(s.sink.events, (Events{"Change 10", "Change 5"}));
+    EXPECT_EQ(s.sink.events, (Events{"valueChanged 10", "valueChanged 5"}));
     EXPECT_EQ(s.logic.value(), 5);
 }
 
@@ -113,7 +117,7 @@ TEST(SliderRange, SettingMinMovesTheValueThereEvenWhenMinIsUnchanged) {
     Horizontal s(96, 0, 10, 6);
     s.logic.storeMin(0);
     EXPECT_EQ(s.logic.value(), 0);
-    EXPECT_EQ(s.sink.events, (Events{"Change 0", "ArrivedFirst"}));
+    EXPECT_EQ(s.sink.events, (Events{"valueChanged 0", "reachedMinimum"}));
     EXPECT_EQ(s.logic.range(), 10);
 
     s.sink.events.clear();
@@ -121,7 +125,7 @@ TEST(SliderRange, SettingMinMovesTheValueThereEvenWhenMinIsUnchanged) {
     EXPECT_EQ(s.logic.min(), 3);
     EXPECT_EQ(s.logic.value(), 3);
     EXPECT_EQ(s.logic.range(), 7);
-    EXPECT_EQ(s.sink.events, (Events{"Change 3", "ArrivedFirst"}));
+    EXPECT_EQ(s.sink.events, (Events{"valueChanged 3", "reachedMinimum"}));
 }
 
 TEST(SliderRange, LoweringMaxBelowTheValueLeavesValueAndThumbUntilTheNextSet) {
@@ -136,7 +140,7 @@ TEST(SliderRange, LoweringMaxBelowTheValueLeavesValueAndThumbUntilTheNextSet) {
 
     s.logic.setValue(8);
     EXPECT_EQ(s.logic.value(), 4);
-    EXPECT_EQ(s.sink.events, (Events{"Change 4", "ArrivedLast"}));
+    EXPECT_EQ(s.sink.events, (Events{"valueChanged 4", "reachedMaximum"}));
     EXPECT_FLOAT_EQ(s.logic.thumbLeft(), 80.0f);
 }
 
@@ -175,7 +179,7 @@ TEST(SliderDrag, ThumbSnapsToWholeValuesRoundingHalvesToEven) {
     // 80 pixels wide, 16-pixel thumb, 0 to 8: 8 pixels a value.
     Horizontal s(80, 0, 8);
     s.logic.press(1, 0, 8, 8);  // on the thumb, held at its middle
-    EXPECT_EQ(s.sink.events, (Events{"MouseDown 0"}));
+    EXPECT_EQ(s.sink.events, (Events{"pressed 0"}));
     struct Step {
         float x;
         int32_t value;
@@ -187,7 +191,7 @@ TEST(SliderDrag, ThumbSnapsToWholeValuesRoundingHalvesToEven) {
         EXPECT_EQ(s.logic.value(), step.value) << step.x;
         EXPECT_FLOAT_EQ(s.logic.thumbLeft(), step.thumb) << step.x;
     }
-    EXPECT_EQ(s.sink.events, (Events{"MouseDown 0", "Change 2", "Change 4"}));
+    EXPECT_EQ(s.sink.events, (Events{"pressed 0", "valueChanged 2", "valueChanged 4"}));
 }
 
 TEST(SliderDrag, DraggingPastEitherEndHoldsTheThumbAtThatEnd) {
@@ -202,7 +206,8 @@ TEST(SliderDrag, DraggingPastEitherEndHoldsTheThumbAtThatEnd) {
     EXPECT_EQ(s.logic.value(), 100);
     EXPECT_FLOAT_EQ(s.logic.thumbLeft(), 200.0f);
     EXPECT_EQ(s.sink.events,
-              (Events{"MouseDown 0", "Change -100", "ArrivedFirst", "Change 100", "ArrivedLast"}));
+              (Events{"pressed 0", "valueChanged -100", "reachedMinimum", "valueChanged 100",
+                      "reachedMaximum"}));
 }
 
 TEST(SliderPointer, EventsComeInTheirOrderForEachPressAndRelease) {
@@ -218,13 +223,15 @@ TEST(SliderPointer, EventsComeInTheirOrderForEachPressAndRelease) {
     // 96 wide, 0 to 10: 8 pixels a value; the thumb starts at 0.
     const std::vector<Case> cases = {
         {"press on the rail, release inside", true, 1, 64, 1, 64,
-         {"Change 7", "MouseDown 2", "Click", "MouseUp 2"}},
-        {"press on the rail, release outside", true, 1, 64, 1, 200, {"Change 7", "MouseDown 2", "MouseUp 2"}},
-        {"press on the thumb, release inside", true, 1, 4, 1, 4, {"MouseDown 2", "Click", "MouseUp 2"}},
-        {"disabled: release inside clicks only", false, 1, 60, 1, 60, {"Click"}},
+         {"valueChanged 7", "pressed 2", "clicked", "released 2"}},
+        {"press on the rail, release outside", true, 1, 64, 1, 200,
+         {"valueChanged 7", "pressed 2", "released 2"}},
+        {"press on the thumb, release inside", true, 1, 4, 1, 4,
+         {"pressed 2", "clicked", "released 2"}},
+        {"disabled: release inside clicks only", false, 1, 60, 1, 60, {"clicked"}},
         {"disabled: release outside raises nothing", false, 1, 60, 1, -1, {}},
         {"right press does nothing", true, 2, 60, 2, 60, {}},
-        {"left release after a right press still clicks", true, 2, 60, 1, 60, {"Click"}},
+        {"left release after a right press still clicks", true, 2, 60, 1, 60, {"clicked"}},
     };
     for (const Case& c : cases) {
         Horizontal s(96, 0, 10);
@@ -245,7 +252,7 @@ TEST(SliderPointer, ARightReleaseEndsALeftDragWithoutAClick) {
     EXPECT_FALSE(s.logic.dragging());
     s.logic.move(60, 8);  // the left button is still down, but the drag is over
     EXPECT_EQ(s.logic.value(), 0);
-    EXPECT_EQ(s.sink.events, (Events{"MouseDown 0", "MouseUp 0"}));
+    EXPECT_EQ(s.sink.events, (Events{"pressed 0", "released 0"}));
 }
 
 TEST(SliderPointer, DisablingDuringADragLetsTheDragFinish) {
@@ -255,7 +262,7 @@ TEST(SliderPointer, DisablingDuringADragLetsTheDragFinish) {
     s.logic.move(36, 8);
     EXPECT_EQ(s.logic.value(), 4);
     s.logic.release(1, 0, 36, 8);
-    EXPECT_EQ(s.sink.events, (Events{"MouseDown 0", "Change 4", "Click", "MouseUp 0"}));
+    EXPECT_EQ(s.sink.events, (Events{"pressed 0", "valueChanged 4", "clicked", "released 0"}));
 }
 
 TEST(SliderPointer, TheTipShowsAtThePressAndFollowsEveryValueOnlyWhenAllowed) {
@@ -290,7 +297,7 @@ TEST(SliderVertical, MinSitsAtTheBottomAndTheTipStandsLeftOfTheThumb) {
     sink.logic = &logic;
     logic.setSurfaceSize(16, 96);
     logic.layout();
-    EXPECT_FLOAT_EQ(logic.thumbTop(), 80.0f);  // H - th for Min
+    EXPECT_FLOAT_EQ(logic.thumbTop(), 80.0f);  // H - th for the minimum
     logic.setValue(10);
     EXPECT_FLOAT_EQ(logic.thumbTop(), 0.0f);
     logic.setValue(5);
@@ -401,7 +408,7 @@ TEST(SliderStoredProperties, AreTakenAsReadWithoutEventsAndWrittenWithoutDefault
     EXPECT_TRUE(sink.events.empty());
     EXPECT_EQ(logic.value(), 40);
     EXPECT_EQ(logic.range(), -3);
-    // The next set clamps: below Min first, then above Max.
+    // The next set clamps: below the minimum first, then above the maximum.
     logic.setValue(40);
     EXPECT_EQ(logic.value(), 2);
 }
@@ -470,7 +477,7 @@ TEST(SliderControl, DrawnThumbIsARaisedBoxAndTheRailAnEdge) {
     EXPECT_EQ(QColor(s.pixel(50, 2)), QColor(0, 0xFF, 0));             // back colour above it
 }
 
-TEST(SliderControl, MinAndMaxSettersReportErrorThreeEightyAndStoreOnIgnore) {
+TEST(SliderControl, MinimumAndMaximumSettersReportErrorThreeEightyAndStoreOnIgnore) {
     struct Case {
         bool max;
         std::deque<MessageResult> answers;
@@ -493,9 +500,10 @@ TEST(SliderControl, MinAndMaxSettersReportErrorThreeEightyAndStoreOnIgnore) {
         else
             slider.setMinimum(10);
         ASSERT_EQ(boxes.shown.size(), c.reports);
-        const std::string where = c.max ? "Max[Let]" : "Min[Let]";
+        const std::string where = c.max ? "setMaximum" : "setMinimum";
         EXPECT_EQ(boxes.shown[0].text.rfind("Error 380\r\nInvalid property value\r\nLocation: ", 0), 0u);
-        EXPECT_NE(boxes.shown[0].text.find("Location: QUELLISA.ucSlider." + where), std::string::npos);
+        EXPECT_NE(boxes.shown[0].text.find("Location: QUELLISA.Slider." + where),
+                  std::string::npos);
         EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::AbortRetryIgnore);
         EXPECT_EQ(zvtest::programEnds(), int(c.ends));
         if (c.max) {
@@ -514,25 +522,25 @@ TEST(SliderControl, MinAndMaxSettersReportErrorThreeEightyAndStoreOnIgnore) {
     EXPECT_EQ(fine.minimum(), -4);
 }
 
-TEST(SliderControl, APressOnTheRailDragsWithTheTipAndReleasesWithClickThenMouseUp) {
+TEST(SliderControl, APressOnTheRailDragsWithTheTipAndReleasesWithClickedThenReleased) {
     ShownSlider shown({{"Orientation", 0}, {"RailStyle", 99}, {"RailImage", railPicture()},
                        {"SliderImage", thumbPicture()}, {"Max", 102}});
     Slider* slider = shown.slider;
     std::vector<std::string> order;
-    QObject::connect(slider, &Slider::valueChanged, [&] { order.push_back("Change"); });
-    QObject::connect(slider, &Slider::reachedMaximum, [&] { order.push_back("ArrivedLast"); });
+    QObject::connect(slider, &Slider::valueChanged, [&] { order.push_back("valueChanged"); });
+    QObject::connect(slider, &Slider::reachedMaximum, [&] { order.push_back("reachedMaximum"); });
     QObject::connect(slider, &Slider::pressed, [&](short shift) {
-        order.push_back("MouseDown " + std::to_string(shift));
+        order.push_back("pressed " + std::to_string(shift));
     });
-    QObject::connect(slider, &Slider::clicked, [&] { order.push_back("Click"); });
+    QObject::connect(slider, &Slider::clicked, [&] { order.push_back("clicked"); });
     QObject::connect(slider, &Slider::released, [&](short shift) {
-        order.push_back("MouseUp " + std::to_string(shift));
+        order.push_back("released " + std::to_string(shift));
     });
 
     // Travel 102 pixels for 0 to 102: one value a pixel. The thumb's middle comes under x 60.
     QTest::mousePress(slider, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 9));
     EXPECT_EQ(slider->value(), 53);  // left 60 - 7
-    EXPECT_EQ(order, (std::vector<std::string>{"Change", "MouseDown 1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"valueChanged", "pressed 1"}));
     SliderValueTip* tip = Slider::tipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->isVisible());
@@ -559,8 +567,8 @@ TEST(SliderControl, APressOnTheRailDragsWithTheTipAndReleasesWithClickThenMouseU
     QTest::mouseMove(slider, QPoint(30, 9));
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(30, 9));
     EXPECT_EQ(slider->value(), 23);
-    EXPECT_EQ(order.back(), "MouseUp 0");
-    EXPECT_EQ(order[order.size() - 2], "Click");
+    EXPECT_EQ(order.back(), "released 0");
+    EXPECT_EQ(order[order.size() - 2], "clicked");
     EXPECT_EQ(Slider::tipWindow(), nullptr);
 }
 

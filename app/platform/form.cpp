@@ -20,9 +20,9 @@ namespace detail {
 void registerLoaded(Form* form) { loadOrder().push_back(form); }
 }  // namespace detail
 
-Form::Form(std::string name, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), name_(std::move(name)) {
-    setObjectName(QString::fromStdString(name_));
+Form::Form(std::string reportName, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), reportName_(std::move(reportName)) {
+    setObjectName(QString::fromStdString(reportName_));
 }
 
 Form::~Form() {
@@ -35,13 +35,13 @@ void Form::attachAccessor(std::function<void()> forget) { forget_ = std::move(fo
 
 void Form::runLoad() {
     loaded_ = true;
-    guarded(name_, "onLoad", [this] { onLoad(); });
+    guarded(reportName_, "onLoad", [this] { onLoad(); });
 }
 
 bool Form::unload() {
     if (unloading_) return true;
     int16_t cancel = 0;
-    guarded(name_, "onUnload", [&] { onUnload(cancel); });
+    guarded(reportName_, "onUnload", [&] { onUnload(cancel); });
     if (cancel) return false;
     release();
     return true;

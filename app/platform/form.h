@@ -1,13 +1,14 @@
-// The window base. Each window is one class (MainInterface, POptions, ...) with one accessor:
+// The window base. Each window is one class (MainWindow, OptionsWindow, ...) with one accessor:
 //
-//   class POptions : public zv::Form { ... };
-//   POptions& pOptions();                                    // in the header
-//   POptions& pOptions() { return zv::form<POptions>(); }    // in the .cpp
+//   class OptionsWindow : public zv::Form { ... };
+//   OptionsWindow& optionsWindow();                                        // in the header
+//   OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }   // in the .cpp
 //
 // The first call creates the window hidden and runs its onLoad (inside the handler guard);
 // later calls return the same window until it is unloaded, after which the next call creates a
 // new one. Unloading runs onUnload, which may cancel; the platform's close command unloads too.
-// Windows are kept in load order for unloadAllForms.
+// Windows are found by their type (form<T>, formIfLoaded<T>) and kept in load order for
+// unloadAllForms.
 #pragma once
 
 #include <QWidget>
@@ -22,10 +23,12 @@ namespace zv {
 class Form : public QWidget {
     Q_OBJECT
 public:
-    explicit Form(std::string name, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // reportName is the window's class name ("OptionsWindow"): the error report names a failing
+    // handler of the window with it, and it is the widget's object name.
+    explicit Form(std::string reportName, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~Form() override;
 
-    const std::string& formName() const { return name_; }
+    const std::string& reportName() const { return reportName_; }
     bool isLoaded() const { return loaded_; }
 
     // Runs onUnload; unless it cancels, the window is hidden, its timers stop, the accessor
@@ -46,7 +49,7 @@ protected:
 private:
     void release();
 
-    std::string name_;
+    std::string reportName_;
     bool loaded_ = false;
     bool unloading_ = false;
     std::function<void()> forget_;
@@ -54,10 +57,11 @@ private:
 
 // Windows loaded now, in load order.
 std::vector<Form*> loadedForms();
-// Unloads every loaded window whose name differs from keep, in load order (each may cancel).
+// Unloads every loaded window in load order (each may cancel).
 void unloadAllForms();
 // The same, keeping the given window loaded (nullptr keeps none).
 void unloadAllFormsExcept(const Form* keep);
+// The same, keeping the loaded window of type Keep.
 template <class Keep>
 void unloadAllFormsExcept();
 // Deletes every window without running unload handlers (tests, between cases).

@@ -26,19 +26,19 @@ ErrorDetails currentErrorDetails() {
     }
 }
 
-std::string errorReportText(const ErrorDetails& error, std::string_view module,
-                            std::string_view procedure) {
+std::string errorReportText(const ErrorDetails& error, std::string_view owner,
+                            std::string_view handlerName) {
     std::string text = "Error " + std::to_string(error.number) + "\r\n";
     text += error.description + "\r\n";
     text += "Location: QUELLISA.";
-    text.append(module);
+    text.append(owner);
     text += ".";
-    text.append(procedure);
+    text.append(handlerName);
     text += "\r\nLine " + std::to_string(error.line);
     return text;
 }
 
-bool guarded(std::string_view module, std::string_view procedure,
+bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler) {
     for (;;) {
         ErrorDetails error;
@@ -48,8 +48,9 @@ bool guarded(std::string_view module, std::string_view procedure,
         } catch (...) {
             error = currentErrorDetails();
         }
-        MessageResult answer = showMessage(errorReportText(error, module, procedure),
-                                  MessageButtons::AbortRetryIgnore, kProgramTitle, MessageIcon::Critical);
+        MessageResult answer = showMessage(errorReportText(error, owner, handlerName),
+                                           MessageButtons::AbortRetryIgnore, kProgramTitle,
+                                           MessageIcon::Critical);
         if (answer == MessageResult::Retry) continue;
         if (answer == MessageResult::Abort) endProgram(1);
         return false;

@@ -1,8 +1,10 @@
 // The one error report of the program and the guard every event handler runs in.
 //
 // A failing handler shows four lines: "Error " + number, the description,
-// "Location: QUELLISA.<module>.<procedure>" and "Line " + number, with Abort, Retry and Ignore:
-// Abort ends the program, Retry runs the handler again, Ignore returns from it.
+// "Location: QUELLISA.<owner>.<handler>" and "Line " + number, with Abort, Retry and Ignore:
+// Abort ends the program, Retry runs the handler again, Ignore returns from it. The owner is the
+// window's class name (or the part of the program the handler belongs to), the handler the
+// method's own name.
 #pragma once
 
 #include <functional>
@@ -49,12 +51,12 @@ struct ErrorDetails {
 // The error details of the exception being handled (call only inside a catch block).
 ErrorDetails currentErrorDetails();
 // The four report lines joined by CR LF.
-std::string errorReportText(const ErrorDetails& error, std::string_view module,
-                            std::string_view procedure);
+std::string errorReportText(const ErrorDetails& error, std::string_view owner,
+                            std::string_view handlerName);
 
 // Runs handler; a failure shows the report. Abort ends the program (zv::endProgram), Retry runs
 // the handler again, Ignore returns. Returns true when the handler finally ran without failure.
-bool guarded(std::string_view module, std::string_view procedure,
+bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler);
 
 // Runs one step whose failure is skipped without any report (the start-up load, the exit
@@ -62,12 +64,12 @@ bool guarded(std::string_view module, std::string_view procedure,
 bool quietly(const std::function<void()>& step);
 
 // A Qt slot that runs f inside the guard; f may take the signal's arguments or none.
-//   connect(box, &QCheckBox::stateChanged, this, zv::guardedSlot("POptions", "Check4_Click",
-//           [this] { Check4_Click(); }));
+//   connect(box, &QCheckBox::toggled, this, zv::guardedSlot("OptionsWindow", "onTalkativeToggled",
+//           [this] { onTalkativeToggled(); }));
 template <class F>
-auto guardedSlot(const char* module, const char* procedure, F f) {
-    return [module, procedure, f](auto&&... args) {
-        guarded(module, procedure, [&] {
+auto guardedSlot(const char* owner, const char* handlerName, F f) {
+    return [owner, handlerName, f](auto&&... args) {
+        guarded(owner, handlerName, [&] {
             if constexpr (std::is_invocable_v<F, decltype(args)...>)
                 f(std::forward<decltype(args)>(args)...);
             else

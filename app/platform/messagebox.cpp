@@ -34,7 +34,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-MessageResult fromQt(int button, MessageButtons buttons) {
+MessageResult resultOfButton(int button, MessageButtons buttons) {
     switch (button) {
         case QMessageBox::Ok: return MessageResult::Ok;
         case QMessageBox::Cancel: return MessageResult::Cancel;
@@ -60,7 +60,7 @@ public:
         QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
                         qtButtons(request.buttons));
         box.setTextFormat(Qt::PlainText);  // stored and user texts are never markup
-        return fromQt(box.exec(), request.buttons);
+        return resultOfButton(box.exec(), request.buttons);
     }
 };
 
@@ -77,7 +77,7 @@ MessagePresenter& messagePresenter() {
 void setMessagePresenter(MessagePresenter* presenter) { replacement = presenter; }
 
 MessageResult showMessage(const std::string& text, MessageButtons buttons, const std::string& caption,
-                 MessageIcon icon) {
+                          MessageIcon icon) {
     MessageRequest request{text, caption, buttons, icon};
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())

@@ -37,6 +37,7 @@ void setMessagePresenter(MessagePresenter* presenter);
 // Shows a box through the presenter in use (from any thread: other threads wait for the UI
 // thread to answer).
 MessageResult showMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
-                 const std::string& caption = kProgramTitle, MessageIcon icon = MessageIcon::None);
+                          const std::string& caption = kProgramTitle,
+                          MessageIcon icon = MessageIcon::None);
 
 }  // namespace zv

@@ -13,8 +13,8 @@ namespace zv {
 class Timer : public QObject {
     Q_OBJECT
 public:
-    // ownerName is the owning window's name and handlerName its tick handler's ("MainWindow",
-    // "onIdleTalkTick"): a failing tick is reported under both.
+    // ownerName is the owning window's class name and handlerName its tick handler's
+    // ("MainWindow", "onIdleTalkTick"): a failing tick is reported under both.
     Timer(QObject* parent, std::string ownerName, std::string handlerName, int intervalMs, bool enabled);
 
     void setTickHandler(std::function<void()> handler);

@@ -59,8 +59,8 @@ public:
 
 TEST_F(PlatformTest, ErrorReportHasFourLines) {
     zv::ErrorDetails e{53, "File not found", 12};
-    EXPECT_EQ(zv::errorReportText(e, "Module1", "LoadSettings"),
-              "Error 53\r\nFile not found\r\nLocation: QUELLISA.Module1.LoadSettings\r\nLine 12");
+    EXPECT_EQ(zv::errorReportText(e, "OptionsWindow", "onTalkativeToggled"),
+              "Error 53\r\nFile not found\r\nLocation: QUELLISA.OptionsWindow.onTalkativeToggled\r\nLine 12");
 }
 
 TEST_F(PlatformTest, GuardAnswers) {
@@ -70,11 +70,11 @@ TEST_F(PlatformTest, GuardAnswers) {
         if (runs < 3) ZV_RAISE(zv::kErrFileNotFound, "File not found");
     };
     presenter().answers = {zv::MessageResult::Retry, zv::MessageResult::Retry};
-    EXPECT_TRUE(zv::guarded("Splash", "Image1_Click", failing));
+    EXPECT_TRUE(zv::guarded("SplashWindow", "onStartClicked", failing));
     EXPECT_EQ(runs, 3);
     ASSERT_EQ(presenter().shown.size(), 2u);
     EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::AbortRetryIgnore);
-    EXPECT_EQ(presenter().shown[0].text.rfind("Error 53\r\nFile not found\r\nLocation: QUELLISA.Splash.Image1_Click\r\nLine ", 0), 0u);
+    EXPECT_EQ(presenter().shown[0].text.rfind("Error 53\r\nFile not found\r\nLocation: QUELLISA.SplashWindow.onStartClicked\r\nLine ", 0), 0u);
     EXPECT_EQ(programEnds(), 0);
 
     runs = 0;
@@ -164,7 +164,7 @@ TEST_F(PlatformTest, WindowsAreCreatedHiddenOnceAndUnloadedInLoadOrder) {
     zv::form<OtherForm>();
     auto loaded = zv::loadedForms();
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[0]->formName(), "ProbeForm");
+    EXPECT_EQ(loaded[0]->reportName(), "ProbeForm");
 
     probeCancels = true;
     EXPECT_FALSE(a.unload());

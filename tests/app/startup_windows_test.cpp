@@ -158,7 +158,7 @@ TEST_F(StartupAndShutdownTest, SplashFixesTheDataFolderAndShowsTheRunCounter) {
     EXPECT_EQ(main->contentsRect().height(), 500);
     ASSERT_NE(zv::formIfLoaded<ChatWindow>(), nullptr);
     EXPECT_TRUE(chatWindow().inputBox->isReadOnly());
-    EXPECT_EQ(zv::loadedForms().front()->formName(), "Splash");
+    EXPECT_EQ(zv::loadedForms().front()->reportName(), "Splash");
     EXPECT_TRUE(engine.calls.empty());
 }
 

@@ -1,7 +1,8 @@
 // What the program's own controls share: their place and size in the host window's units, kept
-// exactly as given (a ball's Left may be 12.4 pixels; a slider's Width 1755 twips) and rounded to
-// whole pixels only when applied; a layout entry that runs at once whenever the pixel size changes,
-// also while the control is hidden; the pointer-shape numbers; the shift-state numbers.
+// exactly as given (a ball's hostLeft may be 12.4 pixels, a slider's hostWidth 1755 twips) and
+// rounded to whole pixels only when applied; a layout entry that runs at once whenever the pixel
+// size changes, also while the control is hidden; the pointer-shape numbers; the shift-state
+// numbers.
 #pragma once
 
 #include <QPixmap>
@@ -63,7 +64,7 @@ private:
     QPixmap mouseIcon_;
 };
 
-// The pointer-shape number that shows the custom MouseIcon.
+// The pointer-shape number that shows the custom mouseIcon().
 inline constexpr int16_t kCustomPointer = 99;
 Qt::CursorShape pointerShape(int16_t number);
 

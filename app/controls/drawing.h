@@ -24,8 +24,8 @@ inline constexpr int kEdgeSunken = kBorderSunkenOuter | kBorderSunkenInner;
 // that is absent leaves its ring to the next part. Nothing inside the edge is filled.
 void drawEdge(QPainter& painter, const PixelRect& r, int edge);
 
-// A level or upright line from (x1, y1) towards (x2, y2) that stops one pixel short of its end, as
-// stored designs' line steps draw (so four lines of a frame meet without overdrawing).
+// A level or upright line from (x1, y1) towards (x2, y2) that stops one pixel short of its end, so
+// four lines of a frame meet without overdrawing.
 void drawLineToward(QPainter& painter, int x1, int y1, int x2, int y2);
 
 // Caption layout flags: across (centre 1, right 2, else left) and down (centre 4, bottom 8,

@@ -1,6 +1,6 @@
 // The sliders of the tool windows that measure in pixels (the scenes panel, the mind-tuning window
-// and its editors): horizontal, on the panels' blue-grey, with the design's range and first value
-// read as stored, so making one raises no Change.
+// and its editors): horizontal, on the panels' blue-grey, with the window's range and first value
+// read as stored properties, so making one raises no valueChanged.
 #pragma once
 
 #include <QRect>
@@ -10,8 +10,8 @@
 
 namespace zv {
 
-// The designs take their rails from pictures that are not part of this program; the drawn rail
-// stays, so the slider never shows a thumb on nothing.
+// No rail picture comes with the program for these sliders; the drawn rail stays, so a thumb never
+// stands on nothing.
 inline Slider* pixelSlider(QWidget* parent, int32_t min, int32_t max, int32_t value, const QRect& place) {
     auto* s = new Slider(parent);
     s->setHostUnitsPerPixel(1);

@@ -34,9 +34,9 @@ void DynamicPopupMenu::destroyMenu() {
     menu_ = nullptr;
 }
 
-std::string DynamicPopupMenu::chooseFrom(const std::string& mItems) {
-    if (isBlank(mItems)) return {};
-    for (const MenuPiece& piece : menuPieces(mItems)) addItem(piece.id, piece.caption);
+std::string DynamicPopupMenu::chooseFrom(const std::string& items) {
+    if (isBlank(items)) return {};
+    for (const MenuPiece& piece : menuPieces(items)) addItem(piece.id, piece.caption);
     const int32_t chosen = exec(-1, -1, nullptr);
     std::string result = itemCaption(chosen);
     destroyMenu();
@@ -45,8 +45,8 @@ std::string DynamicPopupMenu::chooseFrom(const std::string& mItems) {
 }
 
 void DynamicPopupMenu::addItem(int32_t id, const std::string& caption, bool isDefault, bool checked,
-                           int32_t state, const QPixmap& uncheckedPicture,
-                           const QPixmap& checkedPicture) {
+                               int32_t state, const QPixmap& uncheckedPicture,
+                               const QPixmap& checkedPicture) {
     if (!menu_) createMenu();
     QAction* action = nullptr;
     if (caption == kSeparatorCaption) {

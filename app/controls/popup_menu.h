@@ -24,13 +24,13 @@ public:
     quint64 menuNumber() const { return menuNumber_; }
     // Shows the items of the list (Windows-1252 captions) and returns the chosen caption, "" when
     // the list is blank or the menu was dismissed, "UNKNOWN" when the chosen item has no caption.
-    std::string chooseFrom(const std::string& mItems);
+    std::string chooseFrom(const std::string& items);
 
-    // The building blocks Popup uses, and the menu itself (while it is open it is also the
+    // The building blocks chooseFrom uses, and the menu itself (while it is open it is also the
     // application's active popup).
     void addItem(int32_t id, const std::string& caption, bool isDefault = false, bool checked = false,
-             int32_t state = 0, const QPixmap& uncheckedPicture = {},
-             const QPixmap& checkedPicture = {});
+                 int32_t state = 0, const QPixmap& uncheckedPicture = {},
+                 const QPixmap& checkedPicture = {});
     void removeItemAt(int position);
     // Shows the menu with its top left at (x, y) on the screen (-1: the pointer's), or below
     // anchor when one is given; waits for the choice and returns its number, 0 when dismissed.

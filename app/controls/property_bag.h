@@ -1,5 +1,5 @@
-// The properties one placement of a control keeps with its window's design, by name. Names match
-// without regard to case, as the stored designs write them in lower case.
+// The properties a window gives one of its controls when it builds it, by name ("Caption", "Min",
+// "SliderImage"). Names match without regard to case, so "min" and "Min" are the same property.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,5 @@
-// What the tool windows' built-in layouts share: places given in the twips of the stored designs,
-// and the raised click areas that stand in for the buttons the designs' pictures painted.
+// What the tool windows' built-in layouts share: places given in twips, and raised click areas
+// that serve as buttons where a window has no background picture to paint them on.
 #pragma once
 
 #include <QRect>
@@ -9,7 +9,7 @@
 
 namespace zv {
 
-// A design place in twips (15 a pixel) in whole pixels, cut towards zero.
+// A place in twips (15 a pixel) in whole pixels, cut towards zero.
 inline QRect twips(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
 }

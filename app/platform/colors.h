@@ -1,4 +1,4 @@
-// Colours as the stored designs and settings keep them: a 32-bit number with red in the low byte,
+// Colours as the windows' layouts and settings keep them: a 32-bit number with red in the low byte,
 // or, with the top bit set, a system colour whose index is in the low byte. System colours are the
 // platform's classic defaults, fixed, so the program looks the same on every desktop theme.
 #pragma once

@@ -6,7 +6,7 @@ namespace zv {
 
 // Hands the engine the pump and the message box (through the presenter in use).
 void installEngineHostServices();
-// Runs the UI thread's pending events (the stored design's DoEvents).
+// Runs the UI thread's pending events.
 void processPendingEvents();
 
 }  // namespace zv

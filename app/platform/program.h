@@ -1,5 +1,5 @@
-// Ending the program. "End" in the stored design stops everything at once: no further handler
-// runs and nothing more is saved. Tests replace the ending with a recorder.
+// Ending the program: it stops at once, no further handler runs and nothing more is saved (every
+// file is complete on disk when its write returns). Tests replace the ending with a recorder.
 #pragma once
 
 #include <functional>

@@ -59,8 +59,8 @@ public:
 
 TEST_F(PlatformTest, ErrorReportHasFourLines) {
     zv::ErrorDetails e{53, "File not found", 12};
-    EXPECT_EQ(zv::errorReportText(e, "Module1", "LoadSettings"),
-              "Error 53\r\nFile not found\r\nLocation: QUELLISA.Module1.LoadSettings\r\nLine 12");
+    EXPECT_EQ(zv::errorReportText(e, "PersonalityFiles", "loadPersonality"),
+              "Error 53\r\nFile not found\r\nLocation: QUELLISA.PersonalityFiles.loadPersonality\r\nLine 12");
 }
 
 TEST_F(PlatformTest, GuardAnswers) {

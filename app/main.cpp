@@ -9,9 +9,9 @@
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
+#include "program/program_state.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 #include "startup/splash.h"
 
 namespace {
@@ -44,7 +44,7 @@ void scheduleCloseAfterStart() {
     });
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!Module1::programState().startupDone) return;
+        if (!zv::programState().startupDone) return;
         poll->stop();
         zv::guarded("MainInterface", "Image1_Click", [] { mainWindow().onCloseClicked(); });
     });
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
     if (closeAfterStart) scheduleCloseAfterStart();
-    zv::guarded("Module1", "Main", [] { zv::installEngineHostServices(); });
+    zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     splashWindow();
     return QApplication::exec();
 }

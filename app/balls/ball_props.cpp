@@ -5,7 +5,7 @@
 
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
-#include "startup/module1.h"
+#include "balls/magic_balls.h"
 
 namespace {
 constexpr const char* kName = "BallProps";
@@ -56,38 +56,38 @@ MagicBallWindow::MagicBallWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
 }
 
 void MagicBallWindow::onLoad() {
-    auto& v = Module1::programState();
-    zv::quietly([&] { ballSoundsCheck->setChecked(v.ballSoundsOn); });
-    zv::quietly([&] { bounceCheck->setChecked(v.ballsBounce); });
-    zv::quietly([&] { swarmCheck->setChecked(v.ballsSwarm); });
+    auto& balls = zv::magicBalls();
+    zv::quietly([&] { ballSoundsCheck->setChecked(balls.soundsOn); });
+    zv::quietly([&] { bounceCheck->setChecked(balls.bounce); });
+    zv::quietly([&] { swarmCheck->setChecked(balls.swarm); });
     zv::quietly([&] {
-        if (v.ballCount >= 1 && v.ballCount <= 5) ballCountOptions[v.ballCount]->setChecked(true);
+        if (balls.count >= 1 && balls.count <= 5) ballCountOptions[balls.count]->setChecked(true);
     });
 }
 
 void MagicBallWindow::onBounceToggled() {
-    auto& v = Module1::programState();
+    auto& balls = zv::magicBalls();
     if (!bounceCheck->isChecked()) {
-        v.ballsBounce = false;
+        balls.bounce = false;
         return;
     }
-    v.ballsBounce = true;
+    balls.bounce = true;
     swarmCheck->setChecked(false);
 }
 
 void MagicBallWindow::onSwarmToggled() {
-    auto& v = Module1::programState();
+    auto& balls = zv::magicBalls();
     if (!swarmCheck->isChecked()) {
-        v.ballsSwarm = false;
+        balls.swarm = false;
         return;
     }
-    v.ballsSwarm = true;
+    balls.swarm = true;
     bounceCheck->setChecked(false);
 }
 
-void MagicBallWindow::onBallSoundsToggled() { Module1::programState().ballSoundsOn = ballSoundsCheck->isChecked(); }
+void MagicBallWindow::onBallSoundsToggled() { zv::magicBalls().soundsOn = ballSoundsCheck->isChecked(); }
 
 void MagicBallWindow::onBallCountChosen(int count) {
-    auto& v = Module1::programState();
-    if (v.ballsOn) v.ballCount = count;
+    auto& balls = zv::magicBalls();
+    if (balls.on) balls.count = count;
 }

@@ -17,7 +17,6 @@
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 #include "startup/options.h"
 #include "zv/random.h"
 
@@ -75,6 +74,10 @@ public:
     bool mainWindowVisible() override { return shown<MainWindow>(); }
     bool chatWindowVisible() override { return shown<ChatWindow>(); }
     bool optionsVisible() override { return shown<OptionsWindow>(); }
+    bool fullscreenOn() override {
+        auto* main = zv::formIfLoaded<MainWindow>();
+        return main && main->fullscreenOn();
+    }
 
     void setSendTimer(InputBox box, bool on) override {
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);
@@ -127,7 +130,7 @@ public:
 struct Program {
     ProgramServices services;
     ProgramScreen screen;
-    ChatTurn turn{Module1::programState(), services, screen};
+    ChatTurn turn{zv::programState(), zv::personalityTexts(), services, screen};
 };
 
 Program& program() {

@@ -1,4 +1,4 @@
-// The chat turn in the windows: the program's one ChatTurn, working on Module1's values, and the
+// The chat turn in the windows: the program's one ChatTurn, working on the program state, and the
 // controls each input window adds for it (the send timer, the response-time limit, the idle-talk
 // send, the thinking and paused pictures).
 #pragma once

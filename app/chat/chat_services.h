@@ -56,6 +56,7 @@ public:
     virtual bool mainWindowVisible() = 0;
     virtual bool chatWindowVisible() = 0;
     virtual bool optionsVisible() = 0;
+    virtual bool fullscreenOn() { return false; }
 
     // Timers: the send step of a box, the response-time limit, idle talk, the idle-talk send and
     // the start-up greeting.

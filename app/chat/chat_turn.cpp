@@ -41,8 +41,8 @@ bool yes(uint8_t flag) { return flag == 1; }
 
 }  // namespace
 
-ChatTurn::ChatTurn(ProgramState& vars, ChatServices& services, ChatScreen& screen)
-    : v_(vars), services_(services), screen_(screen) {}
+ChatTurn::ChatTurn(ProgramState& program, PersonalityTexts& personality, ChatServices& services, ChatScreen& screen)
+    : program_(program), personality_(personality), services_(services), screen_(screen) {}
 
 void ChatTurn::step(const char* module, const char* procedure, const std::function<void()>& statement) {
     zv::guarded(module, procedure, statement);
@@ -73,9 +73,9 @@ std::string ChatTurn::switchedPerson(const std::string& text) {
 }
 
 bool ChatTurn::takePendingReply() {
-    if (v_.pendingReply.empty()) return false;
-    v_.currentReply = v_.pendingReply;
-    v_.pendingReply.clear();
+    if (talk_.pendingReply.empty()) return false;
+    talk_.currentReply = talk_.pendingReply;
+    talk_.pendingReply.clear();
     return true;
 }
 
@@ -83,19 +83,16 @@ bool ChatTurn::takePendingReply() {
 
 void ChatTurn::runTurn(const std::string& line) {
     step(kDriver, "CPPEngineStart", [&] {
-        if (v_.roomViewStarted) screen_.roomMoment(RoomMoment::TurnBegins);
-    });
-    step(kDriver, "CPPEngineStart", [&] {
-        const int32_t learning = zv::valRounded(v_.learningSetting);
-        if (v_.inputFromUser && learning == 1) services_.engine().LearningEnable();
-        if (learning == 0 || !v_.inputFromUser) services_.engine().LearningDisable();
+        const int32_t learning = zv::valRounded(program_.learningSetting);
+        if (talk_.inputFromUser && learning == 1) services_.engine().LearningEnable();
+        if (learning == 0 || !talk_.inputFromUser) services_.engine().LearningDisable();
     });
 
     // The rules read the user's typed line. Idle talk feeds the character's own line, so they stay
     // out of it (a farewell would otherwise repeat at every idle comment); the sequencer still
     // counts the turn.
     bool answered = false;
-    const bool typed = v_.inputFromUser;
+    const bool typed = talk_.inputFromUser;
     auto rule = [&](const char* name, void (ChatTurn::*r)()) {
         if (answered) return;
         step(r == &ChatTurn::askAboutUnknownWord ? kDriver : kRules, name, [&] { (this->*r)(); });
@@ -117,69 +114,66 @@ void ChatTurn::runTurn(const std::string& line) {
         step(kRules, "XMeansY", [&] { learnRelatedWords(line); });
         step(kDriver, "DeliverAndRespond", [&] { askEngine(line); });
         step(kRules, "CheckNudy", [&] { updateTriggerPicture(); });
-        step(kDriver, "CPPEngineStart", [&] { screen_.showWordImage(v_.currentReply); });
+        step(kDriver, "CPPEngineStart", [&] { screen_.showWordImage(talk_.currentReply); });
         step(kRules, "ChatLogPublish", [&] { logReply(); });
         step(kRules, "PopulateReplaceMem", [&] { recordReplaceLines(); });
     }
-    v_.replyReady = true;
+    talk_.replyReady = true;
     step(kDriver, "WrapItUp", [&] { finishTurn(); });
     step(kDriver, "CPPEngineStart", [&] { screen_.stepDreamPortal(); });
 }
 
 void ChatTurn::askEngine(const std::string& line) {
     zv::Engine& engine = services_.engine();
-    std::string mode = v_.replyMode;
+    std::string mode = program_.replyMode;
     if (mode == "R") {
         const double x = services_.randomUnit();
         mode = static_cast<int>(2 * x + 1) == 1 ? "1" : "2";
     }
     if (mode == "1") {
-        v_.replyRounds = 1;
+        talk_.replyRounds = 1;
         engine.DeliverMessage(line.c_str());
-        v_.currentReply = engineReply(&zv::Engine::GetFinalOutMessage);
+        talk_.currentReply = engineReply(&zv::Engine::GetFinalOutMessage);
         screen_.setResponseTimer(false);
-        v_.replyReady = true;
-        v_.replyWaitSeconds = 0;
+        talk_.replyReady = true;
+        talk_.replyWaitSeconds = 0;
     } else if (mode == "2") {
-        v_.replyRounds = 2;
+        talk_.replyRounds = 2;
         engine.DeliverMessage(line.c_str());
         const std::string first = engineReply(&zv::Engine::GetFinalOutMessage);
         if (yes(engine.LastReplyWasDefault())) {
-            v_.currentReply = first;
+            talk_.currentReply = first;
         } else {
-            v_.replyWaitSeconds = 0;  // the second exchange has the whole time limit of its own
+            talk_.replyWaitSeconds = 0;  // the second exchange has the whole time limit of its own
             engine.DeliverMessage(first.c_str());
             const std::string second = engineReply(&zv::Engine::GetFinalOutMessage);
             if (yes(engine.LastReplyWasDefault())) {
-                v_.currentReply = first;
+                talk_.currentReply = first;
             } else {
-                v_.secondReply = second;
-                v_.currentReply = first + " " + second;
+                talk_.secondReply = second;
+                talk_.currentReply = first + " " + second;
                 screen_.setResponseTimer(false);
-                v_.replyReady = true;
-                v_.replyWaitSeconds = 0;
+                talk_.replyReady = true;
+                talk_.replyWaitSeconds = 0;
             }
         }
     }
-    v_.lastEngineReply = v_.currentReply;
+    talk_.lastEngineReply = talk_.currentReply;
 }
 
 void ChatTurn::finishTurn() {
-    step(kDriver, "WrapItUp", [&] {
-        if (v_.roomViewStarted) screen_.roomMoment(RoomMoment::TurnEnds);
-    });
-    while (!v_.replyReady) services_.pumpMessages();
-    v_.replyReady = false;
+    while (!talk_.replyReady) services_.pumpMessages();
+    talk_.replyReady = false;
     step(kDriver, "WrapItUp", [&] { screen_.showThinking(false); });
     step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
     step(kMainWindow, "SpeakOutMessage", [&] { speakReply(); });
     step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
     step(kDriver, "WrapItUp", [&] { screen_.loadSequencerScene(); });
-    v_.memoryText += v_.currentReply + kCrLf + kCrLf;
-    v_.previousReply = v_.lastEngineReply;
-    v_.answeringTypedLine = false;
-    v_.idleSecondsSinceReply = 0;
-    if (!v_.fullscreenOn) step(kDriver, "GetLastRel", [&] { showLastRelevance(); });
+    personality_.memoryText += talk_.currentReply + kCrLf + kCrLf;
+    talk_.previousReply = talk_.lastEngineReply;
+    talk_.answeringTypedLine = false;
+    talk_.idleSecondsSinceReply = 0;
+    if (!screen_.fullscreenOn()) step(kDriver, "GetLastRel", [&] { showLastRelevance(); });
     step(kDriver, "WrapItUp", [&] { screen_.unlockInputBoxes(); });
 }
 
@@ -189,19 +183,19 @@ void ChatTurn::showLastRelevance() {
     std::vector<char> buffer(512, '\0');
     services_.engine().GetLastRelevance(buffer.data());
     buffer.back() = '\0';
-    v_.lastRelevance = std::string(buffer.data()).substr(0, 5);
-    screen_.showRelevance(v_.lastRelevance);
+    talk_.lastRelevance = std::string(buffer.data()).substr(0, 5);
+    screen_.showRelevance(talk_.lastRelevance);
 }
 
 void ChatTurn::speakReply() {
-    if (v_.selfTalkOn) v_.currentSpeaker = v_.currentSpeaker == "User" ? "Zuva" : "User";
-    else if (v_.talkativeOn) v_.currentSpeaker = "Zuva";
+    if (program_.selfTalkOn) talk_.currentSpeaker = talk_.currentSpeaker == "User" ? "Zuva" : "User";
+    else if (program_.talkativeOn) talk_.currentSpeaker = "Zuva";
     // Without a voice the reply is text only; a line that is the user's turns its persons about.
-    if (v_.currentSpeaker == "User") {
-        switchPersons(v_.currentReply, v_.dictionaryText);
-        formatAsSentence(v_.currentReply);
+    if (talk_.currentSpeaker == "User") {
+        switchPersons(talk_.currentReply, state_.dictionaryText);
+        formatAsSentence(talk_.currentReply);
     }
-    screen_.showReply(v_.currentReply);
+    screen_.showReply(talk_.currentReply);
     screen_.unlockInputBoxes();
 }
 
@@ -212,8 +206,8 @@ void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
     if (optionsOpen) services_.messageBox(kCloseOptionsMessage);
     if (keyCode != kEnterKey || optionsOpen) return;
     services_.engine().ForceReturn();
-    v_.answeringTypedLine = true;
-    if (box == InputBox::Room3D) v_.currentInput = screen_.inputText(box);
+    talk_.answeringTypedLine = true;
+    if (box == InputBox::Room3D) talk_.currentInput = screen_.inputText(box);
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
 }
@@ -221,11 +215,11 @@ void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
 void ChatTurn::onInputChanged(InputBox box, bool boxEmpty) {
     if (box == InputBox::Room3D) return;
     if (!traitsOf(box).changeMeansTyping) {
-        if (!boxEmpty) v_.idleSeconds = 0;
+        if (!boxEmpty) talk_.idleSeconds = 0;
         return;
     }
-    v_.idleSeconds = 0;
-    v_.userInterrupted = !boxEmpty;
+    talk_.idleSeconds = 0;
+    talk_.userInterrupted = !boxEmpty;
 }
 
 void ChatTurn::onSendTick(InputBox box) {
@@ -237,7 +231,7 @@ void ChatTurn::onSendTick(InputBox box) {
     }
     ticks = 0;
     screen_.setSendTimer(box, false);
-    if (v_.engineInUse) sendStep(box);
+    if (program_.engineInUse) sendStep(box);
 }
 
 std::string cleanEndOfLine(std::string line) {
@@ -257,48 +251,49 @@ void ChatTurn::sendStep(InputBox box) {
     std::string line;
     zv::quietly([&] {
         line = withoutChar(withoutChar(screen_.inputText(box), '\n'), '\r');
-        if (line.size() <= 1) line = v_.previousReply;
+        if (line.size() <= 1) line = talk_.previousReply;
     });
     zv::quietly([&] {
-        v_.currentInput = line;
+        talk_.currentInput = line;
         if (!road.correctsSpelling) return;
         correctInputSpelling();
-        v_.lastInput = v_.currentInput;
+        talk_.lastInput = talk_.currentInput;
     });
-    zv::quietly([&] { v_.currentInput = cleanEndOfLine(v_.currentInput); });
+    zv::quietly([&] { talk_.currentInput = cleanEndOfLine(talk_.currentInput); });
     zv::quietly([&] {
-        if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
+        if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
     });
     zv::quietly([&] {
-        if (!v_.userVoiceOn && !v_.selfTalkOn) return;
-        v_.currentSpeaker = "Zuva";
+        if (!program_.userVoiceOn && !program_.selfTalkOn) return;
+        talk_.currentSpeaker = "Zuva";
         screen_.speakUserLine();
     });
     zv::quietly([&] {
-        state_.chatLog += chatLogEntry(v_.userName, v_.currentInput);
+        state_.chatLog += chatLogEntry(program_.userName, talk_.currentInput);
         screen_.chatLogChanged();
     });
-    v_.currentSpeaker = v_.talkativeOn ? "User" : "Zuva";
-    v_.awaitingAnswer = false;
-    v_.inputFromUser = true;
+    talk_.currentSpeaker = program_.talkativeOn ? "User" : "Zuva";
+    talk_.awaitingAnswer = false;
+    talk_.inputFromUser = true;
     zv::quietly([&] { screen_.clearInput(box); });
-    zv::quietly([&] { runTurn(v_.currentInput); });
+    zv::quietly([&] { runTurn(talk_.currentInput); });
     zv::quietly([&] { screen_.setResponseTimer(false); });
-    v_.replyWaitSeconds = 0;
+    talk_.replyWaitSeconds = 0;
 }
 
 void ChatTurn::onResponseTimeTick() {
     zv::Engine& engine = services_.engine();
-    v_.replyWaitSeconds = static_cast<int16_t>(v_.replyWaitSeconds + 1);
-    if (v_.replyWaitSeconds >= v_.replyTimeLimitSeconds) {
+    talk_.replyWaitSeconds = static_cast<int16_t>(talk_.replyWaitSeconds + 1);
+    if (talk_.replyWaitSeconds >= program_.replyTimeLimitSeconds) {
         engine.ForceReturn();
-        v_.replyWaitSeconds = 0;
+        talk_.replyWaitSeconds = 0;
     }
-    if (!yes(engine.IsJEMActive()) && v_.replyMode == "1" && v_.replyWaitSeconds > 1 && v_.replyAsSoonAsReady) {
+    if (!yes(engine.IsJEMActive()) && program_.replyMode == "1" && talk_.replyWaitSeconds > 1 &&
+        program_.replyAsSoonAsReady) {
         engine.ForceReturn();
-        v_.replyWaitSeconds = 0;
+        talk_.replyWaitSeconds = 0;
         screen_.setResponseTimer(false);
-        v_.replyReady = true;
+        talk_.replyReady = true;
     }
 }
 
@@ -306,28 +301,29 @@ void ChatTurn::onResponseTimeTick() {
 
 void ChatTurn::onIdleTalkTick() {
     zv::Engine& engine = services_.engine();
-    if (yes(engine.LastReplyWasDefault()) && !v_.selfTalkOn) return;
-    if (screen_.readingNews() || v_.awaitingAnswer || screen_.speechBusy() || screen_.optionsVisible() ||
-        v_.answeringTypedLine)
+    if (yes(engine.LastReplyWasDefault()) && !program_.selfTalkOn) return;
+    if (screen_.readingNews() || talk_.awaitingAnswer || screen_.speechBusy() || screen_.optionsVisible() ||
+        talk_.answeringTypedLine)
         return;
     const bool visibleBoxHasText = screen_.chatWindowVisible() ? !screen_.inputText(InputBox::Chat).empty()
                                                                : !screen_.inputText(InputBox::Main).empty();
     if (visibleBoxHasText || !screen_.inputText(InputBox::Fullscreen).empty()) return;
 
-    ++v_.idleSeconds;
-    ++v_.idleSecondsSinceReply;
-    const int32_t secs = zv::valRounded(v_.secondsBetweenComments);
-    if (!(v_.idleSeconds > secs && v_.idleSecondsSinceReply > secs)) return;
+    ++talk_.idleSeconds;
+    ++talk_.idleSecondsSinceReply;
+    const int32_t secs = zv::valRounded(program_.secondsBetweenComments);
+    if (!(talk_.idleSeconds > secs && talk_.idleSecondsSinceReply > secs)) return;
 
     std::string line;
-    if (v_.replyRounds == 0 || v_.replyRounds == 1) line = switchedPerson(v_.currentReply);
-    else if (v_.replyRounds == 2) line = switchedPerson(v_.secondReply.empty() ? v_.currentReply : v_.secondReply);
-    if (zv::findNoCase(v_.currentReply, "your turn.") != std::string::npos) {
+    if (talk_.replyRounds == 0 || talk_.replyRounds == 1) line = switchedPerson(talk_.currentReply);
+    else if (talk_.replyRounds == 2)
+        line = switchedPerson(talk_.secondReply.empty() ? talk_.currentReply : talk_.secondReply);
+    if (zv::findNoCase(talk_.currentReply, "your turn.") != std::string::npos) {
         screen_.setIdleTalkTimer(false);
         return;
     }
-    v_.userInterrupted = false;
-    v_.inputFromUser = false;
+    talk_.userInterrupted = false;
+    talk_.inputFromUser = false;
     screen_.setResponseTimer(true);
     state_.idleTalkLine = line;
     screen_.setIdleSendTimer(true);
@@ -346,20 +342,20 @@ void ChatTurn::onIdleSendTick() {
 void ChatTurn::onGreetingTick() {
     if (!screen_.mainWindowVisible()) return;
     if (state_.greetingTicks == 4) {
-        if (v_.userName == "User") {
-            v_.pendingReply = kFirstTimeQuestion;
-            v_.awaitingAnswer = true;
+        if (program_.userName == "User") {
+            talk_.pendingReply = kFirstTimeQuestion;
+            talk_.awaitingAnswer = true;
         } else {
             greetByTimeOfDay();
         }
-        v_.currentReply = v_.pendingReply;
-        v_.previousReply = v_.pendingReply;
+        talk_.currentReply = talk_.pendingReply;
+        talk_.previousReply = talk_.pendingReply;
         speakReply();
-        v_.pendingReply.clear();
+        talk_.pendingReply.clear();
         screen_.resetSpeech();
-        if (!v_.startupDone) {
+        if (!program_.startupDone) {
             screen_.playIntroSound();
-            v_.startupDone = true;
+            program_.startupDone = true;
             screen_.unlockInputBoxes();
         }
         screen_.stopGreetingTimer();
@@ -369,15 +365,15 @@ void ChatTurn::onGreetingTick() {
 }
 
 void ChatTurn::onIdleTalkPauseClicked() {
-    const bool pause = !v_.idleTalkPaused;
+    const bool pause = !talk_.idleTalkPaused;
     screen_.showIdleTalkPaused(pause);
-    if (v_.talkativeOn) screen_.setIdleTalkTimer(!pause);
-    v_.idleTalkPaused = pause;
+    if (program_.talkativeOn) screen_.setIdleTalkTimer(!pause);
+    talk_.idleTalkPaused = pause;
 }
 
 void ChatTurn::onReplaceClicked() {
-    if (v_.talkativeOn) screen_.setIdleTalkTimer(false);
-    v_.userInterrupted = true;
+    if (program_.talkativeOn) screen_.setIdleTalkTimer(false);
+    talk_.userInterrupted = true;
     screen_.openReplaceWindow();
 }
 

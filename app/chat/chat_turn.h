@@ -1,7 +1,7 @@
-// The chat turn: from a typed line (or the character's own idle talk) to a shaped reply. The
-// handlers and procedures keep the names the rest of the program knows them by; the program-wide
-// values live in Module1Vars, the chat's own tables and counters in ChatState. Plain C++: the
-// windows reach the turn through ChatServices and ChatScreen.
+// The chat turn: from a typed line (or the character's own idle talk) to a shaped reply. It reads
+// the settings from the program state and the personality's texts, and keeps its own tables,
+// counters and the conversation in ChatState. Plain C++: the windows reach the turn through
+// ChatServices and ChatScreen.
 #pragma once
 
 #include <array>
@@ -10,9 +10,11 @@
 #include <string>
 
 #include "chat/chat_services.h"
+#include "chat/conversation.h"
 #include "chat/isay_rules.h"
 #include "chat/spelling.h"
-#include "startup/module1.h"
+#include "personality/personality_state.h"
+#include "program/program_state.h"
 
 namespace zv::chat {
 
@@ -33,14 +35,16 @@ struct ChatState {
     int sendTicks[4] = {};  // the send timer's tick count of each input box
     int idleSendTicks = 0;
     int greetingTicks = 0;
+    std::string dictionaryText;  // Data\Mobypos.txt, the part-of-speech list the persons are switched by
+    Conversation conversation;
 };
 
 class ChatTurn {
 public:
-    ChatTurn(ProgramState& vars, ChatServices& services, ChatScreen& screen);
+    ChatTurn(ProgramState& program, PersonalityTexts& personality, ChatServices& services, ChatScreen& screen);
 
     ChatState& state() { return state_; }
-    ProgramState& vars() { return v_; }
+    Conversation& conversation() { return state_.conversation; }
 
     // The turn driver.
     void runTurn(const std::string& line);
@@ -97,10 +101,12 @@ private:
     std::string switchedPerson(const std::string& text);
     std::size_t pick(std::size_t count);
 
-    ProgramState& v_;
+    ProgramState& program_;
+    PersonalityTexts& personality_;
     ChatServices& services_;
     ChatScreen& screen_;
     ChatState state_;
+    Conversation& talk_ = state_.conversation;  // the conversation, kept in state_
 };
 
 // Learns a pair of related words that the line teaches ("forest=woods", "love relates to heart"),

@@ -11,7 +11,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "startup/module1.h"
+#include "program/program_state.h"
 #include "zv/files.h"
 #include "zv/text.h"
 
@@ -57,7 +57,7 @@ void ChatLogWindow::onLoad() {
 }
 
 void ChatLogWindow::onUnload(int16_t& cancel) {
-    if (Module1::programState().shuttingDown) return;
+    if (zv::programState().shuttingDown) return;
     cancel = 1;
     hide();
 }

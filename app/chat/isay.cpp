@@ -10,18 +10,18 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "startup/module1.h"
+#include "program/data_files.h"
 #include "zv/files.h"
 
 namespace zv::chat {
 
 void writeTableFile(const std::string& relativePath, const std::string& content) {
-    const std::string path = Module1::dataPath(relativePath);
+    const std::string path = zv::dataPath(relativePath);
     if (path.empty() || !zv::writeFileAtomic(path, content)) ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
 }
 
 std::optional<std::string> readTableFile(const std::string& relativePath) {
-    const std::string path = Module1::dataPath(relativePath);
+    const std::string path = zv::dataPath(relativePath);
     if (path.empty() || !zv::fileExists(path)) return std::nullopt;
     std::string text;
     if (!zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);

@@ -49,34 +49,35 @@ void replaceInEngine(zv::Engine& engine, int line, const std::string& text) {
 void ChatTurn::updateTriggerPicture() {
     const SceneTriggers scene = screen_.sceneTriggers();
     if (scene.manualPictureOn) return;
-    const std::string& reply = v_.currentReply;
+    const std::string& reply = talk_.currentReply;
     bool hit = false;
-    if (scene.altPictureAvailable && v_.triggerWordsOn) {
+    if (scene.altPictureAvailable && program_.triggerWordsOn) {
         hit = (scene.love && anyInReply(reply, kRomanceWords)) || (scene.ego && anyInReply(reply, kSelfWords)) ||
               (scene.libido && anyInReply(reply, kAdultWords));
-        for (int i = 0; i < 10 && !hit; ++i) hit = scene.idea[i] && inReply(reply, v_.ideaTexts[i]);
+        for (int i = 0; i < 10 && !hit; ++i) hit = scene.idea[i] && inReply(reply, program_.ideaTexts[i]);
     }
     const bool hasTriggerFrames = scene.triggerFrameCount > -1;
     if (hit) {
-        if (hasTriggerFrames && v_.startupDone) screen_.openTriggerPicture();
+        if (hasTriggerFrames && program_.startupDone) screen_.openTriggerPicture();
         else screen_.showAltBackground(scene.altBackgroundPath);
         return;
     }
-    if (hasTriggerFrames && v_.startupDone) screen_.closeTriggerPicture();
+    if (hasTriggerFrames && program_.startupDone) screen_.closeTriggerPicture();
 }
 
 void ChatTurn::logReply() {
-    const bool usersLine = v_.currentSpeaker == "User" && v_.selfTalkOn;
-    appendReplyEntry(state_.chatLog, chatLogEntry(usersLine ? v_.userName : v_.characterName, v_.currentReply));
+    const bool usersLine = talk_.currentSpeaker == "User" && program_.selfTalkOn;
+    const std::string& speaker = usersLine ? program_.userName : program_.characterName;
+    appendReplyEntry(state_.chatLog, chatLogEntry(speaker, talk_.currentReply));
     screen_.chatLogChanged();
 }
 
 void ChatTurn::recordReplaceLines() {
-    std::string mode = v_.replyMode;
-    if (mode == "R") mode = v_.replyRounds == 1 ? "1" : v_.replyRounds == 2 ? "2" : "";
+    std::string mode = program_.replyMode;
+    if (mode == "R") mode = talk_.replyRounds == 1 ? "1" : talk_.replyRounds == 2 ? "2" : "";
     auto& lines = state_.replaceLines;
-    if (mode == "1") lines = {lines[1], lines[2], v_.currentReply};
-    else if (mode == "2") lines = {lines[1], v_.secondReply, v_.currentReply};
+    if (mode == "1") lines = {lines[1], lines[2], talk_.currentReply};
+    else if (mode == "2") lines = {lines[1], talk_.secondReply, talk_.currentReply};
     else return;
     screen_.replaceLinesChanged();
 }
@@ -84,25 +85,25 @@ void ChatTurn::recordReplaceLines() {
 void ChatTurn::replaceReply(int tickedLine, const std::string& replacement) {
     for (int i = 0; i < 3; ++i) {
         if (state_.replaceLines[i].empty() || tickedLine != i || replacement.empty()) continue;
-        if (i == 0) replaceMemoryEntries(v_.memoryText, state_.replaceLines[0], replacement);
-        if (v_.engineInUse) replaceInEngine(services_.engine(), i, replacement);
+        if (i == 0) replaceMemoryEntries(personality_.memoryText, state_.replaceLines[0], replacement);
+        if (program_.engineInUse) replaceInEngine(services_.engine(), i, replacement);
         screen_.showDone();
     }
-    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
+    if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
     screen_.closeReplaceWindow();
 }
 
 bool ChatTurn::deleteReply(int line) {
     if (line < 0 || line > 2 || state_.replaceLines[line].empty()) return false;
-    if (v_.engineInUse) replaceInEngine(services_.engine(), line, "");
+    if (program_.engineInUse) replaceInEngine(services_.engine(), line, "");
     screen_.closeReplaceWindow();
     screen_.showDone();
-    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
+    if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
     return true;
 }
 
 void ChatTurn::leaveReplaceWindow() {
-    if (v_.talkativeOn) screen_.setIdleTalkTimer(true);
+    if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
     screen_.closeReplaceWindow();
 }
 

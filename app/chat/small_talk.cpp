@@ -70,7 +70,7 @@ bool likeAny(std::string_view text, const std::array<std::string_view, N>& patte
 }  // namespace
 
 void ChatTurn::learnUserName() {
-    const std::string& line = v_.currentInput;
+    const std::string& line = talk_.currentInput;
     std::string candidate;
     if (like(line, "*ou are speaking to *")) {
         candidate = wordsBetween("speaking to", ".", line);
@@ -78,86 +78,87 @@ void ChatTurn::learnUserName() {
         candidate = wordsBetween("name is", ".", line);
     } else if (like(line, "*t is me *")) {
         candidate = wordsBetween("is me", ".", line);
-    } else if (like(line, "*t is " + v_.userName + "[!a-z]*")) {
-        candidate = v_.userName;
-    } else if (v_.previousReply == kFirstTimeQuestion) {
+    } else if (like(line, "*t is " + program_.userName + "[!a-z]*")) {
+        candidate = program_.userName;
+    } else if (talk_.previousReply == kFirstTimeQuestion) {
         candidate = line;
     } else {
         return;
     }
-    v_.awaitingAnswer = true;
-    if (like(candidate, v_.userName)) {
-        v_.pendingReply = "And my name is " + v_.characterName + ".";
+    talk_.awaitingAnswer = true;
+    if (like(candidate, program_.userName)) {
+        talk_.pendingReply = "And my name is " + program_.characterName + ".";
         return;
     }
     std::string name = candidate;
     capitalise(name);
     name = withoutChar(name, '.');
-    v_.userName = name;
+    program_.userName = name;
     screen_.userNameEntered(name);
     const std::size_t which = pick(kNameFollowUps.size() + 1);
     const std::string followUp = which < kNameFollowUps.size()
                                      ? std::string(kNameFollowUps[which])
                                      : " I am so excited to be talking with you " + name;
-    v_.pendingReply = "Hi " + name + "." + followUp;
+    talk_.pendingReply = "Hi " + name + "." + followUp;
 }
 
 void ChatTurn::greetByTimeOfDay() {
-    v_.awaitingAnswer = true;
-    const std::string& name = v_.userName;
-    v_.pendingReply = "Hello " + name + ". I can't wait to talk.";
+    talk_.awaitingAnswer = true;
+    const std::string& name = program_.userName;
+    talk_.pendingReply = "Hello " + name + ". I can't wait to talk.";
     const int t = services_.secondsSinceMidnight();
     constexpr int minute = 60, hour = 3600;
-    if (t > minute && t < 11 * hour + 59 * minute) v_.pendingReply = "Good morning " + name + ".";
-    else if (t == 0) v_.pendingReply = "Oh wow " + name + ". Its exactly midnight!";
-    else if (t > 12 * hour && t < 18 * hour) v_.pendingReply = "Good afternoon " + name + ".";
-    else if (t > 18 * hour && t < 23 * hour + 59 * minute) v_.pendingReply = "Good evening " + name + ".";
+    if (t > minute && t < 11 * hour + 59 * minute) talk_.pendingReply = "Good morning " + name + ".";
+    else if (t == 0) talk_.pendingReply = "Oh wow " + name + ". Its exactly midnight!";
+    else if (t > 12 * hour && t < 18 * hour) talk_.pendingReply = "Good afternoon " + name + ".";
+    else if (t > 18 * hour && t < 23 * hour + 59 * minute) talk_.pendingReply = "Good evening " + name + ".";
 }
 
 void ChatTurn::answerHello() {
-    const std::string lowered = zv::lowerCase(v_.currentInput);
+    const std::string lowered = zv::lowerCase(talk_.currentInput);
     if (!like(lowered, "hello*") && !like(lowered, "hi*") && !like(lowered, "greets*") && !like(lowered, "hey*"))
         return;
-    v_.pendingReply = kHelloReplies[pick(kHelloReplies.size())];
-    v_.awaitingAnswer = true;
+    talk_.pendingReply = kHelloReplies[pick(kHelloReplies.size())];
+    talk_.awaitingAnswer = true;
 }
 
 void ChatTurn::answerGoodbye() {
-    if (likeAny(v_.currentInput, kByePatterns)) v_.pendingReply = kByeReplies[pick(kByeReplies.size())];
+    if (likeAny(talk_.currentInput, kByePatterns)) talk_.pendingReply = kByeReplies[pick(kByeReplies.size())];
 }
 
 void ChatTurn::answerHowAreYouOrThanks() {
-    const std::string& line = v_.currentInput;
+    const std::string& line = talk_.currentInput;
     if (likeAny(line, kHowAreYouPatterns)) {
-        v_.pendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
+        talk_.pendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
         return;
     }
     if (like(line, "*hanks*") || like(line, "*hank you*")) {
-        const std::array<std::string, 5> thanks{"Grin.", "You are so welcomed " + v_.userName + ".", "I mean it.",
+        const std::array<std::string, 5> thanks{"Grin.", "You are so welcomed " + program_.userName + ".", "I mean it.",
                                                 "Its only the truth.", "You are so nice to me."};
-        v_.pendingReply = thanks[pick(thanks.size())];
+        talk_.pendingReply = thanks[pick(thanks.size())];
     }
 }
 
 void ChatTurn::answerNameQuestion() {
-    if (like(v_.currentInput, "*your name*[?]*"))
-        v_.pendingReply = "My name is " + v_.characterName + " and you are " + v_.userName + ".";
-    if (like(v_.currentInput, "*my name*[?]*"))
-        v_.pendingReply = "You are called " + v_.userName + " and I am " + v_.characterName + ".";
+    if (like(talk_.currentInput, "*your name*[?]*"))
+        talk_.pendingReply = "My name is " + program_.characterName + " and you are " + program_.userName + ".";
+    if (like(talk_.currentInput, "*my name*[?]*"))
+        talk_.pendingReply = "You are called " + program_.userName + " and I am " + program_.characterName + ".";
 }
 
 void ChatTurn::answerByReplyRules() {
-    const std::string answer = matchReplyRules(state_.replyRules, v_.lastInput, [this] { return services_.randomUnit(); });
-    if (!answer.empty()) v_.pendingReply = answer;
+    const std::string answer =
+        matchReplyRules(state_.replyRules, talk_.lastInput, [this] { return services_.randomUnit(); });
+    if (!answer.empty()) talk_.pendingReply = answer;
 }
 
-void ChatTurn::correctInputSpelling() { v_.currentInput = correctSpelling(state_.spelling, v_.currentInput); }
+void ChatTurn::correctInputSpelling() { talk_.currentInput = correctSpelling(state_.spelling, talk_.currentInput); }
 
 void ChatTurn::askAboutUnknownWord() {
-    if (!v_.askAboutUnknownWordsOn) return;
-    for (const std::string& token : splitIntoTokens(v_.currentInput, kWordTokenBound)) {
-        if (zv::findNoCase(v_.memoryText, token) != std::string::npos) continue;
-        v_.pendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
+    if (!program_.askAboutUnknownWordsOn) return;
+    for (const std::string& token : splitIntoTokens(talk_.currentInput, kWordTokenBound)) {
+        if (zv::findNoCase(personality_.memoryText, token) != std::string::npos) continue;
+        talk_.pendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
         return;
     }
 }
@@ -178,6 +179,6 @@ void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
     relatedWordsText += kCrLf;
 }
 
-void ChatTurn::learnRelatedWords(const std::string& line) { teachRelatedWords(v_.relatedWordsText, line); }
+void ChatTurn::learnRelatedWords(const std::string& line) { teachRelatedWords(personality_.relatedWordsText, line); }
 
 }  // namespace zv::chat

@@ -3,14 +3,17 @@
 #include <QFont>
 #include <filesystem>
 
+#include "chat/chat_road.h"
 #include "personality/personality_files.h"
+#include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "startup/module1.h"
-#include "startup/settings_file.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -21,7 +24,7 @@ using zv::twips;
 
 std::string personalityPath(const std::string& name, const char* extension) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    return Module1::dataPath("Personalities\\" + name + extension);
+    return zv::dataPath("Personalities\\" + name + extension);
 }
 }  // namespace
 
@@ -63,13 +66,13 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
 }
 
 void PersonalityChooser::onLoad() {
-    auto& v = Module1::programState();
-    v.userInterrupted = true;
+    auto& v = zv::programState();
+    zv::chat::chatTurn().conversation().userInterrupted = true;
     zv::quietly([this] {
         personalityList->clear();
-        for (const std::string& name : Module1::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
     });
-    zv::quietly([&v] { Module1::loadPersonalityNote(v.personalityName); });
+    zv::quietly([&v] { zv::loadPersonalityNote(v.personalityName); });
     zv::quietly([&v, this] {
         loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
         autosaveMinutesBox->setText(QString::number(v.autosaveMinutes));
@@ -78,26 +81,27 @@ void PersonalityChooser::onLoad() {
 
 void PersonalityChooser::onUnload(int16_t& cancel) {
     (void)cancel;
-    Module1::programState().userInterrupted = false;
+    zv::chat::chatTurn().conversation().userInterrupted = false;
 }
 
 void PersonalityChooser::onPersonalityChosen() {
     QListWidgetItem* item = zv::chosenItem(personalityList);
     if (!item) return;
     noteBox->clear();
-    Module1::loadPersonalityNote(zv::fromQt(item->text()));
+    zv::loadPersonalityNote(zv::fromQt(item->text()));
 }
 
-void PersonalityChooser::onNoteChanged() { Module1::programState().personalityNote = zv::fromQt(noteBox->toPlainText()); }
+void PersonalityChooser::onNoteChanged() { zv::personalityTexts().note = zv::fromQt(noteBox->toPlainText()); }
 
 void PersonalityChooser::onAutosaveMinutesChanged() {
     const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(autosaveMinutesBox->text()), 2);
     if (entry.replacementText) autosaveMinutesBox->setText(zv::toQt(*entry.replacementText));
-    Module1::programState().autosaveMinutes = entry.value;
+    zv::programState().autosaveMinutes = entry.value;
 }
 
 void PersonalityChooser::onLoadPersonalityClicked() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
     using zv::quietly;
     quietly([this] { autosaveTimer->setEnabled(false); });
     QListWidgetItem* item = zv::chosenItem(personalityList);
@@ -111,45 +115,44 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;
     }
-    quietly([] { Module1::savePersonality(); });
+    quietly([] { zv::savePersonality(); });
     std::optional<std::string> memory;
-    quietly([&] { memory = Module1::readMemoryToLoad(name); });
+    quietly([&] { memory = zv::readMemoryToLoad(name); });
     if (!memory) {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;
     }
-    v.memoryFileText = *memory;
+    texts.memoryFileText = *memory;
     quietly([&] {
         v.personalityName = name;
-        Module1::loadPersonality(v.memoryFileText);
+        zv::loadPersonality(texts.memoryFileText);
     });
     quietly([&] {
         loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
         noteBox->clear();
-        Module1::loadPersonalityNote(v.personalityName);
+        zv::loadPersonalityNote(v.personalityName);
     });
     quietly([&] {
         autosaveTimer->setEnabled(true);
-        v.minutesSinceAutosave = 0;
+        minutesSinceAutosave = 0;
     });
 }
 
 void PersonalityChooser::onSaveNoteClicked() {
-    auto& v = Module1::programState();
-    if (zv::showMessage("Do you want to save the note for " + v.personalityName + " Personality?", zv::MessageButtons::YesNo,
+    const std::string& name = zv::programState().personalityName;
+    if (zv::showMessage("Do you want to save the note for " + name + " Personality?", zv::MessageButtons::YesNo,
                    "Save Note?") != zv::MessageResult::Yes)
         return;
-    const std::string path = personalityPath(v.personalityName, ".not");
+    const std::string path = personalityPath(name, ".not");
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!zv::writeFileAtomic(path, v.personalityNote)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::writeFileAtomic(path, zv::personalityTexts().note)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
 void PersonalityChooser::onAutosaveTick() {
-    auto& v = Module1::programState();
-    ++v.minutesSinceAutosave;
-    if (v.minutesSinceAutosave > v.autosaveMinutes) {
-        v.minutesSinceAutosave = 0;
-        Module1::savePersonality();
+    ++minutesSinceAutosave;
+    if (minutesSinceAutosave > zv::programState().autosaveMinutes) {
+        minutesSinceAutosave = 0;
+        zv::savePersonality();
     }
 }

@@ -23,6 +23,7 @@ public:
     zv::PictureArea* loadPersonalityButton;          // load the selected personality
     zv::PictureArea* saveNoteButton;          // save the note
     zv::Timer* autosaveTimer;  // 60,000 ms autosave clock
+    int32_t minutesSinceAutosave = 0;  // the autosave clock's count since the last save
 
     void onPersonalityChosen();
     void onNoteChanged();

@@ -14,13 +14,15 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "personality/personality_chooser.h"
+#include "personality/personality_state.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
 #include "startup/options.h"
-#include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 #include "zv/text.h"
 
-namespace Module1 {
+namespace zv {
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBlankLine = "\r\n\r\n";
@@ -29,7 +31,7 @@ constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
 const std::string kMarkerLine = std::string(kMemoryMarker) + std::string(kLineEnd);
 
 void reportedStep(const char* procedure, const std::function<void()>& statement) {
-    zv::guarded("Module1", procedure, statement);
+    zv::guarded("PersonalityFiles", procedure, statement);
 }
 
 std::string personalityFile(const std::string& name, const std::string& extension) {
@@ -83,13 +85,14 @@ void writePersonalityFile(const std::string& extension, const std::string& text)
 // Related words that are there but cannot be read are marked before they are reported, so no save
 // writes the words still in use (another personality's) over them.
 void readRelatedWords() {
-    auto& v = programState();
-    MemoryFile file = readPersonalityFileChecked(v.personalityName, ".dt2");
-    v.relatedWordsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
+    const std::string& name = programState().personalityName;
+    auto& texts = personalityTexts();
+    MemoryFile file = readPersonalityFileChecked(name, ".dt2");
+    texts.relatedWordsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
     switch (file.outcome) {
-        case zv::FileRead::Done: v.relatedWordsText = std::move(file.text); return;
+        case zv::FileRead::Done: texts.relatedWordsText = std::move(file.text); return;
         case zv::FileRead::Missing: zv::showMessage("Personaltie's DT2 File is missing!"); return;
-        case zv::FileRead::Unreadable: raiseUnreadable(v.personalityName, ".dt2");
+        case zv::FileRead::Unreadable: raiseUnreadable(name, ".dt2");
     }
 }
 
@@ -98,9 +101,9 @@ void readRelatedWords() {
 void readWordWeights() {
     std::optional<std::string> text = readPersonalityFile(".dt3");
     if (!text) return;
-    auto& v = programState();
-    v.wordWeightsText = std::move(*text);
-    if (v.wordWeightsText.find("{|") == std::string::npos) zv::engine().LoadDT3(v.wordWeightsText.c_str());
+    auto& texts = personalityTexts();
+    texts.wordWeightsText = std::move(*text);
+    if (texts.wordWeightsText.find("{|") == std::string::npos) zv::engine().LoadDT3(texts.wordWeightsText.c_str());
 }
 
 // The memory copy ends in exactly one blank line; a text that is only line ends after its first
@@ -147,30 +150,31 @@ void writeWithoutBlankLines(const std::string& extension, std::string& text) {
 }  // namespace
 
 void savePersonality() {
-    auto& v = programState();
+    const auto& program = programState();
+    auto& texts = personalityTexts();
     // No name: a scene's personality was refused before any other was loaded.
-    if (!v.engineInUse || v.personalityName.empty()) return;
+    if (!program.engineInUse || program.personalityName.empty()) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("SavePersonality", statement); };
-    step([&v] { v.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
-    step([&v] { v.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
-    step([&v] { tidyFetchedMemory(v.memoryText); });
-    step([&v] {
-        keepUnreadFile(v.memoryFileUnreadable, ".mem");
-        if (static_cast<long long>(v.memoryText.size()) > static_cast<long long>(v.loadedMemoryLength) - 1000)
-            writePersonalityFile(".mem", v.memoryText);
+    step([&texts] { texts.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
+    step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
+    step([&texts] { tidyFetchedMemory(texts.memoryText); });
+    step([&texts] {
+        keepUnreadFile(texts.memoryFileUnreadable, ".mem");
+        if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
+            writePersonalityFile(".mem", texts.memoryText);
     });
-    step([&v] {
-        keepUnreadFile(v.relatedWordsFileUnreadable, ".dt2");
-        writeWithoutBlankLines(".dt2", v.relatedWordsText);
+    step([&texts] {
+        keepUnreadFile(texts.relatedWordsFileUnreadable, ".dt2");
+        writeWithoutBlankLines(".dt2", texts.relatedWordsText);
     });
-    step([&v] { writeWithoutBlankLines(".dt3", v.wordWeightsText); });
+    step([&texts] { writeWithoutBlankLines(".dt3", texts.wordWeightsText); });
 }
 
 void loadPersonality(std::string& memoryText) {
-    auto& v = programState();
+    auto& texts = personalityTexts();
     auto step = [](const std::function<void()>& statement) { reportedStep("LoadPersonalitySub", statement); };
     step([&] {
         // A use count of one alone at a line start goes; a count that ends a statement's line stays.
@@ -180,16 +184,16 @@ void loadPersonality(std::string& memoryText) {
     step([&] { optionsWindow().memorySizeLabel->setText(QString::number(memoryText.size() / 1000)); });
     step(readRelatedWords);
     step(readWordWeights);
-    if (v.engineInUse) {
-        step([&v] { zv::engine().LoadDT2(v.relatedWordsText.c_str()); });
+    if (programState().engineInUse) {
+        step([&texts] { zv::engine().LoadDT2(texts.relatedWordsText.c_str()); });
         step([&] {
             zv::replaceExact(memoryText, kMarkerLine, "");
             zv::engine().LoadMemory(memoryText.c_str());
         });
     }
     step([&] { takeMemoryCopy(memoryText); });
-    step([&v] {
-        if (!v.memoryText.empty()) tidyMemoryCopy(v.memoryText);
+    step([&texts] {
+        if (!texts.memoryText.empty()) tidyMemoryCopy(texts.memoryText);
     });
 }
 
@@ -198,9 +202,9 @@ void takeMemoryCopy(std::string memoryText) {
     if (marker == std::string::npos) return;
     // What stands before the marker less the line end of the blank line that leads to it.
     if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-    auto& v = programState();
-    v.memoryText = memoryText.substr(0, marker - 2);
-    v.loadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(v.memoryText.size(), INT32_MAX));
+    auto& texts = personalityTexts();
+    texts.memoryText = memoryText.substr(0, marker - 2);
+    texts.loadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(texts.memoryText.size(), INT32_MAX));
 }
 
 MemoryFile readMemoryFile(const std::string& name) {
@@ -214,7 +218,7 @@ MemoryFile readMemoryFile(const std::string& name) {
 std::optional<std::string> readMemoryToLoad(const std::string& name) {
     MemoryFile memory = readMemoryFile(name);
     if (memory.outcome == zv::FileRead::Done) {
-        programState().memoryFileUnreadable = false;
+        personalityTexts().memoryFileUnreadable = false;
         return std::move(memory.text);
     }
     zv::showMessage("The memory file of " + name + " could not be read. The personality was not loaded.");
@@ -226,22 +230,9 @@ void loadPersonalityNote(const std::string& name) {
         std::optional<std::string> note = readPersonalityFile(name, ".not");
         if (!note) return;
         std::erase_if(*note, [](char c) { return c == '\r' || c == '\n'; });
-        programState().personalityNote = *note;
+        personalityTexts().note = *note;
         personalityChooser().noteBox->setPlainText(zv::toQt(*note));
     });
 }
 
-void parseTrivialList(const std::string& text, int listNumber) {
-    if (listNumber < 1 || listNumber > 3) return;
-    std::vector<std::string>& list = programState().trivialWordLists[listNumber - 1];
-    list.clear();
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        if (end > at) list.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-}
-
-}  // namespace Module1
+}  // namespace zv

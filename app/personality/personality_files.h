@@ -6,7 +6,7 @@
 
 #include "zv/files.h"
 
-namespace Module1 {
+namespace zv {
 // Fetches the memory and the related words from the engine and rewrites the personality's files;
 // the word weights are written as DT3Text holds them. With no personality in use (no name) there is
 // nothing to save. A memory file that could not be read at load (PersonalityMemoryUnreadable) is
@@ -34,6 +34,4 @@ std::optional<std::string> readMemoryToLoad(const std::string& name);
 // Reads Personalities\<name>.not into PersonalityNote, its line breaks removed, and shows it in the
 // chooser's note box; a missing note changes nothing.
 void loadPersonalityNote(const std::string& name);
-// Splits a trivial-word text (lines ended by CR LF) into trivial list 1, 2 or 3.
-void parseTrivialList(const std::string& text, int listNumber);
-}  // namespace Module1
+}  // namespace zv

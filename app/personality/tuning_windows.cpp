@@ -14,9 +14,10 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "startup/main_menus.h"
-#include "startup/module1.h"
-#include "startup/settings_file.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kErrTypeMismatch = 13;
 
 void hideUnlessShuttingDown(QWidget* w, int16_t& cancel) {
-    if (!Module1::programState().shuttingDown) {
+    if (!zv::programState().shuttingDown) {
         cancel = 1;
         w->hide();
     }
@@ -55,7 +56,7 @@ int16_t fieldNumber(const std::string& field) {
 
 std::string profilePath(const std::string& name) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    return Module1::dataPath("Data\\" + name + ".mtd");
+    return zv::dataPath("Data\\" + name + ".mtd");
 }
 
 std::string readProfile(const std::string& name) {
@@ -66,14 +67,13 @@ std::string readProfile(const std::string& name) {
 }
 
 zv::MindValues currentMindValues() {
-    const auto& v = Module1::programState();
+    const auto& v = zv::programState();
     zv::MindValues m;
     m.minimumRel = number16(v.minimumRelevance);
     m.masterRel = number16(v.maximumRelevance);
     m.sameWord = number16(v.sameWordValue);
     m.independence = number16(v.independence);
-    const std::string* relVars[5] = {&v.keptTuningValue5, &v.keptTuningValue6, &v.keptTuningValue7, &v.keptTuningValue8, &v.keptTuningValue9};
-    for (int i = 0; i < 5; ++i) m.relVar[i] = number16(*relVars[i]);
+    for (int i = 0; i < 5; ++i) m.relVar[i] = number16(v.keptTuningValues[i]);
     m.relatedWord = number16(v.relatedWordValue);
     m.questFreq = number16(v.questionFrequency);
     m.wordWeightsOn = v.wordWeightsOn;
@@ -82,17 +82,17 @@ zv::MindValues currentMindValues() {
 
 // The program-wide value each profile field fills (fields 1 to 12).
 std::string* fieldTarget(int field) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     switch (field) {
         case zv::kFieldMinimumRel: return &v.minimumRelevance;
         case zv::kFieldMasterRel: return &v.maximumRelevance;
         case zv::kFieldSameWord: return &v.sameWordValue;
         case zv::kFieldIndependence: return &v.independence;
-        case zv::kFieldRelVar5: return &v.keptTuningValue5;
-        case zv::kFieldRelVar5 + 1: return &v.keptTuningValue6;
-        case zv::kFieldRelVar5 + 2: return &v.keptTuningValue7;
-        case zv::kFieldRelVar5 + 3: return &v.keptTuningValue8;
-        case zv::kFieldRelVar5 + 4: return &v.keptTuningValue9;
+        case zv::kFieldRelVar5:
+        case zv::kFieldRelVar5 + 1:
+        case zv::kFieldRelVar5 + 2:
+        case zv::kFieldRelVar5 + 3:
+        case zv::kFieldRelVar5 + 4: return &v.keptTuningValues[field - zv::kFieldRelVar5];
         case zv::kFieldRelatedWord: return &v.relatedWordValue;
         case zv::kFieldQuestFreq: return &v.questionFrequency;
         case zv::kFieldSameWordAgain: return &v.sameWordValue;
@@ -229,7 +229,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form("MindEd", nullptr, Qt::Dialog | 
 }
 
 void MindTuningWindow::onLoad() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     using zv::quietly;
     quietly([&] { wordWeightsCheck->setChecked(v.wordWeightsOn); });
     quietly([&] { returnImmediatelyCheck->setChecked(v.replyAsSoonAsReady); });
@@ -255,7 +255,7 @@ void MindTuningWindow::onLoad() {
     quietly([&] { scopeSlider->setValue(number16(v.searchScope)); });
     quietly([&] { lastRelevanceLabel->clear(); });
     quietly([&] {
-        for (const std::string& name : Module1::listedNames("Data", ".mtd")) profileList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::listedNames("Data", ".mtd")) profileList->addItem(zv::toQt(name));
     });
 }
 
@@ -266,35 +266,35 @@ namespace {
 void tuningValue(zv::Slider* s, std::string& target, void (zv::Engine::*setter)(const int16_t*)) {
     int16_t value = static_cast<int16_t>(s->value());
     target = std::to_string(value);
-    if (setter && Module1::programState().engineInUse) (zv::engine().*setter)(&value);
+    if (setter && zv::programState().engineInUse) (zv::engine().*setter)(&value);
 }
 }  // namespace
 
-void MindTuningWindow::onMinimumRelevanceChanged() { tuningValue(minimumRelevanceSlider, Module1::programState().minimumRelevance, &zv::Engine::ChangeMinimumRelevance); }
-void MindTuningWindow::onStayOnTopicChanged() { tuningValue(stayOnTopicSlider, Module1::programState().sameWordValue, &zv::Engine::ChangeSameWordValue); }
-void MindTuningWindow::onRelatedTopicsChanged() { tuningValue(relatedTopicsSlider, Module1::programState().relatedWordValue, &zv::Engine::ChangeRelatedWordValue); }
-void MindTuningWindow::onMaximumRelevanceChanged() { tuningValue(maximumRelevanceSlider, Module1::programState().maximumRelevance, &zv::Engine::ChangeMaximumRelevance); }
-void MindTuningWindow::onIndependenceChanged() { tuningValue(independenceSlider, Module1::programState().independence, &zv::Engine::SetIndependence); }
-void MindTuningWindow::onScopeChanged() { tuningValue(scopeSlider, Module1::programState().searchScope, &zv::Engine::ChangeScopeValue); }
-void MindTuningWindow::onRelVar9Changed() { tuningValue(relVar9Slider, Module1::programState().keptTuningValue9, nullptr); }
+void MindTuningWindow::onMinimumRelevanceChanged() { tuningValue(minimumRelevanceSlider, zv::programState().minimumRelevance, &zv::Engine::ChangeMinimumRelevance); }
+void MindTuningWindow::onStayOnTopicChanged() { tuningValue(stayOnTopicSlider, zv::programState().sameWordValue, &zv::Engine::ChangeSameWordValue); }
+void MindTuningWindow::onRelatedTopicsChanged() { tuningValue(relatedTopicsSlider, zv::programState().relatedWordValue, &zv::Engine::ChangeRelatedWordValue); }
+void MindTuningWindow::onMaximumRelevanceChanged() { tuningValue(maximumRelevanceSlider, zv::programState().maximumRelevance, &zv::Engine::ChangeMaximumRelevance); }
+void MindTuningWindow::onIndependenceChanged() { tuningValue(independenceSlider, zv::programState().independence, &zv::Engine::SetIndependence); }
+void MindTuningWindow::onScopeChanged() { tuningValue(scopeSlider, zv::programState().searchScope, &zv::Engine::ChangeScopeValue); }
+void MindTuningWindow::onRelVar9Changed() { tuningValue(relVar9Slider, zv::programState().keptTuningValues[4], nullptr); }
 
 void MindTuningWindow::onWordWeightsToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.wordWeightsOn = wordWeightsCheck->isChecked();
     if (!v.engineInUse) return;
     if (v.wordWeightsOn) zv::engine().WordWeightsEnable();
     else zv::engine().WordWeightsDisable();
 }
 
-void MindTuningWindow::onReturnImmediatelyToggled() { Module1::programState().replyAsSoonAsReady = returnImmediatelyCheck->isChecked(); }
+void MindTuningWindow::onReturnImmediatelyToggled() { zv::programState().replyAsSoonAsReady = returnImmediatelyCheck->isChecked(); }
 
 void MindTuningWindow::onMaximumSecondsChanged() {
     const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(maximumSecondsBox->text()), 8);
     if (entry.replacementText) maximumSecondsBox->setText(zv::toQt(*entry.replacementText));
-    Module1::programState().replyTimeLimitSeconds = entry.value;
+    zv::programState().replyTimeLimitSeconds = entry.value;
 }
 
-void MindTuningWindow::onRecursionChosen(int16_t recursion) { Module1::programState().recursionLevel = recursion; }
+void MindTuningWindow::onRecursionChosen(int16_t recursion) { zv::programState().recursionLevel = recursion; }
 
 std::string MindTuningWindow::selectedProfile() const {
     QListWidgetItem* item = zv::chosenItem(profileList);
@@ -303,7 +303,7 @@ std::string MindTuningWindow::selectedProfile() const {
 
 void MindTuningWindow::loadMindProfile(const std::string& name) {
     if (name.empty()) return;
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     // Until the greeting has run a failing step is skipped silently; afterwards it is reported.
     auto step = [&v](const std::function<void()>& statement) {
         if (v.startupDone) zv::guarded("MindEd", "LoadMindProfile", statement);
@@ -454,7 +454,7 @@ void SaveMindProfileWindow::onSaveClicked() {
     std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
     zv::quietly([&] {
-        zv::writeFileAtomic(Module1::dataPath("Data\\" + name + ".mtd"),
+        zv::writeFileAtomic(zv::dataPath("Data\\" + name + ".mtd"),
                             zv::buildMindProfile(name, currentMindValues(), note));
     });
     zv::quietly([&] { tuning.profileList->addItem(zv::toQt(name)); });
@@ -486,7 +486,7 @@ AddOnDataWindow::AddOnDataWindow() : zv::Form("ViriradEviv", nullptr, Qt::Dialog
 }
 
 void AddOnDataWindow::onAddOnDataToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     if (!addOnDataCheck->isChecked()) {
         v.addOnWordDataOn = false;
         int16_t keywords = 0;
@@ -494,9 +494,10 @@ void AddOnDataWindow::onAddOnDataToggled() {
         return;
     }
     std::string data;
-    if (zv::readWholeFile(Module1::dataPath("Data\\tdat1.dt4"), data)) {
-        v.addOnWordDataText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(v.addOnWordDataText.c_str());
+    if (zv::readWholeFile(zv::dataPath("Data\\tdat1.dt4"), data)) {
+        // The engine keeps its own copy of the word data.
+        const std::string words = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
+        zv::engine().LoadWW3(words.c_str());
         int16_t pairs = 1;
         zv::engine().SetFractalRelType(&pairs);
         v.addOnWordDataOn = true;
@@ -510,7 +511,7 @@ void AddOnDataWindow::onAddOnDataToggled() {
 }
 
 void AddOnDataWindow::onAddOnWeightClicked() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.addOnWordDataWeight = static_cast<int16_t>(addOnWeightSlider->value());
     zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight);
 }
@@ -568,11 +569,11 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form("WordWeights", nullptr, Qt::Di
 }
 
 void WordWeightsWindow::onLoad() {
-    zv::quietly([this] { weightValueSlider->setValue(Module1::programState().wordWeightMultiplier); });
+    zv::quietly([this] { weightValueSlider->setValue(zv::programState().wordWeightMultiplier); });
 }
 
 void WordWeightsWindow::onWeightValueChanged() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.wordWeightMultiplier = static_cast<int16_t>(weightValueSlider->value());
     zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
 }

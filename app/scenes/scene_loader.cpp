@@ -1,44 +1,50 @@
 #include "scenes/scene_loader.h"
 
 #include "personality/personality_files.h"
+#include "personality/personality_state.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
 #include "skins/scene_manager.h"
-#include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/keyvalue.h"
 #include "zv/paths.h"
 
 namespace zv {
+
 std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key) {
     KeyLookup rule = kProgramKeys;
     rule.valueEnds = ";\r\n";
     rule.unended = UnendedValue::RunsToEnd;
     return findKeyValue(sceneText, key, rule);
 }
-}  // namespace zv
 
-namespace Module1 {
+CurrentScene& currentScene() {
+    static CurrentScene scene;
+    return scene;
+}
 
 void loadScene() {
     auto& v = programState();
-    v.currentSceneText.clear();
-    if (zv::isSafeFileName(v.currentSceneName))
-        zv::readWholeFile(dataPath("Scenes\\" + v.currentSceneName + ".scn"), v.currentSceneText);
+    CurrentScene& scene = currentScene();
+    scene.text.clear();
+    if (isSafeFileName(v.currentSceneName)) readWholeFile(dataPath("Scenes\\" + v.currentSceneName + ".scn"), scene.text);
     // Pictures, frame sets, sounds and timings of the scene are the scene player's; here the
     // scene brings its personality and skin.
-    std::optional<std::string> personality = zv::sceneValue(v.currentSceneText, "Associated=");
-    v.sceneHasPersonality = personality && !personality->empty();
-    if (v.sceneHasPersonality) {
+    std::optional<std::string> personality = sceneValue(scene.text, "Associated=");
+    scene.hasPersonality = personality && !personality->empty();
+    if (scene.hasPersonality) {
         // A memory that cannot be read leaves the personality in use in place.
         if (std::optional<std::string> memory = readMemoryToLoad(*personality)) {
+            PersonalityTexts& texts = personalityTexts();
             v.personalityName = *personality;
-            v.memoryFileText = *memory;
-            v.memoryText = *memory;
-            loadPersonality(v.memoryText);
+            texts.memoryFileText = *memory;
+            texts.memoryText = *memory;
+            loadPersonality(texts.memoryText);
         }
     }
-    std::optional<std::string> skin = zv::sceneValue(v.currentSceneText, "Skin=");
-    v.sceneHasSkin = skin && !skin->empty();
-    if (v.sceneHasSkin) scenesPanel().applySkin(*skin);
+    std::optional<std::string> skin = sceneValue(scene.text, "Skin=");
+    scene.hasSkin = skin && !skin->empty();
+    if (scene.hasSkin) scenesPanel().applySkin(*skin);
 }
 
-}  // namespace Module1
+}  // namespace zv

@@ -1,15 +1,24 @@
-// Loading the scene named by CurrentSceneName.
+// Loading the scene named by the program state's currentSceneName.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Module1 {
-void loadScene();
-}
-
 namespace zv {
+
+// The scene in use: its file's text and whether it brings a personality and a skin of its own.
+struct CurrentScene {
+    std::string text;
+    bool hasPersonality = false;
+    bool hasSkin = false;
+};
+
+CurrentScene& currentScene();
+
+void loadScene();
+
 // A scene file's value: the text after key up to the next ";" (or the line's end).
 std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key);
+
 }  // namespace zv

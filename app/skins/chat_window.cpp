@@ -3,8 +3,8 @@
 #include "chat/chat_road.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
+#include "program/program_state.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 
 namespace {
 constexpr const char* kName = "ChatWindow";
@@ -63,7 +63,7 @@ void ChatWindow::layOut() {
 }
 
 void ChatWindow::onLoad() {
-    zv::quietly([this] { setWindowTitle(zv::toQt(Module1::programState().characterName)); });
+    zv::quietly([this] { setWindowTitle(zv::toQt(zv::programState().characterName)); });
 }
 
 void ChatWindow::detachFrom(MainWindow& main) {
@@ -101,16 +101,17 @@ void ChatWindow::onReplaceReplyClicked() {
 }
 
 void ChatWindow::onPauseClicked() {
-    auto& v = Module1::programState();
+    const bool talkativeOn = zv::programState().talkativeOn;
+    bool& paused = zv::chat::chatTurn().conversation().idleTalkPaused;
     MainWindow& main = mainWindow();
-    if (!v.idleTalkPaused) {
+    if (!paused) {
         if (zv::chat::MainChatControls* controls = zv::chat::mainChatControls()) pausePicture->setPixmap(controls->pausedPicture);
-        if (v.talkativeOn) main.idleTalkTimer->setEnabled(false);
-        v.idleTalkPaused = true;
+        if (talkativeOn) main.idleTalkTimer->setEnabled(false);
+        paused = true;
     } else {
         pausePicture->clear();
         pausePicture->setText(kPauseCaption);
-        if (v.talkativeOn) main.idleTalkTimer->setEnabled(true);
-        v.idleTalkPaused = false;
+        if (talkativeOn) main.idleTalkTimer->setEnabled(true);
+        paused = false;
     }
 }

@@ -15,14 +15,15 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
-#include "startup/module1.h"
-#include "startup/settings_file.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -86,7 +87,7 @@ void addFour(std::vector<Placement>& table, const std::string& prefix, QWidget* 
 // A picture of the skin: a plain file name in the Skins folder, never a path.
 QImage skinPicture(const std::string& name) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    const std::string path = Module1::dataPath("Skins\\" + name);
+    const std::string path = zv::dataPath("Skins\\" + name);
     QImage image(QString::fromStdString(path));
     if (image.isNull()) ZV_RAISE(kErrInvalidPicture, "Invalid picture: " + name);
     return image;
@@ -100,12 +101,12 @@ void setBackground(QWidget* window, const QImage& picture) {
 }
 
 std::string skinPath(const std::string& name) {
-    return zv::isSafeFileName(name) ? Module1::dataPath("Skins\\" + name + ".skn") : std::string();
+    return zv::isSafeFileName(name) ? zv::dataPath("Skins\\" + name + ".skn") : std::string();
 }
 
 // The first file the Skins folder lists for "*.skn*", for the fall-back run.
 std::string firstSkinFile() {
-    std::string folder = Module1::dataPath("Skins");
+    std::string folder = zv::dataPath("Skins");
     std::error_code ec;
     std::vector<std::string> files;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
@@ -205,25 +206,25 @@ void ScenesPanel::paintEvent(QPaintEvent* event) {
 }
 
 void ScenesPanel::onLoad() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     using zv::quietly;
     quietly([this] {
         sceneList->clear();
         for (const char* folder : {"3DMedia\\Scenes", "Scenes"})
-            for (const std::string& name : Module1::listedNames(folder, ".scn")) sceneList->addItem(zv::toQt(name));
+            for (const std::string& name : zv::listedNames(folder, ".scn")) sceneList->addItem(zv::toQt(name));
     });
     quietly([&v] {
-        std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
+        std::string settings = zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"));
         if (auto scene = zv::settingsValue(settings, "SceneUI=")) v.currentSceneName = *scene;
     });
     quietly([&v] {
         std::string text;
         if (zv::isSafeFileName(v.currentSceneName) &&
-            zv::readWholeFile(Module1::dataPath("Scenes\\" + v.currentSceneName + ".scn"), text))
-            v.currentSceneText = text;
+            zv::readWholeFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), text))
+            zv::currentScene().text = text;
     });
-    quietly([this, &v] {
-        const std::string& scene = v.currentSceneText;
+    quietly([this] {
+        const std::string& scene = zv::currentScene().text;
         alternatePictureCheck->setEnabled(scene.find("NI=") != std::string::npos || scene.find("TP=") != std::string::npos);
     });
     quietly([this, &v] { sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
@@ -231,7 +232,7 @@ void ScenesPanel::onLoad() {
     quietly([this] {
         skinNames.assign(1, std::string());
         int count = 0;
-        for (const std::string& name : Module1::listedNames("Skins", ".skn")) {
+        for (const std::string& name : zv::listedNames("Skins", ".skn")) {
             if (name.find(',') != std::string::npos) continue;
             skinNames.resize(count + 1);
             skinNames[count] = name;
@@ -243,38 +244,38 @@ void ScenesPanel::onLoad() {
 }
 
 void ScenesPanel::onSceneChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     QListWidgetItem* item = zv::chosenItem(sceneList);
     if (!item) return;
-    v.selectedSceneRow = sceneList->row(item);
+    selectedSceneRow = sceneList->row(item);
     v.currentSceneName = zv::fromQt(item->text());
     loadChosenScene();
 }
 
 void ScenesPanel::loadChosenScene() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     if (!v.startupDone) return;
     triggerWordsCheck->setChecked(false);
-    Module1::loadScene();
+    zv::loadScene();
     std::string text;
     const std::string path =
-        zv::isSafeFileName(v.currentSceneName) ? Module1::dataPath("Scenes\\" + v.currentSceneName + ".scn") : "";
+        zv::isSafeFileName(v.currentSceneName) ? zv::dataPath("Scenes\\" + v.currentSceneName + ".scn") : "";
     if (path.empty() || !zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + v.currentSceneName);
-    v.currentSceneText = text;
+    zv::currentScene().text = text;
     const bool trigger = text.find("NI=") != std::string::npos || text.find("TP=") != std::string::npos;
     triggerWordsCheck->setEnabled(trigger);
     if (trigger) triggerWordsCheck->setChecked(true);
 }
 
-void ScenesPanel::onTriggerWordsToggled() { Module1::programState().triggerWordsOn = triggerWordsCheck->isChecked(); }
+void ScenesPanel::onTriggerWordsToggled() { zv::programState().triggerWordsOn = triggerWordsCheck->isChecked(); }
 
 void ScenesPanel::onSceneSoundsToggled() {
     // Unticked, scene sounds stop being started; the named sound channels are not touched.
-    Module1::programState().sceneSoundsOn = sceneSoundsCheck->isChecked();
+    zv::programState().sceneSoundsOn = sceneSoundsCheck->isChecked();
 }
 
 void ScenesPanel::onSkinChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.chosenSkinName = zv::fromQt(skinChooser->currentText());
     applySkin(v.chosenSkinName);
     zv::sizeMainWindow(windowSizeSlider->value());
@@ -292,7 +293,7 @@ void ScenesPanel::onSkinSliderReleased() {
 }
 
 void ScenesPanel::onWindowSizeChanged() {
-    if (!Module1::programState().startupDone) return;
+    if (!zv::programState().startupDone) return;
     MainWindow& main = mainWindow();
     const double screen = screenHeight();
     if (screen > 0 && main.frameGeometry().height() > screen) {
@@ -305,7 +306,7 @@ void ScenesPanel::onWindowSizeChanged() {
 
 void ScenesPanel::onWindowSizeReleased() {
     zv::placeScenePicture();
-    Module1::loadScene();
+    zv::loadScene();
 }
 
 void ScenesPanel::onVolumeChanged() {
@@ -332,7 +333,7 @@ void ScenesPanel::applySkin(const std::string& skinName) {
 bool ScenesPanel::applySkinFile(const std::string& path) {
     std::string skin;
     if (path.empty() || !zv::readWholeFile(path, skin)) return false;
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
     auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "ChooseSkin", statement); };
@@ -340,8 +341,8 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
     zv::quietly([&v] {
         std::string scene;
         if (zv::isSafeFileName(v.currentSceneName))
-            zv::readWholeFile(Module1::dataPath("Scenes\\" + v.currentSceneName + ".scn"), scene);
-        v.currentSceneText = scene;
+            zv::readWholeFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), scene);
+        zv::currentScene().text = scene;
     });
     step([&] {
         if (auto name = zv::skinValue(skin, "Skin=")) v.currentSkinName = *name;
@@ -350,7 +351,7 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
         // The hue the scene asks for; shifting the pictures' hue is left to the hue control.
         hueSlider->setValue(0);
         skinHue = 0;
-        if (auto hue = zv::sceneValue(v.currentSceneText, "SkinHue=")) {
+        if (auto hue = zv::sceneValue(zv::currentScene().text, "SkinHue=")) {
             hueSlider->setValue(zv::skinWhole16(*hue));
             skinHue = hueSlider->value();
         }
@@ -560,7 +561,7 @@ void ScenesPanel::applyConsoleKeys(const std::string& skin) {
 }
 
 void ScenesPanel::refitSkinToWindowSize() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     MainWindow& main = mainWindow();
     std::string skin;
     const std::string path = skinPath(v.chosenSkinName);

@@ -44,6 +44,8 @@ public:
     // The current skin's window pictures (empty when the skin has none) and the hue they carry.
     std::string mainWindowImageFile, chatWindowImageFile, panelImageFile, consoleBorderImageFile;
     int skinHue = 0;
+    // The row of the scene in use in the scene list, as last chosen or found at start.
+    int selectedSceneRow = 0;
 
     void onSceneChosen();
     // Loads the scene named by CurrentSceneName and updates the trigger-word switch.

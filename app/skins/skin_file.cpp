@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/guard.h"
-#include "startup/settings_file.h"
+#include "program/settings_file.h"
 #include "zv/keyvalue.h"
 
 namespace zv {

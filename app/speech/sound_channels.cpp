@@ -1,6 +1,6 @@
 #include "speech/sound_channels.h"
 
-namespace Module1 {
+namespace zv {
 // No channel plays anything until sound playback exists, so there is nothing to stop.
 void stopSound(int16_t) {}
-}  // namespace Module1
+}  // namespace zv

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace Module1 {
+namespace zv {
 // A negative channel closes every channel; 0 to 7 stops that channel.
 void stopSound(int16_t channel);
-}  // namespace Module1
+}  // namespace zv

@@ -8,8 +8,10 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
+#include "startup/startup_load.h"
 #include "zv/files.h"
 
 namespace {
@@ -100,7 +102,7 @@ void IntroWindow::onLoad() {
     });
     zv::quietly([this] {
         std::string text;
-        std::string path = Module1::dataPath("Data\\Intro.dat");
+        std::string path = zv::dataPath("Data\\Intro.dat");
         if (path.empty() || !zv::readWholeFile(path, text)) return;
         QString shown = zv::toQt(text);
         shown.replace("\r\n", "\n");
@@ -108,12 +110,12 @@ void IntroWindow::onLoad() {
     });
 }
 
-void IntroWindow::onDontShowAgainToggled() { Module1::programState().introOn = !dontShowAgainCheck->isChecked(); }
+void IntroWindow::onDontShowAgainToggled() { zv::programState().introOn = !dontShowAgainCheck->isChecked(); }
 
 void IntroWindow::onContinueClicked() {
     // Disabled first: a second click while the program sets up reaches nothing.
     continuePicture->setEnabled(false);
-    Module1::loadAtStartup();
+    zv::loadAtStartup();
     mainWindow().show();
     hide();
 }

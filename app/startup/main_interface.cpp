@@ -8,18 +8,21 @@
 
 #include "3d/module3d.h"
 #include "balls/ball_props.h"
+#include "balls/magic_balls.h"
 #include "chat/chat_road.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
+#include "platform/system_info.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
 #include "startup/main_menus.h"
-#include "startup/module1.h"
 #include "zv/random.h"
 
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }
@@ -98,7 +101,6 @@ MainWindow::MainWindow() : zv::Form(kName) {
 }
 
 void MainWindow::onLoad() {
-    auto& v = Module1::programState();
     QRect inner = contentsRect();
     leadBallSpiral.centreX = nearest16(inner.width() / 2.0);
     leadBallSpiral.centreY = nearest16(inner.height() / 2.0);
@@ -108,8 +110,6 @@ void MainWindow::onLoad() {
     leadBallSpiral.x = leadBallSpiral.centreX + leadBallSpiral.radius * std::cos(radians);
     leadBallSpiral.y = leadBallSpiral.centreY + leadBallSpiral.radius * std::sin(radians);
     for (int i = 1; i <= 5; ++i) ballSpiralSteps[i] = 1;
-    v.ballSpeedX = 1;
-    v.ballSpeedY = 1;
     // The inner height is 500 pixels until the start-up load sizes the window.
     zv::quietly([this] { resize(width(), 500); });
 }
@@ -154,10 +154,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
-    auto& v = Module1::programState();
-    v.ballTargets[1].targetX = nearest16(e.x);
-    v.ballTargets[1].targetY = nearest16(e.y);
-    v.userInterrupted = true;
+    zv::MagicBalls& balls = zv::magicBalls();
+    balls.leadTargetX = nearest16(e.x);
+    balls.leadTargetY = nearest16(e.y);
+    zv::chat::chatTurn().conversation().userInterrupted = true;
 }
 
 void MainWindow::onCloseClicked() {
@@ -182,12 +182,11 @@ void MainWindow::onMenuPressed() {
 
 void MainWindow::onMenuReleased() {
     mainMenu().popUp();
-    auto& v = Module1::programState();
-    if (talkingHeadWindowVisible() && !v.fullscreenOn) {
+    if (talkingHeadWindowVisible() && !fullscreenOn_) {
         Module3D::threeDState().renderLoopOn = true;
         Module3D::runRenderLoop();
     }
-    if (dreamViewWindowVisible() && !v.fullscreenOn) {
+    if (dreamViewWindowVisible() && !fullscreenOn_) {
         Module3D::threeDState().renderLoopOn = true;
         Module3D::runRenderLoop();
     }
@@ -209,12 +208,12 @@ void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
 void MainWindow::showReply() { zv::chat::chatTurn().speakReply(); }
 
 void MainWindow::prepareVoices() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     if (v.runNumber.number && *v.runNumber.number == 1) {
-        bool five = Module1::systemVersion().find("6.") != std::string::npos;
-        v.characterSpeechInterface = v.userSpeechInterface = five ? 5 : 4;
+        bool five = zv::systemVersion().find("6.") != std::string::npos;
+        v.characterVoice.speechInterface = v.userVoice.speechInterface = five ? 5 : 4;
     }
-    v.currentSpeaker = v.characterName;
+    zv::chat::chatTurn().conversation().currentSpeaker = v.characterName;
 }
 
 void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }
@@ -222,13 +221,14 @@ void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }
 void MainWindow::onIdleTalkTick() { zv::chat::chatTurn().onIdleTalkTick(); }
 
 void MainWindow::onUnload(int16_t& cancel) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    zv::chat::Conversation& talk = zv::chat::chatTurn().conversation();
     if (exitScriptTimer->enabled()) {
         cancel = 0;
         // Ending now must not lose what the script was still to save.
-        for (zv::ExitAction save : zv::savesStillPending(v.exitScriptTicks)) {
-            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { Module1::savePersonality(); });
-            if (save == zv::ExitAction::SaveSettings) zv::quietly([] { Module1::saveSettings(); });
+        for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) {
+            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { zv::savePersonality(); });
+            if (save == zv::ExitAction::SaveSettings) zv::quietly([] { zv::saveSettings(); });
         }
         zv::endProgram(0);
         return;
@@ -239,29 +239,28 @@ void MainWindow::onUnload(int16_t& cancel) {
     v.shuttingDown = true;
     cancel = 1;
     step([] { zv::engine().StopDT3Parse(); });
-    v.userInterrupted = true;
+    talk.userInterrupted = true;
     step([this] { idleTalkTimer->setEnabled(false); });
     step([] { zv::engine().ForceReturn(); });
-    step([] { Module1::stopSound(-1); });
-    step([&v] { v.currentReply = zv::farewellLine(zv::farewellRow(zv::randomUnit()), v.userName); });
-    step([this, &v] { repliesBox->setPlainText(zv::toQt(v.currentReply)); });
-    step([&v] { chatWindow().repliesBox->setPlainText(zv::toQt(v.currentReply)); });
-    v.currentSpeaker = v.talkativeOn ? "User" : "Zuva";
+    step([] { zv::stopSound(-1); });
+    step([&] { talk.currentReply = zv::farewellLine(zv::farewellRow(zv::randomUnit()), v.userName); });
+    step([this, &talk] { repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
+    step([&talk] { chatWindow().repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
+    talk.currentSpeaker = v.talkativeOn ? "User" : "Zuva";
     step([this] { showReply(); });
     exitScriptTimer->setEnabled(true);
 }
 
 void MainWindow::onExitScriptTick() {
-    auto& v = Module1::programState();
-    ++v.exitScriptTicks;
-    for (const zv::ExitStep& step : zv::exitScriptTick(v.exitScriptTicks)) {
+    ++exitScriptTicks_;
+    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) {
         zv::quietly([&] {
             switch (step.action) {
                 case zv::ExitAction::MainStatus: inputBox->setPlainText(zv::toQt(step.text)); break;
                 case zv::ExitAction::ChatStatus: chatWindow().inputBox->setPlainText(zv::toQt(step.text)); break;
-                case zv::ExitAction::SavePersonality: Module1::savePersonality(); break;
-                case zv::ExitAction::SaveSettings: Module1::saveSettings(); break;
-                case zv::ExitAction::StopSounds: Module1::stopSound(-1); break;
+                case zv::ExitAction::SavePersonality: zv::savePersonality(); break;
+                case zv::ExitAction::SaveSettings: zv::saveSettings(); break;
+                case zv::ExitAction::StopSounds: zv::stopSound(-1); break;
                 case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
             }
         });

@@ -66,6 +66,10 @@ public:
     // Prepares both speakers' voices.
     void prepareVoices();
 
+    // The chat runs full screen: the 3D views stay still under the menu.
+    bool fullscreenOn() const { return fullscreenOn_; }
+    void setFullscreenOn(bool on) { fullscreenOn_ = on; }
+
     // The layout used until a skin places the controls.
     void applyBuiltInLayout();
     // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
@@ -80,6 +84,8 @@ protected:
 
 private:
     bool shownBefore_ = false;  // the first showing centres the window on the screen
+    bool fullscreenOn_ = false;
+    int exitScriptTicks_ = 0;  // ticks of the exit script so far
 };
 
 MainWindow& mainWindow();

@@ -7,13 +7,14 @@
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "personality/tuning_windows.h"
+#include "platform/browser.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "program/program_state.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 #include "startup/options.h"
 
 namespace {
@@ -96,11 +97,11 @@ public:
     void load3DScene() override { windowNotAvailable("The 3D view"); }
     void initFullscreen3d() override { fullscreenNotAvailable(); }
     void loadFullScene() override { fullscreenNotAvailable(); }
-    void openBrowser(const std::string& target) override { Module1::openInBrowser(target); }
+    void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }
 
 private:
     static void fullscreenNotAvailable() {
-        Module1::programState().fullscreenOn = false;
+        mainWindow().setFullscreenOn(false);
         windowNotAvailable("Full-screen chat");
     }
 };
@@ -154,10 +155,9 @@ void MainMenu::runItem(const std::string& caption) {
 void MainMenu::onOptionsChosen() { services().show("POptions"); }
 
 void MainMenu::onFullscreenChosen() {
-    auto& v = Module1::programState();
     Module3D::threeDState().renderLoopOn = false;
-    v.fullscreenOn = true;
-    if (v.hideFullscreenInfo) {
+    mainWindow().setFullscreenOn(true);
+    if (zv::programState().hideFullscreenInfo) {
         if (Module3D::threeDState().engineReady) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
@@ -170,7 +170,7 @@ void MainMenu::onAwarenessChosen() { services().show("Awareness"); }
 void MainMenu::onNewsChosen() { services().show("ZuvaNews"); }
 
 void MainMenu::onRoom3dChosen() {
-    if (!Module1::programState().startupDone) return;
+    if (!zv::programState().startupDone) return;
     auto& d = Module3D::threeDState();
     services().show("Zuva3D");
     d.viewToStart = "zuva3d";
@@ -179,7 +179,7 @@ void MainMenu::onRoom3dChosen() {
 }
 
 void MainMenu::onTalkingHead3dChosen() {
-    if (!Module1::programState().startupDone) return;
+    if (!zv::programState().startupDone) return;
     auto& d = Module3D::threeDState();
     services().show("Options3D", "Main3d");
     services().show("Main3d");
@@ -194,7 +194,7 @@ void MainMenu::onChoosePersonalityChosen() { services().show("LoadPersonality");
 void MainMenu::onNewPersonalityChosen() { services().show("NewPers"); }
 
 void MainMenu::onDreamPortalChosen() {
-    if (!Module1::programState().startupDone) return;
+    if (!zv::programState().startupDone) return;
     auto& d = Module3D::threeDState();
     zv::showMessage("ZuvaLand v1.01");
     services().show("SubMind");

@@ -4,6 +4,8 @@
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
+#include "chat/chat_road.h"
+#include "personality/personality_state.h"
 #include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -11,11 +13,12 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "platform/speech_voices.h"
+#include "platform/system_info.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
-#include "startup/module1.h"
-#include "startup/settings_file.h"
 
 namespace zv {
 
@@ -67,7 +70,7 @@ OptionsWindow::FontChooser& OptionsWindow::fontChooser() {
 }
 
 std::function<int16_t()>& OptionsWindow::processorCount() {
-    static std::function<int16_t()> count = [] { return Module1::countProcessors(); };
+    static std::function<int16_t()> count = [] { return zv::countProcessors(); };
     return count;
 }
 
@@ -200,7 +203,7 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
 }
 
 void OptionsWindow::onLoad() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     using zv::quietly;
     quietly([this] {
         for (const zv::SpeechVoice& voice : zv::listSpeechVoices()) characterVoiceChooser->addItem(zv::toQt(voice.name));
@@ -214,7 +217,7 @@ void OptionsWindow::onLoad() {
             zv::showMessage("No Speech Engines Found! Please Install SAPI4 or SAPI5 voices!", zv::MessageButtons::Ok, "Error!!",
                        zv::MessageIcon::Critical);
     });
-    quietly([&] { memorySizeLabel->setText(QString::number(v.memoryText.size() / 1000)); });
+    quietly([this] { memorySizeLabel->setText(QString::number(zv::personalityTexts().memoryText.size() / 1000)); });
     quietly([&] {
         if (zv::numberValue(v.learningSetting) == 1.0) learningCheck->setChecked(true);
     });
@@ -229,7 +232,7 @@ void OptionsWindow::onLoad() {
         if (v.selfTalkOn) selfTalkCheck->setChecked(true);
     });
     quietly([&] { chatWithUserVoiceCheck->setChecked(v.userVoiceOn); });
-    quietly([&] { noVoicesCheck->setChecked(v.textOnly); });
+    quietly([this] { noVoicesCheck->setChecked(textOnly_); });
     quietly([&] { userNameBox->setText(zv::toQt(v.userName)); });
     quietly([&] { characterNameBox->setText(zv::toQt(v.characterName)); });
     quietly([&] { secondsBetweenCommentsBox->setText(zv::toQt(v.secondsBetweenComments)); });
@@ -248,24 +251,24 @@ void OptionsWindow::onLoad() {
 
 void OptionsWindow::onUnload(int16_t& cancel) {
     // The window keeps its state between showings; only the exit lets it go.
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     if (v.shuttingDown) return;
     cancel = 1;
     if (v.talkativeOn) mainWindow().idleTalkTimer->setEnabled(true);
     hide();
 }
 
-void OptionsWindow::onChatWithUserVoiceToggled() { Module1::programState().userVoiceOn = chatWithUserVoiceCheck->isChecked(); }
-void OptionsWindow::onNoVoicesToggled() { Module1::programState().textOnly = noVoicesCheck->isChecked(); }
+void OptionsWindow::onChatWithUserVoiceToggled() { zv::programState().userVoiceOn = chatWithUserVoiceCheck->isChecked(); }
+void OptionsWindow::onNoVoicesToggled() { textOnly_ = noVoicesCheck->isChecked(); }
 
 void OptionsWindow::onSensorBoardToggled() {
     // The sensor board's tick counter belongs to the scene animation, which is not part of this
     // version; the switch itself is kept.
-    Module1::programState().sensorBoardOn = sensorBoardCheck->isChecked();
+    sensorBoardOn_ = sensorBoardCheck->isChecked();
 }
 
 void OptionsWindow::onLearningToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     const bool on = learningCheck->isChecked();
     v.learningSetting = on ? "1" : "0";
     if (!v.engineInUse) return;
@@ -274,30 +277,31 @@ void OptionsWindow::onLearningToggled() {
 }
 
 void OptionsWindow::onTalkativeToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    std::string& speaker = zv::chat::chatTurn().conversation().currentSpeaker;
     MainWindow& main = mainWindow();
     if (talkativeCheck->isChecked()) {
         v.talkativeOn = true;
         main.idleTalkTimer->setEnabled(true);
         if (v.selfTalkOn) {
             zv::engine().LearningDisable();
-            if (v.currentSpeaker == "User") v.currentSpeaker = "Zuva";
-            else if (v.currentSpeaker == "Zuva") v.currentSpeaker = "User";
+            if (speaker == "User") speaker = "Zuva";
+            else if (speaker == "Zuva") speaker = "User";
         } else {
-            v.currentSpeaker = "User";
+            speaker = "User";
         }
         selfTalkCheck->setEnabled(true);
     } else {
         v.talkativeOn = false;
         main.idleTalkTimer->setEnabled(false);
-        v.currentSpeaker = "Zuva";
+        speaker = "Zuva";
         v.selfTalkOn = false;
         selfTalkCheck->setEnabled(false);
     }
 }
 
 void OptionsWindow::onSelfTalkToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     if (selfTalkCheck->isChecked()) {
         v.selfTalkOn = true;
         zv::engine().LearningDisable();
@@ -322,33 +326,33 @@ void OptionsWindow::onMultiThreadingToggled() {
 }
 
 void OptionsWindow::onSuggestibleToggled() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.suggestibleOn = suggestibleCheck->isChecked();
     if (v.suggestibleOn) zv::engine().SuggestibleOn();
     else zv::engine().SuggestibleOff();
 }
 
-void OptionsWindow::onTeachingToggled() { Module1::programState().askAboutUnknownWordsOn = teachingCheck->isChecked(); }
+void OptionsWindow::onTeachingToggled() { zv::programState().askAboutUnknownWordsOn = teachingCheck->isChecked(); }
 
 void OptionsWindow::onCharacterVoiceChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     zv::VoiceChoice choice = zv::voiceChoice(characterVoiceChooser->currentIndex(), speechInterface4ModeCount());
-    v.characterSpeechInterface = choice.version;
+    v.characterVoice.speechInterface = choice.version;
     if (choice.version == 4) {
-        v.characterVoiceModeV4 = choice.number;
+        v.characterVoice.modeV4 = choice.number;
         v.defaultCharacterVoiceModeV4 = std::to_string(choice.number);
     } else {
-        v.characterVoicePositionV5 = choice.number;
+        v.characterVoice.positionV5 = choice.number;
         v.defaultCharacterVoicePositionV5 = std::to_string(choice.number);
     }
 }
 
 void OptionsWindow::onUserVoiceChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     zv::VoiceChoice choice = zv::voiceChoice(userVoiceChooser->currentIndex(), speechInterface4ModeCount());
-    v.userSpeechInterface = choice.version;
-    if (choice.version == 4) v.userVoiceModeV4 = choice.number;
-    else v.userVoicePositionV5 = choice.number;
+    v.userVoice.speechInterface = choice.version;
+    if (choice.version == 4) v.userVoice.modeV4 = choice.number;
+    else v.userVoice.positionV5 = choice.number;
 }
 
 void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox) {
@@ -377,18 +381,18 @@ void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chat
 void OptionsWindow::onCharacterFontClicked() { chooseChatFont(mainWindow().repliesBox, chatWindow().repliesBox); }
 void OptionsWindow::onUserFontClicked() { chooseChatFont(mainWindow().inputBox, chatWindow().inputBox); }
 
-void OptionsWindow::onOneReplyChosen() { Module1::programState().replyMode = "1"; }
-void OptionsWindow::onTwoRepliesChosen() { Module1::programState().replyMode = "2"; }
-void OptionsWindow::onRandomRepliesChosen() { Module1::programState().replyMode = "R"; }
+void OptionsWindow::onOneReplyChosen() { zv::programState().replyMode = "1"; }
+void OptionsWindow::onTwoRepliesChosen() { zv::programState().replyMode = "2"; }
+void OptionsWindow::onRandomRepliesChosen() { zv::programState().replyMode = "R"; }
 
 void OptionsWindow::onShortMemoryChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.memoryPriority = "Short";
     if (v.engineInUse) zv::engine().SetMemoryType("shrt");
 }
 
 void OptionsWindow::onLongMemoryChosen() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.memoryPriority = "Long";
     if (v.engineInUse) zv::engine().SetMemoryType("long");
 }
@@ -403,13 +407,13 @@ void OptionsWindow::onSuggestibleHelpClicked() {
 }
 
 void OptionsWindow::onCharacterNameChanged() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.characterName = zv::fromQt(characterNameBox->text());
     if (v.engineInUse) zv::engine().SetBotsName(v.characterName.c_str());
 }
 
 void OptionsWindow::onUserNameChanged() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.userName = zv::fromQt(userNameBox->text());
     if (v.engineInUse) zv::engine().SetUsersName(v.userName.c_str());
 }
@@ -417,11 +421,11 @@ void OptionsWindow::onUserNameChanged() {
 void OptionsWindow::onSecondsBetweenCommentsChanged() {
     const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(secondsBetweenCommentsBox->text()), 8);
     if (entry.replacementText) secondsBetweenCommentsBox->setText(zv::toQt(*entry.replacementText));
-    Module1::programState().secondsBetweenComments = std::to_string(entry.value);
+    zv::programState().secondsBetweenComments = std::to_string(entry.value);
 }
 
 void OptionsWindow::onQuestionFrequencyChanged() {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     int16_t questions = static_cast<int16_t>(questionFrequencySlider->value());
     v.questionFrequency = std::to_string(questions);
     if (v.engineInUse) zv::engine().ChangeQuestionFrequencyValue(&questions);

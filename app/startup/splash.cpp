@@ -9,11 +9,13 @@
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "skins/chat_window.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
-#include "startup/settings_file.h"
+#include "startup/startup_load.h"
 
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 
@@ -72,8 +74,8 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
 }
 
 void SplashWindow::onLoad() {
-    auto& v = Module1::programState();
-    v.documentsFolder = SpecialFolders::specialFolderPath(zv::kDocumentsFolderNumber);
+    auto& v = zv::programState();
+    v.documentsFolder = zv::specialFolder(zv::kDocumentsFolderNumber);
     v.dataFolder = zv::dataRootUnder(v.documentsFolder);
     // A new data folder gets the bundled defaults; no file the user has is ever replaced.
     zv::quietly([&] {
@@ -88,7 +90,7 @@ void SplashWindow::onLoad() {
             move(screen->availableGeometry().center() - rect().center());
     });
     zv::quietly([&] {
-        std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
+        std::string settings = zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"));
         v.runNumber = zv::readRunNumber(settings);
         if (v.runNumber.keyFound) runNumberLabel->setText("Run Number " + zv::toQt(v.runNumber.text));
     });
@@ -121,15 +123,15 @@ void SplashWindow::onStartHoverTick() {
 }
 
 void SplashWindow::onStartClicked() {
-    auto& v = Module1::programState();
-    std::string settings = zv::readSettingsFile(Module1::dataPath("Data\\Settings.dat"));
+    auto& v = zv::programState();
+    std::string settings = zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"));
     zv::applyIntroSwitch(settings, v.introOn);
     if (v.introOn) {
         introWindow().show();
         hide();
         return;
     }
-    Module1::loadAtStartup();
+    zv::loadAtStartup();
     mainWindow().show();
     hide();
 }

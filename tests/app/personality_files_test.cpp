@@ -22,14 +22,14 @@ class PersonalityFiles : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        auto& v = Module1::programState();
+        auto& v = zv::programState();
         v.personalityName = "Ada";
         v.engineInUse = true;
     }
     // Loads the personality from the memory text as the start-up loader does: the copy first.
     void loadFrom(std::string memoryText) {
-        Module1::programState().memoryText = memoryText;
-        Module1::loadPersonality(memoryText);
+        zv::personalityTexts().memoryText = memoryText;
+        zv::loadPersonality(memoryText);
     }
     // The memory file's statements: its non-empty lines without the end marker, in order.
     static std::vector<std::string> statements(const std::string& memoryFile) {
@@ -45,12 +45,12 @@ protected:
         return lines;
     }
     bool reportedBy(const std::string& procedure) const {
-        return shownText("Location: QUELLISA.Module1." + procedure + "\r\n");
+        return shownText("Location: QUELLISA.PersonalityFiles." + procedure + "\r\n");
     }
     int reportsBy(const std::string& procedure) const {
         int reports = 0;
         for (const auto& shown : presenter().shown)
-            reports += shown.text.find("Location: QUELLISA.Module1." + procedure + "\r\n") != std::string::npos;
+            reports += shown.text.find("Location: QUELLISA.PersonalityFiles." + procedure + "\r\n") != std::string::npos;
         return reports;
     }
 };
@@ -83,7 +83,7 @@ TEST_F(PersonalityFiles, TheEngineGetsTheMemoryWithoutLoneCountsOfOneRunsOfLineE
         SCOPED_TRACE(c.name);
         engine.calls.clear();
         std::string text = c.file;
-        Module1::loadPersonality(text);
+        zv::loadPersonality(text);
         EXPECT_EQ(engine.argsOf("LoadMemory"), "\"" + c.handed + "\"");
         EXPECT_EQ(text, c.handed);  // the caller's text is what the engine got
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%sun{|moon|\r\n\"");
@@ -109,8 +109,9 @@ TEST_F(PersonalityFiles, TheBotLevelCountsThousandsOfTheTidiedText) {
 }
 
 TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInUse) {
-    auto& v = Module1::programState();
-    v.relatedWordsText = "%tea{|cup|\r\n";
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
+    texts.relatedWordsText = "%tea{|cup|\r\n";
     std::filesystem::create_directories(dataRoot / "Personalities/Ada.dt2");  // a folder is no file
     for (const char* name : {"Ada", "Nobody", "..\\Ada"}) {
         SCOPED_TRACE(name);
@@ -119,14 +120,14 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
         engine.calls.clear();
         loadFrom("Hello.\r\n");
         EXPECT_TRUE(presenter().showed("Personaltie's DT2 File is missing!"));
-        EXPECT_EQ(v.relatedWordsText, "%tea{|cup|\r\n");
+        EXPECT_EQ(texts.relatedWordsText, "%tea{|cup|\r\n");
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");
         EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Hello.\r\n\"");  // the load goes on
     }
     // The next save writes them under the name now in use.
     v.personalityName = "Bea";
-    engine.outputs["GetDT2String"] = v.relatedWordsText;
-    Module1::savePersonality();
+    engine.outputs["GetDT2String"] = texts.relatedWordsText;
+    zv::savePersonality();
     EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
 }
 
@@ -134,11 +135,12 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
 // their place are the previous personality's, and writing them would lose the user's file. The
 // next personality whose related words are read (or really missing) is saved as usual.
 TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsLoaded) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
     const std::filesystem::path related = dataRoot / "Personalities/Ada.dt2";
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     write("Personalities/Bea.dt2", "%x{|y|\r\n");
-    v.relatedWordsText = "%tea{|cup|\r\n";
+    texts.relatedWordsText = "%tea{|cup|\r\n";
     engine.outputs["GetDT2String"] = "%tea{|cup|\r\n";
     engine.outputs["GetMemoryString"] = "Hello.\r\n\r\n" + kMarker + "\r\n";
     std::filesystem::permissions(related, std::filesystem::perms::none);
@@ -154,7 +156,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
             SCOPED_TRACE(save);
             presenter().shown.clear();
             std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
-            Module1::savePersonality();
+            zv::savePersonality();
             EXPECT_EQ(reportsBy("SavePersonality"), 1);
             EXPECT_TRUE(shownText("Personalities/Ada.dt2 could not be read"));
             EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
@@ -182,7 +184,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
         loadFrom("Hello.\r\n");
         EXPECT_EQ(presenter().showed("Personaltie's DT2 File is missing!"), !c.present);
         presenter().shown.clear();
-        Module1::savePersonality();
+        zv::savePersonality();
         EXPECT_TRUE(presenter().shown.empty());
         EXPECT_EQ(read(std::string("Personalities/") + c.name + ".dt2"), "%tea{|cup|\r\n\r\n");  // the engine's
     }
@@ -190,7 +192,8 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
 }
 
 TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedAsRead) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
     write("Personalities/Ada.dt2", "");
     struct Case {
         const char* name;
@@ -205,15 +208,15 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
                           {"no file: the previous ones stay", false, "", false}};
     for (bool engineInUse : {true, false}) {
         v.engineInUse = engineInUse;
-        v.wordWeightsText = "old-words 1\r\n";
+        texts.wordWeightsText = "old-words 1\r\n";
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (engineInUse ? ", engine in use" : ", engine not in use"));
             std::filesystem::remove(dataRoot / "Personalities/Ada.dt3");
             if (c.present) write("Personalities/Ada.dt3", c.file);
-            const std::string before = v.wordWeightsText;
+            const std::string before = texts.wordWeightsText;
             engine.calls.clear();
             loadFrom("Hello.\r\n");
-            EXPECT_EQ(v.wordWeightsText, c.present ? c.file : before);
+            EXPECT_EQ(texts.wordWeightsText, c.present ? c.file : before);
             EXPECT_EQ(engine.called("LoadDT3"), c.engineGetsThem);
             if (c.engineGetsThem) {
                 EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + c.file + "\"");
@@ -225,39 +228,40 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
     write("Personalities/Ada.dt3", related);
     loadFrom("Hello.\r\n");
     engine.calls.clear();
-    Module1::savePersonality();
+    zv::savePersonality();
     EXPECT_FALSE(engine.called("GetDT3Length"));
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
-    Module1::savePersonality();
+    zv::savePersonality();
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
 }
 
 TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothingIsSaved) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
     v.engineInUse = false;
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     write("Personalities/Ada.dt3", "cat-dog 4\r\n");
     loadFrom("A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n");
     EXPECT_EQ(engine.names(), std::vector<std::string>{"LoadDT3"});
     // The text before the marker less its last line end, then tidied to end in one blank line.
-    EXPECT_EQ(v.loadedMemoryLength, static_cast<int32_t>(std::string("A.\r\n\r\nB.\r\n").size()));
-    EXPECT_EQ(v.memoryText, "A.\r\n\r\nB.\r\n\r\n");
+    EXPECT_EQ(texts.loadedMemoryLength, static_cast<int32_t>(std::string("A.\r\n\r\nB.\r\n").size()));
+    EXPECT_EQ(texts.memoryText, "A.\r\n\r\nB.\r\n\r\n");
     EXPECT_TRUE(presenter().shown.empty());
 
     engine.calls.clear();
     std::filesystem::remove_all(dataRoot / "Personalities");
-    Module1::savePersonality();
+    zv::savePersonality();
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities"));
 
     // A marker with less than a line end before it is reported, and the load still tidies the copy.
     for (const std::string& marked : {kMarker + "\r\nA.", "\n" + kMarker + "\r\nA."}) {
         presenter().shown.clear();
-        v.loadedMemoryLength = 7;
+        texts.loadedMemoryLength = 7;
         loadFrom(marked);
         EXPECT_TRUE(reportedBy("LoadPersonalitySub")) << marked;
-        EXPECT_EQ(v.loadedMemoryLength, 7);
-        EXPECT_EQ(v.memoryText, marked + "\r\n\r\n");
+        EXPECT_EQ(texts.loadedMemoryLength, 7);
+        EXPECT_EQ(texts.memoryText, marked + "\r\n\r\n");
     }
 }
 
@@ -278,11 +282,11 @@ TEST_F(PersonalityFiles, TheMemoryCopyEndsInOneBlankLine) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        auto& v = Module1::programState();
-        v.memoryText = c.copy;
+        auto& texts = zv::personalityTexts();
+        texts.memoryText = c.copy;
         std::string memoryFile = "Hello.\r\n";
-        Module1::loadPersonality(memoryFile);
-        EXPECT_EQ(v.memoryText, c.tidied) << '[' << c.copy << ']';
+        zv::loadPersonality(memoryFile);
+        EXPECT_EQ(texts.memoryText, c.tidied) << '[' << c.copy << ']';
     }
 }
 
@@ -304,7 +308,7 @@ protected:
     std::string loadAndSave() {
         std::string memoryFile = read("Personalities/Ada.mem");
         loadFrom(memoryFile);
-        Module1::savePersonality();
+        zv::savePersonality();
         return read("Personalities/Ada.mem");
     }
     void installBundled() {
@@ -320,7 +324,7 @@ protected:
 TEST_F(PersonalityFilesWithEngine, SavedFilesHaveOneBlankLineBeforeTheMarkerAndRecordsOnConsecutiveLines) {
     zv::engine().LoadMemory("A.\r\n\r\nB.\r\n\r\n");
     zv::engine().LoadDT2("%sun{|moon|\r\n\r\n%tea{|cup|\r\n");
-    Module1::savePersonality();
+    zv::savePersonality();
     const std::string saved = "A.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n";
     EXPECT_EQ(read("Personalities/Ada.mem"), saved);
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n%tea{|cup|\r\n\r\n");
@@ -360,7 +364,7 @@ TEST_F(PersonalityFilesWithEngine, LearntStatementsAreKeptAndTheFileSettles) {
     zv::engine().LearningEnable();
     zv::engine().DeliverMessage("purple kites drift over the quiet harbour");
     zv::engine().LearningDisable();
-    Module1::savePersonality();
+    zv::savePersonality();
     const std::string learnt = read("Personalities/Ada.mem");
     std::vector<std::string> added = statements(learnt);
     const std::vector<std::string> before = statements(bundled);

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "startup/settings_file.h"
+#include "program/settings_file.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;

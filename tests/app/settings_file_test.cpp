@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "startup/settings_file.h"
+#include "program/settings_file.h"
 #include "zv/files.h"
 
 using namespace zv;
@@ -26,7 +26,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::string keyOf(const std::string& line) { return line.substr(0, line.find('=') + 1); }
 
-SettingsValues sampleVariables() {
+SettingsValues sampleValues() {
     SettingsValues v;
     v.currentSceneName = "Garden";
     v.personalityName = "Ada";
@@ -37,8 +37,8 @@ SettingsValues sampleVariables() {
     v.characterName = "Zuva";
     v.secondsBetweenComments = "45";
     v.triggerWordsOn = true;
-    v.characterVoiceModeV4 = 3;
-    v.userSpeechInterface = 5;
+    v.characterVoice.modeV4 = 3;
+    v.userVoice.speechInterface = 5;
     v.replyMode = "R";
     v.userVoiceOn = true;
     v.egoBehaviourOn = true;
@@ -49,13 +49,13 @@ SettingsValues sampleVariables() {
     v.minimumRelevance = "20";
     v.maximumRelevance = "55";
     v.sameWordValue = "12";
-    v.keptTuningValue9 = "3";
+    v.keptTuningValues[4] = "3";
     v.relatedWordValue = "9";
     v.questionFrequency = "33";
     v.independence = "2";
-    v.trivialCategory1Weight = "4";
-    v.trivialCategory2Weight = "2";
-    v.trivialCategory3Weight = "1";
+    v.trivialCategoryWeights[0] = "4";
+    v.trivialCategoryWeights[1] = "2";
+    v.trivialCategoryWeights[2] = "1";
     v.defaultReplies[4] = "Go on.";
     v.defaultQuestionReplies[1] = "Why?";
     v.defaultCharacterVoicePositionV5 = "2";
@@ -90,7 +90,7 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
     EXPECT_EQ(bundled.substr(bundled.size() - 4), "\r\n\r\n");
     EXPECT_EQ(bundled.find('\n'), bundled.find("\r\n") + 1);
     // The writer's keys for a state where every conditional line is present.
-    SettingsValues all = sampleVariables();
+    SettingsValues all = sampleValues();
     all.talkativeOn = true;
     all.keptOrthrusSwitch = all.keptChimeraSwitch = all.keptOuroborusSwitch = true;
     all.libidoBehaviourOn = all.loveBehaviourOn = true;
@@ -144,7 +144,7 @@ TEST(SettingsFile, ConditionalLinesAndSwitchPairs) {
 }
 
 TEST(SettingsFile, WritingTwiceGivesTheSameBytesEndingInAnEmptyLine) {
-    SettingsValues v = sampleVariables();
+    SettingsValues v = sampleValues();
     v.dreamerType = "p";
     std::string once = buildSettingsText(v, {});
     EXPECT_EQ(once, buildSettingsText(v, {}));
@@ -292,7 +292,7 @@ TEST(SettingsFile, ValueRulesOfTheLoader) {
 }
 
 TEST(SettingsFile, WrittenValuesReadBack) {
-    SettingsValues v = sampleVariables();
+    SettingsValues v = sampleValues();
     v.runNumber.number = 4;
     SettingsValues back;
     std::string text = buildSettingsText(v, {});
@@ -304,8 +304,8 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_EQ(back.userName, "Sam");
     EXPECT_EQ(back.secondsBetweenComments, "45");
     EXPECT_EQ(back.triggerWordsOn, true);
-    EXPECT_EQ(back.characterVoiceModeV4, 3);
-    EXPECT_EQ(back.userSpeechInterface, 5);
+    EXPECT_EQ(back.characterVoice.modeV4, 3);
+    EXPECT_EQ(back.userVoice.speechInterface, 5);
     EXPECT_EQ(back.replyMode, "R");
     EXPECT_TRUE(back.userVoiceOn);
     EXPECT_TRUE(back.egoBehaviourOn);
@@ -317,10 +317,10 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_EQ(back.minimumRelevance, "20");
     EXPECT_EQ(back.maximumRelevance, "55");
     EXPECT_EQ(back.sameWordValue, "12");
-    EXPECT_EQ(back.keptTuningValue9, "3");
+    EXPECT_EQ(back.keptTuningValues[4], "3");
     EXPECT_EQ(back.relatedWordValue, "9");
     EXPECT_EQ(back.questionFrequency, "33");
-    EXPECT_EQ(back.trivialCategory1Weight, "4");
+    EXPECT_EQ(back.trivialCategoryWeights[0], "4");
     EXPECT_EQ(back.defaultReplies[4], "Go on.");
     EXPECT_EQ(back.defaultQuestionReplies[1], "Why?");
     EXPECT_EQ(back.defaultCharacterVoicePositionV5, "2");

@@ -11,21 +11,28 @@
 #include <fstream>
 #include <set>
 
+#include "balls/magic_balls.h"
+#include "chat/last_replies.h"
 #include "personality/personality_chooser.h"
+#include "personality/personality_state.h"
 #include "personality/tuning_windows.h"
+#include "platform/browser.h"
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "program/program_state.h"
+#include "program/settings_store.h"
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 #include "startup/options.h"
 #include "startup/splash.h"
+#include "startup/startup_load.h"
 #include "support/permission_override.h"
+#include "support/program_reset.h"
 #include "support/recorders.h"
 #include "zv/files.h"
 
@@ -44,7 +51,7 @@ protected:
     const std::string savedMemory = "Hello there.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n";
 
     void SetUp() override {
-        Module1::resetProgramStateForTests();
+        zvtest::resetProgramForTests();
         presenter().shown.clear();
         presenter().answers.clear();
         programEnds() = 0;
@@ -105,10 +112,11 @@ protected:
     }
 };
 
-int reportsFrom(const std::string& procedure) {
+// Reports located at "<module>.<procedure>".
+int reportsFrom(const std::string& location) {
     int reports = 0;
     for (const auto& shown : presenter().shown)
-        reports += shown.text.find("Location: QUELLISA.Module1." + procedure + "\r\n") != std::string::npos;
+        reports += shown.text.find("Location: QUELLISA." + location + "\r\n") != std::string::npos;
     return reports;
 }
 
@@ -121,7 +129,7 @@ bool shownPart(const std::string& part) {
 // One autosave of the personality, through the chooser's clock.
 void autosaveOnce() {
     PersonalityChooser& chooser = personalityChooser();
-    Module1::programState().minutesSinceAutosave = Module1::programState().autosaveMinutes;
+    chooser.minutesSinceAutosave = zv::programState().autosaveMinutes;
     chooser.onAutosaveTick();
 }
 
@@ -143,7 +151,7 @@ const char* kSettings =
 TEST_F(StartupAndShutdownTest, SplashFixesTheDataFolderAndShowsTheRunCounter) {
     prepare(kSettings);
     SplashWindow& s = splashWindow();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     EXPECT_EQ(v.dataFolder, dataRoot.string() + "/");
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.runNumberLabel->text().toStdString(), "Run Number 7");
@@ -174,7 +182,8 @@ TEST_F(StartupAndShutdownTest, FirstStartInstallsTheDataFolderWithoutTouchingUse
 TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     prepare(kSettings);
     start();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& talk = zv::chat::chatTurn().conversation();
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(splashWindow().isVisible());
     EXPECT_TRUE(scenesPanel().isVisible());
@@ -185,11 +194,10 @@ TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     EXPECT_EQ(v.replyMode, "2");
     EXPECT_TRUE(optionsWindow().twoRepliesOption->isChecked());
     EXPECT_EQ(mainWindow().width(), 800);
-    EXPECT_EQ(v.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, "Zuva");
     EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"");
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
     EXPECT_TRUE(personalityChooser().autosaveTimer->enabled());
-    EXPECT_EQ(v.keptReplyBuffer, std::string(800, ' '));
     EXPECT_FALSE(presenter().showed("Personality file is missing!"));
 }
 
@@ -217,7 +225,7 @@ TEST_F(StartupAndShutdownTest, EngineSetUpOrderOnAFirstRun) {
     EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "30");
     EXPECT_EQ(engine.argsOf("ChangeSameWordValue"), "7");
     EXPECT_TRUE(engine.called("WordWeightsEnable"));
-    EXPECT_EQ(Module1::programState().trivialCategory1Weight, "5");
+    EXPECT_EQ(zv::programState().trivialCategoryWeights[0], "5");
 }
 
 TEST_F(StartupAndShutdownTest, LaterRunsSkipTheFirstRunSteps) {
@@ -226,7 +234,7 @@ TEST_F(StartupAndShutdownTest, LaterRunsSkipTheFirstRunSteps) {
     EXPECT_FALSE(engine.called("ChangeTrivial1Value"));
     EXPECT_FALSE(engine.called("ChangeScopeValue"));
     EXPECT_FALSE(engine.called("LoadLastRawOutMessage"));  // no saved replies
-    EXPECT_EQ(Module1::programState().searchScope, "250");
+    EXPECT_EQ(zv::programState().searchScope, "250");
 }
 
 TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
@@ -244,7 +252,7 @@ TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
         SetUp();
         prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
         start();
-        EXPECT_EQ(Module1::programState().learningSetting, c.setting) << c.line;
+        EXPECT_EQ(zv::programState().learningSetting, c.setting) << c.line;
         EXPECT_TRUE(engine.called(c.call)) << c.line;
         EXPECT_EQ(engine.called(std::string(c.call) == "LearningEnable" ? "LearningDisable" : "LearningEnable"),
                   false)
@@ -257,7 +265,7 @@ TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
 TEST_F(StartupAndShutdownTest, MissingReplyModeMeansTheFirst) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\n");
     start();
-    EXPECT_EQ(Module1::programState().replyMode, "1");
+    EXPECT_EQ(zv::programState().replyMode, "1");
     EXPECT_TRUE(optionsWindow().oneReplyOption->isChecked());
 }
 
@@ -266,7 +274,7 @@ TEST_F(StartupAndShutdownTest, MissingOrUnsafePersonalityIsReportedAndNothingOut
     start();
     EXPECT_TRUE(presenter().showed("Personality file is missing!"));
     EXPECT_TRUE(mainWindow().isVisible());
-    EXPECT_EQ(Module1::programState().memoryText, "");
+    EXPECT_EQ(zv::personalityTexts().memoryText, "");
 }
 
 TEST_F(StartupAndShutdownTest, IntroComesFirstWhenSwitchedOn) {
@@ -278,7 +286,7 @@ TEST_F(StartupAndShutdownTest, IntroComesFirstWhenSwitchedOn) {
     EXPECT_FALSE(engine.called("LoadZuvaSettings"));
     EXPECT_EQ(introWindow().introTextBox->toPlainText().toStdString(), "Welcome!");
     introWindow().dontShowAgainCheck->setChecked(true);
-    EXPECT_FALSE(Module1::programState().introOn);
+    EXPECT_FALSE(zv::programState().introOn);
     introWindow().onContinueClicked();
     EXPECT_TRUE(engine.called("LoadZuvaSettings"));
     EXPECT_TRUE(mainWindow().isVisible());
@@ -291,9 +299,10 @@ TEST_F(StartupAndShutdownTest, CloseSaysGoodbyeThenSavesEverythingAndEnds) {
     MainWindow& main = mainWindow();
     main.exitScriptTimer->setInterval(1000000);  // the test drives the ticks
     main.onCloseClicked();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& talk = zv::chat::chatTurn().conversation();
     EXPECT_TRUE(v.shuttingDown);
-    EXPECT_TRUE(v.userInterrupted);
+    EXPECT_TRUE(talk.userInterrupted);
     EXPECT_TRUE(main.exitScriptTimer->enabled());
     EXPECT_TRUE(engine.called("ForceReturn"));
     EXPECT_TRUE(engine.called("StopDT3Parse"));
@@ -358,10 +367,10 @@ TEST_F(StartupAndShutdownTest, BackgroundPressAimsTheLeadBallAndInterrupts) {
     prepare(kSettings);
     MainWindow& main = mainWindow();
     main.onBackgroundPressed({zv::kRightButton, 120, 80});
-    auto& v = Module1::programState();
-    EXPECT_EQ(v.ballTargets[1].targetX, 120);
-    EXPECT_EQ(v.ballTargets[1].targetY, 80);
-    EXPECT_TRUE(v.userInterrupted);
+    auto& talk = zv::chat::chatTurn().conversation();
+    EXPECT_EQ(zv::magicBalls().leadTargetX, 120);
+    EXPECT_EQ(zv::magicBalls().leadTargetY, 80);
+    EXPECT_TRUE(talk.userInterrupted);
 }
 
 TEST_F(StartupAndShutdownTest, TheBallPictureShapesAllFiveBalls) {
@@ -406,7 +415,7 @@ TEST_F(StartupAndShutdownTest, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAr
         EXPECT_EQ(mainWindow().ballButtons[i]->size(), QSize(46, 46)) << i;
     }
     // The steps after the picture still ran.
-    EXPECT_TRUE(Module1::programState().ballSoundsOn);
+    EXPECT_TRUE(zv::magicBalls().soundsOn);
 }
 
 TEST_F(StartupAndShutdownTest, VolumeIsTheProgramsOwnGain) {
@@ -416,27 +425,27 @@ TEST_F(StartupAndShutdownTest, VolumeIsTheProgramsOwnGain) {
     scenesPanel().volumeSlider->setValue(50);
     EXPECT_EQ(zv::outputGainLeft(), zv::gainForPercent(50));
     EXPECT_EQ(zv::outputGainRight(), zv::gainForPercent(50));
-    Module1::saveSettings();
+    zv::saveSettings();
     EXPECT_NE(read("Data/Settings.dat").find("\r\nMasterVolume=" + std::to_string(zv::gainForPercent(50)) + "\r\n"),
               std::string::npos);
 }
 
 TEST_F(StartupAndShutdownTest, ReplyLogIsSavedWhenLongerThan100Characters) {
     prepare(kSettings);
-    Module1::programState().dataFolder = dataRoot.string() + "/";
+    zv::programState().dataFolder = dataRoot.string() + "/";
     engine.outputs["GetLastRawOutMessages"] = std::string(100, 'a');
-    Module1::saveLastEngineReplies();
+    zv::chat::saveLastEngineReplies();
     EXPECT_FALSE(fs::exists(dataRoot / "Data/LastRawOutMsgs.dat"));
     engine.outputs["GetLastRawOutMessages"] = std::string(101, 'b');
-    Module1::saveLastEngineReplies();
+    zv::chat::saveLastEngineReplies();
     EXPECT_EQ(read("Data/LastRawOutMsgs.dat"), std::string(101, 'b') + "\r\n");
 }
 
 TEST_F(StartupAndShutdownTest, BrowserRefusesOtherAddresses) {
-    Module1::programState().dataFolder = dataRoot.string() + "/";
+    zv::programState().dataFolder = dataRoot.string() + "/";
     for (const char* target : {"file:///etc/passwd", "/etc/passwd", "..\\x.html", "mailto:a@b"}) {
         presenter().shown.clear();
-        Module1::openInBrowser(target);
+        zv::openInBrowser(target, zv::programState().dataFolder);
         ASSERT_EQ(presenter().shown.size(), 1u) << target;
         EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
     }
@@ -453,7 +462,7 @@ TEST_F(StartupAndShutdownTest, SplashShowsAnUnfinishedRunCounterAsEmpty) {
     prepare("Personality=Ada\r\nRunNum=7");
     splashWindow();
     EXPECT_EQ(splashWindow().runNumberLabel->text().toStdString(), "Run Number ");
-    EXPECT_EQ(Module1::programState().runNumber.number, std::optional<int16_t>(0));
+    EXPECT_EQ(zv::programState().runNumber.number, std::optional<int16_t>(0));
 }
 
 TEST_F(StartupAndShutdownTest, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
@@ -467,7 +476,7 @@ TEST_F(StartupAndShutdownTest, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
         SetUp();
         prepare(std::string("Personality=Ada\r\n") + c.line);
         start();
-        EXPECT_EQ(Module1::programState().searchScope, c.scope) << c.line;
+        EXPECT_EQ(zv::programState().searchScope, c.scope) << c.line;
         if (c.engine) EXPECT_EQ(engine.argsOf("ChangeScopeValue"), c.engine) << c.line;
         else EXPECT_FALSE(engine.called("ChangeScopeValue")) << c.line;
         TearDown();
@@ -505,7 +514,7 @@ TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsReported) {
     for (int tick = 1; tick <= 7; ++tick) main.onExitScriptTick();
     int reports = 0;
     for (const auto& shown : presenter().shown)
-        if (shown.text.find("Location: QUELLISA.Module1.SaveSettings") != std::string::npos) ++reports;
+        if (shown.text.find("Location: QUELLISA.SettingsStore.saveSettings") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 2);  // both writes of tick 7
 }
 
@@ -513,12 +522,12 @@ TEST_F(StartupAndShutdownTest, SettingsUnreadableAtStartAreNotOverwritten) {
     prepare(kSettings);
     start();
     // As if the file had been there but could not be read when the program started.
-    Module1::programState().settingsFileUnreadable = true;
+    zv::programState().settingsFileUnreadable = true;
     presenter().shown.clear();
-    Module1::saveSettings();
+    zv::saveSettings();
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
     ASSERT_FALSE(presenter().shown.empty());
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.Module1.SaveSettings"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.SettingsStore.saveSettings"), std::string::npos);
 }
 
 TEST_F(StartupAndShutdownTest, SettingsFileThatCannotBeReadIsMarkedAtStart) {
@@ -526,9 +535,9 @@ TEST_F(StartupAndShutdownTest, SettingsFileThatCannotBeReadIsMarkedAtStart) {
     fs::remove(dataRoot / "Data/Settings.dat");
     fs::create_directories(dataRoot / "Data/Settings.dat");
     splashWindow();
-    Module1::loadAtStartup();
-    EXPECT_TRUE(Module1::programState().settingsFileUnreadable);
-    EXPECT_EQ(Module1::programState().settingsText, "");
+    zv::loadAtStartup();
+    EXPECT_TRUE(zv::programState().settingsFileUnreadable);
+    EXPECT_EQ(zv::programState().settingsText, "");
 }
 
 TEST_F(StartupAndShutdownTest, StoredTextColoursIncludeSystemColours) {
@@ -558,25 +567,26 @@ protected:
     // Starts, autosaves once and closes the program, as a user would.
     void startAutosaveAndClose() {
         start();
-        auto& v = Module1::programState();
+        auto& v = zv::programState();
+        auto& texts = zv::personalityTexts();
         EXPECT_TRUE(mainWindow().isVisible());
         EXPECT_FALSE(presenter().showed("Personality file is missing!"));
         EXPECT_TRUE(shownPart("The memory file of Ada could not be read"));
         EXPECT_EQ(v.personalityName, "Ada");
-        EXPECT_TRUE(v.memoryFileUnreadable);
+        EXPECT_TRUE(texts.memoryFileUnreadable);
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");  // the rest of the personality is in use
 
         presenter().shown.clear();
         autosaveOnce();
-        EXPECT_EQ(reportsFrom("SavePersonality"), 1);
+        EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);
         EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read"));
         EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");  // the related words are still saved
 
         presenter().shown.clear();
         closeTheProgram();
         EXPECT_EQ(programEnds(), 1);
-        EXPECT_EQ(reportsFrom("SavePersonality"), 1);
-        EXPECT_EQ(reportsFrom("SaveSettings"), 0);
+        EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);
+        EXPECT_EQ(reportsFrom("SettingsStore.saveSettings"), 0);
     }
 };
 
@@ -613,8 +623,9 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     write("Personalities/Bea.mem", "Bea speaks.\r\n");
     write("Personalities/Bea.dt2", "{x|y}");
     start();
-    auto& v = Module1::programState();
-    ASSERT_TRUE(v.memoryFileUnreadable);
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
+    ASSERT_TRUE(texts.memoryFileUnreadable);
 
     PersonalityChooser& chooser = personalityChooser();
     ASSERT_EQ(zv::fromQt(chooser.personalityList->item(0)->text()), "Bea");  // a folder is not listed
@@ -622,10 +633,10 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     presenter().shown.clear();
     presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
     chooser.onLoadPersonalityClicked();
-    EXPECT_EQ(reportsFrom("SavePersonality"), 1);  // the save before the load keeps Ada's file
+    EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);  // the save before the load keeps Ada's file
     EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
     EXPECT_EQ(v.personalityName, "Bea");
-    EXPECT_FALSE(v.memoryFileUnreadable);
+    EXPECT_FALSE(texts.memoryFileUnreadable);
 
     presenter().shown.clear();
     autosaveOnce();
@@ -642,17 +653,18 @@ TEST_F(UnreadableMemoryAtStart, AScenesPersonalityLiftsTheMarkOnlyWhenItLoads) {
     write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");
     write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
     start();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
 
     v.currentSceneName = "Night";
-    Module1::loadScene();
+    zv::loadScene();
     EXPECT_EQ(v.personalityName, "Ada");
-    EXPECT_TRUE(v.memoryFileUnreadable);
+    EXPECT_TRUE(texts.memoryFileUnreadable);
 
     v.currentSceneName = "Day";
-    Module1::loadScene();
+    zv::loadScene();
     EXPECT_EQ(v.personalityName, "Bea");
-    EXPECT_FALSE(v.memoryFileUnreadable);
+    EXPECT_FALSE(texts.memoryFileUnreadable);
 }
 
 // A memory file that is really not there is reported as missing, and the memory of the run is
@@ -662,7 +674,7 @@ TEST_F(StartupAndShutdownTest, AMissingMemoryFileIsReportedAndLaterSaved) {
     fs::remove(dataRoot / "Personalities/Ada.mem");
     start();
     EXPECT_TRUE(presenter().showed("Personality file is missing!"));
-    EXPECT_FALSE(Module1::programState().memoryFileUnreadable);
+    EXPECT_FALSE(zv::personalityTexts().memoryFileUnreadable);
     presenter().shown.clear();
     autosaveOnce();
     EXPECT_TRUE(presenter().shown.empty());
@@ -675,12 +687,12 @@ TEST_F(StartupAndShutdownTest, WithoutAPersonalitySavesStayQuiet) {
     prepare("SceneUI=Night\r\nPersonality=Ada\r\n38FirstOver=True\r\n");
     write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");  // Cal has no memory file
     start();
-    ASSERT_EQ(Module1::programState().personalityName, "");
+    ASSERT_EQ(zv::programState().personalityName, "");
     presenter().shown.clear();
     autosaveOnce();
     closeTheProgram();
     EXPECT_EQ(programEnds(), 1);
-    EXPECT_EQ(reportsFrom("SavePersonality"), 0);
+    EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 0);
     for (const char* name : {".mem", ".dt2", ".dt3"})
         EXPECT_FALSE(fs::exists(dataRoot / "Personalities" / name)) << name;
     EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");

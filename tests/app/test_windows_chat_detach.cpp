@@ -108,24 +108,25 @@ TEST_F(ChatDetach, UnloadingTheChatWindowAlsoReattaches) {
 }
 
 TEST_F(ChatDetach, PauseButtonTogglesIdleTalkOnlyWhileTalkative) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& talk = zv::chat::chatTurn().conversation();
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
     v.talkativeOn = true;
     main.idleTalkTimer->setEnabled(true);
     chat.onPauseClicked();
-    EXPECT_TRUE(v.idleTalkPaused);
+    EXPECT_TRUE(talk.idleTalkPaused);
     EXPECT_FALSE(main.idleTalkTimer->enabled());
     EXPECT_FALSE(chat.pausePicture->pixmap().isNull());
     chat.onPauseClicked();
-    EXPECT_FALSE(v.idleTalkPaused);
+    EXPECT_FALSE(talk.idleTalkPaused);
     EXPECT_TRUE(main.idleTalkTimer->enabled());
     EXPECT_TRUE(chat.pausePicture->pixmap().isNull());
 
     v.talkativeOn = false;
     main.idleTalkTimer->setEnabled(false);
     chat.onPauseClicked();
-    EXPECT_TRUE(v.idleTalkPaused);
+    EXPECT_TRUE(talk.idleTalkPaused);
     chat.onPauseClicked();
     EXPECT_FALSE(main.idleTalkTimer->enabled());
 }
@@ -140,7 +141,7 @@ TEST_F(ChatDetach, MinimisingTouchesOnlyTheChatWindow) {
 }
 
 TEST_F(ChatDetach, TheCaptionIsTheCharactersNameAtLoad) {
-    Module1::programState().characterName = "Iris";
+    zv::programState().characterName = "Iris";
     EXPECT_EQ(chatWindow().windowTitle(), "Iris");
 }
 

@@ -43,7 +43,7 @@ TEST_F(IntroWindowTest, WithoutTheFileTheBoxIsEmptyAndContinueStillStartsTheProg
 
 TEST_F(IntroWindowTest, TheBoxDecidesTheNextStart) {
     IntroWindow& w = introWindow();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.introOn = true;
     w.dontShowAgainCheck->setChecked(true);
     EXPECT_FALSE(v.introOn);

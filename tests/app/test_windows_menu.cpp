@@ -10,6 +10,7 @@
 #include "personality/tuning_windows.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
+#include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "startup/options.h"
 #include "windows_fixture.h"
@@ -122,7 +123,7 @@ TEST_F(MainMenuTest, ThreeDItemsWaitForTheGreeting) {
 
 TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
     auto& d = Module3D::threeDState();
-    Module1::programState().startupDone = true;
+    zv::programState().startupDone = true;
 
     // The room builds itself each time while neither the head nor the dream view has started.
     EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
@@ -156,12 +157,12 @@ TEST_F(MainMenuTest, GoFullscreen) {
                  {false, false, "show FullScreenInfo"},
                  {false, true, "show FullScreenInfo"}};
     for (const Case& c : cases) {
-        Module1::programState().hideFullscreenInfo = c.skipInfo;
-        Module1::programState().fullscreenOn = false;
+        zv::programState().hideFullscreenInfo = c.skipInfo;
+        mainWindow().setFullscreenOn(false);
         Module3D::threeDState().engineReady = c.engineReady;
         Module3D::threeDState().renderLoopOn = true;
         EXPECT_EQ(run("Go Fullscreen"), std::vector<std::string>{c.call});
-        EXPECT_TRUE(Module1::programState().fullscreenOn);
+        EXPECT_TRUE(mainWindow().fullscreenOn());
         EXPECT_FALSE(Module3D::threeDState().renderLoopOn);
     }
 }
@@ -178,10 +179,10 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     mainMenu().runItem("Awareness");
     EXPECT_TRUE(shownText("Awareness is not available"));
     presenter().shown.clear();
-    Module1::programState().hideFullscreenInfo = true;
+    zv::programState().hideFullscreenInfo = true;
     mainMenu().runItem("Go Fullscreen");
     EXPECT_EQ(presenter().shown.size(), 1u);
-    EXPECT_FALSE(Module1::programState().fullscreenOn);  // nothing went full screen
+    EXPECT_FALSE(mainWindow().fullscreenOn());  // nothing went full screen
 }
 
 TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {

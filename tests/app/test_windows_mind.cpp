@@ -77,7 +77,7 @@ TEST_F(MindTuning, LoadingAProfileSetsTheValuesTheSlidersTheBoxTheNoteAndTheEngi
     write("Data/Mine.mtd",
           "Profile=Mine:120,60,07,12,01,02,03,04,05,11,44,09,00,Z1,\r\n"
           "MineNoteBegin--A calm mind.--MineNoteEnd\r\n");
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.wordWeightsOn = true;
     MindTuningWindow& w = loaded(true);
     w.loadMindProfile("Mine");
@@ -85,8 +85,8 @@ TEST_F(MindTuning, LoadingAProfileSetsTheValuesTheSlidersTheBoxTheNoteAndTheEngi
     EXPECT_EQ(v.maximumRelevance, "60");
     EXPECT_EQ(v.sameWordValue, "9");  // the twelfth field has the last word
     EXPECT_EQ(v.independence, "12");
-    EXPECT_EQ(v.keptTuningValue5, "1");
-    EXPECT_EQ(v.keptTuningValue9, "5");
+    EXPECT_EQ(v.keptTuningValues[0], "1");
+    EXPECT_EQ(v.keptTuningValues[4], "5");
     EXPECT_EQ(v.relatedWordValue, "11");
     EXPECT_EQ(v.questionFrequency, "44");
     EXPECT_FALSE(v.wordWeightsOn);
@@ -111,12 +111,12 @@ TEST_F(MindTuning, WithoutTheEngineOnlyTheProgramChanges) {
     write("Data/Mine.mtd", "Profile=Mine:30,60,07,00,00,00,00,00,05,11,10,07,01,Z1,\r\n");
     MindTuningWindow& w = loaded(false);
     w.loadMindProfile("Mine");
-    EXPECT_EQ(Module1::programState().minimumRelevance, "30");
+    EXPECT_EQ(zv::programState().minimumRelevance, "30");
     EXPECT_TRUE(engine.calls.empty());
 }
 
 TEST_F(MindTuning, FailuresAreSilentUntilTheGreetingAndReportedAfter) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.minimumRelevance = "25";
     MindTuningWindow& w = loaded(true);
     w.loadMindProfile("Missing");
@@ -144,13 +144,13 @@ TEST_F(MindTuning, AnEmptyOrUnsafeNameLoadsNothing) {
     MindTuningWindow& w = loaded(true);
     w.loadMindProfile("");
     EXPECT_TRUE(engine.calls.empty());
-    Module1::programState().minimumRelevance = "3";
+    zv::programState().minimumRelevance = "3";
     w.loadMindProfile("..\\Data\\x");
-    EXPECT_EQ(Module1::programState().minimumRelevance, "3");
+    EXPECT_EQ(zv::programState().minimumRelevance, "3");
 }
 
 TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.maximumRelevance = "120";
     v.minimumRelevance = "200";
     v.searchScope = "333";
@@ -184,10 +184,10 @@ TEST_F(MindTuning, SecondsBoxAndReturnBox) {
         w.maximumSecondsBox->setText("1");
         w.maximumSecondsBox->setText(c.typed);
         EXPECT_EQ(zv::fromQt(w.maximumSecondsBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(Module1::programState().replyTimeLimitSeconds, c.delay) << c.typed;
+        EXPECT_EQ(zv::programState().replyTimeLimitSeconds, c.delay) << c.typed;
     }
     w.returnImmediatelyCheck->setChecked(false);
-    EXPECT_FALSE(Module1::programState().replyAsSoonAsReady);
+    EXPECT_FALSE(zv::programState().replyAsSoonAsReady);
 }
 
 TEST_F(MindTuning, ListsProfilesAndShowsTheNoteOfTheOneClicked) {
@@ -223,7 +223,7 @@ TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
 
 TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     write("Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n");
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.minimumRelevance = "40";
     v.sameWordValue = "8";
     MindTuningWindow& w = loaded(true);
@@ -264,7 +264,7 @@ TEST_F(MindTuning, ClosingHidesUntilTheExit) {
     w.show();
     EXPECT_FALSE(w.unload());
     EXPECT_FALSE(w.isVisible());
-    Module1::programState().shuttingDown = true;
+    zv::programState().shuttingDown = true;
     EXPECT_TRUE(w.unload());
 }
 

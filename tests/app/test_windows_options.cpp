@@ -46,7 +46,7 @@ TEST_F(OptionsWindowTest, LearningBoxSwitchesTheEngineOnlyWhileItIsInUse) {
         w.learningCheck->setChecked(!c.tick);  // start from the other state
         engine.calls.clear();
         w.learningCheck->setChecked(c.tick);
-        EXPECT_EQ(Module1::programState().learningSetting, c.setting);
+        EXPECT_EQ(zv::programState().learningSetting, c.setting);
         if (c.call) EXPECT_EQ(callNames(), std::vector<std::string>{c.call});
         else EXPECT_TRUE(engine.calls.empty());
         TearDown();
@@ -65,49 +65,49 @@ TEST_F(OptionsWindowTest, TypingANameSendsEveryIntermediateText) {
     for (const auto& c : engine.calls) sent.push_back(c.name + " " + c.args);
     EXPECT_EQ(sent, (std::vector<std::string>{"SetBotsName \"E\"", "SetBotsName \"Ev\"", "SetBotsName \"Eve\"",
                                               "SetUsersName \"B\"", "SetUsersName \"Bo\""}));
-    EXPECT_EQ(Module1::programState().characterName, "Eve");
-    EXPECT_EQ(Module1::programState().userName, "Bo");
+    EXPECT_EQ(zv::programState().characterName, "Eve");
+    EXPECT_EQ(zv::programState().userName, "Bo");
 
     // Before the engine is in use only the program's values change.
-    Module1::programState().engineInUse = false;
+    zv::programState().engineInUse = false;
     engine.calls.clear();
     w.userNameBox->setText("Cy");
-    EXPECT_EQ(Module1::programState().userName, "Cy");
+    EXPECT_EQ(zv::programState().userName, "Cy");
     EXPECT_TRUE(engine.calls.empty());
 }
 
 TEST_F(OptionsWindowTest, QuestionSliderTellsTheEngineOnlyWhileItIsInUseAndOnlyOnAChange) {
     OptionsWindow& w = loaded(false);
     w.questionFrequencySlider->setValue(40);
-    EXPECT_EQ(Module1::programState().questionFrequency, "40");
+    EXPECT_EQ(zv::programState().questionFrequency, "40");
     EXPECT_FALSE(engine.called("ChangeQuestionFrequencyValue"));
 
-    Module1::programState().engineInUse = true;
+    zv::programState().engineInUse = true;
     w.questionFrequencySlider->setValue(55);
     EXPECT_EQ(engine.argsOf("ChangeQuestionFrequencyValue"), "55");
     w.questionFrequencySlider->setValue(55);  // the same value raises no change
     EXPECT_EQ(count("ChangeQuestionFrequencyValue"), 1);
     w.questionFrequencySlider->setValue(300);  // kept within 0 to 99
     EXPECT_EQ(engine.argsOf("ChangeQuestionFrequencyValue"), "99");
-    EXPECT_EQ(Module1::programState().questionFrequency, "99");
+    EXPECT_EQ(zv::programState().questionFrequency, "99");
 }
 
 TEST_F(OptionsWindowTest, MemoryButtonsAndSuggestibleBox) {
     OptionsWindow& w = loaded(true);
     w.longMemoryOption->setChecked(true);
-    EXPECT_EQ(Module1::programState().memoryPriority, "Long");
+    EXPECT_EQ(zv::programState().memoryPriority, "Long");
     EXPECT_EQ(engine.argsOf("SetMemoryType"), "\"long\"");
     w.shortMemoryOption->setChecked(true);
-    EXPECT_EQ(Module1::programState().memoryPriority, "Short");
+    EXPECT_EQ(zv::programState().memoryPriority, "Short");
     EXPECT_EQ(engine.argsOf("SetMemoryType"), "\"shrt\"");
 
     // The suggestible switch reaches the engine whether or not it is in use yet.
-    Module1::programState().engineInUse = false;
+    zv::programState().engineInUse = false;
     engine.calls.clear();
     w.suggestibleCheck->setChecked(true);
     w.suggestibleCheck->setChecked(false);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"SuggestibleOn", "SuggestibleOff"}));
-    EXPECT_FALSE(Module1::programState().suggestibleOn);
+    EXPECT_FALSE(zv::programState().suggestibleOn);
 }
 
 TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
@@ -122,7 +122,7 @@ TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
         w.secondsBetweenCommentsBox->setText("7");
         w.secondsBetweenCommentsBox->setText(c.typed);
         EXPECT_EQ(zv::fromQt(w.secondsBetweenCommentsBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(Module1::programState().secondsBetweenComments, c.value) << c.typed;
+        EXPECT_EQ(zv::programState().secondsBetweenComments, c.value) << c.typed;
     }
     EXPECT_EQ(zv::numberBoxEntry("  ", 8).value, 8);
 }
@@ -146,24 +146,25 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
     emit w.characterVoiceChooser->activated(2);
     w.userVoiceChooser->setCurrentIndex(1);
     emit w.userVoiceChooser->activated(1);
-    auto& v = Module1::programState();
-    EXPECT_EQ(v.characterSpeechInterface, 5);
-    EXPECT_EQ(v.characterVoicePositionV5, 2);
+    auto& v = zv::programState();
+    EXPECT_EQ(v.characterVoice.speechInterface, 5);
+    EXPECT_EQ(v.characterVoice.positionV5, 2);
     EXPECT_EQ(v.defaultCharacterVoicePositionV5, "2");
-    EXPECT_EQ(v.userSpeechInterface, 5);
-    EXPECT_EQ(v.userVoicePositionV5, 1);
+    EXPECT_EQ(v.userVoice.speechInterface, 5);
+    EXPECT_EQ(v.userVoice.positionV5, 1);
 }
 
 TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& talk = zv::chat::chatTurn().conversation();
     OptionsWindow& w = loaded(true);
     EXPECT_FALSE(w.selfTalkCheck->isEnabled());
 
     // Self talk on: ticking "talkative" turns the speaker about and stops the engine learning.
     v.selfTalkOn = true;
-    v.currentSpeaker = "Zuva";
+    talk.currentSpeaker = "Zuva";
     w.talkativeCheck->setChecked(true);
-    EXPECT_EQ(v.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, "User");
     EXPECT_TRUE(engine.called("LearningDisable"));
     EXPECT_TRUE(mainWindow().idleTalkTimer->enabled());
     EXPECT_TRUE(w.selfTalkCheck->isEnabled());
@@ -172,7 +173,7 @@ TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     w.talkativeCheck->setChecked(false);
     EXPECT_FALSE(v.selfTalkOn);
     EXPECT_FALSE(v.talkativeOn);
-    EXPECT_EQ(v.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, "Zuva");
     EXPECT_FALSE(mainWindow().idleTalkTimer->enabled());
     EXPECT_FALSE(w.selfTalkCheck->isEnabled());
     EXPECT_TRUE(w.selfTalkCheck->isChecked());
@@ -182,7 +183,7 @@ TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     EXPECT_TRUE(w.selfTalkCheck->isEnabled());
     EXPECT_TRUE(w.selfTalkCheck->isChecked());
     EXPECT_FALSE(v.selfTalkOn);
-    EXPECT_EQ(v.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, "User");
 
     // Self talk off again brings learning back only when it is switched on.
     engine.calls.clear();
@@ -207,7 +208,8 @@ TEST_F(OptionsWindowTest, MultiThreadingNeedsMoreThanTwoProcessors) {
 }
 
 TEST_F(OptionsWindowTest, LoadingShowsTheProgramValuesAndPassesThemOn) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
     v.learningSetting = "1";
     v.talkativeOn = true;
     v.userVoiceOn = true;
@@ -217,7 +219,7 @@ TEST_F(OptionsWindowTest, LoadingShowsTheProgramValuesAndPassesThemOn) {
     v.replyMode = "R";
     v.questionFrequency = "33";
     v.memoryPriority = "Long";
-    v.memoryText = std::string(4321, 'x');
+    texts.memoryText = std::string(4321, 'x');
     v.engineInUse = true;
     OptionsWindow& w = optionsWindow();
     EXPECT_TRUE(w.learningCheck->isChecked());
@@ -244,7 +246,7 @@ TEST_F(OptionsWindowTest, LoadingShowsTheProgramValuesAndPassesThemOn) {
 }
 
 TEST_F(OptionsWindowTest, ClosingHidesUntilTheExit) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     OptionsWindow& w = loaded(true);
     v.talkativeOn = true;
     w.show();

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "balls/ball_props.h"
+#include "balls/magic_balls.h"
 #include "chat/chat_road.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
@@ -33,7 +34,7 @@ TEST_F(ScenesPanelTest, ListsScenesAndSkinsAsTheFoldersHoldThem) {
     write("Skins/Red,Dark.skn", "");
     write("Data/Settings.dat", "SceneUI=Beach\r\n");
     write("Scenes/Beach.scn", "BG=beach.jpg;NI=night.jpg;");
-    Module1::programState().sceneSoundsOn = true;
+    zv::programState().sceneSoundsOn = true;
     ScenesPanel& w = scenesPanel();
     std::vector<std::string> scenes;
     for (int i = 0; i < w.sceneList->count(); ++i) scenes.push_back(zv::fromQt(w.sceneList->item(i)->text()));
@@ -41,7 +42,7 @@ TEST_F(ScenesPanelTest, ListsScenesAndSkinsAsTheFoldersHoldThem) {
     EXPECT_EQ(w.skinNames, std::vector<std::string>{"Blue"});
     EXPECT_EQ(w.skinChooser->count(), 1);
     EXPECT_EQ(w.skinSlider->maximum(), 2);
-    EXPECT_EQ(Module1::programState().currentSceneName, "Beach");
+    EXPECT_EQ(zv::programState().currentSceneName, "Beach");
     EXPECT_TRUE(w.alternatePictureCheck->isEnabled());
     EXPECT_TRUE(w.sceneSoundsCheck->isChecked());
     EXPECT_EQ(w.windowTitle(), "Scenes");
@@ -50,12 +51,12 @@ TEST_F(ScenesPanelTest, ListsScenesAndSkinsAsTheFoldersHoldThem) {
 TEST_F(ScenesPanelTest, PickingASceneSetsTheTriggerSwitchOnceTheGreetingHasRun) {
     write("Scenes/Night.scn", "BG=a.jpg;TP=t.jpg;TF=3;");
     write("Scenes/Day.scn", "BG=a.jpg;tp=lower.jpg;");
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     ScenesPanel& w = scenesPanel();
     ASSERT_EQ(w.sceneList->count(), 2);  // Day, Night
     w.sceneList->setCurrentRow(1);
     EXPECT_EQ(v.currentSceneName, "Night");
-    EXPECT_EQ(v.selectedSceneRow, 1);
+    EXPECT_EQ(w.selectedSceneRow, 1);
     EXPECT_FALSE(w.triggerWordsCheck->isChecked());  // nothing loads before the greeting
 
     v.startupDone = true;
@@ -80,15 +81,15 @@ TEST_F(ScenesPanelTest, VolumeSoundsAndWindowSize) {
     EXPECT_EQ(zv::volumePercentOf(0xFFFF), 100);
     EXPECT_EQ(zv::volumePercentOf(zv::gainForPercent(7)), 7);
     w.sceneSoundsCheck->setChecked(true);
-    EXPECT_TRUE(Module1::programState().sceneSoundsOn);
+    EXPECT_TRUE(zv::programState().sceneSoundsOn);
     w.sceneSoundsCheck->setChecked(false);
-    EXPECT_FALSE(Module1::programState().sceneSoundsOn);
+    EXPECT_FALSE(zv::programState().sceneSoundsOn);
 
     MainWindow& main = mainWindow();
     const QSize before = main.size();
     w.windowSizeSlider->setValue(640);  // before the greeting: the start-up sized the window itself
     EXPECT_EQ(main.size(), before);
-    Module1::programState().startupDone = true;
+    zv::programState().startupDone = true;
     w.windowSizeSlider->setValue(530);
     EXPECT_EQ(main.width(), 530);
     EXPECT_EQ(main.height(), 400);
@@ -108,7 +109,7 @@ TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     ScenesPanel& w = scenesPanel();
     presenter().shown.clear();
     w.applySkin("Plain");
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     EXPECT_EQ(v.currentSkinName, "Plain");
     EXPECT_EQ(main.menuPicture->x(), 500);     // 400 of 800 on a 1000-pixel window
     EXPECT_EQ(main.menuPicture->y(), 250);     // 315 of 630 on a 500-pixel window, key in small letters
@@ -140,7 +141,7 @@ TEST_F(ScenesPanelTest, ASkinCanDetachTheChat) {
 }
 
 TEST_F(ScenesPanelTest, AMissingSkinFallsBackToTheFirstAndWithoutSkinsTheOwnLayoutStays) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     ScenesPanel& w = scenesPanel();
     w.applySkin("Gone");
     EXPECT_TRUE(presenter().shown.empty());
@@ -170,7 +171,9 @@ TEST_F(ScenesPanelTest, ClosingOnlyHidesThePanel) {
 // A scene brings its personality only when that memory file can be read: otherwise the personality
 // in use stays, so no save can replace the unread file with an empty memory.
 TEST_F(ScenesPanelTest, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& scene = zv::currentScene();
+    auto& texts = zv::personalityTexts();
     v.engineInUse = true;
     v.personalityName = "Ada";
     write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
@@ -183,8 +186,8 @@ TEST_F(ScenesPanelTest, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
         write("Scenes/Night.scn", std::string("Associated=") + named + ";BG=a.jpg;");
         presenter().shown.clear();
         v.currentSceneName = "Night";
-        Module1::loadScene();
-        EXPECT_TRUE(v.sceneHasPersonality);
+        zv::loadScene();
+        EXPECT_TRUE(scene.hasPersonality);
         EXPECT_EQ(v.personalityName, "Ada");
         EXPECT_FALSE(engine.called("LoadMemory"));
         EXPECT_TRUE(shownText(std::string("The memory file of ") + named + " could not be read"));
@@ -192,10 +195,10 @@ TEST_F(ScenesPanelTest, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
 
     presenter().shown.clear();
     v.currentSceneName = "Day";
-    Module1::loadScene();
+    zv::loadScene();
     EXPECT_EQ(v.personalityName, "Bea");
     EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Bea speaks.\r\n\"");
-    EXPECT_EQ(v.memoryText, "Bea speaks.\r\n\r\n");  // the copy ends in one blank line
+    EXPECT_EQ(texts.memoryText, "Bea speaks.\r\n\r\n");  // the copy ends in one blank line
     EXPECT_TRUE(presenter().shown.empty());
 }
 
@@ -225,22 +228,22 @@ TEST_F(PersonalityChooserTest, ListsPersonalitiesAndShowsTheLoadedOnesNote) {
     write("Personalities/Ada.mem", "");
     write("Personalities/Ada.not", "First line\r\nsecond line");
     write("Personalities/Ada.dt2", "");
-    Module1::programState().personalityName = "Ada";
-    Module1::programState().autosaveMinutes = 5;
+    zv::programState().personalityName = "Ada";
+    zv::programState().autosaveMinutes = 5;
     PersonalityChooser& w = personalityChooser();
     ASSERT_EQ(w.personalityList->count(), 2);
     EXPECT_EQ(w.personalityList->item(0)->text(), "Ada");
     EXPECT_EQ(w.loadedPersonalityLabel->text(), "Ada");
     EXPECT_EQ(w.noteBox->toPlainText(), "First linesecond line");
-    EXPECT_EQ(Module1::programState().personalityNote, "First linesecond line");
+    EXPECT_EQ(zv::personalityTexts().note, "First linesecond line");
     EXPECT_EQ(w.autosaveMinutesBox->text(), "5");
     EXPECT_TRUE(w.autosaveTimer->enabled());
-    EXPECT_TRUE(Module1::programState().userInterrupted);
+    EXPECT_TRUE(zv::chat::chatTurn().conversation().userInterrupted);
 
     // A name without a note leaves the box empty.
     w.personalityList->setCurrentRow(1);
     EXPECT_TRUE(w.noteBox->toPlainText().isEmpty());
-    EXPECT_EQ(Module1::programState().personalityNote, "");
+    EXPECT_EQ(zv::personalityTexts().note, "");
 }
 
 TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {
@@ -254,12 +257,12 @@ TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {
         w.autosaveMinutesBox->setText("9");
         w.autosaveMinutesBox->setText(c.typed);
         EXPECT_EQ(zv::fromQt(w.autosaveMinutesBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(Module1::programState().autosaveMinutes, c.value) << c.typed;
+        EXPECT_EQ(zv::programState().autosaveMinutes, c.value) << c.typed;
     }
 }
 
 TEST_F(PersonalityChooserTest, AutosaveFallsOnEveryIntervalPlusOneTick) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.engineInUse = true;
     v.personalityName = "Ada";
     PersonalityChooser& w = personalityChooser();
@@ -276,14 +279,14 @@ TEST_F(PersonalityChooserTest, AutosaveFallsOnEveryIntervalPlusOneTick) {
 }
 
 TEST_F(PersonalityChooserTest, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnreadableMemory) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.engineInUse = true;
     v.personalityName = "Ada";
-    v.minutesSinceAutosave = 4;
     write("Personalities/Bea.mem", "Bea speaks.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
     write("Personalities/Bea.dt2", "{x|y}");
     write("Personalities/Bea.not", "Bea's note");
     PersonalityChooser& w = personalityChooser();
+    w.minutesSinceAutosave = 4;
     w.onLoadPersonalityClicked();  // nothing selected
     EXPECT_TRUE(presenter().showed("Please choose a personality."));
     EXPECT_TRUE(w.autosaveTimer->enabled());
@@ -292,7 +295,7 @@ TEST_F(PersonalityChooserTest, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnrea
     presenter().answers = {zv::MessageResult::No};
     w.onLoadPersonalityClicked();
     EXPECT_EQ(v.personalityName, "Ada");
-    EXPECT_EQ(v.minutesSinceAutosave, 4);
+    EXPECT_EQ(w.minutesSinceAutosave, 4);
 
     presenter().answers = {zv::MessageResult::Yes};
     engine.calls.clear();
@@ -303,7 +306,7 @@ TEST_F(PersonalityChooserTest, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnrea
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{x|y}\"");
     EXPECT_EQ(w.loadedPersonalityLabel->text(), "Bea");
     EXPECT_EQ(w.noteBox->toPlainText(), "Bea's note");
-    EXPECT_EQ(v.minutesSinceAutosave, 0);
+    EXPECT_EQ(w.minutesSinceAutosave, 0);
     EXPECT_TRUE(w.autosaveTimer->enabled());
 
     // A listed memory file that cannot be read stops the load.
@@ -325,7 +328,7 @@ TEST_F(PersonalityChooserTest, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnrea
 // would otherwise pass for saved while the load replaces the memory), and the other files of the
 // personality are still written.
 TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesStillWritten) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.engineInUse = true;
     v.personalityName = "Ada";
     engine.outputs["GetMemoryString"] = "Ada learnt this.\r\n\r\n";
@@ -338,13 +341,13 @@ TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesS
     ASSERT_EQ(zv::fromQt(w.personalityList->currentItem()->text()), "Bea");
     presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
     w.onLoadPersonalityClicked();
-    EXPECT_TRUE(shownText("Location: QUELLISA.Module1.SavePersonality"));
+    EXPECT_TRUE(shownText("Location: QUELLISA.PersonalityFiles.SavePersonality"));
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n\r\n");
     EXPECT_EQ(v.personalityName, "Bea");  // Ignore goes on with the load
 }
 
 TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.personalityName = "Ada";
     PersonalityChooser& w = personalityChooser();
     w.noteBox->setPlainText("Kind and calm.");
@@ -357,14 +360,14 @@ TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
 TEST_F(PersonalityChooserTest, ClosingStopsTheClockAndClearsTheInterruption) {
     PersonalityChooser& w = personalityChooser();
     EXPECT_TRUE(w.unload());
-    EXPECT_FALSE(Module1::programState().userInterrupted);
+    EXPECT_FALSE(zv::chat::chatTurn().conversation().userInterrupted);
 }
 
 class EngineWindows : public zvtest::WindowsTest {};
 class MindTuningList : public zvtest::WindowsTest {};
 
 TEST_F(EngineWindows, AddOnDataSwitch) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     AddOnDataWindow& w = addOnDataWindow();
     w.addOnDataCheck->setChecked(true);
     EXPECT_FALSE(w.addOnDataCheck->isChecked());
@@ -394,7 +397,7 @@ TEST_F(EngineWindows, AddOnDataSwitch) {
 }
 
 TEST_F(EngineWindows, WordWeightMultiplier) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.wordWeightMultiplier = 4;
     WordWeightsWindow& w = wordWeightsWindow();
     EXPECT_EQ(w.weightValueSlider->value(), 4);
@@ -405,22 +408,22 @@ TEST_F(EngineWindows, WordWeightMultiplier) {
 }
 
 TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
-    auto& v = Module1::programState();
+    auto& balls = zv::magicBalls();
     MagicBallWindow& w = magicBallWindow();
     w.swarmCheck->setChecked(true);
     w.bounceCheck->setChecked(true);
-    EXPECT_TRUE(v.ballsBounce);
-    EXPECT_FALSE(v.ballsSwarm);
+    EXPECT_TRUE(balls.bounce);
+    EXPECT_FALSE(balls.swarm);
     EXPECT_FALSE(w.swarmCheck->isChecked());
     w.ballSoundsCheck->setChecked(true);
-    EXPECT_TRUE(v.ballSoundsOn);
+    EXPECT_TRUE(balls.soundsOn);
 
-    v.ballCount = 1;
+    balls.count = 1;
     w.ballCountOptions[4]->setChecked(true);
-    EXPECT_EQ(v.ballCount, 1);
-    v.ballsOn = true;
+    EXPECT_EQ(balls.count, 1);
+    balls.on = true;
     w.ballCountOptions[3]->setChecked(true);
-    EXPECT_EQ(v.ballCount, 3);
+    EXPECT_EQ(balls.count, 3);
 }
 
 }  // namespace
@@ -432,7 +435,7 @@ using zvtest::focusList;
 TEST_F(ScenesPanelTest, FocusingTheSceneListLoadsNoScene) {
     write("Scenes/Night.scn", "BG=a.jpg;TP=t.jpg;TF=3;");
     write("Scenes/Day.scn", "BG=a.jpg;");
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.startupDone = true;
     v.currentSceneName = "Night";
     ScenesPanel& w = scenesPanel();
@@ -442,20 +445,20 @@ TEST_F(ScenesPanelTest, FocusingTheSceneListLoadsNoScene) {
     // A key that moves the choice is a click.
     QTest::keyClick(w.sceneList, Qt::Key_Down);
     EXPECT_EQ(v.currentSceneName, zv::fromQt(w.sceneList->currentItem()->text()));
-    EXPECT_EQ(v.selectedSceneRow, w.sceneList->currentRow());
+    EXPECT_EQ(w.selectedSceneRow, w.sceneList->currentRow());
 }
 
 TEST_F(PersonalityChooserTest, FocusingTheListKeepsTheNoteBeingEdited) {
     write("Personalities/Ada.mem", "x\r\n");
     write("Personalities/Ada.not", "Ada's note");
     write("Personalities/Bea.mem", "y\r\n");
-    Module1::programState().personalityName = "Bea";
+    zv::programState().personalityName = "Bea";
     PersonalityChooser& w = personalityChooser();
     w.noteBox->setPlainText("Bea is half writ");
     focusList(w, w.personalityList);
     ASSERT_TRUE(w.personalityList->hasFocus());
     EXPECT_EQ(w.noteBox->toPlainText(), "Bea is half writ");
-    EXPECT_EQ(Module1::programState().personalityNote, "Bea is half writ");
+    EXPECT_EQ(zv::personalityTexts().note, "Bea is half writ");
 }
 
 TEST_F(MindTuningList, FocusingTheProfileListKeepsTheNote) {

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "chat/chat_road.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
-#include "startup/module1.h"
+#include "program/program_state.h"
+#include "support/program_reset.h"
 #include "support/recorders.h"
 #include "zv/files.h"
 
@@ -36,8 +36,7 @@ protected:
     RecordingEngine engine;
 
     void SetUp() override {
-        Module1::resetProgramStateForTests();
-        zv::chat::resetChatForTests();
+        zvtest::resetProgramForTests();
         presenter().shown.clear();
         presenter().answers.clear();
         programEnds() = 0;
@@ -49,7 +48,7 @@ protected:
         dataRoot = documents / "Zuva4Std";
         std::filesystem::remove_all(dataRoot);
         std::filesystem::create_directories(dataRoot);
-        auto& v = Module1::programState();
+        auto& v = zv::programState();
         v.dataFolder = dataRoot.string() + "/";
         v.characterName = "Zuva";
         v.userName = "Ann";
@@ -74,7 +73,7 @@ protected:
     // load forgotten.
     template <class W>
     W& loadedWindow(bool engineInUse) {
-        Module1::programState().engineInUse = engineInUse;
+        zv::programState().engineInUse = engineInUse;
         W& w = zv::form<W>();
         engine.calls.clear();
         presenter().shown.clear();

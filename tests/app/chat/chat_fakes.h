@@ -158,26 +158,28 @@ public:
 
 // The program values after start-up that the chat tests assume: Ann talks with Zuva through the
 // engine, one exchange a reply, learning on, a five-second time limit, the greeting done.
-inline void setChatDefaults(ProgramState& v) {
-    v.engineInUse = true;
-    v.userName = "Ann";
-    v.characterName = "Zuva";
-    v.replyMode = "1";
-    v.learningSetting = "1";
-    v.replyTimeLimitSeconds = 5;
-    v.currentSpeaker = "Zuva";
-    v.startupDone = true;
+inline void setChatDefaults(zv::ProgramState& program, zv::chat::Conversation& talk) {
+    program.engineInUse = true;
+    program.userName = "Ann";
+    program.characterName = "Zuva";
+    program.replyMode = "1";
+    program.learningSetting = "1";
+    program.replyTimeLimitSeconds = 5;
+    program.startupDone = true;
+    talk.currentSpeaker = "Zuva";
 }
 
-// A turn over fresh program values, as the program has them after start-up.
+// A turn over fresh program values and personality texts, as the program has them after start-up.
 struct TurnRig {
-    ProgramState v;
+    zv::ProgramState program;
+    zv::PersonalityTexts personality;
     FakeServices services;
     RecordingScreen screen;
-    zv::chat::ChatTurn turn{v, services, screen};
+    zv::chat::ChatTurn turn{program, personality, services, screen};
+    zv::chat::Conversation& talk = turn.conversation();
 
     TurnRig() {
-        setChatDefaults(v);
+        setChatDefaults(program, talk);
         screen.turn = &turn;
     }
     ScriptedEngine& engine() { return services.engineDouble; }

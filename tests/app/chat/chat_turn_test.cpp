@@ -13,7 +13,9 @@ using chattest::TurnRig;
 class ChatTurnTest : public ::testing::Test {
 protected:
     TurnRig rig;
-    ProgramState& v = rig.v;
+    ProgramState& program = rig.program;
+    PersonalityTexts& personality = rig.personality;
+    Conversation& talk = rig.talk;
     chattest::FakeServices& services = rig.services;
     chattest::RecordingScreen& screen = rig.screen;
     ChatTurn& turn = rig.turn;
@@ -24,20 +26,20 @@ protected:
 };
 
 TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
-    v.memoryText = "Old.\r\n\r\n";
+    personality.memoryText = "Old.\r\n\r\n";
     engine.replies = {"Nice to hear."};
     rig.type("the weather is nice");
 
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the weather is nice."});
     EXPECT_EQ(engine.names(), (std::vector<std::string>{"ForceReturn", "LearningEnable", "DeliverMessage",
                                                         "GetFinalOutMessage", "GetLastRelevance"}));
-    EXPECT_EQ(v.currentReply, "Nice to hear.");
+    EXPECT_EQ(talk.currentReply, "Nice to hear.");
     EXPECT_EQ(rig.lastShown(), "Nice to hear.");
     EXPECT_EQ(turn.state().chatLog, "Ann: the weather is nice.\r\nZuva: Nice to hear.\r\n");
-    EXPECT_EQ(v.memoryText, "Old.\r\n\r\nNice to hear.\r\n\r\n");
-    EXPECT_EQ(v.previousReply, "Nice to hear.");
-    EXPECT_EQ(v.lastEngineReply, "Nice to hear.");
-    EXPECT_EQ(v.lastRelevance, "12.34");
+    EXPECT_EQ(personality.memoryText, "Old.\r\n\r\nNice to hear.\r\n\r\n");
+    EXPECT_EQ(talk.previousReply, "Nice to hear.");
+    EXPECT_EQ(talk.lastEngineReply, "Nice to hear.");
+    EXPECT_EQ(talk.lastRelevance, "12.34");
     EXPECT_EQ(screen.relevances, std::vector<std::string>{"12.34"});
     EXPECT_EQ(turn.state().replaceLines[2], "Nice to hear.");
     EXPECT_EQ(screen.wordImages, std::vector<std::string>{"Nice to hear."});
@@ -48,16 +50,16 @@ TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
     EXPECT_FALSE(screen.responseTimer);
     EXPECT_FALSE(screen.thinking);
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
-    EXPECT_FALSE(v.answeringTypedLine);
-    EXPECT_TRUE(v.inputFromUser);
-    EXPECT_EQ(v.replyWaitSeconds, 0);
+    EXPECT_FALSE(talk.answeringTypedLine);
+    EXPECT_TRUE(talk.inputFromUser);
+    EXPECT_EQ(talk.replyWaitSeconds, 0);
     EXPECT_GE(screen.unlocks, 1);
 }
 
 TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) {
     screen.boxes[InputBox::Main] = "a line\n";
     turn.onInputKeyReleased(InputBox::Main, kEnterKey);
-    EXPECT_TRUE(v.answeringTypedLine);
+    EXPECT_TRUE(talk.answeringTypedLine);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_TRUE(screen.sendTimers[InputBox::Main]);
     turn.onSendTick(InputBox::Main);
@@ -70,13 +72,13 @@ TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) 
 
 TEST_F(ChatTurnTest, OtherKeysDoNotSendAndTheOptionsWindowBlocksEveryKey) {
     turn.onInputKeyReleased(InputBox::Main, 'A');
-    EXPECT_FALSE(v.answeringTypedLine);
+    EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_TRUE(services.messages.empty());
     screen.options = true;
     turn.onInputKeyReleased(InputBox::Main, 'A');
     turn.onInputKeyReleased(InputBox::Main, kEnterKey);
     EXPECT_EQ(services.messages, std::vector<std::string>(2, kCloseOptionsMessage));
-    EXPECT_FALSE(v.answeringTypedLine);
+    EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
     EXPECT_FALSE(engine.called("ForceReturn"));
 }
@@ -94,7 +96,7 @@ TEST(SendStepCleaning, EndMarksAndDoubledMarks) {
 
 TEST_F(ChatTurnTest, AnEmptyOrOneLetterLineStandsForThePreviousReply) {
     for (const std::string typed : {"", "k"}) {
-        v.previousReply = "I like tea";
+        talk.previousReply = "I like tea";
         engine.delivered.clear();
         rig.type(typed);
         ASSERT_EQ(engine.delivered.size(), 1u) << typed;
@@ -105,7 +107,7 @@ TEST_F(ChatTurnTest, AnEmptyOrOneLetterLineStandsForThePreviousReply) {
 TEST_F(ChatTurnTest, TheSpellingTableCorrectsTheLineBeforeEverythingElse) {
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\nur#you are\r\n"));
     rig.type("TEH cat says ur ok");
-    EXPECT_EQ(v.lastInput, "the cat says you are ok");
+    EXPECT_EQ(talk.lastInput, "the cat says you are ok");
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the cat says you are ok."});
     EXPECT_TRUE(turn.state().chatLog.starts_with("Ann: the cat says you are ok.\r\n"));
 }
@@ -115,15 +117,15 @@ TEST_F(ChatTurnTest, TheDetachedChatWindowRunsTheSameRoad) {
     rig.type("teh end", InputBox::Chat);
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the end."});
     EXPECT_TRUE(screen.boxes[InputBox::Chat].empty());
-    EXPECT_EQ(v.lastInput, "the end");
+    EXPECT_EQ(talk.lastInput, "the end");
 }
 
 TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\n"));
-    v.lastInput = "earlier";
+    talk.lastInput = "earlier";
     rig.type("  teh end", InputBox::Fullscreen);
     EXPECT_EQ(engine.delivered.back(), " teh end.");
-    EXPECT_EQ(v.lastInput, "earlier");
+    EXPECT_EQ(talk.lastInput, "earlier");
     screen.options = true;  // the room's box does not ask about the Options window
     rig.type("teh room", InputBox::Room3D);
     EXPECT_EQ(engine.delivered.back(), "teh room.");
@@ -131,24 +133,24 @@ TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
 }
 
 TEST_F(ChatTurnTest, TypingMarksTheUserAsInterruptingInTheMainBoxOnly) {
-    v.idleSeconds = 7;
+    talk.idleSeconds = 7;
     turn.onInputChanged(InputBox::Main, false);
-    EXPECT_EQ(v.idleSeconds, 0);
-    EXPECT_TRUE(v.userInterrupted);
+    EXPECT_EQ(talk.idleSeconds, 0);
+    EXPECT_TRUE(talk.userInterrupted);
     turn.onInputChanged(InputBox::Main, true);
-    EXPECT_FALSE(v.userInterrupted);
+    EXPECT_FALSE(talk.userInterrupted);
 
-    v.idleSeconds = 7;
+    talk.idleSeconds = 7;
     turn.onInputChanged(InputBox::Chat, true);
-    EXPECT_EQ(v.idleSeconds, 7);
-    v.userInterrupted = true;
+    EXPECT_EQ(talk.idleSeconds, 7);
+    talk.userInterrupted = true;
     turn.onInputChanged(InputBox::Chat, false);
-    EXPECT_EQ(v.idleSeconds, 0);
-    EXPECT_TRUE(v.userInterrupted);
+    EXPECT_EQ(talk.idleSeconds, 0);
+    EXPECT_TRUE(talk.userInterrupted);
 }
 
 TEST_F(ChatTurnTest, TheUsersVoiceSpeaksTheLineBeforeItIsLoggedAndAnswered) {
-    v.userVoiceOn = true;
+    program.userVoiceOn = true;
     rig.type("speak me");
     ASSERT_FALSE(screen.events.empty());
     EXPECT_EQ(screen.events.front(), "speak user line");
@@ -258,19 +260,19 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.previousReply = c.previousReply;
+        fresh.talk.previousReply = c.previousReply;
         fresh.services.randoms.assign(c.randoms.begin(), c.randoms.end());
         fresh.type(c.line);
-        EXPECT_EQ(fresh.v.userName, c.name) << c.line;
+        EXPECT_EQ(fresh.program.userName, c.name) << c.line;
         EXPECT_EQ(fresh.screen.enteredNames, std::vector<std::string>{c.name}) << c.line;
         EXPECT_EQ(fresh.lastShown(), c.reply) << c.line;
-        EXPECT_TRUE(fresh.v.awaitingAnswer) << c.line;
+        EXPECT_TRUE(fresh.talk.awaitingAnswer) << c.line;
         EXPECT_TRUE(fresh.engine().delivered.empty()) << c.line;
     }
 }
 
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
-    v.userName = "[Ann";
+    program.userName = "[Ann";
     rig.type("My name is [Ann");  // the stored name, taken as a pattern, matches nothing
     EXPECT_EQ(rig.lastShown().rfind("Hi [Ann.", 0), 0u);
     rig.type("It is [Ann.");
@@ -285,27 +287,27 @@ TEST_F(ChatTurnTest, TheRuleChainRunsInItsOrder) {
     EXPECT_EQ(screen.sequenceSteps, 0);  // the first answer ends the chain before the sequencer
 
     TurnRig first;
-    first.v.previousReply = kFirstTimeQuestion;
+    first.talk.previousReply = kFirstTimeQuestion;
     first.type("Hello");  // the name rule comes before the greetings
-    EXPECT_EQ(first.v.userName, "Hello");
+    EXPECT_EQ(first.program.userName, "Hello");
     EXPECT_EQ(first.screen.sequenceSteps, 1);
 }
 
 TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRemembered) {
-    v.replyRounds = 2;
-    v.secondReply = "Kept.";
-    v.lastEngineReply = "Engine said this.";
+    talk.replyRounds = 2;
+    talk.secondReply = "Kept.";
+    talk.lastEngineReply = "Engine said this.";
     turn.state().replaceLines = {"a", "b", "c"};
     withRandoms({0});
     rig.type("hello");
     EXPECT_TRUE(engine.delivered.empty());
     EXPECT_FALSE(engine.called("GetFinalOutMessage"));
-    EXPECT_EQ(v.currentReply, "Hi babe.");
-    EXPECT_EQ(v.memoryText, "Hi babe.\r\n\r\n");
-    EXPECT_EQ(v.replyRounds, 2);
-    EXPECT_EQ(v.secondReply, "Kept.");
-    EXPECT_EQ(v.lastEngineReply, "Engine said this.");
-    EXPECT_EQ(v.previousReply, "Engine said this.");
+    EXPECT_EQ(talk.currentReply, "Hi babe.");
+    EXPECT_EQ(personality.memoryText, "Hi babe.\r\n\r\n");
+    EXPECT_EQ(talk.replyRounds, 2);
+    EXPECT_EQ(talk.secondReply, "Kept.");
+    EXPECT_EQ(talk.lastEngineReply, "Engine said this.");
+    EXPECT_EQ(talk.previousReply, "Engine said this.");
     EXPECT_EQ(turn.state().chatLog, "Ann: hello.\r\n");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"a", "b", "c"}));
     EXPECT_TRUE(screen.wordImages.empty());
@@ -338,19 +340,19 @@ TEST_F(ChatTurnTest, TheGreetingFollowsTheTimeOfDay) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.startupDone = false;
+        fresh.program.startupDone = false;
         fresh.services.seconds = c.seconds;
         for (int tick = 0; tick < 5; ++tick) fresh.turn.onGreetingTick();
         EXPECT_EQ(fresh.lastShown(), c.greeting) << c.seconds;
-        EXPECT_EQ(fresh.v.previousReply, c.greeting);
-        EXPECT_TRUE(fresh.v.pendingReply.empty());
-        EXPECT_TRUE(fresh.v.awaitingAnswer);
+        EXPECT_EQ(fresh.talk.previousReply, c.greeting);
+        EXPECT_TRUE(fresh.talk.pendingReply.empty());
+        EXPECT_TRUE(fresh.talk.awaitingAnswer);
     }
 }
 
 TEST_F(ChatTurnTest, TheStartUpGreetingAsksForTheNameWhileItIsUser) {
-    v.userName = "User";
-    v.startupDone = false;
+    program.userName = "User";
+    program.startupDone = false;
     screen.mainVisible = false;
     turn.onGreetingTick();  // not shown yet: nothing counts
     screen.mainVisible = true;
@@ -358,16 +360,16 @@ TEST_F(ChatTurnTest, TheStartUpGreetingAsksForTheNameWhileItIsUser) {
     EXPECT_TRUE(screen.shownReplies.empty());
     turn.onGreetingTick();
     EXPECT_EQ(rig.lastShown(), kFirstTimeQuestion);
-    EXPECT_TRUE(v.awaitingAnswer);
-    EXPECT_TRUE(v.startupDone);
+    EXPECT_TRUE(talk.awaitingAnswer);
+    EXPECT_TRUE(program.startupDone);
     EXPECT_EQ(screen.introSounds, 1);
     EXPECT_FALSE(screen.greetingTimer);
     EXPECT_TRUE(engine.calls.empty());  // the greeting asks no engine
     EXPECT_TRUE(turn.state().chatLog.empty());
-    EXPECT_TRUE(v.memoryText.empty());
+    EXPECT_TRUE(personality.memoryText.empty());
     // The next line is taken as the name.
     rig.type("Mia");
-    EXPECT_EQ(v.userName, "Mia");
+    EXPECT_EQ(program.userName, "Mia");
 }
 
 // ---- Words the character does not know, and teaching ----
@@ -383,8 +385,8 @@ TEST_F(ChatTurnTest, TheNewWordQuestionAsksAboutTheFirstUnknownToken) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.askAboutUnknownWordsOn = true;
-        fresh.v.memoryText = c.memory;
+        fresh.program.askAboutUnknownWordsOn = true;
+        fresh.personality.memoryText = c.memory;
         fresh.type(c.line);
         if (c.reply.empty()) {
             EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;
@@ -412,32 +414,32 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.type(c.line);
-        EXPECT_EQ(fresh.v.relatedWordsText, c.related) << c.line;
+        EXPECT_EQ(fresh.personality.relatedWordsText, c.related) << c.line;
         EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;  // the engine still hears the line
     }
 }
 
 TEST_F(ChatTurnTest, RepeatedTeachingLeavesOneEmptyLineAndAGreetingTeachesNothing) {
-    v.relatedWordsText = "%sun{|moon|\r\n";
+    personality.relatedWordsText = "%sun{|moon|\r\n";
     rig.type("forest=woods");
     rig.type("forest=woods");
     rig.type("sun=star");
-    EXPECT_EQ(v.relatedWordsText, "%sun{|moon|star|\r\n%forest{|woods|\r\n%woods{|forest|\r\n%star{|sun|\r\n\r\n");
+    EXPECT_EQ(personality.relatedWordsText, "%sun{|moon|star|\r\n%forest{|woods|\r\n%woods{|forest|\r\n%star{|sun|\r\n\r\n");
     withRandoms({0});
     rig.type("hi=hello");
-    EXPECT_EQ(v.relatedWordsText.find("hello"), std::string::npos);
+    EXPECT_EQ(personality.relatedWordsText.find("hello"), std::string::npos);
 }
 
 // ---- Reply modes ----
 
 TEST_F(ChatTurnTest, ReplyModeTwoJoinsTwoExchanges) {
-    v.replyMode = "2";
+    program.replyMode = "2";
     engine.replies = {"Hello there.", "Nice day."};
     rig.type("good day");
     EXPECT_EQ(engine.delivered, (std::vector<std::string>{"good day.", "Hello there."}));
-    EXPECT_EQ(v.currentReply, "Hello there. Nice day.");
-    EXPECT_EQ(v.secondReply, "Nice day.");
-    EXPECT_EQ(v.replyRounds, 2);
+    EXPECT_EQ(talk.currentReply, "Hello there. Nice day.");
+    EXPECT_EQ(talk.secondReply, "Nice day.");
+    EXPECT_EQ(talk.replyRounds, 2);
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"", "Nice day.", "Hello there. Nice day."}));
 }
 
@@ -448,42 +450,42 @@ TEST_F(ChatTurnTest, ReplyModeTwoKeepsTheFirstReplyWhenAnExchangeFallsBackToADef
     } cases[] = {{{1}, 1}, {{0, 1}, 2}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.replyMode = "2";
-        fresh.v.secondReply = "Earlier.";
+        fresh.program.replyMode = "2";
+        fresh.talk.secondReply = "Earlier.";
         fresh.engine().replies = {"First.", "Second."};
         fresh.engine().defaultFlags = c.flags;
         fresh.type("anything");
         EXPECT_EQ(fresh.engine().delivered.size(), c.exchanges);
-        EXPECT_EQ(fresh.v.currentReply, "First.");
-        EXPECT_EQ(fresh.v.secondReply, "Earlier.");
+        EXPECT_EQ(fresh.talk.currentReply, "First.");
+        EXPECT_EQ(fresh.talk.secondReply, "Earlier.");
     }
 }
 
 TEST_F(ChatTurnTest, ReplyModeRTakesOneOrTwoExchangesByTheDraw) {
     for (double draw : {0.2, 0.7}) {
         TurnRig fresh;
-        fresh.v.replyMode = "R";
+        fresh.program.replyMode = "R";
         fresh.services.randoms = {draw};
         fresh.type("anything");
         EXPECT_EQ(fresh.engine().delivered.size(), draw < 0.5 ? 1u : 2u);
-        EXPECT_EQ(fresh.v.replyRounds, draw < 0.5 ? 1 : 2);
+        EXPECT_EQ(fresh.talk.replyRounds, draw < 0.5 ? 1 : 2);
     }
 }
 
 TEST_F(ChatTurnTest, AnUnknownReplyModeAsksNothingAndSaysTheLastReplyAgain) {
-    v.replyMode = "";
-    v.currentReply = "Said before.";
+    program.replyMode = "";
+    talk.currentReply = "Said before.";
     rig.type("anything");
     EXPECT_TRUE(engine.delivered.empty());
     EXPECT_EQ(rig.lastShown(), "Said before.");
-    EXPECT_EQ(v.memoryText, "Said before.\r\n\r\n");
+    EXPECT_EQ(personality.memoryText, "Said before.\r\n\r\n");
 }
 
 TEST_F(ChatTurnTest, ReplyBuffersHoldTheEnginesLongestReplyWhole) {
     const std::string longest(kReplyBufferSize - 1, 'r');
     engine.replies = {longest};
     rig.type("anything");
-    EXPECT_EQ(v.currentReply, longest);
+    EXPECT_EQ(talk.currentReply, longest);
 }
 
 // ---- The learning switch ----
@@ -502,8 +504,8 @@ TEST_F(ChatTurnTest, TheLearningSwitchFollowsTheSettingAndIdleTalkNeverLearns) {
     };
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.learningSetting = c.setting;
-        fresh.v.inputFromUser = c.typed;
+        fresh.program.learningSetting = c.setting;
+        fresh.talk.inputFromUser = c.typed;
         fresh.turn.runTurn("a line.");
         std::vector<std::string> learning;
         for (const std::string& n : fresh.engine().names())
@@ -519,13 +521,13 @@ TEST_F(ChatTurnTest, TheReplaceListShiftsByReplyMode) {
     for (const char* line : {"one", "two", "three", "four"}) rig.type(line);
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"B", "C", "D"}));
 
-    v.replyMode = "2";
+    program.replyMode = "2";
     turn.state().replaceLines = {"X", "Y", "Z"};
     engine.replies = {"P", "Q"};
     rig.type("five");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"Y", "Q", "P Q"}));
 
-    v.replyMode = "R";
+    program.replyMode = "R";
     services.randoms = {0.1};
     engine.replies = {"S"};
     rig.type("six");
@@ -533,10 +535,10 @@ TEST_F(ChatTurnTest, TheReplaceListShiftsByReplyMode) {
 }
 
 TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
-    v.memoryText = "Hi there.\r\n\r\nOh hi there. you\r\n\r\nHI THERE.\r\n\r\n";
+    personality.memoryText = "Hi there.\r\n\r\nOh hi there. you\r\n\r\nHI THERE.\r\n\r\n";
     turn.state().replaceLines = {"Hi there.", "Middle.", "Newest."};
     turn.replaceReply(0, "Hello.");
-    EXPECT_EQ(v.memoryText, "Hello.\r\n\r\nOh hi there. you\r\n\r\nHello.\r\n\r\n");
+    EXPECT_EQ(personality.memoryText, "Hello.\r\n\r\nOh hi there. you\r\n\r\nHello.\r\n\r\n");
     EXPECT_EQ(engine.names(), std::vector<std::string>{"ReplacePrevPrevPrevOutMessage"});
     EXPECT_EQ(engine.argsOf("ReplacePrevPrevPrevOutMessage"), "\"Hello.\"");
     EXPECT_EQ(screen.doneShown, 1);
@@ -545,19 +547,19 @@ TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
 
 TEST_F(ChatTurnTest, CorrectionsOfTheOtherLinesGoToTheEngineOnly) {
     const std::string memory = "Middle.\r\n\r\n";
-    v.memoryText = memory;
+    personality.memoryText = memory;
     turn.state().replaceLines = {"Oldest.", "Middle.", "Newest."};
     turn.replaceReply(1, "M2");
     turn.replaceReply(2, "N2");
     turn.replaceReply(2, "");       // an empty replacement line changes nothing
     turn.replaceReply(-1, "none");  // nothing ticked
-    EXPECT_EQ(v.memoryText, memory);
+    EXPECT_EQ(personality.memoryText, memory);
     EXPECT_EQ(engine.names(), (std::vector<std::string>{"ReplacePrevPrevOutMessage", "ReplacePrevOutMessage"}));
     EXPECT_EQ(screen.doneShown, 2);
 }
 
 TEST_F(ChatTurnTest, DeletingALineAsksTheEngineToForgetIt) {
-    v.talkativeOn = true;
+    program.talkativeOn = true;
     turn.state().replaceLines = {"", "Middle.", ""};
     screen.replaceOpen = true;
     EXPECT_FALSE(turn.deleteReply(0));
@@ -571,12 +573,12 @@ TEST_F(ChatTurnTest, DeletingALineAsksTheEngineToForgetIt) {
 }
 
 TEST_F(ChatTurnTest, OpeningTheReplaceWindowHoldsIdleTalk) {
-    v.talkativeOn = true;
+    program.talkativeOn = true;
     screen.idleTalkTimer = true;
     turn.onReplaceClicked();
     EXPECT_TRUE(screen.replaceOpen);
     EXPECT_FALSE(screen.idleTalkTimer);
-    EXPECT_TRUE(v.userInterrupted);
+    EXPECT_TRUE(talk.userInterrupted);
     turn.leaveReplaceWindow();
     EXPECT_TRUE(screen.idleTalkTimer);
 
@@ -617,8 +619,8 @@ TEST_F(ChatTurnTest, RomanceAndAdultWordsOpenOrCloseTheTriggerPicture) {
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.screen.scene = c.scene;
-        fresh.v.triggerWordsOn = c.autoTrig;
-        fresh.v.startupDone = c.startupDone;
+        fresh.program.triggerWordsOn = c.autoTrig;
+        fresh.program.startupDone = c.startupDone;
         fresh.engine().replies = {c.reply};
         fresh.type("anything");
         std::vector<std::string> trigger;
@@ -633,8 +635,8 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
     s.altPictureAvailable = true;
     s.triggerFrameCount = 2;
     s.idea[3] = true;
-    v.triggerWordsOn = true;
-    v.ideaTexts[3] = "";  // an enabled idea without text is in every reply
+    program.triggerWordsOn = true;
+    program.ideaTexts[3] = "";  // an enabled idea without text is in every reply
     screen.scene = s;
     rig.type("anything");
     EXPECT_EQ(screen.events.back().substr(0, 4), "show");
@@ -643,7 +645,7 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
     TurnRig manual;
     s.manualPictureOn = true;
     manual.screen.scene = s;
-    manual.v.triggerWordsOn = true;
+    manual.program.triggerWordsOn = true;
     manual.type("anything");
     EXPECT_EQ(std::count(manual.screen.events.begin(), manual.screen.events.end(), "open trigger") +
                   std::count(manual.screen.events.begin(), manual.screen.events.end(), "close trigger"),
@@ -653,15 +655,15 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
 // ---- The chat log ----
 
 TEST_F(ChatTurnTest, TheChatLogNamesTheUserWhenTheReplyIsTheUsersLine) {
-    v.selfTalkOn = true;
-    v.talkativeOn = true;
+    program.selfTalkOn = true;
+    program.talkativeOn = true;
     engine.replies = {"Hi there."};
     rig.type("the sky");
     EXPECT_EQ(turn.state().chatLog, "Ann: the sky.\r\nAnn: Hi there.\r\n");
 }
 
 TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {
-    v.userName = "";
+    program.userName = "";
     rig.type("x y");
     EXPECT_TRUE(turn.state().chatLog.starts_with(": x y.\r\n"));
 }
@@ -669,24 +671,24 @@ TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {
 // ---- Showing the reply ----
 
 TEST_F(ChatTurnTest, InSelfTalkTheUsersTurnsAreSwitchedToTheUsersView) {
-    v.selfTalkOn = true;
-    v.currentSpeaker = "Zuva";
+    program.selfTalkOn = true;
+    talk.currentSpeaker = "Zuva";
     engine.replies = {"I love you"};
     rig.type("the sky");
-    EXPECT_EQ(v.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, "User");
     EXPECT_EQ(rig.lastShown(), "You love me.");
-    EXPECT_TRUE(v.memoryText.ends_with("You love me.\r\n\r\n"));
+    EXPECT_TRUE(personality.memoryText.ends_with("You love me.\r\n\r\n"));
     // The next reply is the character's again and passes unchanged.
-    v.currentReply = "I love you";
+    talk.currentReply = "I love you";
     turn.speakReply();
-    EXPECT_EQ(v.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, "Zuva");
     EXPECT_EQ(rig.lastShown(), "I love you");
 }
 
 // ---- The response-time limit ----
 
 TEST_F(ChatTurnTest, TheTimeLimitForcesTheEngineToReturn) {
-    v.replyTimeLimitSeconds = 5;
+    program.replyTimeLimitSeconds = 5;
     int ticks = 0;
     services.onPump = [&] {
         if (screen.responseTimer) {
@@ -714,22 +716,22 @@ TEST_F(ChatTurnTest, ReturnImmediatelyEndsTheWaitWhenNoSearchRuns) {
     } cases[] = {{"1", 3, true}, {"1", 5, true}, {"1", 2, false}, {"1", 1, false}, {"2", 5, false}, {"R", 5, false}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.replyMode = c.mode;
-        fresh.v.replyTimeLimitSeconds = c.delay;
-        fresh.v.replyAsSoonAsReady = true;
+        fresh.program.replyMode = c.mode;
+        fresh.program.replyTimeLimitSeconds = c.delay;
+        fresh.program.replyAsSoonAsReady = true;
         fresh.screen.responseTimer = true;
         fresh.turn.onResponseTimeTick();
         fresh.turn.onResponseTimeTick();
         EXPECT_EQ(!fresh.screen.responseTimer, c.stopsOnSecondTick) << c.mode << c.delay;
-        EXPECT_EQ(fresh.v.replyReady, c.stopsOnSecondTick) << c.mode << c.delay;
+        EXPECT_EQ(fresh.talk.replyReady, c.stopsOnSecondTick) << c.mode << c.delay;
     }
 }
 
 TEST_F(ChatTurnTest, TheLimitRepeatsEveryDelayWhileTheTimerRuns) {
-    v.replyTimeLimitSeconds = 2;
+    program.replyTimeLimitSeconds = 2;
     for (int i = 0; i < 6; ++i) turn.onResponseTimeTick();
     EXPECT_EQ(engine.count("ForceReturn"), 3);
-    EXPECT_EQ(v.replyWaitSeconds, 0);
+    EXPECT_EQ(talk.replyWaitSeconds, 0);
 }
 
 // ---- Idle talk ----
@@ -737,10 +739,10 @@ TEST_F(ChatTurnTest, TheLimitRepeatsEveryDelayWhileTheTimerRuns) {
 class IdleTalk : public ChatTurnTest {
 protected:
     void SetUp() override {
-        v.talkativeOn = true;
-        v.secondsBetweenComments = "8";
-        v.currentReply = "I like you";
-        v.replyRounds = 1;
+        program.talkativeOn = true;
+        program.secondsBetweenComments = "8";
+        talk.currentReply = "I like you";
+        talk.replyRounds = 1;
         screen.idleTalkTimer = true;
     }
     // Ticks Timer3 until it starts the idle send; the number of ticks, or 0 when it never does.
@@ -756,8 +758,8 @@ protected:
 TEST_F(IdleTalk, TheCharacterTalksOnTheNinthCountedTick) {
     EXPECT_EQ(ticksUntilTalk(), 9);
     EXPECT_EQ(turn.state().idleTalkLine, "switched(I like you)");
-    EXPECT_FALSE(v.inputFromUser);
-    EXPECT_FALSE(v.userInterrupted);
+    EXPECT_FALSE(talk.inputFromUser);
+    EXPECT_FALSE(talk.userInterrupted);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_EQ(engine.argsOf("SwitchYouMe"), "buffer");
 }
@@ -766,10 +768,10 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     const std::function<void(TurnRig&)> holds[] = {
         [](TurnRig& r) { r.engine().defaultFlags = std::deque<uint8_t>(40, 1); },
         [](TurnRig& r) { r.screen.news = true; },
-        [](TurnRig& r) { r.v.awaitingAnswer = true; },
+        [](TurnRig& r) { r.talk.awaitingAnswer = true; },
         [](TurnRig& r) { r.screen.speaking = true; },
         [](TurnRig& r) { r.screen.options = true; },
-        [](TurnRig& r) { r.v.answeringTypedLine = true; },
+        [](TurnRig& r) { r.talk.answeringTypedLine = true; },
         [](TurnRig& r) { r.screen.boxes[InputBox::Main] = "typing"; },
         [](TurnRig& r) {
             r.screen.chatVisible = true;
@@ -779,23 +781,23 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     };
     for (std::size_t i = 0; i < std::size(holds); ++i) {
         TurnRig fresh;
-        fresh.v.secondsBetweenComments = "8";
+        fresh.program.secondsBetweenComments = "8";
         holds[i](fresh);
         for (int t = 0; t < 20; ++t) fresh.turn.onIdleTalkTick();
-        EXPECT_EQ(fresh.v.idleSeconds, 0) << "hold " << i;
+        EXPECT_EQ(fresh.talk.idleSeconds, 0) << "hold " << i;
         EXPECT_FALSE(fresh.screen.idleSendTimer) << "hold " << i;
     }
     // Default replies do not hold the character back in self-talk.
     TurnRig self;
-    self.v.selfTalkOn = true;
-    self.v.secondsBetweenComments = "8";
+    self.program.selfTalkOn = true;
+    self.program.secondsBetweenComments = "8";
     self.engine().defaultFlags = std::deque<uint8_t>(40, 1);
     for (int t = 0; t < 9; ++t) self.turn.onIdleTalkTick();
     EXPECT_TRUE(self.screen.idleSendTimer);
 }
 
 TEST_F(IdleTalk, YourTurnStopsIdleTalk) {
-    v.currentReply = "Now it's YOUR TURN.";
+    talk.currentReply = "Now it's YOUR TURN.";
     EXPECT_EQ(ticksUntilTalk(), 0);
     EXPECT_FALSE(screen.idleTalkTimer);
 }
@@ -807,10 +809,10 @@ TEST_F(IdleTalk, TheLineComesFromTheSecondReplyWhenThereIsOne) {
     } cases[] = {{2, "Second.", "switched(Second.)"}, {2, "", "switched(I like you)"}, {0, "Second.", "switched(I like you)"}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.v.secondsBetweenComments = "0";
-        fresh.v.currentReply = "I like you";
-        fresh.v.replyRounds = c.rounds;
-        fresh.v.secondReply = c.second;
+        fresh.program.secondsBetweenComments = "0";
+        fresh.talk.currentReply = "I like you";
+        fresh.talk.replyRounds = c.rounds;
+        fresh.talk.secondReply = c.second;
         fresh.turn.onIdleTalkTick();
         EXPECT_EQ(fresh.turn.state().idleTalkLine, c.line) << c.rounds << c.second;
     }
@@ -818,15 +820,15 @@ TEST_F(IdleTalk, TheLineComesFromTheSecondReplyWhenThereIsOne) {
 
 TEST_F(IdleTalk, ASwitchedLineLongerThanItsTenBlanksArrivesWhole) {
     engine.switchPerson = [](const std::string& t) { return t + t + t; };
-    v.currentReply = std::string(300, 'w');
-    v.secondsBetweenComments = "0";
+    talk.currentReply = std::string(300, 'w');
+    program.secondsBetweenComments = "0";
     turn.onIdleTalkTick();
     EXPECT_EQ(turn.state().idleTalkLine.size(), 3 * 310u);
 }
 
 TEST_F(IdleTalk, TheIdleTurnDoesNotRunTheUserRulesOnTheOldLine) {
-    v.currentInput = "bye.";
-    v.lastInput = "bye";
+    talk.currentInput = "bye.";
+    talk.lastInput = "bye";
     loadReplyRules(turn.state().replyRules, std::string("bye#ISay bye.\r\n"));
     engine.replies = {"Engine idle reply."};
     ASSERT_EQ(ticksUntilTalk(), 9);
@@ -856,7 +858,7 @@ TEST_F(IdleTalk, TheNextCommentComesWhenTheSecondsSinceTheReplyPassAgain) {
     engine.replies = {"R1.", "R2."};
     ASSERT_EQ(ticksUntilTalk(), 9);
     turn.onIdleSendTick();
-    EXPECT_EQ(v.idleSecondsSinceReply, 0);
+    EXPECT_EQ(talk.idleSecondsSinceReply, 0);
     screen.idleSendTimer = false;
     EXPECT_EQ(ticksUntilTalk(), 9);  // IdleSeconds kept counting; the reply's seconds decide
 }
@@ -865,7 +867,7 @@ TEST_F(IdleTalk, ThePauseButtonHoldsAndResumesIdleTalk) {
     turn.onIdleTalkPauseClicked();
     EXPECT_TRUE(screen.paused);
     EXPECT_FALSE(screen.idleTalkTimer);
-    EXPECT_TRUE(v.idleTalkPaused);
+    EXPECT_TRUE(talk.idleTalkPaused);
     turn.onIdleTalkPauseClicked();
     EXPECT_FALSE(screen.paused);
     EXPECT_TRUE(screen.idleTalkTimer);
@@ -881,7 +883,7 @@ TEST_F(IdleTalk, ATypedLineStartsIdleTalkAgain) {
     screen.idleTalkTimer = false;
     rig.type("back again");
     EXPECT_TRUE(screen.idleTalkTimer);
-    EXPECT_EQ(v.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, "Zuva");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
-#include "startup/module1.h"
 #include "startup/options.h"
+#include "../support/program_reset.h"
 #include "../windows_fixture.h"
 #include "zv/files.h"
 
@@ -51,14 +51,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        Module1::resetProgramStateForTests();
-        zv::chat::resetChatForTests();
+        zvtest::resetProgramForTests();
         zvtest::presenter().shown.clear();
         zvtest::presenter().answers.clear();
-        auto& v = Module1::programState();
+        auto& v = zv::programState();
         v.dataFolder = folder.path().toStdString() + "/";
         fs::create_directories(fs::path(v.dataFolder) / "Data");
-        chattest::setChatDefaults(v);
+        chattest::setChatDefaults(v, zv::chat::chatTurn().conversation());
         zv::setEngine(&engine);
     }
     void TearDown() override {
@@ -80,7 +79,7 @@ protected:
     }
     std::string dataFile(const std::string& name) {
         std::string text;
-        zv::readWholeFile((fs::path(Module1::programState().dataFolder) / "Data" / name).string(), text);
+        zv::readWholeFile((fs::path(zv::programState().dataFolder) / "Data" / name).string(), text);
         return text;
     }
 };
@@ -98,7 +97,7 @@ TEST_F(ChatWindows, ALineTypedIntoTheMainWindowIsAnsweredShownAndLogged) {
     ASSERT_NE(zv::chat::mainChatControls(), nullptr);
     EXPECT_FALSE(zv::chat::mainChatControls()->responseTimeTimer->enabled());
     EXPECT_EQ(mindTuningWindow().lastRelevanceLabel->text(), "12.34");
-    EXPECT_EQ(Module1::programState().memoryText, "Sunny all day.\r\n\r\n");
+    EXPECT_EQ(zv::personalityTexts().memoryText, "Sunny all day.\r\n\r\n");
 }
 
 TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
@@ -118,12 +117,12 @@ TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
     const std::string reply = boxText(main.repliesBox);
     EXPECT_NE(std::find(statements.begin(), statements.end(), reply), statements.end()) << reply;
     EXPECT_EQ(boxText(chatLogWindow().logBox), "Ann: I like music.\nZuva: " + reply + "\n");
-    EXPECT_EQ(Module1::programState().lastRelevance.size(), 5u);
+    EXPECT_EQ(zv::chat::chatTurn().conversation().lastRelevance.size(), 5u);
     zv::engine().LearningDisable();
 }
 
 TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
     v.userName = "User";
     v.startupDone = false;
     MainWindow& main = mainWindow();
@@ -207,7 +206,7 @@ TEST_F(ChatWindows, RulesAddedInTheISayWindowAnswerAndCanBeEditedAndDeleted) {
 }
 
 TEST_F(ChatWindows, AnEditSavedWithoutAnOpenRuleIsRefused) {
-    std::ofstream(fs::path(Module1::programState().dataFolder) / "Data" / "ISayYouSay.dat", std::ios::binary) << "a#A\r\n";
+    std::ofstream(fs::path(zv::programState().dataFolder) / "Data" / "ISayYouSay.dat", std::ios::binary) << "a#A\r\n";
     replyRulesWindow();
     EditReplyRuleWindow& edit = editReplyRuleWindow();
     edit.show();
@@ -258,7 +257,7 @@ TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {
 // A row whose list text is empty counts as no selection: Edit opens nothing and Delete removes
 // nothing, while a row beside it still works.
 TEST_F(ChatWindows, ARowWithAnEmptyListTextCanBeNeitherEditedNorDeleted) {
-    const fs::path data = fs::path(Module1::programState().dataFolder) / "Data";
+    const fs::path data = fs::path(zv::programState().dataFolder) / "Data";
     const std::string rules = "a#\r\n#c\r\nb#B\r\n";
     std::ofstream(data / "ISayYouSay.dat", std::ios::binary) << rules;
     ReplyRulesWindow& isay = replyRulesWindow();
@@ -325,7 +324,7 @@ TEST_F(ChatWindows, FocusingARuleOrSpellingListChoosesNothingToEditOrDelete) {
                                       [&w] { w.onDeleteClicked(); }, [] { return zv::formIfLoaded<EditSpellingCorrectionWindow>() != nullptr; }};
          }},
     };
-    const fs::path data = fs::path(Module1::programState().dataFolder) / "Data";
+    const fs::path data = fs::path(zv::programState().dataFolder) / "Data";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ofstream(data / c.file, std::ios::binary) << c.text;
@@ -377,7 +376,9 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
     engine.replies = {"One.", "Two.", "Three."};
     for (const char* line : {"first line", "second line", "third line"}) {
         typeAndEnter(main.inputBox, line);
-        ASSERT_TRUE(waitFor([&] { return main.inputBox->toPlainText().isEmpty() && !Module1::programState().answeringTypedLine; }));
+        ASSERT_TRUE(waitFor([&] {
+            return main.inputBox->toPlainText().isEmpty() && !zv::chat::chatTurn().conversation().answeringTypedLine;
+        }));
     }
     QTest::mouseClick(main.replaceReplyPicture, Qt::LeftButton);
     ReplaceReplyWindow& replace = replaceReplyWindow();
@@ -394,7 +395,7 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
     engine.calls.clear();
     QTest::mouseClick(replace.applyButton, Qt::LeftButton);
     EXPECT_EQ(engine.names(), std::vector<std::string>{"ReplacePrevPrevPrevOutMessage"});
-    EXPECT_TRUE(Module1::programState().memoryText.starts_with("Uno.\r\n\r\nTwo."));
+    EXPECT_TRUE(zv::personalityTexts().memoryText.starts_with("Uno.\r\n\r\nTwo."));
     EXPECT_FALSE(replace.isVisible());
     EXPECT_TRUE(replaceDoneWindow().isVisible());
     replaceDoneWindow().onClicked();
@@ -403,7 +404,7 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
 
 TEST_F(ChatWindows, TheTimeLimitReachesARunningSearchThroughTheEventPump) {
     MainWindow& main = shownMain();
-    Module1::programState().replyTimeLimitSeconds = 1;
+    zv::programState().replyTimeLimitSeconds = 1;
     QElapsedTimer searching;
     qint64 forcedAfter = -1;
     // A search that only ends when told to, draining the event queue as the engine does.
@@ -423,11 +424,12 @@ TEST_F(ChatWindows, TheTimeLimitReachesARunningSearchThroughTheEventPump) {
 
 TEST_F(ChatWindows, IdleTalkSpeaksThroughTheTimers) {
     MainWindow& main = shownMain();
-    auto& v = Module1::programState();
+    auto& v = zv::programState();
+    auto& talk = zv::chat::chatTurn().conversation();
     v.talkativeOn = true;
     v.secondsBetweenComments = "0";
-    v.currentReply = "I like tea";
-    v.replyRounds = 1;
+    talk.currentReply = "I like tea";
+    talk.replyRounds = 1;
     engine.replies = {"Tea is lovely."};
     main.idleTalkTimer->setEnabled(true);
     ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Tea is lovely."; }, 5000));
@@ -439,7 +441,7 @@ TEST_F(ChatWindows, IdleTalkSpeaksThroughTheTimers) {
 
 TEST_F(ChatWindows, ThePausePictureShowsWhileIdleTalkIsHeld) {
     MainWindow& main = shownMain();
-    Module1::programState().talkativeOn = true;
+    zv::programState().talkativeOn = true;
     main.idleTalkTimer->setEnabled(true);
     QTest::mouseClick(main.idleTalkPausePicture, Qt::LeftButton);
     EXPECT_FALSE(main.idleTalkPausePicture->pixmap().isNull());
@@ -468,9 +470,9 @@ TEST_F(ChatWindows, TheMainPanelsReplaceAndPauseButtonsCanBeSeenAndClicked) {
     EXPECT_FALSE(main.replaceReplyPicture->geometry().intersects(main.idleTalkPausePicture->geometry()));
 
     QTest::mouseClick(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()), Qt::LeftButton);
-    EXPECT_TRUE(Module1::programState().idleTalkPaused);
+    EXPECT_TRUE(zv::chat::chatTurn().conversation().idleTalkPaused);
     QTest::mouseClick(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()), Qt::LeftButton);
-    EXPECT_FALSE(Module1::programState().idleTalkPaused);
+    EXPECT_FALSE(zv::chat::chatTurn().conversation().idleTalkPaused);
     EXPECT_FALSE(main.idleTalkPausePicture->text().isEmpty());  // resumed, the button shows its caption again
 
     QTest::mouseClick(main.chatPanel->childAt(main.replaceReplyPicture->geometry().center()), Qt::LeftButton);
@@ -481,12 +483,12 @@ TEST_F(ChatWindows, TheMainPanelsReplaceAndPauseButtonsCanBeSeenAndClicked) {
 // That release is no line of the user's.
 TEST_F(ChatWindows, AnEnterWhosePressTheBoxNeverSawSendsNothing) {
     MainWindow& main = shownMain();
-    auto& v = Module1::programState();
-    v.previousReply = "An earlier reply.";
+    auto& talk = zv::chat::chatTurn().conversation();
+    talk.previousReply = "An earlier reply.";
     engine.replies = {"Answered."};
     QTest::keyRelease(main.inputBox, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(v.answeringTypedLine);
+    EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_FALSE(zv::chat::mainChatControls()->sendTimer->enabled());
     EXPECT_TRUE(engine.delivered.empty());
 

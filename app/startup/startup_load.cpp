@@ -1,5 +1,5 @@
-// The start-up load: from the initial state to a ready main window. Every step runs even when an
-// earlier one failed; a failing step is skipped without a report.
+#include "startup/startup_load.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -7,8 +7,12 @@
 #include <optional>
 
 #include "balls/ball_props.h"
+#include "balls/magic_balls.h"
+#include "chat/chat_road.h"
 #include "chat/isay.h"
+#include "chat/last_replies.h"
 #include "personality/personality_files.h"
+#include "personality/personality_state.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"
 #include "platform/engine.h"
@@ -16,20 +20,19 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "startup/main_interface.h"
-#include "startup/module1.h"
 #include "startup/options.h"
-#include "startup/settings_file.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
-namespace Module1 {
+namespace zv {
 namespace {
-
-using zv::quietly;
 
 std::string readData(std::string_view relativePath) {
     std::string text;
@@ -82,23 +85,23 @@ void setFontSize(QPlainTextEdit* box, double points) {
 
 void loadAtStartup() {
     auto& v = programState();
+    PersonalityTexts& personality = personalityTexts();
+    CurrentScene& scene = currentScene();
+    chat::ChatState& chatState = chat::chatTurn().state();
     MainWindow& main = mainWindow();
 
     // A. Rest values.
-    quietly([&] { v.blinkFrame = 1; });
     quietly([&] {
         if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
             const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
             if (!ball.isNull())
                 for (int i = 1; i <= 5; ++i) main.ballButtons[i]->setPicture(ball);
         }
-        if (dataFileExists("Sounds\\MagicBall\\twang1.wav"))
-            for (int i = 1; i <= 5; ++i) v.ballSoundNames[i] = "twang1";
         MagicBallWindow& balls = magicBallWindow();
         balls.bounceCheck->setChecked(true);
         balls.ballSoundsCheck->setChecked(true);
-        v.ballSoundsOn = true;
-        v.ballCount = 1;
+        magicBalls().soundsOn = true;
+        magicBalls().count = 1;
         balls.ballCountOptions[1]->setChecked(true);
     });
     quietly([&] {
@@ -111,15 +114,12 @@ void loadAtStartup() {
         options.onQuestionFrequencyChanged();  // the window's load may already have placed it at 10
     });
     quietly([&] {
-        v.currentSpeaker = "User";
-        v.blinkState = v.userBlinkState = v.sideAnimationState = v.mainAnimationState = "Open";
-        v.sideAnimationFrame = 0;
-        v.mainAnimationFrame = 0;
+        chatState.conversation.currentSpeaker = "User";
         v.recursionLevel = 1;
     });
 
     // B. Whole files.
-    quietly([&] { v.dictionaryText = readData("Data\\Mobypos.txt"); });
+    quietly([&] { chatState.dictionaryText = readData("Data\\Mobypos.txt"); });
     quietly([&] {
         std::optional<std::string> text = zv::readSettingsFileChecked(dataPath("Data\\Settings.dat"));
         v.settingsFileUnreadable = !text;
@@ -129,18 +129,17 @@ void loadAtStartup() {
     quietly([&] { spellingCorrectionsWindow().reloadCorrections(); });
     const std::string& settings = v.settingsText;
 
-    // C. Settings. The variables are read first; the windows then show them, each control's
+    // C. Settings. The values are read first; the windows then show them, each control's
     // handler running as it is set.
     quietly([&] { zv::readSettingsInto(settings, v, v.dataFolder); });
     quietly([&] { scenesPanel().sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
     quietly([&] {
-        v.currentSceneText.clear();
-        if (zv::isSafeFileName(v.currentSceneName))
-            v.currentSceneText = readData("Scenes\\" + v.currentSceneName + ".scn");
-        v.sceneHasPersonality = v.currentSceneText.find("Associated=") != std::string::npos;
+        scene.text.clear();
+        if (zv::isSafeFileName(v.currentSceneName)) scene.text = readData("Scenes\\" + v.currentSceneName + ".scn");
+        scene.hasPersonality = scene.text.find("Associated=") != std::string::npos;
     });
     quietly([&] {
-        if (!v.sceneHasPersonality)
+        if (!scene.hasPersonality)
             if (auto name = zv::settingsValue(settings, "Personality=")) v.personalityName = *name;
     });
     OptionsWindow& options = optionsWindow();
@@ -171,7 +170,7 @@ void loadAtStartup() {
     quietly([&] {
         if (!zv::settingsHasLine(settings, "Talkative=True")) return;
         v.talkativeOn = true;
-        v.currentSpeaker = "User";
+        chatState.conversation.currentSpeaker = "User";
         main.idleTalkTimer->setEnabled(true);
         options.talkativeCheck->setChecked(true);
     });
@@ -201,35 +200,23 @@ void loadAtStartup() {
         wordWeightsWindow().weightValueSlider->setValue(v.wordWeightMultiplier);
     });
 
-    // D. Trivial words and engine set-up.
-    quietly([&] {
-        v.trivialWordsText1 = readData("Data\\TrivialWords.dat");
-        parseTrivialList(v.trivialWordsText1, 1);
-    });
-    quietly([&] {
-        v.trivialWordsText2 = readData("Data\\TrivialWords2.dat");
-        parseTrivialList(v.trivialWordsText2, 2);
-    });
-    quietly([&] {
-        v.trivialWordsText3 = readData("Data\\TrivialWords3.dat");
-        parseTrivialList(v.trivialWordsText3, 3);
-    });
+    // D. Trivial words and engine set-up. The engine keeps its own copies of the texts.
+    std::string trivialWords[3];
+    quietly([&] { trivialWords[0] = readData("Data\\TrivialWords.dat"); });
+    quietly([&] { trivialWords[1] = readData("Data\\TrivialWords2.dat"); });
+    quietly([&] { trivialWords[2] = readData("Data\\TrivialWords3.dat"); });
     v.engineInUse = true;
     quietly([&] { zv::engine().LoadZuvaSettings(settings.c_str()); });
-    quietly([&] { zv::engine().SetTrivs1(v.trivialWordsText1.c_str()); });
-    quietly([&] { zv::engine().SetTrivs2(v.trivialWordsText2.c_str()); });
-    quietly([&] { zv::engine().SetTrivs3(v.trivialWordsText3.c_str()); });
+    quietly([&] { zv::engine().SetTrivs1(trivialWords[0].c_str()); });
+    quietly([&] { zv::engine().SetTrivs2(trivialWords[1].c_str()); });
+    quietly([&] { zv::engine().SetTrivs3(trivialWords[2].c_str()); });
     quietly([&] { zv::engine().SetUsersName(v.userName.c_str()); });
     quietly([&] { zv::engine().SetBotsName(v.characterName.c_str()); });
-    quietly([&] { zv::engine().LoadDictionary(v.dictionaryText.c_str()); });
+    quietly([&] { zv::engine().LoadDictionary(chatState.dictionaryText.c_str()); });
     quietly([&] { zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight); });
     quietly([&] {
         if (zv::numberValue(v.learningSetting).value_or(0) == 1) zv::engine().LearningEnable();
         else zv::engine().LearningDisable();
-    });
-    quietly([&] {
-        v.keptReplyBuffer.assign(800, ' ');
-        v.keptSecondReplyBuffer.assign(800, ' ');
     });
 
     // E. First run.
@@ -250,28 +237,28 @@ void loadAtStartup() {
             v.searchScope = std::to_string(scope);
         });
         quietly([&] {
-            v.trivialCategory1Weight = "5";
-            v.trivialCategory2Weight = "3";
-            v.trivialCategory3Weight = "1";
+            v.trivialCategoryWeights[0] = "5";
+            v.trivialCategoryWeights[1] = "3";
+            v.trivialCategoryWeights[2] = "1";
         });
     }
 
     // F. Personality and add-on word data.
     quietly([&] {
-        if (v.sceneHasPersonality) return;
+        if (scene.hasPersonality) return;
         MemoryFile memory = readMemoryFile(v.personalityName);
         // A file that is there but unreadable goes on under its name with the rest of the
         // personality; only its memory file is kept from every save.
-        v.memoryFileUnreadable = memory.outcome == zv::FileRead::Unreadable;
+        personality.memoryFileUnreadable = memory.outcome == zv::FileRead::Unreadable;
         switch (memory.outcome) {
-            case zv::FileRead::Done: v.memoryFileText = memory.text; break;
+            case zv::FileRead::Done: personality.memoryFileText = memory.text; break;
             case zv::FileRead::Missing: zv::showMessage("Personality file is missing!"); break;
             case zv::FileRead::Unreadable:
                 zv::showMessage("The memory file of " + v.personalityName + " could not be read. It is kept as it "
                            "is: nothing learnt in this run will be saved into it.");
                 break;
         }
-        v.memoryText = v.memoryFileText;
+        personality.memoryText = personality.memoryFileText;
     });
     quietly([&] {
         int16_t none = 0;
@@ -286,20 +273,20 @@ void loadAtStartup() {
             zv::engine().SetFractalRelType(&none);
             return;
         }
-        v.addOnWordDataText = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(v.addOnWordDataText.c_str());
+        const std::string words = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
+        zv::engine().LoadWW3(words.c_str());
         int16_t related = 1;
         zv::engine().SetFractalRelType(&related);
         addOnDataWindow().addOnDataCheck->setChecked(true);
     });
     quietly([&] {
-        if (!v.sceneHasPersonality) loadPersonality(v.memoryFileText);
+        if (!scene.hasPersonality) loadPersonality(personality.memoryFileText);
     });
 
     // G. Voices, skin, window and first scene.
     quietly([&] { main.prepareVoices(); });
     quietly([&] {
-        if (!v.sceneHasSkin) scenesPanel().applySkin(v.currentSkinName);
+        if (!scene.hasSkin) scenesPanel().applySkin(v.currentSkinName);
     });
     quietly([&] { main.resize(v.mainWindowWidth, static_cast<int>(v.mainWindowWidth / 1.325)); });
     quietly([&] { scenesPanel().refitSkinToWindowSize(); });
@@ -314,8 +301,8 @@ void loadAtStartup() {
     v.startingUp = false;
     quietly([&] { scenesPanel().show(); });
     quietly([&] {
-        v.currentSpeaker = "User";
-        if (!v.talkativeOn) v.currentSpeaker = "Zuva";
+        chatState.conversation.currentSpeaker = "User";
+        if (!v.talkativeOn) chatState.conversation.currentSpeaker = "Zuva";
     });
     quietly([&] {
         if (main.inputBox->font().pointSizeF() >= 35) {
@@ -325,18 +312,14 @@ void loadAtStartup() {
     });
 
     // H. Last replies, scene list and autosave.
+    quietly([&] { chat::loadLastEngineReplies(); });
     quietly([&] {
-        std::string path = dataPath("Data\\LastRawOutMsgs.dat");
-        std::string text;
-        if (!path.empty() && zv::fileExists(path) && zv::readWholeFile(path, text))
-            zv::engine().LoadLastRawOutMessage(text.c_str());
-    });
-    quietly([&] {
-        QListWidget* list = scenesPanel().sceneList;
+        ScenesPanel& panel = scenesPanel();
+        QListWidget* list = panel.sceneList;
         for (int i = 0; i < list->count(); ++i)
-            if (zv::fromQt(list->item(i)->text()) == v.currentSceneName) v.selectedSceneRow = i;
+            if (zv::fromQt(list->item(i)->text()) == v.currentSceneName) panel.selectedSceneRow = i;
     });
     quietly([&] { personalityChooser().autosaveTimer->setEnabled(true); });
 }
 
-}  // namespace Module1
+}  // namespace zv

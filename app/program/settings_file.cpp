@@ -1,4 +1,4 @@
-#include "startup/settings_file.h"
+#include "program/settings_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -78,12 +78,12 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.flag("Talkative=", v.talkativeOn);
     out.line("SecsBtwnComments=", v.secondsBetweenComments);
     out.line("AutoTrig=", v.triggerWordsOn ? "on" : "off");
-    out.number("ZSapi4Voice=", v.characterVoiceModeV4);
-    out.number("ZSapi5Voice=", v.characterVoicePositionV5);
-    out.number("ZSapiVers=", v.characterSpeechInterface);
-    out.number("USapi4Voice=", v.userVoiceModeV4);
-    out.number("USapi5Voice=", v.userVoicePositionV5);
-    out.number("USapiVers=", v.userSpeechInterface);
+    out.number("ZSapi4Voice=", v.characterVoice.modeV4);
+    out.number("ZSapi5Voice=", v.characterVoice.positionV5);
+    out.number("ZSapiVers=", v.characterVoice.speechInterface);
+    out.number("USapi4Voice=", v.userVoice.modeV4);
+    out.number("USapi5Voice=", v.userVoice.positionV5);
+    out.number("USapiVers=", v.userVoice.speechInterface);
     out.line("Elaborate=", v.replyMode);
     out.pair("Talkative=", v.talkativeOn);
     out.pair("ChatWithUserVoice=", v.userVoiceOn);
@@ -100,11 +100,7 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.line("RelVar2=", v.maximumRelevance);
     out.line("RelVar3=", v.sameWordValue);
     out.line("RelVar4=", v.keptTuningValue4);
-    out.line("RelVar5=", v.keptTuningValue5);
-    out.line("RelVar6=", v.keptTuningValue6);
-    out.line("RelVar7=", v.keptTuningValue7);
-    out.line("RelVar8=", v.keptTuningValue8);
-    out.line("RelVar9=", v.keptTuningValue9);
+    for (int i = 0; i < 5; ++i) out.line("RelVar" + std::to_string(i + 5) + "=", v.keptTuningValues[i]);
     out.line("RelVar10=", v.relatedWordValue);
     out.line("QuestFreq=", v.questionFrequency);
     out.line("Independence=", v.independence);
@@ -112,12 +108,8 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.line("MinimumRel=", v.minimumRelevance);
     out.line("SameWord=", v.sameWordValue);
     out.line("RelatedWord=", v.relatedWordValue);
-    out.line("TrivCat1=", v.trivialCategory1Weight);
-    out.line("TrivCat2=", v.trivialCategory2Weight);
-    out.line("TrivCat3=", v.trivialCategory3Weight);
-    out.line("MVCat1=", v.trivialCategory1Weight);
-    out.line("MVCat2=", v.trivialCategory2Weight);
-    out.line("MVCat3=", v.trivialCategory3Weight);
+    for (int i = 0; i < 3; ++i) out.line("TrivCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
+    for (int i = 0; i < 3; ++i) out.line("MVCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
     if (v.memoryPriority == "Short") out.fixed("MemoryPriority=shrt");
     else if (v.memoryPriority == "Long") out.fixed("MemoryPriority=long");
     out.font("ZuvaFont", w.botFont);
@@ -269,12 +261,12 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     textInto("SecsBtwnComments=", v.secondsBetweenComments);
     if (has("AutoTrig=on")) v.triggerWordsOn = true;
     if (has("AutoTrig=off")) v.triggerWordsOn = false;
-    text16("ZSapi4Voice=", v.characterVoiceModeV4);
-    text16("ZSapi5Voice=", v.characterVoicePositionV5);
-    text16("ZSapiVers=", v.characterSpeechInterface);
-    text16("USapi4Voice=", v.userVoiceModeV4);
-    text16("USapi5Voice=", v.userVoicePositionV5);
-    text16("USapiVers=", v.userSpeechInterface);
+    text16("ZSapi4Voice=", v.characterVoice.modeV4);
+    text16("ZSapi5Voice=", v.characterVoice.positionV5);
+    text16("ZSapiVers=", v.characterVoice.speechInterface);
+    text16("USapi4Voice=", v.userVoice.modeV4);
+    text16("USapi5Voice=", v.userVoice.positionV5);
+    text16("USapiVers=", v.userVoice.speechInterface);
     // Without a stored mode the first mode applies, as with any value that is not "2" or "R".
     std::optional<std::string> mode = value("Elaborate=");
     std::optional<double> modeNumber = mode ? numberValue(*mode) : std::nullopt;
@@ -292,11 +284,7 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     textInto("RelVar2=", v.maximumRelevance);
     textInto("RelVar3=", v.sameWordValue);
     textInto("RelVar4=", v.keptTuningValue4);
-    textInto("RelVar5=", v.keptTuningValue5);
-    textInto("RelVar6=", v.keptTuningValue6);
-    textInto("RelVar7=", v.keptTuningValue7);
-    textInto("RelVar8=", v.keptTuningValue8);
-    textInto("RelVar9=", v.keptTuningValue9);
+    for (int i = 0; i < 5; ++i) textInto("RelVar" + std::to_string(i + 5) + "=", v.keptTuningValues[i]);
     textInto("RelVar10=", v.relatedWordValue);
     textInto("Independence=", v.independence);
     textInto("QuestFreq=", v.questionFrequency);
@@ -305,9 +293,7 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     textInto("Love=", v.loveValue);
     for (int i = 0; i < 10; ++i) textInto("Idea" + std::to_string(i + 1) + "Text=", v.ideaTexts[i]);
     for (int i = 0; i < 10; ++i) textInto("Idea" + std::to_string(i + 1) + "Value=", v.ideaValues[i]);
-    textInto("MVCat1=", v.trivialCategory1Weight);
-    textInto("MVCat2=", v.trivialCategory2Weight);
-    textInto("MVCat3=", v.trivialCategory3Weight);
+    for (int i = 0; i < 3; ++i) textInto("MVCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
     for (int i = 0; i < 10; ++i) textInto("DefaultReply" + std::to_string(i + 1) + "=", v.defaultReplies[i]);
     for (int i = 0; i < 5; ++i) textInto("DefaultQReply" + std::to_string(i + 1) + "=", v.defaultQuestionReplies[i]);
     textInto("DefaultQReplyB1=", v.keptDefaultQuestionReplyB1);

@@ -1,6 +1,6 @@
 // Data\Settings.dat: the program's one configuration store. Lines of "Key=value" ending in CR LF,
-// Windows-1252, written whole in a fixed key order and read back key by key. Plain C++: the
-// loader and the writer in module1 move values between these structures and the windows.
+// Windows-1252, written whole in a fixed key order and read back key by key. Plain C++:
+// loadAtStartup and saveSettings move values between these structures and the windows.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,15 @@ struct RunNumberValue {
     std::optional<int16_t> number;  // set when the text converts to a 16-bit integer
 };
 
-// The program-wide variables the settings file stores, with their values at program start.
+// A speaker's voice: which speech interface (4 or 5), the mode number for interface 4 and the
+// position in the interface-5 voice list.
+struct VoiceSetting {
+    int16_t speechInterface = 0;
+    int16_t modeV4 = 0;
+    int16_t positionV5 = 0;
+};
+
+// The values Settings.dat stores, with their values at program start.
 struct SettingsValues {
     std::string currentSceneName;
     std::string personalityName;
@@ -50,8 +58,8 @@ struct SettingsValues {
     bool talkativeOn = false;
     std::string secondsBetweenComments;
     bool triggerWordsOn = false;
-    int16_t characterVoiceModeV4 = 0, characterVoicePositionV5 = 0, characterSpeechInterface = 0;
-    int16_t userVoiceModeV4 = 0, userVoicePositionV5 = 0, userSpeechInterface = 0;
+    VoiceSetting characterVoice;  // ZSapi4Voice=, ZSapi5Voice=, ZSapiVers=
+    VoiceSetting userVoice;       // USapi4Voice=, USapi5Voice=, USapiVers=
     std::string replyMode;
     bool userVoiceOn = false;
     bool libidoBehaviourOn = false, egoBehaviourOn = false, loveBehaviourOn = false;
@@ -59,13 +67,15 @@ struct SettingsValues {
     std::string egoValue, libidoValue, loveValue;
     std::string ideaValues[10];
     std::string ideaTexts[10];
-    // RelVar= .. RelVar10=: MinimumRel, MasterRel, SameWord, RelVar4..RelVar9, RelatedWord.
+    // Keys RelVar= .. RelVar10= hold minimumRelevance, maximumRelevance, sameWordValue,
+    // keptTuningValue4, keptTuningValues[0..4] and relatedWordValue.
     std::string minimumRelevance, maximumRelevance, sameWordValue;
-    std::string keptTuningValue4, keptTuningValue5, keptTuningValue6, keptTuningValue7, keptTuningValue8, keptTuningValue9;
+    std::string keptTuningValue4;
+    std::string keptTuningValues[5];  // RelVar5= .. RelVar9=, also fields 5 to 9 of a mind profile
     std::string relatedWordValue;
     std::string questionFrequency;
     std::string independence;
-    std::string trivialCategory1Weight, trivialCategory2Weight, trivialCategory3Weight;
+    std::string trivialCategoryWeights[3];  // trivial-word categories 1 to 3: TrivCat1=.., MVCat1=..
     std::string defaultReplies[10];
     std::string defaultQuestionReplies[5];
     std::string keptDefaultQuestionReplyB1;
@@ -96,7 +106,7 @@ struct SettingsValues {
     int32_t mainWindowWidth = 0;
 };
 
-// What the writer takes from windows rather than from variables.
+// What the writer takes from windows rather than from the values above.
 struct SettingsWindowValues {
     FontSpec botFont;   // the character's reply box
     FontSpec userFont;  // the user's input box
@@ -144,8 +154,8 @@ std::optional<std::string> readSettingsFileChecked(const std::string& path);
 // Writes the whole text through a temporary file, creating the Data folder when it is missing.
 bool writeSettingsFile(const std::string& path, std::string_view text);
 
-// The keys the loader reads, applied to the variables with their defaults (the variable steps of
-// the start-up load; the window steps are the loader's). dataRoot is used for the dream picture's
+// The keys the start-up load reads, applied to the values with their defaults (the window steps
+// are loadAtStartup's). dataRoot is used for the dream picture's
 // default path.
 void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot);
 // The run counter as the start-up window reads it: the value of "RunNum=" as text, and as a

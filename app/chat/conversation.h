@@ -1,0 +1,32 @@
+// Where the conversation stands: the lines of the turn in progress, the replies before it, and
+// the counters of idle talk and of the wait for the engine.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv::chat {
+
+struct Conversation {
+    std::string currentReply;
+    std::string currentInput;
+    std::string pendingReply;     // a reply the rules have chosen, shown instead of the engine's
+    std::string currentSpeaker;   // "User" or "Zuva": whose voice has the next line
+    std::string lastInput;        // the typed line after spelling corrections, before its end mark
+    std::string previousReply;    // the last engine reply, or the start-up greeting
+    std::string lastEngineReply;  // currentReply as the last engine exchange left it
+    std::string secondReply;      // reply mode "2": the second exchange's reply
+    std::string lastRelevance;    // five characters, as shown
+    int replyRounds = 0;          // engine exchanges used for the last engine reply
+    bool answeringTypedLine = false;
+    bool awaitingAnswer = false;  // the character has asked and waits
+    bool inputFromUser = false;   // the current line was typed (not idle talk)
+    bool replyReady = false;
+    bool userInterrupted = false;  // the user is typing, clicking or choosing a personality
+    bool idleTalkPaused = false;   // idle talk paused by hand
+    int idleSeconds = 0;
+    int idleSecondsSinceReply = 0;
+    int16_t replyWaitSeconds = 0;
+};
+
+}  // namespace zv::chat

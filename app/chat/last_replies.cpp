@@ -1,0 +1,36 @@
+#include "chat/last_replies.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/guard.h"
+#include "program/data_files.h"
+#include "startup/helpers_logic.h"
+#include "zv/files.h"
+
+namespace zv::chat {
+namespace {
+constexpr const char* kFile = "Data\\LastRawOutMsgs.dat";
+}
+
+void loadLastEngineReplies() {
+    std::string path = dataPath(kFile);
+    std::string text;
+    if (!path.empty() && fileExists(path) && readWholeFile(path, text)) engine().LoadLastRawOutMessage(text.c_str());
+}
+
+void saveLastEngineReplies() {
+    // Its own report: callers that skip failures silently (the exit script) must not hide this one.
+    guarded("LastReplies", "saveLastEngineReplies", [] {
+        int32_t length = engine().GetLastRawOutMessagesLength();
+        if (length <= 100) return;
+        std::string log = engineTextByLength(&Engine::GetLastRawOutMessagesLength, &Engine::GetLastRawOutMessages);
+        std::optional<std::string> file = lastRawOutFileText(log);
+        if (!file) return;
+        std::string path = dataPath(kFile);
+        if (path.empty() || !writeFileAtomic(path, *file)) ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
+    });
+}
+
+}  // namespace zv::chat

@@ -1,0 +1,39 @@
+#include "platform/browser.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "startup/helpers_logic.h"
+
+namespace zv {
+namespace {
+void browserUnavailable(const std::string& text) {
+    showMessage(text, MessageButtons::Ok, "Browser Unavailable", MessageIcon::Exclamation);
+}
+
+// The number tells a file that is not there (2) from a browser that would not start (0).
+void browserFailed(int error) {
+    browserUnavailable("Problem running your web browser. You should check that your browser is correctly "
+                       "installed. (Error " + std::to_string(error) + ")");
+}
+}  // namespace
+
+void openInBrowser(const std::string& addressOrPath, const std::string& dataFolder) {
+    BrowserTarget target = classifyBrowserTarget(addressOrPath, dataFolder);
+    switch (target.kind) {
+        case BrowserTargetKind::Refused:
+            browserUnavailable("Only web pages (http and https) and files in the data folder are opened here; " +
+                               addressOrPath + " is neither.");
+            return;
+        case BrowserTargetKind::MissingFile: browserFailed(2); return;
+        case BrowserTargetKind::WebAddress:
+        case BrowserTargetKind::DataFile: break;
+    }
+    QUrl url = target.kind == BrowserTargetKind::WebAddress ? QUrl(toQt(target.location), QUrl::StrictMode)
+                                                            : QUrl::fromLocalFile(QString::fromStdString(target.location));
+    if (!url.isValid() || !QDesktopServices::openUrl(url)) browserFailed(0);
+}
+
+}  // namespace zv

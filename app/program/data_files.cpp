@@ -1,0 +1,32 @@
+#include "program/data_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/datafolder.h"
+#include "program/program_state.h"
+#include "zv/cp1252.h"
+#include "zv/text.h"
+
+namespace zv {
+
+std::string dataPath(std::string_view relativePath) { return dataFilePath(programState().dataFolder, relativePath); }
+
+std::vector<std::string> listedNames(std::string_view folder, std::string_view extension) {
+    std::vector<std::string> names;
+    std::string path = dataPath(folder);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string name = utf8ToCp1252(entry.path().filename().string());
+        if (findNoCase(name, extension) == std::string::npos || name.size() < 4) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) name.resize(name.size() - 4);
+    return names;
+}
+
+}  // namespace zv

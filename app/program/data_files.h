@@ -1,0 +1,18 @@
+// Files of the data folder, named by data-relative paths ("Data\Settings.dat") under the data
+// folder of the program state.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The path of a data-relative file; empty when there is no data folder or the path would leave it.
+std::string dataPath(std::string_view relativePath);
+// The files of a data folder ("Scenes") whose names contain the extension (".scn", letter case
+// ignored), as the program's lists show them: each name less its last four characters, in name
+// order. A missing folder lists nothing.
+std::vector<std::string> listedNames(std::string_view folder, std::string_view extension);
+
+}  // namespace zv

@@ -1,0 +1,31 @@
+// The values every part of the program shares: what Settings.dat stores (the base class), the
+// settings text as it was read at start, where the data folder is, and how far the program is
+// through its start and its exit. Texts are Windows-1252 bytes.
+#pragma once
+
+#include <string>
+
+#include "program/settings_file.h"
+
+namespace zv {
+
+struct ProgramState : SettingsValues {
+    // Settings.dat as read at start; the engine and the chat fonts take their keys from it.
+    std::string settingsText;
+    // Settings.dat was there at start but could not be read: it is never overwritten.
+    bool settingsFileUnreadable = false;
+
+    // The documents folder and the data folder in it, "<documents>/Zuva4Std/" (ending in "/").
+    std::string documentsFolder;
+    std::string dataFolder;
+
+    bool startingUp = false;    // from the splash window until the start-up load is through
+    bool startupDone = false;   // the greeting has been given
+    bool shuttingDown = false;  // the exit has begun: windows let themselves be unloaded
+};
+
+ProgramState& programState();
+// Back to the values at program start (tests).
+void resetProgramStateForTests();
+
+}  // namespace zv

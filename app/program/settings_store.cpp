@@ -1,0 +1,57 @@
+#include "program/settings_store.h"
+
+#include <QPlainTextEdit>
+
+#include "chat/last_replies.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "platform/output_gain.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
+#include "skins/scene_manager.h"
+#include "startup/main_interface.h"
+#include "startup/options.h"
+
+namespace zv {
+namespace {
+FontSpec fontOf(const QPlainTextEdit* box) {
+    FontSpec f;
+    QFont font = box->font();
+    f.name = fromQt(font.family());
+    f.size = font.pointSizeF();
+    f.bold = font.bold();
+    f.italic = font.italic();
+    QColor c = box->palette().color(QPalette::Text);
+    f.color = c.red() | (c.green() << 8) | (c.blue() << 16);
+    return f;
+}
+
+void writeSettings() {
+    auto& v = programState();
+    MainWindow& main = mainWindow();
+    SettingsWindowValues w;
+    w.botFont = fontOf(main.repliesBox);
+    w.userFont = fontOf(main.inputBox);
+    w.masterVolumeLeft = outputGainLeft();
+    // A window the user has closed is not brought back just to be read.
+    OptionsWindow* options = formIfLoaded<OptionsWindow>();
+    w.multiThreadBoxTicked = options && options->multiThreadingCheck->isChecked();
+    ScenesPanel* scenes = formIfLoaded<ScenesPanel>();
+    w.sceneSizeSlider = scenes ? scenes->windowSizeSlider->value() : v.mainWindowWidth;
+    v.dreamerType = normalisedDreamerType(v.dreamerType);
+    std::string path = dataPath("Data\\Settings.dat");
+    if (v.settingsFileUnreadable)
+        ZV_RAISE(kErrFileAccess, "Path/File access error: " + path + " could not be read at start, so it is kept as it is");
+    if (path.empty() || !writeSettingsFile(path, buildSettingsText(v, w))) ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
+}
+}  // namespace
+
+void saveSettings() {
+    // Its own report: callers that skip failures silently (the exit script) must not hide this one.
+    guarded("SettingsStore", "saveSettings", writeSettings);
+    chat::saveLastEngineReplies();
+}
+
+}  // namespace zv

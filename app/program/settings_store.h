@@ -1,0 +1,10 @@
+// Saving Settings.dat: the program state's settings values and what the windows hold of them.
+#pragma once
+
+namespace zv {
+
+// Writes Settings.dat and then the engine's last replies, each under its own error report. A
+// settings file that could not be read at start is kept as it is, and the save says so.
+void saveSettings();
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+// Every part of the program's state back to its values at program start, for tests that start the
+// program's windows from nothing.
+#pragma once
+
+#include "balls/magic_balls.h"
+#include "chat/chat_road.h"
+#include "personality/personality_state.h"
+#include "program/program_state.h"
+#include "scenes/scene_loader.h"
+
+namespace zvtest {
+
+inline void resetProgramForTests() {
+    zv::resetProgramStateForTests();
+    zv::chat::resetChatForTests();
+    zv::personalityTexts() = {};
+    zv::currentScene() = {};
+    zv::magicBalls() = {};
+}
+
+}  // namespace zvtest

@@ -1,7 +1,7 @@
 #include "scenes/scene_loader.h"
 
 #include "personality/personality_files.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/keyvalue.h"

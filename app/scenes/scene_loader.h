@@ -1,4 +1,4 @@
-// Loading the scene named by CurrentSceneName.
+// Loading the scene named by currentSceneName.
 #pragma once
 
 #include <optional>

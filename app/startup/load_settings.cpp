@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "balls/ball_props.h"
+#include "chat/chat_window.h"
 #include "chat/isay.h"
 #include "personality/personality_files.h"
 #include "personality/tuning_windows.h"
@@ -17,8 +18,7 @@
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/module1.h"
 #include "startup/options.h"

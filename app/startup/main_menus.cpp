@@ -2,16 +2,16 @@
 
 #include <map>
 
-#include "3d/module3d.h"
+#include "3d/three_d_state.h"
 #include "balls/ball_props.h"
+#include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/module1.h"
 #include "startup/options.h"
@@ -155,10 +155,10 @@ void MainMenu::onOptionsChosen() { services().show("POptions"); }
 
 void MainMenu::onFullscreenChosen() {
     auto& v = Module1::programState();
-    Module3D::threeDState().renderLoopOn = false;
+    threeDState().renderLoopOn = false;
     v.fullscreenOn = true;
     if (v.hideFullscreenInfo) {
-        if (Module3D::threeDState().engineReady) services().loadFullScene();
+        if (threeDState().engineReady) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
         services().show("FullScreenInfo");
@@ -171,7 +171,7 @@ void MainMenu::onNewsChosen() { services().show("ZuvaNews"); }
 
 void MainMenu::onRoom3dChosen() {
     if (!Module1::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     services().show("Zuva3D");
     d.viewToStart = "zuva3d";
     d.renderLoopOn = true;
@@ -180,7 +180,7 @@ void MainMenu::onRoom3dChosen() {
 
 void MainMenu::onTalkingHead3dChosen() {
     if (!Module1::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     services().show("Options3D", "Main3d");
     services().show("Main3d");
     services().show("ChatWindow", "Main3d");
@@ -195,7 +195,7 @@ void MainMenu::onNewPersonalityChosen() { services().show("NewPers"); }
 
 void MainMenu::onDreamPortalChosen() {
     if (!Module1::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     zv::showMessage("ZuvaLand v1.01");
     services().show("SubMind");
     d.viewToStart = "zuvaland";

@@ -17,7 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/helpers_logic.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"

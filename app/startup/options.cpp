@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
+#include "chat/chat_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -11,7 +12,6 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "platform/speech_voices.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "startup/module1.h"

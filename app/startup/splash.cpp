@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "chat/chat_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
 #include "startup/module1.h"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "chat/chat_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"
@@ -18,8 +19,7 @@
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
 #include "startup/module1.h"

@@ -7,6 +7,7 @@
 #include <QTime>
 #include <set>
 
+#include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "personality/tuning_windows.h"
@@ -15,7 +16,6 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
 #include "zv/random.h"

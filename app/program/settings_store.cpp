@@ -10,7 +10,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
 

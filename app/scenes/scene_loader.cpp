@@ -4,7 +4,7 @@
 #include "personality/personality_state.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "zv/files.h"
 #include "zv/keyvalue.h"
 #include "zv/paths.h"

@@ -6,20 +6,23 @@
 #include <cmath>
 #include <functional>
 
-#include "3d/module3d.h"
+#include "3d/dream_view_window.h"
+#include "3d/talking_head_window.h"
+#include "3d/three_d_state.h"
 #include "balls/ball_props.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
+#include "chat/chat_window.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
 #include "startup/main_menus.h"
@@ -176,19 +179,19 @@ void MainWindow::onMinimiseClicked() {
 }
 
 void MainWindow::onMenuPressed() {
-    if (talkingHeadWindowVisible()) Module3D::threeDState().renderLoopOn = false;
-    if (dreamViewWindowVisible()) Module3D::threeDState().renderLoopOn = false;
+    if (talkingHeadWindowVisible()) threeDState().renderLoopOn = false;
+    if (dreamViewWindowVisible()) threeDState().renderLoopOn = false;
 }
 
 void MainWindow::onMenuReleased() {
     mainMenu().popUp();
     if (talkingHeadWindowVisible() && !fullscreenOn_) {
-        Module3D::threeDState().renderLoopOn = true;
-        Module3D::runRenderLoop();
+        threeDState().renderLoopOn = true;
+        runRenderLoop();
     }
     if (dreamViewWindowVisible() && !fullscreenOn_) {
-        Module3D::threeDState().renderLoopOn = true;
-        Module3D::runRenderLoop();
+        threeDState().renderLoopOn = true;
+        runRenderLoop();
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "3d/module3d.h"
+#include "3d/three_d_state.h"
 #include "balls/ball_props.h"
+#include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "personality/tuning_windows.h"
@@ -11,9 +12,9 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "chat/chat_window.h"
 #include "program/program_state.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
 
@@ -155,10 +156,10 @@ void MainMenu::runItem(const std::string& caption) {
 void MainMenu::onOptionsChosen() { services().show("POptions"); }
 
 void MainMenu::onFullscreenChosen() {
-    Module3D::threeDState().renderLoopOn = false;
+    threeDState().renderLoopOn = false;
     mainWindow().setFullscreenOn(true);
     if (zv::programState().hideFullscreenInfo) {
-        if (Module3D::threeDState().engineReady) services().loadFullScene();
+        if (threeDState().engineReady) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
         services().show("FullScreenInfo");
@@ -171,7 +172,7 @@ void MainMenu::onNewsChosen() { services().show("ZuvaNews"); }
 
 void MainMenu::onRoom3dChosen() {
     if (!zv::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     services().show("Zuva3D");
     d.viewToStart = "zuva3d";
     d.renderLoopOn = true;
@@ -180,7 +181,7 @@ void MainMenu::onRoom3dChosen() {
 
 void MainMenu::onTalkingHead3dChosen() {
     if (!zv::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     services().show("Options3D", "Main3d");
     services().show("Main3d");
     services().show("ChatWindow", "Main3d");
@@ -195,7 +196,7 @@ void MainMenu::onNewPersonalityChosen() { services().show("NewPers"); }
 
 void MainMenu::onDreamPortalChosen() {
     if (!zv::programState().startupDone) return;
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     zv::showMessage("ZuvaLand v1.01");
     services().show("SubMind");
     d.viewToStart = "zuvaland";

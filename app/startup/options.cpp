@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "personality/personality_state.h"
 #include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
@@ -13,10 +14,10 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "platform/speech_voices.h"
+#include "chat/chat_window.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 

@@ -5,14 +5,15 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "chat/chat_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
+#include "chat/chat_window.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "skins/chat_window.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
 #include "startup/startup_load.h"

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "balls/magic_balls.h"
+#include "chat/chat_window.h"
 #include "chat/last_replies.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
@@ -24,8 +25,7 @@
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "scenes/scene_loader.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/intro.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "balls/ball_props.h"
+#include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
 #include "windows_fixture.h"
@@ -36,22 +36,22 @@ std::vector<std::string> cutCaptions(QWidget& window) {
 
 TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
     const std::vector<std::pair<const char*, std::function<QWidget&()>>> windows = {
-        {"Options", []() -> QWidget& { return optionsWindow(); }},
-        {"MindEd", []() -> QWidget& { return mindTuningWindow(); }},
-        {"SaveMindProf", []() -> QWidget& { return saveMindProfileWindow(); }},
-        {"ViriradEviv", []() -> QWidget& { return addOnDataWindow(); }},
-        {"WordWeights", []() -> QWidget& { return wordWeightsWindow(); }},
-        {"LoadPersonality", []() -> QWidget& { return personalityChooser(); }},
-        {"ISay", []() -> QWidget& { return replyRulesWindow(); }},
-        {"ISayEdit", []() -> QWidget& { return editReplyRuleWindow(); }},
-        {"Spellchecker", []() -> QWidget& { return spellingCorrectionsWindow(); }},
-        {"SpellEdit", []() -> QWidget& { return editSpellingCorrectionWindow(); }},
-        {"ChatLog", []() -> QWidget& { return chatLogWindow(); }},
-        {"MsgReplace", []() -> QWidget& { return replaceReplyWindow(); }},
-        {"BallProps", []() -> QWidget& { return magicBallWindow(); }},
-        {"SceneManager", []() -> QWidget& { return scenesPanel(); }},
+        {"OptionsWindow", []() -> QWidget& { return optionsWindow(); }},
+        {"MindTuningWindow", []() -> QWidget& { return mindTuningWindow(); }},
+        {"SaveMindProfileWindow", []() -> QWidget& { return saveMindProfileWindow(); }},
+        {"AddOnDataWindow", []() -> QWidget& { return addOnDataWindow(); }},
+        {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
+        {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
+        {"ReplyRulesWindow", []() -> QWidget& { return replyRulesWindow(); }},
+        {"EditReplyRuleWindow", []() -> QWidget& { return editReplyRuleWindow(); }},
+        {"SpellingCorrectionsWindow", []() -> QWidget& { return spellingCorrectionsWindow(); }},
+        {"EditSpellingCorrectionWindow", []() -> QWidget& { return editSpellingCorrectionWindow(); }},
+        {"ChatLogWindow", []() -> QWidget& { return chatLogWindow(); }},
+        {"ReplaceReplyWindow", []() -> QWidget& { return replaceReplyWindow(); }},
+        {"MagicBallWindow", []() -> QWidget& { return magicBallWindow(); }},
+        {"ScenesPanel", []() -> QWidget& { return scenesPanel(); }},
         {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
-        {"MainInterface", []() -> QWidget& { return mainWindow(); }},
+        {"MainWindow", []() -> QWidget& { return mainWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

@@ -1,8 +1,8 @@
 // Detaching the chat boxes into their own window and bringing them back, and the detached chat
 // window's own buttons.
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "windows_fixture.h"

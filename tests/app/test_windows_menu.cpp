@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "3d/module3d.h"
+#include "3d/talking_head_window.h"
+#include "3d/three_d_state.h"
+#include "chat/chat_window.h"
 #include "personality/tuning_windows.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "chat/chat_window.h"
+#include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "startup/options.h"
@@ -27,8 +29,8 @@ public:
     }
     // Like the real one: starting the talking head or the dream view marks the 3D view started.
     void load3DScene() override {
-        calls.push_back("load3DScene " + Module3D::threeDState().viewToStart);
-        if (Module3D::threeDState().viewToStart != "zuva3d") Module3D::threeDState().viewStarted = true;
+        calls.push_back("load3DScene " + threeDState().viewToStart);
+        if (threeDState().viewToStart != "zuva3d") threeDState().viewStarted = true;
     }
     void initFullscreen3d() override { calls.push_back("initFullscreen3d"); }
     void loadFullScene() override { calls.push_back("loadFullScene"); }
@@ -40,12 +42,12 @@ protected:
     RecordingMenuServices services;
     void SetUp() override {
         WindowsTest::SetUp();
-        Module3D::threeDState() = Module3D::ThreeDState{};
+        threeDState() = ThreeDState{};
         MainMenu::setServices(&services);
     }
     void TearDown() override {
         MainMenu::setServices(nullptr);
-        Module3D::threeDState() = Module3D::ThreeDState{};
+        threeDState() = ThreeDState{};
         WindowsTest::TearDown();
     }
     std::vector<std::string> run(const std::string& caption) {
@@ -115,14 +117,14 @@ TEST_F(MainMenuTest, EachWindowItemShowsItsWindow) {
 TEST_F(MainMenuTest, ThreeDItemsWaitForTheGreeting) {
     for (const char* caption : {"Zuva 3D", "Heads 3D", "Dream Portal"}) {
         EXPECT_TRUE(run(caption).empty()) << caption;
-        EXPECT_EQ(Module3D::threeDState().viewToStart, "") << caption;
-        EXPECT_FALSE(Module3D::threeDState().renderLoopOn) << caption;
+        EXPECT_EQ(threeDState().viewToStart, "") << caption;
+        EXPECT_FALSE(threeDState().renderLoopOn) << caption;
     }
     EXPECT_TRUE(presenter().shown.empty());
 }
 
 TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
-    auto& d = Module3D::threeDState();
+    auto& d = threeDState();
     zv::programState().startupDone = true;
 
     // The room builds itself each time while neither the head nor the dream view has started.
@@ -159,11 +161,11 @@ TEST_F(MainMenuTest, GoFullscreen) {
     for (const Case& c : cases) {
         zv::programState().hideFullscreenInfo = c.skipInfo;
         mainWindow().setFullscreenOn(false);
-        Module3D::threeDState().engineReady = c.engineReady;
-        Module3D::threeDState().renderLoopOn = true;
+        threeDState().engineReady = c.engineReady;
+        threeDState().renderLoopOn = true;
         EXPECT_EQ(run("Go Fullscreen"), std::vector<std::string>{c.call});
         EXPECT_TRUE(mainWindow().fullscreenOn());
-        EXPECT_FALSE(Module3D::threeDState().renderLoopOn);
+        EXPECT_FALSE(threeDState().renderLoopOn);
     }
 }
 

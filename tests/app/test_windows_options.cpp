@@ -2,9 +2,9 @@
 // where and when it should; loading shows the program's values; closing only hides it.
 #include <QTest>
 
+#include "chat/chat_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"
 #include "windows_fixture.h"

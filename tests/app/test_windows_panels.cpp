@@ -7,13 +7,13 @@
 #include "balls/ball_props.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
-#include "skins/chat_window.h"
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 #include "skins/skin_file.h"
 #include "startup/main_interface.h"
 #include "windows_fixture.h"
@@ -126,7 +126,7 @@ TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     EXPECT_EQ(main.inputBox->width(), 77);
     // The bad width value is reported once, and the rest of the skin applied.
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.SceneManager.ChooseSkin"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.ScenesPanel.applySkin"), std::string::npos);
     EXPECT_FALSE(chat.isVisible());  // nothing asked to detach
 }
 

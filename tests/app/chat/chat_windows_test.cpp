@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "chat_fakes.h"
@@ -20,7 +21,6 @@
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/qttext.h"
-#include "skins/chat_window.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"
 #include "startup/options.h"

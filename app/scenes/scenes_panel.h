@@ -1,8 +1,8 @@
 // The scenes panel "Scenes": the scene list, the skin choice, the skin hue, the master volume, the
 // main window's size and three scene switches (scene sounds, alternate picture, trigger words).
-// It also carries the skin engine: ChooseSkin applies a skin file to the main window, the panel,
-// the detached chat window and the chat console; ResetSkinForResize fits the main window's part of
-// the chosen skin to a new window size.
+// It also carries the skin engine: applySkin applies a skin file to the main window, the panel,
+// the detached chat window and the chat console; refitSkinToWindowSize fits the main window's part
+// of the chosen skin to a new window size.
 #pragma once
 
 #include <QCheckBox>
@@ -10,45 +10,40 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <string>
 #include <vector>
 
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
-#include "platform/timer.h"
 
 class ScenesPanel : public zv::Form {
     Q_OBJECT
 public:
     ScenesPanel();
 
-    QListWidget* sceneList;       // scene names
-    QComboBox* skinChooser;        // skin choice
-    zv::Slider* skinSlider;  // skin slider (hidden), 1 to the number of skins
-    zv::Slider* hueSlider;  // skin hue 0 to 100
-    zv::Slider* volumeSlider;  // master volume 0 to 100
-    zv::Slider* windowSizeSlider;  // main window width in pixels, 200 to 1920
-    QCheckBox* sceneSoundsCheck;        // scene sounds
-    QCheckBox* alternatePictureCheck;        // the scene's alternate or trigger picture
-    QCheckBox* triggerWordsCheck;        // trigger words
-    zv::PictureArea* propertiesPicture;  // scene properties
-    zv::PictureArea* minimizePicture;  // minimise
-    zv::PictureArea* closePicture;  // close (hide)
-    QPushButton* scenePictureSizeButton;    // steps the scene picture's size (hidden)
-    zv::Timer* hueChangeTimer;        // delay of a hue change
+    QListWidget* sceneList;
+    QComboBox* skinChooser;
+    zv::Slider* skinSlider;        // hidden; 1 to the number of skins
+    zv::Slider* hueSlider;         // 0 to 100
+    zv::Slider* volumeSlider;      // 0 to 100
+    zv::Slider* windowSizeSlider;  // the main window's width in pixels, 200 to 1920
+    QCheckBox* sceneSoundsCheck;
+    QCheckBox* alternatePictureCheck;  // the scene's alternate or trigger picture
+    QCheckBox* triggerWordsCheck;
+    zv::PictureArea* propertiesPicture;
+    zv::PictureArea* minimizePicture;
+    zv::PictureArea* closePicture;  // hides the panel
 
-    // The skin names offered, in the order of Combo1.
+    // The skin names offered, in the order of skinChooser.
     std::vector<std::string> skinNames;
-    // The current skin's window pictures (empty when the skin has none) and the hue they carry.
+    // The current skin's window pictures (empty when the skin has none).
     std::string mainWindowImageFile, chatWindowImageFile, panelImageFile, consoleBorderImageFile;
-    int skinHue = 0;
     // The row of the scene in use in the scene list, as last chosen or found at start.
     int selectedSceneRow = 0;
 
     void onSceneChosen();
-    // Loads the scene named by CurrentSceneName and updates the trigger-word switch.
+    // Loads the scene named by currentSceneName and updates the trigger-word switch.
     void loadChosenScene();
     void onTriggerWordsToggled();
     void onSceneSoundsToggled();
@@ -76,7 +71,6 @@ private:
     void applyPanelKeys(const std::string& skin);
     void applyChatWindowKeys(const std::string& skin);
     void applyConsoleKeys(const std::string& skin);
-    void showWindowPicture(const std::string& file);
 
     std::vector<QLabel*> captions_;
     QImage panelPicture_;

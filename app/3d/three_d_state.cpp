@@ -1,10 +1,11 @@
-#include "3d/module3d.h"
+#include "3d/three_d_state.h"
 
 #include <QThread>
 
+#include "3d/dream_view_window.h"
+#include "3d/talking_head_window.h"
 #include "platform/host_services.h"
 
-namespace Module3D {
 ThreeDState& threeDState() {
     static ThreeDState v;
     return v;
@@ -16,15 +17,4 @@ void runRenderLoop() {
         zv::processPendingEvents();
         QThread::msleep(16);
     }
-}
-}  // namespace Module3D
-
-bool talkingHeadWindowVisible() {
-    TalkingHeadWindow* w = zv::formIfLoaded<TalkingHeadWindow>();
-    return w && w->isVisible();
-}
-
-bool dreamViewWindowVisible() {
-    DreamViewWindow* w = zv::formIfLoaded<DreamViewWindow>();
-    return w && w->isVisible();
 }

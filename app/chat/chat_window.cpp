@@ -1,4 +1,4 @@
-#include "skins/chat_window.h"
+#include "chat/chat_window.h"
 
 #include "chat/chat_road.h"
 #include "platform/guard.h"
@@ -34,10 +34,10 @@ ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinim
     replaceReplyPicture = clickArea(this, "R");
     thinkingPicture = new zv::PictureArea(this);
     pausePicture = clickArea(this, kPauseCaption);
-    minimizePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onMinimizeClicked(); });
-    closePicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onCloseClicked(); });
-    replaceReplyPicture->onClicked = zv::guardedSlot(kName, "Image3_Click", [this] { onReplaceReplyClicked(); });
-    pausePicture->onClicked = zv::guardedSlot(kName, "Image5_Click", [this] { onPauseClicked(); });
+    minimizePicture->onClicked = zv::guardedSlot(kName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
+    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
+    replaceReplyPicture->onClicked = zv::guardedSlot(kName, "onReplaceReplyClicked", [this] { onReplaceReplyClicked(); });
+    pausePicture->onClicked = zv::guardedSlot(kName, "onPauseClicked", [this] { onPauseClicked(); });
     resize(7875 / 15, 4335 / 15);
     layOut();
     zv::chat::attachToChatWindow(*this);
@@ -77,9 +77,9 @@ void ChatWindow::detachFrom(MainWindow& main) {
 void ChatWindow::onUnload(int16_t& cancel) {
     (void)cancel;
     // At the exit the main window may already be gone; there is nothing to bring the chat back to.
-    MainWindow* mainWindow = zv::formIfLoaded<MainWindow>();
-    if (!mainWindow) return;
-    MainWindow& main = *mainWindow;
+    MainWindow* loadedMain = zv::formIfLoaded<MainWindow>();
+    if (!loadedMain) return;
+    MainWindow& main = *loadedMain;
     for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
     if (main.isVisible()) main.inputBox->setFocus();
     main.inputBox->setPlainText(inputBox->toPlainText());

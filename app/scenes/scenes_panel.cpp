@@ -1,14 +1,14 @@
-#include "skins/scene_manager.h"
+#include "scenes/scenes_panel.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 
 #include "chat/chat_road.h"
+#include "chat/chat_window.h"
 #include "controls/pixel_slider.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
@@ -19,7 +19,6 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "scenes/scene_loader.h"
-#include "skins/chat_window.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
 #include "startup/main_interface.h"
@@ -31,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kName = "SceneManager";
+constexpr const char* kName = "ScenesPanel";
 constexpr int kErrSubscript = 9;
 constexpr int kErrInvalidPicture = 481;
 constexpr const char* kNoSkins =
@@ -124,9 +123,6 @@ double screenHeight() {
     return screen ? screen->geometry().height() : 0;
 }
 
-// Thrown inside the fall-back run: the message has been shown and the call ends.
-struct SkinRunEnded {};
-
 }  // namespace
 
 namespace zv {
@@ -181,22 +177,18 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     closePicture = clickArea(this, "X", {162, 6, 28, 26});
     label("Window size", {38, 504, 150, 16});
     windowSizeSlider = zv::pixelSlider(this, 200, 1920, 200, {38, 520, 117, 18});
-    scenePictureSizeButton = new QPushButton("ReSize", this);
-    scenePictureSizeButton->setGeometry(57, 444, 56, 27);
-    scenePictureSizeButton->hide();
-    hueChangeTimer = new zv::Timer(this, kName, "onHueChangeTick", 500, false);
 
-    zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "List1_Click", [this] { onSceneChosen(); }));
-    connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "Combo1_Click", [this] { onSkinChosen(); }));
-    connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onTriggerWordsToggled(); }));
-    connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check3_Click", [this] { onSceneSoundsToggled(); }));
-    connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "ucSlider4_Change", [this] { onVolumeChanged(); }));
-    connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "ucSlider3_Change", [this] { onWindowSizeChanged(); }));
-    connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "ucSlider3_MouseUp", [this] { onWindowSizeReleased(); }));
-    connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "ucSlider1_MouseUp", [this] { onSkinSliderReleased(); }));
-    minimizePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onMinimizeClicked(); });
-    closePicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onCloseClicked(); });
-    propertiesPicture->onClicked = zv::guardedSlot(kName, "Image3_Click", [this] { onPropertiesClicked(); });
+    zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "onSceneChosen", [this] { onSceneChosen(); }));
+    connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
+    connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
+    connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
+    connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onVolumeChanged", [this] { onVolumeChanged(); }));
+    connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
+    connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
+    connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onSkinSliderReleased", [this] { onSkinSliderReleased(); }));
+    minimizePicture->onClicked = zv::guardedSlot(kName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
+    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
+    propertiesPicture->onClicked = zv::guardedSlot(kName, "onPropertiesClicked", [this] { onPropertiesClicked(); });
 }
 
 void ScenesPanel::paintEvent(QPaintEvent* event) {
@@ -318,7 +310,7 @@ void ScenesPanel::onVolumeChanged() {
 // The skin engine
 
 void ScenesPanel::applySkin(const std::string& skinName) {
-    zv::guarded(kName, "ChooseSkin", [this] { skinSlider->setValue(1); });
+    zv::guarded(kName, "applySkin", [this] { skinSlider->setValue(1); });
     if (applySkinFile(skinPath(skinName))) return;
     // The named skin could not be read: the first skin of the Skins folder stands in for it. A
     // folder without any skin leaves the program's own layout in place.
@@ -336,7 +328,7 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
     auto& v = zv::programState();
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
-    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "ChooseSkin", statement); };
+    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "applySkin", statement); };
 
     zv::quietly([&v] {
         std::string scene;
@@ -350,11 +342,7 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
     step([&] {
         // The hue the scene asks for; shifting the pictures' hue is left to the hue control.
         hueSlider->setValue(0);
-        skinHue = 0;
-        if (auto hue = zv::sceneValue(zv::currentScene().text, "SkinHue=")) {
-            hueSlider->setValue(zv::skinWhole16(*hue));
-            skinHue = hueSlider->value();
-        }
+        if (auto hue = zv::sceneValue(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(zv::skinWhole16(*hue));
     });
     step([&] {
         mainWindowImageFile = zv::skinValue(skin, "MainWindowImage=").value_or("");
@@ -432,7 +420,7 @@ void ScenesPanel::applyMainWindowKeys(const std::string& skin) {
         {"MainWindowExitButtonHeight=", main.closePicture, Side::Height},
     };
     for (const Key& k : keys) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             auto value = zv::skinValue(skin, k.key);
             if (!value) return;
             const int32_t v = zv::skinWhole32(*value);
@@ -445,7 +433,7 @@ void ScenesPanel::applyMainWindowKeys(const std::string& skin) {
 void ScenesPanel::applyPanelKeys(const std::string& skin) {
     MainWindow& main = mainWindow();
     auto step = [&skin](const std::string& key, const std::function<void(const std::string&)>& apply) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             if (auto value = zv::skinValue(skin, key)) apply(*value);
         });
     };
@@ -469,7 +457,7 @@ void ScenesPanel::applyPanelKeys(const std::string& skin) {
     for (const Placement& p : table)
         step(p.key, [&p](const std::string& v) { place(p.control, p.side, zv::skinNumber(v)); });
     // The skin choice: a combo box placed by its own keys, or where the skin slider would stand.
-    zv::guarded(kName, "ChooseSkin", [&] {
+    zv::guarded(kName, "applySkin", [&] {
         if (auto x = zv::skinValue(skin, "SceneWindowComboBoxX=")) {
             place(skinChooser, Side::Left, zv::skinNumber(*x));
         } else if (auto sliderX = zv::skinValue(skin, "SceneWindowSkinSliderX=")) {
@@ -480,7 +468,7 @@ void ScenesPanel::applyPanelKeys(const std::string& skin) {
             place(skinChooser, Side::Left, 41);
         }
     });
-    zv::guarded(kName, "ChooseSkin", [&] {
+    zv::guarded(kName, "applySkin", [&] {
         if (auto y = zv::skinValue(skin, "SceneWindowComboBoxY=")) {
             place(skinChooser, Side::Top, zv::skinNumber(*y));
         } else if (auto sliderY = zv::skinValue(skin, "SceneWindowSkinSliderY=")) {
@@ -503,7 +491,7 @@ void ScenesPanel::applyChatWindowKeys(const std::string& skin) {
     ChatWindow& chat = chatWindow();
     auto normalState = [&chat] { return !(chat.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)); };
     auto sizeKey = [&](const char* key, bool across) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             auto value = zv::skinValue(skin, key);
             if (!value) return;
             const int16_t size = zv::skinWhole16(*value);
@@ -525,7 +513,7 @@ void ScenesPanel::applyChatWindowKeys(const std::string& skin) {
     addFour(table, "ChatWindowZuvaText", chat.repliesBox);
     addFour(table, "ChatWindowUserText", chat.inputBox);
     for (const Placement& p : table) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             auto value = zv::skinValue(skin, p.key);
             if (!value) return;
             place(p.control, p.side, zv::skinNumber(*value));
@@ -537,7 +525,7 @@ void ScenesPanel::applyChatWindowKeys(const std::string& skin) {
 void ScenesPanel::applyConsoleKeys(const std::string& skin) {
     MainWindow& main = mainWindow();
     auto picture = [&](const char* key, QPixmap zv::chat::MainChatControls::*holder) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             auto value = zv::skinValue(skin, key);
             zv::chat::MainChatControls* controls = zv::chat::mainChatControls();
             if (!value || !controls) return;
@@ -554,7 +542,7 @@ void ScenesPanel::applyConsoleKeys(const std::string& skin) {
     addFour(table, "ConsoleZuvaText", main.repliesBox);
     addFour(table, "ConsoleUserText", main.inputBox, 3);
     for (const Placement& p : table) {
-        zv::guarded(kName, "ChooseSkin", [&] {
+        zv::guarded(kName, "applySkin", [&] {
             if (auto value = zv::skinValue(skin, p.key)) place(p.control, p.side, zv::skinNumber(*value));
         });
     }

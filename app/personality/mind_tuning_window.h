@@ -1,7 +1,6 @@
-// The engine tuning windows: the mind tuning window with its profiles (MindEd, SaveMindProf), the
-// add-on word data (ViriradEviv) and the word-weight multiplier (WordWeights). Setting a control
-// from code runs its handler when its value really changes, as a user's change does; the start-up
-// load and the profile loader rely on that.
+// The mind tuning window ("RuzoDuvir"): the engine's relevance values, the thinking time and the
+// mind profiles that keep them. Setting a control from code runs its handler when its value really
+// changes, as a user's change does; the start-up load and the profile loader rely on that.
 #pragma once
 
 #include <QCheckBox>
@@ -9,12 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <string>
 
 #include "controls/slider.h"
-#include "personality/personality_chooser.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
@@ -23,35 +20,32 @@ class MindTuningWindow : public zv::Form {
 public:
     MindTuningWindow();
 
-    zv::Slider* minimumRelevanceSlider;   // minimum relevance 0 to 150
-    zv::Slider* stayOnTopicSlider;   // stay on topic (same-word value) 0 to 50
-    zv::Slider* relatedTopicsSlider;   // related topics 0 to 50
-    zv::Slider* maximumRelevanceSlider;   // maximum relevance 0 to 99 (hidden)
-    zv::Slider* independenceSlider;   // independence 0 to 20 (hidden)
-    zv::Slider* scopeSlider;  // scope 30 to 5000 (hidden)
-    zv::Slider* relVar9Slider;   // RelVar9 1 to 30 (below the window's edge)
-    QCheckBox* wordWeightsCheck;         // word weights on
-    QCheckBox* returnImmediatelyCheck;         // return immediately when done
-    QListWidget* profileList;        // mind profiles
-    QPlainTextEdit* profileNoteBox;     // the profile's note
-    QLineEdit* maximumSecondsBox;          // maximum seconds to process
+    zv::Slider* minimumRelevanceSlider;    // 0 to 150
+    zv::Slider* stayOnTopicSlider;         // the same-word value, 0 to 50
+    zv::Slider* relatedTopicsSlider;       // the related-word value, 0 to 50
+    zv::Slider* maximumRelevanceSlider;    // 0 to 99, hidden
+    zv::Slider* independenceSlider;        // 0 to 20, hidden
+    zv::Slider* scopeSlider;               // 30 to 5000, hidden
+    zv::Slider* relVar9Slider;             // 1 to 30, below the window's edge
+    QCheckBox* wordWeightsCheck;
+    QCheckBox* returnImmediatelyCheck;     // reply as soon as the engine is done
+    QListWidget* profileList;
+    QPlainTextEdit* profileNoteBox;
+    QLineEdit* maximumSecondsBox;          // the engine's thinking time
     QLabel* lastRelevanceLabel;            // relevance of the last reply
-    zv::PictureArea* loadProfileButton;   // LOAD
-    zv::PictureArea* saveProfileButton;   // SAVE
-    zv::PictureArea* saveProfileAsButton;   // SAVE AS
-    zv::PictureArea* deleteProfileButton;   // DELETE
-    zv::PictureArea* relatedWordsButton;   // related words editor
-    zv::PictureArea* wordPicturesButton;   // word pictures editor
-    zv::PictureArea* wordWeightsButton;  // word weights
-    zv::PictureArea* minimumRelevanceHelpButton;  // help buttons
+    zv::PictureArea* loadProfileButton;
+    zv::PictureArea* saveProfileButton;
+    zv::PictureArea* saveProfileAsButton;
+    zv::PictureArea* deleteProfileButton;
+    zv::PictureArea* relatedWordsButton;   // opens the related words editor
+    zv::PictureArea* wordPicturesButton;   // opens the word pictures editor
+    zv::PictureArea* wordWeightsButton;    // opens the word weights window
+    zv::PictureArea* minimumRelevanceHelpButton;
     zv::PictureArea* stayOnTopicHelpButton;
     zv::PictureArea* relatedTopicsHelpButton;
     zv::PictureArea* lastRelevanceHelpButton;
     zv::PictureArea* thinkingTimeHelpButton;
-    QRadioButton* recursionOneOption;     // recursion 1, 2, 3 (hidden)
-    QRadioButton* recursionTwoOption;
-    QRadioButton* recursionThreeOption;
-    QPushButton* candidateCountButton;     // candidate count of the last search (hidden)
+    QRadioButton* recursionOptions[3];     // recursion 1 to 3 at [0] to [2], hidden
 
     // Reads Data\<name>.mtd into the tuning values, the sliders, the word-weights box and the
     // note, and hands the relevance values to the engine. Until the start-up greeting has run its
@@ -77,7 +71,6 @@ public:
     void onRelatedWordsClicked();
     void onWordPicturesClicked();
     void onWordWeightsClicked();
-    void onCandidateCountClicked();
 
 protected:
     void onLoad() override;
@@ -87,51 +80,3 @@ private:
     std::string selectedProfile() const;
 };
 MindTuningWindow& mindTuningWindow();
-
-// The small "Save Profile" window of the tuning window's SAVE AS.
-class SaveMindProfileWindow : public zv::Form {
-    Q_OBJECT
-public:
-    SaveMindProfileWindow();
-    QLineEdit* profileNameBox;           // the new profile's name
-    zv::PictureArea* saveButton;  // Save
-    void onSaveClicked();
-
-protected:
-    void onLoad() override;
-};
-SaveMindProfileWindow& saveMindProfileWindow();
-
-class AddOnDataWindow : public zv::Form {
-    Q_OBJECT
-public:
-    AddOnDataWindow();
-    QCheckBox* addOnDataCheck;         // add-on data on
-    zv::Slider* addOnWeightSlider;   // add-on weight 0 to 10
-    QLabel* statusLabel;            // status line
-    zv::PictureArea* checkForUpdateButton;   // check for update
-    zv::PictureArea* helpButton; // help
-    void onAddOnDataToggled();
-    void onAddOnWeightClicked();
-    void onCheckForUpdateClicked();
-    void onHelpClicked();
-
-protected:
-    void onUnload(int16_t& cancel) override;
-};
-AddOnDataWindow& addOnDataWindow();
-
-class WordWeightsWindow : public zv::Form {
-    Q_OBJECT
-public:
-    WordWeightsWindow();
-    zv::Slider* weightValueSlider;  // word-weight multiplier 1 to 10
-    QLabel* statusLabel;           // status line
-    zv::PictureArea* startButton;  // rebuild the table
-    void onWeightValueChanged();
-    void onStartClicked();
-
-protected:
-    void onLoad() override;
-};
-WordWeightsWindow& wordWeightsWindow();

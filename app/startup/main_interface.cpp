@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "3d/module3d.h"
-#include "balls/ball_props.h"
+#include "balls/magic_ball_window.h"
 #include "chat/chat_road.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"

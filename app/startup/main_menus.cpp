@@ -1,12 +1,14 @@
+#include "balls/magic_ball_window.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/personality_chooser.h"
 #include "startup/main_menus.h"
 
 #include <map>
 
 #include "3d/module3d.h"
-#include "balls/ball_props.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
-#include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"

@@ -4,7 +4,6 @@
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
-#include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

@@ -12,7 +12,6 @@
 #include <set>
 
 #include "personality/personality_chooser.h"
-#include "personality/tuning_windows.h"
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "3d/module3d.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "startup/main_menus.h"

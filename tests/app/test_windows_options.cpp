@@ -2,7 +2,7 @@
 // where and when it should; loading shows the program's values; closing only hides it.
 #include <QTest>
 
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"

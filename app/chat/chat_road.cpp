@@ -10,7 +10,7 @@
 #include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"

@@ -18,7 +18,7 @@
 #include "zv/paths.h"
 
 namespace {
-constexpr const char* kName = "LoadPersonality";
+constexpr const char* kName = "PersonalityChooser";
 
 using zv::twips;
 
@@ -58,11 +58,11 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
     autosaveTimer = new zv::Timer(this, kName, "onAutosaveTick", 60000, true);
     autosaveTimer->setTickHandler([this] { onAutosaveTick(); });
 
-    zv::connectChoiceChanged(personalityList, this, zv::guardedSlot(kName, "List1_Click", [this] { onPersonalityChosen(); }));
-    connect(noteBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "Text1_Change", [this] { onNoteChanged(); }));
-    connect(autosaveMinutesBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "Text2_Change", [this] { onAutosaveMinutesChanged(); }));
-    loadPersonalityButton->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onLoadPersonalityClicked(); });
-    saveNoteButton->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onSaveNoteClicked(); });
+    zv::connectChoiceChanged(personalityList, this, zv::guardedSlot(kName, "onPersonalityChosen", [this] { onPersonalityChosen(); }));
+    connect(noteBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "onNoteChanged", [this] { onNoteChanged(); }));
+    connect(autosaveMinutesBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "onAutosaveMinutesChanged", [this] { onAutosaveMinutesChanged(); }));
+    loadPersonalityButton->onClicked = zv::guardedSlot(kName, "onLoadPersonalityClicked", [this] { onLoadPersonalityClicked(); });
+    saveNoteButton->onClicked = zv::guardedSlot(kName, "onSaveNoteClicked", [this] { onSaveNoteClicked(); });
 }
 
 void PersonalityChooser::onLoad() {

@@ -157,7 +157,7 @@ void savePersonality() {
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
-    auto step = [](const std::function<void()>& statement) { reportedStep("SavePersonality", statement); };
+    auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
     step([&texts] { texts.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&texts] { tidyFetchedMemory(texts.memoryText); });
@@ -175,7 +175,7 @@ void savePersonality() {
 
 void loadPersonality(std::string& memoryText) {
     auto& texts = personalityTexts();
-    auto step = [](const std::function<void()>& statement) { reportedStep("LoadPersonalitySub", statement); };
+    auto step = [](const std::function<void()>& statement) { reportedStep("loadPersonality", statement); };
     step([&] {
         // A use count of one alone at a line start goes; a count that ends a statement's line stays.
         zv::replaceExact(memoryText, "\r\n #[1]#", kLineEnd);
@@ -226,7 +226,7 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
 }
 
 void loadPersonalityNote(const std::string& name) {
-    reportedStep("LoadPersonalityNote", [&name] {
+    reportedStep("loadPersonalityNote", [&name] {
         std::optional<std::string> note = readPersonalityFile(name, ".not");
         if (!note) return;
         std::erase_if(*note, [](char c) { return c == '\r' || c == '\n'; });

@@ -8,16 +8,16 @@
 
 namespace zv {
 // Fetches the memory and the related words from the engine and rewrites the personality's files;
-// the word weights are written as DT3Text holds them. With no personality in use (no name) there is
-// nothing to save. A memory file that could not be read at load (PersonalityMemoryUnreadable) is
+// the word weights are written as wordWeightsText holds them. With no personality in use (no name)
+// there is nothing to save. A memory file that could not be read at load (memoryFileUnreadable) is
 // kept as it is, and each save reports that; so are related words that could not be read
-// (PersonalityRelatedWordsUnreadable).
+// (relatedWordsFileUnreadable).
 void savePersonality();
-// Hands the personality named by PersonalityName to the engine and tidies MemoryText; memoryText is
-// its memory file's text, rewritten in place into what the engine received.
+// Hands the personality named by personalityName to the engine and tidies the program's memoryText;
+// the argument is its memory file's text, rewritten in place into what the engine received.
 void loadPersonality(std::string& memoryText);
-// Takes MemoryText (and LoadedMemoryLength) from a memory text that still carries its end marker;
-// without the marker nothing changes.
+// Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
+// end marker; without the marker nothing changes.
 void takeMemoryCopy(std::string memoryText);
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
 // file), or there but not readable.
@@ -31,7 +31,7 @@ MemoryFile readMemoryFile(const std::string& name);
 // file with an empty memory. A memory read here may be saved over again, so the mark of an
 // unreadable memory is lifted.
 std::optional<std::string> readMemoryToLoad(const std::string& name);
-// Reads Personalities\<name>.not into PersonalityNote, its line breaks removed, and shows it in the
+// Reads Personalities\<name>.not into personalityNote, its line breaks removed, and shows it in the
 // chooser's note box; a missing note changes nothing.
 void loadPersonalityNote(const std::string& name);
 }  // namespace zv

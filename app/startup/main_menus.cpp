@@ -1,13 +1,19 @@
+#include "balls/magic_ball_window.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/personality_chooser.h"
 #include "startup/main_menus.h"
 
 #include <map>
 
 #include "3d/three_d_state.h"
-#include "balls/ball_props.h"
+#include "3d/talking_head_window.h"
+#include "3d/dream_view_window.h"
+#include "3d/three_d_state.h"
+#include "balls/magic_ball_window.h"
 #include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
-#include "personality/tuning_windows.h"
 #include "platform/browser.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -7,7 +7,6 @@
 #include "chat/chat_road.h"
 #include "chat/chat_window.h"
 #include "personality/personality_state.h"
-#include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

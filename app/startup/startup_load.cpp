@@ -6,15 +6,18 @@
 #include <cmath>
 #include <optional>
 
-#include "balls/ball_props.h"
+#include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_road.h"
 #include "chat/chat_window.h"
 #include "chat/isay.h"
 #include "chat/last_replies.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
-#include "personality/tuning_windows.h"
+#include "personality/word_weights_window.h"
 #include "platform/colors.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

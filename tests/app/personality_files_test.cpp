@@ -149,7 +149,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
         std::string readable;
         if (zv::readWholeFile(related.string(), readable)) GTEST_SKIP() << "this process reads every file";
         loadFrom("Hello.\r\n");
-        EXPECT_EQ(reportsBy("LoadPersonalitySub"), 1);
+        EXPECT_EQ(reportsBy("loadPersonality"), 1);
         EXPECT_FALSE(presenter().showed("Personaltie's DT2 File is missing!"));
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");  // the load goes on as before
         for (int save = 1; save <= 2; ++save) {
@@ -157,7 +157,7 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
             presenter().shown.clear();
             std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
             zv::savePersonality();
-            EXPECT_EQ(reportsBy("SavePersonality"), 1);
+            EXPECT_EQ(reportsBy("savePersonality"), 1);
             EXPECT_TRUE(shownText("Personalities/Ada.dt2 could not be read"));
             EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
         }
@@ -259,7 +259,7 @@ TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothi
         presenter().shown.clear();
         texts.loadedMemoryLength = 7;
         loadFrom(marked);
-        EXPECT_TRUE(reportedBy("LoadPersonalitySub")) << marked;
+        EXPECT_TRUE(reportedBy("loadPersonality")) << marked;
         EXPECT_EQ(texts.loadedMemoryLength, 7);
         EXPECT_EQ(texts.memoryText, marked + "\r\n\r\n");
     }

@@ -16,7 +16,6 @@
 #include "chat/last_replies.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
-#include "personality/tuning_windows.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
 #include "platform/form.h"
@@ -578,14 +577,14 @@ protected:
 
         presenter().shown.clear();
         autosaveOnce();
-        EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);
+        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);
         EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read"));
         EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");  // the related words are still saved
 
         presenter().shown.clear();
         closeTheProgram();
         EXPECT_EQ(programEnds(), 1);
-        EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);
+        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);
         EXPECT_EQ(reportsFrom("SettingsStore.saveSettings"), 0);
     }
 };
@@ -633,7 +632,7 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     presenter().shown.clear();
     presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
     chooser.onLoadPersonalityClicked();
-    EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 1);  // the save before the load keeps Ada's file
+    EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);  // the save before the load keeps Ada's file
     EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
     EXPECT_EQ(v.personalityName, "Bea");
     EXPECT_FALSE(texts.memoryFileUnreadable);
@@ -692,7 +691,7 @@ TEST_F(StartupAndShutdownTest, WithoutAPersonalitySavesStayQuiet) {
     autosaveOnce();
     closeTheProgram();
     EXPECT_EQ(programEnds(), 1);
-    EXPECT_EQ(reportsFrom("PersonalityFiles.SavePersonality"), 0);
+    EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
     for (const char* name : {".mem", ".dt2", ".dt3"})
         EXPECT_FALSE(fs::exists(dataRoot / "Personalities" / name)) << name;
     EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");

@@ -5,12 +5,17 @@
 #include <QLabel>
 #include <functional>
 
-#include "balls/ball_props.h"
+#include "balls/magic_ball_window.h"
 #include "chat/chat_window.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
-#include "personality/tuning_windows.h"
+#include "personality/save_mind_profile_window.h"
+#include "personality/word_weights_window.h"
+#include "scenes/scenes_panel.h"
+#include "chat/chat_window.h"
 #include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"

@@ -6,10 +6,14 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "3d/three_d_state.h"
+#include "3d/talking_head_window.h"
+#include "3d/dream_view_window.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
 #include "chat/chat_window.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
+#include "scenes/scenes_panel.h"
 #include "chat/chat_window.h"
 #include "scenes/scenes_panel.h"
 #include "startup/main_interface.h"

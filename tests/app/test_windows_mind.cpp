@@ -1,7 +1,8 @@
 // Mind profiles and the tuning window: the profile file's form, loading a profile into the
 // program, the sliders and the engine, and the window's own load, list, save and delete.
 #include "personality/mind_profiles.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/save_mind_profile_window.h"
 #include "platform/qttext.h"
 #include "windows_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(MindTuning, FailuresAreSilentUntilTheGreetingAndReportedAfter) {
     v.startupDone = true;
     w.loadMindProfile("Missing");
     ASSERT_FALSE(presenter().shown.empty());
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MindEd.LoadMindProfile"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.MindTuningWindow.loadMindProfile"), std::string::npos);
 
     // A field that is no number keeps the value it would have set.
     presenter().shown.clear();
@@ -165,7 +166,7 @@ TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
     EXPECT_EQ(engine.argsOf("ChangeScopeValue"), "333");
     EXPECT_EQ(zv::fromQt(w.maximumSecondsBox->text()), "5");
     EXPECT_TRUE(w.returnImmediatelyCheck->isChecked());
-    EXPECT_TRUE(w.recursionTwoOption->isChecked());
+    EXPECT_TRUE(w.recursionOptions[1]->isChecked());
     EXPECT_TRUE(w.lastRelevanceLabel->text().isEmpty());
     // A slider set to the value it has calls nothing.
     engine.calls.clear();
@@ -301,7 +302,7 @@ TEST_F(MindTuning, DeletingAProfileWhoseFileIsGoneReportsItAndIgnoreTakesTheEntr
     std::filesystem::remove(dataRoot / "Data/Gone.mtd");
     w.profileList->setCurrentRow(0);
     w.onDeleteProfileClicked();
-    EXPECT_TRUE(shownText("Location: QUELLISA.MindEd.Image4_Click"));
+    EXPECT_TRUE(shownText("Location: QUELLISA.MindTuningWindow.onDeleteProfileClicked"));
     EXPECT_EQ(w.profileList->count(), 0);
 }
 

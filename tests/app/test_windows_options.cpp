@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "chat/chat_window.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
 #include "startup/main_interface.h"
 #include "startup/options.h"

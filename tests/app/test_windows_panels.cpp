@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QTest>
 
-#include "balls/ball_props.h"
+#include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_road.h"
 #include "chat/chat_window.h"
-#include "personality/tuning_windows.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/personality_chooser.h"
+#include "personality/word_weights_window.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
@@ -341,7 +344,7 @@ TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesS
     ASSERT_EQ(zv::fromQt(w.personalityList->currentItem()->text()), "Bea");
     presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
     w.onLoadPersonalityClicked();
-    EXPECT_TRUE(shownText("Location: QUELLISA.PersonalityFiles.SavePersonality"));
+    EXPECT_TRUE(shownText("Location: QUELLISA.PersonalityFiles.savePersonality"));
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n\r\n");
     EXPECT_EQ(v.personalityName, "Bea");  // Ignore goes on with the load
 }

@@ -17,7 +17,7 @@
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
 #include "chat_fakes.h"
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/qttext.h"

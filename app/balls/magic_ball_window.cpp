@@ -1,4 +1,4 @@
-#include "balls/ball_props.h"
+#include "balls/magic_ball_window.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -8,7 +8,7 @@
 #include "balls/magic_balls.h"
 
 namespace {
-constexpr const char* kName = "BallProps";
+constexpr const char* kName = "MagicBallWindow";
 
 using zv::twips;
 
@@ -35,8 +35,8 @@ MagicBallWindow::MagicBallWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     caption(this, "Number of Balls", twips(6270, 150, 1900, 270));
     const int lefts[6] = {0, 6270, 6705, 7080, 7485, 7830};
     ballCountOptions[0] = nullptr;
-    // The choices stand closer together than a button and its caption need, so each number goes
-    // under its button, as the design's picture painted them.
+    // The choices stand closer together than a button and its caption need, so each number stands
+    // under its button.
     const int box = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 2;
     for (int i = 1; i <= 5; ++i) {
         ballCountOptions[i] = new QRadioButton(this);
@@ -45,14 +45,13 @@ MagicBallWindow::MagicBallWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
         auto* number = new QLabel(QString::number(i), this);
         number->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         number->setGeometry(ballCountOptions[i]->x(), ballCountOptions[i]->geometry().bottom() + 1, box, 16);
-        const std::string procedure = "Option" + std::to_string(i) + "_Click";
-        connect(ballCountOptions[i], &QRadioButton::toggled, this, [this, i, procedure](bool on) {
-            if (on) zv::guarded(kName, procedure, [this, i] { onBallCountChosen(i); });
+        connect(ballCountOptions[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) zv::guarded(kName, "onBallCountChosen", [this, i] { onBallCountChosen(i); });
         });
     }
-    connect(bounceCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check2_Click", [this] { onBounceToggled(); }));
-    connect(swarmCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onSwarmToggled(); }));
-    connect(ballSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check7_Click", [this] { onBallSoundsToggled(); }));
+    connect(bounceCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onBounceToggled", [this] { onBounceToggled(); }));
+    connect(swarmCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSwarmToggled", [this] { onSwarmToggled(); }));
+    connect(ballSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onBallSoundsToggled", [this] { onBallSoundsToggled(); }));
 }
 
 void MagicBallWindow::onLoad() {

@@ -1,4 +1,4 @@
-#include "personality/tuning_windows.h"
+#include "personality/mind_tuning_window.h"
 
 #include <QFont>
 #include <QSignalBlocker>
@@ -8,6 +8,9 @@
 
 #include "controls/pixel_slider.h"
 #include "personality/mind_profiles.h"
+#include "personality/save_mind_profile_window.h"
+#include "personality/tuning_window_parts.h"
+#include "personality/word_weights_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -23,29 +26,11 @@
 
 namespace {
 
+using zv::tuning::caption;
+using zv::tuning::number16;
+
+constexpr const char* kName = "MindTuningWindow";
 constexpr int kErrTypeMismatch = 13;
-
-void hideUnlessShuttingDown(QWidget* w, int16_t& cancel) {
-    if (!zv::programState().shuttingDown) {
-        cancel = 1;
-        w->hide();
-    }
-}
-
-// The texts the design's background picture carries, as captions beside their controls.
-QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
-
-int16_t number16(const std::string& value) { return zv::int16Value(value).value_or(0); }
 
 // A profile field as a 16-bit whole number; one that is not raises the conversion's error.
 int16_t fieldNumber(const std::string& field) {
@@ -64,20 +49,6 @@ std::string readProfile(const std::string& name) {
     std::string path = profilePath(name);
     if (!zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
     return text;
-}
-
-zv::MindValues currentMindValues() {
-    const auto& v = zv::programState();
-    zv::MindValues m;
-    m.minimumRel = number16(v.minimumRelevance);
-    m.masterRel = number16(v.maximumRelevance);
-    m.sameWord = number16(v.sameWordValue);
-    m.independence = number16(v.independence);
-    for (int i = 0; i < 5; ++i) m.relVar[i] = number16(v.keptTuningValues[i]);
-    m.relatedWord = number16(v.relatedWordValue);
-    m.questFreq = number16(v.questionFrequency);
-    m.wordWeightsOn = v.wordWeightsOn;
-    return m;
 }
 
 // The program-wide value each profile field fills (fields 1 to 12).
@@ -100,21 +71,13 @@ std::string* fieldTarget(int field) {
     }
 }
 
-const char* kSaveAsNote =
-    "Current settings reflect the values that were present when the program was last shut down. To "
-    "load a profile please click on it and hit LOAD.";
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// MindEd
 
 MindTuningWindow& mindTuningWindow() { return zv::form<MindTuningWindow>(); }
 
-MindTuningWindow::MindTuningWindow() : zv::Form("MindEd", nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("RuzoDuvir");
     setFixedSize(719, 434);
-    constexpr const char* kName = "MindEd";
 
     caption(this, "Minimum Relevance", {29, 22, 176, 20}, true);
     minimumRelevanceSlider = zv::pixelSlider(this, 0, 150, 0, {29, 43, 176, 26});
@@ -170,56 +133,48 @@ MindTuningWindow::MindTuningWindow() : zv::Form("MindEd", nullptr, Qt::Dialog | 
     returnImmediatelyCheck->setGeometry(578, 410, 14, 14);
     thinkingTimeHelpButton = zv::raisedButton(this, "?", {668, 399, 26, 28});
 
-    recursionOneOption = new QRadioButton("1", this);
-    recursionTwoOption = new QRadioButton("2", this);
-    recursionThreeOption = new QRadioButton("3", this);
-    candidateCountButton = new QPushButton("GetRecNumber", this);
-    for (QWidget* hidden : {static_cast<QWidget*>(recursionOneOption), static_cast<QWidget*>(recursionTwoOption),
-                            static_cast<QWidget*>(recursionThreeOption), static_cast<QWidget*>(candidateCountButton)})
-        hidden->hide();
+    for (int16_t level = 1; level <= 3; ++level) {
+        QRadioButton* option = new QRadioButton(QString::number(level), this);
+        option->hide();
+        connect(option, &QRadioButton::toggled, this, [this, level](bool on) {
+            if (on) zv::guarded(kName, "onRecursionChosen", [this, level] { onRecursionChosen(level); });
+        });
+        recursionOptions[level - 1] = option;
+    }
 
     auto onChange = [this](zv::Slider* s, const char* procedure, void (MindTuningWindow::*handler)()) {
-        connect(s, &zv::Slider::valueChanged, this, zv::guardedSlot("MindEd", procedure, [this, handler] { (this->*handler)(); }));
+        connect(s, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, procedure, [this, handler] { (this->*handler)(); }));
     };
-    onChange(minimumRelevanceSlider, "ucSlider5_Change", &MindTuningWindow::onMinimumRelevanceChanged);
-    onChange(stayOnTopicSlider, "ucSlider7_Change", &MindTuningWindow::onStayOnTopicChanged);
-    onChange(relatedTopicsSlider, "ucSlider6_Change", &MindTuningWindow::onRelatedTopicsChanged);
-    onChange(maximumRelevanceSlider, "ucSlider1_Change", &MindTuningWindow::onMaximumRelevanceChanged);
-    onChange(independenceSlider, "ucSlider8_Change", &MindTuningWindow::onIndependenceChanged);
-    onChange(scopeSlider, "ucSlider13_Change", &MindTuningWindow::onScopeChanged);
-    onChange(relVar9Slider, "ucSlider9_Change", &MindTuningWindow::onRelVar9Changed);
-    connect(wordWeightsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onWordWeightsToggled(); }));
-    connect(returnImmediatelyCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check2_Click", [this] { onReturnImmediatelyToggled(); }));
-    connect(maximumSecondsBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "Text2_Change", [this] { onMaximumSecondsChanged(); }));
-    int16_t level = 1;
-    for (QRadioButton* option : {recursionOneOption, recursionTwoOption, recursionThreeOption}) {
-        const std::string procedure = "Option" + std::to_string(level) + "_Click";
-        connect(option, &QRadioButton::toggled, this, [this, level, procedure](bool on) {
-            if (on) zv::guarded("MindEd", procedure, [this, level] { onRecursionChosen(level); });
-        });
-        ++level;
-    }
-    zv::connectChoiceChanged(profileList, this, zv::guardedSlot(kName, "List2_Click", [this] { onProfileChosen(); }));
-    connect(candidateCountButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "Command1_Click", [this] { onCandidateCountClicked(); }));
-    loadProfileButton->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onLoadProfileClicked(); });
-    saveProfileButton->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onSaveProfileClicked(); });
-    saveProfileAsButton->onClicked = zv::guardedSlot(kName, "Image3_Click", [this] { onSaveProfileAsClicked(); });
-    deleteProfileButton->onClicked = zv::guardedSlot(kName, "Image4_Click", [this] { onDeleteProfileClicked(); });
-    relatedWordsButton->onClicked = zv::guardedSlot(kName, "Image6_Click", [this] { onRelatedWordsClicked(); });
-    wordPicturesButton->onClicked = zv::guardedSlot(kName, "Image9_Click", [this] { onWordPicturesClicked(); });
-    wordWeightsButton->onClicked = zv::guardedSlot(kName, "Image10_Click", [this] { onWordWeightsClicked(); });
-    auto help = [this](zv::PictureArea* area, const char* procedure, std::string text) {
-        area->onClicked = zv::guardedSlot("MindEd", procedure, [text] { zv::showMessage(text); });
+    onChange(minimumRelevanceSlider, "onMinimumRelevanceChanged", &MindTuningWindow::onMinimumRelevanceChanged);
+    onChange(stayOnTopicSlider, "onStayOnTopicChanged", &MindTuningWindow::onStayOnTopicChanged);
+    onChange(relatedTopicsSlider, "onRelatedTopicsChanged", &MindTuningWindow::onRelatedTopicsChanged);
+    onChange(maximumRelevanceSlider, "onMaximumRelevanceChanged", &MindTuningWindow::onMaximumRelevanceChanged);
+    onChange(independenceSlider, "onIndependenceChanged", &MindTuningWindow::onIndependenceChanged);
+    onChange(scopeSlider, "onScopeChanged", &MindTuningWindow::onScopeChanged);
+    onChange(relVar9Slider, "onRelVar9Changed", &MindTuningWindow::onRelVar9Changed);
+    connect(wordWeightsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onWordWeightsToggled", [this] { onWordWeightsToggled(); }));
+    connect(returnImmediatelyCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onReturnImmediatelyToggled", [this] { onReturnImmediatelyToggled(); }));
+    connect(maximumSecondsBox, &QLineEdit::textChanged, this, zv::guardedSlot(kName, "onMaximumSecondsChanged", [this] { onMaximumSecondsChanged(); }));
+    zv::connectChoiceChanged(profileList, this, zv::guardedSlot(kName, "onProfileChosen", [this] { onProfileChosen(); }));
+    loadProfileButton->onClicked = zv::guardedSlot(kName, "onLoadProfileClicked", [this] { onLoadProfileClicked(); });
+    saveProfileButton->onClicked = zv::guardedSlot(kName, "onSaveProfileClicked", [this] { onSaveProfileClicked(); });
+    saveProfileAsButton->onClicked = zv::guardedSlot(kName, "onSaveProfileAsClicked", [this] { onSaveProfileAsClicked(); });
+    deleteProfileButton->onClicked = zv::guardedSlot(kName, "onDeleteProfileClicked", [this] { onDeleteProfileClicked(); });
+    relatedWordsButton->onClicked = zv::guardedSlot(kName, "onRelatedWordsClicked", [this] { onRelatedWordsClicked(); });
+    wordPicturesButton->onClicked = zv::guardedSlot(kName, "onWordPicturesClicked", [this] { onWordPicturesClicked(); });
+    wordWeightsButton->onClicked = zv::guardedSlot(kName, "onWordWeightsClicked", [this] { onWordWeightsClicked(); });
+    auto help = [](zv::PictureArea* area, const char* procedure, std::string text) {
+        area->onClicked = zv::guardedSlot(kName, procedure, [text] { zv::showMessage(text); });
     };
-    help(minimumRelevanceHelpButton, "Picture15_Click",
+    help(minimumRelevanceHelpButton, "onMinimumRelevanceHelpClicked",
          "A sentence in memory needs to return a value higher than this to even enter the running. Too "
          "low a value may return dumb answers. Too high a value may return no answers.");
-    help(stayOnTopicHelpButton, "Picture9_Click", "Use this slider to make Zuva stay on topic.");
-    help(relatedTopicsHelpButton, "Picture14_Click", "Use this slider to make Zuva talk about related topics.");
-    help(lastRelevanceHelpButton, "Picture2_Click",
+    help(stayOnTopicHelpButton, "onStayOnTopicHelpClicked", "Use this slider to make Zuva stay on topic.");
+    help(relatedTopicsHelpButton, "onRelatedTopicsHelpClicked", "Use this slider to make Zuva talk about related topics.");
+    help(lastRelevanceHelpButton, "onLastRelevanceHelpClicked",
          "The number to the left is the relevance for the last outputed sentence from Zuva using the "
          "current Ruzo Duvir settings.");
-    help(thinkingTimeHelpButton, "Picture3_Click",
+    help(thinkingTimeHelpButton, "onThinkingTimeHelpClicked",
          "Let Zuva know how long to think about your message. If she is done, then you can have her "
          "return her response immediately. Its good for big personalities that take a long time to "
          "process or if you want Zuva to respond in exact amounts of time. The more she processes the "
@@ -248,9 +203,7 @@ void MindTuningWindow::onLoad() {
     quietly([&] { stayOnTopicSlider->setValue(number16(v.sameWordValue)); });
     quietly([&] { independenceSlider->setValue(number16(v.independence)); });
     quietly([&] {
-        if (v.recursionLevel == 1) recursionOneOption->setChecked(true);
-        else if (v.recursionLevel == 2) recursionTwoOption->setChecked(true);
-        else if (v.recursionLevel == 3) recursionThreeOption->setChecked(true);
+        if (v.recursionLevel >= 1 && v.recursionLevel <= 3) recursionOptions[v.recursionLevel - 1]->setChecked(true);
     });
     quietly([&] { scopeSlider->setValue(number16(v.searchScope)); });
     quietly([&] { lastRelevanceLabel->clear(); });
@@ -259,7 +212,7 @@ void MindTuningWindow::onLoad() {
     });
 }
 
-void MindTuningWindow::onUnload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
+void MindTuningWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
 
 namespace {
 // A slider's value into its program-wide value and, while the engine is in use, to the engine.
@@ -306,7 +259,7 @@ void MindTuningWindow::loadMindProfile(const std::string& name) {
     auto& v = zv::programState();
     // Until the greeting has run a failing step is skipped silently; afterwards it is reported.
     auto step = [&v](const std::function<void()>& statement) {
-        if (v.startupDone) zv::guarded("MindEd", "LoadMindProfile", statement);
+        if (v.startupDone) zv::guarded(kName, "loadMindProfile", statement);
         else zv::quietly(statement);
     };
     std::string text;
@@ -381,7 +334,7 @@ void MindTuningWindow::onSaveProfileClicked() {
     if (!rest) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
     const std::string note = zv::fromQt(profileNoteBox->toPlainText());
     const std::string path = profilePath(name);
-    if (!zv::writeFileAtomic(path, *rest + zv::buildMindProfile(name, currentMindValues(), note)))
+    if (!zv::writeFileAtomic(path, *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note)))
         ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
     zv::showMessage("Your profile has been saved.");
 }
@@ -400,7 +353,7 @@ void MindTuningWindow::onDeleteProfileClicked() {
     }
     if (name.empty()) return;
     // A file that cannot be deleted is reported; Ignore still takes the entry off the list.
-    zv::guarded("MindEd", "Image4_Click", [&name] {
+    zv::guarded(kName, "onDeleteProfileClicked", [&name] {
         const std::string path = profilePath(name);
         if (std::remove(path.c_str()) != 0) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
     });
@@ -415,167 +368,3 @@ void MindTuningWindow::onDeleteProfileClicked() {
 void MindTuningWindow::onRelatedWordsClicked() { windowNotAvailable("Related"); }
 void MindTuningWindow::onWordPicturesClicked() { windowNotAvailable("WordImage"); }
 void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
-
-void MindTuningWindow::onCandidateCountClicked() {
-    char count[7] = {};
-    zv::engine().GetRecNumber(count);
-    zv::showMessage(count);
-}
-
-// ---------------------------------------------------------------------------------------------
-// SaveMindProf
-
-SaveMindProfileWindow& saveMindProfileWindow() { return zv::form<SaveMindProfileWindow>(); }
-
-SaveMindProfileWindow::SaveMindProfileWindow() : zv::Form("SaveMindProf", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
-    setWindowTitle("Save Profile");
-    setFixedSize(198, 99);
-    caption(this, "Name your profile (no special characters):", {8, 4, 182, 40});
-    profileNameBox = new QLineEdit(this);
-    profileNameBox->setGeometry(30, 46, 142, 27);
-    QFont bold = profileNameBox->font();
-    bold.setBold(true);
-    profileNameBox->setFont(bold);
-    saveButton = zv::raisedButton(this, "Save", {123, 75, 70, 19});
-    saveButton->onClicked = zv::guardedSlot("SaveMindProf", "Picture1_Click", [this] { onSaveClicked(); });
-}
-
-void SaveMindProfileWindow::onLoad() { profileNameBox->clear(); }
-
-void SaveMindProfileWindow::onSaveClicked() {
-    const std::string name = zv::fromQt(profileNameBox->text());
-    if (name.empty() || zv::isDefaultMindProfile(name)) return;
-    // The name becomes a file name: one that could reach outside the data folder is refused.
-    if (!zv::isSafeFileName(name)) {
-        zv::showMessage("Please name the profile without special characters.");
-        return;
-    }
-    MindTuningWindow& tuning = mindTuningWindow();
-    std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
-    if (note == kSaveAsNote) note = " ";
-    zv::quietly([&] {
-        zv::writeFileAtomic(zv::dataPath("Data\\" + name + ".mtd"),
-                            zv::buildMindProfile(name, currentMindValues(), note));
-    });
-    zv::quietly([&] { tuning.profileList->addItem(zv::toQt(name)); });
-    hide();
-}
-
-// ---------------------------------------------------------------------------------------------
-// ViriradEviv
-
-AddOnDataWindow& addOnDataWindow() { return zv::form<AddOnDataWindow>(); }
-
-AddOnDataWindow::AddOnDataWindow() : zv::Form("ViriradEviv", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
-    setWindowTitle("ViriradEviv");
-    setFixedSize(360, 200);
-    caption(this, "Virirad Eviv On/Off", {40, 20, 200, 20}, true);
-    addOnDataCheck = new QCheckBox(this);
-    addOnDataCheck->setGeometry(16, 23, 14, 14);
-    caption(this, "Value multiplier", {16, 56, 200, 20}, true);
-    addOnWeightSlider = zv::pixelSlider(this, 0, 10, 0, {16, 78, 176, 26});
-    helpButton = zv::raisedButton(this, "?", {200, 76, 26, 28});
-    checkForUpdateButton = zv::raisedButton(this, "Check For Update", {16, 120, 176, 30});
-    statusLabel = new QLabel(this);
-    statusLabel->setGeometry(16, 160, 330, 20);
-    connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot("ViriradEviv", "Check1_Click", [this] { onAddOnDataToggled(); }));
-    connect(addOnWeightSlider, &zv::Slider::clicked, this,
-            zv::guardedSlot("ViriradEviv", "ucSlider4_Click", [this] { onAddOnWeightClicked(); }));
-    checkForUpdateButton->onClicked = zv::guardedSlot("ViriradEviv", "Image1_Click", [this] { onCheckForUpdateClicked(); });
-    helpButton->onClicked = zv::guardedSlot("ViriradEviv", "Picture2_Click", [this] { onHelpClicked(); });
-}
-
-void AddOnDataWindow::onAddOnDataToggled() {
-    auto& v = zv::programState();
-    if (!addOnDataCheck->isChecked()) {
-        v.addOnWordDataOn = false;
-        int16_t keywords = 0;
-        zv::engine().SetFractalRelType(&keywords);
-        return;
-    }
-    std::string data;
-    if (zv::readWholeFile(zv::dataPath("Data\\tdat1.dt4"), data)) {
-        // The engine keeps its own copy of the word data.
-        const std::string words = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(words.c_str());
-        int16_t pairs = 1;
-        zv::engine().SetFractalRelType(&pairs);
-        v.addOnWordDataOn = true;
-        return;
-    }
-    int16_t keywords = 0;
-    zv::engine().SetFractalRelType(&keywords);
-    v.addOnWordDataOn = false;
-    addOnDataCheck->setChecked(false);
-    zv::showMessage("Virirad Eviv is missing. Please download a new version by clicking the 'Check For Update' button below.");
-}
-
-void AddOnDataWindow::onAddOnWeightClicked() {
-    auto& v = zv::programState();
-    v.addOnWordDataWeight = static_cast<int16_t>(addOnWeightSlider->value());
-    zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight);
-}
-
-void AddOnDataWindow::onCheckForUpdateClicked() { windowNotAvailable("Check For Update"); }
-
-void AddOnDataWindow::onHelpClicked() {
-    zv::showMessage(
-        "The Virirad Eviv will let your Zuva understand many more words and many more relationships "
-        "between them. It is a vast library of interconnected ideas, concepts, feelings, and "
-        "awarenesses. For this reason Related Relevances & WordWieghts are bypassed (Zuva 3 PRO). All "
-        "the other values are still taken into account. Use the slider as a value multiplier. The "
-        "output value from the Virirad Eviv is multiplied by this number. 2 or 3 is usually good but "
-        "go ahead and experiment. The other important value to keep in mind is the Stay On Topic "
-        "slider in Ruzo Duvir.");
-}
-
-void AddOnDataWindow::onUnload(int16_t& cancel) { hideUnlessShuttingDown(this, cancel); }
-
-// ---------------------------------------------------------------------------------------------
-// WordWeights
-
-WordWeightsWindow& wordWeightsWindow() { return zv::form<WordWeightsWindow>(); }
-
-WordWeightsWindow::WordWeightsWindow() : zv::Form("WordWeights", nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
-    setWindowTitle("Word Weights - DT3 Modifier");
-    setFixedSize(520, 420);
-    caption(this, "What are Word Weight Relations? ", {16, 10, 480, 20}, true);
-    caption(this,
-            "Available in Zuva 3.1 are a new set of algorithms designed to process the weight of a word "
-            "in relation to the personality submatrix. This is a special set of clues that helps Zuva "
-            "understand subject and concept and helps to achieve full personality integration. But its "
-            "so much more than that! It gives the entire personality a sort of \"padding\" that gives "
-            "Zuva a much more life-like character.",
-            {16, 32, 488, 90});
-    caption(this, "Weight Value:", {16, 130, 120, 20}, true);
-    weightValueSlider = zv::pixelSlider(this, 1, 10, 1, {140, 128, 176, 26});
-    caption(this,
-            "Weight Value is the value that will determine how your Zuva's Personality-Net is weighed "
-            "against the current sentence input by the user. ",
-            {16, 160, 488, 40});
-    caption(this, "Tips:", {16, 206, 100, 20}, true);
-    caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 36});
-    caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
-    caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
-    startButton = zv::raisedButton(this, "Start", {16, 324, 160, 36});
-    statusLabel = new QLabel("Ready", this);
-    statusLabel->setGeometry(190, 332, 310, 22);
-    QFont arial("Arial", 11);
-    arial.setBold(true);
-    statusLabel->setFont(arial);
-    connect(weightValueSlider, &zv::Slider::valueChanged, this,
-            zv::guardedSlot("WordWeights", "ucSlider1_Change", [this] { onWeightValueChanged(); }));
-    startButton->onClicked = zv::guardedSlot("WordWeights", "Image1_Click", [this] { onStartClicked(); });
-}
-
-void WordWeightsWindow::onLoad() {
-    zv::quietly([this] { weightValueSlider->setValue(zv::programState().wordWeightMultiplier); });
-}
-
-void WordWeightsWindow::onWeightValueChanged() {
-    auto& v = zv::programState();
-    v.wordWeightMultiplier = static_cast<int16_t>(weightValueSlider->value());
-    zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
-}
-
-void WordWeightsWindow::onStartClicked() { windowNotAvailable("Word Weights table builder"); }

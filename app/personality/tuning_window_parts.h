@@ -1,0 +1,27 @@
+// What the engine tuning windows share: their captions, the close that only hides, and the tuning
+// values as a mind profile stores them. Used by the tuning windows' own files only.
+#pragma once
+
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+#include "personality/mind_profiles.h"
+
+namespace zv::tuning {
+
+// Captions drawn beside their controls.
+QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold = false);
+
+// Closing the window only hides it, except while the program shuts down.
+void hideUnlessShuttingDown(QWidget* window, int16_t& cancel);
+
+// A stored tuning value as a 16-bit whole number; anything else counts as 0.
+int16_t number16(const std::string& value);
+
+// The program's tuning values as a profile stores them.
+MindValues currentMindValues();
+
+}  // namespace zv::tuning

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "chat/chat_services.h"
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "startup/module1.h"
 

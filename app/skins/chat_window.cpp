@@ -1,6 +1,6 @@
 #include "skins/chat_window.h"
 
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "startup/main_interface.h"

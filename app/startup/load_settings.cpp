@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "balls/ball_props.h"
-#include "chat/isay.h"
+#include "chat/reply_rules_window.h"
 #include "personality/personality_files.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"

@@ -8,7 +8,7 @@
 
 #include "3d/module3d.h"
 #include "balls/ball_props.h"
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

@@ -4,8 +4,8 @@
 
 #include "3d/module3d.h"
 #include "balls/ball_props.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/chat_log_window.h"
+#include "chat/reply_rules_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

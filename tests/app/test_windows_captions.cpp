@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "balls/ball_props.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/chat_log_window.h"
+#include "chat/reply_rules_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "skins/chat_window.h"

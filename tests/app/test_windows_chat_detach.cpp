@@ -1,6 +1,6 @@
 // Detaching the chat boxes into their own window and bringing them back, and the detached chat
 // window's own buttons.
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
 #include "startup/main_interface.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "balls/ball_props.h"
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chat/chat_road.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/chat_wiring.h"
+#include "chat/chat_log_window.h"
+#include "chat/reply_rules_window.h"
 #include "chat_fakes.h"
 #include "personality/tuning_windows.h"
 #include "platform/engine.h"

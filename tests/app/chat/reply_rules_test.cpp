@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 
 namespace zv::chat {
 namespace {

@@ -1,4 +1,4 @@
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,8 +7,8 @@
 #include <QTime>
 #include <set>
 
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/chat_log_window.h"
+#include "chat/reply_rules_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

@@ -1,4 +1,4 @@
-#include "chat/chat_windows.h"
+#include "chat/chat_log_window.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QTextCursor>
 
 #include "chat/chat_log.h"
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -1,9 +1,9 @@
-#include "chat/isay.h"
+#include "chat/reply_rules_window.h"
 
 #include <QLabel>
 
-#include "chat/chat_road.h"
-#include "chat/isay_rules.h"
+#include "chat/chat_wiring.h"
+#include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"

@@ -1,7 +1,7 @@
 // The chat turn: from a typed line (or the character's own idle talk) to a shaped reply. The
-// handlers and procedures keep the names the rest of the program knows them by; the program-wide
-// values live in Module1Vars, the chat's own tables and counters in ChatState. Plain C++: the
-// windows reach the turn through ChatServices and ChatScreen.
+// settings it follows belong to the program (ProgramState); the chat's own tables and counters
+// live in ChatState. Plain C++: it reaches the engine and the windows only through ChatServices
+// and ChatScreen, so a whole turn runs in tests without a window.
 #pragma once
 
 #include <array>
@@ -69,7 +69,7 @@ public:
     void recordReplaceLines();
     void correctInputSpelling();
 
-    // The input road of every input box.
+    // The input steps of every input box.
     void onInputKeyReleased(InputBox box, int keyCode);
     void onInputChanged(InputBox box, bool boxEmpty);
     void onSendTick(InputBox box);
@@ -90,8 +90,8 @@ public:
 
 private:
     void sendStep(InputBox box);
-    // Runs one statement of a procedure under the program's error report.
-    void step(const char* module, const char* procedure, const std::function<void()>& statement);
+    // Runs one statement of a method under the program's error report, which names the method.
+    void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();
     std::string engineReply(void (zv::Engine::*copy)(char*));
     std::string switchedPerson(const std::string& text);

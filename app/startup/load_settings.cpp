@@ -8,6 +8,7 @@
 
 #include "balls/ball_props.h"
 #include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "personality/personality_files.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"

@@ -6,6 +6,7 @@
 #include "balls/ball_props.h"
 #include "chat/chat_log_window.h"
 #include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -7,7 +7,11 @@
 
 #include "balls/ball_props.h"
 #include "chat/chat_log_window.h"
+#include "chat/edit_reply_rule_window.h"
+#include "chat/edit_spelling_correction_window.h"
+#include "chat/replace_reply_window.h"
 #include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "skins/chat_window.h"

@@ -25,8 +25,8 @@ public:
     virtual void pumpMessages() = 0;
 };
 
-// The windows that take typed lines. Each runs the same road; the table in chat_turn.cpp holds
-// their differences.
+// The windows that take typed lines. Each runs the same input steps; the table in chat_turn.cpp
+// holds their differences.
 enum class InputBox { Main, Chat, Fullscreen, Room3D };
 
 // What a scene says about its trigger picture, and the scenes panel's switches.

@@ -17,7 +17,7 @@ void capitalise(std::string& text);
 // Trims blanks at both ends and appends "." unless the text then ends in "." or holds a "?".
 // An empty text is left alone (a text of blanks only becomes ".").
 void addFullStop(std::string& text);
-// Capitalise, then AddPeriod; an empty text is left alone.
+// capitalise, then addFullStop; an empty text is left alone.
 void formatAsSentence(std::string& text);
 
 // The part of text after the first startWord (from the start when it is empty or missing) up to

@@ -15,14 +15,13 @@
 namespace zv::chat {
 namespace {
 
-constexpr const char* kDriver = "CPPEngine";
-constexpr const char* kRules = "Module1";
-constexpr const char* kMainWindow = "MainInterface";
+// The name the error report gives the turn's steps.
+constexpr const char* kReportName = "ChatTurn";
 
-// How the road of each input box differs from the main window's.
+// How the input steps of each box differ from the main window's.
 struct InputBoxTraits {
     bool checksOptionsWindow;  // a key with the Options window open only shows a message
-    bool correctsSpelling;     // the send step corrects the line and records LastInput
+    bool correctsSpelling;     // the send step corrects the line and records it as the last input
     bool changeMeansTyping;    // a change of the box marks the user as typing
 };
 
@@ -44,8 +43,8 @@ bool yes(uint8_t flag) { return flag == 1; }
 ChatTurn::ChatTurn(ProgramState& program, PersonalityTexts& personality, ChatServices& services, ChatScreen& screen)
     : program_(program), personality_(personality), services_(services), screen_(screen) {}
 
-void ChatTurn::step(const char* module, const char* procedure, const std::function<void()>& statement) {
-    zv::guarded(module, procedure, statement);
+void ChatTurn::step(const char* method, const std::function<void()>& statement) {
+    zv::guarded(kReportName, method, statement);
 }
 
 std::size_t ChatTurn::pick(std::size_t count) {
@@ -82,7 +81,7 @@ bool ChatTurn::takePendingReply() {
 // ---- The turn driver ----
 
 void ChatTurn::runTurn(const std::string& line) {
-    step(kDriver, "CPPEngineStart", [&] {
+    step("runTurn", [&] {
         const int32_t learning = zv::valRounded(program_.learningSetting);
         if (talk_.inputFromUser && learning == 1) services_.engine().LearningEnable();
         if (learning == 0 || !talk_.inputFromUser) services_.engine().LearningDisable();
@@ -95,32 +94,32 @@ void ChatTurn::runTurn(const std::string& line) {
     const bool typed = talk_.inputFromUser;
     auto rule = [&](const char* name, void (ChatTurn::*r)()) {
         if (answered) return;
-        step(r == &ChatTurn::askAboutUnknownWord ? kDriver : kRules, name, [&] { (this->*r)(); });
+        step(name, [&] { (this->*r)(); });
         answered = takePendingReply();
     };
-    if (typed) rule("ISayUSay2", &ChatTurn::answerByReplyRules);
-    if (!answered) step(kDriver, "CPPEngineStart", [&] { screen_.countSequencerTurn(); });
+    if (typed) rule("answerByReplyRules", &ChatTurn::answerByReplyRules);
+    if (!answered) step("runTurn", [&] { screen_.countSequencerTurn(); });
     if (typed) {
-        rule("MyNameIs", &ChatTurn::learnUserName);
-        rule("Hellos", &ChatTurn::answerHello);
-        rule("ByeBye", &ChatTurn::answerGoodbye);
-        rule("HowAreYous", &ChatTurn::answerHowAreYouOrThanks);
-        rule("MyNameIs", &ChatTurn::learnUserName);
-        rule("WhatIsMyName", &ChatTurn::answerNameQuestion);
-        rule("IDontKnowThatWord", &ChatTurn::askAboutUnknownWord);
+        rule("learnUserName", &ChatTurn::learnUserName);
+        rule("answerHello", &ChatTurn::answerHello);
+        rule("answerGoodbye", &ChatTurn::answerGoodbye);
+        rule("answerHowAreYouOrThanks", &ChatTurn::answerHowAreYouOrThanks);
+        rule("learnUserName", &ChatTurn::learnUserName);
+        rule("answerNameQuestion", &ChatTurn::answerNameQuestion);
+        rule("askAboutUnknownWord", &ChatTurn::askAboutUnknownWord);
     }
 
     if (!answered) {
-        step(kRules, "XMeansY", [&] { learnRelatedWords(line); });
-        step(kDriver, "DeliverAndRespond", [&] { askEngine(line); });
-        step(kRules, "CheckNudy", [&] { updateTriggerPicture(); });
-        step(kDriver, "CPPEngineStart", [&] { screen_.showWordImage(talk_.currentReply); });
-        step(kRules, "ChatLogPublish", [&] { logReply(); });
-        step(kRules, "PopulateReplaceMem", [&] { recordReplaceLines(); });
+        step("learnRelatedWords", [&] { learnRelatedWords(line); });
+        step("askEngine", [&] { askEngine(line); });
+        step("updateTriggerPicture", [&] { updateTriggerPicture(); });
+        step("runTurn", [&] { screen_.showWordImage(talk_.currentReply); });
+        step("logReply", [&] { logReply(); });
+        step("recordReplaceLines", [&] { recordReplaceLines(); });
     }
     talk_.replyReady = true;
-    step(kDriver, "WrapItUp", [&] { finishTurn(); });
-    step(kDriver, "CPPEngineStart", [&] { screen_.stepDreamPortal(); });
+    step("finishTurn", [&] { finishTurn(); });
+    step("runTurn", [&] { screen_.stepDreamPortal(); });
 }
 
 void ChatTurn::askEngine(const std::string& line) {
@@ -164,17 +163,17 @@ void ChatTurn::askEngine(const std::string& line) {
 void ChatTurn::finishTurn() {
     while (!talk_.replyReady) services_.pumpMessages();
     talk_.replyReady = false;
-    step(kDriver, "WrapItUp", [&] { screen_.showThinking(false); });
-    step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
-    step(kMainWindow, "SpeakOutMessage", [&] { speakReply(); });
-    step(kDriver, "WrapItUp", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
-    step(kDriver, "WrapItUp", [&] { screen_.loadSequencerScene(); });
+    step("finishTurn", [&] { screen_.showThinking(false); });
+    step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
+    step("speakReply", [&] { speakReply(); });
+    step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
+    step("finishTurn", [&] { screen_.loadSequencerScene(); });
     personality_.memoryText += talk_.currentReply + kCrLf + kCrLf;
     talk_.previousReply = talk_.lastEngineReply;
     talk_.answeringTypedLine = false;
     talk_.idleSecondsSinceReply = 0;
-    if (!screen_.fullscreenOn()) step(kDriver, "GetLastRel", [&] { showLastRelevance(); });
-    step(kDriver, "WrapItUp", [&] { screen_.unlockInputBoxes(); });
+    if (!screen_.fullscreenOn()) step("showLastRelevance", [&] { showLastRelevance(); });
+    step("finishTurn", [&] { screen_.unlockInputBoxes(); });
 }
 
 void ChatTurn::showLastRelevance() {
@@ -199,7 +198,7 @@ void ChatTurn::speakReply() {
     screen_.unlockInputBoxes();
 }
 
-// ---- The input road ----
+// ---- The input steps ----
 
 void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
     const bool optionsOpen = traitsOf(box).checksOptionsWindow && screen_.optionsVisible();
@@ -246,7 +245,7 @@ std::string cleanEndOfLine(std::string line) {
 
 void ChatTurn::sendStep(InputBox box) {
     // Each statement stands alone: one that fails is passed over without a report.
-    const InputBoxTraits road = traitsOf(box);
+    const InputBoxTraits traits = traitsOf(box);
     zv::quietly([&] { screen_.waitForBlink(); });
     std::string line;
     zv::quietly([&] {
@@ -255,7 +254,7 @@ void ChatTurn::sendStep(InputBox box) {
     });
     zv::quietly([&] {
         talk_.currentInput = line;
-        if (!road.correctsSpelling) return;
+        if (!traits.correctsSpelling) return;
         correctInputSpelling();
         talk_.lastInput = talk_.currentInput;
     });

@@ -1,7 +1,7 @@
 // The chat turn: from a typed line (or the character's own idle talk) to a shaped reply. It reads
 // the settings from the program state and the personality's texts, and keeps its own tables,
-// counters and the conversation in ChatState. Plain C++: the windows reach the turn through
-// ChatServices and ChatScreen.
+// counters and the conversation in ChatState. Plain C++: it reaches the engine and the windows
+// only through ChatServices and ChatScreen, so a whole turn runs in tests without a window.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "chat/chat_services.h"
 #include "chat/conversation.h"
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "personality/personality_state.h"
 #include "program/program_state.h"
@@ -73,7 +73,7 @@ public:
     void recordReplaceLines();
     void correctInputSpelling();
 
-    // The input road of every input box.
+    // The input steps of every input box.
     void onInputKeyReleased(InputBox box, int keyCode);
     void onInputChanged(InputBox box, bool boxEmpty);
     void onSendTick(InputBox box);
@@ -94,8 +94,8 @@ public:
 
 private:
     void sendStep(InputBox box);
-    // Runs one statement of a procedure under the program's error report.
-    void step(const char* module, const char* procedure, const std::function<void()>& statement);
+    // Runs one statement of a method under the program's error report, which names the method.
+    void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();
     std::string engineReply(void (zv::Engine::*copy)(char*));
     std::string switchedPerson(const std::string& text);

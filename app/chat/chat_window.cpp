@@ -1,6 +1,6 @@
 #include "chat/chat_window.h"
 
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"

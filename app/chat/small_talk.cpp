@@ -5,7 +5,7 @@
 
 #include "chat/chat_text.h"
 #include "chat/chat_turn.h"
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "zv/text.h"
 

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <filesystem>
 
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "chat/chat_road.h"
 #include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
 #include "controls/pixel_slider.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"

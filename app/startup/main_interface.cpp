@@ -7,15 +7,12 @@
 #include <functional>
 
 #include "3d/dream_view_window.h"
-#include "3d/three_d_state.h"
-#include "3d/talking_head_window.h"
-#include "3d/dream_view_window.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
-#include "chat/chat_road.h"
 #include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

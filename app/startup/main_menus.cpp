@@ -6,14 +6,14 @@
 
 #include <map>
 
-#include "3d/three_d_state.h"
-#include "3d/talking_head_window.h"
 #include "3d/dream_view_window.h"
+#include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
 #include "balls/magic_ball_window.h"
+#include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "platform/browser.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -4,7 +4,7 @@
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "chat/chat_window.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"

@@ -8,10 +8,11 @@
 
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
-#include "chat/chat_road.h"
 #include "chat/chat_window.h"
-#include "chat/isay.h"
+#include "chat/chat_wiring.h"
 #include "chat/last_replies.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"

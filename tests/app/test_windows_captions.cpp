@@ -6,9 +6,13 @@
 #include <functional>
 
 #include "balls/magic_ball_window.h"
+#include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/edit_reply_rule_window.h"
+#include "chat/edit_spelling_correction_window.h"
+#include "chat/replace_reply_window.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"

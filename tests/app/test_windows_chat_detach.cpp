@@ -1,7 +1,7 @@
 // Detaching the chat boxes into their own window and bringing them back, and the detached chat
 // window's own buttons.
-#include "chat/chat_road.h"
 #include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
 #include "platform/qttext.h"
 #include "startup/main_interface.h"
 #include "startup/main_menus.h"

@@ -6,7 +6,7 @@
 namespace zv::chat {
 namespace {
 
-TEST(SentenceLook, FormatOutMessageGivesACapitalAndOneEndMark) {
+TEST(SentenceLook, FormatAsSentenceGivesACapitalAndOneEndMark) {
     struct Case {
         std::string given, expected;
     } cases[] = {
@@ -22,7 +22,7 @@ TEST(SentenceLook, FormatOutMessageGivesACapitalAndOneEndMark) {
     }
 }
 
-TEST(SentenceLook, CapitaliseAndAddPeriodAlone) {
+TEST(SentenceLook, CapitaliseAndAddFullStopAlone) {
     std::string bob = "bob", already = "Bob", first = "1st", empty;
     capitalise(bob);
     capitalise(already);
@@ -65,7 +65,7 @@ std::string joined(const std::vector<std::string>& tokens) {
     return out;
 }
 
-TEST(BreakUpSentence, MarksStandAloneAndInnerMarksStayInTheirWords) {
+TEST(SplitIntoTokens, MarksStandAloneAndInnerMarksStayInTheirWords) {
     struct Case {
         std::string line, tokens;
     } cases[] = {
@@ -84,7 +84,7 @@ TEST(BreakUpSentence, MarksStandAloneAndInnerMarksStayInTheirWords) {
     for (const Case& c : cases) EXPECT_EQ(joined(splitIntoTokens(c.line, kWordTokenBound)), c.tokens) << c.line;
 }
 
-TEST(BreakUpSentence, KeepsOneTokenLessThanTheArrayBound) {
+TEST(SplitIntoTokens, KeepsOneTokenLessThanTheArrayBound) {
     std::string line;
     for (int i = 0; i < 150; ++i) line += "w" + std::to_string(i) + " ";
     auto tokens = splitIntoTokens(line, 100);
@@ -94,7 +94,7 @@ TEST(BreakUpSentence, KeepsOneTokenLessThanTheArrayBound) {
     EXPECT_EQ(splitIntoTokens(line, kSpellTokenBound).size(), 150u);
 }
 
-TEST(AddMatchWord, RecordsArePlacedFoundAndExtendedOnce) {
+TEST(AddRelatedWord, RecordsArePlacedFoundAndExtendedOnce) {
     std::string text;
     addRelatedWord(text, "(Dog)", "Cat");
     EXPECT_EQ(text, "%dog{|cat|\r\n");
@@ -108,13 +108,13 @@ TEST(AddMatchWord, RecordsArePlacedFoundAndExtendedOnce) {
     EXPECT_NE(text.find("%(x){|y|"), std::string::npos);
 }
 
-TEST(AddMatchWord, ARecordInCapitalsStillGetsTheLowerCaseWord) {
+TEST(AddRelatedWord, ARecordInCapitalsStillGetsTheLowerCaseWord) {
     std::string text = "%dog{|Cat|\r\n";
     addRelatedWord(text, "dog", "cat");
     EXPECT_EQ(text, "%dog{|Cat|cat|\r\n");
 }
 
-TEST(AddMatchWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
+TEST(AddRelatedWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
     std::string text = "%sun{|moon|";
     addRelatedWord(text, "sun", "star");
     EXPECT_EQ(text, "%sun{|moon|star|");
@@ -123,7 +123,7 @@ TEST(AddMatchWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
     EXPECT_EQ(text, "%sun{|moon|star|\r\n%sea{|wave|\r\n");
 }
 
-TEST(AddMatchWord, AMalformedPatternFromTheRelatedWordMatchesNothing) {
+TEST(AddRelatedWord, AMalformedPatternFromTheRelatedWordMatchesNothing) {
     std::string text = "%a{|b|\r\n";
     addRelatedWord(text, "a", "[x");
     EXPECT_EQ(text, "%a{|b|[x|\r\n");

@@ -1,4 +1,4 @@
-// Whole chat turns without a window: the input road, the rule chain, the engine exchange and what
+// Whole chat turns without a window: the input steps, the rule chain, the engine exchange and what
 // follows it, against a scripted engine, a set clock and set random numbers.
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST_F(ChatTurnTest, TheSpellingTableCorrectsTheLineBeforeEverythingElse) {
     EXPECT_TRUE(turn.state().chatLog.starts_with("Ann: the cat says you are ok.\r\n"));
 }
 
-TEST_F(ChatTurnTest, TheDetachedChatWindowRunsTheSameRoad) {
+TEST_F(ChatTurnTest, TheDetachedChatWindowRunsTheSameInputSteps) {
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\n"));
     rig.type("teh end", InputBox::Chat);
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"the end."});
@@ -281,9 +281,9 @@ TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
 }
 
 TEST_F(ChatTurnTest, TheRuleChainRunsInItsOrder) {
-    loadReplyRules(turn.state().replyRules, std::string("bye#ISay wins.\r\n"));
+    loadReplyRules(turn.state().replyRules, std::string("bye#The rule wins.\r\n"));
     rig.type("bye bye");
-    EXPECT_EQ(rig.lastShown(), "ISay wins.");
+    EXPECT_EQ(rig.lastShown(), "The rule wins.");
     EXPECT_EQ(screen.sequenceSteps, 0);  // the first answer ends the chain before the sequencer
 
     TurnRig first;
@@ -314,7 +314,7 @@ TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRememb
     EXPECT_EQ(screen.dreamSteps, 1);
 }
 
-TEST_F(ChatTurnTest, ISayRulesMatchTheCorrectedLineWithoutItsEndMark) {
+TEST_F(ChatTurnTest, ReplyRulesMatchTheCorrectedLineWithoutItsEndMark) {
     loadReplyRules(turn.state().replyRules, std::string("the end#Fin.\r\nend.#Never.\r\n"));
     loadSpellTable(turn.state().spelling, std::string("teh#the\r\n"));
     rig.type("teh END");
@@ -745,7 +745,7 @@ protected:
         talk.replyRounds = 1;
         screen.idleTalkTimer = true;
     }
-    // Ticks Timer3 until it starts the idle send; the number of ticks, or 0 when it never does.
+    // Ticks the idle-talk timer until it starts the idle send; the number of ticks, or 0 when it never does.
     int ticksUntilTalk(int most = 30) {
         for (int i = 1; i <= most; ++i) {
             turn.onIdleTalkTick();
@@ -829,7 +829,7 @@ TEST_F(IdleTalk, ASwitchedLineLongerThanItsTenBlanksArrivesWhole) {
 TEST_F(IdleTalk, TheIdleTurnDoesNotRunTheUserRulesOnTheOldLine) {
     talk.currentInput = "bye.";
     talk.lastInput = "bye";
-    loadReplyRules(turn.state().replyRules, std::string("bye#ISay bye.\r\n"));
+    loadReplyRules(turn.state().replyRules, std::string("bye#The rule says bye.\r\n"));
     engine.replies = {"Engine idle reply."};
     ASSERT_EQ(ticksUntilTalk(), 9);
     turn.onIdleSendTick();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QScrollBar>
@@ -12,10 +13,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chat/chat_road.h"
+#include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/chat_wiring.h"
+#include "chat/edit_reply_rule_window.h"
+#include "chat/edit_spelling_correction_window.h"
+#include "chat/replace_done_window.h"
+#include "chat/replace_reply_window.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "chat_fakes.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/engine.h"
@@ -164,45 +170,45 @@ TEST_F(ChatWindows, TheDetachedChatWindowAnswersToo) {
     EXPECT_TRUE(chat.inputBox->toPlainText().isEmpty());
 }
 
-TEST_F(ChatWindows, RulesAddedInTheISayWindowAnswerAndCanBeEditedAndDeleted) {
+TEST_F(ChatWindows, RulesAddedInTheReplyRulesWindowAnswerAndCanBeEditedAndDeleted) {
     MainWindow& main = shownMain();
-    ReplyRulesWindow& isay = replyRulesWindow();
-    isay.show();
-    isay.onSaveClicked();
+    ReplyRulesWindow& rulesWindow = replyRulesWindow();
+    rulesWindow.show();
+    rulesWindow.onSaveClicked();
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kNoPhraseMessage));
-    isay.bottomPhraseBox->setText("weather");
-    isay.onSaveClicked();
+    rulesWindow.phraseBoxes[2]->setText("weather");
+    rulesWindow.onSaveClicked();
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kNoAnswerMessage));
-    isay.middleAnswerBox->setText("I love rain.");
-    QTest::mouseClick(isay.saveButton, Qt::LeftButton);
+    rulesWindow.answerBoxes[1]->setText("I love rain.");
+    QTest::mouseClick(rulesWindow.saveButton, Qt::LeftButton);
     EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\nweather#I love rain.\r\n\r\n");
-    ASSERT_EQ(isay.phraseList->count(), 1);
-    EXPECT_EQ(isay.phraseList->item(0)->text(), "weather");
-    EXPECT_EQ(isay.answerList->item(0)->text(), "I love rain.");
-    EXPECT_TRUE(isay.bottomPhraseBox->text().isEmpty());
+    ASSERT_EQ(rulesWindow.phraseList->count(), 1);
+    EXPECT_EQ(rulesWindow.phraseList->item(0)->text(), "weather");
+    EXPECT_EQ(rulesWindow.answerList->item(0)->text(), "I love rain.");
+    EXPECT_TRUE(rulesWindow.phraseBoxes[2]->text().isEmpty());
 
     typeAndEnter(main.inputBox, "nice Weather today");
     ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "I love rain."; }));
     EXPECT_TRUE(engine.delivered.empty());
 
-    isay.answerList->setCurrentRow(0);
-    EXPECT_EQ(isay.phraseList->currentRow(), 0);
-    isay.onEditClicked();
+    rulesWindow.answerList->setCurrentRow(0);
+    EXPECT_EQ(rulesWindow.phraseList->currentRow(), 0);
+    rulesWindow.onEditClicked();
     EditReplyRuleWindow& edit = editReplyRuleWindow();
     EXPECT_TRUE(edit.isVisible());
-    EXPECT_EQ(edit.topPhraseBox->text(), "weather");
-    EXPECT_EQ(edit.topAnswerBox->text(), "I love rain.");
-    edit.middlePhraseBox->setText("rain");
-    edit.middleAnswerBox->setText("Wet days are cosy.");
+    EXPECT_EQ(edit.phraseBoxes[0]->text(), "weather");
+    EXPECT_EQ(edit.answerBoxes[0]->text(), "I love rain.");
+    edit.phraseBoxes[1]->setText("rain");
+    edit.answerBoxes[1]->setText("Wet days are cosy.");
     edit.saveButton->click();
     EXPECT_FALSE(edit.isVisible());
     EXPECT_NE(dataFile("ISayYouSay.dat").find("weather#rain#I love rain.%Wet days are cosy."), std::string::npos);
-    EXPECT_EQ(isay.phraseList->item(0)->text(), "weather - rain");
+    EXPECT_EQ(rulesWindow.phraseList->item(0)->text(), "weather - rain");
 
-    isay.phraseList->setCurrentRow(0);
-    isay.onDeleteClicked();
+    rulesWindow.phraseList->setCurrentRow(0);
+    rulesWindow.onDeleteClicked();
     EXPECT_EQ(dataFile("ISayYouSay.dat").find('#'), std::string::npos);
-    EXPECT_EQ(isay.phraseList->count(), 0);
+    EXPECT_EQ(rulesWindow.phraseList->count(), 0);
 }
 
 TEST_F(ChatWindows, AnEditSavedWithoutAnOpenRuleIsRefused) {
@@ -210,8 +216,8 @@ TEST_F(ChatWindows, AnEditSavedWithoutAnOpenRuleIsRefused) {
     replyRulesWindow();
     EditReplyRuleWindow& edit = editReplyRuleWindow();
     edit.show();
-    edit.topPhraseBox->setText("b");
-    edit.topAnswerBox->setText("B");
+    edit.phraseBoxes[0]->setText("b");
+    edit.answerBoxes[0]->setText("B");
     edit.saveButton->click();
     EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
     EXPECT_EQ(dataFile("ISayYouSay.dat"), "a#A\r\n");
@@ -254,27 +260,44 @@ TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {
     EXPECT_EQ(dataFile("Spellchecker.dat").find('#'), std::string::npos);
 }
 
+// The two edit windows are pink behind their boxes; the boxes keep their own colour.
+TEST_F(ChatWindows, TheEditWindowsArePinkButNotTheirBoxes) {
+    const QColor pink(238, 196, 225);
+    const std::vector<std::pair<QWidget*, QLineEdit*>> windows = {
+        {&editReplyRuleWindow(), editReplyRuleWindow().phraseBoxes[0]},
+        {&editSpellingCorrectionWindow(), editSpellingCorrectionWindow().misspellingBox},
+    };
+    for (const auto& [window, box] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(4, picture.height() - 4), pink);
+        EXPECT_NE(picture.pixelColor(box->geometry().center()), pink);
+    }
+}
+
 // A row whose list text is empty counts as no selection: Edit opens nothing and Delete removes
 // nothing, while a row beside it still works.
 TEST_F(ChatWindows, ARowWithAnEmptyListTextCanBeNeitherEditedNorDeleted) {
     const fs::path data = fs::path(zv::programState().dataFolder) / "Data";
     const std::string rules = "a#\r\n#c\r\nb#B\r\n";
     std::ofstream(data / "ISayYouSay.dat", std::ios::binary) << rules;
-    ReplyRulesWindow& isay = replyRulesWindow();
-    isay.reloadRules();
-    ASSERT_EQ(isay.phraseList->count(), 3);
+    ReplyRulesWindow& rulesWindow = replyRulesWindow();
+    rulesWindow.reloadRules();
+    ASSERT_EQ(rulesWindow.phraseList->count(), 3);
     for (int row : {0, 1}) {  // the rule without a phrase text, then the one without answers
         SCOPED_TRACE(row);
-        ASSERT_TRUE(isay.phraseList->item(row)->text().isEmpty() || isay.answerList->item(row)->text().isEmpty());
-        isay.phraseList->setCurrentRow(row);
-        isay.onEditClicked();
+        ASSERT_TRUE(rulesWindow.phraseList->item(row)->text().isEmpty() || rulesWindow.answerList->item(row)->text().isEmpty());
+        rulesWindow.phraseList->setCurrentRow(row);
+        rulesWindow.onEditClicked();
         EXPECT_EQ(zv::formIfLoaded<EditReplyRuleWindow>(), nullptr);
         EXPECT_TRUE(zv::chat::chatTurn().state().replyRules.editedRuleLine.empty());
-        isay.onDeleteClicked();
+        rulesWindow.onDeleteClicked();
         EXPECT_EQ(dataFile("ISayYouSay.dat"), rules);
     }
-    isay.phraseList->setCurrentRow(2);
-    isay.onDeleteClicked();
+    rulesWindow.phraseList->setCurrentRow(2);
+    rulesWindow.onDeleteClicked();
     EXPECT_EQ(dataFile("ISayYouSay.dat").find("b#B"), std::string::npos);
 
     const std::string pairs = "a#b\r\n#x\r\nc#\r\n";
@@ -383,13 +406,13 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
     QTest::mouseClick(main.replaceReplyPicture, Qt::LeftButton);
     ReplaceReplyWindow& replace = replaceReplyWindow();
     ASSERT_TRUE(replace.isVisible());
-    EXPECT_EQ(replace.oldestReplyBox->text(), "One.");
-    EXPECT_EQ(replace.middleReplyBox->text(), "Two.");
-    EXPECT_EQ(replace.newestReplyBox->text(), "Three.");
-    replace.middleReplyCheck->setChecked(true);
+    EXPECT_EQ(replace.replyBoxes[0]->text(), "One.");
+    EXPECT_EQ(replace.replyBoxes[1]->text(), "Two.");
+    EXPECT_EQ(replace.replyBoxes[2]->text(), "Three.");
+    replace.replyChecks[1]->setChecked(true);
     EXPECT_EQ(replace.replacementBox->text(), "Two.");
-    replace.oldestReplyCheck->setChecked(true);
-    EXPECT_FALSE(replace.middleReplyCheck->isChecked());
+    replace.replyChecks[0]->setChecked(true);
+    EXPECT_FALSE(replace.replyChecks[1]->isChecked());
     EXPECT_EQ(replace.replacementBox->text(), "One.");
     replace.replacementBox->setText("Uno.");
     engine.calls.clear();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "balls/magic_balls.h"
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
 #include "program/program_state.h"
 #include "scenes/scene_loader.h"

@@ -1,9 +1,9 @@
-// The I-say-you-say rules: reading the file, matching a line, and the editors' changes to the text.
+// The reply rules: reading the file, matching a line, and the editors' changes to the text.
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 
 namespace zv::chat {
 namespace {
@@ -24,7 +24,7 @@ std::function<double()> sequence(std::deque<double> values) {
     };
 }
 
-TEST(ISayFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
+TEST(ReplyRuleFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
     struct Case {
         std::string line;
         std::array<std::string, 3> phrases, answers;
@@ -50,7 +50,7 @@ TEST(ISayFile, RuleLinesAreCutIntoPhrasesAndAnswers) {
     }
 }
 
-TEST(ISayFile, LinesWithoutHashAreNoRulesAndTheTextIsFramed) {
+TEST(ReplyRuleFile, LinesWithoutHashAreNoRulesAndTheTextIsFramed) {
     ReplyRuleTable t = loaded("note\r\n\r\nhi#A\r\nplain\r\nbye#B");
     ASSERT_EQ(t.rules.size(), 2u);
     EXPECT_EQ(t.rules[0].phrases[0], "hi");
@@ -58,7 +58,7 @@ TEST(ISayFile, LinesWithoutHashAreNoRulesAndTheTextIsFramed) {
     EXPECT_EQ(t.ruleText, "\r\nnote\r\nhi#A\r\nplain\r\nbye#B\r\n");
 }
 
-TEST(ISayFile, NoFileMeansNoRulesAndKeepsTheText) {
+TEST(ReplyRuleFile, NoFileMeansNoRulesAndKeepsTheText) {
     ReplyRuleTable t = loaded("hi#A\r\n");
     const std::string before = t.ruleText;
     loadReplyRules(t, std::nullopt);
@@ -67,7 +67,7 @@ TEST(ISayFile, NoFileMeansNoRulesAndKeepsTheText) {
     EXPECT_EQ(t.ruleText, before);
 }
 
-TEST(ISayFile, RowsAreSortedAndEachRowIsOneRule) {
+TEST(ReplyRuleFile, RowsAreSortedAndEachRowIsOneRule) {
     ReplyRuleTable t = loaded("zebra#Z\r\nApple#A1\r\napple#A2\r\nmango#M\r\n");
     ASSERT_EQ(t.rows.size(), 4u);
     std::vector<std::string> answers;
@@ -75,7 +75,7 @@ TEST(ISayFile, RowsAreSortedAndEachRowIsOneRule) {
     EXPECT_EQ(answers, (std::vector<std::string>{"A1", "A2", "M", "Z"}));
 }
 
-TEST(ISayFile, ReadingStopsCleanlyAtTheRuleLimit) {
+TEST(ReplyRuleFile, ReadingStopsCleanlyAtTheRuleLimit) {
     std::string file;
     for (std::size_t i = 0; i < kReplyRuleLimit + 5; ++i) file += "p" + std::to_string(i) + "#a\r\n";
     ReplyRuleTable t = loaded(file);
@@ -83,7 +83,7 @@ TEST(ISayFile, ReadingStopsCleanlyAtTheRuleLimit) {
     EXPECT_EQ(t.rules.back().phrases[0], "p" + std::to_string(kReplyRuleLimit - 1));
 }
 
-TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
+TEST(ReplyRuleMatch, PhrasesAreFoundAnywhereIgnoringCase) {
     ReplyRuleTable t = loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\n");
     struct Case {
         std::string line, answer;
@@ -96,13 +96,13 @@ TEST(ISayMatch, PhrasesAreFoundAnywhereIgnoringCase) {
     for (const Case& c : cases) EXPECT_EQ(matchReplyRules(t, c.line, sequence({0})), c.answer) << c.line;
 }
 
-TEST(ISayMatch, TheFirstRuleInTheFileAnswersAndAnEmptyPhraseRuleDoesNotHideLaterOnes) {
+TEST(ReplyRuleMatch, TheFirstRuleInTheFileAnswersAndAnEmptyPhraseRuleDoesNotHideLaterOnes) {
     ReplyRuleTable t = loaded("good#First.\r\n#orphan answer\r\ngood day#Second.\r\nlater#Later rule.\r\n");
     EXPECT_EQ(matchReplyRules(t, "good day", sequence({0})), "First.");
     EXPECT_EQ(matchReplyRules(t, "see you later", sequence({0})), "Later rule.");
 }
 
-TEST(ISayMatch, TheLastAnswerIsNotRepeated) {
+TEST(ReplyRuleMatch, TheLastAnswerIsNotRepeated) {
     ReplyRuleTable t = loaded("hi#A%B\r\nyo#Only\r\nhey#B$C$D\r\n");
     EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.1})), "A");
     EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.1, 0.1})), "B");  // A again is drawn away
@@ -113,13 +113,13 @@ TEST(ISayMatch, TheLastAnswerIsNotRepeated) {
     EXPECT_EQ(t.lastAnswer, "C");
 }
 
-TEST(ISayMatch, TheRedrawEndsWhenEveryAnswerIsTheSame) {
+TEST(ReplyRuleMatch, TheRedrawEndsWhenEveryAnswerIsTheSame) {
     ReplyRuleTable t = loaded("hi#Same%Same\r\n");
     t.lastAnswer = "Same";
     EXPECT_EQ(matchReplyRules(t, "hi", sequence({0.9, 0.9, 0.9})), "Same");
 }
 
-TEST(ISayMatch, EachAnswerIsDrawnByItsShareOfTheUnitRange) {
+TEST(ReplyRuleMatch, EachAnswerIsDrawnByItsShareOfTheUnitRange) {
     ReplyRuleTable t = loaded("hi#A$B$C\r\n");
     const std::pair<double, std::string> draws[] = {{0.0, "A"}, {0.34, "B"}, {0.67, "C"}, {0.999, "C"}};
     for (const auto& [r, expected] : draws) {
@@ -128,7 +128,7 @@ TEST(ISayMatch, EachAnswerIsDrawnByItsShareOfTheUnitRange) {
     }
 }
 
-TEST(ISayRuleLine, BoxesBuildTheLineTheLoaderReadsBack) {
+TEST(ReplyRuleLine, BoxesBuildTheLineTheLoaderReadsBack) {
     struct Case {
         std::array<std::string, 3> phrases, answers;
         std::string line;
@@ -143,7 +143,7 @@ TEST(ISayRuleLine, BoxesBuildTheLineTheLoaderReadsBack) {
     for (const Case& c : cases) EXPECT_EQ(buildRuleLine(c.phrases, c.answers), c.line);
 }
 
-TEST(ISayEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
+TEST(ReplyRuleEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
     ReplyRuleTable t = loaded("hi#A\r\n");
     EXPECT_EQ(addRule(t, {"", "", ""}, {"x", "", ""}), AddRuleRefusal::NoPhrase);
     EXPECT_EQ(addRule(t, {"p", "", ""}, {"", "", ""}), AddRuleRefusal::NoAnswer);
@@ -155,7 +155,7 @@ TEST(ISayEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
     EXPECT_EQ(reread.rules[1].phrases[0], "yo");
 }
 
-TEST(ISayEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
+TEST(ReplyRuleEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
     ReplyRuleTable t = loaded("this is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
     EXPECT_FALSE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));  // nothing opened for editing
     EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
@@ -164,14 +164,14 @@ TEST(ISayEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
     EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nnew#N\r\nnew#N\r\n");
 }
 
-TEST(ISayEditing, AnEditWithEverythingEmptyRemovesTheRule) {
+TEST(ReplyRuleEditing, AnEditWithEverythingEmptyRemovesTheRule) {
     ReplyRuleTable t = loaded("a#A\r\nb#B\r\n");
     t.editedRuleLine = "a#A";
     EXPECT_TRUE(storeEditedRule(t, {"", "", ""}, {"", "", ""}));
     EXPECT_EQ(t.ruleText, "\r\nb#B\r\n");
 }
 
-TEST(ISayEditing, DeletingRemovesEveryIdenticalLineAndNoOtherRule) {
+TEST(ReplyRuleEditing, DeletingRemovesEveryIdenticalLineAndNoOtherRule) {
     ReplyRuleTable t = loaded("this is#X\r\nhi#Y\r\nother#Z\r\nhi#Y\r\n");
     ASSERT_TRUE(deleteRule(t, 1));
     EXPECT_EQ(t.ruleText, "\r\nthis is#X\r\nother#Z\r\n");

@@ -1,4 +1,4 @@
-// The user's I-say-you-say rules: "when I say this, you say that". Data\ISayYouSay.dat holds one
+// The user's reply rules: "when I say this, you say that". Data\ISayYouSay.dat holds one
 // rule a line: up to three phrases each ended by "#", then one answer, two joined by "%" or three
 // joined by "$". A rule fires when one of its phrases occurs anywhere in the user's line, letter
 // case ignored, and answers with one of its answers at random, avoiding the answer given last.
@@ -36,8 +36,8 @@ struct ReplyRuleTable {
     std::string lastAnswer;
 };
 
-// Fills the table from the file's text; nullopt (no file) leaves ISayYouSayText as it was and
-// clears the rules. Stops cleanly after kISayRuleLimit rules.
+// Fills the table from the file's text; nullopt (no file) leaves ruleText as it was and clears
+// the rules. Stops cleanly after kReplyRuleLimit rules.
 void loadReplyRules(ReplyRuleTable& table, const std::optional<std::string>& fileText);
 
 // The answer for the user's line, or "" when no rule fires. random gives numbers in [0, 1).
@@ -55,7 +55,7 @@ std::string fileTextForChange(const std::string& ruleText);
 enum class AddRuleRefusal { None, NoPhrase, NoAnswer };
 AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers);
-// Replaces every whole line equal to ISayEditLine by the new rule line; refused while no rule line
+// Replaces every whole line equal to editedRuleLine by the new rule line; refused while no rule line
 // is open for editing.
 bool storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                      const std::array<std::string, 3>& answers);

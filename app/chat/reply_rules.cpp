@@ -1,4 +1,4 @@
-#include "chat/isay_rules.h"
+#include "chat/reply_rules.h"
 
 #include <algorithm>
 

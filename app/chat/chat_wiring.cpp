@@ -1,4 +1,4 @@
-#include "chat/chat_road.h"
+#include "chat/chat_wiring.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,9 +7,10 @@
 #include <QTime>
 #include <set>
 
+#include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
-#include "chat/chat_windows.h"
-#include "chat/isay.h"
+#include "chat/replace_done_window.h"
+#include "chat/replace_reply_window.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -167,13 +168,13 @@ private:
     std::set<int> pressed_;
 };
 
-// Hooks one input box to the road: key release, change, and the box's send timer.
-void hookInputBox(QObject* owner, const char* module, QPlainTextEdit* edit, InputBox box) {
-    edit->installEventFilter(new KeyUpWatcher(owner, zv::guardedSlot(module, "Text2_KeyUp", [box](int key) {
+// Hooks one input box to the turn's input steps: its key releases and its changes.
+void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box) {
+    edit->installEventFilter(new KeyUpWatcher(owner, zv::guardedSlot(window, "onInputKeyReleased", [box](int key) {
         chatTurn().onInputKeyReleased(box, key);
     })));
     QObject::connect(edit, &QPlainTextEdit::textChanged, owner,
-                     zv::guardedSlot(module, "Text2_Change", [edit, box] {
+                     zv::guardedSlot(window, "onInputChanged", [edit, box] {
                          chatTurn().onInputChanged(box, edit->toPlainText().isEmpty());
                      }));
 }
@@ -225,9 +226,9 @@ ChatWindowControls::ChatWindowControls(ChatWindow& chat) : QObject(&chat) {
 
 void attachToMainWindow(MainWindow& main) {
     mainControls = new MainChatControls(main);
-    hookInputBox(mainControls, "MainInterface", main.inputBox, InputBox::Main);
-    main.replaceReplyPicture->onClicked = zv::guardedSlot("MainInterface", "Image5_Click", [] { chatTurn().onReplaceClicked(); });
-    main.idleTalkPausePicture->onClicked = zv::guardedSlot("MainInterface", "Image7_Click", [] { chatTurn().onIdleTalkPauseClicked(); });
+    hookInputBox(mainControls, "MainWindow", main.inputBox, InputBox::Main);
+    main.replaceReplyPicture->onClicked = zv::guardedSlot("MainWindow", "onReplaceClicked", [] { chatTurn().onReplaceClicked(); });
+    main.idleTalkPausePicture->onClicked = zv::guardedSlot("MainWindow", "onIdleTalkPauseClicked", [] { chatTurn().onIdleTalkPauseClicked(); });
 }
 
 void attachToChatWindow(ChatWindow& chat) {

@@ -1,6 +1,6 @@
-// The chat turn in the windows: the program's one ChatTurn, working on the program state, and the
-// controls each input window adds for it (the send timer, the response-time limit, the idle-talk
-// send, the thinking and paused pictures).
+// The chat turn in the windows: the program's one ChatTurn, the Qt side of its ChatServices and
+// ChatScreen, and the controls each input window adds for it (the send timer, the response-time
+// limit, the idle-talk send, the thinking and paused pictures).
 #pragma once
 
 #include <QObject>
@@ -19,16 +19,17 @@ ChatTurn& chatTurn();
 // Empties the chat's own tables, log and counters (tests).
 void resetChatForTests();
 
-// The main window's controls of the chat turn, with the names the turn knows them by.
+// The main window's controls of the chat turn.
 class MainChatControls : public QObject {
     Q_OBJECT
 public:
     explicit MainChatControls(MainWindow& main);
-    zv::Timer* sendTimer;            // the send step, 1 ms
-    zv::Timer* responseTimeTimer;  // the response-time limit, 1000 ms
-    zv::Timer* idleSendTimer;            // the idle-talk send, 1 ms
-    QPixmap thinkingPicture;              // the thinking picture
-    QPixmap pausedPicture;              // the paused picture
+    zv::Timer* sendTimer;
+    zv::Timer* responseTimeTimer;  // counts the seconds of the engine's search
+    zv::Timer* idleSendTimer;      // sends the character's idle-talk line
+    // The skin may replace both.
+    QPixmap thinkingPicture;
+    QPixmap pausedPicture;
 };
 
 // The detached chat window's send timer.

@@ -1,0 +1,96 @@
+#include "chat/chat_log_window.h"
+
+#include <QFileDialog>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "chat/chat_log.h"
+#include "chat/chat_wiring.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+#include "program/program_state.h"
+#include "zv/files.h"
+#include "zv/text.h"
+
+namespace {
+
+constexpr const char* kName = "ChatLogWindow";
+
+// The log holds CR LF line ends; the text box holds LF.
+QString logToBox(std::string log) {
+    zv::replaceExact(log, "\r\n", "\n");
+    return zv::toQt(log);
+}
+
+std::string boxToLog(const QString& text) {
+    std::string log = zv::fromQt(text);
+    zv::replaceExact(log, "\r\n", "\n");
+    zv::replaceExact(log, "\n", "\r\n");
+    return log;
+}
+
+}  // namespace
+
+ChatLogWindow& chatLogWindow() { return zv::form<ChatLogWindow>(); }
+
+ChatLogWindow::ChatLogWindow() : zv::Form(kName) {
+    using zv::twips;
+    setWindowTitle("Chat Log");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(410, 234);
+    logBox = new QPlainTextEdit(this);
+    logBox->setGeometry(twips(135, 120, 5880, 2760));
+    logBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    saveButton = zv::raisedButton(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
+    saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
+    connect(logBox, &QPlainTextEdit::textChanged, this, [this] { onLogEdited(); });
+}
+
+void ChatLogWindow::onLoad() {
+    refresh();
+}
+
+void ChatLogWindow::onUnload(int16_t& cancel) {
+    if (zv::programState().shuttingDown) return;
+    cancel = 1;
+    hide();
+}
+
+void ChatLogWindow::refresh() {
+    refreshing_ = true;
+    logBox->setPlainText(logToBox(zv::chat::chatTurn().state().chatLog));
+    refreshing_ = false;
+    caretToEnd();
+}
+
+void ChatLogWindow::caretToEnd() {
+    logBox->moveCursor(QTextCursor::End);
+    logBox->ensureCursorVisible();
+    // The caret may already count as seen on a half-shown last line; the newest entry shows whole.
+    logBox->verticalScrollBar()->setValue(logBox->verticalScrollBar()->maximum());
+}
+
+void ChatLogWindow::onLogEdited() {
+    // What the user types into the log is part of it.
+    if (!refreshing_) zv::chat::chatTurn().state().chatLog = boxToLog(logBox->toPlainText());
+}
+
+std::function<std::string()>& ChatLogWindow::saveFileChooser() {
+    static std::function<std::string()> chooser = [] {
+        QFileDialog dialog(nullptr, "Save Chat Log", QString(), "Text Files (*.txt)");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+        return dialog.selectedFiles().front().toStdString();
+    };
+    return chooser;
+}
+
+void ChatLogWindow::onSaveClicked() {
+    const std::string path = saveFileChooser()();
+    if (path.empty()) return;
+    if (!zv::writeFileAtomic(path, zv::chat::chatLogFileText(zv::chat::chatTurn().state().chatLog)))
+        ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+}

@@ -1,0 +1,57 @@
+#include "chat/edit_reply_rule_window.h"
+
+#include "chat/reply_rules.h"
+#include "chat/reply_rules_window.h"
+#include "chat/rule_editor_widgets.h"
+#include "chat/table_files.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+
+using namespace zv::chat::rule_editor;
+
+namespace {
+
+constexpr const char* kName = "EditReplyRuleWindow";
+
+}  // namespace
+
+EditReplyRuleWindow& editReplyRuleWindow() { return zv::form<EditReplyRuleWindow>(); }
+
+EditReplyRuleWindow::EditReplyRuleWindow() : zv::Form(kName) {
+    setWindowTitle("I Say You Say Edit");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(600, 310);
+    setEditWindowBackground(*this);
+    caption(this, "Make your changes and click Save.", QRect(20, 8, 560, 34));
+    caption(this, "I Say...", QRect(20, 50, 250, 30));
+    caption(this, "You Say...", QRect(310, 50, 250, 30));
+    auto box = [this](int x, int y) {
+        auto* edit = new QLineEdit(this);
+        edit->setGeometry(x, y, 270, 24);
+        return edit;
+    };
+    for (int i = 0; i < 3; ++i) phraseBoxes[i] = box(20, 86 + 60 * i);
+    for (int i = 0; i < 3; ++i) answerBoxes[i] = box(310, 86 + 60 * i);
+    for (int x : {20, 310})
+        for (int y : {112, 172}) caption(this, "or", QRect(x + 120, y, 60, 30));
+    saveButton = makeSaveButton(this, QRect(250, 250, 100, 40));
+    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); }));
+}
+
+void EditReplyRuleWindow::emptyBoxes() {
+    for (QLineEdit* b : phraseBoxes) b->clear();
+    for (QLineEdit* b : answerBoxes) b->clear();
+}
+
+void EditReplyRuleWindow::onSaveClicked() {
+    zv::chat::ReplyRuleTable& table = replyRuleTable();
+    // Without the line of the rule opened for editing, a save could only replace the wrong lines.
+    if (!zv::chat::storeEditedRule(table, boxTexts(phraseBoxes), boxTexts(answerBoxes))) {
+        zv::showMessage("Choose a rule in the I Say You Say list and click Edit first.");
+        return;
+    }
+    emptyBoxes();
+    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
+    replyRulesWindow().reloadRules();
+    hide();
+}

@@ -1,0 +1,52 @@
+#include "chat/edit_spelling_correction_window.h"
+
+#include "chat/rule_editor_widgets.h"
+#include "chat/spelling.h"
+#include "chat/spelling_corrections_window.h"
+#include "chat/table_files.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+
+using namespace zv::chat::rule_editor;
+
+namespace {
+
+constexpr const char* kName = "EditSpellingCorrectionWindow";
+
+}  // namespace
+
+EditSpellingCorrectionWindow& editSpellingCorrectionWindow() { return zv::form<EditSpellingCorrectionWindow>(); }
+
+EditSpellingCorrectionWindow::EditSpellingCorrectionWindow() : zv::Form(kName) {
+    setWindowTitle("Spellchecker Edit");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(422, 178);
+    setEditWindowBackground(*this);
+    caption(this, "Make your changes and click Save.", QRect(28, 12, 383, 33));
+    misspellingBox = new QLineEdit(this);
+    misspellingBox->setGeometry(18, 62, 168, 22);
+    correctionBox = new QLineEdit(this);
+    correctionBox->setGeometry(230, 62, 168, 22);
+    saveButton = makeSaveButton(this, QRect(164, 115, 81, 33));
+    connect(saveButton, &QPushButton::clicked, this, zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); }));
+}
+
+void EditSpellingCorrectionWindow::openPair(const std::string& wrongRow, const std::string& rightRow) {
+    openedWrong_ = wrongRow;
+    openedRight_ = rightRow;
+    misspellingBox->setText(rowText(wrongRow));
+    correctionBox->setText(rowText(rightRow));
+}
+
+void EditSpellingCorrectionWindow::onSaveClicked() {
+    zv::chat::SpellTable& table = spellTable();
+    // A pair saved with an empty misspelling would end the table for every later pair.
+    if (!zv::chat::storeEditedSpellPair(table, openedWrong_, openedRight_, boxText(misspellingBox),
+                                        boxText(correctionBox))) {
+        zv::showMessage(zv::chat::kSpellBoxesMessage);
+        return;
+    }
+    zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
+    spellingCorrectionsWindow().reloadCorrections();
+    hide();
+}

@@ -1,0 +1,122 @@
+#include "chat/replace_reply_window.h"
+
+#include <QLabel>
+
+#include "chat/chat_wiring.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+
+namespace {
+
+constexpr const char* kName = "ReplaceReplyWindow";
+
+}  // namespace
+
+ReplaceReplyWindow& replaceReplyWindow() { return zv::form<ReplaceReplyWindow>(); }
+
+ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
+    using zv::raisedButton;
+    using zv::twips;
+    setWindowTitle("Message Replace");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(398, 244);
+    auto* instructions = new QLabel(
+        "Select checkbox of comment you would like to edit, click Copy, Edit, and click DO IT. "
+        "Delete deletes all instances of that comment.",
+        this);
+    instructions->setWordWrap(true);
+    instructions->setGeometry(8, 4, 382, 44);
+    auto* heading = new QLabel("Previous Zuva Messages", this);
+    heading->setGeometry(twips(465, 840, 4695, 285));
+    auto* replaceLabel = new QLabel("Replace with:", this);
+    replaceLabel->setGeometry(twips(465, 2190, 3000, 285));
+
+    auto line = [this](QRect place) {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        edit->setGeometry(place);
+        return edit;
+    };
+    // The painted Delete buttons were narrower than the caption standing in for them needs: they
+    // keep their tops and use the room between the lines and the window's edge.
+    auto deleteButton = [](int top) { return twips(5190, top, 750, 240); };
+    auto check = [this](QRect place) {
+        auto* c = new QCheckBox(this);
+        c->setGeometry(place.adjusted(0, 0, 8, 6));
+        return c;
+    };
+    replyChecks[0] = check(twips(210, 1200, 200, 200));
+    replyBoxes[0] = line(twips(465, 1140, 4695, 285));
+    deleteButtons[0] = raisedButton(this, "Delete", deleteButton(1140));
+    replyChecks[1] = check(twips(210, 1470, 200, 270));
+    replyBoxes[1] = line(twips(465, 1440, 4695, 285));
+    deleteButtons[1] = raisedButton(this, "Delete", deleteButton(1455));
+    replyChecks[2] = check(twips(210, 1830, 200, 200));
+    replyBoxes[2] = line(twips(450, 1755, 4695, 285));
+    deleteButtons[2] = raisedButton(this, "Delete", deleteButton(1770));
+    copyButton = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
+    copyButton->hide();
+    replacementBox = new QLineEdit(this);
+    replacementBox->setGeometry(twips(465, 2475, 4695, 285));
+    exitButton = raisedButton(this, "EXIT", twips(3915, 3030, 930, 435));
+    applyButton = raisedButton(this, "DO IT", twips(4905, 3030, 930, 435));
+
+    for (int i = 0; i < 3; ++i) {
+        connect(replyChecks[i], &QCheckBox::toggled, this,
+                zv::guardedSlot(kName, "onReplyToggled", [this, i] { onReplyToggled(i); }));
+        deleteButtons[i]->onClicked = zv::guardedSlot(kName, "onDeleteClicked", [this, i] { onDeleteClicked(i); });
+    }
+    exitButton->onClicked = zv::guardedSlot(kName, "onExitClicked", [this] { onExitClicked(); });
+    applyButton->onClicked = zv::guardedSlot(kName, "onApplyClicked", [this] { onApplyClicked(); });
+    copyButton->onClicked = zv::guardedSlot(kName, "onCopyClicked", [this] { onCopyClicked(); });
+    refresh();
+}
+
+int ReplaceReplyWindow::tickedLine() const {
+    for (int i = 0; i < 3; ++i)
+        if (replyChecks[i]->isChecked()) return i;
+    return -1;
+}
+
+void ReplaceReplyWindow::refresh() {
+    const auto& lines = zv::chat::chatTurn().state().replaceLines;
+    for (int i = 0; i < 3; ++i) replyBoxes[i]->setText(zv::toQt(lines[static_cast<std::size_t>(i)]));
+}
+
+void ReplaceReplyWindow::open() {
+    for (QCheckBox* check : replyChecks) check->setChecked(false);
+    replacementBox->clear();
+    show();
+}
+
+void ReplaceReplyWindow::onReplyToggled(int line) {
+    if (!replyChecks[line]->isChecked()) return;
+    for (int i = 0; i < 3; ++i)
+        if (i != line) replyChecks[i]->setChecked(false);
+    replacementBox->setText(replyBoxes[line]->text());
+}
+
+void ReplaceReplyWindow::onDeleteClicked(int line) { zv::chat::chatTurn().deleteReply(line); }
+
+void ReplaceReplyWindow::onExitClicked() { zv::chat::chatTurn().leaveReplaceWindow(); }
+
+void ReplaceReplyWindow::onApplyClicked() {
+    zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
+}
+
+void ReplaceReplyWindow::onCopyClicked() {
+    const int line = tickedLine();
+    if (line < 0) {
+        zv::showMessage("Please select a comment by clicking on its checkbox");
+        return;
+    }
+    replacementBox->setText(replyBoxes[line]->text());
+}
+
+void ReplaceReplyWindow::onUnload(int16_t& cancel) {
+    // Closed from its title bar the window goes, and the three lines with it.
+    (void)cancel;
+    zv::chat::chatTurn().state().replaceLines = {};
+}

@@ -6,13 +6,13 @@
 
 #include <cstdio>
 
+#include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
+#include "startup/intro_window.h"
 #include "startup/module1.h"
-#include "startup/splash.h"
+#include "startup/splash_window.h"
 
 namespace {
 

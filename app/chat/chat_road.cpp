@@ -9,6 +9,8 @@
 
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -16,9 +18,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
-#include "startup/main_interface.h"
 #include "startup/module1.h"
-#include "startup/options.h"
 #include "zv/random.h"
 
 namespace zv::chat {

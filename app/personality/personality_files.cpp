@@ -9,12 +9,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "options/options_window.h"
+#include "personality/personality_chooser.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "personality/personality_chooser.h"
-#include "startup/options.h"
 #include "startup/module1.h"
 #include "zv/files.h"
 #include "zv/paths.h"

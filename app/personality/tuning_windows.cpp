@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "controls/pixel_slider.h"
+#include "menu/main_menu.h"
 #include "personality/mind_profiles.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -14,7 +15,6 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "startup/main_menus.h"
 #include "startup/module1.h"
 #include "startup/settings_file.h"
 #include "zv/files.h"

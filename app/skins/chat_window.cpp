@@ -1,9 +1,9 @@
 #include "skins/chat_window.h"
 
 #include "chat/chat_road.h"
+#include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
-#include "startup/main_interface.h"
 #include "startup/module1.h"
 
 namespace {

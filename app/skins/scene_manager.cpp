@@ -10,6 +10,8 @@
 
 #include "chat/chat_road.h"
 #include "controls/pixel_slider.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
@@ -19,8 +21,6 @@
 #include "skins/chat_window.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
 #include "startup/module1.h"
 #include "startup/settings_file.h"
 #include "zv/cp1252.h"

@@ -8,6 +8,8 @@
 
 #include "balls/ball_props.h"
 #include "chat/isay.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/personality_files.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"
@@ -19,9 +21,7 @@
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
-#include "startup/main_interface.h"
 #include "startup/module1.h"
-#include "startup/options.h"
 #include "startup/settings_file.h"
 #include "zv/files.h"
 #include "zv/paths.h"

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/personality_files.h"
+#include "platform/browser_target.h"
 #include "platform/datafolder.h"
 #include "platform/engine.h"
 #include "platform/form.h"
@@ -18,9 +21,6 @@
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "skins/scene_manager.h"
-#include "startup/helpers_logic.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/text.h"

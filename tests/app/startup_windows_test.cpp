@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "platform/colors.h"
@@ -20,11 +22,9 @@
 #include "scenes/scene_loader.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
+#include "startup/intro_window.h"
 #include "startup/module1.h"
-#include "startup/options.h"
-#include "startup/splash.h"
+#include "startup/splash_window.h"
 #include "support/permission_override.h"
 #include "support/recorders.h"
 #include "zv/files.h"

@@ -8,12 +8,12 @@
 #include "balls/ball_props.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/tuning_windows.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Detaching the chat boxes into their own window and bringing them back, and the detached chat
 // window's own buttons.
 #include "chat/chat_road.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
 #include "windows_fixture.h"
 
 namespace {

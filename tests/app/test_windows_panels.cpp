@@ -6,6 +6,7 @@
 
 #include "balls/ball_props.h"
 #include "chat/chat_road.h"
+#include "main_window/main_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
@@ -14,7 +15,6 @@
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
 #include "skins/skin_file.h"
-#include "startup/main_interface.h"
 #include "windows_fixture.h"
 
 namespace {

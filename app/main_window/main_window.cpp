@@ -1,4 +1,4 @@
-#include "startup/main_interface.h"
+#include "main_window/main_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -9,6 +9,7 @@
 #include "3d/module3d.h"
 #include "balls/ball_props.h"
 #include "chat/chat_road.h"
+#include "menu/main_menu.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -18,7 +19,6 @@
 #include "skins/scene_manager.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
-#include "startup/main_menus.h"
 #include "startup/module1.h"
 #include "zv/random.h"
 

@@ -1,9 +1,11 @@
-#include "startup/options.h"
+#include "options/options_window.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "personality/tuning_windows.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -12,8 +14,6 @@
 #include "platform/qttext.h"
 #include "platform/speech_voices.h"
 #include "skins/chat_window.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
 #include "startup/module1.h"
 #include "startup/settings_file.h"
 

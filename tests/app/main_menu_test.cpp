@@ -7,11 +7,11 @@
 #include <QTimer>
 
 #include "3d/module3d.h"
+#include "menu/main_menu.h"
+#include "options/options_window.h"
 #include "personality/tuning_windows.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
-#include "startup/main_menus.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

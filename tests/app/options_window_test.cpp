@@ -2,11 +2,11 @@
 // where and when it should; loading shows the program's values; closing only hides it.
 #include <QTest>
 
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

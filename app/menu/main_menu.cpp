@@ -1,4 +1,4 @@
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 
 #include <map>
 
@@ -6,15 +6,15 @@
 #include "balls/ball_props.h"
 #include "chat/chat_windows.h"
 #include "chat/isay.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/tuning_windows.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
 #include "skins/scene_manager.h"
-#include "startup/main_interface.h"
 #include "startup/module1.h"
-#include "startup/options.h"
 
 namespace {
 

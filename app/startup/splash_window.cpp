@@ -1,17 +1,17 @@
-#include "startup/splash.h"
+#include "startup/splash_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include "main_window/main_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
+#include "startup/intro_window.h"
 #include "startup/module1.h"
 #include "startup/settings_file.h"
 

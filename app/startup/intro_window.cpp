@@ -1,14 +1,14 @@
-#include "startup/intro.h"
+#include "startup/intro_window.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 
+#include "main_window/main_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
-#include "startup/main_interface.h"
 #include "startup/module1.h"
 #include "zv/files.h"
 

@@ -6,13 +6,14 @@
 
 #include <cstdio>
 
+#include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
+#include "main_window/main_window.h"
 #include "program/program_state.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
-#include "startup/splash.h"
+#include "startup/intro_window.h"
+#include "startup/splash_window.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "chat/chat_window.h"
 
 #include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
-#include "startup/main_interface.h"
 
 namespace {
 constexpr const char* kName = "ChatWindow";

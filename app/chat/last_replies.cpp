@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "program/data_files.h"
-#include "startup/helpers_logic.h"
+#include "platform/browser_target.h"
 #include "zv/files.h"
 
 namespace zv::chat {

@@ -8,7 +8,7 @@
 #include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 
 #include "zv/files.h"
 

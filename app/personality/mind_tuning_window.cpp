@@ -20,7 +20,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 

@@ -9,15 +9,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "options/options_window.h"
+#include "personality/personality_chooser.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "options/options_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "startup/options.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 #include "zv/text.h"

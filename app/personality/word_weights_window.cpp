@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "program/program_state.h"
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "startup/helpers_logic.h"
+#include "platform/browser_target.h"
 
 namespace zv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "startup/helpers_logic.h"
+#include "platform/browser_target.h"
 
 namespace zv {
 

@@ -11,8 +11,8 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "scenes/scenes_panel.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 
 namespace zv {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/browser_target.h"
 #include "platform/datafolder.h"
-#include "startup/helpers_logic.h"
 
 using namespace zv;
 namespace fs = std::filesystem;

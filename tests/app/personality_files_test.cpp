@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "options/options_window.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
-#include "startup/options.h"
 #include "support/permission_override.h"
 #include "windows_fixture.h"
 

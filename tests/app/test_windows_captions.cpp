@@ -13,16 +13,14 @@
 #include "chat/replace_reply_window.h"
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
-#include "chat/chat_window.h"
-#include "scenes/scenes_panel.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // window's own buttons.
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "platform/qttext.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
 #include "windows_fixture.h"
 
 namespace {

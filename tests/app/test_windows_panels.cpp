@@ -8,6 +8,7 @@
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
@@ -18,7 +19,6 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
 #include "skins/skin_file.h"
-#include "startup/main_interface.h"
 #include "windows_fixture.h"
 
 namespace {

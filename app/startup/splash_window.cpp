@@ -1,4 +1,4 @@
-#include "startup/splash.h"
+#include "startup/splash_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -6,16 +6,17 @@
 #include <QScreen>
 
 #include "chat/chat_window.h"
+#include "main_window/main_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "chat/chat_window.h"
+#include "main_window/main_window.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
+#include "startup/intro_window.h"
 #include "startup/startup_load.h"
 
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }

@@ -1,4 +1,4 @@
-#include "startup/helpers_logic.h"
+#include "platform/browser_target.h"
 
 #include <filesystem>
 #include <system_error>

@@ -6,19 +6,15 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "3d/three_d_state.h"
-#include "3d/talking_head_window.h"
 #include "3d/dream_view_window.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
 #include "chat/chat_window.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
+#include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
 #include "scenes/scenes_panel.h"
-#include "chat/chat_window.h"
-#include "scenes/scenes_panel.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

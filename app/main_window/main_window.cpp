@@ -1,4 +1,4 @@
-#include "startup/main_interface.h"
+#include "main_window/main_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -13,6 +13,7 @@
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
+#include "menu/main_menu.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -25,7 +26,7 @@
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 #include "zv/random.h"
 
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }

@@ -2,7 +2,7 @@
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
-#include "startup/main_menus.h"
+#include "menu/main_menu.h"
 
 #include <map>
 
@@ -21,8 +21,8 @@
 #include "chat/chat_window.h"
 #include "program/program_state.h"
 #include "scenes/scenes_panel.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
-#include "startup/intro.h"
+#include "startup/intro_window.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 
+#include "main_window/main_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
+#include "main_window/main_window.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "startup/main_interface.h"
 #include "startup/startup_load.h"
 #include "zv/files.h"
 

@@ -2,9 +2,9 @@
 // that sets the program up once.
 #include <QTest>
 
+#include "main_window/main_window.h"
 #include "platform/qttext.h"
-#include "startup/intro.h"
-#include "startup/main_interface.h"
+#include "startup/intro_window.h"
 #include "windows_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <QTest>
 
 #include "chat/chat_window.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
-#include "startup/main_interface.h"
-#include "startup/options.h"
 #include "windows_fixture.h"
 
 namespace {

@@ -1,11 +1,13 @@
-#include "startup/options.h"
+#include "options/options_window.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPlainTextEdit>
 
-#include "chat/chat_wiring.h"
 #include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -14,11 +16,11 @@
 #include "platform/qttext.h"
 #include "platform/speech_voices.h"
 #include "chat/chat_window.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "startup/main_interface.h"
-#include "startup/main_menus.h"
 
 namespace zv {
 

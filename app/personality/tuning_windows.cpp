@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "controls/pixel_slider.h"
-#include "menu/main_menu.h"
+#include "menu/menu_services.h"
 #include "personality/mind_profiles.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"

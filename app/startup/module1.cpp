@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/helper_rules.h"
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"

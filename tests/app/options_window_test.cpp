@@ -4,6 +4,7 @@
 
 #include "main_window/main_window.h"
 #include "options/options_window.h"
+#include "options/voice_choice.h"
 #include "personality/tuning_windows.h"
 #include "platform/qttext.h"
 #include "skins/chat_window.h"

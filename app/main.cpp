@@ -39,15 +39,15 @@ void scheduleCloseAfterStart() {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
-        zv::guarded("Splash", "Image1_Click", [] { splashWindow().onStartClicked(); });
+        zv::guarded("SplashWindow", "onStartClicked", [] { splashWindow().onStartClicked(); });
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
-            zv::guarded("Intro", "Image1_Click", [shown] { shown->onContinueClicked(); });
+            zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [poll] {
         if (!zv::programState().startupDone) return;
         poll->stop();
-        zv::guarded("MainInterface", "Image1_Click", [] { mainWindow().onCloseClicked(); });
+        zv::guarded("MainWindow", "onCloseClicked", [] { mainWindow().onCloseClicked(); });
     });
     poll->start(50);
 }

@@ -7,6 +7,7 @@
 #include "platform/guard.h"
 #include "program/data_files.h"
 #include "platform/browser_target.h"
+#include "platform/helper_rules.h"
 #include "zv/files.h"
 
 namespace zv::chat {

@@ -32,7 +32,7 @@
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }
 
 namespace {
-constexpr const char* kName = "MainInterface";
+constexpr const char* kName = "MainWindow";
 
 int16_t nearest16(double x) {
     double r = std::nearbyint(x);
@@ -41,9 +41,9 @@ int16_t nearest16(double x) {
     return static_cast<int16_t>(r);
 }
 
-// A magic ball as the design places it: hidden, silent, no caption, 46 pixels square until the
-// start-up gives it its picture. The main window measures in pixels, so the balls' Left and Top
-// are pixels too.
+// A magic ball as it starts: hidden, silent, no caption, 46 pixels square until the start-up
+// gives it its picture. The main window measures in pixels, so the balls' host places
+// (hostLeft, hostTop) are pixels too.
 zv::PictureButton* ballButton(QWidget* parent) {
     auto* ball = new zv::PictureButton(parent);
     ball->hide();
@@ -76,8 +76,6 @@ MainWindow::MainWindow() : zv::Form(kName) {
     thinkingPicture = new zv::PictureArea(chatPanel);
     thinkingPicture->setAlignment(Qt::AlignCenter);
     idleTalkPausePicture = clickArea(chatPanel, kPauseCaption);
-    hiddenLogBox = new QPlainTextEdit(this);
-    hiddenLogBox->hide();
     closePicture = clickArea(this, "X");
     minimisePicture = clickArea(this, "_");
     menuPicture = clickArea(this, "Menu");
@@ -91,29 +89,20 @@ MainWindow::MainWindow() : zv::Form(kName) {
     greetingTimer = new zv::Timer(this, kName, "onGreetingTick", 100, true);
     greetingTimer->setTickHandler([this] { onGreetingTick(); });
 
-    closePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onCloseClicked(); });
-    minimisePicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onMinimiseClicked(); });
-    menuPicture->onPressed = zv::guardedSlot(kName, "Image3_MouseDown", [this] { onMenuPressed(); });
-    menuPicture->onReleased = zv::guardedSlot(kName, "Image3_MouseUp", [this] { onMenuReleased(); });
+    closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
+    minimisePicture->onClicked = zv::guardedSlot(kName, "onMinimiseClicked", [this] { onMinimiseClicked(); });
+    menuPicture->onPressed = zv::guardedSlot(kName, "onMenuPressed", [this] { onMenuPressed(); });
+    menuPicture->onReleased = zv::guardedSlot(kName, "onMenuReleased", [this] { onMenuReleased(); });
     chatPanel->onPressed = zv::guardedSlot(
-        kName, "Picture2_MouseDown", [this](const zv::PointerEvent& e) { onChatPanelPressed(e); });
+        kName, "onChatPanelPressed", [this](const zv::PointerEvent& e) { onChatPanelPressed(e); });
     chatPanel->onMoved = zv::guardedSlot(
-        kName, "Picture2_MouseMove", [this](const zv::PointerEvent& e) { onChatPanelDragged(e); });
+        kName, "onChatPanelDragged", [this](const zv::PointerEvent& e) { onChatPanelDragged(e); });
     resize(800, 500);
     applyBuiltInLayout();
     zv::chat::attachToMainWindow(*this);
 }
 
 void MainWindow::onLoad() {
-    QRect inner = contentsRect();
-    leadBallSpiral.centreX = nearest16(inner.width() / 2.0);
-    leadBallSpiral.centreY = nearest16(inner.height() / 2.0);
-    leadBallSpiral.radius = 5;
-    leadBallSpiral.angle = 30;
-    const double radians = leadBallSpiral.angle * M_PI / 180.0;
-    leadBallSpiral.x = leadBallSpiral.centreX + leadBallSpiral.radius * std::cos(radians);
-    leadBallSpiral.y = leadBallSpiral.centreY + leadBallSpiral.radius * std::sin(radians);
-    for (int i = 1; i <= 5; ++i) ballSpiralSteps[i] = 1;
     // The inner height is 500 pixels until the start-up load sizes the window.
     zv::quietly([this] { resize(width(), 500); });
 }
@@ -140,7 +129,7 @@ void MainWindow::applyBuiltInLayout() {
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     zv::PointerEvent e{zv::buttonBits(event->button()), p.x(), p.y()};
-    zv::guarded(kName, "Form_MouseDown", [&] { onBackgroundPressed(e); });
+    zv::guarded(kName, "onBackgroundPressed", [&] { onBackgroundPressed(e); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -209,8 +198,6 @@ void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     chatPanel->move(chatPanel->x(), e.y + chatPanel->y() - chatPanelGrabY);
 }
 
-void MainWindow::showReply() { zv::chat::chatTurn().speakReply(); }
-
 void MainWindow::prepareVoices() {
     auto& v = zv::programState();
     if (v.runNumber.number && *v.runNumber.number == 1) {
@@ -251,7 +238,7 @@ void MainWindow::onUnload(int16_t& cancel) {
     step([this, &talk] { repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
     step([&talk] { chatWindow().repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
     talk.currentSpeaker = v.talkativeOn ? "User" : "Zuva";
-    step([this] { showReply(); });
+    step([] { zv::chat::chatTurn().speakReply(); });
     exitScriptTimer->setEnabled(true);
 }
 

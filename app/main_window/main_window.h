@@ -20,33 +20,24 @@ class MainWindow : public zv::Form {
 public:
     MainWindow();
 
-    // Controls.
     QLabel* scenePicture;
-    zv::PictureArea* chatPanel;  // chat panel
-    QPlainTextEdit* repliesBox;      // the character's replies
-    QPlainTextEdit* inputBox;      // the user's input
-    QPlainTextEdit* hiddenLogBox;     // hidden log box
-    zv::PictureArea* closePicture;    // close
-    zv::PictureArea* minimisePicture;    // minimise
-    zv::PictureArea* menuPicture;    // menu
-    zv::PictureArea* replaceReplyPicture;    // message replace
-    zv::PictureArea* thinkingPicture;    // thinking indicator
-    zv::PictureArea* idleTalkPausePicture;    // auto-talk toggle
-    zv::PictureButton* ballButtons[6];  // 1 to 5: the magic balls (0 unused)
-    zv::Timer* idleTalkTimer;          // idle talk, 1000 ms
-    zv::Timer* exitScriptTimer;          // exit script, 600 ms
-    zv::Timer* greetingTimer;         // start-up greeting, 100 ms
+    zv::PictureArea* chatPanel;
+    QPlainTextEdit* repliesBox;  // the character's replies
+    QPlainTextEdit* inputBox;    // the user's lines
+    zv::PictureArea* closePicture;
+    zv::PictureArea* minimisePicture;
+    zv::PictureArea* menuPicture;
+    zv::PictureArea* replaceReplyPicture;
+    zv::PictureArea* thinkingPicture;
+    zv::PictureArea* idleTalkPausePicture;
+    zv::PictureButton* ballButtons[6];  // balls 1 to 5 (slot 0 unused)
+    zv::Timer* idleTalkTimer;
+    zv::Timer* exitScriptTimer;
+    zv::Timer* greetingTimer;
 
     // Where the pointer pressed the chat panel.
     int16_t chatPanelGrabX = 0;
     int16_t chatPanelGrabY = 0;
-
-    // Ball 1's spiral as seeded by the load.
-    struct BallSpiral {
-        int16_t centreX = 0, centreY = 0, radius = 0;
-        double angle = 0, x = 0, y = 0;
-    } leadBallSpiral;
-    int ballSpiralSteps[6] = {};
 
     // Handlers.
     void onBackgroundPressed(const zv::PointerEvent& e);
@@ -59,10 +50,7 @@ public:
     void onExitScriptTick();
     void onGreetingTick();
     void onIdleTalkTick();
-    void TurnOnVagina() {}
 
-    // Shows OutMessage in the reply boxes (speaking it is the speech layer's).
-    void showReply();
     // Prepares both speakers' voices.
     void prepareVoices();
 

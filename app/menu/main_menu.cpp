@@ -1,30 +1,15 @@
-#include "balls/magic_ball_window.h"
-#include "personality/add_on_data_window.h"
-#include "personality/mind_tuning_window.h"
-#include "personality/personality_chooser.h"
 #include "menu/main_menu.h"
 
-#include <map>
-
-#include "3d/dream_view_window.h"
-#include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
-#include "balls/magic_ball_window.h"
-#include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
-#include "chat/reply_rules_window.h"
-#include "chat/spelling_corrections_window.h"
-#include "platform/browser.h"
+#include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
-#include "platform/qttext.h"
-#include "chat/chat_window.h"
 #include "program/program_state.h"
-#include "scenes/scenes_panel.h"
-#include "main_window/main_window.h"
-#include "options/options_window.h"
 
 namespace {
+
+constexpr const char* kName = "MainMenu";
 
 using Handler = void (MainMenu::*)();
 
@@ -35,96 +20,36 @@ struct ItemHandler {
 
 const std::vector<ItemHandler>& itemTable() {
     static const std::vector<ItemHandler> table = {
-        {{"mnuMainOptions", "Main Options"}, &MainMenu::onOptionsChosen},
-        {{"mnuFullscreen", "Go Fullscreen"}, &MainMenu::onFullscreenChosen},
-        {{"mnuPRO", "PRO"}, &MainMenu::onMindTuningChosen},
-        {{"mnuAwareness", "Awareness"}, &MainMenu::onAwarenessChosen},
-        {{"News1", "News"}, &MainMenu::onNewsChosen},
-        {{"mnuZuva3D", "Zuva 3D"}, &MainMenu::onRoom3dChosen},
-        {{"Launch3D", "Heads 3D"}, &MainMenu::onTalkingHead3dChosen},
-        {{"mnuViriradEviv", "Virirad Eviv"}, &MainMenu::onAddOnWordDataChosen},
-        {{"mnuChoosePersonality", "Choose Personality"}, &MainMenu::onChoosePersonalityChosen},
-        {{"mnuNewPersonality", "New Personality"}, &MainMenu::onNewPersonalityChosen},
-        {{"mnuZuvaLand", "Dream Portal"}, &MainMenu::onDreamPortalChosen},
-        {{"mnuChatWindow", "Detach Chat Window"}, &MainMenu::onDetachChatChosen},
-        {{"mnuMagicBall", "Magic Ball"}, &MainMenu::onMagicBallChosen},
-        {{"ISayMenu", "I Say You Say"}, &MainMenu::onReplyRulesChosen},
-        {{"mnuSpell", "SpellChecker"}, &MainMenu::onSpellCheckerChosen},
-        {{"mnuReadText", "Read Text File"}, &MainMenu::onReadTextFileChosen},
-        {{"mnuChatLog", "Chat Log"}, &MainMenu::onChatLogChosen},
-        {{"mnuSceneManager", "Scene Manager"}, &MainMenu::onSceneManagerChosen},
-        {{"mnuHelp", "Help"}, &MainMenu::onHelpChosen},
+        {{"onOptionsChosen", "Main Options"}, &MainMenu::onOptionsChosen},
+        {{"onFullscreenChosen", "Go Fullscreen"}, &MainMenu::onFullscreenChosen},
+        {{"onMindTuningChosen", "PRO"}, &MainMenu::onMindTuningChosen},
+        {{"onAwarenessChosen", "Awareness"}, &MainMenu::onAwarenessChosen},
+        {{"onNewsChosen", "News"}, &MainMenu::onNewsChosen},
+        {{"onRoom3dChosen", "Zuva 3D"}, &MainMenu::onRoom3dChosen},
+        {{"onTalkingHead3dChosen", "Heads 3D"}, &MainMenu::onTalkingHead3dChosen},
+        {{"onAddOnWordDataChosen", "Virirad Eviv"}, &MainMenu::onAddOnWordDataChosen},
+        {{"onChoosePersonalityChosen", "Choose Personality"}, &MainMenu::onChoosePersonalityChosen},
+        {{"onNewPersonalityChosen", "New Personality"}, &MainMenu::onNewPersonalityChosen},
+        {{"onDreamPortalChosen", "Dream Portal"}, &MainMenu::onDreamPortalChosen},
+        {{"onDetachChatChosen", "Detach Chat Window"}, &MainMenu::onDetachChatChosen},
+        {{"onMagicBallChosen", "Magic Ball"}, &MainMenu::onMagicBallChosen},
+        {{"onReplyRulesChosen", "I Say You Say"}, &MainMenu::onReplyRulesChosen},
+        {{"onSpellCheckerChosen", "SpellChecker"}, &MainMenu::onSpellCheckerChosen},
+        {{"onReadTextFileChosen", "Read Text File"}, &MainMenu::onReadTextFileChosen},
+        {{"onChatLogChosen", "Chat Log"}, &MainMenu::onChatLogChosen},
+        {{"onScenesPanelChosen", "Scene Manager"}, &MainMenu::onScenesPanelChosen},
+        {{"onHelpChosen", "Help"}, &MainMenu::onHelpChosen},
     };
     return table;
 }
-
-// The windows of this version that the menu can show, by name.
-zv::Form* builtWindow(const std::string& name) {
-    static const std::map<std::string, zv::Form& (*)()> windows = {
-        {"POptions", [] () -> zv::Form& { return optionsWindow(); }},
-        {"MindEd", [] () -> zv::Form& { return mindTuningWindow(); }},
-        {"ViriradEviv", [] () -> zv::Form& { return addOnDataWindow(); }},
-        {"LoadPersonality", [] () -> zv::Form& { return personalityChooser(); }},
-        {"BallProps", [] () -> zv::Form& { return magicBallWindow(); }},
-        {"ISay", [] () -> zv::Form& { return replyRulesWindow(); }},
-        {"Spellchecker", [] () -> zv::Form& { return spellingCorrectionsWindow(); }},
-        {"ChatLog", [] () -> zv::Form& { return chatLogWindow(); }},
-        {"SceneManager", [] () -> zv::Form& { return scenesPanel(); }},
-        {"ChatWindow", [] () -> zv::Form& { return chatWindow(); }},
-    };
-    auto it = windows.find(name);
-    return it == windows.end() ? nullptr : &it->second();
-}
-
-bool isBuilt(const std::string& name) {
-    static const char* const names[] = {"POptions", "MindEd", "ViriradEviv", "LoadPersonality", "BallProps",
-                                        "ISay", "Spellchecker", "ChatLog", "SceneManager", "ChatWindow"};
-    for (const char* n : names)
-        if (name == n) return true;
-    return false;
-}
-
-// The program's own services over the windows this version has. The 3D views and full-screen chat
-// are not part of it yet: asking for them says so once, and leaves no flag claiming they run.
-class ProgramMenuServices : public MainMenuServices {
-public:
-    void show(const std::string& window, const std::string& owner) override {
-        if (!owner.empty() && !isBuilt(owner)) return;  // its owner's view is not there to serve
-        if (zv::Form* form = builtWindow(window)) {
-            form->show();
-            form->raise();
-            return;
-        }
-        static const std::map<std::string, std::string> captions = {
-            {"Awareness", "Awareness"}, {"ZuvaNews", "News"}, {"NewPers", "New Personality"},
-            {"ReadText", "Read Text File"}};
-        if (auto it = captions.find(window); it != captions.end()) windowNotAvailable(it->second);
-        if (window == "FullScreenInfo") fullscreenNotAvailable();
-    }
-    void load3DScene() override { windowNotAvailable("The 3D view"); }
-    void initFullscreen3d() override { fullscreenNotAvailable(); }
-    void loadFullScene() override { fullscreenNotAvailable(); }
-    void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }
-
-private:
-    static void fullscreenNotAvailable() {
-        mainWindow().setFullscreenOn(false);
-        windowNotAvailable("Full-screen chat");
-    }
-};
 
 MainMenuServices* installedServices = nullptr;
 
 }  // namespace
 
-void windowNotAvailable(const std::string& caption) {
-    zv::showMessage(caption + " is not available in this version.", zv::MessageButtons::Ok, zv::kProgramTitle,
-               zv::MessageIcon::Information);
-}
-
 MainMenu& mainMenu() { return zv::form<MainMenu>(); }
 
-MainMenu::MainMenu() : zv::Form("MainMenus") {
+MainMenu::MainMenu() : zv::Form(kName) {
     setWindowTitle("menus");
     popupMenu = new zv::DynamicPopupMenu(this);
 }
@@ -140,10 +65,7 @@ const std::vector<MainMenu::Item>& MainMenu::menuItems() {
 
 void MainMenu::setServices(MainMenuServices* services) { installedServices = services; }
 
-MainMenuServices& MainMenu::services() {
-    static ProgramMenuServices program;
-    return installedServices ? *installedServices : program;
-}
+MainMenuServices& MainMenu::services() { return installedServices ? *installedServices : programMenuServices(); }
 
 void MainMenu::popUp() {
     std::string list;
@@ -154,12 +76,12 @@ void MainMenu::popUp() {
 void MainMenu::runItem(const std::string& caption) {
     for (const ItemHandler& h : itemTable()) {
         if (caption != h.item.caption) continue;
-        zv::guarded("MainMenus", std::string(h.item.name) + "_Click", [this, &h] { (this->*h.handler)(); });
+        zv::guarded(kName, h.item.handlerName, [this, &h] { (this->*h.handler)(); });
         return;
     }
 }
 
-void MainMenu::onOptionsChosen() { services().show("POptions"); }
+void MainMenu::onOptionsChosen() { services().show(MenuWindow::Options); }
 
 void MainMenu::onFullscreenChosen() {
     threeDState().renderLoopOn = false;
@@ -168,18 +90,18 @@ void MainMenu::onFullscreenChosen() {
         if (threeDState().engineReady) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
-        services().show("FullScreenInfo");
+        services().show(MenuWindow::FullscreenInfo);
     }
 }
 
-void MainMenu::onMindTuningChosen() { services().show("MindEd"); }
-void MainMenu::onAwarenessChosen() { services().show("Awareness"); }
-void MainMenu::onNewsChosen() { services().show("ZuvaNews"); }
+void MainMenu::onMindTuningChosen() { services().show(MenuWindow::MindTuning); }
+void MainMenu::onAwarenessChosen() { services().show(MenuWindow::AwarenessEditor); }
+void MainMenu::onNewsChosen() { services().show(MenuWindow::News); }
 
 void MainMenu::onRoom3dChosen() {
     if (!zv::programState().startupDone) return;
     auto& d = threeDState();
-    services().show("Zuva3D");
+    services().show(MenuWindow::Room3d);
     d.viewToStart = "zuva3d";
     d.renderLoopOn = true;
     if (!d.viewStarted) services().load3DScene();
@@ -188,23 +110,23 @@ void MainMenu::onRoom3dChosen() {
 void MainMenu::onTalkingHead3dChosen() {
     if (!zv::programState().startupDone) return;
     auto& d = threeDState();
-    services().show("Options3D", "Main3d");
-    services().show("Main3d");
-    services().show("ChatWindow", "Main3d");
+    services().show(MenuWindow::TalkingHeadOptions, MenuWindow::TalkingHead);
+    services().show(MenuWindow::TalkingHead);
+    services().show(MenuWindow::Chat, MenuWindow::TalkingHead);
     d.viewToStart = "mainmenu";
     d.renderLoopOn = true;
     services().load3DScene();
 }
 
-void MainMenu::onAddOnWordDataChosen() { services().show("ViriradEviv"); }
-void MainMenu::onChoosePersonalityChosen() { services().show("LoadPersonality"); }
-void MainMenu::onNewPersonalityChosen() { services().show("NewPers"); }
+void MainMenu::onAddOnWordDataChosen() { services().show(MenuWindow::AddOnData); }
+void MainMenu::onChoosePersonalityChosen() { services().show(MenuWindow::PersonalityChooser); }
+void MainMenu::onNewPersonalityChosen() { services().show(MenuWindow::NewPersonality); }
 
 void MainMenu::onDreamPortalChosen() {
     if (!zv::programState().startupDone) return;
     auto& d = threeDState();
     zv::showMessage("ZuvaLand v1.01");
-    services().show("SubMind");
+    services().show(MenuWindow::DreamView);
     d.viewToStart = "zuvaland";
     d.renderLoopOn = true;
     if (!d.viewStarted) services().load3DScene();
@@ -234,12 +156,12 @@ void MainMenu::onDetachChatChosen() {
     if (!chat.isVisible()) chat.detachFrom(main);
 }
 
-void MainMenu::onMagicBallChosen() { services().show("BallProps"); }
-void MainMenu::onReplyRulesChosen() { services().show("ISay"); }
-void MainMenu::onSpellCheckerChosen() { services().show("Spellchecker"); }
-void MainMenu::onReadTextFileChosen() { services().show("ReadText"); }
-void MainMenu::onChatLogChosen() { services().show("ChatLog"); }
-void MainMenu::onSceneManagerChosen() { services().show("SceneManager"); }
+void MainMenu::onMagicBallChosen() { services().show(MenuWindow::MagicBall); }
+void MainMenu::onReplyRulesChosen() { services().show(MenuWindow::ReplyRules); }
+void MainMenu::onSpellCheckerChosen() { services().show(MenuWindow::SpellingCorrections); }
+void MainMenu::onReadTextFileChosen() { services().show(MenuWindow::ReadTextFile); }
+void MainMenu::onChatLogChosen() { services().show(MenuWindow::ChatLog); }
+void MainMenu::onScenesPanelChosen() { services().show(MenuWindow::Scenes); }
 
 void MainMenu::onHelpChosen() {
     // The help document is a data-relative path; the browser helper joins it to the data folder.

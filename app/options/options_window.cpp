@@ -8,6 +8,7 @@
 #include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
 #include "menu/main_menu.h"
+#include "options/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -22,26 +23,17 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 
-namespace zv {
-
-VoiceChoice voiceChoice(int position, int sapi4ModeCount) {
-    if (position + 1 <= sapi4ModeCount) return {4, static_cast<int16_t>(position + 1)};
-    return {5, static_cast<int16_t>(position - sapi4ModeCount)};
-}
-
-}  // namespace zv
-
 OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }
 
 namespace {
 
-constexpr const char* kName = "POptions";
+constexpr const char* kName = "OptionsWindow";
 
-// Places in the design are twips; the window's widgets are placed in pixels.
+// Positions below are given in twips; the window's widgets are placed in pixels.
 using zv::twips;
 QRect box(int left, int top) { return twips(left, top, 210, 210); }
 
-// The labels the design's background picture carries, beside their controls.
+// Captions beside their controls.
 QLabel* caption(QWidget* parent, const char* text, QRect place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
@@ -168,40 +160,46 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
                             static_cast<QWidget*>(longMemoryOption)})
         hidden->hide();
 
-    auto bind = [this](auto* control, auto signal, const char* procedure, void (OptionsWindow::*handler)()) {
-        connect(control, signal, this, zv::guardedSlot(kName, procedure, [this, handler] { (this->*handler)(); }));
+    // Each handler reports failures under its own name.
+    auto bind = [this](auto* control, auto signal, const char* handlerName, void (OptionsWindow::*handler)()) {
+        connect(control, signal, this, zv::guardedSlot(kName, handlerName, [this, handler] { (this->*handler)(); }));
     };
-    bind(chatWithUserVoiceCheck, &QCheckBox::toggled, "Check1_Click", &OptionsWindow::onChatWithUserVoiceToggled);
-    bind(noVoicesCheck, &QCheckBox::toggled, "Check2_Click", &OptionsWindow::onNoVoicesToggled);
-    bind(sensorBoardCheck, &QCheckBox::toggled, "Check3_Click", &OptionsWindow::onSensorBoardToggled);
-    bind(learningCheck, &QCheckBox::toggled, "Check4_Click", &OptionsWindow::onLearningToggled);
-    bind(talkativeCheck, &QCheckBox::toggled, "Check5_Click", &OptionsWindow::onTalkativeToggled);
-    bind(selfTalkCheck, &QCheckBox::toggled, "Check6_Click", &OptionsWindow::onSelfTalkToggled);
-    bind(multiThreadingCheck, &QCheckBox::toggled, "Check7_Click", &OptionsWindow::onMultiThreadingToggled);
-    bind(suggestibleCheck, &QCheckBox::toggled, "Check8_Click", &OptionsWindow::onSuggestibleToggled);
-    bind(teachingCheck, &QCheckBox::toggled, "Check9_Click", &OptionsWindow::onTeachingToggled);
-    bind(characterVoiceChooser, &QComboBox::activated, "Combo1_Click", &OptionsWindow::onCharacterVoiceChosen);
-    bind(userVoiceChooser, &QComboBox::activated, "Combo2_Click", &OptionsWindow::onUserVoiceChosen);
-    bind(characterFontButton, &QPushButton::clicked, "Command1_Click", &OptionsWindow::onCharacterFontClicked);
-    bind(userFontButton, &QPushButton::clicked, "Command2_Click", &OptionsWindow::onUserFontClicked);
-    bind(characterNameBox, &QLineEdit::textChanged, "Text1_Change", &OptionsWindow::onCharacterNameChanged);
-    bind(userNameBox, &QLineEdit::textChanged, "Text2_Change", &OptionsWindow::onUserNameChanged);
-    bind(secondsBetweenCommentsBox, &QLineEdit::textChanged, "Text3_Change", &OptionsWindow::onSecondsBetweenCommentsChanged);
-    bind(questionFrequencySlider, &zv::Slider::valueChanged, "ucSlider4_Change", &OptionsWindow::onQuestionFrequencyChanged);
+    bind(chatWithUserVoiceCheck, &QCheckBox::toggled,
+         "onChatWithUserVoiceToggled", &OptionsWindow::onChatWithUserVoiceToggled);
+    bind(noVoicesCheck, &QCheckBox::toggled, "onNoVoicesToggled", &OptionsWindow::onNoVoicesToggled);
+    bind(sensorBoardCheck, &QCheckBox::toggled, "onSensorBoardToggled", &OptionsWindow::onSensorBoardToggled);
+    bind(learningCheck, &QCheckBox::toggled, "onLearningToggled", &OptionsWindow::onLearningToggled);
+    bind(talkativeCheck, &QCheckBox::toggled, "onTalkativeToggled", &OptionsWindow::onTalkativeToggled);
+    bind(selfTalkCheck, &QCheckBox::toggled, "onSelfTalkToggled", &OptionsWindow::onSelfTalkToggled);
+    bind(multiThreadingCheck, &QCheckBox::toggled, "onMultiThreadingToggled", &OptionsWindow::onMultiThreadingToggled);
+    bind(suggestibleCheck, &QCheckBox::toggled, "onSuggestibleToggled", &OptionsWindow::onSuggestibleToggled);
+    bind(teachingCheck, &QCheckBox::toggled, "onTeachingToggled", &OptionsWindow::onTeachingToggled);
+    bind(characterVoiceChooser, &QComboBox::activated,
+         "onCharacterVoiceChosen", &OptionsWindow::onCharacterVoiceChosen);
+    bind(userVoiceChooser, &QComboBox::activated, "onUserVoiceChosen", &OptionsWindow::onUserVoiceChosen);
+    bind(characterFontButton, &QPushButton::clicked, "onCharacterFontClicked", &OptionsWindow::onCharacterFontClicked);
+    bind(userFontButton, &QPushButton::clicked, "onUserFontClicked", &OptionsWindow::onUserFontClicked);
+    bind(characterNameBox, &QLineEdit::textChanged, "onCharacterNameChanged", &OptionsWindow::onCharacterNameChanged);
+    bind(userNameBox, &QLineEdit::textChanged, "onUserNameChanged", &OptionsWindow::onUserNameChanged);
+    bind(secondsBetweenCommentsBox, &QLineEdit::textChanged,
+         "onSecondsBetweenCommentsChanged", &OptionsWindow::onSecondsBetweenCommentsChanged);
+    bind(questionFrequencySlider, &zv::Slider::valueChanged,
+         "onQuestionFrequencyChanged", &OptionsWindow::onQuestionFrequencyChanged);
     // An option button's click comes when it becomes the chosen one.
-    auto bindOption = [this](QRadioButton* option, const char* procedure, void (OptionsWindow::*handler)()) {
-        connect(option, &QRadioButton::toggled, this, [this, procedure, handler](bool on) {
-            if (on) zv::guarded(kName, procedure, [this, handler] { (this->*handler)(); });
+    auto bindOption = [this](QRadioButton* option, const char* handlerName, void (OptionsWindow::*handler)()) {
+        connect(option, &QRadioButton::toggled, this, [this, handlerName, handler](bool on) {
+            if (on) zv::guarded(kName, handlerName, [this, handler] { (this->*handler)(); });
         });
     };
-    bindOption(oneReplyOption, "Option1_Click", &OptionsWindow::onOneReplyChosen);
-    bindOption(twoRepliesOption, "Option2_Click", &OptionsWindow::onTwoRepliesChosen);
-    bindOption(randomRepliesOption, "Option5_Click", &OptionsWindow::onRandomRepliesChosen);
-    bindOption(shortMemoryOption, "Option3_Click", &OptionsWindow::onShortMemoryChosen);
-    bindOption(longMemoryOption, "Option4_Click", &OptionsWindow::onLongMemoryChosen);
-    awarenessPicture->onClicked = zv::guardedSlot(kName, "Picture1_Click", [this] { onAwarenessClicked(); });
-    mindTuningPicture->onClicked = zv::guardedSlot(kName, "Picture2_Click", [this] { onMindTuningClicked(); });
-    suggestibleHelpPicture->onClicked = zv::guardedSlot(kName, "Picture22_Click", [this] { onSuggestibleHelpClicked(); });
+    bindOption(oneReplyOption, "onOneReplyChosen", &OptionsWindow::onOneReplyChosen);
+    bindOption(twoRepliesOption, "onTwoRepliesChosen", &OptionsWindow::onTwoRepliesChosen);
+    bindOption(randomRepliesOption, "onRandomRepliesChosen", &OptionsWindow::onRandomRepliesChosen);
+    bindOption(shortMemoryOption, "onShortMemoryChosen", &OptionsWindow::onShortMemoryChosen);
+    bindOption(longMemoryOption, "onLongMemoryChosen", &OptionsWindow::onLongMemoryChosen);
+    awarenessPicture->onClicked = zv::guardedSlot(kName, "onAwarenessClicked", [this] { onAwarenessClicked(); });
+    mindTuningPicture->onClicked = zv::guardedSlot(kName, "onMindTuningClicked", [this] { onMindTuningClicked(); });
+    suggestibleHelpPicture->onClicked = zv::guardedSlot(
+        kName, "onSuggestibleHelpClicked", [this] { onSuggestibleHelpClicked(); });
 }
 
 void OptionsWindow::onLoad() {
@@ -399,8 +397,8 @@ void OptionsWindow::onLongMemoryChosen() {
     if (v.engineInUse) zv::engine().SetMemoryType("long");
 }
 
-void OptionsWindow::onAwarenessClicked() { MainMenu::services().show("Awareness"); }
-void OptionsWindow::onMindTuningClicked() { MainMenu::services().show("MindEd"); }
+void OptionsWindow::onAwarenessClicked() { MainMenu::services().show(MenuWindow::AwarenessEditor); }
+void OptionsWindow::onMindTuningClicked() { MainMenu::services().show(MenuWindow::MindTuning); }
 
 void OptionsWindow::onSuggestibleHelpClicked() {
     zv::showMessage(std::string("This feature will make Zuva ask questions like ") + "\"Am I a nice girlfriend?\"" +

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "controls/slider.h"
 #include "platform/form.h"
@@ -30,34 +29,34 @@ class OptionsWindow : public zv::Form {
 public:
     OptionsWindow();
 
-    QLineEdit* characterNameBox;          // the character's name
-    QLineEdit* userNameBox;          // the user's name
-    QComboBox* characterVoiceChooser;         // the character's voice
-    QComboBox* userVoiceChooser;         // the user's voice
-    QCheckBox* talkativeCheck;         // talkative (idle talk)
-    QCheckBox* selfTalkCheck;         // self talk
-    QCheckBox* chatWithUserVoiceCheck;         // speak the user's lines in the user's voice
-    QCheckBox* noVoicesCheck;         // no voices at all
-    QLineEdit* secondsBetweenCommentsBox;          // seconds between comments
-    zv::Slider* questionFrequencySlider;   // question frequency 0 to 99
-    QRadioButton* oneReplyOption;     // reply mode "1"
-    QRadioButton* twoRepliesOption;     // reply mode "2"
-    QRadioButton* randomRepliesOption;     // reply mode "R"
-    zv::PictureArea* awarenessPicture;  // opens the awareness editor
-    zv::PictureArea* mindTuningPicture;  // opens the engine tuning window
-    QPushButton* characterFontButton;     // the character's chat font
-    QPushButton* userFontButton;     // the user's chat font
-    QCheckBox* learningCheck;         // learning
-    QCheckBox* teachingCheck;         // teaching
-    QLabel* memorySizeLabel;            // memory size in thousands of characters
-    QWidget* memoryTypeFrame;         // holds the memory-type buttons
+    QLineEdit* characterNameBox;
+    QLineEdit* userNameBox;
+    QComboBox* characterVoiceChooser;
+    QComboBox* userVoiceChooser;
+    QCheckBox* talkativeCheck;  // idle talk
+    QCheckBox* selfTalkCheck;
+    QCheckBox* chatWithUserVoiceCheck;  // speak the user's lines in the user's voice
+    QCheckBox* noVoicesCheck;
+    QLineEdit* secondsBetweenCommentsBox;
+    zv::Slider* questionFrequencySlider;  // 0 to 99
+    QRadioButton* oneReplyOption;         // reply mode "1"
+    QRadioButton* twoRepliesOption;       // reply mode "2"
+    QRadioButton* randomRepliesOption;    // reply mode "R": one or two replies by chance
+    zv::PictureArea* awarenessPicture;
+    zv::PictureArea* mindTuningPicture;
+    QPushButton* characterFontButton;  // the character's chat font
+    QPushButton* userFontButton;       // the user's chat font
+    QCheckBox* learningCheck;
+    QCheckBox* teachingCheck;
+    QLabel* memorySizeLabel;  // in thousands of characters
+    QWidget* memoryTypeFrame;
     // Built but never shown.
-    QCheckBox* sensorBoardCheck;          // sensor board
-    QCheckBox* multiThreadingCheck;          // the engine's multi-threading
-    QCheckBox* suggestibleCheck;          // suggestible
-    zv::PictureArea* suggestibleHelpPicture;  // help on the suggestible switch
-    QRadioButton* shortMemoryOption;      // short memory
-    QRadioButton* longMemoryOption;      // long memory
+    QCheckBox* sensorBoardCheck;
+    QCheckBox* multiThreadingCheck;  // the engine's multi-threading
+    QCheckBox* suggestibleCheck;
+    zv::PictureArea* suggestibleHelpPicture;
+    QRadioButton* shortMemoryOption;
+    QRadioButton* longMemoryOption;
 
     void onChatWithUserVoiceToggled();
     void onNoVoicesToggled();
@@ -111,15 +110,3 @@ private:
 };
 
 OptionsWindow& optionsWindow();
-
-namespace zv {
-
-// A voice list entry chosen at position p (from 0) with m speech-interface-4 modes listed first:
-// those are modes 1 to m of interface 4, the rest voice positions 0, 1, ... of interface 5.
-struct VoiceChoice {
-    int16_t version = 0;  // 4 or 5
-    int16_t number = 0;   // the interface-4 mode number, or the interface-5 voice position
-};
-VoiceChoice voiceChoice(int position, int sapi4ModeCount);
-
-}  // namespace zv

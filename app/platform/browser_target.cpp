@@ -11,18 +11,6 @@ namespace fs = std::filesystem;
 
 namespace zv {
 
-bool byteFlag(uint8_t value) { return value == 1; }
-
-std::string versionText(int major, int minor) {
-    std::string minorText = "0" + std::to_string(minor);
-    return std::to_string(major) + "." + minorText.substr(minorText.size() - 2);
-}
-
-std::optional<std::string> lastRawOutFileText(std::string_view log) {
-    if (log.size() <= 100) return std::nullopt;
-    return std::string(log) + "\r\n";
-}
-
 namespace {
 
 bool hasWebScheme(std::string_view t) {
@@ -66,12 +54,6 @@ BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& 
     if (!fs::exists(path, ec)) return {BrowserTargetKind::MissingFile, {}};
     if (!fs::is_regular_file(path, ec)) return {};
     return {BrowserTargetKind::DataFile, path};
-}
-
-bool folderExists(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    return fs::is_directory(path, ec);
 }
 
 }  // namespace zv

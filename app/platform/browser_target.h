@@ -1,24 +1,11 @@
-// The rules behind the program-wide helpers, apart from the windows and the shell.
+// What the browser helper may open: web addresses, and files inside the data folder.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zv {
 
-// An engine byte flag: 1 is true, every other value false.
-bool byteFlag(uint8_t value);
-
-// "major.minor" with the minor part as exactly two digits: 6.0 -> "6.00", 10.0 -> "10.00".
-std::string versionText(int major, int minor);
-
-// The file text of the engine's reply log: written only when the log is longer than 100
-// characters, then followed by CR LF.
-std::optional<std::string> lastRawOutFileText(std::string_view log);
-
-// What the browser helper may open.
 enum class BrowserTargetKind { WebAddress, DataFile, MissingFile, Refused };
 struct BrowserTarget {
     BrowserTargetKind kind = BrowserTargetKind::Refused;
@@ -28,8 +15,5 @@ struct BrowserTarget {
 // as "Docs\Docs.html", or a full path below dataRoot). A path inside the data folder that names
 // no file is missing; everything else is refused.
 BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& dataRoot);
-
-// Whether a folder exists (a trailing separator is optional); any error answers false.
-bool folderExists(const std::string& path);
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/browser_target.h"
+#include "platform/helper_rules.h"
 
 namespace zv {
 

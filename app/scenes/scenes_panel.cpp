@@ -11,7 +11,7 @@
 #include "chat/chat_wiring.h"
 #include "controls/pixel_slider.h"
 #include "main_window/main_window.h"
-#include "menu/main_menu.h"
+#include "menu/menu_services.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"

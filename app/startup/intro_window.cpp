@@ -16,7 +16,7 @@
 #include "zv/files.h"
 
 namespace {
-constexpr const char* kName = "Intro";
+constexpr const char* kName = "IntroWindow";
 
 using zv::twips;
 
@@ -86,8 +86,9 @@ IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWi
     continuePicture->setCursor(Qt::PointingHandCursor);
     background_ = introBackground(size(), dontShowAgainCheck->geometry(), continuePicture->geometry());
     zv::shapeWindow(this, background_);
-    connect(dontShowAgainCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "Check1_Click", [this] { onDontShowAgainToggled(); }));
-    continuePicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onContinueClicked(); });
+    connect(dontShowAgainCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kName, "onDontShowAgainToggled", [this] { onDontShowAgainToggled(); }));
+    continuePicture->onClicked = zv::guardedSlot(kName, "onContinueClicked", [this] { onContinueClicked(); });
 }
 
 void IntroWindow::paintEvent(QPaintEvent*) {

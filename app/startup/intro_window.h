@@ -15,9 +15,9 @@ class IntroWindow : public zv::Form {
     Q_OBJECT
 public:
     IntroWindow();
-    QPlainTextEdit* introTextBox;    // the intro text
-    QCheckBox* dontShowAgainCheck;        // ticked: do not show the intro at later starts
-    zv::PictureArea* continuePicture;  // continue
+    QPlainTextEdit* introTextBox;
+    QCheckBox* dontShowAgainCheck;  // ticked: do not show the intro at later starts
+    zv::PictureArea* continuePicture;
 
     void onDontShowAgainToggled();
     void onContinueClicked();

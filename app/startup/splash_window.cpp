@@ -22,7 +22,7 @@
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 
 namespace {
-constexpr const char* kName = "Splash";
+constexpr const char* kName = "SplashWindow";
 
 QPixmap paintedPicture(int w, int h, const QColor& fill, const QString& caption, int pointSize) {
     QPixmap picture(w, h);
@@ -68,11 +68,10 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
 
     startHoverTimer = new zv::Timer(this, kName, "onStartHoverTick", 100, false);
     startHoverTimer->setTickHandler([this] { onStartHoverTick(); });
-    frameAnimationTimer = new zv::Timer(this, kName, "frameAnimationTick", 1, false);
 
-    startPicture->onMoved = zv::guardedSlot(kName, "Image1_MouseMove", [this] { onStartHovered(); });
-    startPicture->onClicked = zv::guardedSlot(kName, "Image1_Click", [this] { onStartClicked(); });
-    quitPicture->onClicked = zv::guardedSlot(kName, "Image2_Click", [this] { onQuitClicked(); });
+    startPicture->onMoved = zv::guardedSlot(kName, "onStartHovered", [this] { onStartHovered(); });
+    startPicture->onClicked = zv::guardedSlot(kName, "onStartClicked", [this] { onStartClicked(); });
+    quitPicture->onClicked = zv::guardedSlot(kName, "onQuitClicked", [this] { onQuitClicked(); });
 }
 
 void SplashWindow::onLoad() {
@@ -98,7 +97,7 @@ void SplashWindow::onLoad() {
     });
 }
 
-void SplashWindow::mouseMoveEvent(QMouseEvent*) { zv::guarded(kName, "Form_MouseMove", [this] { onPointerMoved(); }); }
+void SplashWindow::mouseMoveEvent(QMouseEvent*) { zv::guarded(kName, "onPointerMoved", [this] { onPointerMoved(); }); }
 
 void SplashWindow::onStartHovered() {
     pointerOverStart = true;

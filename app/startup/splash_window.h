@@ -13,17 +13,15 @@ class SplashWindow : public zv::Form {
 public:
     SplashWindow();
 
-    zv::PictureArea* startPicture;  // start picture
-    QPixmap startImage;         // the start picture it shows
-    zv::PictureArea* quitPicture;  // quit area
-    QLabel* runNumberLabel;           // run counter
-    QLabel* versionLabel;           // version caption
-    zv::Timer* startHoverTimer;        // hover
-    zv::Timer* frameAnimationTimer;        // frame animation (never switched on)
+    zv::PictureArea* startPicture;
+    QPixmap startImage;  // what the start area shows
+    zv::PictureArea* quitPicture;
+    QLabel* runNumberLabel;
+    QLabel* versionLabel;
+    zv::Timer* startHoverTimer;  // clears the start picture a while after the pointer left it
 
     bool pointerOverStart = false;
     int hoverTicks = 0;
-    int b = 0;
 
     void onStartHovered();
     void onPointerMoved();

@@ -6,6 +6,7 @@
 
 #include "platform/browser_target.h"
 #include "platform/datafolder.h"
+#include "platform/helper_rules.h"
 
 using namespace zv;
 namespace fs = std::filesystem;

@@ -1,10 +1,12 @@
-// The main popup menu: its nineteen items in order, the popup itself, and what each item does,
-// with the 3D and full-screen rules, against recorded services and against the real windows.
+// The main popup menu: its nineteen items in order, the popup itself, what each item does, with
+// the 3D and full-screen rules, against recorded services and against the real windows, and the
+// list of windows the menus can open.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <set>
 
 #include "3d/dream_view_window.h"
 #include "3d/talking_head_window.h"
@@ -24,8 +26,9 @@ using zvtest::presenter;
 class RecordingMenuServices : public MainMenuServices {
 public:
     std::vector<std::string> calls;
-    void show(const std::string& window, const std::string& owner) override {
-        calls.push_back("show " + window + (owner.empty() ? "" : " owned by " + owner));
+    void show(MenuWindow window, std::optional<MenuWindow> owner) override {
+        calls.push_back(std::string("show ") + menuWindowName(window) +
+                        (owner ? std::string(" owned by ") + menuWindowName(*owner) : ""));
     }
     // Like the real one: starting the talking head or the dream view marks the 3D view started.
     void load3DScene() override {
@@ -61,16 +64,16 @@ TEST_F(MainMenuTest, HasTheNineteenItemsInOrder) {
     std::vector<std::string> captions, handlers;
     for (const MainMenu::Item& item : MainMenu::menuItems()) {
         captions.emplace_back(item.caption);
-        handlers.emplace_back(item.name);
+        handlers.emplace_back(item.handlerName);
     }
     EXPECT_EQ(captions, (std::vector<std::string>{
                             "Main Options", "Go Fullscreen", "PRO", "Awareness", "News", "Zuva 3D", "Heads 3D",
                             "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal",
                             "Detach Chat Window", "Magic Ball", "I Say You Say", "SpellChecker",
                             "Read Text File", "Chat Log", "Scene Manager", "Help"}));
-    EXPECT_EQ(handlers[1], "mnuFullscreen");
-    EXPECT_EQ(handlers[6], "Launch3D");
-    EXPECT_EQ(handlers[13], "ISayMenu");
+    EXPECT_EQ(handlers[1], "onFullscreenChosen");
+    EXPECT_EQ(handlers[6], "onTalkingHead3dChosen");
+    EXPECT_EQ(handlers[13], "onReplyRulesChosen");
 }
 
 TEST_F(MainMenuTest, ThePopupOffersTheItemsAndRunsTheChosenOne) {
@@ -103,13 +106,20 @@ TEST_F(MainMenuTest, EachWindowItemShowsItsWindow) {
     struct Case {
         const char* caption;
         const char* call;
-    } cases[] = {{"Main Options", "show POptions"},     {"PRO", "show MindEd"},
-                 {"Awareness", "show Awareness"},       {"News", "show ZuvaNews"},
-                 {"Virirad Eviv", "show ViriradEviv"},  {"Choose Personality", "show LoadPersonality"},
-                 {"New Personality", "show NewPers"},   {"Magic Ball", "show BallProps"},
-                 {"I Say You Say", "show ISay"},        {"SpellChecker", "show Spellchecker"},
-                 {"Read Text File", "show ReadText"},   {"Chat Log", "show ChatLog"},
-                 {"Scene Manager", "show SceneManager"}, {"Help", "openBrowser Docs\\Docs.html"}};
+    } cases[] = {{"Main Options", "show Options"},
+                 {"PRO", "show MindTuning"},
+                 {"Awareness", "show AwarenessEditor"},
+                 {"News", "show News"},
+                 {"Virirad Eviv", "show AddOnData"},
+                 {"Choose Personality", "show PersonalityChooser"},
+                 {"New Personality", "show NewPersonality"},
+                 {"Magic Ball", "show MagicBall"},
+                 {"I Say You Say", "show ReplyRules"},
+                 {"SpellChecker", "show SpellingCorrections"},
+                 {"Read Text File", "show ReadTextFile"},
+                 {"Chat Log", "show ChatLog"},
+                 {"Scene Manager", "show Scenes"},
+                 {"Help", "openBrowser Docs\\Docs.html"}};
     for (const Case& c : cases) EXPECT_EQ(run(c.caption), std::vector<std::string>{c.call}) << c.caption;
     EXPECT_TRUE(run("").empty());  // a dismissed menu
 }
@@ -128,24 +138,24 @@ TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
     zv::programState().startupDone = true;
 
     // The room builds itself each time while neither the head nor the dream view has started.
-    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
-    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Zuva3D", "load3DScene zuva3d"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
     EXPECT_TRUE(d.renderLoopOn);
 
     // The dream view says its version every time but starts only once.
-    EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show SubMind", "load3DScene zuvaland"}));
-    EXPECT_EQ(run("Dream Portal"), std::vector<std::string>{"show SubMind"});
+    EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show DreamView", "load3DScene zuvaland"}));
+    EXPECT_EQ(run("Dream Portal"), std::vector<std::string>{"show DreamView"});
     int versions = 0;
     for (const auto& m : presenter().shown) versions += m.text == "ZuvaLand v1.01";
     EXPECT_EQ(versions, 2);
 
     // Once a view has started, the room window shows without a new build.
-    EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Zuva3D"});
+    EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Room3d"});
     EXPECT_EQ(d.viewToStart, "zuva3d");
 
     // The talking head loads every time, its editor and the chat window owned by the head window.
-    const std::vector<std::string> head = {"show Options3D owned by Main3d", "show Main3d",
-                                           "show ChatWindow owned by Main3d", "load3DScene mainmenu"};
+    const std::vector<std::string> head = {"show TalkingHeadOptions owned by TalkingHead", "show TalkingHead",
+                                           "show Chat owned by TalkingHead", "load3DScene mainmenu"};
     EXPECT_EQ(run("Heads 3D"), head);
     EXPECT_EQ(run("Heads 3D"), head);
 }
@@ -156,8 +166,8 @@ TEST_F(MainMenuTest, GoFullscreen) {
         const char* call;
     } cases[] = {{true, false, "initFullscreen3d"},
                  {true, true, "loadFullScene"},
-                 {false, false, "show FullScreenInfo"},
-                 {false, true, "show FullScreenInfo"}};
+                 {false, false, "show FullscreenInfo"},
+                 {false, true, "show FullscreenInfo"}};
     for (const Case& c : cases) {
         zv::programState().hideFullscreenInfo = c.skipInfo;
         mainWindow().setFullscreenOn(false);
@@ -185,6 +195,30 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     mainMenu().runItem("Go Fullscreen");
     EXPECT_EQ(presenter().shown.size(), 1u);
     EXPECT_FALSE(mainWindow().fullscreenOn());  // nothing went full screen
+}
+
+TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
+    std::set<std::string> names;
+    std::set<zv::Form*> opened;
+    int built = 0;
+    for (int i = 0; i < kMenuWindowCount; ++i) {
+        const auto window = static_cast<MenuWindow>(i);
+        names.insert(menuWindowName(window));
+        const size_t loadedBefore = zv::loadedForms().size();
+        zv::Form* form = builtWindow(window);
+        EXPECT_EQ(form != nullptr, isBuilt(window)) << menuWindowName(window);
+        if (form) {
+            ++built;
+            opened.insert(form);
+        } else {
+            EXPECT_EQ(zv::loadedForms().size(), loadedBefore) << menuWindowName(window);
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
+    EXPECT_EQ(opened.size(), static_cast<size_t>(built));
+    EXPECT_EQ(built, 10);
+    EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
+    EXPECT_EQ(builtWindow(MenuWindow::Scenes), &scenesPanel());
 }
 
 TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {

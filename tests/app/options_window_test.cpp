@@ -5,6 +5,7 @@
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"
 #include "options/options_window.h"
+#include "options/voice_choice.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
 #include "windows_fixture.h"

@@ -1,4 +1,4 @@
-// The start-up and shut-down roads through the real windows on the offscreen platform, against a
+// Starting up and shutting down through the real windows on the offscreen platform, against a
 // recording engine.
 #include <gtest/gtest.h>
 
@@ -168,7 +168,7 @@ TEST_F(StartupAndShutdownTest, SplashFixesTheDataFolderAndShowsTheRunCounter) {
     EXPECT_EQ(main->contentsRect().height(), 500);
     ASSERT_NE(zv::formIfLoaded<ChatWindow>(), nullptr);
     EXPECT_TRUE(chatWindow().inputBox->isReadOnly());
-    EXPECT_EQ(zv::loadedForms().front()->reportName(), "Splash");
+    EXPECT_EQ(zv::loadedForms().front()->reportName(), "SplashWindow");
     EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -387,7 +387,7 @@ TEST_F(StartupAndShutdownTest, TheBallPictureShapesAllFiveBalls) {
     ASSERT_TRUE(strip.save(QString::fromStdString((dataRoot / "Images/MagicBall/BeanyRed.bmp").string()), "BMP"));
     MainWindow& main = mainWindow();
     for (int i = 1; i <= 5; ++i) {
-        // Before the start the balls are the design's: 46 pixels square, in the window's pixels.
+        // Before the start the balls are as built: 46 pixels square, in the window's pixels.
         EXPECT_DOUBLE_EQ(main.ballButtons[i]->hostWidth(), 46.0) << i;
         EXPECT_EQ(main.ballButtons[i]->size(), QSize(46, 46)) << i;
     }

@@ -1,0 +1,25 @@
+// What the menu's items do outside the menu window: show a window, start a 3D view or full-screen
+// chat, open a document. The program's own services act on the real windows; tests record.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "menu/menu_windows.h"
+
+class MainMenuServices {
+public:
+    virtual ~MainMenuServices() = default;
+    // Shows a window modeless, loading it first; with an owner, the owner's window owns it.
+    virtual void show(MenuWindow window, std::optional<MenuWindow> owner = std::nullopt) = 0;
+    virtual void load3DScene() = 0;
+    virtual void initFullscreen3d() = 0;
+    virtual void loadFullScene() = 0;
+    virtual void openBrowser(const std::string& target) = 0;
+};
+
+// The services over the windows this version has.
+MainMenuServices& programMenuServices();
+
+// Tells the user that a window or tool named by caption is not part of this version yet.
+void windowNotAvailable(const std::string& caption);

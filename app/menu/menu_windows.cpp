@@ -1,0 +1,73 @@
+#include "menu/menu_windows.h"
+
+#include <iterator>
+
+#include "balls/magic_ball_window.h"
+#include "chat/chat_log_window.h"
+#include "chat/chat_window.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
+#include "options/options_window.h"
+#include "personality/add_on_data_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/personality_chooser.h"
+#include "scenes/scenes_panel.h"
+
+namespace {
+
+struct Entry {
+    MenuWindow window;
+    const char* name;
+    zv::Form& (*open)();       // nullptr: not in this version
+    const char* notAvailable;  // see notAvailableCaption
+};
+
+template <auto accessor>
+zv::Form& openWindow() {
+    return accessor();
+}
+
+constexpr Entry kEntries[] = {
+    {MenuWindow::Options, "Options", openWindow<optionsWindow>, nullptr},
+    {MenuWindow::MindTuning, "MindTuning", openWindow<mindTuningWindow>, nullptr},
+    {MenuWindow::AddOnData, "AddOnData", openWindow<addOnDataWindow>, nullptr},
+    {MenuWindow::PersonalityChooser, "PersonalityChooser", openWindow<personalityChooser>, nullptr},
+    {MenuWindow::MagicBall, "MagicBall", openWindow<magicBallWindow>, nullptr},
+    {MenuWindow::ReplyRules, "ReplyRules", openWindow<replyRulesWindow>, nullptr},
+    {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>, nullptr},
+    {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
+    {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
+    {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
+    {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
+    {MenuWindow::News, "News", nullptr, "News"},
+    {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},
+    {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},
+    {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
+    {MenuWindow::Room3d, "Room3d", nullptr, nullptr},
+    {MenuWindow::TalkingHead, "TalkingHead", nullptr, nullptr},
+    {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", nullptr, nullptr},
+    {MenuWindow::DreamView, "DreamView", nullptr, nullptr},
+};
+
+// Each enumerator has its entry, found at its own index.
+constexpr bool inEnumOrder() {
+    for (int i = 0; i < kMenuWindowCount; ++i)
+        if (static_cast<int>(kEntries[i].window) != i) return false;
+    return true;
+}
+static_assert(std::size(kEntries) == kMenuWindowCount && inEnumOrder());
+
+const Entry& entry(MenuWindow window) { return kEntries[static_cast<int>(window)]; }
+
+}  // namespace
+
+const char* menuWindowName(MenuWindow window) { return entry(window).name; }
+
+bool isBuilt(MenuWindow window) { return entry(window).open != nullptr; }
+
+zv::Form* builtWindow(MenuWindow window) {
+    const Entry& e = entry(window);
+    return e.open ? &e.open() : nullptr;
+}
+
+const char* notAvailableCaption(MenuWindow window) { return entry(window).notAvailable; }

@@ -10,7 +10,6 @@
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
-#include "main_window/main_window.h"
 #include "program/program_state.h"
 #include "startup/intro_window.h"
 #include "startup/splash_window.h"

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "balls/magic_balls.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
-#include "balls/magic_balls.h"
 
 namespace {
 constexpr const char* kName = "MagicBallWindow";

@@ -19,9 +19,6 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "chat/chat_window.h"
-#include "main_window/main_window.h"
-#include "options/options_window.h"
 #include "zv/random.h"
 
 namespace zv::chat {

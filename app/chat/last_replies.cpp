@@ -5,9 +5,8 @@
 
 #include "platform/engine.h"
 #include "platform/guard.h"
-#include "program/data_files.h"
-#include "platform/browser_target.h"
 #include "platform/helper_rules.h"
+#include "program/data_files.h"
 #include "zv/files.h"
 
 namespace zv::chat {

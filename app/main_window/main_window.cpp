@@ -19,14 +19,12 @@
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
-#include "chat/chat_window.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
-#include "menu/main_menu.h"
 #include "zv/random.h"
 
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }

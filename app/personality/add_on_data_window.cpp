@@ -1,6 +1,7 @@
 #include "personality/add_on_data_window.h"
 
 #include "controls/pixel_slider.h"
+#include "menu/main_menu.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -8,7 +9,6 @@
 #include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "menu/main_menu.h"
 
 #include "zv/files.h"
 

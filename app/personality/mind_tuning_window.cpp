@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "controls/pixel_slider.h"
+#include "menu/main_menu.h"
 #include "personality/mind_profiles.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/tuning_window_parts.h"
@@ -20,7 +21,6 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "menu/main_menu.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 

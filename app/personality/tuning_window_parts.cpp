@@ -2,7 +2,6 @@
 
 #include <QFont>
 
-
 #include "program/program_state.h"
 #include "program/settings_file.h"
 

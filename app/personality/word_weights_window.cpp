@@ -3,13 +3,12 @@
 #include <QFont>
 
 #include "controls/pixel_slider.h"
+#include "menu/main_menu.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "program/program_state.h"
-#include "menu/main_menu.h"
-
 
 namespace {
 constexpr const char* kName = "WordWeightsWindow";

@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "platform/browser_target.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "platform/browser_target.h"
 
 namespace zv {
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/browser_target.h"
 #include "platform/helper_rules.h"
 
 namespace zv {

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "chat/last_replies.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
@@ -11,8 +13,6 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "scenes/scenes_panel.h"
-#include "main_window/main_window.h"
-#include "options/options_window.h"
 
 namespace zv {
 namespace {

@@ -9,7 +9,6 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
-#include "main_window/main_window.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "startup/startup_load.h"

@@ -11,8 +11,6 @@
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
-#include "chat/chat_window.h"
-#include "main_window/main_window.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <set>
 
-#include "3d/dream_view_window.h"
-#include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"

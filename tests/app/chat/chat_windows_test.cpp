@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/program_reset.h"
+#include "../windows_fixture.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
@@ -23,8 +25,6 @@
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "chat_fakes.h"
-#include "../support/program_reset.h"
-#include "chat/chat_window.h"
 #include "main_window/main_window.h"
 #include "menu/main_menu.h"
 #include "options/options_window.h"
@@ -32,7 +32,6 @@
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/qttext.h"
-#include "../windows_fixture.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;

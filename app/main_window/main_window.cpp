@@ -77,8 +77,7 @@ MainWindow::MainWindow() : zv::Form(kName) {
     closePicture = clickArea(this, "X");
     minimisePicture = clickArea(this, "_");
     menuPicture = clickArea(this, "Menu");
-    ballButtons[0] = nullptr;
-    for (int i = 1; i <= 5; ++i) ballButtons[i] = ballButton(this);
+    for (zv::PictureButton*& ball : ballButtons) ball = ballButton(this);
 
     idleTalkTimer = new zv::Timer(this, kName, "onIdleTalkTick", 1000, false);
     idleTalkTimer->setTickHandler([this] { onIdleTalkTick(); });

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     zv::PictureArea* replaceReplyPicture;
     zv::PictureArea* thinkingPicture;
     zv::PictureArea* idleTalkPausePicture;
-    zv::PictureButton* ballButtons[6];  // balls 1 to 5 (slot 0 unused)
+    std::array<zv::PictureButton*, 5> ballButtons;  // the five magic balls
     zv::Timer* idleTalkTimer;
     zv::Timer* exitScriptTimer;
     zv::Timer* greetingTimer;

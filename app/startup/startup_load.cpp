@@ -99,7 +99,7 @@ void loadAtStartup() {
         if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
             const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
             if (!ball.isNull())
-                for (int i = 1; i <= 5; ++i) main.ballButtons[i]->setPicture(ball);
+                for (zv::PictureButton* button : main.ballButtons) button->setPicture(ball);
         }
         MagicBallWindow& balls = magicBallWindow();
         balls.bounceCheck->setChecked(true);

@@ -385,12 +385,12 @@ TEST_F(StartupAndShutdownTest, TheBallPictureShapesAllFiveBalls) {
     MainWindow& main = mainWindow();
     for (int i = 1; i <= 5; ++i) {
         // Before the start the balls are as built: 46 pixels square, in the window's pixels.
-        EXPECT_DOUBLE_EQ(main.ballButtons[i]->hostWidth(), 46.0) << i;
-        EXPECT_EQ(main.ballButtons[i]->size(), QSize(46, 46)) << i;
+        EXPECT_DOUBLE_EQ(main.ballButtons[i - 1]->hostWidth(), 46.0) << i;
+        EXPECT_EQ(main.ballButtons[i - 1]->size(), QSize(46, 46)) << i;
     }
     start();
     for (int i = 1; i <= 5; ++i) {
-        zv::PictureButton* ball = main.ballButtons[i];
+        zv::PictureButton* ball = main.ballButtons[i - 1];
         EXPECT_FALSE(ball->isVisible()) << i;  // the ball modes show them
         EXPECT_EQ(ball->parentWidget(), &main) << i;
         EXPECT_EQ(ball->size(), QSize(30, 20)) << i;
@@ -410,8 +410,8 @@ TEST_F(StartupAndShutdownTest, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAr
     start();
     EXPECT_TRUE(mainWindow().isVisible());
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_TRUE(mainWindow().ballButtons[i]->picture().isNull()) << i;
-        EXPECT_EQ(mainWindow().ballButtons[i]->size(), QSize(46, 46)) << i;
+        EXPECT_TRUE(mainWindow().ballButtons[i - 1]->picture().isNull()) << i;
+        EXPECT_EQ(mainWindow().ballButtons[i - 1]->size(), QSize(46, 46)) << i;
     }
     // The steps after the picture still ran.
     EXPECT_TRUE(zv::magicBalls().soundsOn);

@@ -2,7 +2,9 @@
 // the main window, which the lead ball heads for.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -11,6 +13,7 @@ struct MagicBalls {
     bool bounce = false;  // their mode: bounce ...
     bool swarm = false;   // ... or swarm
     bool soundsOn = false;
+    std::array<std::string, 5> soundNames;  // each ball's sound, a file of Sounds\MagicBall less ".wav"
     int count = 0;
     int16_t leadTargetX = 0, leadTargetY = 0;
 };

@@ -97,6 +97,8 @@ public:
     virtual void openTriggerPicture() {}
     virtual void closeTriggerPicture() {}
     virtual void showAltBackground(const std::string& path) { (void)path; }
+    // Whether the 3D room runs; its character also follows the start and end of each turn.
+    virtual bool roomViewRunning() { return false; }
     virtual void roomMoment(RoomMoment moment) { (void)moment; }
 };
 

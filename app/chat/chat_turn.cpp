@@ -82,6 +82,9 @@ bool ChatTurn::takePendingReply() {
 
 void ChatTurn::runTurn(const std::string& line) {
     step("runTurn", [&] {
+        if (screen_.roomViewRunning()) screen_.roomMoment(RoomMoment::TurnBegins);
+    });
+    step("runTurn", [&] {
         const int32_t learning = zv::valRounded(program_.learningSetting);
         if (talk_.inputFromUser && learning == 1) services_.engine().LearningEnable();
         if (learning == 0 || !talk_.inputFromUser) services_.engine().LearningDisable();
@@ -161,6 +164,9 @@ void ChatTurn::askEngine(const std::string& line) {
 }
 
 void ChatTurn::finishTurn() {
+    step("finishTurn", [&] {
+        if (screen_.roomViewRunning()) screen_.roomMoment(RoomMoment::TurnEnds);
+    });
     while (!talk_.replyReady) services_.pumpMessages();
     talk_.replyReady = false;
     step("finishTurn", [&] { screen_.showThinking(false); });

@@ -101,6 +101,7 @@ void loadAtStartup() {
             if (!ball.isNull())
                 for (zv::PictureButton* button : main.ballButtons) button->setPicture(ball);
         }
+        if (dataFileExists("Sounds\\MagicBall\\twang1.wav")) magicBalls().soundNames.fill("twang1");
         MagicBallWindow& balls = magicBallWindow();
         balls.bounceCheck->setChecked(true);
         balls.ballSoundsCheck->setChecked(true);

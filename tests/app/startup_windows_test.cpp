@@ -415,6 +415,15 @@ TEST_F(StartupAndShutdownTest, ABallPictureThatIsNoPictureLeavesTheBallsAsTheyAr
     }
     // The steps after the picture still ran.
     EXPECT_TRUE(zv::magicBalls().soundsOn);
+    // No ball sound in the data folder: the balls stay silent.
+    for (const std::string& name : zv::magicBalls().soundNames) EXPECT_EQ(name, "");
+}
+
+TEST_F(StartupAndShutdownTest, TheBallSoundIsGivenToEveryBallWhenItsFileIsThere) {
+    prepare(kSettings);
+    write("Sounds/MagicBall/twang1.wav", "RIFF");
+    start();
+    for (const std::string& name : zv::magicBalls().soundNames) EXPECT_EQ(name, "twang1");
 }
 
 TEST_F(StartupAndShutdownTest, VolumeIsTheProgramsOwnGain) {

@@ -154,6 +154,10 @@ public:
     void openTriggerPicture() override { events.push_back("open trigger"); }
     void closeTriggerPicture() override { events.push_back("close trigger"); }
     void showAltBackground(const std::string& path) override { events.push_back("alt background " + path); }
+    bool roomViewRunning() override { return roomRunning; }
+    void roomMoment(zv::chat::RoomMoment moment) override { roomMoments.push_back(moment); }
+    bool roomRunning = false;
+    std::vector<zv::chat::RoomMoment> roomMoments;
 };
 
 // The program values after start-up that the chat tests assume: Ann talks with Zuva through the

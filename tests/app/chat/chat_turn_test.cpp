@@ -56,6 +56,19 @@ TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
     EXPECT_GE(screen.unlocks, 1);
 }
 
+TEST_F(ChatTurnTest, TheRoomsCharacterFollowsEveryMomentOfATurnOnlyWhileTheRoomRuns) {
+    using zv::chat::RoomMoment;
+    engine.replies = {"Hi.", "Hi again."};
+    rig.type("hello");
+    EXPECT_EQ(screen.roomMoments, (std::vector<RoomMoment>{RoomMoment::ReplyStarts, RoomMoment::ReplyShown}));
+
+    screen.roomMoments.clear();
+    screen.roomRunning = true;
+    rig.type("hello again");
+    EXPECT_EQ(screen.roomMoments, (std::vector<RoomMoment>{RoomMoment::TurnBegins, RoomMoment::TurnEnds,
+                                                           RoomMoment::ReplyStarts, RoomMoment::ReplyShown}));
+}
+
 TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) {
     screen.boxes[InputBox::Main] = "a line\n";
     turn.onInputKeyReleased(InputBox::Main, kEnterKey);

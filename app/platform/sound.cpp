@@ -180,6 +180,7 @@ bool open() {
         return false;
     }
     Mix_AllocateChannels(kMixerChannels);
+    Mix_ReserveChannels(kReservedChannels);
     Mix_QuerySpec(&o.frequency, &o.format, &o.channels);
     outputChannels = o.channels;
     if (o.format == AUDIO_S16SYS) Mix_SetPostMix(gainPostMix, nullptr);
@@ -246,6 +247,14 @@ bool isPlaying(int channel) {
     const Output& o = output();
     if (!o.open || channel < 0 || channel >= int(o.playing.size())) return false;
     return Mix_Playing(channel) != 0;
+}
+
+void pause(int channel) {
+    if (output().open && channel >= 0 && channel < int(output().playing.size())) Mix_Pause(channel);
+}
+
+void resume(int channel) {
+    if (output().open && channel >= 0 && channel < int(output().playing.size())) Mix_Resume(channel);
 }
 
 int channelCount() { return output().open ? int(output().playing.size()) : 0; }

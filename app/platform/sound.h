@@ -55,8 +55,17 @@ long long clipMilliseconds(const ClipPtr& clip);
 int play(const ClipPtr& clip, int channel = -1, int loops = 0);
 void halt(int channel);
 bool isPlaying(int channel);
-// Number of channels the output mixes; later owners may reserve low channels for themselves.
+// A paused channel keeps its place in the sound and counts as playing.
+void pause(int channel);
+void resume(int channel);
+// Number of channels the output mixes.
 int channelCount();
+
+// Channels 0 to 7 are the named sound channels and 8 carries speech. A play on "the first free
+// channel" never takes one of them, so their owners stop, pause and count only their own sounds.
+inline constexpr int kNamedChannels = 8;
+inline constexpr int kSpeechChannel = 8;
+inline constexpr int kReservedChannels = 9;
 
 // Fire and forget: plays a WAVE image (copied first) on a free channel and returns at once. False
 // when the image is invalid, no output opens or every channel is busy.

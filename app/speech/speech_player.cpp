@@ -1,0 +1,128 @@
+#include "speech/speech_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+namespace zv::speech {
+
+namespace {
+
+// Bytes of the speech channel mixed so far, written on the audio thread. A plain global, so it
+// outlives every player and the mixer can never count into freed memory.
+std::atomic<long long> speechBytesMixed{0};
+
+void countMixedBytes(int, void*, int length, void*) { speechBytesMixed.fetch_add(length, std::memory_order_relaxed); }
+
+constexpr int kPollMs = 10;
+
+}  // namespace
+
+void VisemeQueue::start(const std::vector<VisemeCue>& schedule) {
+    pending_.assign(schedule.begin(), schedule.end());
+}
+
+std::vector<VisemeCue> VisemeQueue::takeDue(long long playedMs) {
+    std::vector<VisemeCue> due;
+    while (!pending_.empty() && pending_.front().ms <= playedMs) {
+        due.push_back(pending_.front());
+        pending_.pop_front();
+    }
+    return due;
+}
+
+std::vector<VisemeCue> VisemeQueue::takeAll() {
+    std::vector<VisemeCue> all(pending_.begin(), pending_.end());
+    pending_.clear();
+    return all;
+}
+
+SpeechPlayer::SpeechPlayer()
+    : pollTimer_(std::make_unique<Timer>(nullptr, "SpeechPlayer", "onVisemePoll", kPollMs, false)) {
+    pollTimer_->setTickHandler([this] { onVisemePoll(); });
+}
+
+SpeechPlayer::~SpeechPlayer() { purge(); }
+
+void SpeechPlayer::setVisemeHandler(VisemeHandler handler) { handler_ = std::move(handler); }
+
+bool SpeechPlayer::speak(const Utterance& utterance) {
+    purge();
+    if (utterance.samples.empty()) return false;
+    const sound::ClipPtr clip = sound::loadWave(waveImage(utterance.samples, utterance.sampleRate));
+    if (!clip) return false;
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;
+    bytesPerSecond_ = (long long)frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    if (bytesPerSecond_ <= 0) return false;
+
+    speechBytesMixed = 0;
+    // The mixer drops a channel's effects when its sound ends, so the count is set up for each
+    // utterance; the channel is idle here, so none of this one is mixed uncounted.
+    if (Mix_RegisterEffect(sound::kSpeechChannel, countMixedBytes, nullptr, nullptr) == 0) return false;
+    if (sound::play(clip, sound::kSpeechChannel) < 0) {
+        Mix_UnregisterAllEffects(sound::kSpeechChannel);
+        return false;
+    }
+    queue_.start(utterance.schedule);
+    pollTimer_->setEnabled(true);
+    return true;
+}
+
+bool SpeechPlayer::done() const { return queue_.empty() && !sound::isPlaying(sound::kSpeechChannel); }
+
+void SpeechPlayer::purge() {
+    ++serial_;
+    pollTimer_->setEnabled(false);
+    queue_.clear();
+    paused_ = false;
+    if (sound::channelCount() == 0) return;  // the output is closed, and with it every channel
+    sound::halt(sound::kSpeechChannel);
+    // Halting an idle channel keeps its effects; none may count into the next utterance.
+    Mix_UnregisterAllEffects(sound::kSpeechChannel);
+}
+
+void SpeechPlayer::pause() {
+    if (paused_ || done()) return;
+    paused_ = true;
+    sound::pause(sound::kSpeechChannel);
+    pollTimer_->setEnabled(false);
+}
+
+void SpeechPlayer::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    sound::resume(sound::kSpeechChannel);
+    pollTimer_->setEnabled(true);
+}
+
+long long SpeechPlayer::playedMs() const {
+    if (bytesPerSecond_ <= 0) return 0;
+    return speechBytesMixed.load(std::memory_order_relaxed) * 1000 / bytesPerSecond_;
+}
+
+void SpeechPlayer::onVisemePoll() {
+    // When the audio has ended every cue is due, even if rounding left the count a little short.
+    const bool audioEnded = !sound::isPlaying(sound::kSpeechChannel);
+    const std::vector<VisemeCue> due = audioEnded ? queue_.takeAll() : queue_.takeDue(playedMs());
+    if (audioEnded && queue_.empty()) pollTimer_->setEnabled(false);
+    const unsigned long serial = serial_;
+    for (const VisemeCue& cue : due) {
+        if (serial_ != serial) return;
+        if (handler_) handler_(cue);
+    }
+}
+
+SpeechPlayer& speechPlayer() {
+    // Never destroyed: its timer must not outlive the application object at exit.
+    static SpeechPlayer* player = new SpeechPlayer;
+    return *player;
+}
+
+}  // namespace zv::speech

@@ -19,6 +19,7 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "speech/sound_channels.h"
 #include "zv/random.h"
 
 namespace zv::chat {
@@ -126,6 +127,10 @@ public:
     void closeReplaceWindow() override { replaceReplyWindow().hide(); }
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
+    void playIntroSound() override {
+        zv::soundChannels().loadGreetingSound("toodoo");
+        zv::soundChannels().play(zv::kGreetingChannel);
+    }
 };
 
 struct Program {

@@ -32,6 +32,7 @@
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/qttext.h"
+#include "speech/sound_channels.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,8 @@ TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     EXPECT_EQ(boxText(main.repliesBox), zv::chat::kFirstTimeQuestion);
     EXPECT_FALSE(main.inputBox->isReadOnly());
     EXPECT_FALSE(main.greetingTimer->enabled());
+    // The greeting sound was asked for on its channel (the data folder has no such file, so it is silent).
+    EXPECT_EQ(zv::soundChannels().file(zv::kGreetingChannel), v.dataFolder + "Sounds/toodoo.wav");
     engine.replies = {"unused"};
     typeAndEnter(main.inputBox, "Mia");
     ASSERT_TRUE(waitFor([&] { return v.userName == "Mia"; }));

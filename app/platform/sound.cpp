@@ -76,6 +76,31 @@ std::optional<std::string> cleanWave(std::string_view bytes) {
     return out;
 }
 
+std::string monoWave(const std::vector<int16_t>& samples, int sampleRate) {
+    std::string format;
+    auto put = [&format](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) format.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(1, 2);                                // PCM
+    put(1, 2);                                // mono
+    put(std::uint32_t(sampleRate), 4);
+    put(std::uint32_t(sampleRate) * 2, 4);    // bytes a second
+    put(2, 2);                                // bytes a frame
+    put(16, 2);                               // bits a sample
+    std::string data;
+    data.reserve(samples.size() * 2);
+    for (int16_t sample : samples) {
+        data.push_back(char(std::uint16_t(sample) & 0xFF));
+        data.push_back(char(std::uint16_t(sample) >> 8));
+    }
+    std::string out = "RIFF";
+    appendU32(out, std::uint32_t(4 + 8 + format.size() + 8 + data.size()));
+    out.append("WAVE");
+    appendChunk(out, "fmt ", format);
+    appendChunk(out, "data", data);
+    return out;
+}
+
 bool readWaveFile(const std::string& path, std::string& out) {
     out.clear();
     std::error_code ec;

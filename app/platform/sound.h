@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv::sound {
 
@@ -22,6 +23,9 @@ inline constexpr std::size_t kMaxWaveFileBytes = 32u * 1024u * 1024u;
 // is its true size. Empty when there is no RIFF/WAVE header, no format or sample chunk, no whole
 // sample frame, or a format no player could take (0 channels, 0 rate, 0 block size).
 std::optional<std::string> cleanWave(std::string_view bytes);
+
+// A 16-bit mono PCM WAVE image of the samples at `sampleRate` samples a second.
+std::string monoWave(const std::vector<int16_t>& samples, int sampleRate);
 
 // Reads a WAVE file whole, as bytes, refusing files over kMaxWaveFileBytes. False when it cannot.
 bool readWaveFile(const std::string& path, std::string& out);

@@ -53,7 +53,7 @@ void SpeechPlayer::setVisemeHandler(VisemeHandler handler) { handler_ = std::mov
 bool SpeechPlayer::speak(const Utterance& utterance) {
     purge();
     if (utterance.samples.empty()) return false;
-    const sound::ClipPtr clip = sound::loadWave(waveImage(utterance.samples, utterance.sampleRate));
+    const sound::ClipPtr clip = sound::loadWave(sound::monoWave(utterance.samples, utterance.sampleRate));
     if (!clip) return false;
     int frequency = 0;
     int channels = 0;

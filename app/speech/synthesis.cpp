@@ -28,10 +28,6 @@ int collectRendered(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
-void appendLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
-}
-
 }  // namespace
 
 std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier) {
@@ -53,26 +49,6 @@ std::optional<Utterance> synthesise(std::string_view text, const std::string& vo
     utterance.lengthMs = (long long)utterance.samples.size() * 1000 / utterance.sampleRate;
     utterance.schedule = visemeSchedule(utterance.phonemes, utterance.lengthMs);
     return utterance;
-}
-
-std::string waveImage(const std::vector<int16_t>& samples, int sampleRate) {
-    const uint32_t dataBytes = uint32_t(samples.size() * sizeof(int16_t));
-    std::string image;
-    image.reserve(44 + dataBytes);
-    image.append("RIFF");
-    appendLittleEndian(image, 36 + dataBytes, 4);
-    image.append("WAVEfmt ");
-    appendLittleEndian(image, 16, 4);                     // format chunk size
-    appendLittleEndian(image, 1, 2);                      // PCM
-    appendLittleEndian(image, 1, 2);                      // mono
-    appendLittleEndian(image, uint32_t(sampleRate), 4);
-    appendLittleEndian(image, uint32_t(sampleRate) * 2, 4);  // bytes a second
-    appendLittleEndian(image, 2, 2);                      // bytes a frame
-    appendLittleEndian(image, 16, 2);                     // bits a sample
-    image.append("data");
-    appendLittleEndian(image, dataBytes, 4);
-    for (int16_t sample : samples) appendLittleEndian(image, uint16_t(sample), 2);
-    return image;
 }
 
 }  // namespace zv::speech

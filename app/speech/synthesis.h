@@ -26,7 +26,4 @@ struct Utterance {
 // Nothing when the engine cannot start, the voice is unknown or synthesis fails.
 std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier);
 
-// A 16-bit mono PCM WAVE image of the samples, as sound::loadWave takes it.
-std::string waveImage(const std::vector<int16_t>& samples, int sampleRate);
-
 }  // namespace zv::speech

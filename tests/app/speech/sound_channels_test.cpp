@@ -236,32 +236,11 @@ TEST_F(SoundChannelLogic, WaitTimerClearsFinishedChannelsAndStopsWhenNonePlays) 
 
 // A mono 16-bit WAVE of `ms` milliseconds of a quiet square wave.
 void writeWave(const fs::path& path, int ms) {
-    const uint32_t rate = 22050;
-    const uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
-    const uint32_t dataBytes = frames * 2;
-    std::string bytes;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto put16 = [&](uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    bytes += "RIFF";
-    put32(36 + dataBytes);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i) put16(static_cast<uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    const int rate = 22050;
+    std::vector<int16_t> samples(std::size_t(rate) * ms / 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 ? 2000 : -2000;
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary) << zv::sound::monoWave(samples, rate);
 }
 
 class SoundChannelPlayback : public ::testing::Test {

@@ -143,7 +143,7 @@ TEST_F(SpeechPlayback, PurgeStopsAtOnceAndTheNextUtterancePlaysWhole) {
 
 TEST_F(SpeechPlayback, SoundsOnFreeChannelsNeverTakeTheSpeechChannel) {
     ASSERT_TRUE(speak());
-    const sound::ClipPtr click = sound::loadWave(waveImage(std::vector<int16_t>(22050), 22050));
+    const sound::ClipPtr click = sound::loadWave(sound::monoWave(std::vector<int16_t>(22050), 22050));
     ASSERT_TRUE(click);
     std::vector<int> used;
     for (int channel = sound::play(click); channel >= 0; channel = sound::play(click)) used.push_back(channel);

@@ -64,7 +64,7 @@ TEST(SpeechSynthesis, AnUnknownVoiceSpeaksNothing) {
 TEST(SpeechSynthesis, TheWaveImagePlaysForTheLengthOfTheSamples) {
     std::vector<int16_t> samples(11025);  // half a second at 22050 Hz
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(i % 2 ? -3000 : 3000);
-    const std::string image = waveImage(samples, 22050);
+    const std::string image = zv::sound::monoWave(samples, 22050);
     const std::optional<std::string> clean = sound::cleanWave(image);
     ASSERT_TRUE(clean);
     EXPECT_EQ(*clean, image);  // nothing to cut or correct

@@ -61,14 +61,7 @@ std::string ChatTurn::engineReply(void (zv::Engine::*copy)(char*)) {
 }
 
 std::string ChatTurn::switchedPerson(const std::string& text) {
-    // The switch writes over the text and may lengthen it: every word can at most triple with the
-    // blanks the switch puts around it, so four times the text leaves room to spare.
-    const std::string line = text + std::string(10, ' ');
-    std::vector<char> buffer(line.size() * 4 + 64, '\0');
-    std::memcpy(buffer.data(), line.data(), line.size());
-    services_.engine().SwitchYouMe(buffer.data());
-    buffer.back() = '\0';
-    return std::string(buffer.data());
+    return zv::engineSwitchYouMe(services_.engine(), text + std::string(10, ' '));
 }
 
 bool ChatTurn::takePendingReply() {

@@ -229,7 +229,7 @@ void OptionsWindow::onLoad() {
         if (v.selfTalkOn) selfTalkCheck->setChecked(true);
     });
     quietly([&] { chatWithUserVoiceCheck->setChecked(v.userVoiceOn); });
-    quietly([this] { noVoicesCheck->setChecked(textOnly_); });
+    quietly([this] { noVoicesCheck->setChecked(zv::programState().textOnly); });
     quietly([&] { userNameBox->setText(zv::toQt(v.userName)); });
     quietly([&] { characterNameBox->setText(zv::toQt(v.characterName)); });
     quietly([&] { secondsBetweenCommentsBox->setText(zv::toQt(v.secondsBetweenComments)); });
@@ -256,7 +256,7 @@ void OptionsWindow::onUnload(int16_t& cancel) {
 }
 
 void OptionsWindow::onChatWithUserVoiceToggled() { zv::programState().userVoiceOn = chatWithUserVoiceCheck->isChecked(); }
-void OptionsWindow::onNoVoicesToggled() { textOnly_ = noVoicesCheck->isChecked(); }
+void OptionsWindow::onNoVoicesToggled() { zv::programState().textOnly = noVoicesCheck->isChecked(); }
 
 void OptionsWindow::onSensorBoardToggled() {
     // The sensor board's tick counter belongs to the scene animation, which is not part of this

@@ -105,7 +105,6 @@ private:
     // The dialog's underline and strikethrough start as they were last confirmed.
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;
-    bool textOnly_ = false;       // replies are shown, not spoken
     bool sensorBoardOn_ = false;  // sensor-board mode of the scene's animations
 };
 

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <cstring>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -129,6 +131,14 @@ std::string engineTextFixed(void (Engine::*copy)(char*), std::size_t capacity) {
     (engine().*copy)(buffer.data());
     buffer.resize(std::char_traits<char>::length(buffer.data()));
     return buffer;
+}
+
+std::string engineSwitchYouMe(Engine& engine, const std::string& text) {
+    std::vector<char> buffer(text.size() * 4 + 64, '\0');
+    std::memcpy(buffer.data(), text.data(), text.size());
+    engine.SwitchYouMe(buffer.data());
+    buffer.back() = '\0';
+    return std::string(buffer.data());
 }
 
 }  // namespace zv

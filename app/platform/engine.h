@@ -53,6 +53,10 @@ std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)
 // Fetches a text that has no length export into a buffer of the given size. The engine writes
 // without a length check, so the default is far above the longest text any export returns.
 std::string engineTextFixed(void (Engine::*copy)(char*), std::size_t capacity = 1 << 16);
+// The text with first and second person swapped by the engine. The engine writes its result over
+// the buffer and may lengthen it: every word can at most triple with the blanks the swap puts
+// around it, so four times the text leaves room to spare.
+std::string engineSwitchYouMe(Engine& engine, const std::string& text);
 // A 16-bit number handed by reference, as every numeric export takes it.
 inline const int16_t* numberRef(const int16_t& value) { return &value; }
 

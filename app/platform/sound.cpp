@@ -76,22 +76,27 @@ std::optional<std::string> cleanWave(std::string_view bytes) {
     return out;
 }
 
-std::string monoWave(const std::vector<int16_t>& samples, int sampleRate) {
+std::string pcmWave(const std::vector<int16_t>& samples, PcmLayout layout) {
+    const int bytesPerSample = layout.bits == 8 ? 1 : 2;
     std::string format;
     auto put = [&format](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) format.push_back(char((v >> (8 * i)) & 0xFF));
     };
-    put(1, 2);                                // PCM
-    put(1, 2);                                // mono
-    put(std::uint32_t(sampleRate), 4);
-    put(std::uint32_t(sampleRate) * 2, 4);    // bytes a second
-    put(2, 2);                                // bytes a frame
-    put(16, 2);                               // bits a sample
+    put(1, 2);  // PCM
+    put(std::uint32_t(layout.channels), 2);
+    put(std::uint32_t(layout.sampleRate), 4);
+    put(std::uint32_t(layout.sampleRate * layout.channels * bytesPerSample), 4);  // bytes a second
+    put(std::uint32_t(layout.channels * bytesPerSample), 2);                     // bytes a frame
+    put(std::uint32_t(bytesPerSample * 8), 2);                                   // bits a sample
     std::string data;
-    data.reserve(samples.size() * 2);
+    data.reserve(samples.size() * bytesPerSample);
     for (int16_t sample : samples) {
-        data.push_back(char(std::uint16_t(sample) & 0xFF));
-        data.push_back(char(std::uint16_t(sample) >> 8));
+        if (bytesPerSample == 1) {
+            data.push_back(char((sample >> 8) + 128));
+        } else {
+            data.push_back(char(std::uint16_t(sample) & 0xFF));
+            data.push_back(char(std::uint16_t(sample) >> 8));
+        }
     }
     std::string out = "RIFF";
     appendU32(out, std::uint32_t(4 + 8 + format.size() + 8 + data.size()));
@@ -99,6 +104,10 @@ std::string monoWave(const std::vector<int16_t>& samples, int sampleRate) {
     appendChunk(out, "fmt ", format);
     appendChunk(out, "data", data);
     return out;
+}
+
+std::string monoWave(const std::vector<int16_t>& samples, int sampleRate) {
+    return pcmWave(samples, PcmLayout{sampleRate, 1, 16});
 }
 
 bool readWaveFile(const std::string& path, std::string& out) {

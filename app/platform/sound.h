@@ -24,6 +24,16 @@ inline constexpr std::size_t kMaxWaveFileBytes = 32u * 1024u * 1024u;
 // sample frame, or a format no player could take (0 channels, 0 rate, 0 block size).
 std::optional<std::string> cleanWave(std::string_view bytes);
 
+// The layout of PCM samples: interleaved frames of `channels` samples, `bits` 16 (signed) or 8
+// (stored unsigned, as WAVE keeps them; given here as 16-bit values and cut to their high byte).
+struct PcmLayout {
+    int sampleRate = 22050;
+    int channels = 1;
+    int bits = 16;
+};
+
+// A PCM WAVE image of the interleaved samples in `layout`.
+std::string pcmWave(const std::vector<int16_t>& samples, PcmLayout layout);
 // A 16-bit mono PCM WAVE image of the samples at `sampleRate` samples a second.
 std::string monoWave(const std::vector<int16_t>& samples, int sampleRate);
 
@@ -65,11 +75,13 @@ void resume(int channel);
 // Number of channels the output mixes.
 int channelCount();
 
-// Channels 0 to 7 are the named sound channels and 8 carries speech. A play on "the first free
-// channel" never takes one of them, so their owners stop, pause and count only their own sounds.
+// Channels 0 to 7 are the named sound channels, 8 and 9 carry the two speech interfaces. A play on
+// "the first free channel" never takes one of them, so their owners stop, pause and count only
+// their own sounds.
 inline constexpr int kNamedChannels = 8;
 inline constexpr int kSpeechChannel = 8;
-inline constexpr int kReservedChannels = 9;
+inline constexpr int kModeSpeechChannel = 9;
+inline constexpr int kReservedChannels = 10;
 
 // Fire and forget: plays a WAVE image (copied first) on a free channel and returns at once. False
 // when the image is invalid, no output opens or every channel is busy.

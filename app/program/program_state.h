@@ -19,6 +19,9 @@ struct ProgramState : SettingsValues {
     std::string documentsFolder;
     std::string dataFolder;
 
+    // Replies are shown and not spoken (the Options window's switch; not saved).
+    bool textOnly = false;
+
     bool startingUp = false;    // from the splash window until the start-up load is through
     bool startupDone = false;   // the greeting has been given
     bool shuttingDown = false;  // the exit has begun: windows let themselves be unloaded

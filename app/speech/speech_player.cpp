@@ -12,11 +12,13 @@ namespace zv::speech {
 
 namespace {
 
-// Bytes of the speech channel mixed so far, written on the audio thread. A plain global, so it
-// outlives every player and the mixer can never count into freed memory.
-std::atomic<long long> speechBytesMixed{0};
+// Bytes of each speech channel mixed so far, written on the audio thread. Plain globals, so they
+// outlive every player and the mixer can never count into freed memory.
+std::atomic<long long> bytesMixed[sound::kReservedChannels];
 
-void countMixedBytes(int, void*, int length, void*) { speechBytesMixed.fetch_add(length, std::memory_order_relaxed); }
+void countMixedBytes(int channel, void*, int length, void*) {
+    bytesMixed[channel].fetch_add(length, std::memory_order_relaxed);
+}
 
 constexpr int kPollMs = 10;
 
@@ -41,8 +43,9 @@ std::vector<VisemeCue> VisemeQueue::takeAll() {
     return all;
 }
 
-SpeechPlayer::SpeechPlayer()
-    : pollTimer_(std::make_unique<Timer>(nullptr, "SpeechPlayer", "onVisemePoll", kPollMs, false)) {
+SpeechPlayer::SpeechPlayer(int channel)
+    : channel_(channel),
+      pollTimer_(std::make_unique<Timer>(nullptr, "SpeechPlayer", "onVisemePoll", kPollMs, false)) {
     pollTimer_->setTickHandler([this] { onVisemePoll(); });
 }
 
@@ -50,24 +53,24 @@ SpeechPlayer::~SpeechPlayer() { purge(); }
 
 void SpeechPlayer::setVisemeHandler(VisemeHandler handler) { handler_ = std::move(handler); }
 
-bool SpeechPlayer::speak(const Utterance& utterance) {
+bool SpeechPlayer::speak(const Utterance& utterance, OutputFormat format) {
     purge();
     if (utterance.samples.empty()) return false;
-    const sound::ClipPtr clip = sound::loadWave(sound::monoWave(utterance.samples, utterance.sampleRate));
+    const sound::ClipPtr clip = sound::loadWave(waveInFormat(utterance.samples, utterance.sampleRate, format));
     if (!clip) return false;
     int frequency = 0;
     int channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return false;
-    bytesPerSecond_ = (long long)frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    Uint16 mixerFormat = 0;
+    if (Mix_QuerySpec(&frequency, &mixerFormat, &channels) == 0) return false;
+    bytesPerSecond_ = (long long)frequency * channels * (SDL_AUDIO_BITSIZE(mixerFormat) / 8);
     if (bytesPerSecond_ <= 0) return false;
 
-    speechBytesMixed = 0;
+    bytesMixed[channel_] = 0;
     // The mixer drops a channel's effects when its sound ends, so the count is set up for each
     // utterance; the channel is idle here, so none of this one is mixed uncounted.
-    if (Mix_RegisterEffect(sound::kSpeechChannel, countMixedBytes, nullptr, nullptr) == 0) return false;
-    if (sound::play(clip, sound::kSpeechChannel) < 0) {
-        Mix_UnregisterAllEffects(sound::kSpeechChannel);
+    if (Mix_RegisterEffect(channel_, countMixedBytes, nullptr, nullptr) == 0) return false;
+    if (sound::play(clip, channel_) < 0) {
+        Mix_UnregisterAllEffects(channel_);
         return false;
     }
     queue_.start(utterance.schedule);
@@ -75,7 +78,7 @@ bool SpeechPlayer::speak(const Utterance& utterance) {
     return true;
 }
 
-bool SpeechPlayer::done() const { return queue_.empty() && !sound::isPlaying(sound::kSpeechChannel); }
+bool SpeechPlayer::done() const { return queue_.empty() && !sound::isPlaying(channel_); }
 
 void SpeechPlayer::purge() {
     ++serial_;
@@ -83,33 +86,33 @@ void SpeechPlayer::purge() {
     queue_.clear();
     paused_ = false;
     if (sound::channelCount() == 0) return;  // the output is closed, and with it every channel
-    sound::halt(sound::kSpeechChannel);
+    sound::halt(channel_);
     // Halting an idle channel keeps its effects; none may count into the next utterance.
-    Mix_UnregisterAllEffects(sound::kSpeechChannel);
+    Mix_UnregisterAllEffects(channel_);
 }
 
 void SpeechPlayer::pause() {
     if (paused_ || done()) return;
     paused_ = true;
-    sound::pause(sound::kSpeechChannel);
+    sound::pause(channel_);
     pollTimer_->setEnabled(false);
 }
 
 void SpeechPlayer::resume() {
     if (!paused_) return;
     paused_ = false;
-    sound::resume(sound::kSpeechChannel);
+    sound::resume(channel_);
     pollTimer_->setEnabled(true);
 }
 
 long long SpeechPlayer::playedMs() const {
     if (bytesPerSecond_ <= 0) return 0;
-    return speechBytesMixed.load(std::memory_order_relaxed) * 1000 / bytesPerSecond_;
+    return bytesMixed[channel_].load(std::memory_order_relaxed) * 1000 / bytesPerSecond_;
 }
 
 void SpeechPlayer::onVisemePoll() {
     // When the audio has ended every cue is due, even if rounding left the count a little short.
-    const bool audioEnded = !sound::isPlaying(sound::kSpeechChannel);
+    const bool audioEnded = !sound::isPlaying(channel_);
     const std::vector<VisemeCue> due = audioEnded ? queue_.takeAll() : queue_.takeDue(playedMs());
     if (audioEnded && queue_.empty()) pollTimer_->setEnabled(false);
     const unsigned long serial = serial_;
@@ -119,9 +122,14 @@ void SpeechPlayer::onVisemePoll() {
     }
 }
 
-SpeechPlayer& speechPlayer() {
-    // Never destroyed: its timer must not outlive the application object at exit.
-    static SpeechPlayer* player = new SpeechPlayer;
+// Never destroyed: their timers must not outlive the application object at exit.
+SpeechPlayer& voicePlayer() {
+    static SpeechPlayer* player = new SpeechPlayer(sound::kSpeechChannel);
+    return *player;
+}
+
+SpeechPlayer& modePlayer() {
+    static SpeechPlayer* player = new SpeechPlayer(sound::kModeSpeechChannel);
     return *player;
 }
 

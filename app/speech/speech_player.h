@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "speech/output_format.h"
 #include "speech/synthesis.h"
 #include "speech/visemes.h"
 
@@ -36,7 +37,8 @@ class SpeechPlayer {
 public:
     using VisemeHandler = std::function<void(const VisemeCue&)>;
 
-    SpeechPlayer();
+    // Plays on `channel`, one of the output's channels reserved for speech.
+    explicit SpeechPlayer(int channel);
     ~SpeechPlayer();
     SpeechPlayer(const SpeechPlayer&) = delete;
     SpeechPlayer& operator=(const SpeechPlayer&) = delete;
@@ -45,9 +47,9 @@ public:
     // included). It may purge or speak again; cues of the utterance it replaced are not handed out.
     void setVisemeHandler(VisemeHandler handler);
 
-    // Stops what is speaking and starts `utterance`. False when it cannot play (no output, nothing
-    // to play); the player is then done.
-    bool speak(const Utterance& utterance);
+    // Stops what is speaking and starts `utterance`, heard in `format`. False when it cannot play
+    // (no output, nothing to play); the player is then done.
+    bool speak(const Utterance& utterance, OutputFormat format = OutputFormat::Wide);
     // The audio has finished and every viseme has been handed out.
     bool done() const;
     // Stops at once; the remaining visemes are dropped, not handed out.
@@ -62,6 +64,7 @@ public:
 private:
     void onVisemePoll();
 
+    int channel_;
     std::unique_ptr<Timer> pollTimer_;
     VisemeHandler handler_;
     VisemeQueue queue_;
@@ -71,7 +74,8 @@ private:
     long long bytesPerSecond_ = 0;
 };
 
-// The program's one speech player (there is one speech channel).
-SpeechPlayer& speechPlayer();
+// The program's players: one for each speech interface, so the two can speak at once.
+SpeechPlayer& voicePlayer();
+SpeechPlayer& modePlayer();
 
 }  // namespace zv::speech

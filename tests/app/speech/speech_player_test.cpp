@@ -51,21 +51,21 @@ protected:
         std::optional<Utterance> hello = synthesise("Hello", voices.front().identifier);
         ASSERT_TRUE(hello);
         utterance = std::move(*hello);
-        speechPlayer().setVisemeHandler([this](const VisemeCue& cue) { heard.push_back({clock.elapsed(), cue}); });
+        voicePlayer().setVisemeHandler([this](const VisemeCue& cue) { heard.push_back({clock.elapsed(), cue}); });
     }
     void TearDown() override {
-        speechPlayer().purge();
-        speechPlayer().setVisemeHandler({});
+        voicePlayer().purge();
+        voicePlayer().setVisemeHandler({});
     }
 
     bool speak() {
         heard.clear();
         clock.start();
-        return speechPlayer().speak(utterance);
+        return voicePlayer().speak(utterance);
     }
     // Pumps events until the player is done; the time it took, or -1 when it never finished.
     long long waitUntilDone() {
-        const bool finished = QTest::qWaitFor([] { return speechPlayer().done(); }, 5000);
+        const bool finished = QTest::qWaitFor([] { return voicePlayer().done(); }, 5000);
         return finished ? clock.elapsed() : -1;
     }
 
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(SpeechPlayback, VisemesFollowThePlayedAudioAndTheEndComesWithIt) {
     ASSERT_TRUE(speak());
-    EXPECT_FALSE(speechPlayer().done());
+    EXPECT_FALSE(voicePlayer().done());
     const long long doneAfter = waitUntilDone();
     ASSERT_GE(doneAfter, 0) << "never done";
     EXPECT_GE(doneAfter, utterance.lengthMs * 8 / 10) << "done before the audio could have played";
@@ -105,16 +105,16 @@ TEST_F(SpeechPlayback, PauseHoldsTheClockAndResumeGoesOn) {
     ASSERT_GT(utterance.lengthMs, 1000);
     ASSERT_TRUE(speak());
     QTest::qWait(100);
-    speechPlayer().pause();
-    EXPECT_TRUE(speechPlayer().paused());
-    const long long playedAtPause = speechPlayer().playedMs();
+    voicePlayer().pause();
+    EXPECT_TRUE(voicePlayer().paused());
+    const long long playedAtPause = voicePlayer().playedMs();
     const std::size_t heardAtPause = heard.size();
     QTest::qWait(300);
-    EXPECT_EQ(speechPlayer().playedMs(), playedAtPause);
+    EXPECT_EQ(voicePlayer().playedMs(), playedAtPause);
     EXPECT_EQ(heard.size(), heardAtPause);
-    EXPECT_FALSE(speechPlayer().done());
+    EXPECT_FALSE(voicePlayer().done());
 
-    speechPlayer().resume();
+    voicePlayer().resume();
     const long long doneAfter = waitUntilDone();
     ASSERT_GE(doneAfter, 0) << "never done";
     EXPECT_GE(doneAfter, 300 + utterance.lengthMs * 8 / 10);
@@ -124,21 +124,21 @@ TEST_F(SpeechPlayback, PauseHoldsTheClockAndResumeGoesOn) {
 TEST_F(SpeechPlayback, PurgeStopsAtOnceAndTheNextUtterancePlaysWhole) {
     ASSERT_TRUE(speak());
     QTest::qWait(60);
-    speechPlayer().pause();  // a paused utterance is purged too, and leaves no pause behind
-    speechPlayer().purge();
-    EXPECT_TRUE(speechPlayer().done());
+    voicePlayer().pause();  // a paused utterance is purged too, and leaves no pause behind
+    voicePlayer().purge();
+    EXPECT_TRUE(voicePlayer().done());
     const std::size_t heardAtPurge = heard.size();
     QTest::qWait(200);
     EXPECT_EQ(heard.size(), heardAtPurge);
 
     ASSERT_TRUE(speak());
-    EXPECT_FALSE(speechPlayer().paused());
+    EXPECT_FALSE(voicePlayer().paused());
     const long long doneAfter = waitUntilDone();
     ASSERT_GE(doneAfter, 0) << "never done";
     EXPECT_GE(doneAfter, utterance.lengthMs * 8 / 10);
     EXPECT_EQ(heard.size(), utterance.schedule.size());
     // The count starts again from nothing for each utterance.
-    EXPECT_LE(speechPlayer().playedMs(), utterance.lengthMs + 30);
+    EXPECT_LE(voicePlayer().playedMs(), utterance.lengthMs + 30);
 }
 
 TEST_F(SpeechPlayback, SoundsOnFreeChannelsNeverTakeTheSpeechChannel) {
@@ -154,8 +154,8 @@ TEST_F(SpeechPlayback, SoundsOnFreeChannelsNeverTakeTheSpeechChannel) {
 }
 
 TEST_F(SpeechPlayback, NothingToPlayIsDoneAtOnce) {
-    EXPECT_FALSE(speechPlayer().speak(Utterance{}));
-    EXPECT_TRUE(speechPlayer().done());
+    EXPECT_FALSE(voicePlayer().speak(Utterance{}));
+    EXPECT_TRUE(voicePlayer().done());
     EXPECT_TRUE(heard.empty());
 }
 

@@ -1,0 +1,40 @@
+#include "speech/voice_defaults.h"
+
+namespace zv::speech {
+
+namespace {
+
+// A mode whose name holds this (letter case as written) is the first run's mode of both speakers.
+constexpr std::string_view kPreferredModeName = "Adult Female #1";
+
+void giveFirstRunVoices(ProgramState& program, SpeechEngine& engine, const SpeechState& state) {
+    program.characterVoice.modeV4 = 1;
+    for (int mode = 1; mode <= engine.modeCount(); ++mode) {
+        if (engine.modeName(mode).find(kPreferredModeName) == std::string::npos) continue;
+        program.characterVoice.modeV4 = int16_t(mode);
+        program.userVoice.modeV4 = int16_t(mode);
+    }
+    program.characterVoice.speechInterface = kVisemeInterface;
+    program.characterVoice.positionV5 = int16_t(state.defaultVoicePosition);
+    program.userVoice.positionV5 = int16_t(state.defaultVoicePosition);
+}
+
+}  // namespace
+
+void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine& engine, SpeechState& state,
+                   std::string& currentSpeaker) {
+    try {
+        if (std::optional<int> position = voices.defaultVoicePosition()) state.defaultVoicePosition = *position;
+        const bool firstRun = program.runNumber.number && *program.runNumber.number == 1;
+        if (firstRun) giveFirstRunVoices(program, engine, state);
+        if (program.characterVoice.speechInterface == kMouthShapeInterface) {
+            engine.resetModes();
+            engine.selectMode(program.characterVoice.modeV4);
+            currentSpeaker = kCharacterSpeaker;
+        }
+    } catch (...) {
+        // Start-up goes on with the voices as far as they were set.
+    }
+}
+
+}  // namespace zv::speech

@@ -1,16 +1,23 @@
 // Zuva4: the program starts from its splash window; the event loop runs until the exit script
 // (or the splash's quit area) ends the program.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
-#include <cstring>
-
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "chat/chat_wiring.h"
 
 #include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
+#include "platform/qttext.h"
 #include "program/program_state.h"
+#include "speech/speech_state.h"
+#include "speech/synthesised_speech.h"
 #include "startup/intro_window.h"
 #include "startup/splash_window.h"
 
@@ -31,10 +38,62 @@ public:
     }
 };
 
+// The steps of an unattended run, one a poll.
+class UnattendedRun : public QObject {
+public:
+    explicit UnattendedRun(std::optional<std::string> line) : QObject(qApp), line_(std::move(line)) {
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
+        poll_.start(50);
+    }
+
+private:
+    // Nothing is being said or answered.
+    static bool quiet() {
+        return !zv::chat::chatTurn().conversation().answeringTypedLine && !zv::speech::speechState().speakingNow &&
+               zv::speech::programSpeech().done();
+    }
+    void step() {
+        switch (stage_) {
+            case Stage::Greeting:
+                if (!zv::programState().startupDone || !quiet()) return;
+                quietSince_.start();
+                stage_ = line_ ? Stage::QuietBeforeLine : Stage::QuietBeforeClose;
+                return;
+            case Stage::QuietBeforeLine:
+                if (quietSince_.elapsed() < kQuietMs) return;
+                stage_ = Stage::Answer;
+                mainWindow().inputBox->setPlainText(zv::toQt(*line_));
+                zv::guarded("MainWindow", "onInputKeyReleased",
+                            [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::chat::kEnterKey); });
+                return;
+            case Stage::Answer:
+                if (!quiet()) return;
+                quietSince_.start();
+                stage_ = Stage::QuietBeforeClose;
+                return;
+            case Stage::QuietBeforeClose:
+                if (quietSince_.elapsed() < kQuietMs) return;
+                poll_.stop();
+                zv::guarded("MainWindow", "onCloseClicked", [] { mainWindow().onCloseClicked(); });
+                return;
+        }
+    }
+
+    static constexpr int kQuietMs = 1000;
+    enum class Stage { Greeting, QuietBeforeLine, Answer, QuietBeforeClose };
+    std::optional<std::string> line_;
+    Stage stage_ = Stage::Greeting;
+    QElapsedTimer quietSince_;
+    QTimer poll_;
+};
+
 // --close-after-start: an unattended run that presses start (and the intro's continue), waits
-// for the greeting, then closes the main window as the close button does. The exit script then
-// saves and ends the program. Used by the tests that run the real program.
-void scheduleCloseAfterStart() {
+// for the greeting to be said, then closes the main window as the close button does. The exit
+// script then saves and ends the program. --say LINE sends LINE as typed once the greeting is
+// said, and closes once the reply is. A second of quiet comes before the line and before the
+// close, so a recording of the sound output holds the greeting, the reply and the farewell apart.
+// Used by the tests that run the real program.
+void scheduleUnattendedRun(std::optional<std::string> line) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -42,13 +101,7 @@ void scheduleCloseAfterStart() {
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!zv::programState().startupDone) return;
-        poll->stop();
-        zv::guarded("MainWindow", "onCloseClicked", [] { mainWindow().onCloseClicked(); });
-    });
-    poll->start(50);
+    new UnattendedRun(std::move(line));
 }
 
 }  // namespace
@@ -60,9 +113,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     bool closeAfterStart = false;
-    for (int i = 1; i < argc; ++i)
+    std::optional<std::string> line;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
-    if (closeAfterStart) scheduleCloseAfterStart();
+        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) line = zv::fromQt(QString::fromLocal8Bit(argv[++i]));
+    }
+    if (closeAfterStart) scheduleUnattendedRun(std::move(line));
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     splashWindow();
     return QApplication::exec();

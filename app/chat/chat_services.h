@@ -80,7 +80,8 @@ public:
     // The name the user gave goes into the Options window's name box (which hands it on).
     virtual void userNameEntered(const std::string& name) = 0;
 
-    // Speech and sound.
+    // Speech and sound. speakReply shows and speaks the conversation's current reply.
+    virtual void speakReply() = 0;
     virtual void waitForBlink() {}
     virtual void speakUserLine() {}
     virtual bool speechBusy() { return false; }

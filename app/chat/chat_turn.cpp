@@ -185,17 +185,9 @@ void ChatTurn::showLastRelevance() {
     screen_.showRelevance(talk_.lastRelevance);
 }
 
-void ChatTurn::speakReply() {
-    if (program_.selfTalkOn) talk_.currentSpeaker = talk_.currentSpeaker == "User" ? "Zuva" : "User";
-    else if (program_.talkativeOn) talk_.currentSpeaker = "Zuva";
-    // Without a voice the reply is text only; a line that is the user's turns its persons about.
-    if (talk_.currentSpeaker == "User") {
-        switchPersons(talk_.currentReply, state_.dictionaryText);
-        formatAsSentence(talk_.currentReply);
-    }
-    screen_.showReply(talk_.currentReply);
-    screen_.unlockInputBoxes();
-}
+void ChatTurn::speakReply() { screen_.speakReply(); }
+
+void ChatTurn::switchReplyPersons(std::string& text) const { switchPersons(text, state_.dictionaryText); }
 
 // ---- The input steps ----
 

@@ -55,7 +55,10 @@ public:
 
     // Showing the reply (the text part of speaking it): chooses the speaker and, when the user's
     // voice has the line, turns its persons about.
+    // Shows and speaks the current reply (the screen's speech does the work).
     void speakReply();
+    // Swaps first and second person of a reply in place, with the word classes of the dictionary.
+    void switchReplyPersons(std::string& text) const;
 
     // The conversation rules, in the order the driver asks them.
     void answerByReplyRules();

@@ -20,6 +20,8 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "speech/sound_channels.h"
+#include "speech/speech_wiring.h"
+#include "speech/synthesised_speech.h"
 #include "zv/random.h"
 
 namespace zv::chat {
@@ -127,6 +129,11 @@ public:
     void closeReplaceWindow() override { replaceReplyWindow().hide(); }
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
+    void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
+    void waitForBlink() override { zv::speech::waitForCharacterBlink(); }
+    bool speechBusy() override { return zv::speech::programSpeech().modeSpeaking(); }
+    void resetSpeech() override { zv::speech::programSpeech().resetModes(); }
     void playIntroSound() override {
         zv::soundChannels().loadGreetingSound("toodoo");
         zv::soundChannels().play(zv::kGreetingChannel);
@@ -143,6 +150,12 @@ Program& program() {
     static Program p;
     return p;
 }
+
+}  // namespace
+
+ChatScreen& programChatScreen() { return program().screen; }
+
+namespace {
 
 // Reports the release of a key in an input box; Enter (either key) is code 13. Only a key pressed
 // in the box counts: when Enter closes a message box, the box took the press and the release

@@ -16,6 +16,8 @@ namespace zv::chat {
 
 // The program's chat turn.
 ChatTurn& chatTurn();
+// The windows the program's turn works on.
+ChatScreen& programChatScreen();
 // Empties the chat's own tables, log and counters (tests).
 void resetChatForTests();
 

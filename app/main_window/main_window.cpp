@@ -195,15 +195,6 @@ void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     chatPanel->move(chatPanel->x(), e.y + chatPanel->y() - chatPanelGrabY);
 }
 
-void MainWindow::prepareVoices() {
-    auto& v = zv::programState();
-    if (v.runNumber.number && *v.runNumber.number == 1) {
-        bool five = zv::systemVersion().find("6.") != std::string::npos;
-        v.characterVoice.speechInterface = v.userVoice.speechInterface = five ? 5 : 4;
-    }
-    zv::chat::chatTurn().conversation().currentSpeaker = v.characterName;
-}
-
 void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }
 
 void MainWindow::onIdleTalkTick() { zv::chat::chatTurn().onIdleTalkTick(); }

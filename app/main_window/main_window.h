@@ -52,9 +52,6 @@ public:
     void onGreetingTick();
     void onIdleTalkTick();
 
-    // Prepares both speakers' voices.
-    void prepareVoices();
-
     // The chat runs full screen: the 3D views stay still under the menu.
     bool fullscreenOn() const { return fullscreenOn_; }
     void setFullscreenOn(bool on) { fullscreenOn_ = on; }

@@ -15,7 +15,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "platform/speech_voices.h"
+#include "speech/synthesised_speech.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
@@ -41,8 +41,8 @@ QLabel* caption(QWidget* parent, const char* text, QRect place, Qt::Alignment al
     return label;
 }
 
-// The speech-interface-4 modes: this platform has no such interface, so none are listed.
-int speechInterface4ModeCount() { return 0; }
+// The mouth-shape interface's modes come first in both voice lists.
+int speechInterface4ModeCount() { return zv::speech::programSpeech().modeCount(); }
 
 std::optional<OptionsWindow::FontChoice> qtFontChooser(const QFont& initial, const QColor& color) {
     bool ok = false;
@@ -203,8 +203,13 @@ void OptionsWindow::onLoad() {
     auto& v = zv::programState();
     using zv::quietly;
     quietly([this] {
-        for (const zv::SpeechVoice& voice : zv::listSpeechVoices()) characterVoiceChooser->addItem(zv::toQt(voice.name));
-        for (const zv::SpeechVoice& voice : zv::listSpeechVoices()) userVoiceChooser->addItem(zv::toQt(voice.name));
+        zv::speech::SpeechEngine& speech = zv::speech::programSpeech();
+        for (int mode = 1; mode <= speech.modeCount(); ++mode) {
+            characterVoiceChooser->addItem(zv::toQt(speech.modeName(mode)));
+            userVoiceChooser->addItem(zv::toQt(speech.modeName(mode)));
+        }
+        for (const std::string& name : speech.voiceNames()) characterVoiceChooser->addItem(zv::toQt(name));
+        for (const std::string& name : speech.voiceNames()) userVoiceChooser->addItem(zv::toQt(name));
         // Adding entries must not replace the box's own text.
         characterVoiceChooser->setEditText("Set Zuva's Voice Here");
         userVoiceChooser->setEditText("Set Your Voice Here");

@@ -7,11 +7,6 @@ namespace zv {
 
 bool byteFlag(uint8_t value) { return value == 1; }
 
-std::string versionText(int major, int minor) {
-    std::string minorText = "0" + std::to_string(minor);
-    return std::to_string(major) + "." + minorText.substr(minorText.size() - 2);
-}
-
 std::optional<std::string> lastRawOutFileText(std::string_view log) {
     if (log.size() <= 100) return std::nullopt;
     return std::string(log) + "\r\n";

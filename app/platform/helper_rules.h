@@ -11,8 +11,6 @@ namespace zv {
 // An engine byte flag: 1 is true, every other value false.
 bool byteFlag(uint8_t value);
 
-// "major.minor" with the minor part as exactly two digits: 6.0 -> "6.00", 10.0 -> "10.00".
-std::string versionText(int major, int minor);
 
 // The file text of the engine's reply log: written only when the log is longer than 100
 // characters, then followed by CR LF.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include "platform/engine.h"
 #include "platform/messagebox.h"
@@ -24,6 +25,18 @@ void processPendingEvents() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForEvents(int maxMs) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (maxMs <= 0) return;
+    // The wake-up timer bounds the sleep when no other event comes.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void installEngineHostServices() {

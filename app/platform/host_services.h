@@ -8,5 +8,8 @@ namespace zv {
 void installEngineHostServices();
 // Runs the UI thread's pending events.
 void processPendingEvents();
+// Runs the pending events, then sleeps until the next event comes, at most `maxMs`, and runs it:
+// a waiting loop built on it uses no processor between events.
+void waitForEvents(int maxMs);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "startup/startup_load.h"
 
+#include "speech/speech_wiring.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -289,7 +291,7 @@ void loadAtStartup() {
     });
 
     // G. Voices, skin, window and first scene.
-    quietly([&] { main.prepareVoices(); });
+    quietly([] { zv::speech::prepareProgramVoices(); });
     quietly([&] {
         if (!scene.hasSkin) scenesPanel().applySkin(v.currentSkinName);
     });

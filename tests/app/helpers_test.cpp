@@ -39,15 +39,6 @@ TEST(Helpers, EngineByteFlags) {
     for (const Case& c : cases) EXPECT_EQ(byteFlag(c.byte), c.value) << int(c.byte);
 }
 
-TEST(Helpers, VersionText) {
-    struct Case {
-        int major, minor;
-        const char* text;
-    } cases[] = {{5, 1, "5.01"}, {6, 0, "6.00"}, {6, 2, "6.02"}, {10, 0, "10.00"}, {6, 15, "6.15"}};
-    for (const Case& c : cases) EXPECT_EQ(versionText(c.major, c.minor), c.text);
-    EXPECT_EQ(versionText(10, 0).find("6."), std::string::npos);
-}
-
 TEST(Helpers, ReplyLogIsWrittenOnlyWhenLong) {
     EXPECT_FALSE(lastRawOutFileText(std::string(100, 'a')));
     auto file = lastRawOutFileText(std::string(101, 'a'));

@@ -13,6 +13,7 @@
 #include "../support/recorders.h"
 #include "chat/chat_services.h"
 #include "chat/chat_turn.h"
+#include "speech/speaking.h"
 
 namespace chattest {
 
@@ -110,6 +111,7 @@ public:
     std::vector<std::string> shownReplies, relevances, enteredNames, wordImages, events;
     zv::chat::SceneTriggers scene;
     zv::chat::ChatTurn* turn = nullptr;  // when set, clearing a box runs its change handler as Qt does
+    zv::ProgramState* program = nullptr;
 
     std::string inputText(InputBox box) override { return boxes[box]; }
     void clearInput(InputBox box) override {
@@ -142,6 +144,15 @@ public:
     bool speechBusy() override { return speaking; }
     void playIntroSound() override { ++introSounds; }
     void speakUserLine() override { events.push_back("speak user line"); }
+    // Replies are shown as the program shows them without speech.
+    void speakReply() override {
+        zv::chat::Conversation& talk = turn->conversation();
+        zv::speech::chooseSpeaker(talk.currentSpeaker, program->selfTalkOn, program->talkativeOn);
+        zv::speech::showWithoutSpeech(
+            talk.currentReply, talk.currentSpeaker, [this](std::string& text) { turn->switchReplyPersons(text); },
+            [this](const std::string& text) { showReply(text); });
+        unlockInputBoxes();
+    }
     void countSequencerTurn() override {
         ++sequenceSteps;
         events.push_back("sequencer");
@@ -185,6 +196,7 @@ struct TurnRig {
     TurnRig() {
         setChatDefaults(program, talk);
         screen.turn = &turn;
+        screen.program = &program;
     }
     ScriptedEngine& engine() { return services.engineDouble; }
 

@@ -1,0 +1,129 @@
+#include "speech/speech_wiring.h"
+
+#include <QElapsedTimer>
+
+#include "3d/talking_head_window.h"
+#include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "options/options_window.h"
+#include "platform/engine.h"
+#include "platform/host_services.h"
+#include "platform/qttext.h"
+#include "speech/face_timers.h"
+#include "speech/program_face.h"
+#include "speech/synthesised_speech.h"
+#include "speech/voice_defaults.h"
+
+namespace zv::speech {
+
+namespace {
+
+template <class T>
+bool shown() {
+    T* window = zv::formIfLoaded<T>();
+    return window && window->isVisible();
+}
+
+long long steadyMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+class ProgramSpeakingScreen final : public SpeakingScreen {
+public:
+    void showText(const std::string& text) override {
+        // Exactly one reply box shows it: the detached chat window's while it is shown.
+        if (shown<ChatWindow>()) {
+            zv::formIfLoaded<ChatWindow>()->repliesBox->setPlainText(zv::toQt(text));
+        } else if (auto* main = zv::formIfLoaded<MainWindow>()) {
+            main->repliesBox->setPlainText(zv::toQt(text));
+        }
+    }
+    void unlockInputBoxes() override { chat::programChatScreen().unlockInputBoxes(); }
+    void unlockMainInputBox() override {
+        if (auto* main = zv::formIfLoaded<MainWindow>()) main->inputBox->setReadOnly(false);
+    }
+    void waitForEvents(int ms) override { zv::waitForEvents(ms); }
+    long long nowMs() override { return steadyMs(); }
+    void startCharacterBlink() override { faceTimers().setEnabled(FaceTimer::CharacterBlink, true); }
+    // The news reader, when it comes, reads through the reply and marks its reading here.
+    bool readingNews() override { return false; }
+    void endNewsReading() override {}
+    // The 3D room, when it comes, shows the reply and starts the user avatar's talk.
+    void setRoomReplyText(const std::string&) override {}
+    void requestUserAvatarTalk() override {}
+};
+
+// Until scenes bring a main animation and sounds, nothing holds the talk and nothing pauses.
+class NoSceneAnimation final : public TalkingScene {
+public:
+    TalkPosition talkPosition() override { return TalkPosition::Anywhere; }
+    bool pausesForTalk() override { return true; }
+    int animationFrame() override { return 0; }
+    int animationFrameCount() override { return 0; }
+    bool animationStepping() override { return false; }
+    void setAnimationRunning(bool) override {}
+    void stopAnimationPause() override {}
+    bool userMouthPresent() override { return false; }
+    bool soundPausesForTalk() override { return false; }
+    void pauseSoundForTalk() override {}
+    void resumeSoundAfterTalk() override {}
+};
+
+struct ProgramSpeech {
+    ProgramSpeakingScreen screen;
+    NoSceneAnimation scene;
+    LipSync lipSync{speechState(), programFacePictures(), programThreeDViews()};
+    Speaking speaking{{zv::programState(), chat::chatTurn().conversation(), speechState(), programSpeech(), screen,
+                       programFacePictures(), scene, programThreeDViews(),
+                       {[](std::string& text) { chat::chatTurn().switchReplyPersons(text); },
+                        [](const std::string& text) { return zv::engineSwitchYouMe(zv::engine(), text); }}}};
+
+    ProgramSpeech() {
+        auto speaker = [] { return speakerOf(chat::chatTurn().conversation().currentSpeaker); };
+        SpeechEvents events;
+        events.viseme = [this, speaker](int viseme) { lipSync.onViseme(viseme, speaker()); };
+        events.mouthShape = [this, speaker](int jaw, int lips) { lipSync.onMouthShape(jaw, lips, speaker(), true); };
+        events.mouthShapeAudioStopped = [this] { lipSync.onAudioStopped(); };
+        events.mouthShapeSpeakingDone = [this] { lipSync.onSpeakingDone(); };
+        programSpeech().setEvents(std::move(events));
+    }
+};
+
+ProgramSpeech& program() {
+    // Never destroyed: the engine's players and the timers outlive the application object otherwise.
+    static ProgramSpeech* speech = new ProgramSpeech;
+    return *speech;
+}
+
+// A blink runs 800 ms.
+constexpr long long kBlinkWaitCapMs = 1600;
+
+}  // namespace
+
+Speaking& programSpeaking() { return program().speaking; }
+LipSync& programLipSync() { return program().lipSync; }
+TalkingScene& programTalkingScene() { return program().scene; }
+
+void prepareProgramVoices() {
+    prepareVoices(zv::programState(), programVoices(), programSpeech(), speechState(),
+                  chat::chatTurn().conversation().currentSpeaker);
+}
+
+void waitForCharacterBlink() {
+    auto blinking = [] { return faceTimers().enabled(FaceTimer::CharacterBlink); };
+    auto waitWhileBlinking = [&] {
+        const long long start = steadyMs();
+        while (blinking() && steadyMs() - start < kBlinkWaitCapMs) zv::waitForEvents(Speaking::kWaitPassMs);
+    };
+    auto* options = zv::formIfLoaded<OptionsWindow>();
+    if (blinking() && options && options->multiThreadingCheck->isChecked()) waitWhileBlinking();
+    if (blinking() && shown<TalkingHeadWindow>()) waitWhileBlinking();
+}
+
+}  // namespace zv::speech

@@ -68,7 +68,6 @@ public:
 
     // Showing.
     virtual void showThinking(bool on) = 0;
-    virtual void showReply(const std::string& text) = 0;
     virtual void showIdleTalkPaused(bool paused) = 0;
     virtual void showRelevance(const std::string& relevance) = 0;
     virtual void chatLogChanged() = 0;

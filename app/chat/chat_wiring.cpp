@@ -106,10 +106,6 @@ public:
         if (auto* main = zv::formIfLoaded<MainWindow>()) main->thinkingPicture->setPixmap(picture);
         if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->thinkingPicture->setPixmap(picture);
     }
-    void showReply(const std::string& text) override {
-        if (auto* main = zv::formIfLoaded<MainWindow>()) main->repliesBox->setPlainText(zv::toQt(text));
-        if (auto* chat = zv::formIfLoaded<ChatWindow>()) chat->repliesBox->setPlainText(zv::toQt(text));
-    }
     void showIdleTalkPaused(bool paused) override {
         auto* main = zv::formIfLoaded<MainWindow>();
         if (!main || !mainControls) return;

@@ -1,5 +1,7 @@
 #include "speech/program_face.h"
 
+#include "speech/synthesised_speech.h"
+
 #include "3d/three_d_state.h"
 
 namespace zv::speech {
@@ -43,6 +45,6 @@ ThreeDViews& programThreeDViews() {
     return views;
 }
 
-bool programMouthShapeSpeaking() { return false; }
+bool programMouthShapeSpeaking() { return programSpeech().modeSpeaking(); }
 
 }  // namespace zv::speech

@@ -9,7 +9,7 @@ namespace zv::speech {
 
 FacePictures& programFacePictures();
 ThreeDViews& programThreeDViews();
-// Whether the mouth-shape speech interface is speaking; the program has none yet, so never.
+// Whether the mouth-shape speech interface is speaking.
 bool programMouthShapeSpeaking();
 
 }  // namespace zv::speech

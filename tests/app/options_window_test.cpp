@@ -8,6 +8,7 @@
 #include "options/voice_choice.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
+#include "speech/synthesised_speech.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -138,21 +139,23 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
         EXPECT_EQ(v.version, c.version) << c.position << "/" << c.modes;
         EXPECT_EQ(v.number, c.number) << c.position << "/" << c.modes;
     }
-    // Through the window: this platform lists no interface-4 modes, so every entry is a voice
-    // position; only the character's choice keeps a default copy.
+    // Through the window: the modes come first, then the voices; only the character's choice
+    // keeps a default copy.
     OptionsWindow& w = loaded(true);
-    for (QComboBox* box : {w.characterVoiceChooser, w.userVoiceChooser})
-        while (box->count() < 3) box->addItem("voice");
-    w.characterVoiceChooser->setCurrentIndex(2);
-    emit w.characterVoiceChooser->activated(2);
+    const int modes = zv::speech::programSpeech().modeCount();
+    ASSERT_GT(modes, 1) << "no speech voice installed";
+    ASSERT_EQ(w.characterVoiceChooser->count(), modes + int(zv::speech::programSpeech().voiceNames().size()));
+    EXPECT_EQ(w.characterVoiceChooser->itemText(modes).toStdString(), zv::speech::programSpeech().voiceNames()[0]);
+    w.characterVoiceChooser->setCurrentIndex(modes + 2);
+    emit w.characterVoiceChooser->activated(modes + 2);
     w.userVoiceChooser->setCurrentIndex(1);
     emit w.userVoiceChooser->activated(1);
     auto& v = zv::programState();
     EXPECT_EQ(v.characterVoice.speechInterface, 5);
     EXPECT_EQ(v.characterVoice.positionV5, 2);
     EXPECT_EQ(v.defaultCharacterVoicePositionV5, "2");
-    EXPECT_EQ(v.userVoice.speechInterface, 5);
-    EXPECT_EQ(v.userVoice.positionV5, 1);
+    EXPECT_EQ(v.userVoice.speechInterface, 4);
+    EXPECT_EQ(v.userVoice.modeV4, 2);
 }
 
 TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {

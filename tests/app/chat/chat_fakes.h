@@ -129,7 +129,7 @@ public:
     void setIdleSendTimer(bool on) override { idleSendTimer = on; }
     void stopGreetingTimer() override { greetingTimer = false; }
     void showThinking(bool on) override { thinking = on; }
-    void showReply(const std::string& text) override {
+    void showReply(const std::string& text) {
         shownReplies.push_back(text);
         events.push_back("show " + text);
     }

@@ -65,6 +65,8 @@ protected:
         v.dataFolder = folder.path().toStdString() + "/";
         fs::create_directories(fs::path(v.dataFolder) / "Data");
         chattest::setChatDefaults(v, zv::chat::chatTurn().conversation());
+        // Replies are shown without speaking here; speech has tests of its own.
+        v.textOnly = true;
         zv::setEngine(&engine);
     }
     void TearDown() override {
@@ -169,8 +171,11 @@ TEST_F(ChatWindows, TheDetachedChatWindowAnswersToo) {
         << boxText(chat.repliesBox) << "|" << boxText(chat.inputBox) << "|" << engine.delivered.size() << "|"
         << zvtest::presenter().shown.size();
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"news from afar."});
-    EXPECT_EQ(boxText(main.repliesBox), "From the chat window.");
+    // Only the shown reply box gets the reply; closing the chat window brings it back.
+    EXPECT_EQ(boxText(main.repliesBox), "");
     EXPECT_TRUE(chat.inputBox->toPlainText().isEmpty());
+    chat.onCloseClicked();
+    EXPECT_EQ(boxText(main.repliesBox), "From the chat window.");
 }
 
 TEST_F(ChatWindows, RulesAddedInTheReplyRulesWindowAnswerAndCanBeEditedAndDeleted) {

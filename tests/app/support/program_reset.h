@@ -7,6 +7,7 @@
 #include "personality/personality_state.h"
 #include "program/program_state.h"
 #include "scenes/scene_loader.h"
+#include "speech/speech_state.h"
 
 namespace zvtest {
 
@@ -16,6 +17,7 @@ inline void resetProgramForTests() {
     zv::personalityTexts() = {};
     zv::currentScene() = {};
     zv::magicBalls() = {};
+    zv::speech::resetSpeechStateForTests();
 }
 
 }  // namespace zvtest

@@ -21,6 +21,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
@@ -331,19 +332,14 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
     ChatWindow& chat = chatWindow();
     auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "applySkin", statement); };
 
-    zv::quietly([&v] {
-        std::string scene;
-        if (zv::isSafeFileName(v.currentSceneName))
-            zv::readWholeFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), scene);
-        zv::currentScene().text = scene;
-    });
     step([&] {
         if (auto name = zv::skinValue(skin, "Skin=")) v.currentSkinName = *name;
     });
     step([&] {
-        // The hue the scene asks for; shifting the pictures' hue is left to the hue control.
+        // The hue the current scene asks for (its text as the scene loader or the start-up last
+        // read it); shifting the pictures' hue is left to the hue control.
         hueSlider->setValue(0);
-        if (auto hue = zv::sceneValue(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(zv::skinWhole16(*hue));
+        if (auto hue = zv::sceneWhole16Of(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(*hue);
     });
     step([&] {
         mainWindowImageFile = zv::skinValue(skin, "MainWindowImage=").value_or("");

@@ -142,8 +142,11 @@ void paintUserCard(QPainter& p, const QRect& card, const UserPose& pose) {
     p.restore();
 }
 
-QRect callerMouthBox(const QRect& card) { return sceneBox(headCentre(card), 1, QRectF(-24, kMouthY - 12, 48, 32)); }
+// The two boxes meet without overlapping, so neither hides a part of the other's frames.
+QRect callerMouthBox(const QRect& card) {
+    return sceneBox(headCentre(card), 1, QRectF(-24, kMouthY - 8, 48, 28));
+}
 
-QRect callerEyesBox(const QRect& card) { return sceneBox(headCentre(card), 1, QRectF(-24, kEyeY - 11, 48, 26)); }
+QRect callerEyesBox(const QRect& card) { return sceneBox(headCentre(card), 1, QRectF(-24, kEyeY - 11, 48, 23)); }
 
 }  // namespace zv::sceneart

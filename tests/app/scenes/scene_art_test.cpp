@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -199,12 +199,13 @@ TEST(SceneArt, BackgroundsAreJpegs) {
     }
 }
 
-TEST(SceneArt, EveryFrameLoadsAtItsSetsSizeAndEveryBoxLiesOnTheBackground) {
+TEST(SceneArt, EveryFrameLoadsAtItsSetsSizeAndTheBoxesLieApartOnTheBackground) {
     for (const BundledScene& scene : kScenes) {
         SCOPED_TRACE(scene.name);
         std::string text = sceneText(scene.name);
         QImage bg = background(text);
         ASSERT_FALSE(bg.isNull());
+        std::map<std::string, QRect> boxes;  // by their left's key: sets that share a box share it
         for (const FrameSet& set : kSets) {
             if (!zv::sceneValue(text, set.key)) continue;
             SCOPED_TRACE(set.key);
@@ -212,16 +213,21 @@ TEST(SceneArt, EveryFrameLoadsAtItsSetsSizeAndEveryBoxLiesOnTheBackground) {
             ASSERT_GE(frames.size(), 2u);
             for (size_t i = 0; i < frames.size(); ++i) {
                 ASSERT_FALSE(frames[i].isNull()) << "frame " << i + 1;
-                EXPECT_EQ(frames[i].size(), frames[0].size()) << "frame " << i + 1;
+                EXPECT_TRUE(frames[i].size() == frames[0].size()) << "frame " << i + 1;
             }
             if (!set.xKey) {
                 // Its frames take the place of the whole picture.
-                EXPECT_EQ(frames[0].size(), bg.size());
+                EXPECT_TRUE(frames[0].size() == bg.size());
                 continue;
             }
             QRect box(numberOf(text, set.xKey), numberOf(text, set.yKey), frames[0].width(), frames[0].height());
             EXPECT_TRUE(bg.rect().contains(box)) << box.x() << "," << box.y();
+            boxes[set.xKey] = box;
         }
+        // Overlapping boxes would hide a part of each other's frames.
+        for (auto a = boxes.begin(); a != boxes.end(); ++a)
+            for (auto b = std::next(a); b != boxes.end(); ++b)
+                EXPECT_FALSE(a->second.intersects(b->second)) << a->first << " and " << b->first << " overlap";
     }
 }
 

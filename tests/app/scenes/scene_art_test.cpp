@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "scenes/scene_loader.h"
+#include "scenes/scene_file.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 

@@ -110,7 +110,7 @@ void watchMixed(int, void* stream, int length, void*) {
         const std::size_t n = w.passes.load();
         if (n < MixWatch::kMaxPasses) {
             w.passAtNs[n] = at;
-            w.playedMsAfter[n] = zv::speech::voicePlayer().playedMs();
+            w.playedMsAfter[n] = zv::speech::voicePlayer().mixedMs();
             // Before the new speech starts, the count still holds the previous speech's total.
             w.speechPlaying[n] = Mix_Playing(zv::sound::kSpeechChannel) != 0;
             w.passes.store(n + 1);

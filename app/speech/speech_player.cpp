@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 
 #include "platform/sound.h"
 #include "platform/timer.h"
@@ -12,12 +14,49 @@ namespace zv::speech {
 
 namespace {
 
-// Bytes of each speech channel mixed so far, written on the audio thread. Plain globals, so they
-// outlive every player and the mixer can never count into freed memory.
-std::atomic<long long> bytesMixed[sound::kReservedChannels];
+// How far each speech channel has been mixed, written on the audio thread: the bytes before and
+// after the latest mixed buffer and when it was mixed. A buffer is heard over the time it lasts,
+// not all at once when it is mixed, so the played position runs evenly from the first count to the
+// second. Plain globals, so they outlive every player and the mixer can never count into freed
+// memory.
+struct MixCount {
+    std::mutex lock;
+    long long before = 0;
+    long long after = 0;
+    std::chrono::steady_clock::time_point mixedAt;
+};
+MixCount mixCounts[sound::kReservedChannels];
 
 void countMixedBytes(int channel, void*, int length, void*) {
-    bytesMixed[channel].fetch_add(length, std::memory_order_relaxed);
+    MixCount& count = mixCounts[channel];
+    std::lock_guard<std::mutex> hold(count.lock);
+    count.before = count.after;
+    count.after += length;
+    count.mixedAt = std::chrono::steady_clock::now();
+}
+
+void resetMixCount(int channel) {
+    MixCount& count = mixCounts[channel];
+    std::lock_guard<std::mutex> hold(count.lock);
+    count.before = 0;
+    count.after = 0;
+    count.mixedAt = {};
+}
+
+long long bytesMixed(int channel) {
+    MixCount& count = mixCounts[channel];
+    std::lock_guard<std::mutex> hold(count.lock);
+    return count.after;
+}
+
+// The bytes heard by now, between the two counts of the latest buffer.
+long long bytesHeard(int channel, long long bytesPerSecond) {
+    MixCount& count = mixCounts[channel];
+    std::lock_guard<std::mutex> hold(count.lock);
+    if (count.after == 0) return 0;
+    const auto since = std::chrono::steady_clock::now() - count.mixedAt;
+    const long long sinceUs = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+    return std::min(count.after, count.before + sinceUs * bytesPerSecond / 1000000);
 }
 
 constexpr int kPollMs = 10;
@@ -65,7 +104,7 @@ bool SpeechPlayer::speak(const Utterance& utterance, OutputFormat format) {
     bytesPerSecond_ = (long long)frequency * channels * (SDL_AUDIO_BITSIZE(mixerFormat) / 8);
     if (bytesPerSecond_ <= 0) return false;
 
-    bytesMixed[channel_] = 0;
+    resetMixCount(channel_);
     // The mixer drops a channel's effects when its sound ends, so the count is set up for each
     // utterance; the channel is idle here, so none of this one is mixed uncounted.
     if (Mix_RegisterEffect(channel_, countMixedBytes, nullptr, nullptr) == 0) return false;
@@ -93,6 +132,8 @@ void SpeechPlayer::purge() {
 
 void SpeechPlayer::pause() {
     if (paused_ || done()) return;
+    // The position stands still while paused, though the last buffer's time runs on.
+    playedAtPauseMs_ = playedMs();
     paused_ = true;
     sound::pause(channel_);
     pollTimer_->setEnabled(false);
@@ -105,9 +146,15 @@ void SpeechPlayer::resume() {
     pollTimer_->setEnabled(true);
 }
 
-long long SpeechPlayer::playedMs() const {
+long long SpeechPlayer::mixedMs() const {
     if (bytesPerSecond_ <= 0) return 0;
-    return bytesMixed[channel_].load(std::memory_order_relaxed) * 1000 / bytesPerSecond_;
+    return bytesMixed(channel_) * 1000 / bytesPerSecond_;
+}
+
+long long SpeechPlayer::playedMs() const {
+    if (paused_) return playedAtPauseMs_;
+    if (bytesPerSecond_ <= 0) return 0;
+    return bytesHeard(channel_, bytesPerSecond_) * 1000 / bytesPerSecond_;
 }
 
 void SpeechPlayer::onVisemePoll() {

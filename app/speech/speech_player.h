@@ -60,6 +60,8 @@ public:
     bool paused() const { return paused_; }
     // Milliseconds of the current utterance the mixer has played.
     long long playedMs() const;
+    // Milliseconds the mixer has mixed, up to one mixed buffer ahead of what has been heard.
+    long long mixedMs() const;
 
 private:
     void onVisemePoll();
@@ -71,6 +73,7 @@ private:
     // Bumped by every speak and purge, so a handler that replaces the utterance ends the hand-out.
     unsigned long serial_ = 0;
     bool paused_ = false;
+    long long playedAtPauseMs_ = 0;
     long long bytesPerSecond_ = 0;
 };
 

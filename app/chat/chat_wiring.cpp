@@ -19,6 +19,7 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "scenes/scene_animation_wiring.h"
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
@@ -82,6 +83,8 @@ public:
         auto* main = zv::formIfLoaded<MainWindow>();
         return main && main->fullscreenOn();
     }
+    void openTriggerPicture() override { zv::programTriggerPicture().requestOpen(); }
+    void closeTriggerPicture() override { zv::programTriggerPicture().requestClose(); }
 
     void setSendTimer(InputBox box, bool on) override {
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);

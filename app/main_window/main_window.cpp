@@ -22,6 +22,8 @@
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_store.h"
+#include "scenes/frame_sets.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
@@ -52,6 +54,47 @@ zv::PictureButton* ballButton(QWidget* parent) {
     return ball;
 }
 
+// A box over the scene picture: borderless, hidden, its picture at the top left and never scaled;
+// clicks go through it to the window, as they go through the scene picture.
+template <class Label = QLabel>
+Label* sceneOverlay(QWidget* parent, bool takesClicks = false) {
+    auto* box = new Label(parent);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setScaledContents(false);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks);
+    box->hide();
+    return box;
+}
+
+// The main window's boxes for whoever draws the scene; a main window that is not loaded shows
+// nothing and keeps nothing.
+class MainWindowSceneBoxes final : public zv::SceneBoxes {
+public:
+    QImage picture(zv::SceneBox box) override {
+        MainWindow* main = zv::formIfLoaded<MainWindow>();
+        return main ? main->scenePictureOf(box) : QImage();
+    }
+    void setPicture(zv::SceneBox box, const QImage& picture) override {
+        if (MainWindow* main = zv::formIfLoaded<MainWindow>()) main->showScenePicture(box, picture);
+    }
+    QRect place(zv::SceneBox box) override {
+        MainWindow* main = zv::formIfLoaded<MainWindow>();
+        return main ? main->sceneBoxLabel(box)->geometry() : QRect();
+    }
+    void setPlace(zv::SceneBox box, const QRect& place) override {
+        if (MainWindow* main = zv::formIfLoaded<MainWindow>()) main->sceneBoxLabel(box)->setGeometry(place);
+    }
+    // The box's own switch, as set; a box is not counted hidden because the window is.
+    bool visible(zv::SceneBox box) override {
+        MainWindow* main = zv::formIfLoaded<MainWindow>();
+        return main && !main->sceneBoxLabel(box)->isHidden();
+    }
+    void setVisible(zv::SceneBox box, bool visible) override {
+        if (MainWindow* main = zv::formIfLoaded<MainWindow>()) main->sceneBoxLabel(box)->setVisible(visible);
+    }
+};
+
 zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
     auto* area = new zv::PictureArea(parent);
     area->setText(caption);
@@ -63,8 +106,16 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle("QUELLISA");
     scenePicture = new QLabel(this);
-    scenePicture->setAlignment(Qt::AlignCenter);
+    // A scene's background fills the picture's width from its top left, where its boxes are placed.
+    scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scenePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    characterMouthBox = sceneOverlay(this);
+    userMouthBox = sceneOverlay(this);
+    characterBlinkBox = sceneOverlay(this);
+    userBlinkBox = sceneOverlay(this);
+    triggerBox = sceneOverlay(this);
+    miscBox = sceneOverlay(this);
+    newsPicture = sceneOverlay<zv::PictureArea>(this, true);
     chatPanel = new zv::PictureArea(this);
     chatPanel->setFrameShape(QFrame::NoFrame);
     repliesBox = new QPlainTextEdit(chatPanel);
@@ -97,11 +148,40 @@ MainWindow::MainWindow() : zv::Form(kName) {
     resize(800, 500);
     applyBuiltInLayout();
     zv::chat::attachToMainWindow(*this);
+    zv::attachSceneAnimation(*this);
 }
 
 void MainWindow::onLoad() {
     // The inner height is 500 pixels until the start-up load sizes the window.
     zv::quietly([this] { resize(width(), 500); });
+}
+
+QLabel* MainWindow::sceneBoxLabel(zv::SceneBox box) const {
+    switch (box) {
+        case zv::SceneBox::Scene: return scenePicture;
+        case zv::SceneBox::CharacterMouth: return characterMouthBox;
+        case zv::SceneBox::UserMouth: return userMouthBox;
+        case zv::SceneBox::CharacterBlink: return characterBlinkBox;
+        case zv::SceneBox::UserBlink: return userBlinkBox;
+        case zv::SceneBox::Trigger: return triggerBox;
+        case zv::SceneBox::Misc: return miscBox;
+        case zv::SceneBox::News: return newsPicture;
+    }
+    return scenePicture;
+}
+
+QImage MainWindow::scenePictureOf(zv::SceneBox box) const { return scenePictures_[static_cast<std::size_t>(box)]; }
+
+void MainWindow::showScenePicture(zv::SceneBox box, const QImage& picture) {
+    scenePictures_[static_cast<std::size_t>(box)] = picture;
+    QLabel* label = sceneBoxLabel(box);
+    if (picture.isNull()) label->clear();
+    else label->setPixmap(QPixmap::fromImage(picture));
+}
+
+zv::SceneBoxes& zv::programSceneBoxes() {
+    static MainWindowSceneBoxes boxes;
+    return boxes;
 }
 
 void MainWindow::applyBuiltInLayout() {

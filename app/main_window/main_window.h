@@ -2,6 +2,7 @@
 // minimise and menu pictures the skin places, and the timers that run the character.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <array>
@@ -12,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"
+#include "scenes/scene_boxes.h"
 
 // The pause button's caption while no skin paints the button.
 inline constexpr const char* kPauseCaption = "||";
@@ -22,6 +24,15 @@ public:
     MainWindow();
 
     QLabel* scenePicture;
+    // Laid over the scene picture, hidden until a scene shows them; each shows its picture unscaled,
+    // cut to the box.
+    QLabel* characterMouthBox;
+    QLabel* userMouthBox;
+    QLabel* characterBlinkBox;
+    QLabel* userBlinkBox;
+    QLabel* triggerBox;
+    QLabel* miscBox;
+    zv::PictureArea* newsPicture;  // the news article's picture, which the user may drag
     zv::PictureArea* chatPanel;
     QPlainTextEdit* repliesBox;  // the character's replies
     QPlainTextEdit* inputBox;    // the user's lines
@@ -56,6 +67,11 @@ public:
     bool fullscreenOn() const { return fullscreenOn_; }
     void setFullscreenOn(bool on) { fullscreenOn_ = on; }
 
+    // The scene picture and the boxes over it, by the box.
+    QLabel* sceneBoxLabel(zv::SceneBox box) const;
+    QImage scenePictureOf(zv::SceneBox box) const;
+    void showScenePicture(zv::SceneBox box, const QImage& picture);
+
     // The layout used until a skin places the controls.
     void applyBuiltInLayout();
     // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
@@ -72,6 +88,8 @@ private:
     bool shownBefore_ = false;  // the first showing centres the window on the screen
     bool fullscreenOn_ = false;
     int exitScriptTicks_ = 0;  // ticks of the exit script so far
+    static constexpr int kSceneBoxCount = 8;
+    std::array<QImage, kSceneBoxCount> scenePictures_;  // as given, so a box hands back what it was given
 };
 
 MainWindow& mainWindow();

@@ -4,9 +4,6 @@
 // what a scene leaves out keeps the previous scene's value unless a reset says otherwise.
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "scenes/image_list.h"
 #include "scenes/scene_boxes.h"
 
@@ -15,12 +12,8 @@ namespace zv {
 // Where in a cycle something happens ("Start" or "End" in the scene file); None for any other text.
 enum class CycleSide { None, Start, End };
 
-struct SceneSoundsState {
-    std::array<std::string, 3> names;  // scene sounds 1 to 3, file names under Sounds\; empty: none
-    std::array<int, 3> rarities{};     // kept from the previous scene when a scene gives none
-    bool sound1Loops = false;
-    bool sound1PausesForTalk = false;
-    int sound1RepeatDelay = 0;  // seconds between repeats of sound 1; 0: no repeat mode
+// How the scene's sounds (scene_sounds.h) are being played.
+struct SoundPlayState {
     int sound1RepeatCount = 0;  // seconds counted by the repeat timer
     bool backgroundLoopStarted = false;
 };
@@ -82,7 +75,7 @@ struct SensorBoardState {
 };
 
 struct SceneAnimationState {
-    SceneSoundsState sounds;
+    SoundPlayState sounds;
     TriggerPictureState trigger;
     MiscAnimationState misc;
     MainAnimationState main;

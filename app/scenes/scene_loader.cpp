@@ -4,19 +4,13 @@
 #include "personality/personality_state.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "scenes/scene_file.h"
 #include "scenes/scenes_panel.h"
 #include "zv/files.h"
 #include "zv/keyvalue.h"
 #include "zv/paths.h"
 
 namespace zv {
-
-std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key) {
-    KeyLookup rule = kProgramKeys;
-    rule.valueEnds = ";\r\n";
-    rule.unended = UnendedValue::RunsToEnd;
-    return findKeyValue(sceneText, key, rule);
-}
 
 CurrentScene& currentScene() {
     static CurrentScene scene;

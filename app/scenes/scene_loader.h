@@ -18,7 +18,4 @@ CurrentScene& currentScene();
 
 void loadScene();
 
-// A scene file's value: the text after key up to the next ";" (or the line's end).
-std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key);
-
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scenes/scene_animation_state.h"
+#include "scenes/scene_sounds.h"
 #include "scenes/scene_timers.h"
 #include "speech/sound_channels.h"
 
@@ -28,8 +29,8 @@ class SceneSoundPlayer {
 public:
     using Random = std::function<double()>;
 
-    SceneSoundPlayer(SceneSoundsState& state, SoundChannels& channels, BackgroundLoop& loop, SceneTimers& timers,
-                Random random);
+    SceneSoundPlayer(const SceneSounds& sounds, SoundPlayState& state, SoundChannels& channels, BackgroundLoop& loop,
+                     SceneTimers& timers, Random random);
 
     // The heartbeat's sound step, run only while scene sounds are on; sound 2 is left to the sensor
     // board while that is on.
@@ -42,20 +43,24 @@ public:
     // The scenes panel's sound switch was unticked: the loop stops, and starts again with the switch.
     void soundsSwitchedOff();
     // Speech: sound 1 loops and pauses while the character talks.
-    bool pausesForTalk() const { return state_.sound1Loops && state_.sound1PausesForTalk; }
+    bool pausesForTalk() const { return sounds_.sound1Loop && sounds_.sound1PauseForTalk; }
     void pauseForTalk();
     void resumeAfterTalk();
 
-    // Before a scene loads: every channel and the loop stopped, the sounds and their modes cleared.
+    void stopBackgroundLoop();
+    // Before a scene loads: no repeat counted, and the new scene's loop not started yet.
     void resetForSceneLoad();
 
 private:
     // Int(u * rarity * 3): 0 or 1 start sound 1, 1 starts sounds 2 and 3.
     int roll(int rarity);
+    const std::string& name(int sound) const;
+    int rarity(int sound) const;
     void playSceneSound(int sound);
     void sound1Step();
 
-    SceneSoundsState& state_;
+    const SceneSounds& sounds_;
+    SoundPlayState& state_;
     SoundChannels& channels_;
     BackgroundLoop& loop_;
     SceneTimers& timers_;

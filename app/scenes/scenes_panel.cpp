@@ -21,6 +21,8 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "scenes/scene_file.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
@@ -183,6 +185,8 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
     connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
     connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
+    connect(alternatePictureCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kName, "onAlternatePictureToggled", [this] { onAlternatePictureToggled(); }));
     connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onVolumeChanged", [this] { onVolumeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
@@ -263,9 +267,14 @@ void ScenesPanel::loadChosenScene() {
 void ScenesPanel::onTriggerWordsToggled() { zv::programState().triggerWordsOn = triggerWordsCheck->isChecked(); }
 
 void ScenesPanel::onSceneSoundsToggled() {
-    // Unticked, scene sounds stop being started; the named sound channels are not touched.
-    zv::programState().sceneSoundsOn = sceneSoundsCheck->isChecked();
+    // Unticked, scene sounds stop being started and the first sound's endless loop stops (it starts
+    // again once the switch is ticked); sounds on the named channels play to their end.
+    const bool on = sceneSoundsCheck->isChecked();
+    zv::programState().sceneSoundsOn = on;
+    if (!on) zv::programSceneSoundPlayer().soundsSwitchedOff();
 }
+
+void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alternatePictureCheck->isChecked()); }
 
 void ScenesPanel::onSkinChosen() {
     auto& v = zv::programState();
@@ -331,19 +340,14 @@ bool ScenesPanel::applySkinFile(const std::string& path) {
     ChatWindow& chat = chatWindow();
     auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "applySkin", statement); };
 
-    zv::quietly([&v] {
-        std::string scene;
-        if (zv::isSafeFileName(v.currentSceneName))
-            zv::readWholeFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), scene);
-        zv::currentScene().text = scene;
-    });
     step([&] {
         if (auto name = zv::skinValue(skin, "Skin=")) v.currentSkinName = *name;
     });
     step([&] {
-        // The hue the scene asks for; shifting the pictures' hue is left to the hue control.
+        // The hue the current scene asks for (its text as the scene loader or the start-up last
+        // read it); shifting the pictures' hue is left to the hue control.
         hueSlider->setValue(0);
-        if (auto hue = zv::sceneValue(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(zv::skinWhole16(*hue));
+        if (auto hue = zv::sceneWhole16Of(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(*hue);
     });
     step([&] {
         mainWindowImageFile = zv::skinValue(skin, "MainWindowImage=").value_or("");

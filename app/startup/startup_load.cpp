@@ -32,6 +32,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
 #include "zv/files.h"
@@ -143,7 +144,7 @@ void loadAtStartup() {
     quietly([&] {
         scene.text.clear();
         if (zv::isSafeFileName(v.currentSceneName)) scene.text = readData("Scenes\\" + v.currentSceneName + ".scn");
-        scene.hasPersonality = scene.text.find("Associated=") != std::string::npos;
+        scene.hasPersonality = sceneHas(scene.text, "Associated=");
     });
     quietly([&] {
         if (!scene.hasPersonality)

@@ -13,7 +13,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "scenes/heartbeat.h"
-#include "scene_fakes.h"
+#include "animation_fakes.h"
 
 namespace zv {
 namespace {
@@ -61,6 +61,15 @@ protected:
     ~HeartbeatTest() override { programState().dataFolder = savedDataFolder_; }
 
     static std::string soundPath(const std::string& name) { return dataPath("Sounds\\" + name); }
+    std::string& nameOf(int sound) { return sound == 1 ? scene.sound1 : sound == 2 ? scene.sound2 : scene.sound3; }
+    int16_t& rarityOf(int sound) {
+        return sound == 1 ? scene.sound1Rarity : sound == 2 ? scene.sound2Rarity : scene.sound3Rarity;
+    }
+    void nameAll(const char* one, const char* two, const char* three) {
+        scene.sound1 = one;
+        scene.sound2 = two;
+        scene.sound3 = three;
+    }
     std::vector<std::string> plays() const { return output.plays(); }
     void tick(std::initializer_list<double> draws) {
         random.script.assign(draws);
@@ -80,7 +89,8 @@ protected:
     ScriptedRandom random;
     bool soundsOn = true;
     long long now = 0;
-    SceneSoundPlayer sounds{state.sounds, channels, loop, timers, random.source()};
+    SceneSounds scene;
+    SceneSoundPlayer sounds{scene, state.sounds, channels, loop, timers, random.source()};
     MiscAnimation misc{state.misc, lists, boxes, timers};
     MainAnimation main{state, lists, boxes, timers};
     Heartbeat heartbeat{{state, boxes, timers, faceTimers, sounds, misc, main, balls, [this] { return soundsOn; },
@@ -119,10 +129,9 @@ TEST_F(HeartbeatTest, PlaysEachSceneSoundByItsChance) {
         output.calls.clear();
         output.playing.clear();
         channels.stop(-1);
-        state.sounds.names = {};
-        state.sounds.names[c.sound - 1] = "s" + std::to_string(c.sound) + ".wav";
-        state.sounds.rarities = {};
-        state.sounds.rarities[c.sound - 1] = c.rarity;
+        scene = {};
+        nameOf(c.sound) = "s" + std::to_string(c.sound) + ".wav";
+        rarityOf(c.sound) = int16_t(c.rarity);
         state.sensor.on = c.sensorOn;
         if (c.channelBusy) {
             channels.loadSceneSound(c.sound, "other.wav");
@@ -131,23 +140,23 @@ TEST_F(HeartbeatTest, PlaysEachSceneSoundByItsChance) {
         }
         tick({c.draw});
         const std::vector<std::string> expected =
-            c.plays ? std::vector<std::string>{std::to_string(c.sound - 1) + " " + soundPath(state.sounds.names[c.sound - 1])}
+            c.plays ? std::vector<std::string>{std::to_string(c.sound - 1) + " " + soundPath(nameOf(c.sound))}
                     : std::vector<std::string>{};
         EXPECT_EQ(plays(), expected);
     }
 }
 
 TEST_F(HeartbeatTest, SoundTwoIsLeftToTheSensorBoardWhileItIsOn) {
-    state.sounds.names[1] = "thud.wav";
-    state.sounds.rarities[1] = 1;
+    scene.sound2 = "thud.wav";
+    scene.sound2Rarity = 1;
     state.sensor.on = true;
     tick({});  // not even a roll
     EXPECT_TRUE(plays().empty());
 }
 
 TEST_F(HeartbeatTest, NoSceneSoundStartsWhileSoundsAreOff) {
-    state.sounds.names = {"a.wav", "b.wav", "c.wav"};
-    state.sounds.sound1Loops = true;
+    nameAll("a.wav", "b.wav", "c.wav");
+    scene.sound1Loop = true;
     soundsOn = false;
     tick({});
     EXPECT_TRUE(plays().empty());
@@ -155,8 +164,8 @@ TEST_F(HeartbeatTest, NoSceneSoundStartsWhileSoundsAreOff) {
 }
 
 TEST_F(HeartbeatTest, TheBackgroundLoopStartsOnceAScene) {
-    state.sounds.names[0] = "rain.wav";
-    state.sounds.sound1Loops = true;
+    scene.sound1 = "rain.wav";
+    scene.sound1Loop = true;
     tick({});
     tick({});
     EXPECT_EQ(loop.calls, (std::vector<std::string>{"start " + soundPath("rain.wav")}));
@@ -179,17 +188,17 @@ TEST_F(HeartbeatTest, TheBackgroundLoopStartsOnceAScene) {
 }
 
 TEST_F(HeartbeatTest, ANameThatWouldLeaveTheSoundFolderPlaysNoLoop) {
-    state.sounds.names[0] = "..\\..\\secret.wav";
-    state.sounds.sound1Loops = true;
+    scene.sound1 = "..\\..\\secret.wav";
+    scene.sound1Loop = true;
     tick({});
     EXPECT_TRUE(loop.calls.empty());
     EXPECT_TRUE(state.sounds.backgroundLoopStarted);  // not tried again
 }
 
 TEST_F(HeartbeatTest, ARepeatDelayReplaysSoundOneThatManySecondsAfterItEnds) {
-    state.sounds.names[0] = "bell.wav";
-    state.sounds.sound1Loops = true;  // a delay wins over the loop
-    state.sounds.sound1RepeatDelay = 2;
+    scene.sound1 = "bell.wav";
+    scene.sound1Loop = true;  // a delay wins over the loop
+    scene.sound1LoopDelay = 2;
     tick({});
     EXPECT_TRUE(timers.enabled(SceneTimer::SoundRepeat));
     timers.advance(2000);
@@ -208,8 +217,8 @@ TEST_F(HeartbeatTest, ARepeatDelayReplaysSoundOneThatManySecondsAfterItEnds) {
 }
 
 TEST_F(HeartbeatTest, TheRepeatPlaysNothingOnceSoundsAreSwitchedOff) {
-    state.sounds.names[0] = "bell.wav";
-    state.sounds.sound1RepeatDelay = 1;
+    scene.sound1 = "bell.wav";
+    scene.sound1LoopDelay = 1;
     tick({});
     soundsOn = false;
     timers.advance(5000);
@@ -217,25 +226,18 @@ TEST_F(HeartbeatTest, TheRepeatPlaysNothingOnceSoundsAreSwitchedOff) {
     EXPECT_FALSE(timers.enabled(SceneTimer::SoundRepeat));
 }
 
-TEST_F(HeartbeatTest, ASceneLoadStopsEverySoundAndClearsTheSceneSounds) {
-    state.sounds.names = {"a.wav", "b.wav", "c.wav"};
-    state.sounds.rarities = {4, 5, 6};
-    state.sounds.sound1Loops = true;
-    state.sounds.sound1RepeatDelay = 3;
+TEST_F(HeartbeatTest, ANewSceneStartsItsOwnLoopAndCountsNoRepeat) {
+    scene.sound1 = "rain.wav";
+    scene.sound1Loop = true;
+    tick({});
     state.sounds.sound1RepeatCount = 2;
-    state.sounds.backgroundLoopStarted = true;
-    channels.loadSceneSound(1, "a.wav");
-    channels.play(0);
+    sounds.stopBackgroundLoop();
     sounds.resetForSceneLoad();
-    EXPECT_EQ(loop.calls, (std::vector<std::string>{"stop"}));
-    EXPECT_TRUE(channels.isSoundDone(0));
-    EXPECT_FALSE(channels.isOpen(0));
-    EXPECT_EQ(state.sounds.names, (std::array<std::string, 3>{}));
-    EXPECT_EQ(state.sounds.sound1RepeatDelay, 0);
     EXPECT_EQ(state.sounds.sound1RepeatCount, 0);
-    EXPECT_FALSE(state.sounds.sound1Loops);
-    EXPECT_FALSE(state.sounds.backgroundLoopStarted);
-    EXPECT_EQ(state.sounds.rarities, (std::array<int, 3>{4, 5, 6}));  // kept for a scene that gives none
+    scene.sound1 = "wind.wav";
+    tick({});
+    EXPECT_EQ(loop.calls,
+              (std::vector<std::string>{"start " + soundPath("rain.wav"), "stop", "start " + soundPath("wind.wav")}));
 }
 
 // ---- Magic balls ----
@@ -414,8 +416,8 @@ TEST_F(HeartbeatTest, ChangesTheMainAnimationSpeedWithinItsBounds) {
 TEST_F(HeartbeatTest, ATickRollsInItsFixedOrder) {
     balls.spiralsOn = true;
     balls.places[1] = QPointF(400, 300);
-    state.sounds.names = {"one.wav", "two.wav", "three.wav"};
-    state.sounds.rarities = {1, 1, 1};
+    nameAll("one.wav", "two.wav", "three.wav");
+    scene.sound1Rarity = scene.sound2Rarity = scene.sound3Rarity = 1;
     state.main.loaded = true;
     state.main.mode = MainLoopMode::Loop;
     state.main.frameCount = 2;
@@ -496,7 +498,7 @@ TEST_F(HeartbeatTest, ASensorHitStartsTheMainAnimationAtThePaceOfTheHits) {
 
 TEST_F(HeartbeatTest, ASensorHitPlaysSoundTwoOnAOneInFour) {
     state.sensor.on = true;
-    state.sounds.names[1] = "thud.wav";
+    scene.sound2 = "thud.wav";
     random.script = {0.3};
     heartbeat.onSensorChange(0, 800);
     EXPECT_TRUE(plays().empty());

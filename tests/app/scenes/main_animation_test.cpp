@@ -6,7 +6,7 @@
 
 #include "scenes/main_animation.h"
 #include "scenes/scene_talking.h"
-#include "scene_fakes.h"
+#include "animation_fakes.h"
 
 namespace zv {
 namespace {
@@ -154,7 +154,8 @@ struct TalkingRig {
     zvtest::RecordingLoop loop;
     bool userMouth = false;
     MainAnimation player{state, lists, boxes, timers};
-    SceneSoundPlayer sounds{state.sounds, channels, loop, timers, [] { return 0.5; }};
+    SceneSounds sceneSounds;
+    SceneSoundPlayer sounds{sceneSounds, state.sounds, channels, loop, timers, [] { return 0.5; }};
     SceneTalking scene{state.main, player, sounds, [this] { return userMouth; }};
 };
 
@@ -203,8 +204,8 @@ TEST(SceneTalking, TheFirstSoundPausesForTalkOnlyWhenItLoopsAndTheSceneAsks) {
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const auto& c : cases) {
         TalkingRig rig;
-        rig.state.sounds.sound1Loops = c.loops;
-        rig.state.sounds.sound1PausesForTalk = c.pauses;
+        rig.sceneSounds.sound1Loop = c.loops;
+        rig.sceneSounds.sound1PauseForTalk = c.pauses;
         EXPECT_EQ(rig.scene.soundPausesForTalk(), c.expected) << c.loops << c.pauses;
     }
 }

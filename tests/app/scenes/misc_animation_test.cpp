@@ -6,7 +6,7 @@
 #include <string>
 
 #include "scenes/misc_animation.h"
-#include "scene_fakes.h"
+#include "animation_fakes.h"
 
 namespace zv {
 namespace {

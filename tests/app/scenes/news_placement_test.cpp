@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scenes/news_placement.h"
-#include "scene_fakes.h"
+#include "animation_fakes.h"
 #include "zv/files.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/trigger_picture.h"
-#include "scene_fakes.h"
+#include "animation_fakes.h"
 
 namespace zv {
 namespace {

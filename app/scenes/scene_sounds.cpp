@@ -1,0 +1,10 @@
+#include "scenes/scene_sounds.h"
+
+namespace zv {
+
+SceneSounds& sceneSounds() {
+    static SceneSounds sounds;
+    return sounds;
+}
+
+}  // namespace zv

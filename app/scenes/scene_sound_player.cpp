@@ -26,6 +26,8 @@ int SceneSoundPlayer::rarity(int sound) const {
 int SceneSoundPlayer::roll(int rarity) { return static_cast<int>(std::floor(random_() * rarity * 3)); }
 
 void SceneSoundPlayer::playSceneSound(int sound) {
+    // A name that would lead out of the sound folder plays nothing.
+    if (sceneMediaPath("Sounds", name(sound)).empty()) return;
     channels_.loadSceneSound(sound, name(sound));
     channels_.play(sound - 1);
 }

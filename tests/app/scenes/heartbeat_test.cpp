@@ -187,12 +187,17 @@ TEST_F(HeartbeatTest, TheBackgroundLoopStartsOnceAScene) {
     EXPECT_EQ(loop.calls.size(), 4u);
 }
 
-TEST_F(HeartbeatTest, ANameThatWouldLeaveTheSoundFolderPlaysNoLoop) {
+TEST_F(HeartbeatTest, ANameThatWouldLeaveTheSoundFolderPlaysNothing) {
     scene.sound1 = "..\\..\\secret.wav";
     scene.sound1Loop = true;
     tick({});
     EXPECT_TRUE(loop.calls.empty());
     EXPECT_TRUE(state.sounds.backgroundLoopStarted);  // not tried again
+    scene.sound1Loop = false;
+    scene.sound3 = "Sub\\..\\..\\Data\\Settings.dat";
+    scene.sound3Rarity = 1;
+    tick({0.0, 0.5});
+    EXPECT_TRUE(output.calls.empty());
 }
 
 TEST_F(HeartbeatTest, ARepeatDelayReplaysSoundOneThatManySecondsAfterItEnds) {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTime>
+#include <algorithm>
 #include <set>
 
 #include "chat/chat_log_window.h"
@@ -20,6 +21,9 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "scenes/scene_animation_wiring.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scene_sections.h"
+#include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
@@ -85,6 +89,8 @@ public:
     }
     void openTriggerPicture() override { zv::programTriggerPicture().requestOpen(); }
     void closeTriggerPicture() override { zv::programTriggerPicture().requestClose(); }
+    // The loader's scaled alternate picture: the file the scene names is that picture unscaled.
+    void showAltBackground(const std::string&) override { zv::showAlternateBackground(); }
 
     void setSendTimer(InputBox box, bool on) override {
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);
@@ -136,6 +142,19 @@ public:
     void playIntroSound() override {
         zv::soundChannels().loadGreetingSound("toodoo");
         zv::soundChannels().play(zv::kGreetingChannel);
+    }
+    SceneTriggers sceneTriggers() override {
+        const zv::CurrentScene& scene = zv::currentScene();
+        SceneTriggers triggers;
+        if (auto* panel = zv::formIfLoaded<ScenesPanel>()) triggers.manualPictureOn = panel->alternatePictureCheck->isChecked();
+        triggers.altPictureAvailable = scene.altPictureAvailable;
+        triggers.love = scene.loveTrigger;
+        triggers.ego = scene.egoTrigger;
+        triggers.libido = scene.libidoTrigger;
+        std::copy(scene.ideaTriggers.begin(), scene.ideaTriggers.end(), triggers.idea);
+        triggers.triggerFrameCount = zv::triggerFrameCount();
+        triggers.altBackgroundPath = scene.altBackgroundPath;
+        return triggers;
     }
 };
 

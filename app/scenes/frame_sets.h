@@ -67,7 +67,8 @@ struct SceneMeasures {
     QRect scenePlace;
     int backgroundWidth = 0;
 
-    bool scaled() const { return backgroundWidth > 0; }
+    // A background of no width (none measured), or a scene picture of none, scales nothing.
+    bool scaled() const { return backgroundWidth > 0 && scenePlace.width() > 0; }
     double scale() const { return scaled() ? double(scenePlace.width()) / backgroundWidth : 1.0; }
     // Directly shown sets (trigger, misc, extra, main animation) keep their frames as loaded when the
     // scene picture is exactly as wide as the background.

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -108,7 +109,14 @@ long long steadyMs() {
     return clock.elapsed();
 }
 
-bool sceneUserMouthPresent() { return false; }
+bool sceneUserMouthPresent() { return currentScene().userMouthPresent; }
+
+int16_t whole16(int pixels) { return static_cast<int16_t>(std::clamp(pixels, -32768, 32767)); }
+
+// The loader's scaled background or alternate picture, when the scene gave one.
+void showScenePicture(const QImage& picture) {
+    if (!picture.isNull()) programSceneBoxes().setPicture(SceneBox::Scene, picture);
+}
 
 struct ProgramSceneAnimation {
     SceneAnimationState state;
@@ -142,7 +150,10 @@ struct ProgramSceneAnimation {
     static void saveNewsPlaceToCurrentScene(int left, int top) {
         const std::string& name = programState().currentSceneName;
         const std::string path = isSafeFileName(name) ? dataPath("Scenes\\" + name + ".scn") : std::string();
-        if (!saveNewsPlace(path, left, top, currentScene().text)) ZV_RAISE(kErrFileNotFound, "File not found: " + name);
+        CurrentScene& scene = currentScene();
+        if (!saveNewsPlace(path, left, top, scene.text)) ZV_RAISE(kErrFileNotFound, "File not found: " + name);
+        scene.newsX = whole16(left);
+        scene.newsY = whole16(top);
     }
 
     AnimationSetTargets targets() { return {state, lists, timers, misc, main}; }
@@ -180,11 +191,12 @@ void attachSceneAnimation(MainWindow& main) {
 
 void alternatePictureSwitched(bool on) {
     TriggerPicture& trigger = program().trigger;
-    if (trigger.present()) {
-        if (on) trigger.requestOpen();
-        else trigger.requestClose();
-    }
+    if (!trigger.present()) return showScenePicture(on ? currentScene().alternate : currentScene().background);
+    if (on) trigger.requestOpen();
+    else trigger.requestClose();
 }
+
+void showAlternateBackground() { showScenePicture(currentScene().alternate); }
 
 void setSensorBoardOn(bool on) { program().state.sensor.on = on; }
 
@@ -200,7 +212,9 @@ void resetSceneAnimationForTests() {
 // ---- The scene load's sections of the animations ----
 
 void resetTriggerPictureForNewScene() { program().trigger.resetForSceneLoad(); }
-void loadTriggerPictureSection(const SceneSection& section) { loadTriggerSet(section, program().targets()); }
+void loadTriggerPictureSection(const SceneSection& section) {
+    if (loadTriggerSet(section, program().targets())) section.scene.altPictureAvailable = true;
+}
 int triggerFrameCount() { return program().state.trigger.frameCount; }
 
 void resetMiscAnimationsForNewScene() { program().misc.resetForSceneLoad(); }

@@ -33,6 +33,9 @@ void attachSceneAnimation(MainWindow& main);
 // The scenes panel's alternate-picture switch: the trigger picture opens or closes, or, in a scene
 // without one, the scene picture shows the alternate picture or the background.
 void alternatePictureSwitched(bool on);
+// The chat's trigger words in a scene without a trigger picture: the scene picture shows the
+// alternate picture, as the loader scaled it.
+void showAlternateBackground();
 // The options window's sensor-board switch.
 void setSensorBoardOn(bool on);
 

@@ -252,14 +252,13 @@ void ScenesPanel::onSceneChosen() {
 void ScenesPanel::loadChosenScene() {
     auto& v = zv::programState();
     if (!v.startupDone) return;
+    const zv::SceneFileRead read = zv::loadScene();
+    // The user was told; the scene in use stays, with its switch.
+    if (read == zv::SceneFileRead::Broken) return;
     triggerWordsCheck->setChecked(false);
-    zv::loadScene();
-    std::string text;
-    const std::string path =
-        zv::isSafeFileName(v.currentSceneName) ? zv::dataPath("Scenes\\" + v.currentSceneName + ".scn") : "";
-    if (path.empty() || !zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + v.currentSceneName);
-    zv::currentScene().text = text;
-    const bool trigger = text.find("NI=") != std::string::npos || text.find("TP=") != std::string::npos;
+    if (read == zv::SceneFileRead::Missing) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + v.currentSceneName);
+    const std::string& text = zv::currentScene().text;
+    const bool trigger = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
     triggerWordsCheck->setEnabled(trigger);
     if (trigger) triggerWordsCheck->setChecked(true);
 }

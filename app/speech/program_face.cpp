@@ -3,21 +3,13 @@
 #include "speech/synthesised_speech.h"
 
 #include "3d/three_d_state.h"
+#include "scenes/frame_sets.h"
+#include "scenes/scene_face_pictures.h"
+#include "scenes/scene_loader.h"
 
 namespace zv::speech {
 
 namespace {
-
-// No scene has prepared any pictures: nothing shows, and a frame has nowhere to go. The scene
-// layer replaces this with the frame sets it loads.
-class NoScenePictures final : public FacePictures {
-public:
-    bool mouthVisible(Face) override { return false; }
-    void setMouthVisible(Face, bool) override {}
-    void showMouthFrame(Face, int) override {}
-    bool blinkVisible(Face) override { return false; }
-    void showBlinkFrame(Face, int) override {}
-};
 
 // Only the render loop's switch exists so far; no view is built and no model loaded. The 3D layer
 // replaces this with its views and avatars.
@@ -36,7 +28,7 @@ public:
 }  // namespace
 
 FacePictures& programFacePictures() {
-    static NoScenePictures pictures;
+    static SceneFacePictures pictures(programSceneBoxes(), currentScene().faces);
     return pictures;
 }
 

@@ -1,5 +1,6 @@
-// The program's 2D face and 3D views as the face animation sees them. Until the scene layer and
-// the 3D layer provide the real ones, these stand in and move nothing.
+// The program's 2D face and 3D views as the face animation sees them: the face is the scene's
+// (the main window's boxes and the face lists of the scene loaded last); until the 3D layer
+// provides its views, a stand-in moves nothing.
 #pragma once
 
 #include "speech/face_pictures.h"

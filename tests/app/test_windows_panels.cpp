@@ -172,7 +172,8 @@ TEST_F(ScenesPanelTest, ClosingOnlyHidesThePanel) {
 }
 
 // A scene brings its personality only when that memory file can be read: otherwise the personality
-// in use stays, so no save can replace the unread file with an empty memory.
+// in use stays, so no save can replace the unread file with an empty memory, nor save the memory in
+// use under a name whose file is missing.
 TEST_F(ScenesPanelTest, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
     auto& v = zv::programState();
     auto& scene = zv::currentScene();
@@ -184,16 +185,25 @@ TEST_F(ScenesPanelTest, AScenesPersonalityLoadsOnlyFromAReadableMemoryFile) {
     write("Personalities/Bea.dt2", "{x|y}");
     std::filesystem::create_directories(dataRoot / "Personalities/Cal.mem");  // there, but no readable file
     write("Personalities/Ada.mem", "Ada's own words.\r\n");
-    for (const char* named : {"Cal", "Nobody", "..\\Personalities\\Ada"}) {
-        SCOPED_TRACE(named);
-        write("Scenes/Night.scn", std::string("Associated=") + named + ";BG=a.jpg;");
+    struct Case {
+        const char* named;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Cal", "The memory file of Cal could not be read"},
+        {"Nobody", "Personality file is missing!"},
+        {"..\\Personalities\\Ada", "Personality file is missing!"},  // no file of the folder has that name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        write("Scenes/Night.scn", std::string("Associated=") + c.named + ";BG=a.jpg;");
         presenter().shown.clear();
         v.currentSceneName = "Night";
         zv::loadScene();
         EXPECT_TRUE(scene.hasPersonality);
         EXPECT_EQ(v.personalityName, "Ada");
         EXPECT_FALSE(engine.called("LoadMemory"));
-        EXPECT_TRUE(shownText(std::string("The memory file of ") + named + " could not be read"));
+        EXPECT_TRUE(shownText(c.message));
     }
 
     presenter().shown.clear();

@@ -17,6 +17,7 @@
 #include "scenes/frame_sets.h"
 #include "scenes/image_list.h"
 #include "scenes/scene_boxes.h"
+#include "speech/face_animation.h"
 
 namespace scenetest {
 
@@ -41,6 +42,13 @@ public:
     void setPlace(zv::SceneBox box, const QRect& place) override { boxes[box].place = place; }
     bool visible(zv::SceneBox box) override { return boxes[box].visible; }
     void setVisible(zv::SceneBox box, bool visible) override { boxes[box].visible = visible; }
+};
+
+class RecordingTimers final : public zv::speech::FaceTimers {
+public:
+    std::map<zv::speech::FaceTimer, bool> on;
+    bool enabled(zv::speech::FaceTimer timer) override { return on[timer]; }
+    void setEnabled(zv::speech::FaceTimer timer, bool enabled) override { on[timer] = enabled; }
 };
 
 // The colour of frame n of set `set` (1 to 9): distinct for every pair.

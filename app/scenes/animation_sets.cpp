@@ -10,7 +10,7 @@ namespace zv {
 
 namespace {
 
-// Keys and what they hold.
+// The keys that name each set.
 constexpr std::string_view kTriggerSetKey = "TP=";
 constexpr std::string_view kMiscSetKey = "MP=";
 constexpr std::string_view kExtraSetKey = "EMA=";

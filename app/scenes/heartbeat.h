@@ -5,7 +5,7 @@
 // board is bound, starts the main animation at the pace of its hits.
 #pragma once
 
-#include <QRectF>
+#include <QPointF>
 #include <functional>
 
 #include "scenes/main_animation.h"

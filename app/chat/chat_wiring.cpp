@@ -20,6 +20,7 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
@@ -86,6 +87,10 @@ public:
         auto* main = zv::formIfLoaded<MainWindow>();
         return main && main->fullscreenOn();
     }
+    void openTriggerPicture() override { zv::programTriggerPicture().requestOpen(); }
+    void closeTriggerPicture() override { zv::programTriggerPicture().requestClose(); }
+    // The loader's scaled alternate picture: the file the scene names is that picture unscaled.
+    void showAltBackground(const std::string&) override { zv::showAlternateBackground(); }
 
     void setSendTimer(InputBox box, bool on) override {
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);

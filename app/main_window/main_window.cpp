@@ -23,6 +23,7 @@
 #include "program/program_state.h"
 #include "program/settings_store.h"
 #include "scenes/frame_sets.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
@@ -147,6 +148,7 @@ MainWindow::MainWindow() : zv::Form(kName) {
     resize(800, 500);
     applyBuiltInLayout();
     zv::chat::attachToMainWindow(*this);
+    zv::attachSceneAnimation(*this);
 }
 
 void MainWindow::onLoad() {

@@ -19,6 +19,7 @@
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "scenes/scene_animation_wiring.h"
 
 OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }
 
@@ -264,9 +265,9 @@ void OptionsWindow::onChatWithUserVoiceToggled() { zv::programState().userVoiceO
 void OptionsWindow::onNoVoicesToggled() { zv::programState().textOnly = noVoicesCheck->isChecked(); }
 
 void OptionsWindow::onSensorBoardToggled() {
-    // The sensor board's tick counter belongs to the scene animation, which is not part of this
-    // version; the switch itself is kept.
-    sensorBoardOn_ = sensorBoardCheck->isChecked();
+    // The scene's main animation follows a sensor board's hits while this is on; no board is bound
+    // yet, so nothing raises them.
+    zv::setSensorBoardOn(sensorBoardCheck->isChecked());
 }
 
 void OptionsWindow::onLearningToggled() {

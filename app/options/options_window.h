@@ -105,7 +105,6 @@ private:
     // The dialog's underline and strikethrough start as they were last confirmed.
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;
-    bool sensorBoardOn_ = false;  // sensor-board mode of the scene's animations
 };
 
 OptionsWindow& optionsWindow();

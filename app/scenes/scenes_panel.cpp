@@ -22,6 +22,7 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
@@ -184,6 +185,8 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
     connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
     connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
+    connect(alternatePictureCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kName, "onAlternatePictureToggled", [this] { onAlternatePictureToggled(); }));
     connect(volumeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onVolumeChanged", [this] { onVolumeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
@@ -263,9 +266,14 @@ void ScenesPanel::loadChosenScene() {
 void ScenesPanel::onTriggerWordsToggled() { zv::programState().triggerWordsOn = triggerWordsCheck->isChecked(); }
 
 void ScenesPanel::onSceneSoundsToggled() {
-    // Unticked, scene sounds stop being started; the named sound channels are not touched.
-    zv::programState().sceneSoundsOn = sceneSoundsCheck->isChecked();
+    // Unticked, scene sounds stop being started and the first sound's endless loop stops (it starts
+    // again once the switch is ticked); sounds on the named channels play to their end.
+    const bool on = sceneSoundsCheck->isChecked();
+    zv::programState().sceneSoundsOn = on;
+    if (!on) zv::programSceneSoundPlayer().soundsSwitchedOff();
 }
+
+void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alternatePictureCheck->isChecked()); }
 
 void ScenesPanel::onSkinChosen() {
     auto& v = zv::programState();

@@ -47,6 +47,7 @@ public:
     void loadChosenScene();
     void onTriggerWordsToggled();
     void onSceneSoundsToggled();
+    void onAlternatePictureToggled();
     void onSkinChosen();
     void onMinimizeClicked();
     void onCloseClicked();

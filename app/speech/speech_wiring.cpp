@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/host_services.h"
 #include "platform/qttext.h"
+#include "scenes/scene_animation_wiring.h"
 #include "speech/face_timers.h"
 #include "speech/program_face.h"
 #include "speech/synthesised_speech.h"
@@ -59,25 +60,9 @@ public:
     void requestUserAvatarTalk() override {}
 };
 
-// Until scenes bring a main animation and sounds, nothing holds the talk and nothing pauses.
-class NoSceneAnimation final : public TalkingScene {
-public:
-    TalkPosition talkPosition() override { return TalkPosition::Anywhere; }
-    bool pausesForTalk() override { return true; }
-    int animationFrame() override { return 0; }
-    int animationFrameCount() override { return 0; }
-    bool animationStepping() override { return false; }
-    void setAnimationRunning(bool) override {}
-    void stopAnimationPause() override {}
-    bool userMouthPresent() override { return false; }
-    bool soundPausesForTalk() override { return false; }
-    void pauseSoundForTalk() override {}
-    void resumeSoundAfterTalk() override {}
-};
-
 struct ProgramSpeech {
     ProgramSpeakingScreen screen;
-    NoSceneAnimation scene;
+    TalkingScene& scene = zv::programSceneTalking();
     LipSync lipSync{speechState(), programFacePictures(), programThreeDViews()};
     Speaking speaking{{zv::programState(), chat::chatTurn().conversation(), speechState(), programSpeech(), screen,
                        programFacePictures(), scene, programThreeDViews(),

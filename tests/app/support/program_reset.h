@@ -6,6 +6,7 @@
 #include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
 #include "program/program_state.h"
+#include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "speech/speech_state.h"
 
@@ -18,6 +19,7 @@ inline void resetProgramForTests() {
     zv::currentScene() = {};
     zv::magicBalls() = {};
     zv::speech::resetSpeechStateForTests();
+    zv::resetSceneAnimationForTests();
 }
 
 }  // namespace zvtest

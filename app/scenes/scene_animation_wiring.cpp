@@ -1,0 +1,229 @@
+#include "scenes/scene_animation_wiring.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+
+#include "main_window/main_window.h"
+#include "platform/guard.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "scenes/animation_sets.h"
+#include "scenes/frame_sets.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scene_sections.h"
+#include "scenes/scene_sounds.h"
+#include "scenes/scene_talking.h"
+#include "speech/face_timers.h"
+#include "speech/sound_channels.h"
+#include "zv/paths.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kOwner = "SceneAnimation";
+constexpr int kHeartbeatMs = 100;
+
+struct TimerSetup {
+    SceneTimer timer;
+    const char* handlerName;
+    int intervalMs;  // until a scene sets one; 0 never ticks
+};
+
+constexpr TimerSetup kSetups[] = {
+    {SceneTimer::TriggerPlayer, "onTriggerPlayerTick", 0}, {SceneTimer::MiscPlayer, "onMiscPlayerTick", 1000},
+    {SceneTimer::MiscPause, "onMiscPauseTick", 1000},      {SceneTimer::MainPlayer, "onMainPlayerTick", 0},
+    {SceneTimer::MainPause, "onMainPauseTick", 1000},      {SceneTimer::SoundRepeat, "onSoundRepeatTick", 1000},
+};
+constexpr std::size_t kTimerCount = std::size(kSetups);
+
+std::size_t indexOf(SceneTimer timer) { return static_cast<std::size_t>(timer); }
+
+class SceneTimerSet final : public SceneTimers {
+public:
+    SceneTimerSet() {
+        for (const TimerSetup& setup : kSetups)
+            timers_[indexOf(setup.timer)] =
+                std::make_unique<Timer>(nullptr, kOwner, setup.handlerName, setup.intervalMs, false);
+    }
+    bool enabled(SceneTimer t) override { return timers_[indexOf(t)]->enabled(); }
+    void setEnabled(SceneTimer t, bool on) override { timers_[indexOf(t)]->setEnabled(on); }
+    int interval(SceneTimer t) override { return timers_[indexOf(t)]->interval(); }
+    void setInterval(SceneTimer t, int ms) override { timers_[indexOf(t)]->setInterval(ms); }
+    Timer& timer(SceneTimer t) { return *timers_[indexOf(t)]; }
+
+    // Every timer off, at its interval from before any scene.
+    void resetAll() {
+        for (const TimerSetup& setup : kSetups) {
+            Timer& t = timer(setup.timer);
+            t.setEnabled(false);
+            t.setInterval(setup.intervalMs);
+        }
+    }
+
+private:
+    std::array<std::unique_ptr<Timer>, kTimerCount> timers_;
+};
+
+// The first sound's endless loop, on a mixer channel of its own that no named channel takes.
+class MixerLoop final : public BackgroundLoop {
+public:
+    void start(const std::string& path) override {
+        stop();
+        if (sound::ClipPtr clip = sound::loadWaveFile(path)) channel_ = sound::play(clip, -1, -1);
+    }
+    void stop() override {
+        if (channel_ >= 0) sound::halt(channel_);
+        channel_ = -1;
+    }
+
+private:
+    int channel_ = -1;
+};
+
+// The balls do not spiral yet: their motion belongs to the balls, which have no spirals so far.
+class NoBallSpirals final : public BallSpirals {
+public:
+    bool randomSpiralsOn() override { return false; }
+    int ballCount() override { return 0; }
+    bool swarming() override { return false; }
+    bool spiralling(int) override { return false; }
+    QPointF ballPlace(int) override { return {}; }
+    void startSpiral(int) override {}
+};
+
+double randomUnit() { return QRandomGenerator::global()->generateDouble(); }
+
+long long steadyMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+bool sceneUserMouthPresent() { return currentScene().userMouthPresent; }
+
+int16_t whole16(int pixels) { return static_cast<int16_t>(std::clamp(pixels, -32768, 32767)); }
+
+// The loader's scaled background or alternate picture, when the scene gave one.
+void showScenePicture(const QImage& picture) {
+    if (!picture.isNull()) programSceneBoxes().setPicture(SceneBox::Scene, picture);
+}
+
+struct ProgramSceneAnimation {
+    SceneAnimationState state;
+    SceneAnimationLists lists;
+    SceneTimerSet timers;
+    MixerLoop loop;
+    NoBallSpirals balls;
+    TriggerPicture trigger{state.trigger, lists.trigger, programSceneBoxes(), timers};
+    MiscAnimation misc{state.misc, lists, programSceneBoxes(), timers};
+    MainAnimation main{state, lists, programSceneBoxes(), timers};
+    SceneSoundPlayer sounds{sceneSounds(), state.sounds, soundChannels(), loop, timers, randomUnit};
+    Heartbeat heartbeat{{state, programSceneBoxes(), timers, speech::faceTimers(), sounds, misc, main, balls,
+                         [] { return programState().sceneSoundsOn; }, randomUnit, steadyMs}};
+    SceneTalking talking{state.main, main, sounds, sceneUserMouthPresent};
+    Timer heartbeatTimer{nullptr, kOwner, "onHeartbeatTick", kHeartbeatMs, false};
+    NewsDrag newsDrag{{programSceneBoxes(), [] {
+                           if (MainWindow* window = formIfLoaded<MainWindow>()) window->chatPanel->raise();
+                       },
+                       saveNewsPlaceToCurrentScene}};
+
+    ProgramSceneAnimation() {
+        timers.timer(SceneTimer::TriggerPlayer).setTickHandler([this] { trigger.onPlayerTick(); });
+        timers.timer(SceneTimer::MiscPlayer).setTickHandler([this] { misc.onPlayerTick(); });
+        timers.timer(SceneTimer::MiscPause).setTickHandler([this] { misc.onPauseTick(); });
+        timers.timer(SceneTimer::MainPlayer).setTickHandler([this] { main.onPlayerTick(); });
+        timers.timer(SceneTimer::MainPause).setTickHandler([this] { main.onPauseTick(); });
+        timers.timer(SceneTimer::SoundRepeat).setTickHandler([this] { sounds.onRepeatTick(programState().sceneSoundsOn); });
+        heartbeatTimer.setTickHandler([this] { heartbeat.onTick(); });
+    }
+
+    static void saveNewsPlaceToCurrentScene(int left, int top) {
+        const std::string& name = programState().currentSceneName;
+        const std::string path = isSafeFileName(name) ? dataPath("Scenes\\" + name + ".scn") : std::string();
+        CurrentScene& scene = currentScene();
+        if (!saveNewsPlace(path, left, top, scene.text)) ZV_RAISE(kErrFileNotFound, "File not found: " + name);
+        scene.newsX = whole16(left);
+        scene.newsY = whole16(top);
+    }
+
+    AnimationSetTargets targets() { return {state, lists, timers, misc, main}; }
+};
+
+ProgramSceneAnimation& program() {
+    // Never destroyed: its timers must not outlive the application object at exit.
+    static ProgramSceneAnimation* animation = new ProgramSceneAnimation;
+    return *animation;
+}
+
+}  // namespace
+
+SceneAnimationState& sceneAnimationState() { return program().state; }
+SceneAnimationLists& sceneAnimationLists() { return program().lists; }
+SceneTimers& sceneTimers() { return program().timers; }
+TriggerPicture& programTriggerPicture() { return program().trigger; }
+MiscAnimation& programMiscAnimation() { return program().misc; }
+MainAnimation& programMainAnimation() { return program().main; }
+SceneSoundPlayer& programSceneSoundPlayer() { return program().sounds; }
+Heartbeat& programHeartbeat() { return program().heartbeat; }
+speech::TalkingScene& programSceneTalking() { return program().talking; }
+
+void attachSceneAnimation(MainWindow& main) {
+    constexpr const char* kWindow = "MainWindow";
+    NewsDrag& drag = program().newsDrag;
+    main.newsPicture->onPressed =
+        guardedSlot(kWindow, "onNewsPicturePressed", [&drag](const PointerEvent& e) { drag.onPressed(e); });
+    main.newsPicture->onMoved =
+        guardedSlot(kWindow, "onNewsPictureDragged", [&drag](const PointerEvent& e) { drag.onMoved(e); });
+    main.newsPicture->onReleased =
+        guardedSlot(kWindow, "onNewsPictureReleased", [&drag](const PointerEvent& e) { drag.onReleased(e); });
+    program().heartbeatTimer.setEnabled(true);
+}
+
+void alternatePictureSwitched(bool on) {
+    TriggerPicture& trigger = program().trigger;
+    if (!trigger.present()) return showScenePicture(on ? currentScene().alternate : currentScene().background);
+    if (on) trigger.requestOpen();
+    else trigger.requestClose();
+}
+
+void showAlternateBackground() { showScenePicture(currentScene().alternate); }
+
+void setSensorBoardOn(bool on) { program().state.sensor.on = on; }
+
+void resetSceneAnimationForTests() {
+    ProgramSceneAnimation& p = program();
+    p.timers.resetAll();
+    p.heartbeatTimer.setEnabled(false);
+    p.loop.stop();
+    p.state = {};
+    p.lists = {};
+}
+
+// ---- The scene load's sections of the animations ----
+
+void resetTriggerPictureForNewScene() { program().trigger.resetForSceneLoad(); }
+void loadTriggerPictureSection(const SceneSection& section) {
+    if (loadTriggerSet(section, program().targets())) section.scene.altPictureAvailable = true;
+}
+int triggerFrameCount() { return program().state.trigger.frameCount; }
+
+void resetMiscAnimationsForNewScene() { program().misc.resetForSceneLoad(); }
+void loadMiscAnimationSections(const SceneSection& section) { loadMiscSets(section, program().targets()); }
+
+void resetMainAnimationForNewScene() { program().main.resetForSceneLoad(); }
+void loadMainAnimationSection(const SceneSection& section) { loadMainSet(section, program().targets()); }
+
+void stopBackgroundLoop() { program().sounds.stopBackgroundLoop(); }
+void resetSoundPlayForNewScene() { program().sounds.resetForSceneLoad(); }
+
+}  // namespace zv

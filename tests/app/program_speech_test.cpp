@@ -93,9 +93,16 @@ TEST(ProgramSpeech, TheReplyToATypedLineIsHeardForAsLongAsItsSpeech) {
     ASSERT_TRUE(home.isValid());
     const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
     fs::create_directories(root / "Data");
-    // The first start installs the bundled data around this file and keeps it.
+    // The first start installs the bundled data around these files and keeps them.
     ASSERT_TRUE(zv::writeFileAtomic((root / "Data" / "ISayYouSay.dat").string(),
                                     std::string(kRulePhrase) + "#" + kReply + "\r\n"));
+    // The bundled settings with the scene's sounds off: only speech (and the greeting's chime) is heard.
+    std::string bundledSettings;
+    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", bundledSettings));
+    const std::size_t soundOn = bundledSettings.find("SoundOn=True\r\n");
+    ASSERT_NE(soundOn, std::string::npos);
+    bundledSettings.replace(soundOn, std::string("SoundOn=True").size(), "SoundOn=False");
+    ASSERT_TRUE(zv::writeFileAtomic((root / "Data" / "Settings.dat").string(), bundledSettings));
     const fs::path recording = fs::path(home.path().toStdString()) / "output.raw";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -95,7 +95,7 @@ void paintFireflies(QPainter& p) {
 
 }  // namespace
 
-Placement eveningCharacter() { return {QPointF(330, 296), 1.25}; }
+Placement eveningCharacter() { return {QPointF(330, 222), 1.2}; }
 
 QImage paintEvening(const CharacterPose& pose) {
     QImage picture(kEveningSize, QImage::Format_RGB32);

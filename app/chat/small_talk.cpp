@@ -172,6 +172,8 @@ void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
     else return;
     const std::string x = wordsBetween("", mark, lowered);
     const std::string y = wordsBetween(mark, ".", lowered);
+    // A side with no word in it ("* relates to *") is no relation, as the engine's table has it.
+    if (!zv::holdsWordCharacter(x) || !zv::holdsWordCharacter(y)) return;
     // Repeated teaching leaves at most one empty line at the end of the text.
     while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
     addRelatedWord(relatedWordsText, x, y);

@@ -25,6 +25,15 @@ bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+bool holdsWordCharacter(std::string_view t) {
+    for (char c : t) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u != 0xD7 && u != 0xF7))
+            return true;
+    }
+    return false;
+}
+
 std::string trimSpaces(std::string_view t) {
     std::size_t b = 0;
     std::size_t e = t.size();

@@ -81,18 +81,21 @@ void addRelation(std::string& table, std::string_view word, std::string_view rel
 
 void learnRelation(std::string_view inMessage) {
     if (isLike(inMessage, "*[?]*")) return;  // questions teach nothing
+    // The marker is found in any letter case, so the words are cut from the lowered line.
     const std::string lowered = lowerCase(inMessage);
     std::string x;
     std::string y;
     if (isLike(lowered, "* relates to *")) {
-        x = textBetween("", "relates to", inMessage);
-        y = textBetween("relates to", ".", inMessage);
+        x = textBetween("", "relates to", lowered);
+        y = textBetween("relates to", ".", lowered);
     } else if (isLike(lowered, "*[a-z]=[a-z]*")) {
-        x = textBetween("", "=", inMessage);
-        y = textBetween("=", ".", inMessage);
+        x = textBetween("", "=", lowered);
+        y = textBetween("=", ".", lowered);
     } else {
         return;
     }
+    // A side with no word in it ("* relates to *") is no relation.
+    if (!holdsWordCharacter(asTableWord(x)) || !holdsWordCharacter(asTableWord(y))) return;
     addBothWays(store().text, x, y);
 }
 

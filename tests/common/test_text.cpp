@@ -241,3 +241,12 @@ TEST(NoCase, ComparesAndFindsIgnoringAsciiCase) {
 }
 
 }  // namespace
+
+TEST(HoldsWordCharacter, LettersDigitsAndAccentedLettersCountMarksDoNot) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},        {"*", false},   {"()", false},        {"' '", false}, {"\xD7", false},
+        {"a", true},        {"Z", true},    {"7", true},          {"*b", true},   {"caf\xE9", true},
+        {"\xC9t\xE9", true}, {"-.-", false}, {"\xF7\xD7", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(zv::holdsWordCharacter(text), expected) << text;
+}

@@ -66,10 +66,19 @@ TEST_F(RelationLearning, ATableWithoutClosingEmptyLineKeepsItsLastRecordExtendab
     EXPECT_EQ(table(), once);
 }
 
-TEST_F(RelationLearning, WordsThatReduceToNothingStillMakeARecord) {
-    table() = "";
-    zv::learnRelation("() relates to dogs.");
-    EXPECT_EQ(table(), "%{|dogs|\r\n%dogs{||\r\n\r\n");
+TEST_F(RelationLearning, TheMarkerInAnyCaseTeachesAndASideWithoutAWordTeachesNothing) {
+    const LearnCase cases[] = {
+        {"", "Love Relates To heart.", "%love{|heart|\r\n%heart{|love|\r\n\r\n"},
+        {"", "SUN RELATES TO Moon", "%sun{|moon|\r\n%moon{|sun|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "* relates to *", "%cat{|pet|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "() relates to dogs.", "%cat{|pet|\r\n\r\n"},
+        {"", "Ice cream Relates To 'Dessert'.", "%'ice cream'{|dessert|\r\n%dessert{|'ice cream'|\r\n\r\n"},
+    };
+    for (const LearnCase& c : cases) {
+        table() = c.before;
+        zv::learnRelation(c.line);
+        EXPECT_EQ(table(), c.after) << c.line;
+    }
 }
 
 TEST_F(RelationLearning, PatternCharactersInWordsDoNotBreakLearning) {
@@ -77,8 +86,8 @@ TEST_F(RelationLearning, PatternCharactersInWordsDoNotBreakLearning) {
     table() = "";
     zv::learnRelation("a relates to [b.");
     EXPECT_EQ(table(), "%a{|[b|\r\n%[b{|a|\r\n\r\n");
-    zv::learnRelation("* relates to *.");
-    EXPECT_NE(table().find("%*{|*|"), std::string::npos);
+    zv::learnRelation("[a relates to *b.");
+    EXPECT_NE(table().find("%[a{|*b|"), std::string::npos);
 }
 
 TEST(ParsedRelations, EachLineAddsBothDirectionsToTheGivenText) {

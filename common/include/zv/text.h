@@ -36,6 +36,8 @@ std::string upperCase(std::string_view t);
 char lowerChar(char c);
 char upperChar(char c);
 bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR
+// The text holds a letter (A-Z, a-z, or a Windows-1252 letter from 0xC0) or a digit.
+bool holdsWordCharacter(std::string_view t);
 std::string trimSpaces(std::string_view t);
 // Only the blank (code 32) is trimmed at both ends: a tab or a line break at an end stays.
 std::string trimBlanks(std::string_view t);

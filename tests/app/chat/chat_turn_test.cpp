@@ -423,6 +423,7 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         {"a=b=c.", "%a{|b=c|\r\n%b=c{|a|\r\n\r\n"},
         {"Love Relates To heart.", "%love{|heart|\r\n%heart{|love|\r\n\r\n"},
         {"x relates to y=z", "%x{|y=z|\r\n%y=z{|x|\r\n\r\n"},
+        {"* relates to *", ""},
     };
     for (const Case& c : cases) {
         TurnRig fresh;

@@ -110,11 +110,11 @@ void ChatTurn::runTurn(const std::string& line) {
         step("askEngine", [&] { askEngine(line); });
         step("updateTriggerPicture", [&] { updateTriggerPicture(); });
         step("runTurn", [&] { screen_.showWordImage(talk_.currentReply); });
-        step("logReply", [&] { logReply(); });
         step("recordReplaceLines", [&] { recordReplaceLines(); });
     }
     talk_.replyReady = true;
-    step("finishTurn", [&] { finishTurn(); });
+    // The reply is logged as it was shown, after speaking chose whose line it is.
+    step("finishTurn", [&] { finishTurn(!answered); });
     step("runTurn", [&] { screen_.stepDreamPortal(); });
 }
 
@@ -156,7 +156,7 @@ void ChatTurn::askEngine(const std::string& line) {
     talk_.lastEngineReply = talk_.currentReply;
 }
 
-void ChatTurn::finishTurn() {
+void ChatTurn::finishTurn(bool logTheReply) {
     step("finishTurn", [&] {
         if (screen_.roomViewRunning()) screen_.roomMoment(RoomMoment::TurnEnds);
     });
@@ -165,6 +165,7 @@ void ChatTurn::finishTurn() {
     step("finishTurn", [&] { screen_.showThinking(false); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
     step("speakReply", [&] { speakReply(); });
+    if (logTheReply) step("logReply", [&] { logReply(); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
     step("finishTurn", [&] { screen_.loadSequencerScene(); });
     personality_.memoryText += talk_.currentReply + kCrLf + kCrLf;

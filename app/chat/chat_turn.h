@@ -49,7 +49,7 @@ public:
     // The turn driver.
     void runTurn(const std::string& line);
     void askEngine(const std::string& line);
-    void finishTurn();
+    void finishTurn(bool logTheReply);
     void showLastRelevance();
     void askAboutUnknownWord();
 

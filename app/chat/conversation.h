@@ -17,6 +17,8 @@ struct Conversation {
     std::string lastEngineReply;  // currentReply as the last engine exchange left it
     std::string secondReply;      // reply mode "2": the second exchange's reply
     std::string lastRelevance;    // five characters, as shown
+    std::string shownReply;       // what showing the last reply put in the reply box ("" when nothing)
+    std::string shownSpeaker;     // whose line it was shown as: "Zuva" or "User"
     int replyRounds = 0;          // engine exchanges used for the last engine reply
     bool answeringTypedLine = false;
     bool awaitingAnswer = false;  // the character has asked and waits

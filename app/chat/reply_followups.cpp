@@ -66,9 +66,10 @@ void ChatTurn::updateTriggerPicture() {
 }
 
 void ChatTurn::logReply() {
-    const bool usersLine = talk_.currentSpeaker == "User" && program_.selfTalkOn;
+    if (talk_.shownReply.empty()) return;  // nothing was shown, so nothing was said
+    const bool usersLine = talk_.shownSpeaker == "User";
     const std::string& speaker = usersLine ? program_.userName : program_.characterName;
-    appendReplyEntry(state_.chatLog, chatLogEntry(speaker, talk_.currentReply));
+    appendReplyEntry(state_.chatLog, chatLogEntry(speaker, talk_.shownReply));
     screen_.chatLogChanged();
 }
 

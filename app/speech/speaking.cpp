@@ -48,6 +48,12 @@ void showWithoutSpeech(std::string& reply, const std::string& speaker, const std
 
 // ---- The reply ----
 
+void Speaking::show(const std::string& text) {
+    p_.talk.shownReply = text;
+    p_.talk.shownSpeaker = p_.talk.currentSpeaker;
+    p_.screen.showText(text);
+}
+
 Speaking::Road Speaking::roadFor(const std::string& speaker) const {
     const Speaker who = speakerOf(speaker);
     const int characterInterface = p_.program.characterVoice.speechInterface;
@@ -63,11 +69,12 @@ void Speaking::speakReply() {
     std::string& reply = p_.talk.currentReply;
     std::string& speaker = p_.talk.currentSpeaker;
     zv::quietly([&] { p_.screen.setRoomReplyText(reply); });
+    p_.talk.shownReply.clear();
     p_.state.speakingNow = true;
     chooseSpeaker(speaker, p_.program.selfTalkOn, p_.program.talkativeOn);
 
     if (p_.program.textOnly) {
-        showWithoutSpeech(reply, speaker, p_.persons.swapPersons, [this](const std::string& text) { p_.screen.showText(text); });
+        showWithoutSpeech(reply, speaker, p_.persons.swapPersons, [this](const std::string& text) { show(text); });
         // Nothing is spoken, so nothing is being spoken any more.
         p_.state.speakingNow = false;
         return;
@@ -96,7 +103,7 @@ bool Speaking::speakCharacterWithVisemes(std::string& reply) {
     // A reply that starts while another speech is waited for leaves the format to that speech.
     if (!p_.state.voiceBusy) p_.engine.setOutputFormat(OutputFormat::Narrow);
     if (p_.scene.pausesForTalk()) holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
-    p_.screen.showText(reply);
+    show(reply);
     if (p_.scene.soundPausesForTalk()) p_.scene.pauseSoundForTalk();
     p_.engine.speak(reply);
     waitForVoice([this] {
@@ -114,7 +121,7 @@ bool Speaking::speakCharacterWithVisemes(std::string& reply) {
 
 bool Speaking::speakCharacterInMode(std::string& reply) {
     if (p_.scene.pausesForTalk()) holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
-    p_.screen.showText(reply);
+    show(reply);
     p_.engine.resetModes();
     p_.engine.resetModes();
     p_.engine.selectMode(p_.program.characterVoice.modeV4);
@@ -135,7 +142,7 @@ bool Speaking::speakUserWithVisemes(const std::string& reply) {
     const std::string line = p_.persons.engineSwap(zv::replaceAll(reply, "you guess", ""));
     p_.engine.selectVoice(p_.program.userVoice.positionV5);
     p_.engine.setOutputFormat(OutputFormat::Wide);
-    p_.screen.showText(line);
+    show(line);
     p_.engine.speak(line);
 
     // From here a step that fails is passed over and the next one runs.
@@ -166,7 +173,7 @@ bool Speaking::speakUserInMode(std::string& reply) {
         holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
     if (p_.program.startupDone) p_.persons.swapPersons(reply);
     chat::formatAsSentence(reply);
-    p_.screen.showText(reply);
+    show(reply);
     // Before the greeting is through the user's mode is not chosen yet.
     p_.engine.selectMode(p_.program.startupDone ? p_.program.userVoice.modeV4 : p_.program.characterVoice.modeV4);
     p_.engine.speakInMode(reply);

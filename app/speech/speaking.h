@@ -85,6 +85,8 @@ public:
     static constexpr int kWaitPassMs = 10;
 
 private:
+    // Shows the text in the reply box and notes it, with the speaker, for the chat log.
+    void show(const std::string& text);
     enum class Road { CharacterVisemes, CharacterModes, UserVisemes, UserModes, None };
     Road roadFor(const std::string& speaker) const;
     // Each road answers false when it returned early and the end steps must not run.

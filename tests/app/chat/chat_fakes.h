@@ -147,10 +147,15 @@ public:
     // Replies are shown as the program shows them without speech.
     void speakReply() override {
         zv::chat::Conversation& talk = turn->conversation();
+        talk.shownReply.clear();
         zv::speech::chooseSpeaker(talk.currentSpeaker, program->selfTalkOn, program->talkativeOn);
         zv::speech::showWithoutSpeech(
             talk.currentReply, talk.currentSpeaker, [this](std::string& text) { turn->switchReplyPersons(text); },
-            [this](const std::string& text) { showReply(text); });
+            [this, &talk](const std::string& text) {
+                talk.shownReply = text;
+                talk.shownSpeaker = talk.currentSpeaker;
+                showReply(text);
+            });
         unlockInputBoxes();
     }
     void countSequencerTurn() override {

@@ -668,12 +668,20 @@ TEST_F(ChatTurnTest, IdeasAndTheManualSwitchInTheTriggerCheck) {
 
 // ---- The chat log ----
 
-TEST_F(ChatTurnTest, TheChatLogNamesTheUserWhenTheReplyIsTheUsersLine) {
+TEST_F(ChatTurnTest, TheChatLogNamesWhoeverSpokeTheReplyWithTheTextShown) {
     program.selfTalkOn = true;
     program.talkativeOn = true;
+    // After the typed line the user's voice has the floor; self-talk hands the reply to the character.
     engine.replies = {"Hi there."};
     rig.type("the sky");
-    EXPECT_EQ(turn.state().chatLog, "Ann: the sky.\r\nAnn: Hi there.\r\n");
+    EXPECT_EQ(turn.state().chatLog, "Ann: the sky.\r\nZuva: Hi there.\r\n");
+    // With the character's voice before it, the reply is the user's line, person-swapped as shown.
+    talk.currentSpeaker = "Zuva";
+    program.talkativeOn = false;
+    engine.replies = {"I love you"};
+    rig.type("more");
+    EXPECT_EQ(rig.lastShown(), "You love me.");
+    EXPECT_TRUE(turn.state().chatLog.ends_with("Ann: more.\r\nAnn: You love me.\r\n")) << turn.state().chatLog;
 }
 
 TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {

@@ -35,6 +35,7 @@ std::string boxToLog(const QString& text) {
 ChatLogWindow& chatLogWindow() { return zv::form<ChatLogWindow>(); }
 
 ChatLogWindow::ChatLogWindow() : zv::Form(kName) {
+    openCentred();
     using zv::twips;
     setWindowTitle("Chat Log");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |

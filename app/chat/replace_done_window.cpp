@@ -13,6 +13,7 @@ constexpr const char* kName = "ReplaceDoneWindow";
 ReplaceDoneWindow& replaceDoneWindow() { return zv::form<ReplaceDoneWindow>(); }
 
 ReplaceDoneWindow::ReplaceDoneWindow() : zv::Form(kName) {
+    openCentred();
     setWindowTitle("DONE!");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(155, 71);

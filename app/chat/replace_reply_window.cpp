@@ -17,6 +17,7 @@ constexpr const char* kName = "ReplaceReplyWindow";
 ReplaceReplyWindow& replaceReplyWindow() { return zv::form<ReplaceReplyWindow>(); }
 
 ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
+    openCentred();
     using zv::raisedButton;
     using zv::twips;
     setWindowTitle("Message Replace");
@@ -82,7 +83,10 @@ int ReplaceReplyWindow::tickedLine() const {
 
 void ReplaceReplyWindow::refresh() {
     const auto& lines = zv::chat::chatTurn().state().replaceLines;
-    for (int i = 0; i < 3; ++i) replyBoxes[i]->setText(zv::toQt(lines[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 3; ++i) {
+        replyBoxes[i]->setText(zv::toQt(lines[static_cast<std::size_t>(i)]));
+        replyBoxes[i]->setCursorPosition(0);  // a long reply shows its start
+    }
 }
 
 void ReplaceReplyWindow::open() {
@@ -96,6 +100,7 @@ void ReplaceReplyWindow::onReplyToggled(int line) {
     for (int i = 0; i < 3; ++i)
         if (i != line) replyChecks[i]->setChecked(false);
     replacementBox->setText(replyBoxes[line]->text());
+    replacementBox->setCursorPosition(0);
 }
 
 void ReplaceReplyWindow::onDeleteClicked(int line) { zv::chat::chatTurn().deleteReply(line); }
@@ -113,6 +118,7 @@ void ReplaceReplyWindow::onCopyClicked() {
         return;
     }
     replacementBox->setText(replyBoxes[line]->text());
+    replacementBox->setCursorPosition(0);
 }
 
 void ReplaceReplyWindow::onUnload(int16_t& cancel) {

@@ -21,6 +21,7 @@ constexpr const char* kName = "ReplyRulesWindow";
 ReplyRulesWindow& replyRulesWindow() { return zv::form<ReplyRulesWindow>(); }
 
 ReplyRulesWindow::ReplyRulesWindow() : zv::Form(kName) {
+    openCentred();
     using zv::raisedButton;
     setWindowTitle("I Say You Say");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |

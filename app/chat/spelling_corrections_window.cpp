@@ -20,6 +20,7 @@ constexpr const char* kName = "SpellingCorrectionsWindow";
 SpellingCorrectionsWindow& spellingCorrectionsWindow() { return zv::form<SpellingCorrectionsWindow>(); }
 
 SpellingCorrectionsWindow::SpellingCorrectionsWindow() : zv::Form(kName) {
+    openCentred();
     using zv::raisedButton;
     setWindowTitle("Spellcheker");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |

@@ -105,6 +105,8 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle("QUELLISA");
+    // Shown once the start-up load has sized it.
+    openCentred();
     scenePicture = new QLabel(this);
     // A scene's background fills the picture's width from its top left, where its boxes are placed.
     scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -207,20 +209,6 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
     QPoint p = event->position().toPoint();
     zv::PointerEvent e{zv::buttonBits(event->button()), p.x(), p.y()};
     zv::guarded(kName, "onBackgroundPressed", [&] { onBackgroundPressed(e); });
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    zv::Form::showEvent(event);
-    if (shownBefore_) return;
-    shownBefore_ = true;
-    // The start-up load has given the window its size by now; it opens in the screen's middle.
-    zv::quietly([this] {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    });
 }
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {

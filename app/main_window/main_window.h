@@ -82,10 +82,8 @@ public:
 protected:
     void onLoad() override;
     void mousePressEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool shownBefore_ = false;  // the first showing centres the window on the screen
     bool fullscreenOn_ = false;
     int exitScriptTicks_ = 0;  // ticks of the exit script so far
     static constexpr int kSceneBoxCount = 8;

@@ -40,6 +40,10 @@ public:
     void runLoad();
 
 protected:
+    // The window opens in the middle of the screen the first time it is shown.
+    void openCentred() { opensCentred_ = true; }
+    void showEvent(QShowEvent* event) override;
+
     virtual void onLoad() {}
     // cancel is preset to 0; set it to nonzero to keep the window loaded.
     virtual void onUnload(int16_t& cancel) { (void)cancel; }
@@ -52,6 +56,8 @@ private:
     std::string reportName_;
     bool loaded_ = false;
     bool unloading_ = false;
+    bool opensCentred_ = false;
+    bool shownBefore_ = false;
     std::function<void()> forget_;
 };
 

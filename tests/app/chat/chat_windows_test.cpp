@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
@@ -556,3 +558,22 @@ TEST_F(ChatWindows, TheChatLogOpensAtItsNewestEntry) {
 }
 
 }  // namespace
+
+TEST_F(ChatWindows, TheToolWindowsOpenInTheMiddleOfTheScreenAndLongRepliesShowTheirStart) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QPoint middle = screen->availableGeometry().center();
+    const std::vector<zv::Form*> windows = {&chatLogWindow(), &replaceReplyWindow(), &replaceDoneWindow(),
+                                            &replyRulesWindow(), &spellingCorrectionsWindow()};
+    for (zv::Form* window : windows) {
+        window->show();
+        QCoreApplication::processEvents();
+        const QPoint centre = window->frameGeometry().center();
+        EXPECT_LE((centre - middle).manhattanLength(), 2) << window->reportName();
+    }
+
+    auto& lines = zv::chat::chatTurn().state().replaceLines;
+    lines[0] = std::string(300, 'x') + " the end";
+    replaceReplyWindow().refresh();
+    EXPECT_EQ(replaceReplyWindow().replyBoxes[0]->cursorPosition(), 0);
+}

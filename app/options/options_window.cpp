@@ -86,6 +86,7 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setEditText(text);
+        combo->lineEdit()->setCursorPosition(0);  // a box narrower than its text shows its start
     }
 
     talkativeCheck = new QCheckBox(this);
@@ -214,6 +215,8 @@ void OptionsWindow::onLoad() {
         // Adding entries must not replace the box's own text.
         characterVoiceChooser->setEditText("Set Zuva's Voice Here");
         userVoiceChooser->setEditText("Set Your Voice Here");
+        characterVoiceChooser->lineEdit()->setCursorPosition(0);
+        userVoiceChooser->lineEdit()->setCursorPosition(0);
     });
     quietly([this] {
         if (characterVoiceChooser->count() == 0 || userVoiceChooser->count() == 0)

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -73,6 +74,21 @@ void Form::showEvent(QShowEvent* event) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+void Form::setDefaultAction(std::string handlerName, std::function<void()> action) {
+    defaultActionName_ = std::move(handlerName);
+    defaultAction_ = std::move(action);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool presses = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!presses || !defaultAction_ || event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    guarded(reportName_, defaultActionName_, defaultAction_);
 }
 
 void Form::closeEvent(QCloseEvent* event) {

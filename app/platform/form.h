@@ -43,6 +43,9 @@ protected:
     // The window opens in the middle of the screen the first time it is shown.
     void openCentred() { opensCentred_ = true; }
     void showEvent(QShowEvent* event) override;
+    // Enter and Space run `action` (reported as `handlerName`), as they press a window's default button.
+    void setDefaultAction(std::string handlerName, std::function<void()> action);
+    void keyPressEvent(QKeyEvent* event) override;
 
     virtual void onLoad() {}
     // cancel is preset to 0; set it to nonzero to keep the window loaded.
@@ -57,6 +60,8 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     bool opensCentred_ = false;
+    std::string defaultActionName_;
+    std::function<void()> defaultAction_;
     bool shownBefore_ = false;
     std::function<void()> forget_;
 };

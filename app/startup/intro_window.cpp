@@ -88,6 +88,7 @@ IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWi
     connect(dontShowAgainCheck, &QCheckBox::toggled, this,
             zv::guardedSlot(kName, "onDontShowAgainToggled", [this] { onDontShowAgainToggled(); }));
     continuePicture->onClicked = zv::guardedSlot(kName, "onContinueClicked", [this] { onContinueClicked(); });
+    setDefaultAction("onContinueClicked", [this] { onContinueClicked(); });
 }
 
 void IntroWindow::paintEvent(QPaintEvent*) {

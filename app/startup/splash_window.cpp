@@ -69,6 +69,7 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
 
     startPicture->onMoved = zv::guardedSlot(kName, "onStartHovered", [this] { onStartHovered(); });
     startPicture->onClicked = zv::guardedSlot(kName, "onStartClicked", [this] { onStartClicked(); });
+    setDefaultAction("onStartClicked", [this] { onStartClicked(); });
     quitPicture->onClicked = zv::guardedSlot(kName, "onQuitClicked", [this] { onQuitClicked(); });
 }
 

@@ -1,5 +1,6 @@
 // The Options window: each control's handler writes its program value and tells the engine only
 // where and when it should; loading shows the program's values; closing only hides it.
+#include <QLineEdit>
 #include <QTest>
 
 #include "chat/chat_window.h"
@@ -142,6 +143,10 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
     // Through the window: the modes come first, then the voices; only the character's choice
     // keeps a default copy.
     OptionsWindow& w = loaded(true);
+    // The boxes are narrower than their prompts, which show from their start.
+    EXPECT_EQ(w.characterVoiceChooser->currentText().toStdString(), "Set Zuva's Voice Here");
+    EXPECT_EQ(w.characterVoiceChooser->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(w.userVoiceChooser->lineEdit()->cursorPosition(), 0);
     const int modes = zv::speech::programSpeech().modeCount();
     ASSERT_GT(modes, 1) << "no speech voice installed";
     ASSERT_EQ(w.characterVoiceChooser->count(), modes + int(zv::speech::programSpeech().voiceNames().size()));

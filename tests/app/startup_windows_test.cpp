@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTest>
 #include <QImage>
 #include <QScreen>
 #include <QStandardPaths>
@@ -286,10 +287,21 @@ TEST_F(StartupAndShutdownTest, IntroComesFirstWhenSwitchedOn) {
     EXPECT_EQ(introWindow().introTextBox->toPlainText().toStdString(), "Welcome!");
     introWindow().dontShowAgainCheck->setChecked(true);
     EXPECT_FALSE(zv::programState().introOn);
-    introWindow().onContinueClicked();
+    // A key other than Enter or Space presses nothing; Space presses Continue.
+    QTest::keyClick(&introWindow(), Qt::Key_A);
+    EXPECT_FALSE(engine.called("LoadZuvaSettings"));
+    QTest::keyClick(&introWindow(), Qt::Key_Space);
     EXPECT_TRUE(engine.called("LoadZuvaSettings"));
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_FALSE(introWindow().isVisible());
+}
+
+TEST_F(StartupAndShutdownTest, EnterOnTheSplashPressesStart) {
+    prepare(kSettings);
+    splashWindow();
+    QTest::keyClick(&splashWindow(), Qt::Key_Return);
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_FALSE(splashWindow().isVisible());
 }
 
 TEST_F(StartupAndShutdownTest, CloseSaysGoodbyeThenSavesEverythingAndEnds) {

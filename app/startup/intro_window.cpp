@@ -1,5 +1,7 @@
 #include "startup/intro_window.h"
 
+#include <QCloseEvent>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,7 @@
 #include "main_window/main_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
+#include "platform/program.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
@@ -120,4 +123,9 @@ void IntroWindow::onContinueClicked() {
     zv::loadAtStartup();
     mainWindow().show();
     hide();
+}
+
+void IntroWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    zv::guarded(kName, "closeEvent", [] { zv::endProgram(0); });
 }

@@ -1,5 +1,7 @@
 #include "startup/splash_window.h"
 
+#include <QCloseEvent>
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,3 +139,8 @@ void SplashWindow::onStartClicked() {
 }
 
 void SplashWindow::onQuitClicked() { zv::endProgram(0); }
+
+void SplashWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    zv::guarded(kName, "closeEvent", [] { zv::endProgram(0); });
+}

@@ -31,6 +31,8 @@ public:
 
 protected:
     void onLoad() override;
+    // Closed before the program has started: nothing is loaded yet, so the program ends.
+    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 

@@ -37,6 +37,16 @@ TEST_F(ChatWindowInput, AFailingSendStatementIsReportedOnlyFromTheChatWindowAndT
     }
 }
 
+TEST_F(ChatWindowInput, WithTheOptionsWindowOpenEveryKeyAsksToCloseItAndNothingIsSent) {
+    rig.screen.options = true;
+    rig.screen.boxes[InputBox::Chat] = "a line\n";
+    for (int key : {int('A'), zv::chat::kEnterKey}) rig.turn.onInputKeyReleased(InputBox::Chat, key);
+    EXPECT_EQ(rig.services.messages, std::vector<std::string>(2, zv::chat::kCloseOptionsMessage));
+    EXPECT_FALSE(rig.screen.sendTimers[InputBox::Chat]);
+    EXPECT_TRUE(rig.engine().delivered.empty());
+    EXPECT_EQ(rig.screen.boxes[InputBox::Chat], "a line\n");
+}
+
 TEST_F(ChatWindowInput, TypingHoldsTheIdleClockWithoutInterruptingAndClearingLeavesIt) {
     zv::chat::Conversation& talk = rig.talk;
     talk.idleSeconds = 9;

@@ -23,16 +23,17 @@ struct InputBoxTraits {
     bool checksOptionsWindow;  // a key with the Options window open only shows a message
     bool correctsSpelling;     // the send step corrects the line and records it as the last input
     bool changeMeansTyping;    // a change of the box marks the user as typing
+    const char* sendReportOwner;  // the send step reports a failing statement under this window; null: passed over
 };
 
 InputBoxTraits traitsOf(InputBox box) {
     switch (box) {
-        case InputBox::Main: return {true, true, true};
-        case InputBox::Chat: return {true, true, false};
-        case InputBox::Fullscreen: return {true, false, true};
-        case InputBox::Room3D: return {false, false, false};
+        case InputBox::Main: return {true, true, true, nullptr};
+        case InputBox::Chat: return {true, true, false, "ChatWindow"};
+        case InputBox::Fullscreen: return {true, false, true, nullptr};
+        case InputBox::Room3D: return {false, false, false, nullptr};
     }
-    return {true, true, true};
+    return {true, true, true, nullptr};
 }
 
 // Engine flags answer 1 for yes; any other byte is no.
@@ -236,39 +237,44 @@ std::string cleanEndOfLine(std::string line) {
 }
 
 void ChatTurn::sendStep(InputBox box) {
-    // Each statement stands alone: one that fails is passed over without a report.
+    // Each statement stands alone: one that fails is passed over, or reported where the window
+    // asks for it (Retry runs the statement again, Ignore goes on with the next).
     const InputBoxTraits traits = traitsOf(box);
-    zv::quietly([&] { screen_.waitForBlink(); });
+    const auto statement = [&traits](const std::function<void()>& run) {
+        if (traits.sendReportOwner) zv::guarded(traits.sendReportOwner, "onSendTick", run);
+        else zv::quietly(run);
+    };
+    statement([&] { screen_.waitForBlink(); });
     std::string line;
-    zv::quietly([&] {
+    statement([&] {
         line = withoutChar(withoutChar(screen_.inputText(box), '\n'), '\r');
         if (line.size() <= 1) line = talk_.previousReply;
     });
-    zv::quietly([&] {
+    statement([&] {
         talk_.currentInput = line;
         if (!traits.correctsSpelling) return;
         correctInputSpelling();
         talk_.lastInput = talk_.currentInput;
     });
-    zv::quietly([&] { talk_.currentInput = cleanEndOfLine(talk_.currentInput); });
-    zv::quietly([&] {
+    statement([&] { talk_.currentInput = cleanEndOfLine(talk_.currentInput); });
+    statement([&] {
         if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
     });
-    zv::quietly([&] {
+    statement([&] {
         if (!program_.userVoiceOn && !program_.selfTalkOn) return;
         talk_.currentSpeaker = "Zuva";
         screen_.speakUserLine();
     });
-    zv::quietly([&] {
+    statement([&] {
         state_.chatLog += chatLogEntry(program_.userName, talk_.currentInput);
         screen_.chatLogChanged();
     });
     talk_.currentSpeaker = program_.talkativeOn ? "User" : "Zuva";
     talk_.awaitingAnswer = false;
     talk_.inputFromUser = true;
-    zv::quietly([&] { screen_.clearInput(box); });
-    zv::quietly([&] { runTurn(talk_.currentInput); });
-    zv::quietly([&] { screen_.setResponseTimer(false); });
+    statement([&] { screen_.clearInput(box); });
+    statement([&] { runTurn(talk_.currentInput); });
+    statement([&] { screen_.setResponseTimer(false); });
     talk_.replyWaitSeconds = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/output_gain.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace zv {
 namespace {
@@ -18,7 +19,8 @@ uint16_t outputGainRight() { return gainRight; }
 uint16_t gainForPercent(int percent) {
     if (percent <= 0) return 0;
     if (percent >= 100) return 0xFFFF;
-    return static_cast<uint16_t>(0xFFFF * percent / 100);
+    // Rounded, halves to even, so that the middle of the slider is exactly half of full (32768).
+    return static_cast<uint16_t>(std::nearbyint(percent / 100.0 * 0xFFFF));
 }
 
 }  // namespace zv

@@ -23,7 +23,9 @@
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_animation_wiring.h"
+#include "scenes/scene_list.h"
 #include "scenes/scene_loader.h"
+#include "scenes/scene_properties_window.h"
 #include "skins/skin_file.h"
 #include "skins/window_shape.h"
 #include "zv/cp1252.h"
@@ -34,7 +36,6 @@
 namespace {
 
 constexpr const char* kName = "ScenesPanel";
-constexpr int kErrSubscript = 9;
 constexpr int kErrInvalidPicture = 481;
 constexpr const char* kNoSkins =
     "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
@@ -207,8 +208,7 @@ void ScenesPanel::onLoad() {
     using zv::quietly;
     quietly([this] {
         sceneList->clear();
-        for (const char* folder : {"3DMedia\\Scenes", "Scenes"})
-            for (const std::string& name : zv::listedNames(folder, ".scn")) sceneList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::offeredScenes()) sceneList->addItem(zv::toQt(name));
     });
     quietly([&v] {
         std::string settings = zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"));
@@ -227,16 +227,11 @@ void ScenesPanel::onLoad() {
     quietly([this, &v] { sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
     quietly([this] { volumeSlider->setValue(zv::volumePercentOf(zv::outputGainLeft())); });
     quietly([this] {
-        skinNames.assign(1, std::string());
-        int count = 0;
-        for (const std::string& name : zv::listedNames("Skins", ".skn")) {
-            if (name.find(',') != std::string::npos) continue;
-            skinNames.resize(count + 1);
-            skinNames[count] = name;
-            skinChooser->addItem(zv::toQt(name));
-            ++count;
-        }
-        skinSlider->setMaximum(count > 1 ? count : 2);
+        const std::vector<std::string> skins = zv::offeredSkins(zv::listedNames("Skins", ".skn"));
+        // Without any skin the list keeps one empty entry, which names no skin.
+        skinNames = skins.empty() ? std::vector<std::string>(1) : skins;
+        for (const std::string& name : skins) skinChooser->addItem(zv::toQt(name));
+        skinSlider->setMaximum(zv::skinSliderMaximum(static_cast<int>(skins.size())));
     });
 }
 
@@ -261,6 +256,12 @@ void ScenesPanel::loadChosenScene() {
     const bool trigger = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
     triggerWordsCheck->setEnabled(trigger);
     if (trigger) triggerWordsCheck->setChecked(true);
+    refreshSceneProperties();
+}
+
+// An open properties window follows the scene; one that is not open reads the scene when it opens.
+void ScenesPanel::refreshSceneProperties() {
+    if (auto* properties = zv::formIfLoaded<ScenePropertiesWindow>()) properties->refresh();
 }
 
 void ScenesPanel::onTriggerWordsToggled() { zv::programState().triggerWordsOn = triggerWordsCheck->isChecked(); }
@@ -285,12 +286,11 @@ void ScenesPanel::onSkinChosen() {
 
 void ScenesPanel::onMinimizeClicked() { showMinimized(); }
 void ScenesPanel::onCloseClicked() { hide(); }
-void ScenesPanel::onPropertiesClicked() { windowNotAvailable("Scene Properties"); }
+void ScenesPanel::onPropertiesClicked() { scenePropertiesWindow().show(); }
 
 void ScenesPanel::onSkinSliderReleased() {
-    const int index = skinSlider->value() - 1;
-    if (index < 0 || index >= static_cast<int>(skinNames.size())) ZV_RAISE(kErrSubscript, "Subscript out of range");
-    applySkin(skinNames[index]);
+    // A position past the skins offered (the slider never goes below 2) names no skin: nothing happens.
+    if (auto skin = zv::skinAtSliderPosition(skinNames, skinSlider->value())) applySkin(*skin);
 }
 
 void ScenesPanel::onWindowSizeChanged() {

@@ -45,6 +45,7 @@ public:
     void onSceneChosen();
     // Loads the scene named by currentSceneName and updates the trigger-word switch.
     void loadChosenScene();
+    void refreshSceneProperties();
     void onTriggerWordsToggled();
     void onSceneSoundsToggled();
     void onAlternatePictureToggled();

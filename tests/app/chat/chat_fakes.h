@@ -13,6 +13,7 @@
 #include "../support/recorders.h"
 #include "chat/chat_services.h"
 #include "chat/chat_turn.h"
+#include "platform/guard.h"
 #include "speech/speaking.h"
 
 namespace chattest {
@@ -143,7 +144,11 @@ public:
     void userNameEntered(const std::string& name) override { enteredNames.push_back(name); }
     bool speechBusy() override { return speaking; }
     void playIntroSound() override { ++introSounds; }
-    void speakUserLine() override { events.push_back("speak user line"); }
+    bool userLineFails = false;  // speaking the user's line raises an error
+    void speakUserLine() override {
+        events.push_back("speak user line");
+        if (userLineFails) ZV_RAISE(5, "Invalid procedure call or argument");
+    }
     // Replies are shown as the program shows them without speech.
     void speakReply() override {
         zv::chat::Conversation& talk = turn->conversation();

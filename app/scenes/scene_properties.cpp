@@ -1,0 +1,140 @@
+#include "scenes/scene_properties.h"
+
+#include "platform/guard.h"
+#include "program/data_files.h"
+#include "scenes/scene_file.h"
+#include "scenes/scene_loader.h"
+#include "zv/files.h"
+#include "zv/paths.h"
+
+namespace zv {
+namespace {
+
+constexpr int kErrInvalidCall = 5;
+constexpr int kErrWrite = 75;
+constexpr int kVoiceTableSize = 201;
+
+// A key counts only where an entry starts, so "Voice=" is never taken out of the middle of
+// another entry whose key merely ends in those letters.
+bool startsEntry(std::string_view text, std::size_t at) {
+    if (at == 0) return true;
+    const char before = text[at - 1];
+    return before == ';' || before == '\r' || before == '\n' || before == ' ' || before == '\t';
+}
+
+std::size_t findEntry(std::string_view text, std::string_view what, std::size_t from = 0) {
+    for (std::size_t at = text.find(what, from); at != std::string_view::npos; at = text.find(what, at + 1))
+        if (startsEntry(text, at)) return at;
+    return std::string_view::npos;
+}
+
+// Deletes every copy of `line` that starts an entry.
+void deleteLines(std::string& text, std::string_view line) {
+    for (std::size_t at = findEntry(text, line); at != std::string::npos; at = findEntry(text, line, at))
+        text.erase(at, line.size());
+}
+
+}  // namespace
+
+std::string sceneKeyLine(std::string_view key, std::string_view value) {
+    std::string line(key);
+    line += value;
+    line += ";\r\n";
+    return line;
+}
+
+void putSceneKeyLine(std::string& text, std::string_view key, std::string_view value) {
+    text.insert(0, sceneKeyLine(key, value));
+}
+
+bool removeSceneKeyLine(std::string& text, std::string_view key) {
+    const std::size_t at = findEntry(text, key);
+    if (at == std::string::npos) return false;
+    const std::size_t end = text.find(';', at);
+    if (end == std::string::npos) ZV_RAISE(kErrInvalidCall, "Invalid procedure call or argument");
+    const std::string line = text.substr(at, end - at) + ";\r\n";
+    deleteLines(text, line);
+    return true;
+}
+
+bool setSceneTrigger(std::string& text, std::string_view key, bool on) {
+    const std::string wanted = std::string(key) + (on ? "1" : "0");
+    const std::string other = std::string(key) + (on ? "0" : "1");
+    if (sceneHas(text, wanted)) return false;
+    if (sceneHas(text, other)) deleteLines(text, other + ";\r\n");
+    putSceneKeyLine(text, key, on ? "1" : "0");
+    return true;
+}
+
+std::array<bool, 13> sceneTriggersOf(std::string_view text) {
+    std::array<bool, 13> on{};
+    for (std::size_t i = 0; i < kSceneTriggerKeys.size(); ++i)
+        on[i] = sceneHas(text, std::string(kSceneTriggerKeys[i]) + "1");
+    return on;
+}
+
+void removeSceneVoice(std::string& text) {
+    removeSceneKeyLine(text, "Voice=");
+    removeSceneKeyLine(text, "VoiceVers=");
+}
+
+void associateSceneVoice(std::string& text, VoiceChoice choice) {
+    removeSceneVoice(text);
+    // "VoiceVers=" goes in first so that "Voice=" ends up above it.
+    putSceneKeyLine(text, "VoiceVers=", std::to_string(choice.version));
+    putSceneKeyLine(text, "Voice=", std::to_string(choice.number));
+}
+
+void associateSceneSkin(std::string& text, std::string_view skinName, int hue) {
+    removeSceneKeyLine(text, "SkinAssoc=");
+    removeSceneKeyLine(text, "SkinHue=");
+    putSceneKeyLine(text, "SkinAssoc=", skinName);
+    putSceneKeyLine(text, "SkinHue=", std::to_string(hue));
+}
+
+bool removeSceneSkin(std::string& text) {
+    if (auto value = sceneValue(text, "SkinAssoc=")) {
+        if (value->find(',') != std::string::npos) return false;
+        removeSceneKeyLine(text, "SkinAssoc=");
+    }
+    removeSceneKeyLine(text, "SkinHue=");
+    return true;
+}
+
+void associateScenePersonality(std::string& text, std::string_view personality) {
+    removeSceneKeyLine(text, "Associated=");
+    putSceneKeyLine(text, "Associated=", personality);
+}
+
+bool fitsSceneValue(std::string_view name) {
+    return isSafeFileName(name) && name.find_first_of(";\r\n") == std::string_view::npos;
+}
+
+std::optional<int> sceneVoiceEntry(std::string_view text, int modeCount, int entryCount) {
+    const int number = sceneWhole16Of(text, "Voice=").value_or(0);
+    const int version = sceneWhole16Of(text, "VoiceVers=").value_or(0);
+    int entry = 0;
+    if (version == 4) entry = number - 1;
+    else if (version == 5) entry = modeCount + number;
+    else return std::nullopt;
+    if (entry < 0 || entry >= kVoiceTableSize || entry >= entryCount) return std::nullopt;
+    return entry;
+}
+
+std::string sceneFilePath(std::string_view sceneName) {
+    if (!isSafeFileName(sceneName)) return {};
+    return dataPath("Scenes\\" + std::string(sceneName) + ".scn");
+}
+
+bool editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit) {
+    const std::string path = sceneFilePath(sceneName);
+    std::string text;
+    if (path.empty() || !readWholeFile(path, text)) ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(sceneName));
+    currentScene().text = text;
+    if (!edit(text)) return false;
+    if (!writeFileAtomic(path, text + "\r\n")) ZV_RAISE(kErrWrite, "Path/File access error: " + std::string(sceneName));
+    currentScene().text = text;
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+// The scene properties' rules over a scene file's text: the editor's key lines ("key=value;" CR LF)
+// go in front of everything else, and an old association is removed as the whole line it was
+// written as, so that entries the editor does not own are never touched. Readers take a key's
+// first occurrence, so the line in front is the one that counts even where an older copy stays.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "options/voice_choice.h"
+
+namespace zv {
+
+inline constexpr const char* kNotAssociated = " Not Associated";
+
+// The thirteen trigger switches in the editor's order: love, ego, libido, then ideas 1 to 10.
+inline constexpr std::array<const char*, 13> kSceneTriggerKeys = {
+    "LoveTrig=",  "EgoTrig=",   "LibidoTrig=", "Idea1Trig=", "Idea2Trig=", "Idea3Trig=",  "Idea4Trig=",
+    "Idea5Trig=", "Idea6Trig=", "Idea7Trig=",  "Idea8Trig=", "Idea9Trig=", "Idea10Trig="};
+
+// The line the editor writes for a key.
+std::string sceneKeyLine(std::string_view key, std::string_view value);
+// Puts the key's line in front of the text.
+void putSceneKeyLine(std::string& text, std::string_view key, std::string_view value);
+// Removes the key's line: the key's first occurrence that starts an entry, up to its ";", taken
+// with ";" CR LF, is deleted wherever exactly that line starts an entry. A copy with another value
+// or without ";" CR LF stays. Raises error 5 when the key's value has no closing ";" (nothing is
+// changed). Returns whether the key was there.
+bool removeSceneKeyLine(std::string& text, std::string_view key);
+
+// A trigger switch turned on or off: false when the text already holds the key in that state
+// (nothing to write); else the line of the other state goes and the new one comes first.
+bool setSceneTrigger(std::string& text, std::string_view key, bool on);
+// Which trigger switches the text turns on (the key followed by "1" anywhere).
+std::array<bool, 13> sceneTriggersOf(std::string_view text);
+
+// The voice lines: "Voice=" then "VoiceVers=" in front, the old pair gone.
+void associateSceneVoice(std::string& text, VoiceChoice choice);
+void removeSceneVoice(std::string& text);
+// The skin lines: "SkinHue=" then "SkinAssoc=" in front, the old pair gone (a locked one too).
+void associateSceneSkin(std::string& text, std::string_view skinName, int hue);
+// False, with nothing changed, when the association is locked (its line holds ",").
+bool removeSceneSkin(std::string& text);
+// The personality line: the old one gone, the new one in front.
+void associateScenePersonality(std::string& text, std::string_view personality);
+
+// Whether a name can become a value of the scene file: a plain file name (it must stay inside its
+// folder) that cannot end its entry or start a line of its own.
+bool fitsSceneValue(std::string_view name);
+
+// What the editor shows for the scene's voice: the entry of the voice list (modes first, then
+// voices) that "Voice=" and "VoiceVers=" name; nothing for another version or a place outside
+// the list's first 201 entries (or past its `entryCount` entries).
+std::optional<int> sceneVoiceEntry(std::string_view text, int modeCount, int entryCount);
+
+// The scene file's path; empty when the name is no plain file name.
+std::string sceneFilePath(std::string_view sceneName);
+// One edit of the scene file: read afresh, edited by `edit` (which returns whether to write), then
+// written whole with a CR LF after the text, atomically, and kept as the current scene's text.
+// A file that cannot be read raises error 53 and nothing is written. Returns whether it wrote.
+bool editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit);
+
+}  // namespace zv

@@ -1,0 +1,131 @@
+// The scene properties' rules over a scene file's text and the file they rewrite: the editor's
+// lines go in front, its old lines go as whole lines, and nothing else of the file is touched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/guard.h"
+#include "program/program_state.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scene_properties.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+TEST(SceneKeyLines, TriggerSwitchesWriteTheirStateInFrontOnlyWhenItChanges) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* key;
+        bool on;
+        bool writes;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"already on", "Idea1Trig=1;\r\nBG=a.jpg;\r\n", "Idea1Trig=", true, false, "Idea1Trig=1;\r\nBG=a.jpg;\r\n"},
+        {"every off line goes", "BG=a.jpg;\r\nIdea1Trig=0;\r\nTP=t;\r\nIdea1Trig=0;\r\n", "Idea1Trig=", true, true,
+         "Idea1Trig=1;\r\nBG=a.jpg;\r\nTP=t;\r\n"},
+        {"neither state", "BG=a.jpg;\r\n", "LoveTrig=", false, true, "LoveTrig=0;\r\nBG=a.jpg;\r\n"},
+        {"off in the middle of a line stays", "BG=a.jpg;Idea2Trig=0;TP=t;\r\n", "Idea2Trig=", true, true,
+         "Idea2Trig=1;\r\nBG=a.jpg;Idea2Trig=0;TP=t;\r\n"},
+        {"idea 1 is not idea 10", "Idea10Trig=1;\r\n", "Idea1Trig=", true, true, "Idea1Trig=1;\r\nIdea10Trig=1;\r\n"},
+        {"clearing", "EgoTrig=1;\r\nBG=a.jpg;\r\n", "EgoTrig=", false, true, "EgoTrig=0;\r\nBG=a.jpg;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        EXPECT_EQ(zv::setSceneTrigger(text, c.key, c.on), c.writes);
+        EXPECT_EQ(text, c.after);
+    }
+}
+
+TEST(SceneKeyLines, AnOldAssociationGoesAsTheWholeLineItWasWrittenAs) {
+    // Only copies equal to the first one go; the new line comes first and is the one readers take.
+    std::string text = "Associated=Ann;\r\nBG=a.jpg;\r\nAssociated=Bob;\r\nAssociated=Ann;\r\n";
+    zv::associateScenePersonality(text, "Cal");
+    EXPECT_EQ(text, "Associated=Cal;\r\nBG=a.jpg;\r\nAssociated=Bob;\r\n");
+
+    // A key that merely ends in the editor's key is another entry, and stays whole.
+    text = "UserVoice=3;\r\nVoice=3;\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n";
+    zv::associateSceneVoice(text, zv::VoiceChoice{4, 2});
+    EXPECT_EQ(text, "Voice=2;\r\nVoiceVers=4;\r\nUserVoice=3;\r\nBG=a.jpg;\r\n");
+    zv::removeSceneVoice(text);
+    EXPECT_EQ(text, "UserVoice=3;\r\nBG=a.jpg;\r\n");
+}
+
+TEST(SceneKeyLines, AValueWithoutItsClosingSemicolonIsRefusedAndTheTextKept) {
+    std::string text = "BG=a.jpg;\r\nAssociated=Ann";
+    EXPECT_THROW(zv::associateScenePersonality(text, "Cal"), zv::AppError);
+    EXPECT_EQ(text, "BG=a.jpg;\r\nAssociated=Ann");
+}
+
+TEST(SceneKeyLines, SkinAssociationsAndTheirLock) {
+    std::string locked = "SkinAssoc=Red,Dark;\r\nSkinHue=5;\r\nBG=a.jpg;\r\n";
+    std::string text = locked;
+    EXPECT_FALSE(zv::removeSceneSkin(text));
+    EXPECT_EQ(text, locked);
+    zv::associateSceneSkin(text, "Blue", 40);  // associating replaces a locked one
+    EXPECT_EQ(text, "SkinHue=40;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n");
+    EXPECT_TRUE(zv::removeSceneSkin(text));
+    EXPECT_EQ(text, "BG=a.jpg;\r\n");
+}
+
+TEST(SceneKeyLines, TheVoiceListEntryOfTheScenesVoice) {
+    // Three modes, then three voices: entries 0-2 are modes 1-3, entries 3-5 voices 0-2.
+    struct Case {
+        const char* text;
+        std::optional<int> entry;
+    };
+    const Case cases[] = {
+        {"Voice=3;VoiceVers=4;", 2},   {"Voice=0;VoiceVers=5;", 3}, {"Voice=2;VoiceVers=5;", 5},
+        {"Voice=0;VoiceVers=4;", {}},  {"Voice=3;VoiceVers=5;", {}}, {"Voice=1;VoiceVers=6;", {}},
+        {"VoiceVers=4;", {}},          {"Voice=1;", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zv::sceneVoiceEntry(c.text, 3, 6), c.entry);
+    }
+    // The choice at the border between modes and voices.
+    std::string text;
+    zv::associateSceneVoice(text, zv::voiceChoice(2, 3));
+    EXPECT_EQ(text, "Voice=3;\r\nVoiceVers=4;\r\n");
+    text.clear();
+    zv::associateSceneVoice(text, zv::voiceChoice(3, 3));
+    EXPECT_EQ(text, "Voice=0;\r\nVoiceVers=5;\r\n");
+}
+
+TEST(SceneKeyLines, OnlyPlainNamesBecomeValues) {
+    for (const char* fits : {"Blue", "Red,Dark", "Zuva 2"}) EXPECT_TRUE(zv::fitsSceneValue(fits)) << fits;
+    for (const char* refused : {"", "..", "a;BG=x.jpg", "..\\Data\\Settings", "a/b", "a\r\nb"})
+        EXPECT_FALSE(zv::fitsSceneValue(refused)) << refused;
+}
+
+class SceneFileEdit : public zvtest::WindowsTest {};
+
+TEST_F(SceneFileEdit, WritesTheWholeTextWithACrLfAfterItAndKeepsItAsTheScenesText) {
+    write("Scenes/Day.scn", "BG=a.jpg;\r\n");
+    EXPECT_TRUE(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }));
+    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(zv::currentScene().text, "LoveTrig=1;\r\nBG=a.jpg;\r\n");
+    // Nothing to change: nothing written.
+    EXPECT_FALSE(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }));
+    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
+    // Only the file itself is left behind (the write goes through a temporary file).
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dataRoot / "Scenes")) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(SceneFileEdit, AFileThatCannotBeReadIsNeverWritten) {
+    write("Data/Settings.dat", "SceneUI=Day\r\n");
+    for (const char* name : {"Gone", "..\\Data\\Settings", ""}) {
+        SCOPED_TRACE(name);
+        bool edited = false;
+        EXPECT_THROW(zv::editSceneFile(name, [&edited](std::string&) { return edited = true; }), zv::AppError);
+        EXPECT_FALSE(edited);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Scenes/Gone.scn"));
+    EXPECT_EQ(read("Data/Settings.dat"), "SceneUI=Day\r\n");
+}
+
+}  // namespace

@@ -478,6 +478,21 @@ TEST_F(StartupAndShutdownTest, SplashQuitAreaEndsWithoutSaving) {
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
 }
 
+TEST_F(StartupAndShutdownTest, ClosingTheSplashOrTheIntroBeforeStartingEndsTheProgram) {
+    prepare(kSettings);
+    splashWindow().show();
+    splashWindow().close();
+    EXPECT_EQ(programEnds(), 1);
+
+    prepare("Personality=Ada\r\nIntro=True\r\n38FirstOver=True\r\n");
+    write("Data/Intro.dat", "Welcome!");
+    splashWindow().onStartClicked();
+    ASSERT_TRUE(introWindow().isVisible());
+    introWindow().close();
+    EXPECT_EQ(programEnds(), 2);
+    EXPECT_FALSE(engine.called("LoadZuvaSettings"));
+}
+
 TEST_F(StartupAndShutdownTest, SplashShowsAnUnfinishedRunCounterAsEmpty) {
     prepare("Personality=Ada\r\nRunNum=7");
     splashWindow();

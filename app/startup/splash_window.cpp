@@ -15,6 +15,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/files.h"
 #include "program/settings_file.h"
 #include "startup/intro_window.h"
 #include "startup/startup_load.h"
@@ -83,6 +84,8 @@ void SplashWindow::onLoad() {
     zv::quietly([&] {
         if (zv::dataFolderNeedsInstall(v.dataFolder)) zv::installDataTree(zv::bundledDataFolders(), v.dataFolder);
     });
+    // A save the last run could not finish left its temporary file beside the file it kept.
+    zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
     mainWindow().inputBox->setReadOnly(true);
     chatWindow().inputBox->setReadOnly(true);
     v.startingUp = true;

@@ -76,12 +76,49 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out) {
     return there || ec ? FileRead::Unreadable : FileRead::Missing;
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view data) {
-    if (path.empty() || path.back() == '/') return false;
+namespace {
+
+constexpr std::string_view kTemporaryEnding = ".tmpXXXXXX";
+
+// The file a chain of symbolic links leads to (the path itself when it is no link).
+std::string linkTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path current(path);
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(current, ec); ++hop) {
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) break;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.string();
+}
+
+// ".<name>.tmp" and six more characters, as writeFileAtomic names its temporary files.
+bool isUnfinishedWrite(std::string_view name) {
+    if (name.size() < kTemporaryEnding.size() + 2 || name.front() != '.') return false;
+    return name.substr(name.size() - kTemporaryEnding.size(), 4) == ".tmp";
+}
+
+}  // namespace
+
+void removeUnfinishedWrites(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        if (isUnfinishedWrite(it->path().filename().string())) fs::remove(it->path(), ec);
+        ec.clear();
+    }
+}
+
+bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
+    if (requestedPath.empty() || requestedPath.back() == '/') return false;
+    const std::string path = linkTarget(requestedPath);
     // Hidden and with its own ending, so that a crash leaves nothing a folder listing would offer.
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string temporaryName = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmpXXXXXX";
+    std::string temporaryName = path.substr(0, nameStart) + "." + path.substr(nameStart) + std::string(kTemporaryEnding);
     std::vector<char> name(temporaryName.begin(), temporaryName.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -73,6 +73,36 @@ TEST_F(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(namesIn(""), (std::set<std::string>{"Fresh.dat", "Settings.dat"}));
 }
 
+TEST_F(Files, AtomicWriteThroughALinkReplacesWhatItLeadsToAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    fs::create_directories(path("real"));
+    makeFile("real/Settings.dat", "old");
+    // A relative link, then a link to that link.
+    fs::create_symlink("real/Settings.dat", path("Settings.dat"));
+    fs::create_symlink(path("Settings.dat"), path("Again.dat"));
+    ASSERT_TRUE(zv::writeFileAtomic(path("Again.dat"), "new"));
+    EXPECT_TRUE(fs::is_symlink(path("Settings.dat")));
+    EXPECT_TRUE(fs::is_symlink(path("Again.dat")));
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("real/Settings.dat"), read));
+    EXPECT_EQ(read, "new");
+    EXPECT_EQ(namesIn("real"), std::set<std::string>{"Settings.dat"});
+}
+
+TEST_F(Files, UnfinishedWritesAreRemovedAndNothingElse) {
+    namespace fs = std::filesystem;
+    fs::create_directories(path("Data/Deep"));
+    makeFile("Data/.Settings.dat.tmpA1b2C3", "half");
+    makeFile("Data/Deep/.Zuva.mem.tmpzzzzzz", "half");
+    makeFile("Data/Settings.dat", "kept");
+    makeFile("Data/.hidden", "kept");
+    makeFile("Data/notes.tmpA1b2C3", "kept: not hidden");
+    makeFile("Data/.tmpA1b2C3", "kept: no name before");
+    zv::removeUnfinishedWrites(path("Data"));
+    EXPECT_EQ(namesIn("Data"), (std::set<std::string>{"Deep", "Settings.dat", ".hidden", "notes.tmpA1b2C3", ".tmpA1b2C3"}));
+    EXPECT_TRUE(namesIn("Data/Deep").empty());
+}
+
 TEST_F(Files, AtomicWriteKeepsTheFilesPermissions) {
     makeFile("Profile.dat", "old");
     ASSERT_EQ(::chmod(path("Profile.dat").c_str(), 0640), 0);

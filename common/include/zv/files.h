@@ -14,8 +14,12 @@ enum class FileRead { Done, Missing, Unreadable };
 // emptied unless the file was read.
 FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
-// the old file is untouched and the temporary file removed.
+// the old file is untouched and the temporary file removed. A path that is a symbolic link is
+// written through: the file the link leads to is replaced, and the link stays.
 bool writeFileAtomic(const std::string& path, std::string_view data);
+// The temporary files of writes that never finished (the process was killed between writing and
+// renaming), in `folder` and the folders below it, are removed; other files are left alone.
+void removeUnfinishedWrites(const std::string& folder);
 bool fileExists(const std::string& path);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "program/settings_file.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -339,8 +341,9 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     v.wordWeightMultiplier = 1;
     text16("Weight=", v.wordWeightMultiplier);
     v.mainWindowWidth = 700;
+    // A stored size outside what the window-size slider offers is taken as its nearest end.
     if (auto s = value("SceneSize="))
-        if (auto n = int32Value(*s)) v.mainWindowWidth = *n;
+        if (auto n = int32Value(*s)) v.mainWindowWidth = std::clamp(*n, kMainWindowWidthMin, kMainWindowWidthMax);
     if (has("DoNotShowFullscreenInfo=True")) v.hideFullscreenInfo = true;
     if (has("ViriradEvivOn=True")) v.addOnWordDataOn = true;
     if (auto skin = value("Skin=")) {

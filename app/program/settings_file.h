@@ -35,6 +35,10 @@ struct RunNumberValue {
     std::optional<int16_t> number;  // set when the text converts to a 16-bit integer
 };
 
+// The main window's widths the window-size slider offers, in pixels.
+inline constexpr int32_t kMainWindowWidthMin = 200;
+inline constexpr int32_t kMainWindowWidthMax = 1920;
+
 // A speaker's voice: which speech interface (4 or 5), the mode number for interface 4 and the
 // position in the interface-5 voice list.
 struct VoiceSetting {

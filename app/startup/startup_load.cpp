@@ -1,10 +1,9 @@
 #include "startup/startup_load.h"
 
-#include "speech/speech_wiring.h"
-
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -31,6 +30,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "speech/speech_wiring.h"
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
@@ -296,7 +296,15 @@ void loadAtStartup() {
     quietly([&] {
         if (!scene.hasSkin) scenesPanel().applySkin(v.currentSkinName);
     });
-    quietly([&] { main.resize(v.mainWindowWidth, static_cast<int>(v.mainWindowWidth / 1.325)); });
+    quietly([&] {
+        // The window starts whole on the screen, its controls within reach, whatever size was stored.
+        int width = v.mainWindowWidth;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            width = std::min({width, room.width(), static_cast<int>(room.height() * 1.325)});
+        }
+        main.resize(width, static_cast<int>(width / 1.325));
+    });
     quietly([&] { scenesPanel().refitSkinToWindowSize(); });
     quietly([&] {
         auto nearest = [](double pixels) { return static_cast<int>(std::lround(pixels)); };

@@ -238,6 +238,18 @@ TEST(SettingsFile, IntegerValueForms) {
     EXPECT_EQ(fractionText(0.25), "0.25");
 }
 
+TEST(SettingsFile, AStoredWindowSizeIsKeptWithinTheSizesTheSliderOffers) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"SceneSize=99999\r\n", 1920}, {"SceneSize=-5\r\n", 200}, {"SceneSize=900\r\n", 900},
+        {"SceneSize=wide\r\n", 700},
+    };
+    for (const auto& [text, width] : cases) {
+        SettingsValues v;
+        readSettingsInto(text, v, "/home/u/Documents/Zuva4Std/");
+        EXPECT_EQ(v.mainWindowWidth, width) << text;
+    }
+}
+
 TEST(SettingsFile, MissingKeysTakeTheirDefaults) {
     SettingsValues v;
     readSettingsInto("", v, "/home/u/Documents/Zuva4Std/");

@@ -296,6 +296,15 @@ TEST_F(StartupAndShutdownTest, IntroComesFirstWhenSwitchedOn) {
     EXPECT_FALSE(introWindow().isVisible());
 }
 
+TEST_F(StartupAndShutdownTest, AStoredWindowLargerThanTheScreenStartsWithinIt) {
+    prepare("Personality=Ada\r\nSceneSize=1920\r\n38FirstOver=True\r\n");
+    start();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(mainWindow().width(), room.width());
+    EXPECT_LE(mainWindow().height(), room.height());
+    EXPECT_GT(mainWindow().width(), 0);
+}
+
 TEST_F(StartupAndShutdownTest, EnterOnTheSplashPressesStart) {
     prepare(kSettings);
     splashWindow();

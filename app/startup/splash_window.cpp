@@ -13,12 +13,13 @@
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
+#include "platform/single_instance.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "zv/files.h"
 #include "program/settings_file.h"
 #include "startup/intro_window.h"
 #include "startup/startup_load.h"
+#include "zv/files.h"
 
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 
@@ -76,10 +77,49 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
     quitPicture->onClicked = zv::guardedSlot(kName, "onQuitClicked", [this] { onQuitClicked(); });
 }
 
+namespace {
+
+// The window the user works in now comes to the front.
+void comeForward() {
+    QWidget* front = nullptr;
+    for (QWidget* window : {static_cast<QWidget*>(zv::formIfLoaded<MainWindow>()),
+                            static_cast<QWidget*>(zv::formIfLoaded<IntroWindow>()),
+                            static_cast<QWidget*>(zv::formIfLoaded<SplashWindow>())})
+        if (!front && window && window->isVisible()) front = window;
+    if (!front) return;
+    front->showNormal();
+    front->raise();
+    front->activateWindow();
+}
+
+// This program's claim on its data folder; kept for the program's life (a later start on another
+// folder, as tests make, takes a claim of its own).
+bool claimDataFolder(const std::string& dataFolder) {
+    static std::string claimedFolder;
+    static zv::DataFolderClaim* claim = nullptr;
+    if (claim && claimedFolder == dataFolder) return true;
+    auto* fresh = new zv::DataFolderClaim(dataFolder, [] { zv::quietly(comeForward); });
+    if (!fresh->held()) {
+        delete fresh;
+        return false;
+    }
+    delete claim;
+    claim = fresh;
+    claimedFolder = dataFolder;
+    return true;
+}
+
+}  // namespace
+
 void SplashWindow::onLoad() {
     auto& v = zv::programState();
     v.documentsFolder = zv::specialFolder(zv::kDocumentsFolderNumber);
     v.dataFolder = zv::dataRootUnder(v.documentsFolder);
+    // Another program already works on this data folder: it comes forward instead.
+    if (!claimDataFolder(v.dataFolder)) {
+        zv::endProgram(0);
+        return;
+    }
     // A new data folder gets the bundled defaults; no file the user has is ever replaced.
     zv::quietly([&] {
         if (zv::dataFolderNeedsInstall(v.dataFolder)) zv::installDataTree(zv::bundledDataFolders(), v.dataFolder);

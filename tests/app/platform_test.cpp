@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <memory>
 
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/single_instance.h"
 #include "platform/speech_voices.h"
 #include "platform/timer.h"
 #include "support/recorders.h"
@@ -244,4 +246,22 @@ TEST_F(PlatformTest, SpeechVoicesAreSortedAndNeedNoExtraData) {
     std::vector<zv::SpeechVoice> again = zv::listSpeechVoices();
     ASSERT_EQ(again.size(), voices.size());
     for (std::size_t i = 0; i < voices.size(); ++i) EXPECT_EQ(again[i].identifier, voices[i].identifier);
+}
+
+TEST(DataFolderClaimTest, ALaterStartOnTheSameFolderAsksTheFirstToComeForward) {
+    int forwarded = 0;
+    auto first = std::make_unique<zv::DataFolderClaim>("/tmp/claim-test-folder-a/", [&] { ++forwarded; });
+    ASSERT_TRUE(first->held());
+    zv::DataFolderClaim second("/tmp/claim-test-folder-a/", [] {});
+    EXPECT_FALSE(second.held());
+    QElapsedTimer waited;
+    waited.start();
+    while (forwarded == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(forwarded, 1);
+    // Another folder is claimed on its own; once the first program has ended, its folder is free.
+    zv::DataFolderClaim other("/tmp/claim-test-folder-b/", [] {});
+    EXPECT_TRUE(other.held());
+    first.reset();
+    zv::DataFolderClaim again("/tmp/claim-test-folder-a/", [] {});
+    EXPECT_TRUE(again.held());
 }

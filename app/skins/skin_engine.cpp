@@ -201,6 +201,7 @@ bool SkinEngine::applyFile(const std::string& path) {
         if (panelImageFile.empty()) return;
         panelPicture_ = skinPicture(panelImageFile);
         panel.showSkinPicture(huedPicture(panelPicture_, lastHue));
+        dropCaptions({panel.minimizePicture, panel.closePicture, panel.propertiesPicture});
     });
     step("apply", [&] {
         if (consoleBorderImageFile.empty()) return;
@@ -372,13 +373,15 @@ void SkinEngine::refitMainWindow() {
     });
 }
 
+// The hue leaves the mask colour alone, so the windows keep their outlines and are not cut again.
 void SkinEngine::changeHue(int hue) {
     lastHue = hue;
-    if (!mainWindowImageFile.empty() && !mainPicture_.isNull()) step("changeHue", [this] { showMainPicture(); });
+    if (!mainWindowImageFile.empty() && !mainPicture_.isNull())
+        step("changeHue", [&] { setSkinBackground(&mainWindow(), huedPicture(mainPicture_, hue)); });
     if (ChatWindow* chat = formIfLoaded<ChatWindow>(); chat && !chatWindowImageFile.empty() && !chatPicture_.isNull())
-        step("changeHue", [&] { showSkinPicture(chat, huedPicture(chatPicture_, hue)); });
+        step("changeHue", [&] { setSkinBackground(chat, huedPicture(chatPicture_, hue)); });
     if (!panelImageFile.empty() && !panelPicture_.isNull())
-        step("changeHue", [&] { scenesPanel().showSkinPicture(huedPicture(panelPicture_, hue)); });
+        step("changeHue", [&] { setSkinBackground(&scenesPanel(), huedPicture(panelPicture_, hue)); });
     if (!consoleBorderImageFile.empty() && !consolePicture_.isNull())
         step("changeHue", [&] { mainWindow().chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, hue))); });
 }

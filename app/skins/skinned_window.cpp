@@ -66,13 +66,17 @@ void makeDraggable(QWidget* window) {
     window->installEventFilter(new WindowDrag(window));
 }
 
-void showSkinPicture(QWidget* window, const QImage& picture) {
-    makeFrameless(window);
-    makeDraggable(window);
+void setSkinBackground(QWidget* window, const QImage& picture) {
     QPalette p = window->palette();
     p.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(picture)));
     window->setPalette(p);
     window->setAutoFillBackground(true);
+}
+
+void showSkinPicture(QWidget* window, const QImage& picture) {
+    makeFrameless(window);
+    makeDraggable(window);
+    setSkinBackground(window, picture);
     shapeWindow(window, picture);
 }
 

@@ -11,6 +11,8 @@ namespace zv {
 // Shows the picture as the window's background (at its top left, unscaled), cuts the window to
 // it and makes the window frameless and draggable. A window already skinned keeps its place.
 void showSkinPicture(QWidget* window, const QImage& picture);
+// Only the background: for a new hue of the same picture, whose outline stays.
+void setSkinBackground(QWidget* window, const QImage& picture);
 // Lets the pointer drag the window by any press on the window itself (not on its controls).
 void makeDraggable(QWidget* window);
 

@@ -75,6 +75,7 @@ void writeSkin(const QString& folder, const std::string& name, const SkinColours
     // The panel's size is given in twips, 15 a pixel.
     s.number("SceneWindowWidth=", kPanel.width() * 15);
     s.number("SceneWindowHeight=", kPanel.height() * 15);
+    // No start place: the main window takes its place on the screen only when first shown.
     s.four("SceneWindowMinimizeButton", kPanelMinimise);
     s.four("SceneWindowExitButton", kPanelClose);
     s.four("SceneWindowPropertiesButton", kPanelProperties);

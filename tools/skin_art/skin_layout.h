@@ -42,7 +42,9 @@ inline constexpr QSize kPanel{198, 605};
 inline constexpr QRect kPanelMinimise{138, 9, 24, 22};
 inline constexpr QRect kPanelClose{166, 9, 24, 22};
 inline constexpr QRect kPanelList{10, 44, 178, 150};
-inline constexpr QRect kPanelSkinChoice{10, 214, 178, 22};
+// The skin choice keeps its own size (110 x 21); no key sizes it.
+inline constexpr QRect kPanelSkinChoice{10, 214, 110, 21};
+
 inline constexpr QRect kPanelHueSlider{40, 262, 117, 18};
 inline constexpr QRect kPanelVolumeSlider{40, 306, 117, 18};
 inline constexpr QRect kPanelSoundsCheck{16, 340, 13, 13};

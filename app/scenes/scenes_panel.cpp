@@ -23,6 +23,7 @@
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "skins/skin_file.h"
+#include "skins/main_window_size.h"
 #include "skins/skin_engine.h"
 #include "skins/skinned_window.h"
 #include "zv/cp1252.h"
@@ -43,29 +44,12 @@ zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     return area;
 }
 
-int pixels(double v) { return static_cast<int>(zv::roundHalfEven(v)); }
-
 double screenHeight() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
 }
 
 }  // namespace
-
-namespace zv {
-void sizeMainWindow(int width) {
-    MainWindow& main = mainWindow();
-    main.resize(width, pixels(mainWindowHeightFor(width)));
-}
-
-void placeScenePicture() {
-    MainWindow& main = mainWindow();
-    const double w = main.width(), h = main.height(), s = main.contentsRect().width();
-    const double pictureWidth = s - 2 * (s / 15);
-    main.scenePicture->setGeometry(pixels(w / 15), pixels(h / 12), pixels(pictureWidth),
-                              pixels(scenePictureHeightFor(pictureWidth)));
-}
-}  // namespace zv
 
 ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 

@@ -71,10 +71,3 @@ private:
 };
 
 ScenesPanel& scenesPanel();
-
-namespace zv {
-// The main window's size for a width in pixels (height = width / 1.325), and the scene picture's
-// place inside it (left w/15, top h/12, width S - 2 S/15, height width/1.4).
-void sizeMainWindow(int width);
-void placeScenePicture();
-}  // namespace zv

@@ -13,9 +13,10 @@ inline constexpr QSize kMainFrame{800, 630};
 inline constexpr QRect kMainMenu{560, 12, 100, 30};
 inline constexpr QRect kMainMinimise{672, 12, 40, 30};
 inline constexpr QRect kMainClose{722, 12, 40, 30};
-// The scene picture's place at the frame's size (the window places it at w/15, h/12, with the
-// width less two fifteenths and the height width / 1.4).
-inline constexpr QRect kMainScene{53, 52, 694, 496};
+// The scene picture's place in the frame (the window places it at w/15, h/12, with the width less
+// two fifteenths and the height width / 1.4, in a window w / 1.325 high: the frame's 630 rows
+// stand for 604 of the window's at 800 wide, so the picture's 495 rows take 517 of the frame's).
+inline constexpr QRect kMainScene{53, 52, 694, 517};
 
 // The chat console, in the main window's pixels at its default width of 700 (528 high), and its
 // controls in the console's own pixels.

@@ -133,7 +133,7 @@ QImage mainWindowPicture(const SkinColours& c) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(c.accent);
-    for (int x = 80; x <= 720; x += 40) p.drawEllipse(QPointF(x, 590), 4, 4);
+    for (int x = 80; x <= 720; x += 40) p.drawEllipse(QPointF(x, 597), 4, 4);
     return image;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/guard.h"
 #include "skins/skin_hue.h"
+#include "skins/main_window_size.h"
 #include "skins/skin_layout.h"
 #include "skins/window_shape.h"
 
@@ -72,6 +73,17 @@ TEST(SkinLayout, ChatWindowSizesAreWhole16BitPixels) {
     EXPECT_EQ(zv::chatWindowPixels("641.5"), 642);
     EXPECT_THROW(zv::chatWindowPixels("40000"), zv::AppError);
     EXPECT_THROW(zv::chatWindowPixels("tall"), zv::AppError);
+}
+
+TEST(SkinLayout, TheMainWindowsSizeAndTheScenePicturesPlace) {
+    EXPECT_EQ(zv::mainWindowSizeFor(200), QSize(200, 151));  // 150.9
+    EXPECT_EQ(zv::mainWindowSizeFor(530), QSize(530, 400));
+    EXPECT_EQ(zv::mainWindowSizeFor(1920), QSize(1920, 1449));
+    // 200 x 151: left 13.3, top 12.6; the inner width 200 gives a picture 173.3 x 123.8.
+    EXPECT_EQ(zv::scenePicturePlace(200, 151, 200), QRect(13, 13, 173, 124));
+    EXPECT_EQ(zv::scenePicturePlace(700, 528, 700), QRect(47, 44, 607, 433));
+    // The picture follows the inner width, the corner the outer size.
+    EXPECT_EQ(zv::scenePicturePlace(716, 567, 700), QRect(48, 47, 607, 433));
 }
 
 QImage colourGrid() {

@@ -129,11 +129,13 @@ QImage mainWindowPicture(const SkinColours& c) {
     button(p, kMainMinimise, c, [&](QRectF g) { minimiseGlyph(p, g); });
     button(p, kMainClose, c, [&](QRectF g) { closeGlyph(p, g); });
     label(p, QRect(300, 6, 200, 32), QStringLiteral("Zuva 4"), c, 20, Qt::AlignCenter);
-    // A row of studs along the bottom rim.
+    // A row of studs along the bottom rim, left and right of where the console stands (its place
+    // is in the window's pixels at 700 wide: x 207 to 492, 237 to 562 of the frame).
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(c.accent);
-    for (int x = 80; x <= 720; x += 40) p.drawEllipse(QPointF(x, 597), 4, 4);
+    for (int x = 80; x <= 720; x += 40)
+        if (x < 220 || x > 580) p.drawEllipse(QPointF(x, 597), 4, 4);
     return image;
 }
 

@@ -111,6 +111,16 @@ TEST_F(SkinEngineTest, TheHueTurnsEveryWindowAndTurningBackRestoresTheFilesColou
     zv::skinEngine().changeHue(0);
     EXPECT_EQ(backgroundAt(main, mainInside), kBody & 0xFFFFFF);
     EXPECT_EQ(backgroundAt(panel, panelInside), kBody & 0xFFFFFF);
+
+    // The panel's slider: a value set by code turns nothing; its release turns on the first tick.
+    panel.hueSlider->setValue(40);
+    EXPECT_EQ(backgroundAt(main, mainInside), kBody & 0xFFFFFF);
+    panel.hueTimer->onHueSliderReleased();
+    panel.hueTimer->onHueTick();
+    EXPECT_EQ(zv::skinEngine().lastHue, 40);
+    EXPECT_EQ(backgroundAt(main, mainInside), turned);
+    panel.hueTimer->onHueTick();
+    EXPECT_FALSE(panel.hueTimer->waiting());
 }
 
 TEST_F(SkinEngineTest, ANewWindowSizeKeepsTheHueAndTheOutlineFollowsTheSize) {

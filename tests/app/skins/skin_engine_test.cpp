@@ -214,6 +214,34 @@ TEST_F(SkinEngineTest, ASkinnedWindowIsDraggedByItsPicture) {
     EXPECT_EQ(panel.pos(), start + QPoint(30, 12));
 }
 
+// A pick in the skin chooser applies that skin, sizes the main window from the window-size slider
+// and fits the picked skin to it; later refits keep to the picked skin even after a scene applied
+// another.
+TEST_F(SkinEngineTest, APickedSkinIsTheOneARefitReads) {
+    plainSkin("Blue", kBody);
+    plainSkin("Orange", kOtherBody);
+    MainWindow& main = mainWindow();
+    ScenesPanel& panel = scenesPanel();
+    ASSERT_EQ(panel.skinChooser->count(), 2);
+    panel.windowSizeSlider->setValue(530);
+    panel.skinChooser->setCurrentIndex(1);
+    panel.onSkinChosen();
+    auto& v = zv::programState();
+    EXPECT_EQ(v.chosenSkinName, "Orange");
+    EXPECT_EQ(v.currentSkinName, "Orange");
+    EXPECT_EQ(main.size(), QSize(530, 400));
+    EXPECT_EQ(backgroundAt(main, {265, 200}), kOtherBody & 0xFFFFFF);
+    EXPECT_EQ(main.palette().brush(QPalette::Window).texture().size(), QSize(530, 400));
+
+    panel.applySkin("Blue");  // as a scene naming its own skin would
+    EXPECT_EQ(v.currentSkinName, "Blue");
+    main.resize(600, 453);
+    panel.refitSkinToWindowSize();
+    EXPECT_EQ(backgroundAt(main, {300, 226}), kOtherBody & 0xFFFFFF);
+    EXPECT_FALSE(main.mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(main.mask().contains(QPoint(300, 226)));
+}
+
 // One release, one turn: the first tick turns the hue and locks the slider, the second frees it;
 // touching the slider while the wait runs locks it and starts nothing.
 TEST_F(SkinEngineTest, TheHueTimerTurnsOncePerRelease) {

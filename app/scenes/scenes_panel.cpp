@@ -1,10 +1,8 @@
 #include "scenes/scenes_panel.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 #include "chat/chat_window.h"
@@ -27,7 +25,9 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scene_properties_window.h"
 #include "skins/skin_file.h"
-#include "skins/window_shape.h"
+#include "skins/main_window_size.h"
+#include "skins/skin_engine.h"
+#include "skins/skinned_window.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -36,9 +36,6 @@
 namespace {
 
 constexpr const char* kName = "ScenesPanel";
-constexpr int kErrInvalidPicture = 481;
-constexpr const char* kNoSkins =
-    "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
 
 zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     auto* area = new zv::PictureArea(parent);
@@ -49,100 +46,12 @@ zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     return area;
 }
 
-int pixels(double v) { return static_cast<int>(zv::roundHalfEven(v)); }
-
-enum class Side { Left, Top, Width, Height };
-
-// Places one side of a control, in the pixels of the window or panel that holds it.
-void place(QWidget* control, Side side, double value) {
-    if (auto* own = dynamic_cast<zv::ControlBase*>(control)) {
-        switch (side) {
-            case Side::Left: own->setHostLeft(value); break;
-            case Side::Top: own->setHostTop(value); break;
-            case Side::Width: own->setHostWidth(value); break;
-            case Side::Height: own->setHostHeight(value); break;
-        }
-        return;
-    }
-    QRect g = control->geometry();
-    switch (side) {
-        case Side::Left: g.moveLeft(pixels(value)); break;
-        case Side::Top: g.moveTop(pixels(value)); break;
-        case Side::Width: g.setWidth(pixels(value)); break;
-        case Side::Height: g.setHeight(pixels(value)); break;
-    }
-    control->setGeometry(g);
-}
-
-struct Placement {
-    std::string key;
-    QWidget* control;
-    Side side;
-};
-
-// The keys of a prefix, X, Y, Width and Height (the first `sides` of them).
-void addFour(std::vector<Placement>& table, const std::string& prefix, QWidget* control, int sides = 4) {
-    static const char* suffixes[] = {"X=", "Y=", "Width=", "Height="};
-    static const Side order[] = {Side::Left, Side::Top, Side::Width, Side::Height};
-    for (int i = 0; i < sides; ++i) table.push_back({prefix + suffixes[i], control, order[i]});
-}
-
-// A picture of the skin: a plain file name in the Skins folder, never a path.
-QImage skinPicture(const std::string& name) {
-    if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    const std::string path = zv::dataPath("Skins\\" + name);
-    QImage image(QString::fromStdString(path));
-    if (image.isNull()) ZV_RAISE(kErrInvalidPicture, "Invalid picture: " + name);
-    return image;
-}
-
-void setBackground(QWidget* window, const QImage& picture) {
-    QPalette p = window->palette();
-    p.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(picture)));
-    window->setPalette(p);
-    window->setAutoFillBackground(true);
-}
-
-std::string skinPath(const std::string& name) {
-    return zv::isSafeFileName(name) ? zv::dataPath("Skins\\" + name + ".skn") : std::string();
-}
-
-// The first file the Skins folder lists for "*.skn*", for the fall-back run.
-std::string firstSkinFile() {
-    std::string folder = zv::dataPath("Skins");
-    std::error_code ec;
-    std::vector<std::string> files;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = zv::utf8ToCp1252(entry.path().filename().string());
-        if (entry.is_regular_file(ec) && zv::findNoCase(name, ".skn") != std::string::npos)
-            files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files.empty() ? std::string() : files.front();
-}
-
 double screenHeight() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
 }
 
 }  // namespace
-
-namespace zv {
-void sizeMainWindow(int width) {
-    MainWindow& main = mainWindow();
-    main.resize(width, pixels(mainWindowHeightFor(width)));
-}
-
-void placeScenePicture() {
-    MainWindow& main = mainWindow();
-    const double w = main.width(), h = main.height(), s = main.contentsRect().width();
-    const double pictureWidth = s - 2 * (s / 15);
-    main.scenePicture->setGeometry(pixels(w / 15), pixels(h / 12), pixels(pictureWidth),
-                              pixels(scenePictureHeightFor(pictureWidth)));
-}
-}  // namespace zv
 
 ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 
@@ -192,15 +101,14 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
     connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onSkinSliderReleased", [this] { onSkinSliderReleased(); }));
+    hueTimer = new zv::HueTimer(hueSlider, zv::guardedSlot(kName, "onHueTick", [this] { zv::skinEngine().changeHue(hueSlider->value()); }), this);
+    for (auto touched : {&zv::Slider::valueChanged, &zv::Slider::clicked})
+        connect(hueSlider, touched, hueTimer, &zv::HueTimer::onHueSliderTouched);
+    connect(hueSlider, &zv::Slider::pressed, hueTimer, &zv::HueTimer::onHueSliderTouched);
+    connect(hueSlider, &zv::Slider::released, hueTimer, &zv::HueTimer::onHueSliderReleased);
     minimizePicture->onClicked = zv::guardedSlot(kName, "onMinimizeClicked", [this] { onMinimizeClicked(); });
     closePicture->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
     propertiesPicture->onClicked = zv::guardedSlot(kName, "onPropertiesClicked", [this] { onPropertiesClicked(); });
-}
-
-void ScenesPanel::paintEvent(QPaintEvent* event) {
-    if (panelPicture_.isNull()) return zv::Form::paintEvent(event);
-    QPainter p(this);
-    p.drawImage(0, 0, panelPicture_);
 }
 
 void ScenesPanel::onLoad() {
@@ -315,257 +223,11 @@ void ScenesPanel::onVolumeChanged() {
     zv::setOutputGain(gain, gain);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The skin engine
+void ScenesPanel::applySkin(const std::string& skinName) { zv::skinEngine().apply(skinName); }
 
-void ScenesPanel::applySkin(const std::string& skinName) {
-    zv::guarded(kName, "applySkin", [this] { skinSlider->setValue(1); });
-    if (applySkinFile(skinPath(skinName))) return;
-    // The named skin could not be read: the first skin of the Skins folder stands in for it. A
-    // folder without any skin leaves the program's own layout in place.
-    const std::string fallback = firstSkinFile();
-    if (fallback.empty()) {
-        mainWindow().applyBuiltInLayout();
-        return;
-    }
-    if (!applySkinFile(fallback)) zv::showMessage(kNoSkins);
-}
+void ScenesPanel::refitSkinToWindowSize() { zv::skinEngine().refitMainWindow(); }
 
-bool ScenesPanel::applySkinFile(const std::string& path) {
-    std::string skin;
-    if (path.empty() || !zv::readWholeFile(path, skin)) return false;
-    auto& v = zv::programState();
-    MainWindow& main = mainWindow();
-    ChatWindow& chat = chatWindow();
-    auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "applySkin", statement); };
-
-    step([&] {
-        if (auto name = zv::skinValue(skin, "Skin=")) v.currentSkinName = *name;
-    });
-    step([&] {
-        // The hue the current scene asks for (its text as the scene loader or the start-up last
-        // read it); shifting the pictures' hue is left to the hue control.
-        hueSlider->setValue(0);
-        if (auto hue = zv::sceneWhole16Of(zv::currentScene().text, "SkinHue=")) hueSlider->setValue(*hue);
-    });
-    step([&] {
-        mainWindowImageFile = zv::skinValue(skin, "MainWindowImage=").value_or("");
-        chatWindowImageFile = zv::skinValue(skin, "ChatWindowImage=").value_or("");
-        panelImageFile = zv::skinValue(skin, "SceneWindowImage=").value_or("");
-        consoleBorderImageFile = zv::skinValue(skin, "ConsoleBorderImage=").value_or("");
-    });
-    step([&] {
-        auto width = zv::skinValue(skin, "MainPicWidth=");
-        place(main.scenePicture, Side::Width, width ? zv::skinNumber(*width) : 700);
-    });
-    step([&] {
-        auto height = zv::skinValue(skin, "MainPicHeight=");
-        place(main.scenePicture, Side::Height, height ? zv::skinNumber(*height) : 500);
-    });
-    step([&] {
-        if (mainWindowImageFile.empty()) return;
-        QImage picture = skinPicture(mainWindowImageFile).scaled(main.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        setBackground(&main, picture);
-        zv::shapeWindow(&main, picture);
-    });
-    step([&] {
-        if (chatWindowImageFile.empty()) return;
-        QImage picture = skinPicture(chatWindowImageFile);
-        setBackground(&chat, picture);
-        zv::shapeWindow(&chat, picture);
-    });
-    step([&] {
-        if (panelImageFile.empty()) return;
-        panelPicture_ = skinPicture(panelImageFile);
-        for (QLabel* caption : captions_) caption->hide();
-        zv::shapeWindow(this, panelPicture_);
-        update();
-    });
-    step([&] {
-        if (consoleBorderImageFile.empty()) return;
-        main.chatPanel->setPixmap(QPixmap::fromImage(skinPicture(consoleBorderImageFile)));
-    });
-    applyMainWindowKeys(skin);
-    applyPanelKeys(skin);
-    applyChatWindowKeys(skin);
-    applyConsoleKeys(skin);
-    step([&] {
-        if (v.startingUp && screenHeight() > 1000 && !chat.isVisible()) chat.detachFrom(main);
-    });
-    step([&] {
-        if (zv::skinForcesDetach(skin) && !chat.isVisible()) chat.detachFrom(main);
-    });
-    for (QWidget* w : {static_cast<QWidget*>(main.repliesBox), static_cast<QWidget*>(main.inputBox),
-                       static_cast<QWidget*>(chat.repliesBox), static_cast<QWidget*>(chat.inputBox),
-                       static_cast<QWidget*>(sceneList)})
-        w->update();
-    return true;
-}
-
-void ScenesPanel::applyMainWindowKeys(const std::string& skin) {
-    MainWindow& main = mainWindow();
-    struct Key {
-        const char* key;
-        zv::PictureArea* area;
-        Side side;
-    };
-    const Key keys[] = {
-        {"MainWindowMenuX=", main.menuPicture, Side::Left},
-        {"MainWindowMenuY=", main.menuPicture, Side::Top},
-        {"MainWindowMenuWidth=", main.menuPicture, Side::Width},
-        {"MainWindowMenuHeight=", main.menuPicture, Side::Height},
-        {"MainWindowMinimizeButtonX=", main.minimisePicture, Side::Left},
-        {"MainWindowMinimizeButtonY=", main.minimisePicture, Side::Top},
-        {"MainWindowMinimizeButtonWidth=", main.minimisePicture, Side::Width},
-        {"MainWindowMinimizeButtonHeight=", main.minimisePicture, Side::Height},
-        {"MainWindowExitButtonX=", main.closePicture, Side::Left},
-        {"MainWindowExitButtonY=", main.closePicture, Side::Top},
-        {"MainWindowExitButtonWidth=", main.closePicture, Side::Width},
-        {"MainWindowExitButtonHeight=", main.closePicture, Side::Height},
-    };
-    for (const Key& k : keys) {
-        zv::guarded(kName, "applySkin", [&] {
-            auto value = zv::skinValue(skin, k.key);
-            if (!value) return;
-            const int32_t v = zv::skinWhole32(*value);
-            const bool across = k.side == Side::Left || k.side == Side::Width;
-            place(k.area, k.side, across ? zv::skinScaledX(v, main.width()) : zv::skinScaledY(v, main.height()));
-        });
-    }
-}
-
-void ScenesPanel::applyPanelKeys(const std::string& skin) {
-    MainWindow& main = mainWindow();
-    auto step = [&skin](const std::string& key, const std::function<void(const std::string&)>& apply) {
-        zv::guarded(kName, "applySkin", [&] {
-            if (auto value = zv::skinValue(skin, key)) apply(*value);
-        });
-    };
-    step("SceneWindowWidth=", [this](const std::string& v) {
-        resize(pixels(zv::skinNumber(v) / zv::kTwipsPerPixel), height());
-        if (!panelPicture_.isNull()) zv::shapeWindow(this, panelPicture_);
-    });
-    step("SceneWindowHeight=", [this](const std::string& v) {
-        resize(width(), pixels(zv::skinNumber(v) / zv::kTwipsPerPixel));
-        if (!panelPicture_.isNull()) zv::shapeWindow(this, panelPicture_);
-    });
-    step("SceneWindowStartPositionX=", [this, &main](const std::string& v) { move(zv::skinWhole16(v) + main.x(), y()); });
-    step("SceneWindowStartPositionY=", [this, &main](const std::string& v) { move(x(), zv::skinWhole16(v) + main.y()); });
-    std::vector<Placement> table;
-    addFour(table, "SceneWindowMinimizeButton", minimizePicture);
-    addFour(table, "SceneWindowExitButton", closePicture);
-    addFour(table, "SceneWindowPropertiesButton", propertiesPicture);
-    addFour(table, "SceneWindowSoundCheck", sceneSoundsCheck, 2);
-    addFour(table, "SceneWindowAltCheck", alternatePictureCheck, 2);
-    addFour(table, "SceneWindowTrigCheck", triggerWordsCheck, 2);
-    for (const Placement& p : table)
-        step(p.key, [&p](const std::string& v) { place(p.control, p.side, zv::skinNumber(v)); });
-    // The skin choice: a combo box placed by its own keys, or where the skin slider would stand.
-    zv::guarded(kName, "applySkin", [&] {
-        if (auto x = zv::skinValue(skin, "SceneWindowComboBoxX=")) {
-            place(skinChooser, Side::Left, zv::skinNumber(*x));
-        } else if (auto sliderX = zv::skinValue(skin, "SceneWindowSkinSliderX=")) {
-            place(skinChooser, Side::Left, zv::skinWhole16(*sliderX) + 5);
-            skinSlider->setHostTop(1500);
-        } else {
-            skinSlider->setHostTop(1500);
-            place(skinChooser, Side::Left, 41);
-        }
-    });
-    zv::guarded(kName, "applySkin", [&] {
-        if (auto y = zv::skinValue(skin, "SceneWindowComboBoxY=")) {
-            place(skinChooser, Side::Top, zv::skinNumber(*y));
-        } else if (auto sliderY = zv::skinValue(skin, "SceneWindowSkinSliderY=")) {
-            place(skinChooser, Side::Top, zv::skinNumber(*sliderY));
-            skinSlider->setHostTop(1500);
-        } else {
-            place(skinChooser, Side::Top, 250);
-            skinSlider->setHostTop(1500);
-        }
-    });
-    table.clear();
-    addFour(table, "SceneWindowListBox", sceneList);
-    addFour(table, "SceneWindowSoundSlider", volumeSlider, 2);
-    addFour(table, "SceneWindowHueSlider", hueSlider, 2);
-    for (const Placement& p : table)
-        step(p.key, [&p](const std::string& v) { place(p.control, p.side, zv::skinNumber(v)); });
-}
-
-void ScenesPanel::applyChatWindowKeys(const std::string& skin) {
-    ChatWindow& chat = chatWindow();
-    auto normalState = [&chat] { return !(chat.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)); };
-    auto sizeKey = [&](const char* key, bool across) {
-        zv::guarded(kName, "applySkin", [&] {
-            auto value = zv::skinValue(skin, key);
-            if (!value) return;
-            const int16_t size = zv::skinWhole16(*value);
-            if (!normalState()) return;
-            if (across) chat.resize(size, chat.height());
-            else chat.resize(chat.width(), size);
-            chat.placedBySkin = true;
-            if (!chatWindowImageFile.empty()) zv::quietly([&] { zv::shapeWindow(&chat, skinPicture(chatWindowImageFile)); });
-        });
-    };
-    sizeKey("ChatWindowWidth=", true);
-    sizeKey("ChatWindowHeight=", false);
-    std::vector<Placement> table;
-    addFour(table, "ChatWindowMinimizeButton", chat.minimizePicture);
-    addFour(table, "ChatWindowExitButton", chat.closePicture);
-    addFour(table, "ChatWindowRButton", chat.replaceReplyPicture);
-    addFour(table, "ChatWindow!Button", chat.thinkingPicture);
-    addFour(table, "ChatWindowPauseButton", chat.pausePicture);
-    addFour(table, "ChatWindowZuvaText", chat.repliesBox);
-    addFour(table, "ChatWindowUserText", chat.inputBox);
-    for (const Placement& p : table) {
-        zv::guarded(kName, "applySkin", [&] {
-            auto value = zv::skinValue(skin, p.key);
-            if (!value) return;
-            place(p.control, p.side, zv::skinNumber(*value));
-            chat.placedBySkin = true;
-        });
-    }
-}
-
-void ScenesPanel::applyConsoleKeys(const std::string& skin) {
-    MainWindow& main = mainWindow();
-    auto picture = [&](const char* key, QPixmap zv::chat::MainChatControls::*holder) {
-        zv::guarded(kName, "applySkin", [&] {
-            auto value = zv::skinValue(skin, key);
-            zv::chat::MainChatControls* controls = zv::chat::mainChatControls();
-            if (!value || !controls) return;
-            controls->*holder = QPixmap::fromImage(skinPicture(*value));
-        });
-    };
-    picture("Console!ButtonActiveImage=", &zv::chat::MainChatControls::thinkingPicture);
-    picture("ConsolePauseButtonActiveImage=", &zv::chat::MainChatControls::pausedPicture);
-    std::vector<Placement> table;
-    addFour(table, "ConsoleBorder", main.chatPanel);
-    addFour(table, "ConsoleRButton", main.replaceReplyPicture);
-    addFour(table, "Console!Button", main.thinkingPicture);
-    addFour(table, "ConsolePauseButton", main.idleTalkPausePicture);
-    addFour(table, "ConsoleZuvaText", main.repliesBox);
-    addFour(table, "ConsoleUserText", main.inputBox, 3);
-    for (const Placement& p : table) {
-        zv::guarded(kName, "applySkin", [&] {
-            if (auto value = zv::skinValue(skin, p.key)) place(p.control, p.side, zv::skinNumber(*value));
-        });
-    }
-}
-
-void ScenesPanel::refitSkinToWindowSize() {
-    auto& v = zv::programState();
-    MainWindow& main = mainWindow();
-    std::string skin;
-    const std::string path = skinPath(v.chosenSkinName);
-    // Without the chosen skin's file the program's own layout follows the new size.
-    if (path.empty() || !zv::readWholeFile(path, skin)) {
-        main.applyBuiltInLayout();
-        return;
-    }
-    if (auto name = zv::skinValue(skin, "MainWindowImage=")) mainWindowImageFile = *name;
-    applyMainWindowKeys(skin);
-    if (mainWindowImageFile.empty()) return;
-    QImage picture = skinPicture(mainWindowImageFile).scaled(main.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    setBackground(&main, picture);
-    zv::shapeWindow(&main, picture);
+void ScenesPanel::showSkinPicture(const QImage& picture) {
+    for (QLabel* caption : captions_) caption->hide();
+    zv::showSkinPicture(this, picture);
 }

@@ -1,8 +1,6 @@
 // The scenes panel "Scenes": the scene list, the skin choice, the skin hue, the master volume, the
 // main window's size and three scene switches (scene sounds, alternate picture, trigger words).
-// It also carries the skin engine: applySkin applies a skin file to the main window, the panel,
-// the detached chat window and the chat console; refitSkinToWindowSize fits the main window's part
-// of the chosen skin to a new window size.
+// The skin engine (skins/skin_engine.h) does the skin's work; the panel offers its choices.
 #pragma once
 
 #include <QCheckBox>
@@ -16,6 +14,7 @@
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
+#include "skins/hue_timer.h"
 
 class ScenesPanel : public zv::Form {
     Q_OBJECT
@@ -37,8 +36,6 @@ public:
 
     // The skin names offered, in the order of skinChooser.
     std::vector<std::string> skinNames;
-    // The current skin's window pictures (empty when the skin has none).
-    std::string mainWindowImageFile, chatWindowImageFile, panelImageFile, consoleBorderImageFile;
     // The row of the scene in use in the scene list, as last chosen or found at start.
     int selectedSceneRow = 0;
 
@@ -58,31 +55,20 @@ public:
     void onWindowSizeReleased();
     void onVolumeChanged();
 
-    // Applies the skin of that name (Skins\<name>.skn).
+    // Applies the skin of that name (Skins\<name>.skn) through the skin engine.
     void applySkin(const std::string& skinName);
     // Applies the main window's part of the chosen skin again at the window's current size.
     void refitSkinToWindowSize();
+    // The skin's picture of the panel: the panel is cut to it and its own captions stand down.
+    void showSkinPicture(const QImage& picture);
+
+    zv::HueTimer* hueTimer;
 
 protected:
     void onLoad() override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool applySkinFile(const std::string& path);
-    void applyMainWindowKeys(const std::string& skin);
-    void applyPanelKeys(const std::string& skin);
-    void applyChatWindowKeys(const std::string& skin);
-    void applyConsoleKeys(const std::string& skin);
-
     std::vector<QLabel*> captions_;
-    QImage panelPicture_;
 };
 
 ScenesPanel& scenesPanel();
-
-namespace zv {
-// The main window's size for a width in pixels (height = width / 1.325), and the scene picture's
-// place inside it (left w/15, top h/12, width S - 2 S/15, height width/1.4).
-void sizeMainWindow(int width);
-void placeScenePicture();
-}  // namespace zv

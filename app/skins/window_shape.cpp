@@ -11,4 +11,23 @@ void shapeWindow(QWidget* window, const QImage& picture) {
     window->setMask(QBitmap::fromImage(picture.createMaskFromColor(QColor::fromRgb(kMaskColor).rgb(), Qt::MaskInColor)));
 }
 
+QImage resizedKeepingMask(const QImage& picture, const QSize& size) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage exact = rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage smooth = rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    auto masked = [&exact](int x, int y) {
+        if (x < 0 || y < 0 || x >= exact.width() || y >= exact.height()) return false;
+        return (exact.pixel(x, y) & 0xFFFFFF) == kMaskColor;
+    };
+    // Near the outline the nearest pixel is taken: a smoothed edge pixel would be half magenta.
+    for (int y = 0; y < smooth.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(smooth.scanLine(y));
+        const auto* exactLine = reinterpret_cast<const QRgb*>(exact.constScanLine(y));
+        for (int x = 0; x < smooth.width(); ++x)
+            if (masked(x, y) || masked(x - 1, y) || masked(x + 1, y) || masked(x, y - 1) || masked(x, y + 1))
+                line[x] = exactLine[x];
+    }
+    return smooth;
+}
+
 }  // namespace zv

@@ -12,5 +12,8 @@ namespace zv {
 inline constexpr unsigned kMaskColor = 0xFF00FF;
 
 void shapeWindow(QWidget* window, const QImage& picture);
+// The picture at that size: smooth inside, while the outline stays pixel-exact, so the mask colour
+// never blends into the window's edge.
+QImage resizedKeepingMask(const QImage& picture, const QSize& size);
 
 }  // namespace zv

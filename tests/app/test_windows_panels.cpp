@@ -129,7 +129,7 @@ TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     EXPECT_EQ(main.inputBox->width(), 77);
     // The bad width value is reported once, and the rest of the skin applied.
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.ScenesPanel.applySkin"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.SkinEngine.apply"), std::string::npos);
     EXPECT_FALSE(chat.isVisible());  // nothing asked to detach
 }
 

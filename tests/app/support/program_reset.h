@@ -8,6 +8,7 @@
 #include "program/program_state.h"
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
+#include "skins/skin_engine.h"
 #include "speech/speech_state.h"
 
 namespace zvtest {
@@ -20,6 +21,7 @@ inline void resetProgramForTests() {
     zv::magicBalls() = {};
     zv::speech::resetSpeechStateForTests();
     zv::resetSceneAnimationForTests();
+    zv::skinEngine() = {};
 }
 
 }  // namespace zvtest

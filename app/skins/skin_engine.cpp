@@ -1,0 +1,383 @@
+#include "skins/skin_engine.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
+#include "controls/control_base.h"
+#include "main_window/main_window.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "scenes/scene_file.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scenes_panel.h"
+#include "skins/skin_file.h"
+#include "skins/skin_hue.h"
+#include "skins/skin_layout.h"
+#include "skins/skinned_window.h"
+#include "skins/window_shape.h"
+#include "zv/cp1252.h"
+#include "zv/files.h"
+#include "controls/slider.h"
+#include "zv/paths.h"
+#include "zv/text.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kOwner = "SkinEngine";
+constexpr int kErrInvalidPicture = 481;
+constexpr const char* kNoSkins =
+    "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
+
+int pixels(double v) { return static_cast<int>(roundHalfEven(v)); }
+
+// Places one side of a control, in the pixels of the window or panel that holds it.
+void place(QWidget* control, Side side, double value) {
+    if (auto* own = dynamic_cast<ControlBase*>(control)) {
+        switch (side) {
+            case Side::Left: own->setHostLeft(value); break;
+            case Side::Top: own->setHostTop(value); break;
+            case Side::Width: own->setHostWidth(value); break;
+            case Side::Height: own->setHostHeight(value); break;
+        }
+        return;
+    }
+    QRect g = control->geometry();
+    switch (side) {
+        case Side::Left: g.moveLeft(pixels(value)); break;
+        case Side::Top: g.moveTop(pixels(value)); break;
+        case Side::Width: g.setWidth(pixels(value)); break;
+        case Side::Height: g.setHeight(pixels(value)); break;
+    }
+    control->setGeometry(g);
+}
+
+struct Placement {
+    std::string key;
+    QWidget* control;
+    Side side;
+};
+
+// The keys of a prefix, X, Y, Width and Height (the first `sides` of them).
+void addFour(std::vector<Placement>& table, const std::string& prefix, QWidget* control, int sides = 4) {
+    static const char* suffixes[] = {"X=", "Y=", "Width=", "Height="};
+    static const Side order[] = {Side::Left, Side::Top, Side::Width, Side::Height};
+    for (int i = 0; i < sides; ++i) table.push_back({prefix + suffixes[i], control, order[i]});
+}
+
+void step(const char* handler, const std::function<void()>& statement) { guarded(kOwner, handler, statement); }
+
+// Each placement on its own: a value that is no number is reported and leaves that side alone.
+void applyPlacements(const std::string& skin, const std::vector<Placement>& table, const std::function<void()>& placed = {}) {
+    for (const Placement& p : table) {
+        step("apply", [&] {
+            auto value = skinValue(skin, p.key);
+            if (!value) return;
+            place(p.control, p.side, skinNumber(*value));
+            if (placed) placed();
+        });
+    }
+}
+
+// A picture of the skin: a plain file name in the Skins folder, never a path.
+QImage skinPicture(const std::string& name) {
+    if (!isSafeFileName(name)) ZV_RAISE(kErrFileNotFound, "Bad file name or number: " + name);
+    QImage image(QString::fromStdString(dataPath("Skins\\" + name)));
+    if (image.isNull()) ZV_RAISE(kErrInvalidPicture, "Invalid picture: " + name);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::string skinPath(const std::string& name) {
+    return isSafeFileName(name) ? dataPath("Skins\\" + name + ".skn") : std::string();
+}
+
+// The first file the Skins folder lists for "*.skn*", for the fall-back run.
+std::string firstSkinFile() {
+    std::string folder = dataPath("Skins");
+    std::error_code ec;
+    std::vector<std::string> files;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = utf8ToCp1252(entry.path().filename().string());
+        if (entry.is_regular_file(ec) && findNoCase(name, ".skn") != std::string::npos) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files.empty() ? std::string() : files.front();
+}
+
+double screenHeight() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+// Click areas over a skin picture show nothing of their own: the picture paints the buttons.
+void dropCaptions(std::initializer_list<QLabel*> areas) {
+    for (QLabel* area : areas) {
+        area->setText(QString());
+        area->setFrameShape(QFrame::NoFrame);
+    }
+}
+
+}  // namespace
+
+SkinEngine& skinEngine() {
+    static SkinEngine engine;
+    return engine;
+}
+
+void SkinEngine::apply(const std::string& skinName) {
+    step("apply", [] { scenesPanel().skinSlider->setValue(1); });
+    if (applyFile(skinPath(skinName))) return;
+    // The named skin could not be read: the first skin of the Skins folder stands in for it. A
+    // folder without any skin leaves the windows' own layout in place.
+    const std::string fallback = firstSkinFile();
+    if (fallback.empty()) {
+        mainWindow().applyBuiltInLayout();
+        return;
+    }
+    if (!applyFile(fallback)) showMessage(kNoSkins);
+}
+
+bool SkinEngine::applyFile(const std::string& path) {
+    std::string skin;
+    if (path.empty() || !readWholeFile(path, skin)) return false;
+    auto& v = programState();
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ScenesPanel& panel = scenesPanel();
+
+    step("apply", [&] {
+        if (auto name = skinValue(skin, "Skin=")) v.currentSkinName = *name;
+    });
+    step("apply", [&] {
+        // The hue the current scene asks for, as the scene loader or the start-up last read it.
+        panel.hueSlider->setValue(0);
+        if (auto hue = sceneWhole16Of(currentScene().text, "SkinHue=")) panel.hueSlider->setValue(*hue);
+        lastHue = panel.hueSlider->value();
+    });
+    step("apply", [&] {
+        mainWindowImageFile = skinValue(skin, "MainWindowImage=").value_or("");
+        chatWindowImageFile = skinValue(skin, "ChatWindowImage=").value_or("");
+        panelImageFile = skinValue(skin, "SceneWindowImage=").value_or("");
+        consoleBorderImageFile = skinValue(skin, "ConsoleBorderImage=").value_or("");
+    });
+    step("apply", [&] {
+        auto width = skinValue(skin, "MainPicWidth=");
+        place(main.scenePicture, Side::Width, width ? skinNumber(*width) : 700);
+    });
+    step("apply", [&] {
+        auto height = skinValue(skin, "MainPicHeight=");
+        place(main.scenePicture, Side::Height, height ? skinNumber(*height) : 500);
+    });
+    // Each window's picture on its own: a picture that does not load leaves that window's
+    // picture and outline as they were, and no other window's.
+    step("apply", [&] {
+        if (mainWindowImageFile.empty()) return;
+        mainPicture_ = resizedKeepingMask(skinPicture(mainWindowImageFile), main.size());
+        showMainPicture();
+    });
+    step("apply", [&] {
+        if (chatWindowImageFile.empty()) return;
+        chatPicture_ = skinPicture(chatWindowImageFile);
+        showSkinPicture(&chat, huedPicture(chatPicture_, lastHue));
+        dropCaptions({chat.minimizePicture, chat.closePicture, chat.replaceReplyPicture, chat.pausePicture});
+    });
+    step("apply", [&] {
+        if (panelImageFile.empty()) return;
+        panelPicture_ = skinPicture(panelImageFile);
+        panel.showSkinPicture(huedPicture(panelPicture_, lastHue));
+        dropCaptions({panel.minimizePicture, panel.closePicture, panel.propertiesPicture});
+    });
+    step("apply", [&] {
+        if (consoleBorderImageFile.empty()) return;
+        consolePicture_ = skinPicture(consoleBorderImageFile);
+        main.chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, lastHue)));
+        dropCaptions({main.replaceReplyPicture, main.idleTalkPausePicture});
+    });
+    applyMainWindowKeys(skin);
+    applyPanelKeys(skin);
+    applyChatWindowKeys(skin);
+    applyConsoleKeys(skin);
+    step("apply", [&] {
+        if (v.startingUp && screenHeight() > 1000 && !chat.isVisible()) chat.detachFrom(main);
+    });
+    step("apply", [&] {
+        if (skinForcesDetach(skin) && !chat.isVisible()) chat.detachFrom(main);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(main.repliesBox), static_cast<QWidget*>(main.inputBox),
+                       static_cast<QWidget*>(chat.repliesBox), static_cast<QWidget*>(chat.inputBox),
+                       static_cast<QWidget*>(panel.sceneList)})
+        w->update();
+    return true;
+}
+
+void SkinEngine::showMainPicture() {
+    MainWindow& main = mainWindow();
+    showSkinPicture(&main, huedPicture(mainPicture_, lastHue));
+    dropCaptions({main.closePicture, main.minimisePicture, main.menuPicture});
+}
+
+void SkinEngine::applyMainWindowKeys(const std::string& skin) {
+    MainWindow& main = mainWindow();
+    std::vector<Placement> table;
+    addFour(table, "MainWindowMenu", main.menuPicture);
+    addFour(table, "MainWindowMinimizeButton", main.minimisePicture);
+    addFour(table, "MainWindowExitButton", main.closePicture);
+    for (const Placement& p : table) {
+        step("apply", [&] {
+            if (auto value = skinValue(skin, p.key)) place(p.control, p.side, mainAreaPlace(*value, p.side, main.width(), main.height()));
+        });
+    }
+}
+
+void SkinEngine::applyPanelKeys(const std::string& skin) {
+    MainWindow& main = mainWindow();
+    ScenesPanel& panel = scenesPanel();
+    auto key = [&skin](const std::string& name, const std::function<void(const std::string&)>& use) {
+        step("apply", [&] {
+            if (auto value = skinValue(skin, name)) use(*value);
+        });
+    };
+    auto reshape = [this, &panel] {
+        if (!panelPicture_.isNull()) shapeWindow(&panel, panelPicture_);
+    };
+    key("SceneWindowWidth=", [&](const std::string& v) {
+        panel.setFixedSize(pixels(panelSizePixels(v)), panel.height());
+        reshape();
+    });
+    key("SceneWindowHeight=", [&](const std::string& v) {
+        panel.setFixedSize(panel.width(), pixels(panelSizePixels(v)));
+        reshape();
+    });
+    key("SceneWindowStartPositionX=", [&](const std::string& v) { panel.move(panelStartPlace(v, main.x()), panel.y()); });
+    key("SceneWindowStartPositionY=", [&](const std::string& v) { panel.move(panel.x(), panelStartPlace(v, main.y())); });
+    std::vector<Placement> table;
+    addFour(table, "SceneWindowMinimizeButton", panel.minimizePicture);
+    addFour(table, "SceneWindowExitButton", panel.closePicture);
+    addFour(table, "SceneWindowPropertiesButton", panel.propertiesPicture);
+    addFour(table, "SceneWindowSoundCheck", panel.sceneSoundsCheck, 2);
+    addFour(table, "SceneWindowAltCheck", panel.alternatePictureCheck, 2);
+    addFour(table, "SceneWindowTrigCheck", panel.triggerWordsCheck, 2);
+    applyPlacements(skin, table);
+    for (Side axis : {Side::Left, Side::Top}) {
+        step("apply", [&] {
+            const SkinChoicePlace choice = skinChoicePlace(skin, axis);
+            place(panel.skinChooser, axis, choice.choice);
+            if (choice.sliderAway) panel.skinSlider->setHostTop(kSkinSliderAwayTop);
+        });
+    }
+    table.clear();
+    addFour(table, "SceneWindowListBox", panel.sceneList);
+    addFour(table, "SceneWindowSoundSlider", panel.volumeSlider, 2);
+    addFour(table, "SceneWindowHueSlider", panel.hueSlider, 2);
+    applyPlacements(skin, table);
+    // This program's own keys: the pictures of the panel's slider rails and thumbs.
+    key("SceneWindowSliderRailImage=", [&](const std::string& v) {
+        const QImage rail = skinPicture(v);
+        for (Slider* s : {panel.hueSlider, panel.volumeSlider, panel.windowSizeSlider}) {
+            s->setRailImage(rail);
+            s->setRailStyle(kRailFromPicture);
+        }
+    });
+    key("SceneWindowSliderThumbImage=", [&](const std::string& v) {
+        const QImage thumb = skinPicture(v);
+        for (Slider* s : {panel.hueSlider, panel.volumeSlider, panel.windowSizeSlider}) s->setThumbImage(thumb);
+    });
+}
+
+void SkinEngine::applyChatWindowKeys(const std::string& skin) {
+    ChatWindow& chat = chatWindow();
+    auto normalState = [&chat] { return !(chat.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)); };
+    auto sizeKey = [&](const char* key, bool width) {
+        step("apply", [&] {
+            auto value = skinValue(skin, key);
+            if (!value) return;
+            // A value that does not convert leaves the size as it is.
+            const int size = chatWindowPixels(*value);
+            if (!normalState()) return;
+            if (width) chat.resize(size, chat.height());
+            else chat.resize(chat.width(), size);
+            chat.placedBySkin = true;
+            if (!chatPicture_.isNull()) shapeWindow(&chat, chatPicture_);
+        });
+    };
+    sizeKey("ChatWindowWidth=", true);
+    sizeKey("ChatWindowHeight=", false);
+    std::vector<Placement> table;
+    addFour(table, "ChatWindowMinimizeButton", chat.minimizePicture);
+    addFour(table, "ChatWindowExitButton", chat.closePicture);
+    addFour(table, "ChatWindowRButton", chat.replaceReplyPicture);
+    addFour(table, "ChatWindow!Button", chat.thinkingPicture);
+    addFour(table, "ChatWindowPauseButton", chat.pausePicture);
+    addFour(table, "ChatWindowZuvaText", chat.repliesBox);
+    addFour(table, "ChatWindowUserText", chat.inputBox);
+    applyPlacements(skin, table, [&chat] { chat.placedBySkin = true; });
+}
+
+void SkinEngine::applyConsoleKeys(const std::string& skin) {
+    MainWindow& main = mainWindow();
+    auto picture = [&](const char* key, QPixmap chat::MainChatControls::*holder) {
+        step("apply", [&] {
+            auto value = skinValue(skin, key);
+            chat::MainChatControls* controls = chat::mainChatControls();
+            if (!value || !controls) return;
+            controls->*holder = QPixmap::fromImage(skinPicture(*value));
+        });
+    };
+    picture("Console!ButtonActiveImage=", &chat::MainChatControls::thinkingPicture);
+    picture("ConsolePauseButtonActiveImage=", &chat::MainChatControls::pausedPicture);
+    std::vector<Placement> table;
+    addFour(table, "ConsoleBorder", main.chatPanel);
+    addFour(table, "ConsoleRButton", main.replaceReplyPicture);
+    addFour(table, "Console!Button", main.thinkingPicture);
+    addFour(table, "ConsolePauseButton", main.idleTalkPausePicture);
+    addFour(table, "ConsoleZuvaText", main.repliesBox);
+    addFour(table, "ConsoleUserText", main.inputBox, 3);
+    applyPlacements(skin, table);
+}
+
+void SkinEngine::refitMainWindow() {
+    auto& v = programState();
+    MainWindow& main = mainWindow();
+    std::string skin;
+    // Until the user picks a skin in the panel, the skin in use is the one to fit.
+    const std::string& name = v.chosenSkinName.empty() ? v.currentSkinName : v.chosenSkinName;
+    const std::string path = skinPath(name);
+    // Without the skin's file the windows' own layout follows the new size.
+    if (path.empty() || !readWholeFile(path, skin)) {
+        main.applyBuiltInLayout();
+        return;
+    }
+    if (auto file = skinValue(skin, "MainWindowImage=")) mainWindowImageFile = *file;
+    applyMainWindowKeys(skin);
+    if (mainWindowImageFile.empty()) return;
+    step("refitMainWindow", [&] {
+        mainPicture_ = resizedKeepingMask(skinPicture(mainWindowImageFile), main.size());
+        // The picture carries the hue in use, as every other skin picture on screen does.
+        showMainPicture();
+    });
+}
+
+// The hue leaves the mask colour alone, so the windows keep their outlines and are not cut again.
+void SkinEngine::changeHue(int hue) {
+    lastHue = hue;
+    if (!mainWindowImageFile.empty() && !mainPicture_.isNull())
+        step("changeHue", [&] { setSkinBackground(&mainWindow(), huedPicture(mainPicture_, hue)); });
+    if (ChatWindow* chat = formIfLoaded<ChatWindow>(); chat && !chatWindowImageFile.empty() && !chatPicture_.isNull())
+        step("changeHue", [&] { setSkinBackground(chat, huedPicture(chatPicture_, hue)); });
+    if (!panelImageFile.empty() && !panelPicture_.isNull())
+        step("changeHue", [&] { setSkinBackground(&scenesPanel(), huedPicture(panelPicture_, hue)); });
+    if (!consoleBorderImageFile.empty() && !consolePicture_.isNull())
+        step("changeHue", [&] { mainWindow().chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, hue))); });
+}
+
+}  // namespace zv

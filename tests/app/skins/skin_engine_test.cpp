@@ -1,0 +1,317 @@
+// The skin engine on the program's windows (offscreen): pictures, outlines, hue, fitting to a new
+// window size, the fall-backs of a skin that does not load, and the bundled skins.
+#include <QApplication>
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "chat/chat_window.h"
+#include "main_window/main_window.h"
+#include "platform/guard.h"
+#include "program/settings_file.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scenes_panel.h"
+#include "skins/hue_timer.h"
+#include "skins/skin_engine.h"
+#include "skins/skin_file.h"
+#include "skins/skin_hue.h"
+#include "skins/window_shape.h"
+#include "../windows_fixture.h"
+#include "zv/files.h"
+
+namespace {
+
+using zvtest::presenter;
+
+const QRgb kBody = qRgb(40, 90, 200);
+const QRgb kOtherBody = qRgb(200, 120, 30);
+
+// A window picture: magenta outside a rectangle inset by a tenth of each side.
+QImage shapedPicture(QSize size, QRgb body) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(zv::kMaskColor);
+    QPainter(&image).fillRect(QRect(size.width() / 10, size.height() / 10, size.width() * 8 / 10, size.height() * 8 / 10), QColor(body));
+    return image;
+}
+
+class SkinEngineTest : public zvtest::WindowsTest {
+protected:
+    void picture(const std::string& name, const QImage& image) {
+        std::filesystem::create_directories(dataRoot / "Skins");
+        ASSERT_TRUE(image.save(QString::fromStdString((dataRoot / "Skins" / name).string()), "PNG"));
+    }
+    // A skin with a picture for each window, in one body colour.
+    void plainSkin(const std::string& name, QRgb body) {
+        picture(name + "-main.png", shapedPicture({800, 630}, body));
+        picture(name + "-chat.png", shapedPicture({300, 200}, body));
+        picture(name + "-panel.png", shapedPicture({198, 605}, body));
+        QImage console(285, 91, QImage::Format_RGB32);  // the console has no outline of its own
+        console.fill(body);
+        picture(name + "-console.png", console);
+        write("Skins/" + name + ".skn", "Skin=" + name + "\r\nMainWindowImage=" + name + "-main.png\r\nChatWindowImage=" + name +
+                                            "-chat.png\r\nSceneWindowImage=" + name + "-panel.png\r\nConsoleBorderImage=" + name +
+                                            "-console.png\r\nChatWindowWidth=300\r\nChatWindowHeight=200\r\n");
+    }
+    static QRgb backgroundAt(QWidget& w, QPoint p) {
+        return w.palette().brush(QPalette::Window).texture().toImage().pixel(p) & 0xFFFFFF;
+    }
+};
+
+TEST_F(SkinEngineTest, TheSkinnedMainWindowShowsItsPictureInsideItsShapeOnly) {
+    plainSkin("Blue", kBody);
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    main.show();
+    scenesPanel().applySkin("Blue");
+    QApplication::processEvents();
+    ASSERT_TRUE(presenter().shown.empty());
+    EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
+    // The window as its shape lets it be seen: drawn through its mask over black.
+    QPixmap seen(main.size());
+    seen.fill(Qt::black);
+    main.render(&seen, main.mask().boundingRect().topLeft(), main.mask());
+    const QImage shot = seen.toImage();
+    const QPoint inside(30 + 700 / 10, 528 / 2), outside(700 / 20, 528 / 20);
+    EXPECT_TRUE(main.mask().contains(inside));
+    EXPECT_FALSE(main.mask().contains(outside));
+    EXPECT_EQ(shot.pixel(inside) & 0xFFFFFF, kBody & 0xFFFFFF);
+    // Outside the shape nothing of the picture is drawn: no magenta shows anywhere.
+    EXPECT_EQ(shot.pixel(outside) & 0xFFFFFF, 0u);
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4) EXPECT_NE(shot.pixel(x, y) & 0xFFFFFF, zv::kMaskColor) << x << "," << y;
+    for (QWidget* w : {static_cast<QWidget*>(&chatWindow()), static_cast<QWidget*>(&scenesPanel())}) {
+        EXPECT_FALSE(w->mask().isEmpty());
+        EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    }
+}
+
+TEST_F(SkinEngineTest, TheHueTurnsEveryWindowAndTurningBackRestoresTheFilesColours) {
+    plainSkin("Blue", kBody);
+    zv::currentScene().text = "BG=a.jpg;SkinHue=250;";
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    ScenesPanel& panel = scenesPanel();
+    panel.applySkin("Blue");
+    EXPECT_EQ(panel.hueSlider->value(), 100);  // the slider keeps its range
+    EXPECT_EQ(zv::skinEngine().lastHue, 100);
+    const QPoint mainInside(350, 264), chatInside(150, 100), panelInside(99, 300);
+    EXPECT_EQ(backgroundAt(main, mainInside), kBody & 0xFFFFFF);  // a whole turn
+
+    zv::skinEngine().changeHue(40);
+    const QRgb turned = zv::huedPicture(shapedPicture({8, 8}, kBody), 40).pixel(4, 4) & 0xFFFFFF;
+    ASSERT_NE(turned, kBody & 0xFFFFFF);
+    EXPECT_EQ(backgroundAt(main, mainInside), turned);
+    EXPECT_EQ(backgroundAt(chatWindow(), chatInside), turned);
+    EXPECT_EQ(backgroundAt(panel, panelInside), turned);
+    EXPECT_EQ(main.chatPanel->pixmap().toImage().pixel(140, 45) & 0xFFFFFF, turned);
+    // The outline is the file's, whatever the hue.
+    EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
+    EXPECT_TRUE(main.mask().contains(mainInside));
+
+    zv::skinEngine().changeHue(0);
+    EXPECT_EQ(backgroundAt(main, mainInside), kBody & 0xFFFFFF);
+    EXPECT_EQ(backgroundAt(panel, panelInside), kBody & 0xFFFFFF);
+
+    // The panel's slider: a value set by code turns nothing; its release turns on the first tick.
+    panel.hueSlider->setValue(40);
+    EXPECT_EQ(backgroundAt(main, mainInside), kBody & 0xFFFFFF);
+    panel.hueTimer->onHueSliderReleased();
+    panel.hueTimer->onHueTick();
+    EXPECT_EQ(zv::skinEngine().lastHue, 40);
+    EXPECT_EQ(backgroundAt(main, mainInside), turned);
+    panel.hueTimer->onHueTick();
+    EXPECT_FALSE(panel.hueTimer->waiting());
+}
+
+TEST_F(SkinEngineTest, ANewWindowSizeKeepsTheHueAndTheOutlineFollowsTheSize) {
+    plainSkin("Blue", kBody);
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    scenesPanel().applySkin("Blue");
+    zv::skinEngine().changeHue(30);
+    const QRgb turned = zv::huedPicture(shapedPicture({8, 8}, kBody), 30).pixel(4, 4) & 0xFFFFFF;
+    main.resize(400, 302);
+    scenesPanel().refitSkinToWindowSize();  // no skin chosen in the panel: the skin in use
+    EXPECT_EQ(backgroundAt(main, {200, 151}), turned);
+    const QImage shown = main.palette().brush(QPalette::Window).texture().toImage();
+    ASSERT_EQ(shown.size(), QSize(400, 302));
+    const QRegion mask = main.mask();
+    for (int y = 0; y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width(); x += 3)
+            if (mask.contains(QPoint(x, y))) { EXPECT_NE(shown.pixel(x, y) & 0xFFFFFF, zv::kMaskColor) << x << "," << y; }
+    EXPECT_FALSE(mask.contains(QPoint(20, 20)));
+    EXPECT_TRUE(mask.contains(QPoint(60, 40)));
+}
+
+TEST_F(SkinEngineTest, APictureThatDoesNotLoadSkipsOnlyItsOwnWindow) {
+    plainSkin("Blue", kBody);
+    picture("Orange-chat.png", shapedPicture({300, 200}, kOtherBody));
+    std::filesystem::create_directories(dataRoot / "Data");
+    picture("../Data/real.png", shapedPicture({800, 630}, kOtherBody));
+    write("Skins/Orange.skn",
+          "Skin=Orange\r\nMainWindowImage=missing.png\r\nChatWindowImage=Orange-chat.png\r\n"
+          "SceneWindowImage=..\\Data\\real.png\r\nConsoleBorderImage=Blue-panel.png\r\n");
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    ScenesPanel& panel = scenesPanel();
+    panel.applySkin("Blue");
+    presenter().shown.clear();
+    panel.applySkin("Orange");
+    // The main window's and the panel's pictures stay the first skin's; the chat window takes its own.
+    EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);
+    EXPECT_EQ(backgroundAt(panel, {99, 300}), kBody & 0xFFFFFF);
+    EXPECT_EQ(backgroundAt(chatWindow(), {150, 100}), kOtherBody & 0xFFFFFF);
+    EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
+    // Two reports: the missing picture and the name that would leave the Skins folder.
+    ASSERT_EQ(presenter().shown.size(), 2u);
+    for (const auto& shown : presenter().shown) EXPECT_NE(shown.text.find("SkinEngine.apply"), std::string::npos);
+    // A later hue change still turns the picture the window shows.
+    zv::skinEngine().changeHue(50);
+    EXPECT_NE(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);
+}
+
+TEST_F(SkinEngineTest, ABadSizeLeavesTheChatWindowsSizeAndAStrayIndexDoesNothing) {
+    write("Skins/Odd.skn", "Skin=Odd\r\nChatWindowWidth=wide\r\nChatWindowHeight=40000\r\nChatWindowZuvaTextX=30\r\n");
+    ChatWindow& chat = chatWindow();
+    chat.resize(333, 222);
+    ScenesPanel& panel = scenesPanel();
+    panel.applySkin("Odd");
+    EXPECT_EQ(chat.size(), QSize(333, 222));
+    EXPECT_EQ(chat.repliesBox->x(), 30);
+    EXPECT_EQ(presenter().shown.size(), 2u);
+
+    presenter().shown.clear();
+    auto& v = zv::programState();
+    v.currentSkinName = "Before";
+    ASSERT_EQ(panel.skinNames, std::vector<std::string>{"Odd"});
+    panel.skinSlider->setValue(2);
+    panel.onSkinSliderReleased();  // no second skin
+    EXPECT_EQ(v.currentSkinName, "Before");
+    EXPECT_TRUE(presenter().shown.empty());
+    panel.skinSlider->setValue(1);
+    panel.onSkinSliderReleased();
+    EXPECT_EQ(v.currentSkinName, "Odd");
+}
+
+TEST_F(SkinEngineTest, ASkinnedWindowIsDraggedByItsPicture) {
+    plainSkin("Blue", kBody);
+    ScenesPanel& panel = scenesPanel();
+    panel.applySkin("Blue");
+    panel.move(100, 100);
+    panel.show();
+    QApplication::processEvents();
+    const QPoint start = panel.pos();
+    const QPoint grab(99, 490);  // on the picture, clear of the panel's controls
+    auto send = [&panel](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, local, panel.mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &e);
+    };
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, grab + QPoint(30, 12), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grab + QPoint(30, 12), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(panel.pos(), start + QPoint(30, 12));
+    send(QEvent::MouseMove, grab + QPoint(60, 60), Qt::NoButton, Qt::NoButton);  // released: no drag
+    EXPECT_EQ(panel.pos(), start + QPoint(30, 12));
+}
+
+// A pick in the skin chooser applies that skin, sizes the main window from the window-size slider
+// and fits the picked skin to it; later refits keep to the picked skin even after a scene applied
+// another.
+TEST_F(SkinEngineTest, APickedSkinIsTheOneARefitReads) {
+    plainSkin("Blue", kBody);
+    plainSkin("Orange", kOtherBody);
+    MainWindow& main = mainWindow();
+    ScenesPanel& panel = scenesPanel();
+    ASSERT_EQ(panel.skinChooser->count(), 2);
+    panel.windowSizeSlider->setValue(530);
+    panel.skinChooser->setCurrentIndex(1);
+    panel.onSkinChosen();
+    auto& v = zv::programState();
+    EXPECT_EQ(v.chosenSkinName, "Orange");
+    EXPECT_EQ(v.currentSkinName, "Orange");
+    EXPECT_EQ(main.size(), QSize(530, 400));
+    EXPECT_EQ(backgroundAt(main, {265, 200}), kOtherBody & 0xFFFFFF);
+    EXPECT_EQ(main.palette().brush(QPalette::Window).texture().size(), QSize(530, 400));
+
+    panel.applySkin("Blue");  // as a scene naming its own skin would
+    EXPECT_EQ(v.currentSkinName, "Blue");
+    main.resize(600, 453);
+    panel.refitSkinToWindowSize();
+    EXPECT_EQ(backgroundAt(main, {300, 226}), kOtherBody & 0xFFFFFF);
+    EXPECT_FALSE(main.mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(main.mask().contains(QPoint(300, 226)));
+}
+
+// One release, one turn: the first tick turns the hue and locks the slider, the second frees it;
+// touching the slider while the wait runs locks it and starts nothing.
+TEST_F(SkinEngineTest, TheHueTimerTurnsOncePerRelease) {
+    zv::Slider slider;
+    int turns = 0;
+    zv::HueTimer timer(&slider, [&turns] { ++turns; });
+    timer.onHueSliderTouched();
+    EXPECT_TRUE(slider.enabled());  // idle: touching changes nothing
+    timer.onHueSliderReleased();
+    EXPECT_TRUE(timer.waiting());
+    timer.onHueSliderTouched();
+    EXPECT_FALSE(slider.enabled());
+    timer.onHueSliderReleased();  // no restart
+    timer.onHueTick();
+    EXPECT_EQ(turns, 1);
+    EXPECT_FALSE(slider.enabled());
+    EXPECT_TRUE(timer.waiting());
+    timer.onHueTick();
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(slider.enabled());
+    EXPECT_FALSE(timer.waiting());
+}
+
+// The bundled skins: every picture loads, each window picture lies in magenta, every click area a
+// skin file lays on a window lands inside that window's shape, and the bundled settings start on
+// the default skin.
+TEST(BundledSkins, PicturesShapesAndPlaces) {
+    const std::string skins = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/Skins/";
+    for (const char* name : {"Zuva", "Ember"}) {
+        SCOPED_TRACE(name);
+        std::string skin;
+        ASSERT_TRUE(zv::readWholeFile(skins + name + ".skn", skin));
+        EXPECT_EQ(zv::skinValue(skin, "Skin="), name);
+        auto load = [&](const char* key) {
+            auto file = zv::skinValue(skin, key);
+            EXPECT_TRUE(file) << key;
+            QImage image(QString::fromStdString(skins + file.value_or("")));
+            EXPECT_FALSE(image.isNull()) << key;
+            return image;
+        };
+        struct Area {
+            const char* picture;
+            const char* prefix;
+        };
+        const Area areas[] = {
+            {"MainWindowImage=", "MainWindowMenu"}, {"MainWindowImage=", "MainWindowMinimizeButton"},
+            {"MainWindowImage=", "MainWindowExitButton"}, {"ChatWindowImage=", "ChatWindowMinimizeButton"},
+            {"ChatWindowImage=", "ChatWindowExitButton"}, {"ChatWindowImage=", "ChatWindowZuvaText"},
+            {"ChatWindowImage=", "ChatWindowUserText"}, {"SceneWindowImage=", "SceneWindowListBox"},
+            {"SceneWindowImage=", "SceneWindowPropertiesButton"}, {"SceneWindowImage=", "SceneWindowExitButton"},
+        };
+        for (const Area& a : areas) {
+            SCOPED_TRACE(a.prefix);
+            const QImage image = load(a.picture);
+            EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, zv::kMaskColor);
+            const std::string p = a.prefix;
+            const QRect r(int(zv::skinNumber(*zv::skinValue(skin, p + "X="))), int(zv::skinNumber(*zv::skinValue(skin, p + "Y="))),
+                          int(zv::skinNumber(*zv::skinValue(skin, p + "Width="))), int(zv::skinNumber(*zv::skinValue(skin, p + "Height="))));
+            for (QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                ASSERT_TRUE(image.rect().contains(corner));
+                EXPECT_NE(image.pixel(corner) & 0xFFFFFF, zv::kMaskColor);
+            }
+        }
+        for (const char* key : {"ConsoleBorderImage=", "Console!ButtonActiveImage=", "ConsolePauseButtonActiveImage=",
+                                "SceneWindowSliderRailImage=", "SceneWindowSliderThumbImage="})
+            load(key);
+    }
+    std::string settings;
+    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    EXPECT_EQ(zv::settingsValue(settings, "Skin="), "Zuva");
+}
+
+}  // namespace

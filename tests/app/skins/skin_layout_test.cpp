@@ -1,0 +1,146 @@
+// The arithmetic of a skin's places and its hue, without any window.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/guard.h"
+#include "skins/skin_hue.h"
+#include "skins/main_window_size.h"
+#include "skins/skin_layout.h"
+#include "skins/window_shape.h"
+
+namespace {
+
+using zv::Side;
+
+TEST(SkinLayout, MainWindowAreasScaleFromTheSkinFrameToTheWindow) {
+    struct Case {
+        const char* value;
+        Side side;
+        double width, height, expected;
+    };
+    const Case cases[] = {
+        {"400", Side::Left, 1000, 500, 500},
+        {"315", Side::Top, 1000, 500, 250},
+        {"80", Side::Width, 700, 528, 70},
+        {"63", Side::Height, 700, 528, 52.8},
+        {" 800 ", Side::Width, 640, 483, 640},
+        {"100.5", Side::Left, 800, 630, 100},  // whole first, halves to even
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(zv::mainAreaPlace(c.value, c.side, c.width, c.height), c.expected);
+    }
+    EXPECT_THROW(zv::mainAreaPlace("wide", Side::Left, 800, 630), zv::AppError);
+    EXPECT_THROW(zv::mainAreaPlace("", Side::Top, 800, 630), zv::AppError);
+}
+
+TEST(SkinLayout, PanelSizesAreTwipsAndItsStartPlaceWholePixelsFromTheMainWindow) {
+    EXPECT_DOUBLE_EQ(zv::panelSizePixels("2970"), 198);
+    EXPECT_EQ(zv::panelStartPlace("10", 200), 210);
+    EXPECT_EQ(zv::panelStartPlace("12.5", 0), 12);
+    EXPECT_EQ(zv::panelStartPlace("13.5", 0), 14);
+    EXPECT_EQ(zv::panelStartPlace("-20", 100), 80);
+    EXPECT_THROW(zv::panelStartPlace("40000", 0), zv::AppError);
+}
+
+TEST(SkinLayout, TheSkinChoiceTakesItsOwnKeyElseTheSkinSlidersElseAFixedPlace) {
+    struct Case {
+        const char* skin;
+        double x, y;
+        bool sliderAwayX, sliderAwayY;
+    };
+    const Case cases[] = {
+        {"", 41, 250, true, true},
+        {"SceneWindowSkinSliderX=100\r\nSceneWindowSkinSliderY=100\r\n", 105, 100, true, true},
+        {"SceneWindowComboBoxX=7\r\nSceneWindowSkinSliderX=100\r\nscenewindowcomboboxy=9.5\r\n", 7, 9.5, false, false},
+        {"SceneWindowSkinSliderX=12.5\r\n", 17, 250, true, true},  // the slider's place is whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        const zv::SkinChoicePlace x = zv::skinChoicePlace(c.skin, Side::Left);
+        const zv::SkinChoicePlace y = zv::skinChoicePlace(c.skin, Side::Top);
+        EXPECT_DOUBLE_EQ(x.choice, c.x);
+        EXPECT_DOUBLE_EQ(y.choice, c.y);
+        EXPECT_EQ(x.sliderAway, c.sliderAwayX);
+        EXPECT_EQ(y.sliderAway, c.sliderAwayY);
+    }
+}
+
+TEST(SkinLayout, ChatWindowSizesAreWhole16BitPixels) {
+    EXPECT_EQ(zv::chatWindowPixels("640"), 640);
+    EXPECT_EQ(zv::chatWindowPixels("640.5"), 640);
+    EXPECT_EQ(zv::chatWindowPixels("641.5"), 642);
+    EXPECT_THROW(zv::chatWindowPixels("40000"), zv::AppError);
+    EXPECT_THROW(zv::chatWindowPixels("tall"), zv::AppError);
+}
+
+TEST(SkinLayout, TheMainWindowsSizeAndTheScenePicturesPlace) {
+    EXPECT_EQ(zv::mainWindowSizeFor(200), QSize(200, 151));  // 150.9
+    EXPECT_EQ(zv::mainWindowSizeFor(530), QSize(530, 400));
+    EXPECT_EQ(zv::mainWindowSizeFor(1920), QSize(1920, 1449));
+    // 200 x 151: left 13.3, top 12.6; the inner width 200 gives a picture 173.3 x 123.8.
+    EXPECT_EQ(zv::scenePicturePlace(200, 151, 200), QRect(13, 13, 173, 124));
+    EXPECT_EQ(zv::scenePicturePlace(700, 528, 700), QRect(47, 44, 607, 433));
+    // The picture follows the inner width, the corner the outer size.
+    EXPECT_EQ(zv::scenePicturePlace(716, 567, 700), QRect(48, 47, 607, 433));
+}
+
+QImage colourGrid() {
+    // Every colour of a coarse grid over the cube, and magenta.
+    QImage image(8 * 8, 8, QImage::Format_RGB32);
+    for (int r = 0; r < 8; ++r)
+        for (int g = 0; g < 8; ++g)
+            for (int b = 0; b < 8; ++b) image.setPixel(r * 8 + g, b, qRgb(r * 255 / 7, g * 255 / 7, b * 255 / 7));
+    image.setPixel(0, 0, zv::kMaskColor);
+    return image;
+}
+
+TEST(SkinHue, AWholeTurnOrNoneGivesThePictureBackAndAThirdTurnsRedToGreen) {
+    const QImage grid = colourGrid();
+    EXPECT_EQ(zv::huedPicture(grid, 0), grid);
+    EXPECT_EQ(zv::huedPicture(grid, 100), grid);
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    // 100 is a whole turn, so 200 / 3 is out of reach; the matrix at a third is checked through
+    // the nearest whole value, which lands within a few steps of pure green.
+    const QRgb turned = zv::huedPicture(red, 33).pixel(0, 0);
+    EXPECT_LT(qRed(turned), 30);
+    EXPECT_GT(qGreen(turned), 225);
+    EXPECT_LT(qBlue(turned), 30);
+    const QRgb back = zv::huedPicture(red, -67).pixel(0, 0);
+    EXPECT_EQ(back, turned);  // a turn and its remainder are one hue
+}
+
+TEST(SkinHue, TheMaskColourStaysAndNoOtherColourTurnsIntoIt) {
+    const QImage grid = colourGrid();
+    for (int hue = 1; hue < 100; ++hue) {
+        SCOPED_TRACE(hue);
+        const QImage turned = zv::huedPicture(grid, hue);
+        EXPECT_EQ(turned.pixel(0, 0) & 0xFFFFFF, zv::kMaskColor);
+        int maskPixels = 0;
+        for (int y = 0; y < turned.height(); ++y)
+            for (int x = 0; x < turned.width(); ++x) maskPixels += (turned.pixel(x, y) & 0xFFFFFF) == zv::kMaskColor;
+        EXPECT_EQ(maskPixels, 2);  // the set pixel and the grid's own magenta
+    }
+}
+
+TEST(SkinShape, AResizedPictureKeepsAnExactOutline) {
+    QImage picture(80, 63, QImage::Format_RGB32);
+    picture.fill(zv::kMaskColor);
+    for (int y = 10; y < 53; ++y)
+        for (int x = 10; x < 70; ++x) picture.setPixel(x, y, qRgb(20 + x, 40, 200 - y));
+    const QImage big = zv::resizedKeepingMask(picture, {200, 150});
+    ASSERT_EQ(big.size(), QSize(200, 150));
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) {
+            const QRgb p = big.pixel(x, y) & 0xFFFFFF;
+            if (p == zv::kMaskColor) continue;
+            // Inside the shape no pixel is a blend with the mask colour.
+            EXPECT_FALSE(qRed(p) > 150 && qBlue(p) > 150 && qGreen(p) < 100) << x << "," << y;
+        }
+    EXPECT_EQ(big.pixel(0, 0) & 0xFFFFFF, zv::kMaskColor);
+    EXPECT_NE(big.pixel(100, 75) & 0xFFFFFF, zv::kMaskColor);
+}
+
+}  // namespace

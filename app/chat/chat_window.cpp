@@ -1,5 +1,10 @@
 #include "chat/chat_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
 #include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
 #include "platform/guard.h"
@@ -67,11 +72,30 @@ void ChatWindow::onLoad() {
 }
 
 void ChatWindow::detachFrom(MainWindow& main) {
+    const bool firstShowing = !placedOnce_;
     show();
+    if (firstShowing) {
+        placedOnce_ = true;
+        // The main window may be placed only once this start-up step is through.
+        QTimer::singleShot(0, this, [this] { zv::quietly([this] { placeBelow(mainWindow()); }); });
+    }
     for (QWidget* control : main.chatPanelControls()) control->setVisible(false);
     repliesBox->setPlainText(main.repliesBox->toPlainText());
     inputBox->setPlainText(main.inputBox->toPlainText());
     main.inputBox->clear();
+}
+
+void ChatWindow::placeBelow(const MainWindow& main) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect under = main.frameGeometry();
+    QRect place = frameGeometry();
+    place.moveTopLeft(QPoint(under.center().x() - place.width() / 2, under.bottom() + 8));
+    // Kept whole on the screen, even when that means over the main window.
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+    move(place.topLeft());
 }
 
 void ChatWindow::onUnload(int16_t& cancel) {

@@ -41,6 +41,9 @@ protected:
 
 private:
     void layOut();
+    // The first detaching puts the window under the main window, on the screen.
+    void placeBelow(const MainWindow& main);
+    bool placedOnce_ = false;
 };
 
 ChatWindow& chatWindow();

@@ -77,7 +77,10 @@ public:
     }
     void focusInputBox() override {
         QPlainTextEdit* edit = inputBoxOf(chatWindowVisible() ? InputBox::Chat : InputBox::Main);
-        if (edit) edit->setFocus();
+        if (!edit) return;
+        // Typing goes to the box's window, which may not be the active one (a detached chat).
+        edit->window()->activateWindow();
+        edit->setFocus();
     }
 
     bool mainWindowVisible() override { return shown<MainWindow>(); }

@@ -225,8 +225,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
     zv::MagicBalls& balls = zv::magicBalls();
-    balls.leadTargetX = nearest16(e.x);
-    balls.leadTargetY = nearest16(e.y);
+    balls.swarmBalls[0].targetX = nearest16(e.x);
+    balls.swarmBalls[0].targetY = nearest16(e.y);
     zv::chat::chatTurn().conversation().userInterrupted = true;
 }
 

@@ -56,11 +56,16 @@ balls::Ball ballOf(int ball) {
 
 void keepHeading(int ball, const balls::Ball& b) { magicBalls().headings[ball - 1] = {b.up, b.leftward}; }
 
+// One move a step, painted at once: the window then paints each ball's small patch by itself.
+// Left to the next paint, the patches of five balls spread over the picture make one large
+// complex region, which the raster painter fills on its thread pool, waking every pool thread
+// sixty times a second.
 void placeBall(int ball, float left, float top) {
-    if (PictureButton* control = button(ball)) {
-        control->setHostLeft(left);
-        control->setHostTop(top);
-    }
+    PictureButton* control = button(ball);
+    if (!control) return;
+    const QPoint was = control->pos();
+    control->placeAt(left, top, control->hostWidth(), control->hostHeight());
+    if (control->isVisible() && control->pos() != was) control->repaint();
 }
 
 class ProgramBalls final : public BallSpirals {

@@ -25,20 +25,20 @@ int16_t nearest16(double v) {
 // The heading a spiral leaves from where its point lies around the centre; a point on either axis
 // through the centre leaves the heading as it was.
 void headFromQuadrant(const Spiral& s, Ball& ball, int ballNumber) {
-    const bool above = s.pointY < s.centreY, below = s.pointY > s.centreY;
-    const bool leftOf = s.pointX < s.centreX, rightOf = s.pointX > s.centreX;
+    const bool above = s.lastY < s.aroundY, below = s.lastY > s.aroundY;
+    const bool leftOf = s.lastX < s.aroundX, rightOf = s.lastX > s.aroundX;
     if (leftOf && above) {
         ball.leftward = false;
-        ball.up = true;
+        ball.rising = true;
     } else if (rightOf && above) {
         ball.leftward = ballNumber == kContraryBall;
-        ball.up = true;
+        ball.rising = true;
     } else if (rightOf && below) {
         ball.leftward = true;
-        ball.up = false;
+        ball.rising = false;
     } else if (leftOf && below) {
         ball.leftward = true;
-        ball.up = true;
+        ball.rising = true;
     }
 }
 
@@ -49,10 +49,10 @@ void endSpiral(Spiral& s) {
 
 SpiralStep spiralStep(Spiral& s, Ball& ball, int ballNumber, const Field& f) {
     const double a = radians(s.angle);
-    s.pointX = s.radius * std::cos(a) + s.centreX;
-    s.pointY = s.radius * std::sin(a) + s.centreY;
+    s.lastX = s.radius * std::cos(a) + s.aroundX;
+    s.lastY = s.radius * std::sin(a) + s.aroundY;
     headFromQuadrant(s, ball, ballNumber);
-    const float x = static_cast<float>(s.pointX), y = static_cast<float>(s.pointY);
+    const float x = static_cast<float>(s.lastX), y = static_cast<float>(s.lastY);
     if (x < f.left + kSpiralMargin || x > f.left + f.width - kSpiralMargin || y < f.top + kSpiralMargin ||
         y > f.top + f.height - kSpiralMargin) {
         endSpiral(s);
@@ -68,7 +68,7 @@ SpiralStep spiralStep(Spiral& s, Ball& ball, int ballNumber, const Field& f) {
 double radians(double degrees) { return degrees * 3.14159265358979 / 180; }
 
 void bounceBall(Ball& b, const BounceSpeeds& s, const Field& f, const std::function<void()>& bounced) {
-    if (b.up) b.top = b.top - static_cast<float>(s.y) - static_cast<float>(s.upLeft);
+    if (b.rising) b.top = b.top - static_cast<float>(s.y) - static_cast<float>(s.upLeft);
     else b.top = b.top + static_cast<float>(s.y) + static_cast<float>(s.downRight);
     if (b.leftward) b.left = b.left - static_cast<float>(s.x) - static_cast<float>(s.upLeft);
     else b.left = b.left + static_cast<float>(s.x) + static_cast<float>(s.downRight);
@@ -77,7 +77,7 @@ void bounceBall(Ball& b, const BounceSpeeds& s, const Field& f, const std::funct
     if (b.top + b.height >= bottom - kEdgeTouch) {
         b.top = bottom - kEdgeGap - b.height;
         bounced();
-        b.up = true;
+        b.rising = true;
     }
     if (b.left + b.width >= right - kEdgeTouch) {
         b.left = right - kEdgeGap - b.width;
@@ -87,7 +87,7 @@ void bounceBall(Ball& b, const BounceSpeeds& s, const Field& f, const std::funct
     if (b.top <= f.top + kEdgeTouch) {
         b.top = f.top + kEdgeGap;
         bounced();
-        b.up = false;
+        b.rising = false;
     }
     if (b.left <= f.left + kEdgeTouch) {
         b.left = f.left + kEdgeGap;
@@ -97,8 +97,8 @@ void bounceBall(Ball& b, const BounceSpeeds& s, const Field& f, const std::funct
 }
 
 SpiralStep startSpiral(Spiral& s, Ball& ball, int ballNumber, const Field& field) {
-    s.centreX = nearest16(ball.left);
-    s.centreY = nearest16(ball.top);
+    s.aroundX = nearest16(ball.left);
+    s.aroundY = nearest16(ball.top);
     s.radius = 1;
     return spiralStep(s, ball, ballNumber, field);
 }

@@ -17,7 +17,7 @@ struct Field {
 
 // Where a ball is heading: up or down, left or right.
 struct Heading {
-    bool up = false;
+    bool rising = false;
     bool leftward = false;
 };
 
@@ -26,7 +26,7 @@ struct Heading {
 struct Ball {
     float left = 0, top = 0;
     float width = 46, height = 46;
-    bool up = false;
+    bool rising = false;
     bool leftward = false;
 };
 
@@ -42,10 +42,10 @@ void bounceBall(Ball& ball, const BounceSpeeds& speeds, const Field& field, cons
 
 // A ball's spiral, kept between spirals: the angle runs on from one spiral to the next.
 struct Spiral {
-    int16_t centreX = 0, centreY = 0;
+    int16_t aroundX = 0, aroundY = 0;
     int16_t radius = 0;
     double angle = 0;  // degrees
-    double pointX = 0, pointY = 0;
+    double lastX = 0, lastY = 0;
     bool running = false;  // the bounce leaves the ball alone while it runs
     int ticks = 1;         // the first spiral after start counts from 1, the later ones from 0
 };

@@ -49,12 +49,12 @@ balls::Ball ballOf(int ball) {
         b.height = static_cast<float>(control->hostHeight());
     }
     const balls::Heading& h = magicBalls().headings[ball - 1];
-    b.up = h.up;
+    b.rising = h.rising;
     b.leftward = h.leftward;
     return b;
 }
 
-void keepHeading(int ball, const balls::Ball& b) { magicBalls().headings[ball - 1] = {b.up, b.leftward}; }
+void keepHeading(int ball, const balls::Ball& b) { magicBalls().headings[ball - 1] = {b.rising, b.leftward}; }
 
 // One move a step, painted at once: the window then paints each ball's small patch by itself.
 // Left to the next paint, the patches of five balls spread over the picture make one large
@@ -143,7 +143,7 @@ void startBallSwarm() {
     MainWindow* main = formIfLoaded<MainWindow>();
     const float width = main ? static_cast<float>(main->width()) : 0;
     const float height = main ? static_cast<float>(main->height()) : 0;
-    balls::startSwarm(magicBalls().swarmBalls, ballField(), width, height, program().random);
+    balls::startSwarm(magicBalls().swarmMembers, ballField(), width, height, program().random);
     setSwarmRunning(true);
 }
 
@@ -167,14 +167,14 @@ void placeBallAtRandom(int ball) {
 void placeLeadBallsAtRandomInWindow() {
     MainWindow* main = formIfLoaded<MainWindow>();
     const double width = main ? main->width() : 0, height = main ? main->height() : 0;
-    balls::SwarmBalls& swarm = magicBalls().swarmBalls;
+    balls::SwarmMembers& swarm = magicBalls().swarmMembers;
     for (int i = 0; i < 3; ++i) swarm[i].x = balls::Fixed4::of(program().random() * width);
     for (int i = 0; i < 3; ++i) swarm[i].y = balls::Fixed4::of(program().random() * height);
 }
 
 void onBounceTick() {
     MagicBalls& state = magicBalls();
-    const balls::BounceSpeeds speeds{state.speedX, state.speedY, state.speedUpLeft, state.speedDownRight};
+    const balls::BounceSpeeds speeds{state.speedX, state.speedY, state.extraUpLeft, state.extraDownRight};
     const balls::Field field = ballField();
     for (int ball = 1; ball <= balls::kBallCount; ++ball) {
         if (ball > 1 && state.count <= ball - 1) continue;
@@ -192,11 +192,11 @@ void onBounceTick() {
 void onSwarmTick() {
     MagicBalls& state = magicBalls();
     if (!state.swarmPacer.due(program().nowMs())) return;
-    const balls::SwarmOptions options{state.swarmChance, state.swarmFollowLeader, state.swarmTribe,
-                                      state.swarmLoyalty};
-    balls::swarmStep(state.swarmBalls, options, ballField(), program().random);
+    const balls::SwarmOptions options{state.retargetChance, state.swarmFollowLeader, state.tribeOn,
+                                      state.loyaltyOn};
+    balls::swarmStep(state.swarmMembers, options, ballField(), program().random);
     for (int ball = 1; ball <= balls::kBallCount; ++ball) {
-        const balls::SwarmBall& s = state.swarmBalls[ball - 1];
+        const balls::SwarmMember& s = state.swarmMembers[ball - 1];
         placeBall(ball, static_cast<float>(s.x.value()), static_cast<float>(s.y.value()));
     }
 }

@@ -20,8 +20,6 @@ constexpr const char* kName = "MagicBallWindow";
 constexpr int kBalls = zv::balls::kBallCount;
 constexpr double kSwarmChancePerStep = 1000;  // the "Speed" slider counts thousandths
 constexpr double kLeastSwarmChance = 0.001;
-// Balls 1 to this many get swarm places anywhere in the window when the swarm is set going.
-constexpr int kWindowPlacedBalls = 3;
 
 using zv::twips;
 
@@ -163,7 +161,7 @@ void MagicBallWindow::showSwitch(bool on) { onOffSwitch->setPixmap(QPixmap::from
 void MagicBallWindow::onLoad() {
     auto& balls = zv::magicBalls();
     zv::quietly([&] {
-        if (balls.swarmChance == 0) balls.swarmChance = kLeastSwarmChance;
+        if (balls.retargetChance == 0) balls.retargetChance = kLeastSwarmChance;
     });
     zv::quietly([&] {
         speedXSlider->setValue(balls.speedX);
@@ -171,16 +169,16 @@ void MagicBallWindow::onLoad() {
         refreshRateSlider->setValue(balls.bounceIntervalMs);
     });
     zv::quietly([&] {
-        if (balls.speedUpLeft == 0) balls.speedUpLeft = 1;
-        if (balls.speedDownRight == 0) balls.speedDownRight = 1;
-        upLeftSpeedSlider->setValue(balls.speedUpLeft);
-        downRightSpeedSlider->setValue(balls.speedDownRight);
+        if (balls.extraUpLeft == 0) balls.extraUpLeft = 1;
+        if (balls.extraDownRight == 0) balls.extraDownRight = 1;
+        upLeftSpeedSlider->setValue(balls.extraUpLeft);
+        downRightSpeedSlider->setValue(balls.extraDownRight);
     });
-    zv::quietly([&] { swarmSpeedSlider->setValue(static_cast<int>(std::nearbyint(kSwarmChancePerStep * balls.swarmChance))); });
+    zv::quietly([&] { swarmSpeedSlider->setValue(static_cast<int>(std::nearbyint(kSwarmChancePerStep * balls.retargetChance))); });
     zv::quietly([&] { showSwitch(balls.on); });
     zv::quietly([&] { tick(leaderCheck, balls.swarmFollowLeader); });
-    zv::quietly([&] { tick(tribeCheck, balls.swarmTribe); });
-    zv::quietly([&] { tick(loyaltyCheck, balls.swarmLoyalty); });
+    zv::quietly([&] { tick(tribeCheck, balls.tribeOn); });
+    zv::quietly([&] { tick(loyaltyCheck, balls.loyaltyOn); });
     zv::quietly([&] { tick(spiralsCheck, balls.randomSpirals); });
     zv::quietly([&] { tick(ballSoundsCheck, balls.soundsOn); });
     zv::quietly([&] { tick(bounceCheck, balls.bounce); });
@@ -233,15 +231,15 @@ void MagicBallWindow::onLeaderToggled() {
     auto& balls = zv::magicBalls();
     balls.swarmFollowLeader = leaderCheck->isChecked();
     if (!balls.swarmFollowLeader) return;
-    const zv::balls::SwarmBall& leader = balls.swarmBalls[0];
+    const zv::balls::SwarmMember& leader = balls.swarmMembers[0];
     for (int i = 1; i <= 2; ++i) {
-        balls.swarmBalls[i].targetX = zv::balls::wholePixel(leader.x.value());
-        balls.swarmBalls[i].targetY = zv::balls::wholePixel(leader.y.value());
+        balls.swarmMembers[i].goalX = zv::balls::wholePixel(leader.x.value());
+        balls.swarmMembers[i].goalY = zv::balls::wholePixel(leader.y.value());
     }
 }
 
-void MagicBallWindow::onTribeToggled() { zv::magicBalls().swarmTribe = tribeCheck->isChecked(); }
-void MagicBallWindow::onLoyaltyToggled() { zv::magicBalls().swarmLoyalty = loyaltyCheck->isChecked(); }
+void MagicBallWindow::onTribeToggled() { zv::magicBalls().tribeOn = tribeCheck->isChecked(); }
+void MagicBallWindow::onLoyaltyToggled() { zv::magicBalls().loyaltyOn = loyaltyCheck->isChecked(); }
 void MagicBallWindow::onBallSoundsToggled() { zv::magicBalls().soundsOn = ballSoundsCheck->isChecked(); }
 
 void MagicBallWindow::onBallCountChosen(int count) {
@@ -305,9 +303,9 @@ void MagicBallWindow::onSetPictureClicked(int ball) {
 
 void MagicBallWindow::onSpeedXChanged() { zv::magicBalls().speedX = static_cast<int16_t>(speedXSlider->value()); }
 void MagicBallWindow::onSpeedYChanged() { zv::magicBalls().speedY = static_cast<int16_t>(speedYSlider->value()); }
-void MagicBallWindow::onUpLeftSpeedChanged() { zv::magicBalls().speedUpLeft = upLeftSpeedSlider->value(); }
-void MagicBallWindow::onDownRightSpeedChanged() { zv::magicBalls().speedDownRight = downRightSpeedSlider->value(); }
+void MagicBallWindow::onUpLeftSpeedChanged() { zv::magicBalls().extraUpLeft = upLeftSpeedSlider->value(); }
+void MagicBallWindow::onDownRightSpeedChanged() { zv::magicBalls().extraDownRight = downRightSpeedSlider->value(); }
 void MagicBallWindow::onRefreshRateChanged() { zv::setBounceInterval(refreshRateSlider->value()); }
 void MagicBallWindow::onSwarmSpeedChanged() {
-    zv::magicBalls().swarmChance = swarmSpeedSlider->value() / kSwarmChancePerStep;
+    zv::magicBalls().retargetChance = swarmSpeedSlider->value() / kSwarmChancePerStep;
 }

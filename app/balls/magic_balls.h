@@ -22,14 +22,14 @@ struct MagicBalls {
     int count = 0;
 
     int16_t speedX = 1, speedY = 1;              // 1 to 50
-    int speedUpLeft = 0, speedDownRight = 0;     // 1 to 50 once the window has loaded
+    int extraUpLeft = 0, extraDownRight = 0;     // 1 to 50 once the window has loaded
     int bounceIntervalMs = 1;                    // the "Refresh Rate", 1 to 1000
-    double swarmChance = 0;                      // 0.001 to 0.099 once the window has loaded
-    bool swarmFollowLeader = false, swarmTribe = false, swarmLoyalty = false;
+    double retargetChance = 0;                      // 0.001 to 0.099 once the window has loaded
+    bool swarmFollowLeader = false, tribeOn = false, loyaltyOn = false;
 
     std::array<balls::Heading, 5> headings;  // places are the ball buttons' own
     std::array<balls::Spiral, 5> spirals = firstSpirals();
-    balls::SwarmBalls swarmBalls;  // [0] leads; its target is where the main window was clicked
+    balls::SwarmMembers swarmMembers;  // [0] leads; its target is where the main window was clicked
     balls::SwarmPacer swarmPacer;
 
     static std::array<balls::Spiral, 5> firstSpirals() {

@@ -18,16 +18,16 @@ constexpr double kLeaderStays = 0.996;
 constexpr double kFollowerStays = 0.99;
 constexpr uint32_t kStepSpacingMs = 10;
 
-bool arrived(const SwarmBall& b) {
-    const int64_t tx = int64_t{b.targetX} * 10000, ty = int64_t{b.targetY} * 10000;
+bool arrived(const SwarmMember& b) {
+    const int64_t tx = int64_t{b.goalX} * 10000, ty = int64_t{b.goalY} * 10000;
     const int64_t x = b.x.units(), y = b.y.units();
     return (x - kArrivalBandUnits < tx && tx < x + kArrivalBandUnits) ||
            (y - kArrivalBandUnits < ty && ty < y + kArrivalBandUnits);
 }
 
-void randomTarget(SwarmBall& b, const Field& f, const Random& random) {
-    b.targetX = wholePixel((f.width + 1.0) * random() + f.left);
-    b.targetY = wholePixel((f.height + 1.0) * random() + f.top);
+void randomTarget(SwarmMember& b, const Field& f, const Random& random) {
+    b.goalX = wholePixel((f.width + 1.0) * random() + f.left);
+    b.goalY = wholePixel((f.height + 1.0) * random() + f.top);
 }
 
 // A follower that took a new target goes for the leader instead, unless a die says otherwise.
@@ -56,26 +56,26 @@ Fixed4 directionAngle(double x1, double y1, double x2, double y2, bool radiansWa
     return radiansWanted ? a : Fixed4::of(a.value() / kPi * 180);
 }
 
-void startSwarm(SwarmBalls& balls, const Field& f, float windowWidth, float windowHeight, const Random& random) {
-    SwarmBall& leader = balls[0];
-    leader.targetX = wholePixel(windowWidth / 2.0);
-    leader.targetY = wholePixel(windowHeight / 2.0);
+void startSwarm(SwarmMembers& balls, const Field& f, float windowWidth, float windowHeight, const Random& random) {
+    SwarmMember& leader = balls[0];
+    leader.goalX = wholePixel(windowWidth / 2.0);
+    leader.goalY = wholePixel(windowHeight / 2.0);
     leader.weight = Fixed4::of(kWeight);
     for (int i = 1; i < kBallCount; ++i) {
-        SwarmBall& b = balls[i];
+        SwarmMember& b = balls[i];
         const double x = std::floor(random() * f.width + f.left);
         const double y = std::floor(random() * f.height + f.top);
         b.x = Fixed4::of(x);
         b.y = Fixed4::of(y);
-        b.targetX = wholePixel(x);
-        b.targetY = wholePixel(y);
+        b.goalX = wholePixel(x);
+        b.goalY = wholePixel(y);
         b.weight = Fixed4::of(kWeight);
     }
 }
 
-void swarmStep(SwarmBalls& balls, const SwarmOptions& o, const Field& f, const Random& random) {
+void swarmStep(SwarmMembers& balls, const SwarmOptions& o, const Field& f, const Random& random) {
     for (int i = 0; i < kBallCount; ++i) {
-        SwarmBall& b = balls[i];
+        SwarmMember& b = balls[i];
         b.arrived = false;
         if (arrived(b)) {
             if (i == 0) {
@@ -83,8 +83,8 @@ void swarmStep(SwarmBalls& balls, const SwarmOptions& o, const Field& f, const R
             } else if (random() > kFollowerStays - o.chance) {
                 randomTarget(b, f, random);
                 if (goesForLeader(o, random)) {
-                    b.targetX = wholePixel(balls[0].x.value());
-                    b.targetY = wholePixel(balls[0].y.value());
+                    b.goalX = wholePixel(balls[0].x.value());
+                    b.goalY = wholePixel(balls[0].y.value());
                 }
             }
             b.arrived = true;
@@ -93,17 +93,17 @@ void swarmStep(SwarmBalls& balls, const SwarmOptions& o, const Field& f, const R
     }
 }
 
-void moveSwarmBall(SwarmBalls& balls, int index) {
-    SwarmBall& own = balls[index];
+void moveSwarmBall(SwarmMembers& balls, int index) {
+    SwarmMember& own = balls[index];
     Fixed4 dx, dy;
     if (!own.arrived) {
-        const double a = directionAngle(own.x.value(), own.y.value(), own.targetX, own.targetY).value();
+        const double a = directionAngle(own.x.value(), own.y.value(), own.goalX, own.goalY).value();
         dx = Fixed4::of(-kPull * std::cos(a));
         dy = Fixed4::of(kPull * std::sin(a));
     }
     for (int j = 0; j < kBallCount; ++j) {
         if (j == index) continue;
-        const SwarmBall& other = balls[j];
+        const SwarmMember& other = balls[j];
         const double ex = (own.x - other.x).value(), ey = (own.y - other.y).value();
         const float d = static_cast<float>(std::sqrt(ex * ex + ey * ey));
         if (d >= kPushRange) continue;

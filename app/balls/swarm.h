@@ -33,14 +33,14 @@ private:
     int64_t units_ = 0;
 };
 
-struct SwarmBall {
+struct SwarmMember {
     Fixed4 x, y;  // left and top edges
-    int16_t targetX = 0, targetY = 0;
+    int16_t goalX = 0, goalY = 0;
     Fixed4 weight;  // in the push between balls; 0 until the swarm starts
     bool arrived = false;  // this step: no pull toward the target
 };
 
-using SwarmBalls = std::array<SwarmBall, kBallCount>;  // [0] leads
+using SwarmMembers = std::array<SwarmMember, kBallCount>;  // [0] leads
 
 struct SwarmOptions {
     double chance = 0.001;  // added to the chances of a new target
@@ -57,14 +57,14 @@ Fixed4 directionAngle(double x1, double y1, double x2, double y2, bool radiansWa
 
 // Starts the swarm: the leader aims at the window's middle from where it stands; each follower
 // stands at a random whole pixel of the field, arrived at its own place.
-void startSwarm(SwarmBalls& balls, const Field& field, float windowWidth, float windowHeight, const Random& random);
+void startSwarm(SwarmMembers& balls, const Field& field, float windowWidth, float windowHeight, const Random& random);
 
 // One step of every ball, leader first; each ball moves before the next is looked at.
-void swarmStep(SwarmBalls& balls, const SwarmOptions& options, const Field& field, const Random& random);
+void swarmStep(SwarmMembers& balls, const SwarmOptions& options, const Field& field, const Random& random);
 
 // Moves one ball: a pull of 2 pixels toward its target (unless it arrived) and the pushes of the
 // balls near it, at most 2 pixels on each axis.
-void moveSwarmBall(SwarmBalls& balls, int index);
+void moveSwarmBall(SwarmMembers& balls, int index);
 
 // A whole 16-bit pixel, halves to even.
 int16_t wholePixel(double v);

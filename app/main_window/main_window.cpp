@@ -225,8 +225,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
     zv::MagicBalls& balls = zv::magicBalls();
-    balls.swarmBalls[0].targetX = nearest16(e.x);
-    balls.swarmBalls[0].targetY = nearest16(e.y);
+    balls.swarmMembers[0].goalX = nearest16(e.x);
+    balls.swarmMembers[0].goalY = nearest16(e.y);
     zv::chat::chatTurn().conversation().userInterrupted = true;
 }
 

@@ -367,8 +367,8 @@ TEST_F(StartupAndShutdownTest, BackgroundPressAimsTheLeadBallAndInterrupts) {
     MainWindow& main = mainWindow();
     main.onBackgroundPressed({zv::kRightButton, 120, 80});
     auto& talk = zv::chat::chatTurn().conversation();
-    EXPECT_EQ(zv::magicBalls().swarmBalls[0].targetX, 120);
-    EXPECT_EQ(zv::magicBalls().swarmBalls[0].targetY, 80);
+    EXPECT_EQ(zv::magicBalls().swarmMembers[0].goalX, 120);
+    EXPECT_EQ(zv::magicBalls().swarmMembers[0].goalY, 80);
     EXPECT_TRUE(talk.userInterrupted);
 }
 

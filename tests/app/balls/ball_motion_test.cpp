@@ -21,7 +21,7 @@ struct BounceCase {
     BounceSpeeds speeds;
     Field field;
     float left, top;
-    bool up, leftward;
+    bool rising, leftward;
     int bounces;
 };
 
@@ -48,7 +48,7 @@ TEST(BallBounce, StepsAlongItsHeadingAndTurnsAtEachEdgeItMeets) {
         zv::balls::bounceBall(b, c.speeds, c.field, [&] { ++bounces; });
         EXPECT_FLOAT_EQ(b.left, c.left);
         EXPECT_FLOAT_EQ(b.top, c.top);
-        EXPECT_EQ(b.up, c.up);
+        EXPECT_EQ(b.rising, c.rising);
         EXPECT_EQ(b.leftward, c.leftward);
         EXPECT_EQ(bounces, c.bounces);
     }
@@ -75,20 +75,20 @@ TEST(BallSpiral, StartCentresOnTheRoundedPlaceAndTakesOneStep) {
     Ball b{200.5f, 301.5f, 46, 46, false, false};
     const auto step = zv::balls::startSpiral(s, b, 1, kWideField);
     EXPECT_FALSE(step.ended);
-    EXPECT_EQ(s.centreX, 200);  // halves go to even
-    EXPECT_EQ(s.centreY, 302);
+    EXPECT_EQ(s.aroundX, 200);  // halves go to even
+    EXPECT_EQ(s.aroundY, 302);
     EXPECT_EQ(s.radius, 1);
     EXPECT_FALSE(s.running);  // the caller marks it
     EXPECT_NEAR(b.left, 200.8660, 1e-4);
     EXPECT_NEAR(b.top, 302.5, 1e-4);
     EXPECT_TRUE(b.leftward);  // lower right
-    EXPECT_FALSE(b.up);
+    EXPECT_FALSE(b.rising);
 }
 
 struct QuadrantCase {
     double angle;
     int ball;
-    bool leftward, up;
+    bool leftward, rising;
 };
 
 TEST(BallSpiral, TheQuadrantOfTheLastPointSetsTheHeading) {
@@ -103,10 +103,10 @@ TEST(BallSpiral, TheQuadrantOfTheLastPointSetsTheHeading) {
         SCOPED_TRACE(std::to_string(c.angle) + " ball " + std::to_string(c.ball));
         Spiral s;
         s.angle = c.angle;
-        Ball b{500, 500, 46, 46, !c.up, !c.leftward};
+        Ball b{500, 500, 46, 46, !c.rising, !c.leftward};
         zv::balls::startSpiral(s, b, c.ball, kWideField);
         EXPECT_EQ(b.leftward, c.leftward);
-        EXPECT_EQ(b.up, c.up);
+        EXPECT_EQ(b.rising, c.rising);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(BallSpiral, APointOnTheCentresRowLeavesTheHeading) {
     Spiral s;  // angle 0: the point lies right of the centre, on its row
     Ball b{500, 500, 46, 46, true, true};
     zv::balls::startSpiral(s, b, 2, kWideField);
-    EXPECT_TRUE(b.up);
+    EXPECT_TRUE(b.rising);
     EXPECT_TRUE(b.leftward);
     EXPECT_FLOAT_EQ(b.left, 501);
     EXPECT_FLOAT_EQ(b.top, 500);

@@ -67,9 +67,9 @@ protected:
 TEST_F(MagicBallWindowTest, ANewWindowSetsTheStartValuesOfTheSettingsItFindsUnset) {
     MagicBallWindow& w = magicBallWindow();
     const auto& balls = zv::magicBalls();
-    EXPECT_DOUBLE_EQ(balls.swarmChance, 0.001);
-    EXPECT_EQ(balls.speedUpLeft, 1);
-    EXPECT_EQ(balls.speedDownRight, 1);
+    EXPECT_DOUBLE_EQ(balls.retargetChance, 0.001);
+    EXPECT_EQ(balls.extraUpLeft, 1);
+    EXPECT_EQ(balls.extraDownRight, 1);
     EXPECT_FALSE(w.bounceCheck->isChecked());
     for (int i = 1; i <= 5; ++i) EXPECT_FALSE(w.ballCountOptions[i]->isChecked()) << i;
     EXPECT_EQ(look(w), MagicBallWindow::offPicture());
@@ -83,7 +83,7 @@ TEST_F(MagicBallWindowTest, ShowingTheWindowAgainRestoresEveryControlFromTheSett
     w.swarmSpeedSlider->setValue(99);
     w.tribeCheck->setChecked(true);
     w.spiralsCheck->setChecked(true);
-    EXPECT_DOUBLE_EQ(zv::magicBalls().swarmChance, 0.099);
+    EXPECT_DOUBLE_EQ(zv::magicBalls().retargetChance, 0.099);
     EXPECT_EQ(zv::magicBalls().bounceIntervalMs, 40);
     w.unload();
     QApplication::processEvents();
@@ -168,9 +168,9 @@ TEST_F(MagicBallWindowTest, SwarmShowsTwoBallsAndTickingItWhileBouncingSwitchesT
     EXPECT_TRUE(zv::swarmRunning());
     EXPECT_FALSE(w.bounceCheck->isChecked());
     // The leader never had a swarm place: it starts from the window's corner toward its middle.
-    const auto& leader = zv::magicBalls().swarmBalls[0];
+    const auto& leader = zv::magicBalls().swarmMembers[0];
     EXPECT_EQ(leader.x.units(), 0);
-    EXPECT_EQ(leader.targetX, zv::balls::wholePixel(main->width() / 2.0));
+    EXPECT_EQ(leader.goalX, zv::balls::wholePixel(main->width() / 2.0));
     EXPECT_EQ(leader.weight, zv::balls::Fixed4::of(7));
 
     w.onSwitchClicked();  // off
@@ -190,17 +190,17 @@ TEST_F(MagicBallWindowTest, SwarmShowsTwoBallsAndTickingItWhileBouncingSwitchesT
 
 TEST_F(MagicBallWindowTest, TickingLeaderAimsTheFirstTwoFollowersAtTheLeader) {
     MagicBallWindow& w = magicBallWindow();
-    auto& swarm = zv::magicBalls().swarmBalls;
+    auto& swarm = zv::magicBalls().swarmMembers;
     swarm[0].x = zv::balls::Fixed4::of(40.5);
     swarm[0].y = zv::balls::Fixed4::of(71.5);
-    swarm[3].targetX = 9;
+    swarm[3].goalX = 9;
     w.leaderCheck->setChecked(true);
     EXPECT_TRUE(zv::magicBalls().swarmFollowLeader);
     for (int i : {1, 2}) {
-        EXPECT_EQ(swarm[i].targetX, 40) << i;
-        EXPECT_EQ(swarm[i].targetY, 72) << i;
+        EXPECT_EQ(swarm[i].goalX, 40) << i;
+        EXPECT_EQ(swarm[i].goalY, 72) << i;
     }
-    EXPECT_EQ(swarm[3].targetX, 9);
+    EXPECT_EQ(swarm[3].goalX, 9);
 }
 
 TEST_F(MagicBallWindowTest, TheListsNameTheFilesLessTheirLastFourCharacters) {
@@ -254,8 +254,8 @@ TEST_F(MagicBallWindowTest, RandomizeMovesHiddenBallsAndTheFirstThreeSwarmPlaces
     draws.insert(draws.end(), {0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
     w.onRandomizeClicked();
     for (int n = 1; n <= 5; ++n) EXPECT_FLOAT_EQ(ball(n).hostLeft(), f.left) << n;
-    EXPECT_EQ(zv::magicBalls().swarmBalls[2].x, zv::balls::Fixed4::of(0.5 * main->width()));
-    EXPECT_EQ(zv::magicBalls().swarmBalls[3].x.units(), 0);
+    EXPECT_EQ(zv::magicBalls().swarmMembers[2].x, zv::balls::Fixed4::of(0.5 * main->width()));
+    EXPECT_EQ(zv::magicBalls().swarmMembers[3].x.units(), 0);
     EXPECT_EQ(shown(), std::vector<bool>(5, false));
 }
 
@@ -274,7 +274,7 @@ TEST_F(MagicBallWindowTest, TheBounceTickMovesTheCountedBallsAndSoundsEachEdge) 
     balls.count = 2;
     balls.soundsOn = true;
     balls.soundNames = {"twang1", "", "bell", "bell", "bell"};
-    balls.speedUpLeft = balls.speedDownRight = 1;
+    balls.extraUpLeft = balls.extraDownRight = 1;
     const zv::balls::Field f = zv::ballField();
     // Ball 1 one step from the bottom right corner, ball 2 from the bottom, ball 3 not counted.
     for (int n = 1; n <= 3; ++n) {
@@ -283,19 +283,19 @@ TEST_F(MagicBallWindowTest, TheBounceTickMovesTheCountedBallsAndSoundsEachEdge) 
     }
     zv::onBounceTick();
     EXPECT_EQ(sounds, (std::vector<std::pair<int, std::string>>{{1, "twang1"}, {1, "twang1"}}));  // ball 2 has none
-    EXPECT_TRUE(balls.headings[0].up);
+    EXPECT_TRUE(balls.headings[0].rising);
     EXPECT_TRUE(balls.headings[0].leftward);
-    EXPECT_TRUE(balls.headings[1].up);
+    EXPECT_TRUE(balls.headings[1].rising);
     EXPECT_FLOAT_EQ(ball(1).hostLeft(), f.left + f.width - 48);
     EXPECT_FLOAT_EQ(ball(2).hostLeft(), 102);
     EXPECT_FLOAT_EQ(ball(3).hostLeft(), 100);
-    EXPECT_FALSE(balls.headings[2].up);
+    EXPECT_FALSE(balls.headings[2].rising);
 
     balls.soundsOn = false;
     ball(1).setHostTop(f.top + 3);
     sounds.clear();
     zv::onBounceTick();
-    EXPECT_FALSE(balls.headings[0].up);  // turned at the top, silently
+    EXPECT_FALSE(balls.headings[0].rising);  // turned at the top, silently
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -346,13 +346,13 @@ TEST_F(MagicBallWindowTest, TheLeadBallsSpiralLeavingThePictureSetsTheBounceGoin
 TEST_F(MagicBallWindowTest, TheSwarmTickStepsAtMostOnceInTenMillisecondsAndPlacesEveryBall) {
     uint32_t now = 1000;
     zv::setBallClock([&now] { return now; });
-    auto& swarm = zv::magicBalls().swarmBalls;
+    auto& swarm = zv::magicBalls().swarmMembers;
     for (int i = 0; i < 5; ++i) {
         swarm[i].x = swarm[i].y = zv::balls::Fixed4::of(100.0 * i);
-        swarm[i].targetX = swarm[i].targetY = static_cast<int16_t>(100 * i);
+        swarm[i].goalX = swarm[i].goalY = static_cast<int16_t>(100 * i);
     }
-    swarm[0].targetX = 40;
-    swarm[0].targetY = 20;
+    swarm[0].goalX = 40;
+    swarm[0].goalY = 20;
     zv::onSwarmTick();
     EXPECT_EQ(swarm[0].x, zv::balls::Fixed4::of(1.7888));
     EXPECT_FLOAT_EQ(ball(1).hostLeft(), 1.7888f);

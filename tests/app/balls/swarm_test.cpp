@@ -11,8 +11,8 @@ namespace {
 
 using zv::balls::Field;
 using zv::balls::Fixed4;
-using zv::balls::SwarmBall;
-using zv::balls::SwarmBalls;
+using zv::balls::SwarmMember;
+using zv::balls::SwarmMembers;
 
 constexpr Field kField{10, 20, 300, 200};
 
@@ -32,12 +32,12 @@ struct ScriptedRandom {
 Fixed4 f4(double v) { return Fixed4::of(v); }
 
 // Balls 2 to 5 far from each other and from (0, 0), each resting at its own target.
-SwarmBalls restingFarAway() {
-    SwarmBalls balls;
+SwarmMembers restingFarAway() {
+    SwarmMembers balls;
     for (int i = 1; i < 5; ++i) {
-        SwarmBall& b = balls[i];
+        SwarmMember& b = balls[i];
         b.x = b.y = f4(1000.0 * i);
-        b.targetX = b.targetY = static_cast<int16_t>(1000 * i);
+        b.goalX = b.goalY = static_cast<int16_t>(1000 * i);
         b.weight = f4(7);
     }
     return balls;
@@ -70,9 +70,9 @@ TEST(SwarmDirection, PointsFromTheBallToItsTargetAndPullsTwoPixels) {
     for (const AngleCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zv::balls::directionAngle(0, 0, c.toX, c.toY), f4(c.angle));
-        SwarmBalls balls = restingFarAway();
-        balls[0].targetX = static_cast<int16_t>(c.toX);
-        balls[0].targetY = static_cast<int16_t>(c.toY);
+        SwarmMembers balls = restingFarAway();
+        balls[0].goalX = static_cast<int16_t>(c.toX);
+        balls[0].goalY = static_cast<int16_t>(c.toY);
         zv::balls::moveSwarmBall(balls, 0);
         EXPECT_EQ(balls[0].x, f4(c.pullX));
         EXPECT_EQ(balls[0].y, f4(c.pullY));
@@ -82,9 +82,9 @@ TEST(SwarmDirection, PointsFromTheBallToItsTargetAndPullsTwoPixels) {
 }
 
 TEST(SwarmStep, ALoneBallFliesToItsTargetAndRestsWithinFourPixelsOnOneAxis) {
-    SwarmBalls balls = restingFarAway();
-    balls[0].targetX = 40;
-    balls[0].targetY = 20;
+    SwarmMembers balls = restingFarAway();
+    balls[0].goalX = 40;
+    balls[0].goalY = 20;
     ScriptedRandom random;
     zv::balls::swarmStep(balls, {}, kField, std::ref(random));
     EXPECT_EQ(balls[0].x, f4(1.7888));
@@ -99,9 +99,9 @@ TEST(SwarmStep, ALoneBallFliesToItsTargetAndRestsWithinFourPixelsOnOneAxis) {
 }
 
 TEST(SwarmStep, ABallWithinFourPixelsOnOneAxisHasArrivedAndStays) {
-    SwarmBalls balls = restingFarAway();
-    balls[0].targetX = 30;
-    balls[0].targetY = 2;
+    SwarmMembers balls = restingFarAway();
+    balls[0].goalX = 30;
+    balls[0].goalY = 2;
     ScriptedRandom random;
     zv::balls::swarmStep(balls, {}, kField, std::ref(random));
     EXPECT_TRUE(balls[0].arrived);
@@ -110,15 +110,15 @@ TEST(SwarmStep, ABallWithinFourPixelsOnOneAxisHasArrivedAndStays) {
 }
 
 TEST(SwarmPush, NearBallsPushApartAtMostTwoPixelsAndInTurn) {
-    SwarmBalls balls = restingFarAway();
+    SwarmMembers balls = restingFarAway();
     balls[0].x = f4(100);
     balls[0].y = f4(100);
-    balls[0].targetX = balls[0].targetY = 100;
+    balls[0].goalX = balls[0].goalY = 100;
     balls[0].weight = f4(7);
     balls[1].x = f4(103);
     balls[1].y = f4(100);
-    balls[1].targetX = 103;
-    balls[1].targetY = 100;
+    balls[1].goalX = 103;
+    balls[1].goalY = 100;
     ScriptedRandom random;
     zv::balls::swarmStep(balls, {}, kField, std::ref(random));
     // 98 / 3^3 = 3.63 pixels, bounded to 2; the second ball then feels the push from 5 pixels.
@@ -136,9 +136,9 @@ TEST(SwarmPush, NoPushFromFiftyPixelsOnFromTheSamePointOrWithoutWeights) {
     } cases[] = {{"50 pixels apart", 150, 7}, {"same point", 100, 7}, {"no weights before the start", 110, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SwarmBalls balls = restingFarAway();
+        SwarmMembers balls = restingFarAway();
         balls[0].x = balls[0].y = f4(100);
-        balls[0].targetX = balls[0].targetY = 100;
+        balls[0].goalX = balls[0].goalY = 100;
         balls[0].weight = f4(c.weight);
         balls[0].arrived = true;  // no pull toward the target
         balls[1].weight = f4(c.weight);
@@ -154,7 +154,7 @@ struct FollowerCase {
     std::string name;
     zv::balls::SwarmOptions options;
     std::deque<double> draws;  // the leader's roll, then the follower's roll, its target and any die
-    int16_t targetX, targetY;
+    int16_t goalX, goalY;
 };
 
 TEST(SwarmTargets, AnArrivedFollowerTakesARandomPointOrTheLeaderAsItsOptionsSay) {
@@ -173,48 +173,48 @@ TEST(SwarmTargets, AnArrivedFollowerTakesARandomPointOrTheLeaderAsItsOptionsSay)
     };
     for (const FollowerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SwarmBalls balls = restingFarAway();
+        SwarmMembers balls = restingFarAway();
         balls[0].x = f4(122.5);
         balls[0].y = f4(81.5);
-        balls[0].targetX = 122;
-        balls[0].targetY = 82;
+        balls[0].goalX = 122;
+        balls[0].goalY = 82;
         balls[1].x = balls[1].y = f4(500);
-        balls[1].targetX = balls[1].targetY = 500;
+        balls[1].goalX = balls[1].goalY = 500;
         ScriptedRandom random{c.draws};
         zv::balls::swarmStep(balls, c.options, kField, std::ref(random));
         EXPECT_TRUE(random.next.empty());
-        EXPECT_EQ(balls[1].targetX, c.targetX);
-        EXPECT_EQ(balls[1].targetY, c.targetY);
+        EXPECT_EQ(balls[1].goalX, c.goalX);
+        EXPECT_EQ(balls[1].goalY, c.goalY);
         EXPECT_EQ(balls[1].x, f4(500));  // the step that takes a target does not move toward it
     }
 }
 
 TEST(SwarmTargets, AnArrivedLeaderTakesARandomPointOfTheField) {
-    SwarmBalls balls = restingFarAway();
+    SwarmMembers balls = restingFarAway();
     ScriptedRandom random{{0.996, 0.9, 0.1}};  // 0.996 is not above 0.996 - 0.0
     zv::balls::swarmStep(balls, {0.0}, kField, std::ref(random));
-    EXPECT_EQ(balls[0].targetX, 0);
+    EXPECT_EQ(balls[0].goalX, 0);
     random.next = {0.9961, 0.9999, 0};
     zv::balls::swarmStep(balls, {0.0}, kField, std::ref(random));
-    EXPECT_EQ(balls[0].targetX, 311);  // one past the right edge, when the product rounds up
-    EXPECT_EQ(balls[0].targetY, 20);
+    EXPECT_EQ(balls[0].goalX, 311);  // one past the right edge, when the product rounds up
+    EXPECT_EQ(balls[0].goalY, 20);
 }
 
 TEST(SwarmStart, AimsTheLeaderAtTheWindowsMiddleAndRestsTheFollowersOnRandomPixels) {
-    SwarmBalls balls;
+    SwarmMembers balls;
     balls[0].x = f4(7.25);
     ScriptedRandom random{{0.5, 0.5, 0, 0, 0.999, 0.999, 0.25, 0.75}};
     zv::balls::startSwarm(balls, kField, 801, 500, std::ref(random));
-    EXPECT_EQ(balls[0].targetX, 400);  // 400.5 to even
-    EXPECT_EQ(balls[0].targetY, 250);
+    EXPECT_EQ(balls[0].goalX, 400);  // 400.5 to even
+    EXPECT_EQ(balls[0].goalY, 250);
     EXPECT_EQ(balls[0].x, f4(7.25));
     const double places[4][2] = {{160, 120}, {10, 20}, {309, 219}, {85, 170}};
     for (int i = 1; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(balls[i].x, f4(places[i - 1][0]));
         EXPECT_EQ(balls[i].y, f4(places[i - 1][1]));
-        EXPECT_EQ(balls[i].targetX, places[i - 1][0]);
-        EXPECT_EQ(balls[i].targetY, places[i - 1][1]);
+        EXPECT_EQ(balls[i].goalX, places[i - 1][0]);
+        EXPECT_EQ(balls[i].goalY, places[i - 1][1]);
         EXPECT_EQ(balls[i].weight, f4(7));
     }
     EXPECT_EQ(balls[0].weight, f4(7));

@@ -381,8 +381,13 @@ bool waitForLine(QProcess& program, const QByteArray& line, int timeoutMs, QByte
     return false;
 }
 
-void measureIdle(int settleSeconds, int seconds, bool countTimers) {
-    std::printf("\nThe idle program: %s on a fresh home folder, offscreen, silent sound output\n", ZV_ZUVA4_EXE);
+// balls: "" for the idle program, "bounce" or "swarm" with the five magic balls moving in that mode.
+void measureIdle(int settleSeconds, int seconds, bool countTimers, const char* balls = "") {
+    const bool withBalls = balls[0] != 0;
+    if (withBalls)
+        std::printf("\nThe program with five magic balls moving (%s): %s on a fresh home folder, offscreen, silent "
+                    "sound output\n", balls, ZV_ZUVA4_EXE);
+    else std::printf("\nThe idle program: %s on a fresh home folder, offscreen, silent sound output\n", ZV_ZUVA4_EXE);
     QTemporaryDir home;
     if (!home.isValid() || !QDir(home.path()).mkpath("Documents")) return;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -391,6 +396,7 @@ void measureIdle(int settleSeconds, int seconds, bool countTimers) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("LD_PRELOAD", ZV_PRESS_START_LIBRARY);
+    if (withBalls) env.insert("ZV_BENCH_BALLS", balls);
     // The count, when asked for, covers the measured seconds.
     if (countTimers) {
         env.insert("ZV_BENCH_COUNT_TIMERS", QString::number(seconds));
@@ -437,7 +443,9 @@ void measureIdle(int settleSeconds, int seconds, bool countTimers) {
     seen += program.readAllStandardError();
 
     const double busySeconds = double(to - from) / tick;
-    std::printf("  idle for %.1f s: %.2f s of processor time, %.2f %% of one core\n", wallSeconds, busySeconds,
+    if (withBalls && !seen.contains("[bench] balls on")) std::printf("  the balls were never switched on:\n%s\n", seen.constData());
+    std::printf("  %s for %.1f s: %.2f s of processor time, %.2f %% of one core\n", withBalls ? "balls moving" : "idle",
+                wallSeconds, busySeconds,
                 busySeconds / wallSeconds * 100.0);
     for (const auto& [thread, ticks] : threadsTo) {
         const auto was = threadsFrom.find(thread);
@@ -493,6 +501,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "idle")
         measureIdle(intOption(argc, argv, "--settle", 12), intOption(argc, argv, "--idle-seconds", 30),
                     hasFlag(argc, argv, "--count-timers"));
+    if (only == "balls")
+        for (const char* mode : {"bounce", "swarm"})
+            measureIdle(intOption(argc, argv, "--settle", 12), intOption(argc, argv, "--idle-seconds", 30),
+                        hasFlag(argc, argv, "--count-timers"), mode);
     std::fflush(stdout);
     return 0;
 }

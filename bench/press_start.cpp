@@ -4,6 +4,10 @@
 // input takes to the widgets), says on standard error when the main window shows, and then stops:
 // nothing of it runs while the program idles.
 //
+// ZV_BENCH_BALLS=bounce (or swarm) then sets the five magic balls going as a user would: it opens
+// the Magic Ball window, clicks its switch on and the count of five (and, for the swarm, the MOOSHOO
+// box), and says so on standard error.
+//
 // ZV_BENCH_COUNT_TIMERS=N also counts the timer events every object receives for N seconds, from
 // ZV_BENCH_COUNT_TIMERS_AFTER seconds after the main window shows, and writes them out, to tell
 // which timer keeps an idle program awake.
@@ -22,6 +26,11 @@ namespace {
 // area, in each window's own pixels (startup/splash_window.cpp, startup/intro_window.cpp).
 constexpr QPoint kSplashStart{125, 330};
 constexpr QPoint kIntroContinue{285, 287};
+// In the Magic Ball window (balls/magic_ball_window.cpp, twips / 15): the switch, the count of five,
+// the MOOSHOO box.
+constexpr QPoint kBallSwitch{339, 32};
+constexpr QPoint kFiveBalls{527, 34};
+constexpr QPoint kSwarmBox{11, 170};
 
 QWidget* shownWindow(const char* name) {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -68,6 +77,26 @@ private:
     QHash<QObject*, long long> ticks_;
 };
 
+QWidget* loadedWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name)) return window;
+    return nullptr;
+}
+
+void setBallsGoing(const QByteArray& mode) {
+    QWidget* balls = loadedWindow("MagicBallWindow");
+    if (!balls) {
+        std::fprintf(stderr, "[bench] no Magic Ball window\n");
+        return;
+    }
+    balls->show();
+    clickAt(balls, kBallSwitch);
+    clickAt(balls, kFiveBalls);
+    if (mode == "swarm") clickAt(balls, kSwarmBox);
+    std::fprintf(stderr, "[bench] balls on: %s\n", mode.constData());
+    std::fflush(stderr);
+}
+
 void pressThroughToTheMainWindow() {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
@@ -76,6 +105,10 @@ void pressThroughToTheMainWindow() {
             std::fflush(stderr);
             poll->stop();
             poll->deleteLater();
+            if (const char* mode = std::getenv("ZV_BENCH_BALLS")) {
+                const QByteArray wanted(mode);
+                QTimer::singleShot(500, qApp, [wanted] { setBallsGoing(wanted); });
+            }
             if (const char* seconds = std::getenv("ZV_BENCH_COUNT_TIMERS")) {
                 const char* after = std::getenv("ZV_BENCH_COUNT_TIMERS_AFTER");
                 new TimerCount(after ? std::atoi(after) : 0, std::atoi(seconds));

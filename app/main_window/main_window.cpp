@@ -213,8 +213,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
     zv::MagicBalls& balls = zv::magicBalls();
-    balls.leadTargetX = nearest16(e.x);
-    balls.leadTargetY = nearest16(e.y);
+    balls.swarmMembers[0].goalX = nearest16(e.x);
+    balls.swarmMembers[0].goalY = nearest16(e.y);
     zv::chat::chatTurn().conversation().userInterrupted = true;
 }
 

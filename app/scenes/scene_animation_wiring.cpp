@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "balls/ball_stage.h"
 #include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "platform/sound.h"
@@ -87,17 +88,6 @@ private:
     int channel_ = -1;
 };
 
-// The balls do not spiral yet: their motion belongs to the balls, which have no spirals so far.
-class NoBallSpirals final : public BallSpirals {
-public:
-    bool randomSpiralsOn() override { return false; }
-    int ballCount() override { return 0; }
-    bool swarming() override { return false; }
-    bool spiralling(int) override { return false; }
-    QPointF ballPlace(int) override { return {}; }
-    void startSpiral(int) override {}
-};
-
 double randomUnit() { return QRandomGenerator::global()->generateDouble(); }
 
 long long steadyMs() {
@@ -123,12 +113,11 @@ struct ProgramSceneAnimation {
     SceneAnimationLists lists;
     SceneTimerSet timers;
     MixerLoop loop;
-    NoBallSpirals balls;
     TriggerPicture trigger{state.trigger, lists.trigger, programSceneBoxes(), timers};
     MiscAnimation misc{state.misc, lists, programSceneBoxes(), timers};
     MainAnimation main{state, lists, programSceneBoxes(), timers};
     SceneSoundPlayer sounds{sceneSounds(), state.sounds, soundChannels(), loop, timers, randomUnit};
-    Heartbeat heartbeat{{state, programSceneBoxes(), timers, speech::faceTimers(), sounds, misc, main, balls,
+    Heartbeat heartbeat{{state, programSceneBoxes(), timers, speech::faceTimers(), sounds, misc, main, programBallSpirals(),
                          [] { return programState().sceneSoundsOn; }, randomUnit, steadyMs}};
     SceneTalking talking{state.main, main, sounds, sceneUserMouthPresent};
     Timer heartbeatTimer{nullptr, kOwner, "onHeartbeatTick", kHeartbeatMs, false};

@@ -388,8 +388,8 @@ TEST_F(StartupAndShutdownTest, BackgroundPressAimsTheLeadBallAndInterrupts) {
     MainWindow& main = mainWindow();
     main.onBackgroundPressed({zv::kRightButton, 120, 80});
     auto& talk = zv::chat::chatTurn().conversation();
-    EXPECT_EQ(zv::magicBalls().leadTargetX, 120);
-    EXPECT_EQ(zv::magicBalls().leadTargetY, 80);
+    EXPECT_EQ(zv::magicBalls().swarmMembers[0].goalX, 120);
+    EXPECT_EQ(zv::magicBalls().swarmMembers[0].goalY, 80);
     EXPECT_TRUE(talk.userInterrupted);
 }
 

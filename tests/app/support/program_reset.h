@@ -2,6 +2,7 @@
 // program's windows from nothing.
 #pragma once
 
+#include "balls/ball_stage.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
@@ -19,6 +20,7 @@ inline void resetProgramForTests() {
     zv::personalityTexts() = {};
     zv::currentScene() = {};
     zv::magicBalls() = {};
+    zv::resetBallStageForTests();
     zv::speech::resetSpeechStateForTests();
     zv::resetSceneAnimationForTests();
     zv::skinEngine() = {};

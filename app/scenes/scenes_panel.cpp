@@ -139,6 +139,8 @@ void ScenesPanel::onLoad() {
         // Without any skin the list keeps one empty entry, which names no skin.
         skinNames = skins.empty() ? std::vector<std::string>(1) : skins;
         for (const std::string& name : skins) skinChooser->addItem(zv::toQt(name));
+        // Adding the names must not replace the box's own text with the first of them.
+        skinChooser->setEditText("Choose Skin");
         skinSlider->setMaximum(zv::skinSliderMaximum(static_cast<int>(skins.size())));
     });
 }

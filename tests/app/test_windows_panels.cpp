@@ -44,6 +44,7 @@ TEST_F(ScenesPanelTest, ListsScenesAndSkinsAsTheFoldersHoldThem) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"Room", "Beach", "Beach.scn", "Room"}));
     EXPECT_EQ(w.skinNames, std::vector<std::string>{"Blue"});
     EXPECT_EQ(w.skinChooser->count(), 1);
+    EXPECT_EQ(w.skinChooser->currentText().toStdString(), "Choose Skin");
     EXPECT_EQ(w.skinSlider->maximum(), 2);
     EXPECT_EQ(zv::programState().currentSceneName, "Beach");
     EXPECT_TRUE(w.alternatePictureCheck->isEnabled());

@@ -133,8 +133,7 @@ void ChatWindow::onPauseClicked() {
         if (talkativeOn) main.idleTalkTimer->setEnabled(false);
         paused = true;
     } else {
-        pausePicture->clear();
-        pausePicture->setText(kPauseCaption);
+        zv::chat::showPauseCaption(pausePicture);
         if (talkativeOn) main.idleTalkTimer->setEnabled(true);
         paused = false;
     }

@@ -24,6 +24,7 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
+#include "skins/skin_engine.h"
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
@@ -124,8 +125,7 @@ public:
         if (paused) {
             main->idleTalkPausePicture->setPixmap(mainControls->pausedPicture);
         } else {
-            main->idleTalkPausePicture->clear();  // a picture replaced the caption
-            main->idleTalkPausePicture->setText(kPauseCaption);
+            showPauseCaption(main->idleTalkPausePicture);
         }
     }
     void showRelevance(const std::string& relevance) override {
@@ -175,6 +175,11 @@ Program& program() {
 }  // namespace
 
 ChatScreen& programChatScreen() { return program().screen; }
+
+void showPauseCaption(QLabel* area) {
+    area->clear();  // the paused picture goes
+    if (!area->property(zv::kPaintedBySkin).toBool()) area->setText(kPauseCaption);
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // limit, the idle-talk send, the thinking and paused pictures).
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPixmap>
 
@@ -18,6 +19,8 @@ namespace zv::chat {
 ChatTurn& chatTurn();
 // The windows the program's turn works on.
 ChatScreen& programChatScreen();
+// The idle-talk pause area without its paused picture: its caption, unless a skin paints it.
+void showPauseCaption(QLabel* area);
 // Empties the chat's own tables, log and counters (tests).
 void resetChatForTests();
 

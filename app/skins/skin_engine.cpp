@@ -124,6 +124,8 @@ void dropCaptions(std::initializer_list<QLabel*> areas) {
     for (QLabel* area : areas) {
         area->setText(QString());
         area->setFrameShape(QFrame::NoFrame);
+        // The skin's picture shows the control from now on; nothing puts the caption back.
+        area->setProperty(zv::kPaintedBySkin, true);
     }
 }
 

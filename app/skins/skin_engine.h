@@ -9,6 +9,9 @@
 
 namespace zv {
 
+// The property a click area carries once a skin paints it instead of its caption.
+inline constexpr const char* kPaintedBySkin = "paintedBySkin";
+
 class SkinEngine {
 public:
     // Applies the skin of that name. A skin that cannot be read gives way, without a report, to

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "chat/chat_window.h"
+#include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
 #include "platform/guard.h"
 #include "program/settings_file.h"
@@ -315,3 +316,20 @@ TEST(BundledSkins, PicturesShapesAndPlaces) {
 }
 
 }  // namespace
+
+TEST_F(SkinEngineTest, ResumingIdleTalkLeavesASkinnedPauseButtonWithoutACaption) {
+    plainSkin("Blue", kBody);
+    MainWindow& main = mainWindow();
+    main.show();
+    zv::chat::ChatTurn& turn = zv::chat::chatTurn();
+    turn.onIdleTalkPauseClicked();
+    turn.onIdleTalkPauseClicked();
+    EXPECT_EQ(main.idleTalkPausePicture->text().toStdString(), kPauseCaption) << "unskinned, the caption returns";
+
+    scenesPanel().applySkin("Blue");
+    ASSERT_TRUE(main.idleTalkPausePicture->text().isEmpty());
+    turn.onIdleTalkPauseClicked();
+    turn.onIdleTalkPauseClicked();
+    EXPECT_TRUE(main.idleTalkPausePicture->text().isEmpty());
+    EXPECT_FALSE(turn.conversation().idleTalkPaused);
+}

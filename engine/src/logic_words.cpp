@@ -26,8 +26,6 @@ constexpr std::size_t kCompetingRows = 36;
 // first cell that differs from it.
 constexpr int kMaxRedraws = 1000;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // A cell of the row drawn at random, drawn again while it is the question itself and the row has
 // other words. A row without words gives cell 0 without a draw.
 std::size_t drawCell(const KeywordTable& table, std::size_t row, const std::string& question) {

@@ -23,8 +23,6 @@ constexpr std::string_view kBlankLine = "\r\n\r\n";
 constexpr std::size_t kShortestStoredSentence = 4;  // shorter sentences only reach the log
 constexpr std::size_t kShortestReadEntry = 3;       // shorter lines of a memory file are no entry
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // The memory's blank lines as the memory file has them: CR CR and LF LF become CR LF CR LF.
 void normaliseBlankLines(std::string& text) {
     replaceExact(text, "\r\r", "\r\n\r\n");

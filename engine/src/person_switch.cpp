@@ -30,10 +30,6 @@ bool isOneOf(const std::array<std::string_view, N>& list, std::string_view word)
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 // "loves" -> "love", but "kiss" stays "kiss": the dictionary knows base forms.
 std::string withoutPluralS(const std::string& word) {
     const std::size_t n = word.size();

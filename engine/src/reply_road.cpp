@@ -67,8 +67,6 @@ ZV_REGISTER_RESET(resetReplyRoad);
 
 bool endsSentence(char c) { return c == '.' || c == '?' || c == '!'; }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // The receiver owns the string and frees it; no function registered means nobody is called.
 void sendOutMessage(ZvOutMessageCallback callback, const std::string& reply) {
     if (!callback) return;

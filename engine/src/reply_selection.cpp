@@ -35,8 +35,6 @@ void resetSelection() {
 }
 ZV_REGISTER_RESET(resetSelection);
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 constexpr int kDieFaces = 11;  // a roll is 0..10
 
 void rollTrait(int16_t value, int16_t& suppressed) {

@@ -39,8 +39,6 @@ constexpr double kFirstStandInScore = 100.0;
 constexpr double kSecondStandInScore = 99.0;
 constexpr std::size_t kPumpEvery = 32;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // 1-based position of the first occurrence, 0 when none.
 std::size_t positionOf(std::string_view text, std::string_view part) {
     const std::size_t at = text.find(part);
@@ -507,19 +505,6 @@ void prepareFrom(const std::vector<std::string>& entries) {
     }
 }
 
-// The in-message's form, read from the search text before it was simplified.
-struct InMessageForm {
-    bool me = false;
-    bool you = false;
-    bool youFirst = false;
-    bool meFirst = false;
-    bool question = false;
-};
-
-InMessageForm inMessageForm(std::string_view text) {
-    return {hasMeWord(text), hasYouWord(text), youBeforeMe(text), meBeforeYou(text), hasQuestionMark(text)};
-}
-
 // The same-word term: every word of the search text that the statement contains counts whole, a
 // word whose first five characters it contains counts half. Trivial words count nothing.
 class SameWordScorer {
@@ -978,6 +963,10 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     }
     Scan scan(searchText, words, settings, prepared);
     scan.run();
+}
+
+InMessageForm inMessageForm(std::string_view text) {
+    return {hasMeWord(text), hasYouWord(text), youBeforeMe(text), meBeforeYou(text), hasQuestionMark(text)};
 }
 
 }  // namespace zv

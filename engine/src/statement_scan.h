@@ -33,6 +33,16 @@ bool hasQuestionMark(std::string_view text);
 bool meBeforeYou(std::string_view text);  // a "you" and a me-word, the me-word first
 bool youBeforeMe(std::string_view text);  // a "you" or "You" and a me-word, the you-word first
 
+// A line's form: whether it speaks of me, of you, which comes first, and whether it asks.
+struct InMessageForm {
+    bool me = false;
+    bool you = false;
+    bool youFirst = false;
+    bool meFirst = false;
+    bool question = false;
+};
+InMessageForm inMessageForm(std::string_view text);
+
 // Reduces a search text to what it is about: "the sky is not blue" is searched as "blue", a line
 // that does not want to talk about something as the previous in-message, and "you know." goes.
 void simplifySearchText(std::string& text);

@@ -34,8 +34,6 @@ SearchState& state() {
 void resetSearch() { state() = SearchState{}; }
 ZV_REGISTER_RESET(resetSearch);
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 bool hasPatternCharacter(std::string_view text) { return text.find_first_of("*?#[") != std::string_view::npos; }
 
 // A ring slot taken as a pattern, prepared once per search: most slots hold plain text, for which

@@ -49,8 +49,6 @@ struct Subject {
     std::string_view piece;
 };
 
-bool contains(std::string_view t, std::string_view s) { return t.find(s) != std::string_view::npos; }
-
 // The patterns with several "*" as direct searches (the statement scan asks this of every
 // statement): the first occurrence of each fixed piece leaves the most room for the rest.
 

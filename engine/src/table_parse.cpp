@@ -39,8 +39,6 @@ ZV_REGISTER_RESET(resetPairParse);
 constexpr std::string_view kTableLineEnd = "\r\r\n";
 constexpr std::size_t kSentenceWordSlots = 1001;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 void removeCharacters(std::string& text, std::string_view characters) {
     std::string kept;
     kept.reserve(text.size());

@@ -52,20 +52,9 @@ constexpr double kForcedWordValue = 50;
 // The slot tables hold at most as many candidates as the single search's.
 constexpr int32_t kMaxSlotCandidates = kMaxCandidates;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 enum class SlotWorker {
     Standard,  // the slot threads' search
     Traced,    // the second worker: traces the in-message's form, its own round rules and score
-};
-
-// The in-message's form, read once per search from the person-switched in-message.
-struct InMessageForm {
-    bool me = false;
-    bool you = false;
-    bool youFirst = false;
-    bool meFirst = false;
-    bool question = false;
 };
 
 // What every slot of one search shares. The caller's thread fills it before the slots start and
@@ -73,7 +62,7 @@ struct InMessageForm {
 // they may all set (atomics).
 struct SearchRun {
     std::string switchedInMessage;
-    InMessageForm in;
+    InMessageForm in;  // read once per search from the person-switched in-message
     bool inMessageAsksAboutYou = false;
     int32_t minimumScore = 0;
     int32_t maximumScore = 0;
@@ -95,7 +84,7 @@ void prepareRun(SearchRun& run) {
     switchPerson(run.switchedInMessage);
     searchState().switchedInMessage = run.switchedInMessage;
     const std::string& s = run.switchedInMessage;
-    run.in = {hasMeWord(s), hasYouWord(s), youBeforeMe(s), meBeforeYou(s), hasQuestionMark(s)};
+    run.in = inMessageForm(s);
     run.inMessageAsksAboutYou = contains(s, "you.") || contains(lowerCase(s), "do you ");
     for (int category = 1; category <= kTrivialCategoryCount; ++category) run.trivialText += trivialWords(category);
 }

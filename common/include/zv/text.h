@@ -48,6 +48,9 @@ std::string piece(std::string_view t, long long pos, long long count);
 std::string leftChars(std::string_view t, long long count);
 std::string rightChars(std::string_view t, long long count);
 
+// `part` occurs in `text` (case-sensitive).
+inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
 // Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found.
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);

@@ -154,6 +154,8 @@ void savePersonality() {
     auto& texts = personalityTexts();
     // No name: a scene's personality was refused before any other was loaded.
     if (!program.engineInUse || program.personalityName.empty()) return;
+    // A data folder that cannot be written was reported once, at start.
+    if (program.dataFolderUnwritable) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.

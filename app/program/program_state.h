@@ -14,6 +14,8 @@ struct ProgramState : SettingsValues {
     std::string settingsText;
     // Settings.dat was there at start but could not be read: it is never overwritten.
     bool settingsFileUnreadable = false;
+    // The data folder could not be written at start; said once then, so the saves stay silent.
+    bool dataFolderUnwritable = false;
 
     // The documents folder and the data folder in it, "<documents>/Zuva4Std/" (ending in "/").
     std::string documentsFolder;

@@ -49,6 +49,8 @@ void writeSettings() {
 }  // namespace
 
 void saveSettings() {
+    // A data folder that cannot be written was reported once, at start.
+    if (programState().dataFolderUnwritable) return;
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
     guarded("SettingsStore", "saveSettings", writeSettings);
     chat::saveLastEngineReplies();

@@ -11,6 +11,7 @@
 #include "main_window/main_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/single_instance.h"
@@ -126,6 +127,13 @@ void SplashWindow::onLoad() {
     });
     // A save the last run could not finish left its temporary file beside the file it kept.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
+    zv::quietly([&] {
+        const std::string problem = zv::folderWriteProblem(zv::dataPath("Data"));
+        if (problem.empty()) return;
+        v.dataFolderUnwritable = true;
+        zv::showMessage("The data folder " + v.dataFolder + "Data cannot be written: " + problem +
+                        ". The program runs, but nothing you change can be saved.");
+    });
     mainWindow().inputBox->setReadOnly(true);
     chatWindow().inputBox->setReadOnly(true);
     v.startingUp = true;

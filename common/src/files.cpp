@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -100,6 +101,19 @@ bool isUnfinishedWrite(std::string_view name) {
 }
 
 }  // namespace
+
+std::string folderWriteProblem(const std::string& folder) {
+    std::string probe = folder;
+    if (!probe.empty() && probe.back() != '/') probe += '/';
+    probe += ".write-test.tmpXXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(name.data());
+    return {};
+}
 
 void removeUnfinishedWrites(const std::string& folder) {
     namespace fs = std::filesystem;

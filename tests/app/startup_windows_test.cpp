@@ -305,6 +305,26 @@ TEST_F(StartupAndShutdownTest, AStoredWindowLargerThanTheScreenStartsWithinIt) {
     EXPECT_GT(mainWindow().width(), 0);
 }
 
+TEST_F(StartupAndShutdownTest, ADataFolderThatCannotBeWrittenIsToldOnceWithItsCause) {
+    // "Data" is a file here, so nothing can be written in it (permissions do not stop the tests' user).
+    write("Data", "not a folder");
+    splashWindow();
+    std::vector<std::string> told;
+    for (const auto& shown : presenter().shown)
+        if (shown.text.find("cannot be written") != std::string::npos) told.push_back(shown.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("cannot be written: Not a directory."), std::string::npos) << told[0];
+    EXPECT_TRUE(zv::programState().dataFolderUnwritable);
+
+    splashWindow().onStartClicked();
+    presenter().shown.clear();
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);
+    main.onCloseClicked();
+    for (int tick = 1; tick <= 10; ++tick) main.onExitScriptTick();
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+}
+
 TEST_F(StartupAndShutdownTest, EnterOnTheSplashPressesStart) {
     prepare(kSettings);
     splashWindow();

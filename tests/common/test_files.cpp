@@ -89,6 +89,14 @@ TEST_F(Files, AtomicWriteThroughALinkReplacesWhatItLeadsToAndKeepsTheLink) {
     EXPECT_EQ(namesIn("real"), std::set<std::string>{"Settings.dat"});
 }
 
+TEST_F(Files, AFolderWriteProblemIsToldInTheSystemsWords) {
+    EXPECT_EQ(zv::folderWriteProblem(path("")), "");
+    EXPECT_TRUE(namesIn("").empty()) << "the probe leaves nothing behind";
+    EXPECT_EQ(zv::folderWriteProblem(path("missing")), "No such file or directory");
+    makeFile("plain", "x");
+    EXPECT_EQ(zv::folderWriteProblem(path("plain")), "Not a directory");
+}
+
 TEST_F(Files, UnfinishedWritesAreRemovedAndNothingElse) {
     namespace fs = std::filesystem;
     fs::create_directories(path("Data/Deep"));

@@ -17,6 +17,8 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
 // written through: the file the link leads to is replaced, and the link stays.
 bool writeFileAtomic(const std::string& path, std::string_view data);
+// Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
+std::string folderWriteProblem(const std::string& folder);
 // The temporary files of writes that never finished (the process was killed between writing and
 // renaming), in `folder` and the folders below it, are removed; other files are left alone.
 void removeUnfinishedWrites(const std::string& folder);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zv/numbers.h"
+
 namespace zv::balls {
 
 namespace {
@@ -16,11 +18,6 @@ constexpr double kSpiralTickBudget = 100;
 constexpr int kTurnPerSpeed = 10;
 // The ball whose spiral heads up and to the left from the upper right quadrant.
 constexpr int kContraryBall = 5;
-
-int16_t nearest16(double v) {
-    const double r = std::nearbyint(v);  // halves to even in the default rounding mode
-    return static_cast<int16_t>(std::clamp(r, -32768.0, 32767.0));
-}
 
 // The heading a spiral leaves from where its point lies around the centre; a point on either axis
 // through the centre leaves the heading as it was.
@@ -97,8 +94,8 @@ void bounceBall(Ball& b, const BounceSpeeds& s, const Field& f, const std::funct
 }
 
 SpiralStep startSpiral(Spiral& s, Ball& ball, int ballNumber, const Field& field) {
-    s.aroundX = nearest16(ball.left);
-    s.aroundY = nearest16(ball.top);
+    s.aroundX = zv::nearest16(ball.left);
+    s.aroundY = zv::nearest16(ball.top);
     s.radius = 1;
     return spiralStep(s, ball, ballNumber, field);
 }

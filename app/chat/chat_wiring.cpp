@@ -45,12 +45,6 @@ public:
     void pumpMessages() override { zv::processPendingEvents(); }
 };
 
-template <class T>
-bool shown() {
-    T* window = zv::formIfLoaded<T>();
-    return window && window->isVisible();
-}
-
 QPlainTextEdit* inputBoxOf(InputBox box) {
     switch (box) {
         case InputBox::Main:
@@ -84,9 +78,9 @@ public:
         edit->setFocus();
     }
 
-    bool mainWindowVisible() override { return shown<MainWindow>(); }
-    bool chatWindowVisible() override { return shown<ChatWindow>(); }
-    bool optionsVisible() override { return shown<OptionsWindow>(); }
+    bool mainWindowVisible() override { return zv::formShown<MainWindow>(); }
+    bool chatWindowVisible() override { return zv::formShown<ChatWindow>(); }
+    bool optionsVisible() override { return zv::formShown<OptionsWindow>(); }
     bool fullscreenOn() override {
         auto* main = zv::formIfLoaded<MainWindow>();
         return main && main->fullscreenOn();

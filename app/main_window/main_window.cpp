@@ -27,19 +27,13 @@
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "startup/exit_script.h"
+#include "zv/numbers.h"
 #include "zv/random.h"
 
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }
 
 namespace {
 constexpr const char* kName = "MainWindow";
-
-int16_t nearest16(double x) {
-    double r = std::nearbyint(x);
-    if (r < -32768) return -32768;
-    if (r > 32767) return 32767;
-    return static_cast<int16_t>(r);
-}
 
 // A magic ball as it starts: hidden, silent, no caption, 46 pixels square until the start-up
 // gives it its picture. The main window measures in pixels, so the balls' host places
@@ -213,8 +207,8 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 
 void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
     zv::MagicBalls& balls = zv::magicBalls();
-    balls.swarmMembers[0].goalX = nearest16(e.x);
-    balls.swarmMembers[0].goalY = nearest16(e.y);
+    balls.swarmMembers[0].goalX = zv::nearest16(e.x);
+    balls.swarmMembers[0].goalY = zv::nearest16(e.y);
     zv::chat::chatTurn().conversation().userInterrupted = true;
 }
 
@@ -252,8 +246,8 @@ void MainWindow::onMenuReleased() {
 
 void MainWindow::onChatPanelPressed(const zv::PointerEvent& e) {
     if (e.buttons != zv::kLeftButton) return;
-    chatPanelGrabX = nearest16(e.x);
-    chatPanelGrabY = nearest16(e.y);
+    chatPanelGrabX = zv::nearest16(e.x);
+    chatPanelGrabY = zv::nearest16(e.y);
     chatPanel->raise();
 }
 

@@ -103,6 +103,13 @@ T* formIfLoaded() {
     return nullptr;
 }
 
+// The window is loaded and shown (asking never loads it).
+template <class T>
+bool formShown() {
+    T* window = formIfLoaded<T>();
+    return window && window->isVisible();
+}
+
 template <class Keep>
 void unloadAllFormsExcept() {
     unloadAllFormsExcept(formIfLoaded<Keep>());

@@ -20,12 +20,6 @@ namespace zv::speech {
 
 namespace {
 
-template <class T>
-bool shown() {
-    T* window = zv::formIfLoaded<T>();
-    return window && window->isVisible();
-}
-
 long long steadyMs() {
     static QElapsedTimer clock = [] {
         QElapsedTimer started;
@@ -39,7 +33,7 @@ class ProgramSpeakingScreen final : public SpeakingScreen {
 public:
     void showText(const std::string& text) override {
         // Exactly one reply box shows it: the detached chat window's while it is shown.
-        if (shown<ChatWindow>()) {
+        if (zv::formShown<ChatWindow>()) {
             zv::formIfLoaded<ChatWindow>()->repliesBox->setPlainText(zv::toQt(text));
         } else if (auto* main = zv::formIfLoaded<MainWindow>()) {
             main->repliesBox->setPlainText(zv::toQt(text));
@@ -108,7 +102,7 @@ void waitForCharacterBlink() {
     };
     auto* options = zv::formIfLoaded<OptionsWindow>();
     if (blinking() && options && options->multiThreadingCheck->isChecked()) waitWhileBlinking();
-    if (blinking() && shown<TalkingHeadWindow>()) waitWhileBlinking();
+    if (blinking() && zv::formShown<TalkingHeadWindow>()) waitWhileBlinking();
 }
 
 }  // namespace zv::speech

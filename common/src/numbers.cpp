@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -142,6 +143,11 @@ double floorValue(double x) { return std::floor(x); }
 int16_t low16(double x) {
     const auto whole = static_cast<uint32_t>(roundToInt(x));
     return static_cast<int16_t>(static_cast<uint16_t>(whole & 0xFFFFu));
+}
+
+int16_t nearest16(double x) {
+    const double r = std::nearbyint(x);  // halves to even in the default rounding mode
+    return static_cast<int16_t>(std::clamp(r, -32768.0, 32767.0));
 }
 
 }  // namespace zv

@@ -151,3 +151,10 @@ TEST(Low16, SaturatesBeforeKeepingTheLowBits) {
 }
 
 }  // namespace
+
+TEST(Nearest16, HalvesGoToEvenAndTheEndsHold) {
+    const std::pair<double, int16_t> cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4, 2}, {40000, 32767}, {-40000, -32768},
+    };
+    for (const auto& [x, expected] : cases) EXPECT_EQ(zv::nearest16(x), expected) << x;
+}

@@ -34,5 +34,7 @@ double floorValue(double x);
 // A 16-bit value from any number: rounded and saturated as roundToInt, then the low 16 bits kept
 // (70000 gives 4464).
 int16_t low16(double x);
+// x rounded to the nearest whole number, halves to even, saturated to the 16-bit range.
+int16_t nearest16(double x);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "awareness/profile_records.h"
 
+#include <filesystem>
+
 #include "zv/files.h"
 
 namespace zv::records {
@@ -89,6 +91,9 @@ std::optional<std::string> readFile(const std::string& path) {
 namespace {
 FileOutcome writeBack(const std::string& path, std::string text) {
     text += kCrLf;
+    // The first record of a data folder without its Data folder yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     return writeFileAtomic(path, text) ? FileOutcome::Written : FileOutcome::NotWritten;
 }
 }  // namespace

@@ -20,46 +20,49 @@ protected:
         zv::setEngine(nullptr);
         std::string settings;
         ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
-        std::string memory;
-        for (const char* s : kStatements) memory += std::string(s) + "\r\n\r\n";
         zv::engine().LoadZuvaSettings(settings.c_str());
         zv::engine().LearningDisable();
-        zv::engine().LoadMemory(memory.c_str());
-    }
-    void TearDown() override {
+        // Every trait at 10 keeps nothing out by chance; no idea and no ideas-only mode is left
+        // over from another test (the library keeps its values).
         AwarenessWindow& w = awarenessWindow();
-        for (QLineEdit* box : w.ideaBoxes) box->clear();
-        w.ideasOnlyCheck->setChecked(false);
-        for (int t = 0; t < aw::kTraitCount; ++t) w.traitSliders[t]->setValue(5);
-        WindowsTest::TearDown();
+        for (int t = 0; t < aw::kTraitCount; ++t) w.traitSliders[t]->setValue(10);
+        for (int i = 0; i < aw::kIdeaCount; ++i) aw::sendIdeaText(zv::engine(), i, "");
+        zv::engine().IdeasOnlyDisable();
+    }
+    // Each test words its memory apart from every other test's: a reply the engine drew at random
+    // is never given twice in a row (another random one comes instead), and the library keeps that
+    // draw from test to test.
+    static void loadMemory(std::initializer_list<const char*> statements) {
+        std::string memory;
+        for (const char* s : statements) memory += std::string(s) + "\r\n\r\n";
+        zv::engine().LoadMemory(memory.c_str());
     }
     static std::string reply(const char* line) {
         zv::engine().DeliverMessage(line);
         return zv::engineTextFixed(&zv::Engine::GetFinalOutMessage, 800);
     }
-    static constexpr const char* kStatements[] = {"What kind of music do you like best?", "Cats are lovely animals.",
-                                                  "The sea is deep and blue.", "I enjoy long walks in the park.",
-                                                  "Tomorrow will be a sunny day."};
 };
 
 TEST_F(AwarenessThroughTheEngine, AnIdeaAtZeroKeepsItsStatementsOutAndAtTenLetsThemIn) {
+    loadMemory({"Which kind of music makes you happy?", "Our dogs are loyal friends.",
+                "I enjoy long walks in the quiet park.", "Tomorrow will be a warm day."});
     AwarenessWindow& w = awarenessWindow();
     w.ideaBoxes[0]->setText("music");
-    w.traitSliders[aw::ideaTrait(0)]->setValue(10);
-    EXPECT_EQ(reply("I like music."), kStatements[0]);
+    EXPECT_EQ(reply("I like music."), "Which kind of music makes you happy?");
     w.traitSliders[aw::ideaTrait(0)]->setValue(0);
     const std::string without = reply("I like music.");
     EXPECT_EQ(without.find("music"), std::string::npos) << without;
 }
 
 TEST_F(AwarenessThroughTheEngine, IdeasOnlyAnswersFromTheIdeasStatements) {
+    loadMemory({"Our cats are lovely little animals.", "The sea is deep and blue tonight.",
+                "I swim in the sea every summer morning.", "The old clock on the wall is slow."});
     AwarenessWindow& w = awarenessWindow();
-    w.traitSliders[aw::ideaTrait(0)]->setValue(10);
     w.ideaBoxes[0]->setText("sea");
-    const std::string before = reply("Cats are lovely.");
-    EXPECT_NE(before, kStatements[2]);
+    EXPECT_EQ(reply("Cats are lovely."), "Our cats are lovely little animals.");
     w.ideasOnlyCheck->setChecked(true);
-    EXPECT_EQ(reply("Cats are lovely."), kStatements[2]);
+    const std::string after = reply("Cats are lovely.");
+    EXPECT_NE(after.find("sea"), std::string::npos) << after;
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(SequencerTest, ASceneLoadsOnlyWhenItDiffersInExactCaseAndThePendingMarkCl
 
 TEST_F(SequencerTest, EveryRowsSceneFollowsTheSameRule) {
     // Row 12 is no different from the others, also when row 1 names the scene shown.
-    for (int r = 1; r <= 12; ++r) s.rowAt(r) = {"P", "0", r == 1 ? "Start" : "S" + std::to_string(r)};
+    for (int r = 1; r <= 12; ++r) s.rowAt(r) = {"P", "-1", r == 1 ? "Start" : "S" + std::to_string(r)};
     switchOn(s, services);
     turns(11);
     ASSERT_EQ(services.loadedScenes.size(), 11u);

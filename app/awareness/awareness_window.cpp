@@ -195,7 +195,8 @@ void AwarenessWindow::onLoad() {
 }
 
 void AwarenessWindow::onUnload(int16_t&) {
-    if (aw::awarenessState().schitzoOn) zv::showMessage(kSchitzoStaysOn);
+    // At exit the advice to keep the window open would come too late to follow.
+    if (aw::awarenessState().schitzoOn && !zv::programState().shuttingDown) zv::showMessage(kSchitzoStaysOn);
 }
 
 void AwarenessWindow::onTraitSliderChanged(int trait) {

@@ -68,15 +68,17 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
 void PersonalityChooser::onLoad() {
     auto& v = zv::programState();
     zv::chat::chatTurn().conversation().userInterrupted = true;
-    zv::quietly([this] {
-        personalityList->clear();
-        for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
-    });
+    zv::quietly([this] { listPersonalities(); });
     zv::quietly([&v] { zv::loadPersonalityNote(v.personalityName); });
     zv::quietly([&v, this] {
         loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
         autosaveMinutesBox->setText(QString::number(v.autosaveMinutes));
     });
+}
+
+void PersonalityChooser::listPersonalities() {
+    personalityList->clear();
+    for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
 }
 
 void PersonalityChooser::onUnload(int16_t& cancel) {
@@ -146,7 +148,8 @@ void PersonalityChooser::onSaveNoteClicked() {
     const std::string path = personalityPath(name, ".not");
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!zv::writeFileAtomic(path, zv::personalityTexts().note)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    // Like every personality file, the note ends with a line end of its own.
+    if (!zv::writeFileAtomic(path, zv::personalityTexts().note + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
 void PersonalityChooser::onAutosaveTick() {

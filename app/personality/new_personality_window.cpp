@@ -93,6 +93,7 @@ NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dial
     helpBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
     helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     helpBox->setPlainText(zv::toQt(kHelpText));
+    helpBox->setReadOnly(true);
     zv::tuning::caption(this, "Name of the new personality:", twips(135, 3465, 5400, 375), true)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     nameBox = new QLineEdit(this);

@@ -1,6 +1,7 @@
 #include "personality/relation_type_window.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <filesystem>
 
@@ -64,6 +65,7 @@ void RelationTypeWindow::onLoad() {
         for (const std::string& entry : zv::relationTypeEntries()) typeChooser->addItem(zv::toQt(entry));
         typeChooser->setCurrentIndex(-1);
         typeChooser->setEditText(kChooserText);
+        typeChooser->lineEdit()->setCursorPosition(0);  // the text's beginning shows in the narrow box
     });
     // Nothing chosen yet shows the first type after keywords; the engine keeps its own.
     zv::quietly([&v] {

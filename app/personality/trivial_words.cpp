@@ -27,11 +27,8 @@ std::vector<std::string> trivialWordEntries(std::string_view text) {
 }
 
 void addTrivialWord(std::string& text, std::string_view word) {
-    std::size_t blank = text.find(kBlankLine);
-    if (blank == std::string::npos) {
-        blank = text.size();
-        text += kBlankLine;
-    }
+    if (!contains(text, kBlankLine)) text += kBlankLine;
+    const std::size_t blank = text.find(kBlankLine);
     // A list edited by hand may hold several blank lines; the word goes in at the first.
     text.replace(blank, kBlankLine.size(), std::string(kCrLf) + std::string(word) + std::string(kCrLf));
 }

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "personality/default_replies_window.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 

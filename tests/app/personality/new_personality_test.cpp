@@ -9,7 +9,7 @@
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/qttext.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST_F(NewPersonality, CreatingWritesTheStarterFilesAndMakesThePersonalityTheOne
     EXPECT_EQ(chooser.loadedPersonalityLabel->text(), "Nova");
     EXPECT_EQ(chooser.personalityList->findItems("Nova", Qt::MatchExactly).size(), 1);
     EXPECT_EQ(chooser.personalityList->findItems("Old", Qt::MatchExactly).size(), 1);
-    EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(presenter().showed("You may now begin to train your personality."));
+    EXPECT_FALSE(newPersonalityWindow().isVisible());
 }
 
 TEST_F(NewPersonality, ThePersonalityInUseIsSavedFirstAndNeverUnderTheNewName) {

@@ -9,7 +9,7 @@
 #include "personality/personality_state.h"
 #include "personality/related_words_window.h"
 #include "platform/qttext.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 

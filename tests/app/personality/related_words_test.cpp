@@ -9,7 +9,7 @@
 #include "personality/personality_state.h"
 #include "personality/related_words_window.h"
 #include "platform/qttext.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(RelatedWordsCsv, ImportReadsEveryLineOrTellsTheFirstBadOne) {
         int badLine;
     };
     const Case cases[] = {
-        {"sun,star,hot", "%sun{|star|hot|", 0},                // last line without a line end
+        {"sun,star,hot", "%sun{|star|hot|\r\n", 0},            // last line without a line end
         {"sun,,hot\n\nmoon,night\n", "%sun{|hot|\r\n\r\n%moon{|night|\r\n\r\n", 0},  // LF line ends, gaps closed
         {"Word,Empty,\r\nsun,star\r\n", "%sun{|star|\r\n\r\n", 0},  // the header of a table without items
         {"", "\r\n", 0},

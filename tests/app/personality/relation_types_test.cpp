@@ -9,7 +9,7 @@
 #include "personality/relation_picture_window.h"
 #include "personality/relation_type_window.h"
 #include "platform/qttext.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 

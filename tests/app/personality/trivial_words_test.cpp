@@ -6,7 +6,7 @@
 
 #include "personality/trivial_words_window.h"
 #include "platform/qttext.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 

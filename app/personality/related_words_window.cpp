@@ -208,14 +208,11 @@ void RelatedWordsWindow::onImportClicked() {
     fillGrid();
 }
 
-// The table is replaced only by a file that reads whole and whose every line makes a record.
+// The table is replaced only by a file that reads whole and whose every line makes a record; a
+// refused file changes no file either, not even the import's backup.
 void RelatedWordsWindow::importFile(const std::string& path) {
     std::string fileText;
-    const std::string backupPath = zv::dataPath("Data\\lastcsv_bu.csv");
-    std::error_code ec;
-    if (!backupPath.empty()) std::filesystem::create_directories(std::filesystem::path(backupPath).parent_path(), ec);
-    if (!zv::readWholeFile(path, fileText) || backupPath.empty() ||
-        !zv::writeFileAtomic(backupPath, zv::csvBackupText(fileText))) {
+    if (!zv::readWholeFile(path, fileText)) {
         zv::showMessage(kImportFailed);
         return;
     }
@@ -223,6 +220,13 @@ void RelatedWordsWindow::importFile(const std::string& path) {
     if (imported.badLine > 0) {
         zv::showMessage("Line " + std::to_string(imported.badLine) + " of the file cannot be imported: " + imported.reason +
                         ". The related words were not changed.");
+        return;
+    }
+    const std::string backupPath = zv::dataPath("Data\\lastcsv_bu.csv");
+    std::error_code ec;
+    if (!backupPath.empty()) std::filesystem::create_directories(std::filesystem::path(backupPath).parent_path(), ec);
+    if (backupPath.empty() || !zv::writeFileAtomic(backupPath, zv::csvBackupText(fileText))) {
+        zv::showMessage(kImportFailed);
         return;
     }
     relatedWords() = imported.text;

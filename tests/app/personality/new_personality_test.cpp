@@ -9,6 +9,7 @@
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/qttext.h"
+#include "scenes/scene_loader.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -136,6 +137,30 @@ TEST_F(NewPersonality, ASaveDuringALoadWritesNothing) {
     EXPECT_TRUE(presenter().showed("Personaltie's DT2 File is missing!"));
     EXPECT_EQ(read("Personalities/Next.mem"), "Next memory.\r\n\r\n" + kMarker + "\r\n");
     EXPECT_FALSE(engine.called("GetMemoryString"));
+}
+
+using PersonalitySwitch = NewPersonality;
+
+TEST_F(PersonalitySwitch, ASceneNamingAnotherPersonalitySavesTheOneInUseFirst) {
+    auto& v = zv::programState();
+    write("Personalities/Bea.mem", "Bea memory.\r\n\r\n" + kMarker + "\r\n");
+    write("Personalities/Bea.dt2", "\r\n");
+    write("Scenes/Day.scn", "Associated=Bea;\r\n");
+    write("Scenes/Night.scn", "Associated=Old;\r\n");
+    // At start no personality has reached the engine: there is nothing to save under the old name.
+    v.currentSceneName = "Day";
+    zv::loadScene();
+    EXPECT_EQ(v.personalityName, "Bea");
+    EXPECT_FALSE(engine.called("GetMemoryString"));
+    EXPECT_EQ(read("Personalities/Old.mem"), "Old memory.\r\n\r\n" + kMarker + "\r\n");
+
+    engine.outputs["GetMemoryString"] = "Bea memory.\r\n\r\nLearnt.\r\n\r\n" + kMarker + "\r\n";
+    engine.outputs["GetDT2String"] = "%bea{|learnt|\r\n";
+    v.currentSceneName = "Night";
+    zv::loadScene();
+    EXPECT_EQ(v.personalityName, "Old");
+    EXPECT_EQ(read("Personalities/Bea.mem"), "Bea memory.\r\n\r\nLearnt.\r\n\r\n" + kMarker + "\r\n\r\n");
+    EXPECT_EQ(read("Personalities/Old.mem"), "Old memory.\r\n\r\n" + kMarker + "\r\n");
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     EXPECT_TRUE(shownText("Line 3 of the file cannot be imported"));
     EXPECT_EQ(table(), "%old{|word|\r\n");
     EXPECT_FALSE(engine.called("LoadDT2"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/lastcsv_bu.csv"));
 
     RelatedWordsWindow::openFileChooser() = [good] { return good; };
     w.onImportClicked();

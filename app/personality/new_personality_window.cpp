@@ -60,11 +60,8 @@ bool personalityNameTaken(const std::string& name) {
 }
 
 void writePersonalityFile(const std::string& name, const char* extension, const std::string& text) {
-    const std::string path = zv::dataPath("Personalities\\" + name + extension);
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (path.empty() || !zv::writeFileAtomic(path, text + "\r\n"))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    const std::string file = "Personalities\\" + name + extension;
+    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
 }
 
 // The conversation starts afresh with a new personality: learner's replies, no talking alone.

@@ -1,7 +1,6 @@
 #include "personality/personality_chooser.h"
 
 #include <QFont>
-#include <filesystem>
 
 #include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
@@ -22,9 +21,10 @@ constexpr const char* kName = "PersonalityChooser";
 
 using zv::twips;
 
-std::string personalityPath(const std::string& name, const char* extension) {
+// A personality's file, named by a name that must be a plain file name.
+std::string personalityFile(const std::string& name, const char* extension) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    return zv::dataPath("Personalities\\" + name + extension);
+    return "Personalities\\" + name + extension;
 }
 }  // namespace
 
@@ -145,11 +145,9 @@ void PersonalityChooser::onSaveNoteClicked() {
     if (zv::showMessage("Do you want to save the note for " + name + " Personality?", zv::MessageButtons::YesNo,
                    "Save Note?") != zv::MessageResult::Yes)
         return;
-    const std::string path = personalityPath(name, ".not");
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string path = personalityFile(name, ".not");
     // Like every personality file, the note ends with a line end of its own.
-    if (!zv::writeFileAtomic(path, zv::personalityTexts().note + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::writeDataFile(path, zv::personalityTexts().note + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
 void PersonalityChooser::onAutosaveTick() {

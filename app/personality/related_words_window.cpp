@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <filesystem>
 
 #include "chat/chat_turn.h"
 #include "personality/personality_state.h"
@@ -222,10 +221,7 @@ void RelatedWordsWindow::importFile(const std::string& path) {
                         ". The related words were not changed.");
         return;
     }
-    const std::string backupPath = zv::dataPath("Data\\lastcsv_bu.csv");
-    std::error_code ec;
-    if (!backupPath.empty()) std::filesystem::create_directories(std::filesystem::path(backupPath).parent_path(), ec);
-    if (backupPath.empty() || !zv::writeFileAtomic(backupPath, zv::csvBackupText(fileText))) {
+    if (!zv::writeDataFile("Data\\lastcsv_bu.csv", zv::csvBackupText(fileText))) {
         zv::showMessage(kImportFailed);
         return;
     }

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
-#include <filesystem>
 
 #include "personality/relation_picture_window.h"
 #include "personality/relation_types.h"
@@ -101,11 +100,9 @@ void RelationTypeWindow::onTypeChosen(int index) {
 }
 
 void RelationTypeWindow::onSaveDescriptionClicked() {
-    const std::string path = zv::dataPath(zv::relationTypeDescription(zv::programState().keptCurrentFractal));
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (path.empty() || !zv::writeFileAtomic(path, zv::fromQt(descriptionBox->toPlainText()) + "\r\n"))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
+    if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText()) + "\r\n"))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
 }
 
 void RelationTypeWindow::onShowLargeClicked() {

@@ -1,6 +1,5 @@
 #include "personality/trivial_words_window.h"
 
-#include <filesystem>
 
 #include "controls/pixel_slider.h"
 #include "personality/trivial_words.h"
@@ -86,11 +85,9 @@ std::string TrivialWordsWindow::chosenWord(int list) const {
 void TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
     auto& lists = zv::trivialWordLists();
     std::string& text = lists.texts[list - 1];
-    const std::string path = zv::dataPath(zv::trivialWordsFile(list));
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (path.empty() || !zv::writeFileAtomic(path, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
-    if (!zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    const std::string file = zv::trivialWordsFile(list);
+    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+    if (!zv::readWholeFile(zv::dataPath(file), text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
     lists.entries[list - 1] = zv::trivialWordEntries(text);
     if (tellEngine) {
         if (list == 1) zv::engine().SetTrivs1(text.c_str());

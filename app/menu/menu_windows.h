@@ -12,6 +12,7 @@ enum class MenuWindow {
     MindTuning,
     AddOnData,
     PersonalityChooser,
+    NewPersonality,
     MagicBall,
     ReplyRules,
     SpellingCorrections,
@@ -21,7 +22,6 @@ enum class MenuWindow {
     AwarenessEditor,
     // Not in this version.
     News,
-    NewPersonality,
     ReadTextFile,
     FullscreenInfo,
     Room3d,

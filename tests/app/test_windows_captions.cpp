@@ -18,9 +18,14 @@
 #include "main_window/main_window.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
+#include "personality/default_replies_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/related_words_window.h"
+#include "personality/relation_type_window.h"
 #include "personality/save_mind_profile_window.h"
+#include "personality/trivial_words_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
 #include "sequencer/save_playlist_window.h"
@@ -53,6 +58,11 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"AddOnDataWindow", []() -> QWidget& { return addOnDataWindow(); }},
         {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
         {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
+        {"NewPersonalityWindow", []() -> QWidget& { return newPersonalityWindow(); }},
+        {"RelatedWordsWindow", []() -> QWidget& { return relatedWordsWindow(); }},
+        {"DefaultRepliesWindow", []() -> QWidget& { return defaultRepliesWindow(); }},
+        {"RelationTypeWindow", []() -> QWidget& { return relationTypeWindow(); }},
+        {"TrivialWordsWindow", []() -> QWidget& { return trivialWordsWindow(); }},
         {"ReplyRulesWindow", []() -> QWidget& { return replyRulesWindow(); }},
         {"EditReplyRuleWindow", []() -> QWidget& { return editReplyRuleWindow(); }},
         {"SpellingCorrectionsWindow", []() -> QWidget& { return spellingCorrectionsWindow(); }},

@@ -7,6 +7,7 @@
 #include "balls/magic_balls.h"
 #include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
+#include "personality/trivial_words.h"
 #include "program/program_state.h"
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
@@ -20,6 +21,7 @@ inline void resetProgramForTests() {
     zv::resetProgramStateForTests();
     zv::chat::resetChatForTests();
     zv::personalityTexts() = {};
+    zv::trivialWordLists() = {};
     zv::currentScene() = {};
     zv::magicBalls() = {};
     zv::resetBallStageForTests();

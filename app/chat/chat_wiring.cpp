@@ -28,6 +28,7 @@
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
+#include "web/news_state.h"
 #include "zv/random.h"
 
 namespace zv::chat {
@@ -132,6 +133,7 @@ public:
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    bool readingNews() override { return zv::web::newsState().readingNews; }
     void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
     void waitForBlink() override { zv::speech::waitForCharacterBlink(); }
     bool speechBusy() override { return zv::speech::programSpeech().modeSpeaking(); }

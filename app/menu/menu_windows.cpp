@@ -12,6 +12,7 @@
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
 #include "scenes/scenes_panel.h"
+#include "web/read_text_window.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ constexpr Entry kEntries[] = {
     {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
-    {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
     {MenuWindow::News, "News", nullptr, "News"},
+    {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
+    {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
     {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},
-    {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},
     {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
     {MenuWindow::Room3d, "Room3d", nullptr, nullptr},
     {MenuWindow::TalkingHead, "TalkingHead", nullptr, nullptr},

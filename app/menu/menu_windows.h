@@ -18,11 +18,11 @@ enum class MenuWindow {
     ChatLog,
     Scenes,
     Chat,
+    News,
+    ReadTextFile,
     // Not in this version.
     AwarenessEditor,
-    News,
     NewPersonality,
-    ReadTextFile,
     FullscreenInfo,
     Room3d,
     TalkingHead,

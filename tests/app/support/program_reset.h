@@ -11,6 +11,7 @@
 #include "scenes/scene_loader.h"
 #include "skins/skin_engine.h"
 #include "speech/speech_state.h"
+#include "web/news_state.h"
 
 namespace zvtest {
 
@@ -24,6 +25,7 @@ inline void resetProgramForTests() {
     zv::speech::resetSpeechStateForTests();
     zv::resetSceneAnimationForTests();
     zv::skinEngine() = {};
+    zv::web::resetNewsStateForTests();
 }
 
 }  // namespace zvtest

@@ -12,6 +12,7 @@
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
 #include "scenes/scenes_panel.h"
+#include "web/news_window.h"
 #include "web/read_text_window.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr Entry kEntries[] = {
     {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
-    {MenuWindow::News, "News", nullptr, "News"},
+    {MenuWindow::News, "News", openWindow<newsWindow>, nullptr},
     {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
     {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
     {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},

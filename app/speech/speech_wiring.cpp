@@ -16,6 +16,7 @@
 #include "speech/synthesised_speech.h"
 #include "speech/voice_defaults.h"
 #include "web/news_state.h"
+#include "web/news_window.h"
 
 namespace zv::speech {
 
@@ -50,7 +51,7 @@ public:
     bool readingNews() override { return zv::web::newsState().readingNews; }
     void endNewsReading() override {
         zv::web::newsState().readingNews = false;
-        // PENDING news window
+        if (auto* news = zv::formIfLoaded<NewsWindow>()) news->showDefaultPictureInWindow();
     }
     // The 3D room, when it comes, shows the reply and starts the user avatar's talk.
     void setRoomReplyText(const std::string&) override {}

@@ -123,7 +123,8 @@ NewsWindow::NewsWindow()
     articlePicture->setScaledContents(true);
     articlePicture->setTextFormat(Qt::PlainText);
 
-    pauseButton = zv::raisedButton(this, "Pause/Resume", zv::twips(2070, 1755, 1455, 555));
+    // The painted button reached into the feed list's top edge; the click area stops above it.
+    pauseButton = zv::raisedButton(this, "Pause/Resume", zv::twips(2070, 1755, 1455, 2235 - 1755));
     pauseButton->setToolTip("Pause/Resume Zuva from reading the News.");
     stopButton = zv::raisedButton(this, "Stop", zv::twips(3540, 1785, 1065, 405));
     stopButton->setToolTip("Stop Zuva from reading the News");
@@ -136,6 +137,13 @@ NewsWindow::NewsWindow()
     avatarPanel->setGeometry(zv::twips(7740, 765, 5535, 5550));
     avatarPanel->setAutoFillBackground(true);
     for (zv::PictureArea* area : {stopButton, browserButton, avatarPanelButton, avatarEditorButton}) pressedLook(area);
+    // The window is white; the buttons keep the system's button face so that their edges show.
+    for (zv::PictureArea* area : {pauseButton, stopButton, browserButton, avatarPanelButton, avatarEditorButton}) {
+        QPalette face = area->palette();
+        face.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        area->setPalette(face);
+        area->setAutoFillBackground(true);
+    }
 
     pauseButton->onClicked = zv::guardedSlot(kName, "onPauseClicked", [this] { onPauseClicked(); });
     stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { stopSpeaking(); });

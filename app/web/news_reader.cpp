@@ -107,7 +107,8 @@ FetchReply NewsReader::fetchForReading(const QUrl& url, long long deadline, bool
     request.url = url;
     request.limits.timeLimit = std::chrono::milliseconds(left);
     FetchReply reply = fetch(request);
-    if (!reply.ok && now() >= deadline) timedOut = true;
+    // The fetch's own time limit is the reading's time left; its timer may fire a little early.
+    if (!reply.ok && (now() >= deadline || reply.error.startsWith(QStringLiteral("timed out")))) timedOut = true;
     return reply;
 }
 

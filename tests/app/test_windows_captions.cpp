@@ -21,6 +21,8 @@
 #include "personality/save_mind_profile_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
+#include "web/news_window.h"
+#include "web/read_text_window.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -59,6 +61,8 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"ScenesPanel", []() -> QWidget& { return scenesPanel(); }},
         {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
         {"MainWindow", []() -> QWidget& { return mainWindow(); }},
+        {"NewsWindow", []() -> QWidget& { return newsWindow(); }},
+        {"ReadTextWindow", []() -> QWidget& { return readTextWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

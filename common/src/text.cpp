@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zv {
@@ -76,15 +77,59 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+
+// Knuth-Morris-Pratt over letter-folded bytes: a match is found in time linear in the text and the
+// sought text together, whatever both hold.
+class FoldedMatcher {
+public:
+    explicit FoldedMatcher(std::string_view sought) : sought_(sought.size(), '\0'), border_(sought.size() + 1, 0) {
+        for (std::size_t i = 0; i < sought.size(); ++i) sought_[i] = lowerChar(sought[i]);
+        std::size_t k = 0;
+        for (std::size_t i = 1; i < sought_.size(); ++i) {
+            while (k > 0 && sought_[i] != sought_[k]) k = border_[k];
+            if (sought_[i] == sought_[k]) ++k;
+            border_[i + 1] = k;
+        }
+    }
+    std::size_t size() const { return sought_.size(); }
+    // The state after one more byte; size() means a match ends at that byte.
+    std::size_t step(std::size_t state, char c) const {
+        const char folded = lowerChar(c);
+        if (state == sought_.size()) state = border_[state];
+        while (state > 0 && sought_[state] != folded) state = border_[state];
+        return sought_[state] == folded ? state + 1 : 0;
+    }
+
+private:
+    std::string sought_;
+    std::vector<std::size_t> border_;  // border_[i]: longest proper border of the first i bytes
+};
+
+}  // namespace
+
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from) {
     if (from > t.size() || s.size() > t.size() - from) return std::string_view::npos;
-    const std::size_t last = t.size() - s.size();
-    for (std::size_t i = from; i <= last; ++i) {
-        std::size_t k = 0;
-        while (k < s.size() && lowerChar(t[i + k]) == lowerChar(s[k])) ++k;
-        if (k == s.size()) return i;
+    if (s.empty()) return from;
+    const FoldedMatcher matcher(s);
+    std::size_t state = 0;
+    for (std::size_t i = from; i < t.size(); ++i) {
+        state = matcher.step(state, t[i]);
+        if (state == matcher.size()) return i + 1 - s.size();
     }
     return std::string_view::npos;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return findExact(text, part) != std::string_view::npos;
+}
+
+std::size_t findExact(std::string_view t, std::string_view s, std::size_t from) {
+    if (from > t.size() || s.size() > t.size() - from) return std::string_view::npos;
+    if (s.empty()) return from;
+    // The C library's search is linear in the text for any sought text.
+    const void* at = ::memmem(t.data() + from, t.size() - from, s.data(), s.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - t.data()) : std::string_view::npos;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -240,16 +285,30 @@ int inStrRev(std::string_view t, std::string_view s, int start) {
 }
 
 std::string replaceAll(std::string_view t, std::string_view s, std::string_view r) {
-    std::string out(t);
-    if (s.empty()) return out;
-    // Resuming at the start of the inserted text lets runs collapse ("aaaa", "aa" -> "a" gives "a").
-    // That only ends for certain when every replacement shortens the text; otherwise the search
-    // resumes behind the inserted text, so each occurrence is replaced once.
+    if (s.empty()) return std::string(t);
+    // Built in one pass: the text is copied out byte by byte while a matcher follows it, and a match
+    // takes its bytes back off the end of the copy. Resuming at the start of the inserted text lets
+    // runs collapse ("aaaa", "aa" -> "a" gives "a"). That only ends for certain when every
+    // replacement shortens the text; otherwise the search resumes behind the inserted text, so each
+    // occurrence is replaced once.
     const bool resumeAtInsert = r.size() < s.size();
-    std::size_t p = 0;
-    while ((p = findNoCase(out, s, p)) != std::string::npos) {
-        out.replace(p, s.size(), r);
-        if (!resumeAtInsert) p += r.size();
+    const FoldedMatcher matcher(s);
+    // After a replacement the search starts afresh at the insert (or behind it), so the state it
+    // continues in is always the same. An insert shorter than the sought text cannot hold a match.
+    std::size_t stateAfterInsert = 0;
+    if (resumeAtInsert) {
+        for (char c : r) stateAfterInsert = matcher.step(stateAfterInsert, c);
+    }
+    std::string out;
+    out.reserve(t.size());
+    std::size_t state = 0;
+    for (char c : t) {
+        out += c;
+        state = matcher.step(state, c);
+        if (state != matcher.size()) continue;
+        out.resize(out.size() - s.size());
+        out.append(r);
+        state = stateAfterInsert;
     }
     return out;
 }
@@ -259,7 +318,7 @@ void replaceExact(std::string& t, std::string_view s, std::string_view r) {
     std::string out;
     std::size_t from = 0;
     std::size_t p;
-    while ((p = t.find(s, from)) != std::string::npos) {
+    while ((p = findExact(t, s, from)) != std::string::npos) {
         out.append(t, from, p - from);
         out.append(r);
         from = p + s.size();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 
 #include "zv/text.h"
@@ -122,6 +123,67 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"i like it", "like", "really LIKE", "i really LIKE it"},
         ReplaceCase{"abb", "ab", "xa", "xab"},
         ReplaceCase{"aabb", "aab", "xaa", "xaab"}));
+
+// The replace-all as its rule reads: find the next occurrence from the resume point, splice the
+// insert in, resume at the insert when it is shorter than the sought text, behind it otherwise.
+std::string replaceAllAsRead(std::string t, const std::string& s, const std::string& r) {
+    if (s.empty()) return t;
+    std::size_t p = 0;
+    while ((p = zv::findNoCase(t, s, p)) != std::string::npos) {
+        t.replace(p, s.size(), r);
+        if (r.size() >= s.size()) p += r.size();
+    }
+    return t;
+}
+
+TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
+    std::mt19937 random(23);
+    auto text = [&](std::size_t maxLength) {
+        std::string t(random() % (maxLength + 1), ' ');
+        for (char& c : t) c = "aAbB,."[random() % 6];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string t = text(24);
+        const std::string s = text(4);
+        const std::string r = text(5);
+        ASSERT_EQ(zv::replaceAll(t, s, r), replaceAllAsRead(t, s, r)) << t << " / " << s << " / " << r;
+        std::string exact = t;
+        zv::replaceExact(exact, s, r);
+        std::string expected;
+        std::size_t from = 0;
+        for (std::size_t p; !s.empty() && (p = t.find(s, from)) != std::string::npos; from = p + s.size()) {
+            expected += t.substr(from, p - from) + r;
+        }
+        expected += t.substr(from);
+        ASSERT_EQ(exact, expected) << t << " / " << s << " / " << r;
+    }
+}
+
+// Every case once took seconds on a megabyte, moving the rest of the text at each match.
+TEST(ReplaceAll, OneMegabyteTakesOnePass) {
+    const std::size_t mb = 1 << 20;
+    const std::string half(mb / 2, 'a');
+    struct Case {
+        std::string text, sought, insert;
+        std::size_t expectedSize;
+    };
+    const Case cases[] = {
+        {std::string(mb, '\n'), "\n", "", 0},
+        {[&] { std::string t; for (std::size_t i = 0; i < mb / 2; ++i) t += ",."; return t; }(), ",.", ".", mb / 2},
+        {std::string(mb, 'a'), "aa", "a", 1},                              // collapses a run to one
+        {std::string(mb, 'a'), "AAAA", "aaaaa", mb / 4 * 5},                // inserts longer than found
+        {half + "b", half.substr(1) + "b", "", 1},  // a long sought text
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::string out = zv::replaceAll(c.text, c.sought, c.insert);
+        std::string exact = c.text;
+        zv::replaceExact(exact, c.sought, c.insert);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.sought.size();
+        EXPECT_EQ(out.size(), c.expectedSize) << c.sought.substr(0, 8);
+    }
+}
 
 TEST(ReplaceExact, ScansOnBehindEachInsertAndKeepsCase) {
     std::string t = "aaaa";

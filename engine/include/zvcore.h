@@ -160,6 +160,8 @@ ZV_API void MultiThreadEnable(void);
 ZV_API void MultiThreadDisable(void);
 ZV_API void GetLastRelevance(char* buffer);
 ZV_API void GetRecNumber(char* buffer);
+/* Writes at most 65536 bytes, the terminating zero included: the best-ranked statements of the
+   last search, each followed by CR LF CR LF, as many whole ones as fit. */
 ZV_API void GetStatementBuffer(char* buffer);
 ZV_API void GetLastKorRelevance(char* buffer);
 ZV_API void GetKorMessage(char* buffer);
@@ -245,6 +247,8 @@ ZV_API void NiallInput(const char* sentence);
 ZV_API void NiallOutput(char* buffer);
 ZV_API void NiallRemove(void);
 ZV_API void GetWordFlagsMOBY(char* buffer);
+/* Writes at most 1048576 bytes, the terminating zero included: the memory's statements from the
+   last, one line each, as many whole lines as fit. */
 ZV_API void GetWordFlagsMOBYB(char* buffer);
 ZV_API void GetLogicWords(const char* unused);
 

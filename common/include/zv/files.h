@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -17,6 +19,10 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
 // written through: the file the link leads to is replaced, and the link stays.
 bool writeFileAtomic(const std::string& path, std::string_view data);
+// Files that belong together, each written as writeFileAtomic does, but every temporary file is
+// written before the first rename, so that a crash while the data is written leaves every old file
+// as it was. Says per file whether it was replaced; one that fails leaves the others to be replaced.
+std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // The temporary files of writes that never finished (the process was killed between writing and

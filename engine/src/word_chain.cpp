@@ -1,5 +1,6 @@
 #include "word_chain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core.h"
@@ -37,6 +38,7 @@ std::string withoutDroppedCharacters(std::string_view text) {
 
 std::vector<std::string> cutIntoPieces(const std::string& text) {
     std::vector<std::string> pieces;
+    pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find('.', start);

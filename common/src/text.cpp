@@ -233,12 +233,34 @@ bool elementAccepts(const Element& e, unsigned char c) {
 }
 
 bool matchElements(const std::vector<Element>& el, std::string_view text) {
-    const std::size_t m = el.size();
+    std::size_t m = el.size();
+    // What follows the last star consumes exactly the text's last characters, so it is tested
+    // there first, and the walk then stops as soon as it reaches that star: "*ing" costs three
+    // tests on any text, not a walk over all of it.
+    std::size_t lastStar = m;  // m: no star
+    for (std::size_t k = m; k-- > 0;) {
+        if (el[k].kind == ElementKind::Star) {
+            lastStar = k;
+            break;
+        }
+    }
+    const bool hasStar = lastStar != m;
+    if (hasStar) {
+        const std::size_t tail = m - lastStar - 1;
+        if (text.size() < tail) return false;
+        const std::size_t tailStart = text.size() - tail;
+        for (std::size_t t = 0; t < tail; ++t) {
+            if (!elementAccepts(el[lastStar + 1 + t], static_cast<unsigned char>(text[tailStart + t]))) return false;
+        }
+        text = text.substr(0, tailStart);
+        m = lastStar + 1;
+    }
     std::size_t i = 0;
     std::size_t j = 0;
     std::size_t star = m;  // none yet
     std::size_t resume = 0;
     while (j < text.size()) {
+        if (hasStar && i == lastStar) return true;  // the last star takes whatever is left
         if (i < m && el[i].kind == ElementKind::Star) {
             star = i++;
             resume = j;

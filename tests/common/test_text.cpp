@@ -91,6 +91,55 @@ TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
     EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
+// Wildcards as they read, tried every way: "*" any run, "?" any character, "#" a digit, "[ab]" and
+// "[!ab]" one character of the list or not (no ranges here), anything else itself.
+bool likeAsRead(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+            if (likeAsRead(text.substr(skip), pattern.substr(1))) return true;
+        }
+        return false;
+    }
+    if (text.empty()) return false;
+    std::size_t used = 1;
+    bool accepts = false;
+    if (pattern[0] == '[') {
+        const std::size_t close = pattern.find(']');
+        if (close == std::string_view::npos) return false;
+        const bool negated = pattern[1] == '!';
+        const std::string_view members = pattern.substr(negated ? 2 : 1, close - (negated ? 2 : 1));
+        accepts = (members.find(text[0]) != std::string_view::npos) != negated;
+        used = close + 1;
+    } else {
+        accepts = pattern[0] == '?' || (pattern[0] == '#' ? text[0] >= '0' && text[0] <= '9' : pattern[0] == text[0]);
+    }
+    return accepts && likeAsRead(text.substr(1), pattern.substr(used));
+}
+
+TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
+    std::mt19937 random(11);
+    const std::string_view pieces[] = {"*", "*", "?", "#", "a", "b", "1", "[ab]", "[!a]"};
+    for (int i = 0; i < 30000; ++i) {
+        std::string text(random() % 9, ' ');
+        for (char& c : text) c = "ab1"[random() % 3];
+        std::string pattern;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) pattern += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(zv::isLike(text, pattern), likeAsRead(text, pattern)) << '"' << text << "\" like \"" << pattern << '"';
+    }
+}
+
+// A pattern that ends in fixed characters after its last star is decided at the text's end.
+TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
+    const std::string text(1 << 22, 'a');
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_FALSE(zv::isLike(text, "*ing"));
+        ASSERT_TRUE(zv::isLike(text + "ing", "*ing"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
 struct ReplaceCase {
     const char* text;
     const char* sought;

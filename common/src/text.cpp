@@ -308,8 +308,8 @@ int inStrRev(std::string_view t, std::string_view s, int start) {
 
 std::string replaceAll(std::string_view t, std::string_view s, std::string_view r) {
     if (s.empty()) return std::string(t);
-    // Built in one pass: the text is copied out byte by byte while a matcher follows it, and a match
-    // takes its bytes back off the end of the copy. Resuming at the start of the inserted text lets
+    // Built in one pass: a matcher follows the text while it is copied out, and a match takes its
+    // bytes back off the end of the copy. Resuming at the start of the inserted text lets
     // runs collapse ("aaaa", "aa" -> "a" gives "a"). That only ends for certain when every
     // replacement shortens the text; otherwise the search resumes behind the inserted text, so each
     // occurrence is replaced once.
@@ -321,17 +321,22 @@ std::string replaceAll(std::string_view t, std::string_view s, std::string_view 
     if (resumeAtInsert) {
         for (char c : r) stateAfterInsert = matcher.step(stateAfterInsert, c);
     }
+    // The copy is out followed by the bytes of t from `copied` on, which are appended in one piece
+    // only when a match needs its bytes taken back.
     std::string out;
     out.reserve(t.size());
+    std::size_t copied = 0;
     std::size_t state = 0;
-    for (char c : t) {
-        out += c;
-        state = matcher.step(state, c);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        state = matcher.step(state, t[i]);
         if (state != matcher.size()) continue;
+        out.append(t, copied, i + 1 - copied);
+        copied = i + 1;
         out.resize(out.size() - s.size());
         out.append(r);
         state = stateAfterInsert;
     }
+    out.append(t, copied);
     return out;
 }
 

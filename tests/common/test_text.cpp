@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "zv/text.h"
 
@@ -131,11 +132,13 @@ TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
 
 // A pattern that ends in fixed characters after its last star is decided at the text's end.
 TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
-    const std::string text(1 << 22, 'a');
+    const std::string text = std::string(1 << 22, 'a') + "ing";
+    const std::string_view withoutEnd = std::string_view(text).substr(0, 1 << 22);
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) {
-        ASSERT_FALSE(zv::isLike(text, "*ing"));
-        ASSERT_TRUE(zv::isLike(text + "ing", "*ing"));
+        ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
+        ASSERT_TRUE(zv::isLike(text, "*ing"));
+        ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
@@ -209,29 +212,36 @@ TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
     }
 }
 
-// Every case once took seconds on a megabyte, moving the rest of the text at each match.
-TEST(ReplaceAll, OneMegabyteTakesOnePass) {
-    const std::size_t mb = 1 << 20;
-    const std::string half(mb / 2, 'a');
+// Every case once took seconds on a megabyte, moving the rest of the text at each match. Slow builds
+// (debug, sanitizers) on a busy machine allow no absolute figure, so a megabyte may take at most
+// about eight times as long as a quarter of one: work growing with the square takes sixteen times.
+TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
     struct Case {
-        std::string text, sought, insert;
-        std::size_t expectedSize;
+        std::string piece, sought, insert;
     };
     const Case cases[] = {
-        {std::string(mb, '\n'), "\n", "", 0},
-        {[&] { std::string t; for (std::size_t i = 0; i < mb / 2; ++i) t += ",."; return t; }(), ",.", ".", mb / 2},
-        {std::string(mb, 'a'), "aa", "a", 1},                              // collapses a run to one
-        {std::string(mb, 'a'), "AAAA", "aaaaa", mb / 4 * 5},                // inserts longer than found
-        {half + "b", half.substr(1) + "b", "", 1},  // a long sought text
+        {"\n", "\n", ""},
+        {",.", ",.", "."},
+        {"a", "aa", "a"},        // collapses a run to one
+        {"a", "AAAA", "aaaaa"},  // inserts longer than found
+    };
+    auto timed = [](const Case& c, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += c.piece;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string out = zv::replaceAll(text, c.sought, c.insert);
+        zv::replaceExact(text, c.sought, c.insert);
+        return std::make_pair(std::chrono::steady_clock::now() - started, out.size());
     };
     for (const Case& c : cases) {
-        const auto started = std::chrono::steady_clock::now();
-        const std::string out = zv::replaceAll(c.text, c.sought, c.insert);
-        std::string exact = c.text;
-        zv::replaceExact(exact, c.sought, c.insert);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.sought.size();
-        EXPECT_EQ(out.size(), c.expectedSize) << c.sought.substr(0, 8);
+        const auto [small, smallSize] = timed(c, 1 << 18);
+        const auto [large, largeSize] = timed(c, 1 << 20);
+        EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
     }
+    // A long sought text found once, at the end of a text of its own beginnings.
+    const std::string half(1 << 19, 'a');
+    EXPECT_EQ(zv::replaceAll(half + "b", half.substr(1) + "b", ""), "a");
 }
 
 TEST(ReplaceExact, ScansOnBehindEachInsertAndKeepsCase) {

@@ -9,6 +9,13 @@
 
 namespace {
 
+// Under the sanitizers every byte costs a check, and the timing tests say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 struct LikeCase {
     const char* text;
     const char* pattern;
@@ -132,6 +139,7 @@ TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
 
 // A pattern that ends in fixed characters after its last star is decided at the text's end.
 TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
+    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
     const std::string text = std::string(1 << 22, 'a') + "ing";
     const std::string_view withoutEnd = std::string_view(text).substr(0, 1 << 22);
     const auto started = std::chrono::steady_clock::now();
@@ -236,7 +244,7 @@ TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
     for (const Case& c : cases) {
         const auto [small, smallSize] = timed(c, 1 << 18);
         const auto [large, largeSize] = timed(c, 1 << 20);
-        EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        if (kTimed) EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
         EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
     }
     // A long sought text found once, at the end of a text of its own beginnings.

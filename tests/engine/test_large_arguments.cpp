@@ -20,6 +20,14 @@ namespace {
 
 using namespace replytest;
 
+// Under the sanitizers every byte costs a check and timings say nothing: the exports then only run
+// on the quarter-megabyte texts, for what the sanitizers see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 std::string repeated(std::string_view piece, std::size_t bytes) {
     std::string text;
     text.reserve(bytes + piece.size());
@@ -134,6 +142,7 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
         for (const Export& e : exports) {
             if (onlyExport && std::string(onlyExport) != e.name) continue;
             const auto small = timed(e, quarter[a].text);
+            if (!kTimed) continue;
             const auto large = timed(e, whole[a].text);
             // Room for a busy machine: six times, and a fixed 300 ms.
             EXPECT_LT(large, 6 * small + std::chrono::milliseconds(300)) << e.name << " on " << whole[a].name;

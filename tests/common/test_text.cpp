@@ -244,7 +244,9 @@ TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
     for (const Case& c : cases) {
         const auto [small, smallSize] = timed(c, 1 << 18);
         const auto [large, largeSize] = timed(c, 1 << 20);
-        if (kTimed) EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        if (kTimed) {
+            EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        }
         EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
     }
     // A long sought text found once, at the end of a text of its own beginnings.

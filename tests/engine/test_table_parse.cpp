@@ -234,7 +234,7 @@ TEST_F(TableParseTest, PairsAreCountedInAboutLinearTime) {
         zv::resetEngineForTests();
         const std::string memory = memoryFile({text});
         const int16_t zero = 0;
-        const auto started = std::chrono::steady_clock::now();
+        [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
         StartDT3Parse(memory.c_str(), "", &zero);
 #if !defined(__SANITIZE_ADDRESS__)  // every byte costs a check there
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << text.size();

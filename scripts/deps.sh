@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
   wordnet-base
   xvfb xauth
+  libogre-1.12-dev libassimp-dev assimp-testmodels libgl1-mesa-dri
 )
 
 missing=()

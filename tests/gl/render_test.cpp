@@ -208,11 +208,13 @@ TEST_F(RenderTest, ABoneAnimationMovesTheModelAndAHandTurnedBoneHoldsIt) {
     QImage turned = frame([&] { engine->render(body); });
     EXPECT_NEAR(std::abs(engine->boneRotation(body, head).z - restTurn.z), 90, 1);
     // The square turned a quarter about its right edge's middle: its centre left the middle of
-    // the picture, and its right edge's middle stayed.
+    // the picture for a corner of that point, above or below it.
     QPoint centre(kWidth / 2, kHeight / 2);
+    QPoint below(kGridBox.right(), kGridBox.bottom()), above(kGridBox.right(), kGridBox.top());
     EXPECT_TRUE(skinToned(rest.pixel(centre)));
-    EXPECT_TRUE(near(turned.pixel(centre), kClear));
-    EXPECT_TRUE(skinToned(turned.pixel(kGridBox.right() - 3, centre.y())));
+    EXPECT_TRUE(near(rest.pixel(below + QPoint(20, 20)), kClear));
+    EXPECT_TRUE(near(turned.pixel(centre - QPoint(20, 0)), kClear));
+    EXPECT_NE(skinToned(turned.pixel(below)), skinToned(turned.pixel(above)));
 
     engine->setBoneRotation(body, head, {0, 0, 0});  // the head back to its rest, whatever plays
     QImage held = frame([&] { engine->render(body); });

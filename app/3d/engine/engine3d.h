@@ -117,6 +117,8 @@ public:
     // Before its window goes: the viewport draws no more.
     virtual void destroyViewport(ViewportId viewport) = 0;
     virtual void setAutoResize(ViewportId viewport, bool on) = 0;
+    // The size in pixels of the window area the viewport draws into.
+    virtual PixelSize viewportSize(ViewportId viewport) = 0;
     virtual void setActiveViewport(ViewportId viewport) = 0;
     // Starts the active viewport's frame: it will show the colour where nothing is drawn.
     virtual void clear(PackedColor color) = 0;

@@ -209,6 +209,7 @@ ViewportId OgreEngine3D::createPictureViewport(int width, int height, const std:
     hosts.back()->size = {static_cast<float>(width), static_cast<float>(height)};
     ViewportId id = RecordingEngine3D::createViewport(*hosts.back(), name);
     Renderer& r = *renderer_;
+    if (!r.root) return id;
     Renderer::View view;
     view.host = hosts.back().get();
     view.picture = Ogre::TextureManager::getSingleton().createManual(
@@ -564,14 +565,15 @@ void OgreEngine3D::syncTransform(ObjectId id) {
 }
 
 void OgreEngine3D::destroy(ObjectId id) {
+    std::vector<ObjectId> followers;
+    for (const auto& [other, state] : objects())
+        if (state.skeletonOwner == id && other != id) followers.push_back(other);
     RecordingEngine3D::destroy(id);
     Renderer& r = *renderer_;
+    // Followers lose the skeleton they shared: they stand on their own again.
+    for (ObjectId follower : followers) rebuild(follower);
     auto it = r.shapes.find(id);
     if (it == r.shapes.end()) return;
-    // Followers lose the skeleton they shared: they stand on their own again.
-    for (const auto& [other, state] : objects())
-        if (r.shapes.count(other) && r.shapes[other].entity && r.shapes[other].entity->sharesSkeletonInstance())
-            rebuild(other);
     if (it->second.entity) r.scene->destroyEntity(it->second.entity);
     if (it->second.node) r.scene->destroySceneNode(it->second.node);
     if (it->second.mesh) Ogre::MeshManager::getSingleton().remove(it->second.mesh);

@@ -165,6 +165,11 @@ void RecordingEngine3D::setAutoResize(ViewportId viewport, bool on) {
     if (ViewportState* v = findViewport(viewport)) v->autoResize = on;
 }
 
+PixelSize RecordingEngine3D::viewportSize(ViewportId viewport) {
+    ViewportState* v = findViewport(viewport);
+    return v && v->host ? v->host->pixelSize() : PixelSize{};
+}
+
 void RecordingEngine3D::setActiveViewport(ViewportId viewport) {
     record("setActiveViewport", viewport);
     if (!findViewport(viewport)) return;
@@ -476,8 +481,9 @@ void RecordingEngine3D::bindToSkeleton(ObjectId actor, ObjectId skeletonActor) {
     record("bindToSkeleton", actor, skeletonActor);
     ObjectState* a = findActor(actor);
     ObjectState* s = findActor(skeletonActor);
-    if (!a || !s || actor == skeletonActor || !a->model || !s->model || s->model->bones.empty()) {
-        if (a && s) report("\"" + (a ? a->name : std::string()) + "\" cannot follow a skeleton that is not there.");
+    if (!a || !s || actor == skeletonActor) return;
+    if (!a->model || !s->model || s->model->bones.empty()) {
+        report("\"" + a->name + "\" cannot follow the skeleton of \"" + s->name + "\": one of them has no model, or it has no bones.");
         return;
     }
     int unmatched = 0;

@@ -158,6 +158,7 @@ public:
     ViewportId createViewport(RenderHost& host, const std::string& name) override;
     void destroyViewport(ViewportId viewport) override;
     void setAutoResize(ViewportId viewport, bool on) override;
+    PixelSize viewportSize(ViewportId viewport) override;
     void setActiveViewport(ViewportId viewport) override;
     void clear(PackedColor color) override;
     void present() override;

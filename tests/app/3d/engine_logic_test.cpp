@@ -189,6 +189,9 @@ TEST(RecordingEngine, RecordsEveryCallWithItsValues) {
                                   "setOption(\"renderMode\", 2 0.5)",
                               }));
     EXPECT_FLOAT_EQ(engine.viewport(view)->camera.fieldOfView, 12);
+    host.size = {640, 480};  // the window's size as it is now
+    EXPECT_EQ(engine.viewportSize(view), (PixelSize{640, 480}));
+    EXPECT_EQ(engine.viewportSize(view + 100), (PixelSize{}));
     EXPECT_EQ(engine.light(light)->position, (Vec3{0, 300, -300}));
     EXPECT_EQ(engine.material(hair)->specular, (Rgba{0.12f, 0.12f, 0.12f, 1}));
 }
@@ -282,8 +285,8 @@ TEST(RecordingEngine, PictureFilesLoadFromTheSearchFolderWithoutRegardToCase) {
     std::vector<std::string> messages;
     RecordingEngine3D engine;
     engine.setMessageSink([&](const std::string& m) { messages.push_back(m); });
-    engine.setSearchFolder(folder.toStdString() + "/textures");
-    TextureId found = engine.loadTexture("BEACH1.JPG", "background1");
+    engine.setSearchFolder(folder.toStdString());
+    TextureId found = engine.loadTexture("textures\\BEACH1.JPG", "background1");
     EXPECT_NE(found, 0);
     EXPECT_EQ(engine.textureSize(found), (PixelSize{3, 2}));
     EXPECT_EQ(engine.loadTexture("..\\..\\etc\\passwd", ""), 0);  // never outside the folder

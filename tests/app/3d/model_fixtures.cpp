@@ -60,8 +60,8 @@ zv::xfile::Document gridDocument(const GridModel& model) {
             tail = &tail->children.back();
             zv::xfile::SkinWeights w;
             w.bone = "Extra" + std::to_string(i);
-            w.vertices = {0};
-            w.weights = {0.001f};
+            w.vertices = {static_cast<uint32_t>(i) % static_cast<uint32_t>(mesh.positions.size())};
+            w.weights = {0.5f};
             w.offset = zv::xfile::translation(-1, 0, 0);
             mesh.skin.push_back(w);
         }

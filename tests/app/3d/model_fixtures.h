@@ -17,7 +17,7 @@ struct GridModel {
     bool skeleton = false;   // every vertex follows "Head", a child of "Root"
     bool animation = false;  // "Head" turns 90 degrees about z from tick 0 to 4800 (ticks 4800 a second)
     bool nodeAnimation = false;  // an animation that moves a frame no bone belongs to
-    int extraBones = 0;      // more bones in a chain under "Head"
+    int extraBones = 0;      // more bones in a chain under "Head", each moving a vertex of its own
     std::string texture;     // texture file name of its material
     // Moves a vertex (for morph targets); applied to the positions only.
     std::function<zv::xfile::Vec3(zv::xfile::Vec3)> displace;

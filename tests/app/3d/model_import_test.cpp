@@ -139,6 +139,7 @@ TEST(ModelImport, FilesThatCannotBeUsedAreSkippedWithAMessage) {
     zv::writeFileAtomic(folder.file("empty.x"), "");
     GridModel many;
     many.skeleton = true;
+    many.cells = 16;              // a vertex for each bone
     many.extraBones = kMaxBones;  // Root, Head and these: over the limit
     zvtest::writeGrid(folder.path(), "manybones.x", many);
     const char* files[] = {"broken.x", "empty.x", "missing.x", "manybones.x"};

@@ -73,13 +73,13 @@ struct TextureCorners {
     float bottom = 1;
 };
 
-struct FontSpec {
+struct FontStyle {
     std::string typeface;
     int pointSize = 10;
     bool bold = false;
     bool underline = false;
     bool italic = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 struct Box {
@@ -232,7 +232,7 @@ public:
 
     // ---- 2D, drawn into the active viewport's frame
     virtual void drawPicture(TextureId texture, const PixelRect& rect, const TextureCorners& corners) = 0;
-    virtual FontId createFont(const std::string& name, const FontSpec& font) = 0;
+    virtual FontId createFont(const std::string& name, const FontStyle& font) = 0;
     virtual void deleteFont(FontId font) = 0;
     virtual FontId fontByName(const std::string& name) = 0;
     // Width and height in pixels of a text whose lines break at CR LF or LF.

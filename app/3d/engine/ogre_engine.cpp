@@ -919,7 +919,7 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
         c.alpha = 1;
         std::string key = std::to_string(text.font) + "/" + std::to_string(text.color) + "/" + text.text;
         Ogre::TexturePtr& picture = r.textPictures[key];
-        if (!picture) picture = uploadPicture(r.uniqueName("text"), drawTextPicture(f->spec, text.text, c));
+        if (!picture) picture = uploadPicture(r.uniqueName("text"), drawTextPicture(f->style, text.text, c));
         PixelRect rect{text.x, text.y, text.x + picture->getWidth(), text.y + picture->getHeight()};
         place(pictureMaterial(picture->getName() + "/material", picture), rect, {}, true);
     }

@@ -72,17 +72,17 @@ QImage combineColorAndAlpha(const QImage& color, const QImage& alpha) {
     return out;
 }
 
-QFont qtFont(const FontSpec& spec) {
-    QFont font(QString::fromStdString(spec.typeface));
-    font.setPointSize(spec.pointSize > 0 ? spec.pointSize : 1);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+QFont qtFont(const FontStyle& style) {
+    QFont font(QString::fromStdString(style.typeface));
+    font.setPointSize(style.pointSize > 0 ? style.pointSize : 1);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     return font;
 }
 
-PixelSize measureText(const FontSpec& spec, std::string_view text) {
-    QFontMetricsF metrics(qtFont(spec), &measuringSurface());
+PixelSize measureText(const FontStyle& style, std::string_view text) {
+    QFontMetricsF metrics(qtFont(style), &measuringSurface());
     QStringList lines = linesOf(text);
     double width = 0;
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
@@ -90,15 +90,15 @@ PixelSize measureText(const FontSpec& spec, std::string_view text) {
     return {static_cast<float>(std::ceil(width)), static_cast<float>(std::ceil(height))};
 }
 
-QImage drawTextPicture(const FontSpec& spec, std::string_view text, const Rgba& color) {
-    PixelSize size = measureText(spec, text);
+QImage drawTextPicture(const FontStyle& style, std::string_view text, const Rgba& color) {
+    PixelSize size = measureText(style, text);
     QImage picture(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)),
                    QImage::Format_ARGB32_Premultiplied);
     picture.setDotsPerMeterX(kDotsPerMeter);
     picture.setDotsPerMeterY(kDotsPerMeter);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.setFont(qtFont(spec));
+    painter.setFont(qtFont(style));
     painter.setPen(QColor::fromRgbF(color.red, color.green, color.blue, color.alpha));
     QFontMetricsF metrics(painter.font(), &picture);
     double y = metrics.ascent();

@@ -24,9 +24,9 @@ bool isDdsFile(const std::string& path);
 QImage combineColorAndAlpha(const QImage& color, const QImage& alpha);
 
 // Text is Windows-1252; lines break at CR LF or LF. Sizes are in pixels at 96 dots per inch.
-QFont qtFont(const FontSpec& font);
-PixelSize measureText(const FontSpec& font, std::string_view text);
+QFont qtFont(const FontStyle& font);
+PixelSize measureText(const FontStyle& font, std::string_view text);
 // The text on a transparent picture of exactly the measured size (at least 1 x 1).
-QImage drawTextPicture(const FontSpec& font, std::string_view text, const Rgba& color);
+QImage drawTextPicture(const FontStyle& font, std::string_view text, const Rgba& color);
 
 }  // namespace zv::three_d

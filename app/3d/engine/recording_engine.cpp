@@ -26,7 +26,7 @@ void put(std::ostringstream& out, const PixelRect& r) {
 void put(std::ostringstream& out, const TextureCorners& r) {
     out << '(' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << ')';
 }
-void put(std::ostringstream& out, const FontSpec& f) {
+void put(std::ostringstream& out, const FontStyle& f) {
     out << '"' << f.typeface << "\" " << f.pointSize << (f.bold ? " bold" : "") << (f.underline ? " underline" : "")
         << (f.italic ? " italic" : "");
 }
@@ -744,10 +744,10 @@ void RecordingEngine3D::drawPicture(TextureId texture, const PixelRect& rect, co
     if (active_ && textures_.count(texture)) frame_.pictures.push_back({texture, rect, corners, !frame_.objects.empty()});
 }
 
-FontId RecordingEngine3D::createFont(const std::string& name, const FontSpec& spec) {
-    record("createFont", name, spec);
+FontId RecordingEngine3D::createFont(const std::string& name, const FontStyle& style) {
+    record("createFont", name, style);
     FontId id = nextId_++;
-    fonts_[id] = FontState{name, spec};
+    fonts_[id] = FontState{name, style};
     return id;
 }
 
@@ -765,7 +765,7 @@ FontId RecordingEngine3D::fontByName(const std::string& name) {
 
 PixelSize RecordingEngine3D::textSize(std::string_view text, FontId id) {
     const FontState* f = font(id);
-    return f ? measureText(f->spec, text) : PixelSize{};
+    return f ? measureText(f->style, text) : PixelSize{};
 }
 
 void RecordingEngine3D::beginText() { record("beginText"); }

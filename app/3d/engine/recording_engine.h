@@ -118,7 +118,7 @@ struct LightState {
 
 struct FontState {
     std::string name;
-    FontSpec spec;
+    FontStyle style;
 };
 
 class RecordingEngine3D : public Engine3D {
@@ -245,7 +245,7 @@ public:
     void setAmbientLight(const Rgba& color) override;
 
     void drawPicture(TextureId texture, const PixelRect& rect, const TextureCorners& corners) override;
-    FontId createFont(const std::string& name, const FontSpec& font) override;
+    FontId createFont(const std::string& name, const FontStyle& font) override;
     void deleteFont(FontId font) override;
     FontId fontByName(const std::string& name) override;
     PixelSize textSize(std::string_view text, FontId font) override;

@@ -310,7 +310,7 @@ TEST(RecordingEngine, FontsAreFoundByTheirNewestNameAndMeasureAsTheyDraw) {
     EXPECT_GT(one.width, 50);
     EXPECT_FLOAT_EQ(two.height, 2 * one.height);
     EXPECT_FLOAT_EQ(two.width, one.width);  // the longer line sets the width
-    QImage drawn = drawTextPicture(engine.font(first)->spec, "Dreaming of words", {1, 1, 1, 1});
+    QImage drawn = drawTextPicture(engine.font(first)->style, "Dreaming of words", {1, 1, 1, 1});
     EXPECT_EQ(drawn.width(), static_cast<int>(one.width));
     EXPECT_EQ(drawn.height(), static_cast<int>(one.height));
     EXPECT_EQ(engine.textSize("x", 12345), (PixelSize{}));

@@ -107,6 +107,10 @@ void scheduleUnattendedRun(std::optional<std::string> line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The 3D views draw into X windows: with a display, Qt runs on X11 (XWayland on a Wayland
+    // desktop) unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zuva4");
     // Windows are hidden, never closed, on the way; only the exit script ends the program.

@@ -13,6 +13,7 @@ PACKAGES=(
   wordnet-base
   xvfb xauth
   desktop-file-utils
+  libogre-1.12-dev libassimp-dev assimp-testmodels libgl1-mesa-dri
 )
 
 missing=()

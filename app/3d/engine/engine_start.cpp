@@ -1,0 +1,56 @@
+#include "3d/engine/engine_start.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/engine/recording_engine.h"
+
+namespace zv::three_d {
+
+namespace {
+
+std::unique_ptr<Engine3D>& programEngine() {
+    static std::unique_ptr<Engine3D> engine;
+    return engine;
+}
+
+}  // namespace
+
+bool ogreWanted(const std::string& qtPlatform, bool displaySet) { return qtPlatform == "xcb" && displaySet; }
+
+std::unique_ptr<Engine3D> startEngine(std::string* why) {
+    std::string platform = QGuiApplication::platformName().toStdString();
+    if (!ogreWanted(platform, !qEnvironmentVariableIsEmpty("DISPLAY"))) {
+        if (why) *why = "Qt runs on \"" + platform + "\" without an X display";
+        return std::make_unique<RecordingEngine3D>();
+    }
+    std::string error;
+    if (std::unique_ptr<OgreEngine3D> ogre = OgreEngine3D::create(error)) return ogre;
+    if (why) *why = error;
+    auto recording = std::make_unique<RecordingEngine3D>();
+    recording->keepCallLog(false);
+    return recording;
+}
+
+Engine3D& engine3D() {
+    std::unique_ptr<Engine3D>& engine = programEngine();
+    if (!engine) {
+        engine = startEngine();
+        if (auto* recording = dynamic_cast<RecordingEngine3D*>(engine.get())) recording->keepCallLog(false);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { shutDownEngine3D(); });
+    }
+    return *engine;
+}
+
+bool engine3DStarted() { return programEngine() != nullptr; }
+
+void shutDownEngine3D() {
+    std::unique_ptr<Engine3D>& engine = programEngine();
+    if (!engine) return;
+    engine->shutDown();
+    engine.reset();
+}
+
+}  // namespace zv::three_d

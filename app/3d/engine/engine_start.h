@@ -1,0 +1,22 @@
+// The program's one 3D engine: OGRE when Qt runs on X11 and a display opens, else the recording
+// back-end (no display, Qt's offscreen platform, no GL renderer), so the same code runs anywhere.
+#pragma once
+
+#include <memory>
+
+#include "3d/engine/engine3d.h"
+
+namespace zv::three_d {
+
+// Which back-end a start picks: OGRE only on the xcb platform with a display set.
+bool ogreWanted(const std::string& qtPlatform, bool displaySet);
+// A new engine of the back-end that fits this process; `why` tells why it is the recording one.
+std::unique_ptr<Engine3D> startEngine(std::string* why = nullptr);
+
+// The program's engine, started at first use and shut down (before Qt goes) when the program
+// ends, so every OGRE handle is released before its root.
+Engine3D& engine3D();
+bool engine3DStarted();
+void shutDownEngine3D();
+
+}  // namespace zv::three_d

@@ -1,0 +1,936 @@
+#include "3d/engine/ogre_engine.h"
+
+#include <OGRE/Ogre.h>
+#include <OGRE/OgreRectangle2D.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include "3d/engine/coordinates.h"
+#include "3d/engine/pictures.h"
+
+namespace zv::three_d {
+
+namespace {
+
+const char* const kGroup = Ogre::RGN_DEFAULT;
+
+Ogre::Vector3 ogreVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const Ogre::Vector3& v) { return {v.x, v.y, v.z}; }
+Ogre::Quaternion ogreQuaternion(const Quaternion& q) {
+    return {static_cast<Ogre::Real>(q.w), static_cast<Ogre::Real>(q.x), static_cast<Ogre::Real>(q.y),
+            static_cast<Ogre::Real>(q.z)};
+}
+Quaternion quaternion(const Ogre::Quaternion& q) { return {q.w, q.x, q.y, q.z}; }
+Ogre::ColourValue colour(const Rgba& c) { return Ogre::ColourValue(c.red, c.green, c.blue, c.alpha); }
+
+std::string numbered(const char* kind, int64_t id) { return std::string("zv/") + kind + "/" + std::to_string(id); }
+
+// A picture as an OGRE texture. QImage's ARGB32 is B, G, R, A in memory on this machine.
+Ogre::TexturePtr uploadPicture(const std::string& name, const QImage& picture) {
+    QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    Ogre::Image image;
+    image.loadDynamicImage(p.bits(), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
+    return Ogre::TextureManager::getSingleton().loadImage(name, kGroup, image);
+}
+
+Transform sampleTrack(const BoneTrack& track, double time) {
+    const std::vector<BoneKey>& keys = track.keys;
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().delta;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (time > keys[i].time) continue;
+        const Transform& a = keys[i - 1].delta;
+        const Transform& b = keys[i].delta;
+        double span = keys[i].time - keys[i - 1].time;
+        float t = span > 0 ? static_cast<float>((time - keys[i - 1].time) / span) : 1.0f;
+        auto lerp = [t](const Vec3& x, const Vec3& y) {
+            return Vec3{x.x + (y.x - x.x) * t, x.y + (y.y - x.y) * t, x.z + (y.z - x.z) * t};
+        };
+        Ogre::Quaternion r = Ogre::Quaternion::Slerp(t, ogreQuaternion(a.rotation), ogreQuaternion(b.rotation), true);
+        return {lerp(a.position, b.position), quaternion(r), lerp(a.scale, b.scale)};
+    }
+    return keys.back().delta;
+}
+
+}  // namespace
+
+struct OgreEngine3D::Renderer {
+    struct View {
+        RenderHost* host = nullptr;
+        Ogre::RenderTarget* target = nullptr;
+        Ogre::RenderWindow* window = nullptr;
+        Ogre::TexturePtr picture;  // picture viewports
+        Ogre::Viewport* viewport = nullptr;
+        Ogre::Camera* camera = nullptr;
+        Ogre::SceneNode* cameraNode = nullptr;
+    };
+    struct Shape {
+        Ogre::SceneNode* node = nullptr;
+        Ogre::Entity* entity = nullptr;
+        Ogre::MeshPtr mesh;
+        Ogre::SkeletonPtr skeleton;  // its own (not one it follows)
+        std::vector<TextureId> modelTextures;  // the model's own textures, group by group
+        int builds = 0;
+    };
+
+    Ogre::LogManager* log = nullptr;
+    Ogre::Root* root = nullptr;
+    Ogre::RenderWindow* hidden = nullptr;
+    Ogre::SceneManager* scene = nullptr;
+    std::map<ViewportId, View> views;
+    std::map<ObjectId, Shape> shapes;
+    std::map<TextureId, Ogre::TexturePtr> textures;
+    std::map<LightId, Ogre::Light*> lights;
+    std::vector<Ogre::Rectangle2D*> rectangles;
+    Ogre::SceneNode* rectangleNode = nullptr;
+    std::map<std::string, Ogre::TexturePtr> textPictures;
+    int64_t nextName = 1;
+    QElapsedTimer clock;
+    qint64 lastAdvance = -1;
+    qint64 lastPresent = -1;
+
+    std::string uniqueName(const char* kind) { return numbered(kind, nextName++); }
+};
+
+OgreEngine3D::OgreEngine3D() : renderer_(std::make_unique<Renderer>()) { keepCallLog(false); }
+
+std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
+    std::unique_ptr<OgreEngine3D> engine(new OgreEngine3D());
+    Renderer& r = *engine->renderer_;
+    try {
+        r.log = new Ogre::LogManager();
+        r.log->createLog("zv3d.log", true, false, true);
+        r.log->setLogDetail(Ogre::LL_LOW);
+        r.root = new Ogre::Root("", "", "");
+        r.root->loadPlugin(std::string(ZV_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        Ogre::RenderSystem* gl = r.root->getRenderSystemByName("OpenGL Rendering Subsystem");
+        if (!gl) throw std::runtime_error("the OpenGL renderer is not installed");
+        r.root->setRenderSystem(gl);
+        r.root->initialise(false);
+        Ogre::NameValuePairList hidden{{"hidden", "true"}};
+        r.hidden = r.root->createRenderWindow("zv/hidden", 1, 1, false, &hidden);
+        r.hidden->setAutoUpdated(false);
+        Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+        r.scene = r.root->createSceneManager();
+        r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
+        r.rectangleNode = r.scene->getRootSceneNode()->createChildSceneNode();
+        r.clock.start();
+    } catch (const std::exception& e) {
+        error = e.what();
+        engine->renderer_->root = nullptr;  // leaked on purpose: a half-made root cannot be taken down safely
+        engine->renderer_->log = nullptr;
+        return nullptr;
+    }
+    return engine;
+}
+
+OgreEngine3D::~OgreEngine3D() { shutDown(); }
+
+// Everything OGRE holds for us goes before the root: meshes, skeletons, materials, textures.
+void OgreEngine3D::shutDown() {
+    RecordingEngine3D::shutDown();
+    Renderer& r = *renderer_;
+    if (!r.root) return;
+    for (Ogre::Rectangle2D* rect : r.rectangles) delete rect;
+    r.rectangles.clear();
+    if (r.scene) r.scene->clearScene();
+    for (auto& [id, shape] : r.shapes) {
+        if (shape.mesh) Ogre::MeshManager::getSingleton().remove(shape.mesh);
+        if (shape.skeleton) Ogre::SkeletonManager::getSingleton().remove(shape.skeleton);
+    }
+    r.shapes.clear();
+    r.lights.clear();
+    for (auto& [id, view] : r.views) {
+        if (view.window) r.root->getRenderSystem()->destroyRenderWindow(view.window->getName());
+        view.picture.reset();
+    }
+    r.views.clear();
+    r.textures.clear();
+    r.textPictures.clear();
+    Ogre::MaterialManager::getSingleton().removeAll();
+    Ogre::TextureManager::getSingleton().removeAll();
+    delete r.root;
+    r.root = nullptr;
+    delete r.log;
+    r.log = nullptr;
+}
+
+// ---- viewports and cameras
+
+namespace {
+
+void syncCamera(Ogre::SceneNode* node, const CameraState& c, Ogre::Camera* camera) {
+    node->setPosition(ogreVector(toRendererPosition(c.position)));
+    node->setOrientation(ogreQuaternion(toRendererOrientation(c.rotation)));
+    camera->setNearClipDistance(std::max(c.nearPlane, 0.001f));
+    camera->setFarClipDistance(std::max(c.farPlane, c.nearPlane + 0.001f));
+    camera->setFOVy(Ogre::Degree(std::clamp(c.fieldOfView, 1.0f, 179.0f)));
+}
+
+}  // namespace
+
+ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& name) {
+    ViewportId id = RecordingEngine3D::createViewport(host, name);
+    Renderer& r = *renderer_;
+    if (!r.root) return id;
+    PixelSize size = host.pixelSize();
+    Renderer::View view;
+    view.host = &host;
+    try {
+        Ogre::NameValuePairList options{{"externalWindowHandle", std::to_string(host.nativeWindow())}};
+        view.window = r.root->createRenderWindow(r.uniqueName("window"), std::max(1, static_cast<int>(size.width)),
+                                                 std::max(1, static_cast<int>(size.height)), false, &options);
+    } catch (const Ogre::Exception& e) {
+        say("The 3D view \"" + name + "\" cannot draw: " + e.getDescription());
+        return id;
+    }
+    view.window->setAutoUpdated(false);
+    view.target = view.window;
+    view.camera = r.scene->createCamera(r.uniqueName("camera"));
+    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
+    view.cameraNode->attachObject(view.camera);
+    view.viewport = view.target->addViewport(view.camera);
+    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    r.views[id] = view;
+    return id;
+}
+
+ViewportId OgreEngine3D::createPictureViewport(int width, int height, const std::string& name) {
+    struct NoWindow final : RenderHost {
+        PixelSize size;
+        uint64_t nativeWindow() override { return 0; }
+        PixelSize pixelSize() override { return size; }
+    };
+    static std::vector<std::unique_ptr<NoWindow>> hosts;  // live as long as the viewports may
+    hosts.push_back(std::make_unique<NoWindow>());
+    hosts.back()->size = {static_cast<float>(width), static_cast<float>(height)};
+    ViewportId id = RecordingEngine3D::createViewport(*hosts.back(), name);
+    Renderer& r = *renderer_;
+    if (!r.root) return id;
+    Renderer::View view;
+    view.host = hosts.back().get();
+    view.picture = Ogre::TextureManager::getSingleton().createManual(
+        r.uniqueName("picture"), kGroup, Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET);
+    view.target = view.picture->getBuffer()->getRenderTarget();
+    view.target->setAutoUpdated(false);
+    view.camera = r.scene->createCamera(r.uniqueName("camera"));
+    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
+    view.cameraNode->attachObject(view.camera);
+    view.viewport = view.target->addViewport(view.camera);
+    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    r.views[id] = view;
+    return id;
+}
+
+void OgreEngine3D::destroyViewport(ViewportId id) {
+    RecordingEngine3D::destroyViewport(id);
+    Renderer& r = *renderer_;
+    auto it = r.views.find(id);
+    if (it == r.views.end()) return;
+    Renderer::View& view = it->second;
+    view.target->removeAllViewports();
+    r.scene->destroyCamera(view.camera);
+    r.scene->destroySceneNode(view.cameraNode);
+    if (view.window) r.root->getRenderSystem()->destroyRenderWindow(view.window->getName());
+    if (view.picture) Ogre::TextureManager::getSingleton().remove(view.picture);
+    r.views.erase(it);
+}
+
+QImage OgreEngine3D::readPicture(ViewportId id) {
+    auto it = renderer_->views.find(id);
+    if (it == renderer_->views.end() || !it->second.picture) return {};
+    Ogre::TexturePtr& t = it->second.picture;
+    QImage out(static_cast<int>(t->getWidth()), static_cast<int>(t->getHeight()), QImage::Format_ARGB32);
+    Ogre::PixelBox box(t->getWidth(), t->getHeight(), 1, Ogre::PF_A8R8G8B8, out.bits());
+    t->getBuffer()->blitToMemory(box);
+    return out.convertToFormat(QImage::Format_RGB32);
+}
+
+void OgreEngine3D::hostResized(ViewportId id) {
+    auto it = renderer_->views.find(id);
+    if (it == renderer_->views.end() || !it->second.window) return;
+    PixelSize size = it->second.host->pixelSize();
+    it->second.window->resize(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)));
+    it->second.window->windowMovedOrResized();
+}
+
+#define ZV_SYNC_CAMERA(viewportId)                                                         \
+    if (auto it = renderer_->views.find(viewportId); it != renderer_->views.end())        \
+        if (const ViewportState* state = this->viewport(viewportId))                       \
+    syncCamera(it->second.cameraNode, state->camera, it->second.camera)
+
+void OgreEngine3D::setCameraPosition(ViewportId v, const Vec3& position) {
+    RecordingEngine3D::setCameraPosition(v, position);
+    ZV_SYNC_CAMERA(v);
+}
+void OgreEngine3D::setCameraLookAt(ViewportId v, const Vec3& target) {
+    RecordingEngine3D::setCameraLookAt(v, target);
+    ZV_SYNC_CAMERA(v);
+}
+void OgreEngine3D::setCameraRotation(ViewportId v, const Vec3& degrees) {
+    RecordingEngine3D::setCameraRotation(v, degrees);
+    ZV_SYNC_CAMERA(v);
+}
+void OgreEngine3D::setViewFrustum(ViewportId v, float fieldOfView, float farPlane, float nearPlane) {
+    RecordingEngine3D::setViewFrustum(v, fieldOfView, farPlane, nearPlane);
+    ZV_SYNC_CAMERA(v);
+}
+void OgreEngine3D::moveCameraRelative(ViewportId v, float forward, float up, float right) {
+    RecordingEngine3D::moveCameraRelative(v, forward, up, right);
+    ZV_SYNC_CAMERA(v);
+}
+#undef ZV_SYNC_CAMERA
+
+// ---- models
+
+namespace {
+
+// One submesh a group; position and normal in one buffer, texture coordinates in another, so
+// software skinning and poses rewrite only the first.
+Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogre::SkeletonPtr skeleton,
+                        const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets) {
+    Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, kGroup);
+    Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
+    for (const ImportedGroup& g : model.groups) {
+        Ogre::SubMesh* sub = mesh->createSubMesh();
+        sub->useSharedVertices = false;
+        sub->vertexData = new Ogre::VertexData();
+        size_t n = std::max<size_t>(g.vertices.size(), 1);
+        sub->vertexData->vertexCount = g.vertices.size();
+        Ogre::VertexDeclaration* decl = sub->vertexData->vertexDeclaration;
+        decl->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
+        decl->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
+        decl->addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
+        auto geometry = buffers.createVertexBuffer(24, n, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        auto uvs = buffers.createVertexBuffer(8, n, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        std::vector<float> a(n * 6, 0.0f), b(n * 2, 0.0f);
+        for (size_t i = 0; i < g.vertices.size(); ++i) {
+            const ImportedVertex& v = g.vertices[i];
+            float* p = &a[i * 6];
+            p[0] = v.position.x, p[1] = v.position.y, p[2] = v.position.z;
+            p[3] = v.normal.x, p[4] = v.normal.y, p[5] = v.normal.z;
+            b[i * 2] = v.u;
+            b[i * 2 + 1] = v.v;
+        }
+        geometry->writeData(0, a.size() * sizeof(float), a.data(), true);
+        uvs->writeData(0, b.size() * sizeof(float), b.data(), true);
+        sub->vertexData->vertexBufferBinding->setBinding(0, geometry);
+        sub->vertexData->vertexBufferBinding->setBinding(1, uvs);
+        std::vector<uint32_t> indices = g.indices;
+        if (indices.empty()) indices = {0, 0, 0};
+        auto index = buffers.createIndexBuffer(Ogre::HardwareIndexBuffer::IT_32BIT, indices.size(),
+                                               Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+        index->writeData(0, indices.size() * sizeof(uint32_t), indices.data(), true);
+        sub->indexData->indexBuffer = index;
+        sub->indexData->indexCount = g.indices.size();
+        sub->indexData->indexStart = 0;
+        if (skeleton) {
+            for (size_t i = 0; i < g.vertices.size(); ++i)
+                for (const BoneWeight& w : g.vertices[i].weights) {
+                    int handle = w.bone < static_cast<int>(boneHandles.size()) ? boneHandles[w.bone] : -1;
+                    if (handle >= 0)
+                        sub->addBoneAssignment(Ogre::VertexBoneAssignment{static_cast<unsigned>(i),
+                                                                          static_cast<unsigned short>(handle), w.weight});
+                }
+        }
+    }
+    if (skeleton) mesh->_notifySkeleton(skeleton);
+    // Poses: one a group that the target moves, all of a target under one animation of its own.
+    float reach = 0;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        Ogre::Animation* animation = mesh->createAnimation("morph" + std::to_string(t), 1);
+        for (size_t g = 0; g < targets[t].offsets.size(); ++g) {
+            const std::vector<Vec3>& offsets = targets[t].offsets[g];
+            if (std::none_of(offsets.begin(), offsets.end(), [](const Vec3& o) { return o.x || o.y || o.z; })) continue;
+            auto handle = static_cast<unsigned short>(g + 1);
+            Ogre::Pose* pose = mesh->createPose(handle, "t" + std::to_string(t) + "g" + std::to_string(g));
+            for (size_t i = 0; i < offsets.size(); ++i) {
+                Ogre::Vector3 o = ogreVector(offsets[i]);
+                if (o == Ogre::Vector3::ZERO) continue;
+                pose->addVertex(i, o);
+                reach = std::max(reach, o.length());
+            }
+            Ogre::VertexAnimationTrack* track = animation->createVertexTrack(handle, Ogre::VAT_POSE);
+            track->createVertexPoseKeyFrame(0)->addPoseReference(static_cast<unsigned short>(mesh->getPoseCount() - 1), 1);
+        }
+    }
+    // Room for what bones and poses move the vertices by.
+    Ogre::AxisAlignedBox bounds(ogreVector(model.bounds.minimum), ogreVector(model.bounds.maximum));
+    Ogre::Vector3 pad = bounds.getHalfSize() * (skeleton ? 0.5f : 0.0f) + Ogre::Vector3(reach + 0.001f);
+    bounds = Ogre::AxisAlignedBox(bounds.getMinimum() - pad, bounds.getMaximum() + pad);
+    mesh->_setBounds(bounds, false);
+    mesh->_setBoundingSphereRadius(bounds.getHalfSize().length());
+    if (skeleton) mesh->_compileBoneAssignments();
+    mesh->load();
+    return mesh;
+}
+
+Ogre::SkeletonPtr buildSkeleton(const std::string& name, const ImportedModel& model) {
+    if (model.bones.empty()) return {};
+    Ogre::SkeletonPtr skeleton = Ogre::SkeletonManager::getSingleton().create(name, kGroup, true);
+    for (size_t i = 0; i < model.bones.size(); ++i) {
+        const ImportedBone& b = model.bones[i];
+        Ogre::Bone* bone = skeleton->createBone(b.name, static_cast<unsigned short>(i));
+        if (b.parent >= 0) skeleton->getBone(static_cast<unsigned short>(b.parent))->addChild(bone);
+        bone->setPosition(ogreVector(b.bind.position));
+        bone->setOrientation(ogreQuaternion(b.bind.rotation));
+        bone->setScale(ogreVector(b.bind.scale));
+    }
+    skeleton->setBindingPose();
+    return skeleton;
+}
+
+// A range cut from the model's first animation into an animation of its own, starting at 0, with
+// keys interpolated at both ends.
+void cutRange(Ogre::Skeleton& skeleton, const std::string& name, const ImportedAnimation& source,
+              const AnimationRange& range) {
+    float length = std::max(range.last - range.first, 0.001f);
+    Ogre::Animation* animation = skeleton.createAnimation(name, length);
+    animation->setInterpolationMode(Ogre::Animation::IM_LINEAR);
+    for (const BoneTrack& track : source.tracks) {
+        if (track.bone >= skeleton.getNumBones()) continue;
+        auto handle = static_cast<unsigned short>(track.bone);
+        Ogre::NodeAnimationTrack* out = animation->createNodeTrack(handle, skeleton.getBone(handle));
+        std::vector<double> times{range.first};
+        for (const BoneKey& k : track.keys)
+            if (k.time > range.first && k.time < range.last) times.push_back(k.time);
+        if (range.last > range.first) times.push_back(range.last);
+        for (double time : times) {
+            Transform d = sampleTrack(track, time);
+            Ogre::TransformKeyFrame* key = out->createNodeKeyFrame(static_cast<float>(time - range.first));
+            key->setTranslate(ogreVector(d.position));
+            key->setRotation(ogreQuaternion(d.rotation));
+            key->setScale(ogreVector(d.scale));
+        }
+    }
+}
+
+std::string rangeAnimationName(int range) { return "range" + std::to_string(range); }
+
+}  // namespace
+
+bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
+    bool loaded = RecordingEngine3D::loadModel(id, file);
+    Renderer& r = *renderer_;
+    const ObjectState* o = object(id);
+    if (!loaded || !o || !r.root) return loaded;
+    Renderer::Shape& shape = r.shapes[id];
+    if (shape.entity) {
+        r.scene->destroyEntity(shape.entity);
+        shape.entity = nullptr;
+    }
+    // The model's own pictures, named relative to the model's folder.
+    shape.modelTextures.assign(o->model->groups.size(), 0);
+    std::string folder = o->file.substr(0, o->file.find_last_of('/'));
+    std::map<std::string, TextureId> loadedPictures;
+    for (size_t g = 0; g < o->model->groups.size(); ++g) {
+        int m = o->model->groups[g].material;
+        if (m < 0 || m >= static_cast<int>(o->model->materials.size())) continue;
+        std::string picture = o->model->materials[m].texture;
+        std::replace(picture.begin(), picture.end(), '\\', '/');
+        if (picture.empty()) continue;
+        if (!loadedPictures.count(picture)) {
+            std::string saved = searchFolder();
+            RecordingEngine3D::setSearchFolder(folder);
+            loadedPictures[picture] = loadTexture(picture.substr(picture.find_last_of('/') + 1), "");
+            RecordingEngine3D::setSearchFolder(saved);
+        }
+        shape.modelTextures[g] = loadedPictures[picture];
+    }
+    rebuild(id);
+    return true;
+}
+
+namespace {
+
+void applyGroupMaterial(Ogre::SubEntity* sub, const std::string& name, const GroupLook& look,
+                        const ImportedMaterial& own, const MaterialState* chosen, const Ogre::TexturePtr& texture) {
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, kGroup);
+    if (!material) material = Ogre::MaterialManager::getSingleton().create(name, kGroup);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->removeAllTextureUnitStates();
+    pass->setLightingEnabled(true);
+    Rgba ambient = chosen ? chosen->ambient : own.ambient;
+    Rgba diffuse = chosen ? chosen->diffuse : own.diffuse;
+    float opacity = chosen ? chosen->opacity * diffuse.alpha : diffuse.alpha;
+    pass->setAmbient(colour(ambient));
+    pass->setDiffuse(Ogre::ColourValue(diffuse.red, diffuse.green, diffuse.blue, opacity));
+    pass->setSpecular(colour(chosen ? chosen->specular : own.specular));
+    pass->setSelfIllumination(colour(chosen ? chosen->emissive : own.emissive));
+    pass->setShininess(chosen ? chosen->power : own.power);
+    if (texture) pass->createTextureUnitState()->setTexture(texture);
+    pass->setAlphaRejectSettings(look.alphaTest ? Ogre::CMPF_GREATER_EQUAL : Ogre::CMPF_ALWAYS_PASS,
+                                 static_cast<unsigned char>(look.alphaReference));
+    bool blend = look.alphaBlending || opacity < 1;
+    pass->setSceneBlending(blend ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
+    pass->setDepthWriteEnabled(!blend);
+    pass->setCullingMode(Ogre::CULL_CLOCKWISE);
+    material->load();
+    sub->setMaterial(material);
+}
+
+}  // namespace
+
+void OgreEngine3D::setTexture(ObjectId id, TextureId texture, int group) {
+    RecordingEngine3D::setTexture(id, texture, group);
+    refreshLooks(id);
+}
+void OgreEngine3D::setMaterial(ObjectId id, MaterialId material, int group) {
+    RecordingEngine3D::setMaterial(id, material, group);
+    refreshLooks(id);
+}
+void OgreEngine3D::setAlphaTest(ObjectId id, bool on, int reference, int group) {
+    RecordingEngine3D::setAlphaTest(id, on, reference, group);
+    refreshLooks(id);
+}
+void OgreEngine3D::setAlphaBlending(ObjectId id, bool on, int group) {
+    RecordingEngine3D::setAlphaBlending(id, on, group);
+    refreshLooks(id);
+}
+
+void OgreEngine3D::refreshLooks(ObjectId id) {
+    Renderer& r = *renderer_;
+    auto it = r.shapes.find(id);
+    const ObjectState* o = object(id);
+    if (it == r.shapes.end() || !it->second.entity || !o || !o->model) return;
+    Renderer::Shape& shape = it->second;
+    for (size_t g = 0; g < o->groups.size() && g < shape.entity->getNumSubEntities(); ++g) {
+        const GroupLook& look = o->groups[g];
+        int m = o->model->groups[g].material;
+        const ImportedMaterial& own = o->model->materials[m >= 0 && m < static_cast<int>(o->model->materials.size()) ? m : 0];
+        TextureId texture = look.texture ? look.texture : shape.modelTextures[g];
+        auto t = r.textures.find(texture);
+        applyGroupMaterial(shape.entity->getSubEntity(g), numbered("object", id) + "/" + std::to_string(g), look, own,
+                           look.material ? material(look.material) : nullptr,
+                           t == r.textures.end() ? Ogre::TexturePtr() : t->second);
+    }
+}
+
+void OgreEngine3D::rebuild(ObjectId id) {
+    Renderer& r = *renderer_;
+    const ObjectState* o = object(id);
+    if (!o || !o->model || !r.root) return;
+    Renderer::Shape& shape = r.shapes[id];
+    if (!shape.node) shape.node = r.scene->getRootSceneNode()->createChildSceneNode();
+    if (shape.entity) {
+        r.scene->destroyEntity(shape.entity);
+        shape.entity = nullptr;
+    }
+    if (shape.mesh) Ogre::MeshManager::getSingleton().remove(shape.mesh);
+    shape.mesh.reset();
+    // Bound to another actor's skeleton: built against that skeleton, bones matched by name.
+    const ObjectState* owner = o->skeletonOwner ? object(o->skeletonOwner) : nullptr;
+    auto ownerShape = owner ? r.shapes.find(o->skeletonOwner) : r.shapes.end();
+    Ogre::SkeletonPtr skeleton;
+    std::vector<int> handles;
+    if (owner && owner->model && ownerShape != r.shapes.end() && ownerShape->second.skeleton) {
+        skeleton = ownerShape->second.skeleton;
+        for (const ImportedBone& b : o->model->bones) handles.push_back(owner->model->boneIndex(b.name));
+    } else {
+        if (!shape.skeleton && !o->model->bones.empty()) shape.skeleton = buildSkeleton(r.uniqueName("skeleton"), *o->model);
+        skeleton = shape.skeleton;
+        for (size_t b = 0; b < o->model->bones.size(); ++b) handles.push_back(static_cast<int>(b));
+    }
+    try {
+        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets);
+        shape.entity = r.scene->createEntity(shape.mesh);
+    } catch (const Ogre::Exception& e) {
+        say("The model of \"" + o->name + "\" cannot be drawn: " + e.getDescription());
+        shape.entity = nullptr;
+        return;
+    }
+    shape.node->attachObject(shape.entity);
+    shape.node->setVisible(false);
+    if (owner && ownerShape != r.shapes.end() && ownerShape->second.entity && skeleton == ownerShape->second.skeleton)
+        shape.entity->shareSkeletonInstanceWith(ownerShape->second.entity);
+    // Ranges already cut stay on the skeleton; a new entity lists them again.
+    refreshLooks(id);
+    syncTransform(id);
+    ++shape.builds;
+    // Actors that follow this one's skeleton share the new skeleton instance.
+    for (const auto& [other, state] : objects())
+        if (state.skeletonOwner == id && other != id) rebuild(other);
+}
+
+void OgreEngine3D::syncTransform(ObjectId id) {
+    auto it = renderer_->shapes.find(id);
+    const ObjectState* o = object(id);
+    if (it == renderer_->shapes.end() || !it->second.node || !o) return;
+    it->second.node->setPosition(ogreVector(toRendererPosition(o->position)));
+    it->second.node->setOrientation(ogreQuaternion(toRendererOrientation(o->rotation)));
+    it->second.node->setScale(ogreVector(o->scale));
+}
+
+void OgreEngine3D::destroy(ObjectId id) {
+    std::vector<ObjectId> followers;
+    for (const auto& [other, state] : objects())
+        if (state.skeletonOwner == id && other != id) followers.push_back(other);
+    RecordingEngine3D::destroy(id);
+    Renderer& r = *renderer_;
+    // Followers lose the skeleton they shared: they stand on their own again.
+    for (ObjectId follower : followers) rebuild(follower);
+    auto it = r.shapes.find(id);
+    if (it == r.shapes.end()) return;
+    if (it->second.entity) r.scene->destroyEntity(it->second.entity);
+    if (it->second.node) r.scene->destroySceneNode(it->second.node);
+    if (it->second.mesh) Ogre::MeshManager::getSingleton().remove(it->second.mesh);
+    if (it->second.skeleton) Ogre::SkeletonManager::getSingleton().remove(it->second.skeleton);
+    r.shapes.erase(it);
+}
+
+void OgreEngine3D::setPosition(ObjectId id, const Vec3& position) {
+    RecordingEngine3D::setPosition(id, position);
+    syncTransform(id);
+}
+void OgreEngine3D::setRotation(ObjectId id, const Vec3& degrees) {
+    RecordingEngine3D::setRotation(id, degrees);
+    syncTransform(id);
+}
+void OgreEngine3D::setScale(ObjectId id, const Vec3& s) {
+    RecordingEngine3D::setScale(id, s);
+    syncTransform(id);
+}
+void OgreEngine3D::lookAt(ObjectId id, const Vec3& target) {
+    RecordingEngine3D::lookAt(id, target);
+    syncTransform(id);
+}
+
+Box OgreEngine3D::boundingBox(ObjectId id) { return RecordingEngine3D::boundingBox(id); }
+
+void OgreEngine3D::endMorphTargets(ObjectId actor) {
+    RecordingEngine3D::endMorphTargets(actor);
+    rebuild(actor);
+}
+
+void OgreEngine3D::bindToSkeleton(ObjectId actor, ObjectId skeletonActor) {
+    RecordingEngine3D::bindToSkeleton(actor, skeletonActor);
+    const ObjectState* o = object(actor);
+    if (o && o->skeletonOwner == skeletonActor) rebuild(actor);
+}
+
+AnimationRangeId OgreEngine3D::addAnimationRange(ObjectId actor, float firstFrame, float lastFrame,
+                                                 const std::string& name) {
+    AnimationRangeId range = RecordingEngine3D::addAnimationRange(actor, firstFrame, lastFrame, name);
+    Renderer& r = *renderer_;
+    const ObjectState* o = object(actor);
+    auto it = r.shapes.find(actor);
+    if (range < 0 || !o || !o->model || o->model->animations.empty() || it == r.shapes.end() || !it->second.skeleton)
+        return range;
+    cutRange(*it->second.skeleton, rangeAnimationName(range), o->model->animations[0], o->animation.ranges()[range]);
+    if (it->second.entity) it->second.entity->refreshAvailableAnimationState();
+    return range;
+}
+
+// Sets the entity's animation states, morph weights and hand-turned bones from the state.
+void OgreEngine3D::poseActor(ObjectId id) {
+    Renderer& r = *renderer_;
+    auto it = r.shapes.find(id);
+    const ObjectState* o = object(id);
+    if (it == r.shapes.end() || !it->second.entity || !o) return;
+    Ogre::Entity* entity = it->second.entity;
+    Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
+    if (!states) return;
+    for (size_t t = 0; t < o->targets.size(); ++t) {
+        std::string name = "morph" + std::to_string(t);
+        if (!states->hasAnimationState(name)) continue;
+        Ogre::AnimationState* s = states->getAnimationState(name);
+        s->setTimePosition(0);
+        s->setWeight(o->targets[t].weight);
+        s->setEnabled(o->targets[t].weight != 0);
+    }
+    if (!it->second.skeleton) return;
+    const AnimationPlayer& player = o->animation;
+    for (size_t range = 0; range < player.ranges().size(); ++range) {
+        std::string name = rangeAnimationName(static_cast<int>(range));
+        if (!states->hasAnimationState(name)) continue;
+        Ogre::AnimationState* s = states->getAnimationState(name);
+        s->setLoop(false);
+        bool current = static_cast<int>(range) == player.current();
+        bool fading = static_cast<int>(range) == player.blendingFrom();
+        s->setEnabled(player.enabled() && (current || fading));
+        if (current) {
+            s->setTimePosition(player.frame());
+            s->setWeight(player.blendWeight());
+        } else if (fading) {
+            s->setTimePosition(player.blendingFromModelFrame() - player.ranges()[range].first);
+            s->setWeight(1 - player.blendWeight());
+        }
+        // Hand-turned bones take nothing from the animation.
+        if (!o->manualBones.empty()) {
+            if (!s->hasBlendMask()) s->createBlendMask(it->second.skeleton->getNumBones(), 1);
+            for (unsigned short b = 0; b < it->second.skeleton->getNumBones(); ++b)
+                s->setBlendMaskEntry(b, o->manualBones.count(b) ? 0 : 1);
+        } else if (s->hasBlendMask()) {
+            s->destroyBlendMask();
+        }
+    }
+    Ogre::SkeletonInstance* skeleton = entity->getSkeleton();
+    for (unsigned short b = 0; b < skeleton->getNumBones(); ++b) {
+        Ogre::Bone* bone = skeleton->getBone(b);
+        auto manual = o->manualBones.find(b);
+        bone->setManuallyControlled(manual != o->manualBones.end());
+        if (manual != o->manualBones.end()) {
+            bone->setOrientation(bone->getInitialOrientation() * ogreQuaternion(toRendererOrientation(manual->second)));
+            bone->setPosition(bone->getInitialPosition());
+        }
+    }
+}
+
+namespace {
+
+Ogre::Bone* boneOf(Ogre::Entity* entity, int bone) {
+    if (!entity || !entity->hasSkeleton()) return nullptr;
+    Ogre::SkeletonInstance* s = entity->getSkeleton();
+    if (bone < 0 || bone >= s->getNumBones()) return nullptr;
+    s->setAnimationState(*entity->getAllAnimationStates());
+    return s->getBone(static_cast<unsigned short>(bone));
+}
+
+}  // namespace
+
+Vec3 OgreEngine3D::bonePosition(ObjectId actor, int bone) {
+    const ObjectState* o = object(actor);
+    ObjectId owner = o && o->skeletonOwner ? o->skeletonOwner : actor;
+    poseActor(owner);
+    auto it = renderer_->shapes.find(owner);
+    Ogre::Bone* b = it == renderer_->shapes.end() ? nullptr : boneOf(it->second.entity, bone);
+    if (!b) return RecordingEngine3D::bonePosition(actor, bone);
+    return fromRendererPosition(vec(it->second.node->_getFullTransform() * b->_getDerivedPosition()));
+}
+
+Vec3 OgreEngine3D::boneRotation(ObjectId actor, int bone) {
+    const ObjectState* o = object(actor);
+    ObjectId owner = o && o->skeletonOwner ? o->skeletonOwner : actor;
+    poseActor(owner);
+    auto it = renderer_->shapes.find(owner);
+    Ogre::Bone* b = it == renderer_->shapes.end() ? nullptr : boneOf(it->second.entity, bone);
+    if (!b) return RecordingEngine3D::boneRotation(actor, bone);
+    return degreesFromRendererOrientation(quaternion(it->second.node->_getDerivedOrientation() * b->_getDerivedOrientation()));
+}
+
+// ---- textures
+
+TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& name) {
+    TextureId id = RecordingEngine3D::loadTexture(file, name);
+    const TextureState* t = texture(id);
+    if (!t || !renderer_->root) return id;
+    try {
+        if (!t->picture.isNull()) {
+            renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+        } else {
+            // DDS: OGRE decodes it; the pixels are kept too where they are plain.
+            std::string path = findFile(file);
+            std::ifstream in(path, std::ios::binary);
+            Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
+            Ogre::Image image;
+            image.load(stream, "dds");
+            renderer_->textures[id] = Ogre::TextureManager::getSingleton().loadImage(numbered("texture", id), kGroup, image);
+            if (!Ogre::PixelUtil::isCompressed(image.getFormat())) {
+                QImage copy(static_cast<int>(image.getWidth()), static_cast<int>(image.getHeight()), QImage::Format_ARGB32);
+                Ogre::PixelBox box(image.getWidth(), image.getHeight(), 1, Ogre::PF_A8R8G8B8, copy.bits());
+                Ogre::PixelUtil::bulkPixelConversion(image.getPixelBox(), box);
+                replacePicture(id, copy);
+            }
+        }
+    } catch (const Ogre::Exception& e) {
+        say("The picture \"" + file + "\" cannot be used as a texture: " + e.getDescription());
+    }
+    return id;
+}
+
+TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& name) {
+    TextureId id = RecordingEngine3D::createTexture(picture, name);
+    if (const TextureState* t = texture(id); t && renderer_->root)
+        renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+    return id;
+}
+
+void OgreEngine3D::deleteTexture(TextureId id) {
+    RecordingEngine3D::deleteTexture(id);
+    auto it = renderer_->textures.find(id);
+    if (it == renderer_->textures.end()) return;
+    // Whatever still wears it loses it, so the picture's memory can go now.
+    Ogre::TextureManager::getSingleton().remove(it->second);
+    renderer_->textures.erase(it);
+    for (const auto& [object, state] : objects()) refreshLooks(object);
+}
+
+TextureId OgreEngine3D::combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) {
+    TextureId id = RecordingEngine3D::combineColorAndAlpha(color, alpha, name);
+    if (const TextureState* t = texture(id); t && renderer_->root)
+        renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+    return id;
+}
+
+// ---- materials
+
+void OgreEngine3D::refreshMaterialUsers(MaterialId material) {
+    for (const auto& [id, o] : objects())
+        if (std::any_of(o.groups.begin(), o.groups.end(), [&](const GroupLook& g) { return g.material == material; }))
+            refreshLooks(id);
+}
+void OgreEngine3D::setAmbient(MaterialId m, const Rgba& c) {
+    RecordingEngine3D::setAmbient(m, c);
+    refreshMaterialUsers(m);
+}
+void OgreEngine3D::setDiffuse(MaterialId m, const Rgba& c) {
+    RecordingEngine3D::setDiffuse(m, c);
+    refreshMaterialUsers(m);
+}
+void OgreEngine3D::setSpecular(MaterialId m, const Rgba& c) {
+    RecordingEngine3D::setSpecular(m, c);
+    refreshMaterialUsers(m);
+}
+void OgreEngine3D::setEmissive(MaterialId m, const Rgba& c) {
+    RecordingEngine3D::setEmissive(m, c);
+    refreshMaterialUsers(m);
+}
+void OgreEngine3D::setPower(MaterialId m, float power) {
+    RecordingEngine3D::setPower(m, power);
+    refreshMaterialUsers(m);
+}
+void OgreEngine3D::setOpacity(MaterialId m, float opacity) {
+    RecordingEngine3D::setOpacity(m, opacity);
+    refreshMaterialUsers(m);
+}
+
+// ---- lights
+
+LightId OgreEngine3D::createPointLight(const Vec3& position, const Rgba& color, float range, const std::string& name) {
+    LightId id = RecordingEngine3D::createPointLight(position, color, range, name);
+    Renderer& r = *renderer_;
+    if (!r.root) return id;
+    Ogre::Light* light = r.scene->createLight(r.uniqueName("light"));
+    light->setType(Ogre::Light::LT_POINT);
+    light->setDiffuseColour(colour(color));
+    light->setSpecularColour(colour(color));
+    light->setAttenuation(std::max(range, 0.001f), 1, 0, 0);
+    r.scene->getRootSceneNode()->createChildSceneNode(ogreVector(toRendererPosition(position)))->attachObject(light);
+    r.lights[id] = light;
+    return id;
+}
+void OgreEngine3D::setLightPosition(LightId id, const Vec3& position) {
+    RecordingEngine3D::setLightPosition(id, position);
+    if (auto it = renderer_->lights.find(id); it != renderer_->lights.end())
+        it->second->getParentSceneNode()->setPosition(ogreVector(toRendererPosition(position)));
+}
+void OgreEngine3D::enableLight(LightId id, bool on) {
+    RecordingEngine3D::enableLight(id, on);
+    if (auto it = renderer_->lights.find(id); it != renderer_->lights.end()) it->second->setVisible(on);
+}
+void OgreEngine3D::setAmbientLight(const Rgba& color) {
+    RecordingEngine3D::setAmbientLight(color);
+    if (renderer_->scene) renderer_->scene->setAmbientLight(colour(color));
+}
+
+// ---- frames
+
+void OgreEngine3D::present() {
+    ViewportId active = activeViewport();
+    FrameState frame = frameInProgress();
+    RecordingEngine3D::present();
+    Renderer& r = *renderer_;
+    if (!r.root || !r.views.count(active)) return;
+    qint64 now = r.clock.elapsed();
+    if (animationsFollowClock_) {
+        if (r.lastAdvance >= 0) advanceAnimations(std::min<qint64>(now - r.lastAdvance, 250) / 1000.0f);
+        r.lastAdvance = now;
+    }
+    drawFrame(active, frame);
+}
+
+namespace {
+
+Ogre::MaterialPtr pictureMaterial(const std::string& name, const Ogre::TexturePtr& texture) {
+    Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, kGroup);
+    if (material) return material;
+    material = Ogre::MaterialManager::getSingleton().create(name, kGroup);
+    Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+    pass->setLightingEnabled(false);
+    pass->setDepthCheckEnabled(false);
+    pass->setDepthWriteEnabled(false);
+    pass->setCullingMode(Ogre::CULL_NONE);
+    pass->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    Ogre::TextureUnitState* unit = pass->createTextureUnitState();
+    unit->setTexture(texture);
+    unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+    unit->setTextureFiltering(Ogre::TFO_BILINEAR);
+    material->load();
+    return material;
+}
+
+}  // namespace
+
+void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
+    Renderer& r = *renderer_;
+    Renderer::View& view = r.views[id];
+    PixelSize size = view.host->pixelSize();
+    if (view.window && (static_cast<unsigned>(size.width) != view.window->getWidth() ||
+                        static_cast<unsigned>(size.height) != view.window->getHeight()))
+        hostResized(id);
+    float width = static_cast<float>(view.target->getWidth());
+    float height = static_cast<float>(view.target->getHeight());
+    view.camera->setAspectRatio(height > 0 ? width / height : 1);
+
+    // Only what this frame rendered shows.
+    for (auto& [object, shape] : r.shapes)
+        if (shape.node) shape.node->setVisible(false);
+    for (ObjectId object : frame.objects) {
+        auto it = r.shapes.find(object);
+        if (it == r.shapes.end() || !it->second.node) continue;
+        it->second.node->setVisible(true);
+        const ObjectState* o = this->object(object);
+        poseActor(o && o->skeletonOwner ? o->skeletonOwner : object);
+        if (o && o->skeletonOwner) poseActor(object);
+    }
+
+    // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,
+    // text in front of everything.
+    size_t used = 0;
+    auto place = [&](const Ogre::MaterialPtr& material, const PixelRect& rect, const TextureCorners& uv, bool front) {
+        if (used == r.rectangles.size()) {
+            auto* rectangle = new Ogre::Rectangle2D(true, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
+            rectangle->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+            r.rectangleNode->attachObject(rectangle);
+            r.rectangles.push_back(rectangle);
+        }
+        Ogre::Rectangle2D* rectangle = r.rectangles[used++];
+        rectangle->setCorners(rect.left / width * 2 - 1, 1 - rect.top / height * 2, rect.right / width * 2 - 1,
+                              1 - rect.bottom / height * 2);
+        rectangle->setUVs({uv.left, uv.top}, {uv.left, uv.bottom}, {uv.right, uv.top}, {uv.right, uv.bottom});
+        rectangle->setMaterial(material);
+        rectangle->setRenderQueueGroup(front ? Ogre::RENDER_QUEUE_OVERLAY - 1 : Ogre::RENDER_QUEUE_BACKGROUND);
+        rectangle->setVisible(true);
+    };
+    for (const PictureItem& picture : frame.pictures) {
+        auto t = r.textures.find(picture.texture);
+        if (t == r.textures.end()) continue;
+        place(pictureMaterial(numbered("picture", picture.texture), t->second), picture.rect, picture.corners,
+              picture.overObjects);
+    }
+    if (r.textPictures.size() > 256) r.textPictures.clear();
+    for (const TextItem& text : frame.texts) {
+        const FontState* f = font(text.font);
+        if (!f || text.text.empty()) continue;
+        Rgba c = unpackColor(text.color);
+        c.alpha = 1;
+        std::string key = std::to_string(text.font) + "/" + std::to_string(text.color) + "/" + text.text;
+        Ogre::TexturePtr& picture = r.textPictures[key];
+        if (!picture) picture = uploadPicture(r.uniqueName("text"), drawTextPicture(f->style, text.text, c));
+        PixelRect rect{text.x, text.y, text.x + picture->getWidth(), text.y + picture->getHeight()};
+        place(pictureMaterial(picture->getName() + "/material", picture), rect, {}, true);
+    }
+    for (size_t i = used; i < r.rectangles.size(); ++i) r.rectangles[i]->setVisible(false);
+
+    Rgba clearColour = unpackColor(frame.clearColor);
+    view.viewport->setBackgroundColour(Ogre::ColourValue(clearColour.red, clearColour.green, clearColour.blue, 1));
+    // Advances the frame number (bone matrices are cached per frame) without drawing any target.
+    r.root->renderOneFrame();
+    view.target->update(false);
+    if (view.window) view.window->swapBuffers();
+}
+
+}  // namespace zv::three_d

@@ -1,0 +1,90 @@
+// The OGRE back-end: the recording back-end's state, mirrored into an OGRE scene drawn with the
+// fixed-function GL renderer. Several viewports share one scene; at each present only what the
+// active viewport's frame rendered is visible. Only app/3d/engine/ sees OGRE itself.
+#pragma once
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "3d/engine/recording_engine.h"
+
+namespace zv::three_d {
+
+class OgreEngine3D final : public RecordingEngine3D {
+public:
+    // Nothing (with `error`) when no GL renderer starts, for instance without a display.
+    static std::unique_ptr<OgreEngine3D> create(std::string& error);
+    ~OgreEngine3D() override;
+
+    std::string_view backendName() const override { return "ogre"; }
+
+    // A viewport drawing into a picture of its own, for tests and benchmarks.
+    ViewportId createPictureViewport(int width, int height, const std::string& name);
+    // What the viewport showed at its last present (picture viewports only).
+    QImage readPicture(ViewportId viewport);
+    // At each present animations move on by the time since the last one, unless the caller steps
+    // them itself with advanceAnimations.
+    void setAnimationsFollowClock(bool on) { animationsFollowClock_ = on; }
+    // Tells the renderer that the viewport's window changed its size.
+    void hostResized(ViewportId viewport);
+
+    ViewportId createViewport(RenderHost& host, const std::string& name) override;
+    void destroyViewport(ViewportId viewport) override;
+    void present() override;
+    void shutDown() override;
+    void setCameraPosition(ViewportId viewport, const Vec3& position) override;
+    void setCameraLookAt(ViewportId viewport, const Vec3& target) override;
+    void setCameraRotation(ViewportId viewport, const Vec3& degrees) override;
+    void setViewFrustum(ViewportId viewport, float fieldOfView, float farPlane, float nearPlane) override;
+    void moveCameraRelative(ViewportId viewport, float forward, float up, float right) override;
+
+    void destroy(ObjectId object) override;
+    bool loadModel(ObjectId object, const std::string& file) override;
+    void setPosition(ObjectId object, const Vec3& position) override;
+    void setRotation(ObjectId object, const Vec3& degrees) override;
+    void setScale(ObjectId object, const Vec3& scale) override;
+    void lookAt(ObjectId object, const Vec3& target) override;
+    Box boundingBox(ObjectId object) override;
+    void setTexture(ObjectId object, TextureId texture, int group) override;
+    void setMaterial(ObjectId object, MaterialId material, int group) override;
+    void setAlphaTest(ObjectId object, bool on, int reference, int group) override;
+    void setAlphaBlending(ObjectId object, bool on, int group) override;
+    void endMorphTargets(ObjectId actor) override;
+    void bindToSkeleton(ObjectId actor, ObjectId skeletonActor) override;
+    Vec3 bonePosition(ObjectId actor, int bone) override;
+    Vec3 boneRotation(ObjectId actor, int bone) override;
+    AnimationRangeId addAnimationRange(ObjectId actor, float firstFrame, float lastFrame, const std::string& name) override;
+
+    TextureId loadTexture(const std::string& file, const std::string& name) override;
+    TextureId createTexture(const QImage& picture, const std::string& name) override;
+    void deleteTexture(TextureId texture) override;
+    TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) override;
+
+    void setAmbient(MaterialId material, const Rgba& color) override;
+    void setDiffuse(MaterialId material, const Rgba& color) override;
+    void setSpecular(MaterialId material, const Rgba& color) override;
+    void setEmissive(MaterialId material, const Rgba& color) override;
+    void setPower(MaterialId material, float power) override;
+    void setOpacity(MaterialId material, float opacity) override;
+
+    LightId createPointLight(const Vec3& position, const Rgba& color, float range, const std::string& name) override;
+    void setLightPosition(LightId light, const Vec3& position) override;
+    void enableLight(LightId light, bool on) override;
+    void setAmbientLight(const Rgba& color) override;
+
+private:
+    struct Renderer;
+    OgreEngine3D();
+    // Builds the object's mesh and entity again from its model, targets and skeleton.
+    void rebuild(ObjectId object);
+    void refreshLooks(ObjectId object);
+    void syncTransform(ObjectId object);
+    void poseActor(ObjectId actor);
+    void refreshMaterialUsers(MaterialId material);
+    void drawFrame(ViewportId viewport, const FrameState& frame);
+    std::unique_ptr<Renderer> renderer_;
+    bool animationsFollowClock_ = true;
+};
+
+}  // namespace zv::three_d

@@ -1,0 +1,37 @@
+// A 3D window's drawing area: a native child window that the 3D engine draws into directly,
+// while Qt keeps every mouse, wheel and key event, which feed the engine's input.
+#pragma once
+
+#include <QWidget>
+
+#include "3d/engine/engine3d.h"
+
+namespace zv::three_d {
+
+class OgreView : public QWidget, public RenderHost {
+    Q_OBJECT
+public:
+    explicit OgreView(Engine3D& engine, QWidget* parent = nullptr);
+
+    uint64_t nativeWindow() override;
+    PixelSize pixelSize() override;
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Engine3D& engine_;
+};
+
+// The keyboard's set-1 scan code of a key event, as the 3D views test keys (0 when unknown).
+int scanCodeOf(quint32 nativeScanCode, const QString& platform);
+
+}  // namespace zv::three_d

@@ -11,6 +11,7 @@
 #include "personality/mind_profiles.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/tuning_window_parts.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/word_weights_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -99,6 +100,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     relatedWordsButton = zv::raisedButton(this, "Related", {313, 33, 163, 27});
     wordPicturesButton = zv::raisedButton(this, "WordImage", {313, 72, 163, 32});
     wordWeightsButton = zv::raisedButton(this, "WordWeights", {307, 118, 163, 30});
+    analyzerButton = zv::raisedButton(this, "Personality Analyzer", {500, 33, 180, 27});
     wordWeightsCheck = new QCheckBox(this);
     wordWeightsCheck->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);
@@ -163,6 +165,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     relatedWordsButton->onClicked = zv::guardedSlot(kName, "onRelatedWordsClicked", [this] { onRelatedWordsClicked(); });
     wordPicturesButton->onClicked = zv::guardedSlot(kName, "onWordPicturesClicked", [this] { onWordPicturesClicked(); });
     wordWeightsButton->onClicked = zv::guardedSlot(kName, "onWordWeightsClicked", [this] { onWordWeightsClicked(); });
+    analyzerButton->onClicked = zv::guardedSlot(kName, "onAnalyzerClicked", [this] { onAnalyzerClicked(); });
     auto help = [](zv::PictureArea* area, const char* procedure, std::string text) {
         area->onClicked = zv::guardedSlot(kName, procedure, [text] { zv::showMessage(text); });
     };
@@ -368,3 +371,4 @@ void MindTuningWindow::onDeleteProfileClicked() {
 void MindTuningWindow::onRelatedWordsClicked() { windowNotAvailable("Related"); }
 void MindTuningWindow::onWordPicturesClicked() { windowNotAvailable("WordImage"); }
 void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
+void MindTuningWindow::onAnalyzerClicked() { personalityAnalyzerWindow().show(); }

@@ -40,6 +40,7 @@ public:
     zv::PictureArea* relatedWordsButton;   // opens the related words editor
     zv::PictureArea* wordPicturesButton;   // opens the word pictures editor
     zv::PictureArea* wordWeightsButton;    // opens the word weights window
+    zv::PictureArea* analyzerButton;       // opens the personality analyser
     zv::PictureArea* minimumRelevanceHelpButton;
     zv::PictureArea* stayOnTopicHelpButton;
     zv::PictureArea* relatedTopicsHelpButton;
@@ -71,6 +72,7 @@ public:
     void onRelatedWordsClicked();
     void onWordPicturesClicked();
     void onWordWeightsClicked();
+    void onAnalyzerClicked();
 
 protected:
     void onLoad() override;

@@ -17,6 +17,7 @@
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/word_weights_window.h"
@@ -48,6 +49,7 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SaveMindProfileWindow", []() -> QWidget& { return saveMindProfileWindow(); }},
         {"AddOnDataWindow", []() -> QWidget& { return addOnDataWindow(); }},
         {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
+        {"PersonalityAnalyzerWindow", []() -> QWidget& { return personalityAnalyzerWindow(); }},
         {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
         {"ReplyRulesWindow", []() -> QWidget& { return replyRulesWindow(); }},
         {"EditReplyRuleWindow", []() -> QWidget& { return editReplyRuleWindow(); }},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <vector>
 
 #include "program/settings_file.h"
 #include "zv/text.h"
@@ -57,6 +59,34 @@ std::string downloadedDataProblem(int64_t size, int32_t announcedSize) {
 
 int64_t dataByteLimit(int32_t announcedSize) {
     return announcedSize > 0 ? std::min<int64_t>(announcedSize, kMaxDataBytes) : kMaxDataBytes;
+}
+
+DataText readDataFile(const std::string& path, std::atomic<int>& percent, const std::stop_token& stop) {
+    DataText data;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return data;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return data;
+    in.seekg(0);
+    data.words.reserve(static_cast<std::size_t>(size));
+    std::vector<char> slice(1 << 20);
+    while (in) {
+        if (stop.stop_requested()) {
+            data.outcome = DataRead::Stopped;
+            data.words.clear();
+            return data;
+        }
+        in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
+        data.words.append(slice.data(), static_cast<std::size_t>(in.gcount()));
+        percent = size == 0 ? 100 : static_cast<int>(static_cast<std::streamoff>(data.words.size()) * 100 / size);
+    }
+    if (in.bad()) {
+        data.words.clear();
+        return data;
+    }
+    data.words.resize(data.words.size() >= 2 ? data.words.size() - 2 : 0);
+    data.outcome = DataRead::Done;
+    return data;
 }
 
 }  // namespace zv::addon

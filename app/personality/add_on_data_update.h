@@ -4,8 +4,10 @@
 // before it replaces the one in use. Plain C++.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -40,5 +42,14 @@ std::string downloadedDataProblem(int64_t size, int32_t announcedSize);
 // The most the data download may bring: the announced size, never more than this.
 inline constexpr int64_t kMaxDataBytes = 512LL * 1024 * 1024;
 int64_t dataByteLimit(int32_t announcedSize);
+
+// The data file as the engine takes it: read whole in slices (the percent read so far for the
+// window), less its last two characters.
+enum class DataRead { Done, Missing, Stopped };
+struct DataText {
+    DataRead outcome = DataRead::Missing;
+    std::string words;
+};
+DataText readDataFile(const std::string& path, std::atomic<int>& percent, const std::stop_token& stop);
 
 }  // namespace zv::addon

@@ -39,7 +39,7 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Q
     caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
     caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
     startButton = zv::raisedButton(this, "Start", {16, 324, 160, 36});
-    stopButton = zv::raisedButton(this, "Stop", {16, 366, 160, 30});
+    stopButton = zv::raisedButton(this, "Stop", {16, 324, 160, 36});  // in the start button's place
     statusLabel = new QLabel("Ready", this);
     statusLabel->setGeometry(190, 332, 310, 22);
     QFont arial("Arial", 11);

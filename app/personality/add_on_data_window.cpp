@@ -1,10 +1,14 @@
 #include "personality/add_on_data_window.h"
 
+#include <QFileInfo>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
 
 #include "controls/pixel_slider.h"
-#include "menu/main_menu.h"
 #include "personality/add_on_data_update.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
@@ -12,6 +16,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "platform/web_fetch.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 
@@ -22,6 +27,36 @@ constexpr const char* kName = "AddOnDataWindow";
 using zv::tuning::caption;
 constexpr const char* kDataFile = "Data\\tdat1.dt4";
 constexpr int kImportTickMs = 100;
+constexpr int kErrTypeMismatch = 13;
+// The error number of an add-on service that cannot be reached before the offer.
+constexpr int kErrAddOnService = static_cast<int>(0x800403E8u);
+constexpr const char* kVersionRecord = "Data\\ecv.txt";
+
+// The version record's text, or nothing when there is none; a record that cannot be read is an
+// error.
+std::optional<std::string> versionRecord() {
+    std::string text;
+    switch (zv::readWholeFileChecked(zv::dataPath(kVersionRecord), text)) {
+        case zv::FileRead::Done: return text;
+        case zv::FileRead::Missing: return std::nullopt;
+        case zv::FileRead::Unreadable: break;
+    }
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+}
+
+// A small text of the add-on service, or nothing when the user stopped it; any failure is raised.
+std::optional<std::string> fetchServiceText(const std::string& address, const std::function<bool()>& goOn) {
+    zv::web::FetchRequest request;
+    request.url = QUrl(zv::toQt(address));
+    request.limits.timeLimit = std::chrono::seconds(30);
+    request.limits.maxBytes = 64 * 1024;
+    request.onProgress = [goOn](qint64, qint64) { return goOn(); };
+    const zv::web::FetchReply reply = zv::web::fetch(request);
+    if (reply.stopped) return std::nullopt;
+    if (!reply.ok)
+        ZV_RAISE(kErrAddOnService, "The add-on service could not be reached at " + address + ": " + zv::fromQt(reply.error));
+    return reply.body.toStdString();
+}
 }  // namespace
 
 // The data being switched on: read and handed to the engine on the job's thread.
@@ -139,7 +174,10 @@ void AddOnDataWindow::finishImport() {
     }
 }
 
-void AddOnDataWindow::onStopClicked() { importJob_.requestStop(); }
+void AddOnDataWindow::onStopClicked() {
+    stopRequested_ = true;
+    importJob_.requestStop();
+}
 
 void AddOnDataWindow::onAddOnWeightClicked() {
     auto& v = zv::programState();
@@ -147,7 +185,99 @@ void AddOnDataWindow::onAddOnWeightClicked() {
     zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight);
 }
 
-void AddOnDataWindow::onCheckForUpdateClicked() { windowNotAvailable("Check For Update"); }
+// The data cannot be switched while it may be replaced, and one check runs at a time.
+void AddOnDataWindow::onCheckForUpdateClicked() {
+    if (updateRunning_ || importJob_.busy()) return;
+    const auto& v = zv::programState();
+    const std::string versionAddress = zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource);
+    const std::string dataAddress = zv::addon::resourceAddress(v.addOnDownloadAddress, zv::addon::kDataResource);
+    if (versionAddress.empty() || dataAddress.empty()) {
+        zv::showMessage("The add-on data service is not set up: give its addresses in Data\\Settings.dat as "
+                        "AddOnVersionAddress= and AddOnDownloadAddress=.");
+        return;
+    }
+    for (const std::string& address : {versionAddress, dataAddress}) {
+        if (!zv::web::isWebAddress(QUrl(zv::toQt(address)))) {
+            zv::showMessage("The add-on data address " + address + " is no http or https address.");
+            return;
+        }
+    }
+    QPointer<AddOnDataWindow> self(this);
+    updateRunning_ = true;
+    stopRequested_ = false;
+    addOnDataCheck->setEnabled(false);
+    stopButton->show();
+    struct Restore {
+        QPointer<AddOnDataWindow> window;
+        ~Restore() {
+            if (!window) return;
+            window->updateRunning_ = false;
+            window->addOnDataCheck->setEnabled(true);
+            window->stopButton->hide();
+        }
+    } restore{self};
+    checkForUpdate();
+}
+
+void AddOnDataWindow::checkForUpdate() {
+    const auto& v = zv::programState();
+    QPointer<AddOnDataWindow> self(this);
+    auto goOn = [self] { return self && !self->stopRequested_; };
+    const std::optional<std::string> local = zv::addon::localVersion(versionRecord());
+    if (!local) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    const std::optional<std::string> versionText =
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource), goOn);
+    if (!versionText || !self) return;
+    const std::optional<std::string> sizeText =
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kSizeResource), goOn);
+    if (!sizeText || !self) return;
+    const std::optional<int16_t> remoteVersion = zv::addon::remoteVersion(*versionText);
+    const std::optional<int32_t> remoteSize = zv::addon::remoteSize(*sizeText);
+    if (!remoteVersion || !remoteSize) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    if (!zv::addon::updateOffered(*local, *remoteVersion, zv::fileExists(zv::dataPath(kDataFile)))) {
+        statusLabel->setText("Chip is up to date.");
+        return;
+    }
+    const zv::MessageResult answer = zv::showMessage(
+        "There is a new update. Would you like to download now? The current chip is 60 Megabytes big.",
+        zv::MessageButtons::OkCancel, "Update?", zv::MessageIcon::Question);
+    if (answer != zv::MessageResult::Ok || !self) return;
+    downloadData(*versionText, *remoteSize);
+}
+
+// The data goes to a temporary file beside the one in use and replaces it only when it arrived
+// whole; the version record follows only then, so a failed download is offered again next time.
+void AddOnDataWindow::downloadData(const std::string& versionText, int32_t announcedSize) {
+    const auto& v = zv::programState();
+    QPointer<AddOnDataWindow> self(this);
+    zv::web::FetchRequest request;
+    request.url = QUrl(zv::toQt(zv::addon::resourceAddress(v.addOnDownloadAddress, zv::addon::kDataResource)));
+    request.limits.timeLimit = std::chrono::minutes(30);
+    request.limits.maxBytes = zv::addon::dataByteLimit(announcedSize);
+    request.onProgress = [self, announcedSize](qint64 received, qint64) {
+        if (!self) return false;
+        const std::string progress = zv::addon::downloadProgressText(received, announcedSize);
+        if (!progress.empty()) self->statusLabel->setText(zv::toQt(progress));
+        return !self->stopRequested_;
+    };
+    const zv::web::FetchReply reply =
+        zv::web::download(request, zv::toQt(zv::dataPath(kDataFile)), [announcedSize](const QString& tempPath) {
+            return zv::toQt(zv::addon::downloadedDataProblem(QFileInfo(tempPath).size(), announcedSize));
+        });
+    if (!self) return;
+    if (reply.stopped) {
+        statusLabel->setText("Download stopped.");
+        return;
+    }
+    if (!reply.ok) {  // told on the status line; the data in use stays as it was
+        statusLabel->setText("Download failed: " + reply.error);
+        return;
+    }
+    if (!zv::writeFileAtomic(zv::dataPath(kVersionRecord), versionText))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+    statusLabel->setText("Update Complete");
+}
+
 
 void AddOnDataWindow::onHelpClicked() {
     zv::showMessage(

@@ -53,18 +53,18 @@ void measure(const std::string& label, const std::string& memory, const std::str
     const double readMs = msOf([&] { zv::readWholeFile(tablePath, table); });
     const double loadMs = msOf([&] { ::LoadDT3(table.c_str()); });
 
-    zv::wordfreq::Percent percent{0};
+    zv::wordcount::Percent percent{0};
     std::atomic<int64_t> rows{0};
-    zv::wordfreq::WordTable words;
+    zv::wordcount::WordTable words;
     std::string text;
-    const std::string shown = zv::wordfreq::withoutMemoryMarker(memory);
-    const double countWordsMs = msOf([&] { words = *zv::wordfreq::countWords(shown, percent, never.get_token()); });
-    const double tableMs = msOf([&] { text = *zv::wordfreq::tableText(words, percent, never.get_token()); });
-    const double byFrequencyMs = msOf([&] { zv::wordfreq::sortByFrequency(words); });
-    const double byLengthMs = msOf([&] { zv::wordfreq::sortByLength(words); });
+    const std::string shown = zv::wordcount::withoutMemoryMarker(memory);
+    const double countWordsMs = msOf([&] { words = *zv::wordcount::countWords(shown, percent, never.get_token()); });
+    const double tableMs = msOf([&] { text = *zv::wordcount::tableText(words, percent, never.get_token()); });
+    const double byFrequencyMs = msOf([&] { zv::wordcount::sortByFrequency(words); });
+    const double byLengthMs = msOf([&] { zv::wordcount::sortByLength(words); });
     const double flagsMs = wordList.empty() ? 0 : msOf([&] {
-        zv::wordfreq::WordFlags flags(wordList);
-        text = *zv::wordfreq::wordFlagText(words, flags, rows, never.get_token());
+        zv::wordcount::WordFlags flags(wordList);
+        text = *zv::wordcount::wordFlagText(words, flags, rows, never.get_token());
     });
 
     std::printf("%-10s %9zu %8.2f MB | pairs %8.0f ms (%7.1f MB)  write %6.0f ms  count %7.0f ms  read %4.0f ms  load %4.0f ms"

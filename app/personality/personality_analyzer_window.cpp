@@ -29,10 +29,10 @@ QPushButton* button(QWidget* parent, const char* caption, QRect place) {
 struct PersonalityAnalyzerWindow::Work {
     enum class Kind { Count, Sort, WordFlags } kind = Kind::Count;
     std::string text;                      // Count: the text to count
-    zv::wordfreq::WordTable table;         // Sort and WordFlags: the rows; Count: the result
-    void (*sort)(zv::wordfreq::WordTable&) = nullptr;
+    zv::wordcount::WordTable table;         // Sort and WordFlags: the rows; Count: the result
+    void (*sort)(zv::wordcount::WordTable&) = nullptr;
     std::string wordList;                  // WordFlags: the part-of-speech list
-    zv::wordfreq::Percent percent{0};
+    zv::wordcount::Percent percent{0};
     std::atomic<int64_t> rowsDone{0};
     std::optional<std::string> result;     // the table text, or the word-flag file's text
 };
@@ -99,7 +99,7 @@ PersonalityAnalyzerWindow::PersonalityAnalyzerWindow()
 PersonalityAnalyzerWindow::~PersonalityAnalyzerWindow() { job_.stopAndWait(); }
 
 void PersonalityAnalyzerWindow::onLoad() {
-    textBox->setPlainText(zv::toQt(zv::wordfreq::withoutMemoryMarker(zv::personalityTexts().memoryText)));
+    textBox->setPlainText(zv::toQt(zv::wordcount::withoutMemoryMarker(zv::personalityTexts().memoryText)));
     tableView_ = false;
     showView();
 }
@@ -127,7 +127,7 @@ void PersonalityAnalyzerWindow::startWork(std::shared_ptr<Work> work) {
     work_ = work;
     progressBar->setValue(0);
     job_.start([work](std::stop_token stop) {
-        using namespace zv::wordfreq;
+        using namespace zv::wordcount;
         switch (work->kind) {
             case Work::Kind::Count:
                 if (std::optional<WordTable> table = countWords(work->text, work->percent, stop)) {
@@ -193,7 +193,7 @@ void PersonalityAnalyzerWindow::onGoClicked() {
     startWork(work);
 }
 
-void PersonalityAnalyzerWindow::sortTable(void (*sort)(zv::wordfreq::WordTable&)) {
+void PersonalityAnalyzerWindow::sortTable(void (*sort)(zv::wordcount::WordTable&)) {
     auto work = std::make_shared<Work>();
     work->kind = Work::Kind::Sort;
     work->sort = sort;
@@ -201,9 +201,9 @@ void PersonalityAnalyzerWindow::sortTable(void (*sort)(zv::wordfreq::WordTable&)
     startWork(work);
 }
 
-void PersonalityAnalyzerWindow::onSortByFrequencyClicked() { sortTable(&zv::wordfreq::sortByFrequency); }
+void PersonalityAnalyzerWindow::onSortByFrequencyClicked() { sortTable(&zv::wordcount::sortByFrequency); }
 
-void PersonalityAnalyzerWindow::onSortByLengthClicked() { sortTable(&zv::wordfreq::sortByLength); }
+void PersonalityAnalyzerWindow::onSortByLengthClicked() { sortTable(&zv::wordcount::sortByLength); }
 
 void PersonalityAnalyzerWindow::onResetClicked() {
     job_.stopAndWait();

@@ -45,7 +45,7 @@ public:
     void onWordFlagsClicked();
     void onStopClicked();
     bool busy() const { return job_.busy(); }
-    const zv::wordfreq::WordTable& table() const { return table_; }
+    const zv::wordcount::WordTable& table() const { return table_; }
 
 protected:
     void onLoad() override;
@@ -57,9 +57,9 @@ private:
     void onJobTick();
     void finishWork();
     void showView();  // the buttons of the text or the table view, as tableView_ says
-    void sortTable(void (*sort)(zv::wordfreq::WordTable&));
+    void sortTable(void (*sort)(zv::wordcount::WordTable&));
 
-    zv::wordfreq::WordTable table_;
+    zv::wordcount::WordTable table_;
     bool tableView_ = false;
     zv::BackgroundJob job_;
     std::shared_ptr<Work> work_;

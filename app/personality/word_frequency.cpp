@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace zv::wordfreq {
+namespace zv::wordcount {
 namespace {
 
 constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
@@ -162,4 +162,4 @@ std::optional<std::string> wordFlagText(const WordTable& table, const WordFlags&
     return text + "\r\n";
 }
 
-}  // namespace zv::wordfreq
+}  // namespace zv::wordcount

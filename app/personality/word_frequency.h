@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zv::wordfreq {
+namespace zv::wordcount {
 
 struct WordRow {
     std::string word;  // spelled as at its first occurrence
@@ -61,4 +61,4 @@ private:
 std::optional<std::string> wordFlagText(const WordTable& table, const WordFlags& flags, std::atomic<int64_t>& rowsDone,
                                         const std::stop_token& stop);
 
-}  // namespace zv::wordfreq
+}  // namespace zv::wordcount

@@ -18,7 +18,7 @@ namespace {
 
 using zvtest::presenter;
 
-using namespace zv::wordfreq;
+using namespace zv::wordcount;
 
 WordTable count(std::string_view text) {
     Percent percent{0};

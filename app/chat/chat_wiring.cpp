@@ -24,6 +24,7 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
+#include "sequencer/sequencer_wiring.h"
 #include "skins/skin_engine.h"
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
@@ -132,6 +133,8 @@ public:
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
+    void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }
     void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
     void waitForBlink() override { zv::speech::waitForCharacterBlink(); }
     bool speechBusy() override { return zv::speech::programSpeech().modeSpeaking(); }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "awareness/awareness_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
@@ -10,6 +11,7 @@
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
 #include "scenes/scenes_panel.h"
 
@@ -32,15 +34,15 @@ constexpr Entry kEntries[] = {
     {MenuWindow::MindTuning, "MindTuning", openWindow<mindTuningWindow>, nullptr},
     {MenuWindow::AddOnData, "AddOnData", openWindow<addOnDataWindow>, nullptr},
     {MenuWindow::PersonalityChooser, "PersonalityChooser", openWindow<personalityChooser>, nullptr},
+    {MenuWindow::NewPersonality, "NewPersonality", openWindow<newPersonalityWindow>, nullptr},
     {MenuWindow::MagicBall, "MagicBall", openWindow<magicBallWindow>, nullptr},
     {MenuWindow::ReplyRules, "ReplyRules", openWindow<replyRulesWindow>, nullptr},
     {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>, nullptr},
     {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
-    {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
+    {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
     {MenuWindow::News, "News", nullptr, "News"},
-    {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},
     {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},
     {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
     {MenuWindow::Room3d, "Room3d", nullptr, nullptr},

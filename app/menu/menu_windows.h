@@ -12,16 +12,16 @@ enum class MenuWindow {
     MindTuning,
     AddOnData,
     PersonalityChooser,
+    NewPersonality,
     MagicBall,
     ReplyRules,
     SpellingCorrections,
     ChatLog,
     Scenes,
     Chat,
-    // Not in this version.
     AwarenessEditor,
+    // Not in this version.
     News,
-    NewPersonality,
     ReadTextFile,
     FullscreenInfo,
     Room3d,

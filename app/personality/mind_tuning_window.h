@@ -40,6 +40,9 @@ public:
     zv::PictureArea* relatedWordsButton;   // opens the related words editor
     zv::PictureArea* wordPicturesButton;   // opens the word pictures editor
     zv::PictureArea* wordWeightsButton;    // opens the word weights window
+    zv::PictureArea* trivialWordsButton;   // opens the trivial-word lists
+    zv::PictureArea* defaultRepliesButton; // opens the default replies editor
+    zv::PictureArea* relationTypesButton;  // opens the relation-type chooser
     zv::PictureArea* analyzerButton;       // opens the personality analyser
     zv::PictureArea* minimumRelevanceHelpButton;
     zv::PictureArea* stayOnTopicHelpButton;
@@ -72,6 +75,9 @@ public:
     void onRelatedWordsClicked();
     void onWordPicturesClicked();
     void onWordWeightsClicked();
+    void onTrivialWordsClicked();
+    void onDefaultRepliesClicked();
+    void onRelationTypesClicked();
     void onAnalyzerClicked();
 
 protected:

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <functional>
 
+#include "awareness/awareness_window.h"
+#include "awareness/save_awareness_profile_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
@@ -16,12 +18,19 @@
 #include "main_window/main_window.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
+#include "personality/default_replies_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/related_words_window.h"
+#include "personality/relation_type_window.h"
 #include "personality/save_mind_profile_window.h"
+#include "personality/trivial_words_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
+#include "sequencer/save_playlist_window.h"
+#include "sequencer/sequencer_window.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -51,6 +60,11 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
         {"PersonalityAnalyzerWindow", []() -> QWidget& { return personalityAnalyzerWindow(); }},
         {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
+        {"NewPersonalityWindow", []() -> QWidget& { return newPersonalityWindow(); }},
+        {"RelatedWordsWindow", []() -> QWidget& { return relatedWordsWindow(); }},
+        {"DefaultRepliesWindow", []() -> QWidget& { return defaultRepliesWindow(); }},
+        {"RelationTypeWindow", []() -> QWidget& { return relationTypeWindow(); }},
+        {"TrivialWordsWindow", []() -> QWidget& { return trivialWordsWindow(); }},
         {"ReplyRulesWindow", []() -> QWidget& { return replyRulesWindow(); }},
         {"EditReplyRuleWindow", []() -> QWidget& { return editReplyRuleWindow(); }},
         {"SpellingCorrectionsWindow", []() -> QWidget& { return spellingCorrectionsWindow(); }},
@@ -61,6 +75,10 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"ScenesPanel", []() -> QWidget& { return scenesPanel(); }},
         {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
         {"MainWindow", []() -> QWidget& { return mainWindow(); }},
+        {"AwarenessWindow", []() -> QWidget& { return awarenessWindow(); }},
+        {"SaveAwarenessProfileWindow", []() -> QWidget& { return saveAwarenessProfileWindow(); }},
+        {"SequencerWindow", []() -> QWidget& { return sequencerWindow(); }},
+        {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

@@ -2,13 +2,16 @@
 // program's windows from nothing.
 #pragma once
 
+#include "awareness/awareness_traits.h"
 #include "balls/ball_stage.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
+#include "personality/trivial_words.h"
 #include "program/program_state.h"
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
+#include "sequencer/sequencer.h"
 #include "skins/skin_engine.h"
 #include "speech/speech_state.h"
 
@@ -18,12 +21,15 @@ inline void resetProgramForTests() {
     zv::resetProgramStateForTests();
     zv::chat::resetChatForTests();
     zv::personalityTexts() = {};
+    zv::trivialWordLists() = {};
     zv::currentScene() = {};
     zv::magicBalls() = {};
     zv::resetBallStageForTests();
     zv::speech::resetSpeechStateForTests();
     zv::resetSceneAnimationForTests();
     zv::skinEngine() = {};
+    zv::awareness::awarenessState() = {};
+    zv::sequencer::resetSequencerForTests();
 }
 
 }  // namespace zvtest

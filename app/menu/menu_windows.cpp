@@ -14,6 +14,8 @@
 #include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
 #include "scenes/scenes_panel.h"
+#include "web/news_window.h"
+#include "web/read_text_window.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ constexpr Entry kEntries[] = {
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
     {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
-    {MenuWindow::News, "News", nullptr, "News"},
-    {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},
+    {MenuWindow::News, "News", openWindow<newsWindow>, nullptr},
+    {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
     {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
     {MenuWindow::Room3d, "Room3d", nullptr, nullptr},
     {MenuWindow::TalkingHead, "TalkingHead", nullptr, nullptr},

@@ -20,9 +20,9 @@ enum class MenuWindow {
     Scenes,
     Chat,
     AwarenessEditor,
-    // Not in this version.
     News,
     ReadTextFile,
+    // Not in this version.
     FullscreenInfo,
     Room3d,
     TalkingHead,

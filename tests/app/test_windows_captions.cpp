@@ -31,6 +31,8 @@
 #include "scenes/scenes_panel.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
+#include "web/news_window.h"
+#include "web/read_text_window.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -79,6 +81,8 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SaveAwarenessProfileWindow", []() -> QWidget& { return saveAwarenessProfileWindow(); }},
         {"SequencerWindow", []() -> QWidget& { return sequencerWindow(); }},
         {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
+        {"NewsWindow", []() -> QWidget& { return newsWindow(); }},
+        {"ReadTextWindow", []() -> QWidget& { return readTextWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

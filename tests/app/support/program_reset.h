@@ -14,6 +14,7 @@
 #include "sequencer/sequencer.h"
 #include "skins/skin_engine.h"
 #include "speech/speech_state.h"
+#include "web/news_state.h"
 
 namespace zvtest {
 
@@ -30,6 +31,7 @@ inline void resetProgramForTests() {
     zv::skinEngine() = {};
     zv::awareness::awarenessState() = {};
     zv::sequencer::resetSequencerForTests();
+    zv::web::resetNewsStateForTests();
 }
 
 }  // namespace zvtest

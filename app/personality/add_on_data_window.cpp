@@ -1,12 +1,22 @@
 #include "personality/add_on_data_window.h"
 
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+
 #include "controls/pixel_slider.h"
-#include "menu/main_menu.h"
+#include "personality/add_on_data_update.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "platform/web_fetch.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 
@@ -15,7 +25,46 @@
 namespace {
 constexpr const char* kName = "AddOnDataWindow";
 using zv::tuning::caption;
+constexpr const char* kDataFile = "Data\\tdat1.dt4";
+constexpr int kImportTickMs = 100;
+constexpr int kErrTypeMismatch = 13;
+// The error number of an add-on service that cannot be reached before the offer.
+constexpr int kErrAddOnService = static_cast<int>(0x800403E8u);
+constexpr const char* kVersionRecord = "Data\\ecv.txt";
+
+// The version record's text, or nothing when there is none; a record that cannot be read is an
+// error.
+std::optional<std::string> versionRecord() {
+    std::string text;
+    switch (zv::readWholeFileChecked(zv::dataPath(kVersionRecord), text)) {
+        case zv::FileRead::Done: return text;
+        case zv::FileRead::Missing: return std::nullopt;
+        case zv::FileRead::Unreadable: break;
+    }
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+}
+
+// A small text of the add-on service, or nothing when the user stopped it; any failure is raised.
+std::optional<std::string> fetchServiceText(const std::string& address, const std::function<bool()>& goOn) {
+    zv::web::FetchRequest request;
+    request.url = QUrl(zv::toQt(address));
+    request.limits.timeLimit = std::chrono::seconds(30);
+    request.limits.maxBytes = 64 * 1024;
+    request.onProgress = [goOn](qint64, qint64) { return goOn(); };
+    const zv::web::FetchReply reply = zv::web::fetch(request);
+    if (reply.stopped) return std::nullopt;
+    if (!reply.ok)
+        ZV_RAISE(kErrAddOnService, "The add-on service could not be reached at " + address + ": " + zv::fromQt(reply.error));
+    return reply.body.toStdString();
+}
 }  // namespace
+
+// The data being switched on: read and handed to the engine on the job's thread.
+struct AddOnDataWindow::Import {
+    std::string path;
+    std::atomic<int> percent{0};
+    zv::addon::DataRead outcome = zv::addon::DataRead::Missing;
+};
 
 AddOnDataWindow& addOnDataWindow() { return zv::form<AddOnDataWindow>(); }
 
@@ -29,6 +78,8 @@ AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     addOnWeightSlider = zv::pixelSlider(this, 0, 10, 0, {16, 78, 176, 26});
     helpButton = zv::raisedButton(this, "?", {200, 76, 26, 28});
     checkForUpdateButton = zv::raisedButton(this, "Check For Update", {16, 120, 176, 30});
+    stopButton = zv::raisedButton(this, "Stop", {200, 120, 80, 30});
+    stopButton->hide();
     statusLabel = new QLabel(this);
     statusLabel->setGeometry(16, 160, 330, 20);
     connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onAddOnDataToggled", [this] { onAddOnDataToggled(); }));
@@ -36,31 +87,96 @@ AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
             zv::guardedSlot(kName, "onAddOnWeightClicked", [this] { onAddOnWeightClicked(); }));
     checkForUpdateButton->onClicked = zv::guardedSlot(kName, "onCheckForUpdateClicked", [this] { onCheckForUpdateClicked(); });
     helpButton->onClicked = zv::guardedSlot(kName, "onHelpClicked", [this] { onHelpClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { onStopClicked(); });
+    importTimer_.setInterval(kImportTickMs);
+    connect(&importTimer_, &QTimer::timeout, this, [this] { onImportTick(); });
 }
+
+AddOnDataWindow::~AddOnDataWindow() { importJob_.stopAndWait(); }
 
 void AddOnDataWindow::onAddOnDataToggled() {
     auto& v = zv::programState();
     if (!addOnDataCheck->isChecked()) {
+        importJob_.stopAndWait();
+        importTimer_.stop();
+        stopButton->hide();
         v.addOnWordDataOn = false;
         int16_t keywords = 0;
         zv::engine().SetFractalRelType(&keywords);
         return;
     }
-    std::string data;
-    if (zv::readWholeFile(zv::dataPath("Data\\tdat1.dt4"), data)) {
-        // The engine keeps its own copy of the word data.
-        const std::string words = data.size() >= 2 ? data.substr(0, data.size() - 2) : std::string();
-        zv::engine().LoadWW3(words.c_str());
-        int16_t pairs = 1;
-        zv::engine().SetFractalRelType(&pairs);
-        v.addOnWordDataOn = true;
+    if (!zv::fileExists(zv::dataPath(kDataFile))) {
+        switchOffForMissingData();
         return;
     }
+    startImport();
+}
+
+void AddOnDataWindow::switchOffForMissingData() {
     int16_t keywords = 0;
     zv::engine().SetFractalRelType(&keywords);
-    v.addOnWordDataOn = false;
-    addOnDataCheck->setChecked(false);
+    zv::programState().addOnWordDataOn = false;
+    {
+        QSignalBlocker quiet(addOnDataCheck);
+        addOnDataCheck->setChecked(false);
+    }
     zv::showMessage("Virirad Eviv is missing. Please download a new version by clicking the 'Check For Update' button below.");
+}
+
+// The file is large: it is read and handed to the engine (which keeps its own copy) beside the
+// windows; the engine uses it once the relation type follows, back on this thread.
+void AddOnDataWindow::startImport() {
+    if (importJob_.busy()) return;
+    auto import = std::make_shared<Import>();
+    import->path = zv::dataPath(kDataFile);
+    import_ = import;
+    importJob_.start([import](std::stop_token stop) {
+        zv::addon::DataText data = zv::addon::readDataFile(import->path, import->percent, stop);
+        if (data.outcome == zv::addon::DataRead::Done && !stop.stop_requested()) zv::engine().LoadWW3(data.words.c_str());
+        import->outcome = stop.stop_requested() ? zv::addon::DataRead::Stopped : data.outcome;
+    });
+    statusLabel->setText("Loading 0%");
+    stopButton->show();
+    importTimer_.start();
+}
+
+void AddOnDataWindow::onImportTick() {
+    if (!import_) return;
+    if (!importJob_.finished()) {
+        statusLabel->setText("Loading " + QString::number(import_->percent.load()) + "%");
+        return;
+    }
+    importTimer_.stop();
+    zv::guarded(kName, "onImportFinished", [this] { finishImport(); });
+}
+
+void AddOnDataWindow::finishImport() {
+    std::shared_ptr<Import> import = std::move(import_);
+    stopButton->hide();
+    statusLabel->clear();
+    if (importJob_.busy()) importJob_.collect();
+    if (!import) return;
+    switch (import->outcome) {
+        case zv::addon::DataRead::Done: {
+            int16_t pairs = 1;
+            zv::engine().SetFractalRelType(&pairs);
+            zv::programState().addOnWordDataOn = true;
+            break;
+        }
+        case zv::addon::DataRead::Stopped: {
+            QSignalBlocker quiet(addOnDataCheck);  // never switched on: nothing to switch off
+            addOnDataCheck->setChecked(false);
+            zv::programState().addOnWordDataOn = false;
+            statusLabel->setText("Stopped.");
+            break;
+        }
+        case zv::addon::DataRead::Missing: switchOffForMissingData(); break;
+    }
+}
+
+void AddOnDataWindow::onStopClicked() {
+    stopRequested_ = true;
+    importJob_.requestStop();
 }
 
 void AddOnDataWindow::onAddOnWeightClicked() {
@@ -69,7 +185,99 @@ void AddOnDataWindow::onAddOnWeightClicked() {
     zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight);
 }
 
-void AddOnDataWindow::onCheckForUpdateClicked() { windowNotAvailable("Check For Update"); }
+// The data cannot be switched while it may be replaced, and one check runs at a time.
+void AddOnDataWindow::onCheckForUpdateClicked() {
+    if (updateRunning_ || importJob_.busy()) return;
+    const auto& v = zv::programState();
+    const std::string versionAddress = zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource);
+    const std::string dataAddress = zv::addon::resourceAddress(v.addOnDownloadAddress, zv::addon::kDataResource);
+    if (versionAddress.empty() || dataAddress.empty()) {
+        zv::showMessage("The add-on data service is not set up: give its addresses in Data\\Settings.dat as "
+                        "AddOnVersionAddress= and AddOnDownloadAddress=.");
+        return;
+    }
+    for (const std::string& address : {versionAddress, dataAddress}) {
+        if (!zv::web::isWebAddress(QUrl(zv::toQt(address)))) {
+            zv::showMessage("The add-on data address " + address + " is no http or https address.");
+            return;
+        }
+    }
+    QPointer<AddOnDataWindow> self(this);
+    updateRunning_ = true;
+    stopRequested_ = false;
+    addOnDataCheck->setEnabled(false);
+    stopButton->show();
+    struct Restore {
+        QPointer<AddOnDataWindow> window;
+        ~Restore() {
+            if (!window) return;
+            window->updateRunning_ = false;
+            window->addOnDataCheck->setEnabled(true);
+            window->stopButton->hide();
+        }
+    } restore{self};
+    checkForUpdate();
+}
+
+void AddOnDataWindow::checkForUpdate() {
+    const auto& v = zv::programState();
+    QPointer<AddOnDataWindow> self(this);
+    auto goOn = [self] { return self && !self->stopRequested_; };
+    const std::optional<std::string> local = zv::addon::localVersion(versionRecord());
+    if (!local) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    const std::optional<std::string> versionText =
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource), goOn);
+    if (!versionText || !self) return;
+    const std::optional<std::string> sizeText =
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kSizeResource), goOn);
+    if (!sizeText || !self) return;
+    const std::optional<int16_t> remoteVersion = zv::addon::remoteVersion(*versionText);
+    const std::optional<int32_t> remoteSize = zv::addon::remoteSize(*sizeText);
+    if (!remoteVersion || !remoteSize) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    if (!zv::addon::updateOffered(*local, *remoteVersion, zv::fileExists(zv::dataPath(kDataFile)))) {
+        statusLabel->setText("Chip is up to date.");
+        return;
+    }
+    const zv::MessageResult answer = zv::showMessage(
+        "There is a new update. Would you like to download now? The current chip is 60 Megabytes big.",
+        zv::MessageButtons::OkCancel, "Update?", zv::MessageIcon::Question);
+    if (answer != zv::MessageResult::Ok || !self) return;
+    downloadData(*versionText, *remoteSize);
+}
+
+// The data goes to a temporary file beside the one in use and replaces it only when it arrived
+// whole; the version record follows only then, so a failed download is offered again next time.
+void AddOnDataWindow::downloadData(const std::string& versionText, int32_t announcedSize) {
+    const auto& v = zv::programState();
+    QPointer<AddOnDataWindow> self(this);
+    zv::web::FetchRequest request;
+    request.url = QUrl(zv::toQt(zv::addon::resourceAddress(v.addOnDownloadAddress, zv::addon::kDataResource)));
+    request.limits.timeLimit = std::chrono::minutes(30);
+    request.limits.maxBytes = zv::addon::dataByteLimit(announcedSize);
+    request.onProgress = [self, announcedSize](qint64 received, qint64) {
+        if (!self) return false;
+        const std::string progress = zv::addon::downloadProgressText(received, announcedSize);
+        if (!progress.empty()) self->statusLabel->setText(zv::toQt(progress));
+        return !self->stopRequested_;
+    };
+    const zv::web::FetchReply reply =
+        zv::web::download(request, zv::toQt(zv::dataPath(kDataFile)), [announcedSize](const QString& tempPath) {
+            return zv::toQt(zv::addon::downloadedDataProblem(QFileInfo(tempPath).size(), announcedSize));
+        });
+    if (!self) return;
+    if (reply.stopped) {
+        statusLabel->setText("Download stopped.");
+        return;
+    }
+    if (!reply.ok) {  // told on the status line; the data in use stays as it was
+        statusLabel->setText("Download failed: " + reply.error);
+        return;
+    }
+    if (!zv::writeFileAtomic(zv::dataPath(kVersionRecord), versionText))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+    statusLabel->setText("Update Complete");
+}
+
 
 void AddOnDataWindow::onHelpClicked() {
     zv::showMessage(

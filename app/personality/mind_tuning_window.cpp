@@ -15,6 +15,7 @@
 #include "personality/save_mind_profile_window.h"
 #include "personality/trivial_words_window.h"
 #include "personality/tuning_window_parts.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/word_weights_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -107,6 +108,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     trivialWordsButton = zv::raisedButton(this, "Trivial Words", {520, 33, 163, 27});
     defaultRepliesButton = zv::raisedButton(this, "Default Replies", {520, 72, 163, 32});
     relationTypesButton = zv::raisedButton(this, "Relation Types", {520, 118, 163, 30});
+    analyzerButton = zv::raisedButton(this, "Personality Analyzer", {520, 160, 163, 27});
     wordWeightsCheck = new QCheckBox(this);
     wordWeightsCheck->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);
@@ -174,6 +176,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     trivialWordsButton->onClicked = zv::guardedSlot(kName, "onTrivialWordsClicked", [this] { onTrivialWordsClicked(); });
     defaultRepliesButton->onClicked = zv::guardedSlot(kName, "onDefaultRepliesClicked", [this] { onDefaultRepliesClicked(); });
     relationTypesButton->onClicked = zv::guardedSlot(kName, "onRelationTypesClicked", [this] { onRelationTypesClicked(); });
+    analyzerButton->onClicked = zv::guardedSlot(kName, "onAnalyzerClicked", [this] { onAnalyzerClicked(); });
     auto help = [](zv::PictureArea* area, const char* procedure, std::string text) {
         area->onClicked = zv::guardedSlot(kName, procedure, [text] { zv::showMessage(text); });
     };
@@ -382,3 +385,4 @@ void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
 void MindTuningWindow::onTrivialWordsClicked() { trivialWordsWindow().show(); }
 void MindTuningWindow::onDefaultRepliesClicked() { defaultRepliesWindow().show(); }
 void MindTuningWindow::onRelationTypesClicked() { relationTypeWindow().show(); }
+void MindTuningWindow::onAnalyzerClicked() { personalityAnalyzerWindow().show(); }

@@ -43,6 +43,7 @@ public:
     zv::PictureArea* trivialWordsButton;   // opens the trivial-word lists
     zv::PictureArea* defaultRepliesButton; // opens the default replies editor
     zv::PictureArea* relationTypesButton;  // opens the relation-type chooser
+    zv::PictureArea* analyzerButton;       // opens the personality analyser
     zv::PictureArea* minimumRelevanceHelpButton;
     zv::PictureArea* stayOnTopicHelpButton;
     zv::PictureArea* relatedTopicsHelpButton;
@@ -77,6 +78,7 @@ public:
     void onTrivialWordsClicked();
     void onDefaultRepliesClicked();
     void onRelationTypesClicked();
+    void onAnalyzerClicked();
 
 protected:
     void onLoad() override;

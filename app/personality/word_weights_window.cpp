@@ -3,8 +3,8 @@
 #include <QFont>
 
 #include "controls/pixel_slider.h"
-#include "menu/main_menu.h"
 #include "personality/tuning_window_parts.h"
+#include "personality/word_weight_build.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -39,6 +39,7 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Q
     caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
     caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
     startButton = zv::raisedButton(this, "Start", {16, 324, 160, 36});
+    stopButton = zv::raisedButton(this, "Stop", {16, 324, 160, 36});  // in the start button's place
     statusLabel = new QLabel("Ready", this);
     statusLabel->setGeometry(190, 332, 310, 22);
     QFont arial("Arial", 11);
@@ -47,6 +48,11 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Q
     connect(weightValueSlider, &zv::Slider::valueChanged, this,
             zv::guardedSlot(kName, "onWeightValueChanged", [this] { onWeightValueChanged(); }));
     startButton->onClicked = zv::guardedSlot(kName, "onStartClicked", [this] { onStartClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { onStopClicked(); });
+    connect(&zv::wordWeightBuild(), &zv::WordWeightBuild::statusChanged, this,
+            zv::guardedSlot(kName, "onBuildStatusChanged", [this](const QString& s) { onBuildStatusChanged(s); }));
+    // A build that runs on from an earlier window shows how it stands; otherwise the window is ready.
+    onBuildStatusChanged(zv::wordWeightBuild().running() ? zv::wordWeightBuild().status() : QString("Ready"));
 }
 
 void WordWeightsWindow::onLoad() {
@@ -59,4 +65,14 @@ void WordWeightsWindow::onWeightValueChanged() {
     zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
 }
 
-void WordWeightsWindow::onStartClicked() { windowNotAvailable("Word Weights table builder"); }
+// One build at a time: the start button does nothing while one runs (it is hidden then).
+void WordWeightsWindow::onStartClicked() { zv::wordWeightBuild().start(); }
+
+void WordWeightsWindow::onStopClicked() { zv::wordWeightBuild().stop(); }
+
+void WordWeightsWindow::onBuildStatusChanged(const QString& status) {
+    statusLabel->setText(status);
+    const bool running = zv::wordWeightBuild().running();
+    startButton->setVisible(!running);
+    stopButton->setVisible(running);
+}

@@ -138,6 +138,8 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.pair("ViriradEvivOn=", v.addOnWordDataOn);
     out.flag("Suggestible=", v.suggestibleOn);
     out.number("ECValue=", v.addOnWordDataWeight);
+    out.line("AddOnVersionAddress=", v.addOnVersionAddress);
+    out.line("AddOnDownloadAddress=", v.addOnDownloadAddress);
     out.flag("FotoliaFirst=", v.stockPhotosFirst);
     out.number("MessageDelay=", v.replyTimeLimitSeconds);
     out.flag("ReturnImmediately=", v.replyAsSoonAsReady);
@@ -319,6 +321,8 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     v.addOnWordDataWeight = 1;
     text16("ECValue=", v.addOnWordDataWeight);
     if (v.addOnWordDataWeight == 0) v.addOnWordDataWeight = 1;
+    textInto("AddOnVersionAddress=", v.addOnVersionAddress);
+    textInto("AddOnDownloadAddress=", v.addOnDownloadAddress);
     v.wordWeightsOn = has("WordWeights=True");
     v.dreamViewFont = DreamFontSpec{};
     textInto("BotFontDreamName=", v.dreamViewFont.name);

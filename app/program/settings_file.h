@@ -98,6 +98,10 @@ struct SettingsValues {
     bool addOnWordDataOn = false;
     bool suggestibleOn = false;
     int16_t addOnWordDataWeight = 0;
+    // The add-on data service: the address that serves the version and size texts, and the one
+    // that serves the data file (http or https; empty until the user sets them).
+    std::string addOnVersionAddress;
+    std::string addOnDownloadAddress;
     bool stockPhotosFirst = false;
     int16_t replyTimeLimitSeconds = 0;
     bool replyAsSoonAsReady = false;

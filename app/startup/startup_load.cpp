@@ -288,6 +288,8 @@ void loadAtStartup() {
         zv::engine().LoadWW3(words.c_str());
         int16_t related = 1;
         zv::engine().SetFractalRelType(&related);
+        // The engine has just been given the data: the box's own handler would read it all again.
+        QSignalBlocker quiet(addOnDataWindow().addOnDataCheck);
         addOnDataWindow().addOnDataCheck->setChecked(true);
     });
     quietly([&] {

@@ -69,6 +69,8 @@ SettingsValues sampleValues() {
     v.addOnWordDataOn = true;
     v.suggestibleOn = true;
     v.addOnWordDataWeight = 4;
+    v.addOnVersionAddress = "https://example.test/addon";
+    v.addOnDownloadAddress = "http://127.0.0.1:8080";
     v.replyTimeLimitSeconds = 9;
     v.replyAsSoonAsReady = true;
     v.dreamViewFont.size = 24.5;
@@ -345,6 +347,8 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_TRUE(back.addOnWordDataOn);
     EXPECT_TRUE(back.suggestibleOn);
     EXPECT_EQ(back.addOnWordDataWeight, 4);
+    EXPECT_EQ(back.addOnVersionAddress, "https://example.test/addon");
+    EXPECT_EQ(back.addOnDownloadAddress, "http://127.0.0.1:8080");
     EXPECT_EQ(back.replyTimeLimitSeconds, 9);
     EXPECT_TRUE(back.replyAsSoonAsReady);
     EXPECT_EQ(back.dreamViewFont.size, 24.5);

@@ -17,6 +17,7 @@
 #include "chat/last_replies.h"
 #include "main_window/main_window.h"
 #include "options/options_window.h"
+#include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "platform/browser.h"
@@ -216,10 +217,12 @@ TEST_F(StartupAndShutdownTest, EngineSetUpOrderOnAFirstRun) {
         "ChangeScopeValue(333)", "ChangeTrivial1Value(5)", "ChangeTrivial2Value(3)",
         "ChangeTrivial3Value(1)", "ChangeScopeValue(333)", "SetFractalRelType(0)", "LoadWW3()",
         "SetFractalRelType(1)",
-        // the add-on box's own handler loads the data once more
-        "LoadWW3()", "SetFractalRelType(1)", "LoadLastRawOutMessage()"};
+        // the add-on box is ticked without loading the data once more
+        "LoadLastRawOutMessage()"};
     EXPECT_EQ(loaderCalls(), expected);
     EXPECT_EQ(engine.argsOf("LoadWW3"), "\"{a|b}\"");
+    EXPECT_TRUE(addOnDataWindow().addOnDataCheck->isChecked());
+    EXPECT_FALSE(addOnDataWindow().importRunning());
     EXPECT_EQ(engine.argsOf("LoadLastRawOutMessage"), "\"Earlier reply.\r\n\"");
     // The first-run mind profile reached the engine and the program's values.
     EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "30");

@@ -21,6 +21,7 @@
 #include "personality/default_replies_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/new_personality_window.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/related_words_window.h"
 #include "personality/relation_type_window.h"
@@ -59,6 +60,7 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SaveMindProfileWindow", []() -> QWidget& { return saveMindProfileWindow(); }},
         {"AddOnDataWindow", []() -> QWidget& { return addOnDataWindow(); }},
         {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
+        {"PersonalityAnalyzerWindow", []() -> QWidget& { return personalityAnalyzerWindow(); }},
         {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
         {"NewPersonalityWindow", []() -> QWidget& { return newPersonalityWindow(); }},
         {"RelatedWordsWindow", []() -> QWidget& { return relatedWordsWindow(); }},

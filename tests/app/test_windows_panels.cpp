@@ -1,6 +1,7 @@
 // The scenes panel with its skin engine, the personality chooser with the autosave clock, the
 // add-on data and word-weight windows, and the magic-ball window, as far as the start and the
 // exit of the program use them.
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QTest>
 
@@ -393,6 +394,10 @@ TEST_F(EngineWindows, AddOnDataSwitch) {
     write("Data/tdat1.dt4", "{a|b}XY");
     engine.calls.clear();
     w.addOnDataCheck->setChecked(true);
+    // The data is read and handed over beside the windows.
+    QElapsedTimer clock;
+    clock.start();
+    while (w.importRunning() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(callNames(), (std::vector<std::string>{"LoadWW3", "SetFractalRelType"}));
     EXPECT_EQ(engine.argsOf("LoadWW3"), "\"{a|b}\"");
     EXPECT_EQ(engine.argsOf("SetFractalRelType"), "1");

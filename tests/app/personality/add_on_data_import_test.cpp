@@ -1,0 +1,59 @@
+// Switching the add-on data on: the file read in slices on the window's job, less its last two
+// characters, handed to the engine before the relation type follows; a stop leaves the data off.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <string>
+
+#include "personality/add_on_data_update.h"
+#include "personality/add_on_data_window.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+using zv::addon::DataRead;
+
+TEST(AddOnDataImport, ReadsTheFileLessItsLastTwoCharacters) {
+    const std::string path = testing::TempDir() + "addon-import.dt4";
+    std::string text(3 << 20, 'w');  // several slices
+    text += "\r\n";
+    ASSERT_TRUE(zv::writeFileAtomic(path, text));
+    std::atomic<int> percent{0};
+    std::stop_source never;
+    zv::addon::DataText data = zv::addon::readDataFile(path, percent, never.get_token());
+    EXPECT_EQ(data.outcome, DataRead::Done);
+    EXPECT_EQ(data.words.size(), text.size() - 2);
+    EXPECT_EQ(data.words.back(), 'w');
+    EXPECT_EQ(percent.load(), 100);
+
+    ASSERT_TRUE(zv::writeFileAtomic(path, "x"));
+    EXPECT_EQ(zv::addon::readDataFile(path, percent, never.get_token()).words, "");
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    data = zv::addon::readDataFile(path, percent, stopped.get_token());
+    EXPECT_EQ(data.outcome, DataRead::Stopped);
+    EXPECT_EQ(zv::addon::readDataFile(path + ".none", percent, never.get_token()).outcome, DataRead::Missing);
+}
+
+class AddOnImportWindow : public zvtest::WindowsTest {};
+
+TEST_F(AddOnImportWindow, AStoppedSwitchLeavesTheDataOff) {
+    write("Data/tdat1.dt4", std::string(64 << 20, 'p'));  // long enough to stop in time
+    auto& w = loadedWindow<AddOnDataWindow>(true);
+    w.addOnDataCheck->setChecked(true);
+    ASSERT_TRUE(w.importRunning());
+    EXPECT_FALSE(w.stopButton->isHidden());
+    w.stopButton->onClicked();
+    QElapsedTimer clock;
+    clock.start();
+    while (w.importRunning() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(w.importRunning());
+    EXPECT_FALSE(w.addOnDataCheck->isChecked());
+    EXPECT_FALSE(zv::programState().addOnWordDataOn);
+    EXPECT_FALSE(engine.called("SetFractalRelType"));
+    EXPECT_EQ(w.statusLabel->text(), "Stopped.");
+    EXPECT_TRUE(w.stopButton->isHidden());
+}
+
+}  // namespace

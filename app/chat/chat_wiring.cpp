@@ -28,6 +28,7 @@
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
+#include "web/picture_window.h"
 #include "zv/random.h"
 
 namespace zv::chat {
@@ -131,6 +132,9 @@ public:
     void closeReplaceWindow() override { replaceReplyWindow().hide(); }
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
+    void showWordImage(const std::string& reply) override {
+        if (zv::web::showPictureForReply(reply)) focusInputBox();
+    }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
     void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
     void waitForBlink() override { zv::speech::waitForCharacterBlink(); }

@@ -31,6 +31,12 @@ constexpr int kWindowExtraTwips = 425;
 constexpr int kStockWindowMinWidthTwips = 5655;
 constexpr int kFooterHeightTwips = 300;
 int browserPauseMs = 1000;
+std::function<void(const std::string&)> bannerPageOpener;
+
+void openBannerPage(const std::string& address) {
+    if (bannerPageOpener) bannerPageOpener(address);
+    else zv::openInBrowser(address, zv::programState().dataFolder);
+}
 
 int pixels(long long twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / 15.0)); }
 
@@ -118,14 +124,14 @@ void PictureWindow::onBannerClicked() {
     }
     if (!settings.stockPhotosFirst) {
         if (!settings.stockPhotoPartnerAddress.empty())
-            zv::openInBrowser(settings.stockPhotoPartnerAddress, settings.dataFolder);
+            openBannerPage(settings.stockPhotoPartnerAddress);
         settings.stockPhotosFirst = true;
         // The browser takes the first page before the second comes; windows stay alive meanwhile.
         QEventLoop pause;
         QTimer::singleShot(browserPauseMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    zv::openInBrowser(cart, settings.dataFolder);
+    openBannerPage(cart);
 }
 
 namespace zv::web {
@@ -181,6 +187,8 @@ StockSearchTiming& stockSearchTiming() {
 }
 
 void setBrowserPauseForTests(int milliseconds) { browserPauseMs = milliseconds; }
+
+void setBannerPageOpenerForTests(std::function<void(const std::string&)> opener) { bannerPageOpener = std::move(opener); }
 
 bool showPictureForReply(const std::string& reply) {
     auto& state = wordPictureState();

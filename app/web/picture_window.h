@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/form.h"
@@ -44,7 +45,9 @@ struct StockSearchTiming {
 };
 StockSearchTiming& stockSearchTiming();
 
-// How long the banner's first click waits between the two pages it opens (tests shorten it).
+// How long the banner's first click waits between the two pages it opens, and what opens them
+// (the browser helper; tests shorten the wait and record the pages).
 void setBrowserPauseForTests(int milliseconds);
+void setBannerPageOpenerForTests(std::function<void(const std::string&)> opener);
 
 }  // namespace zv::web

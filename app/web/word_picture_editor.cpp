@@ -85,6 +85,9 @@ void WordPictureEditor::onLoad() {
     std::string text;
     switch (zv::readWholeFileChecked(zv::dataPath(kMapFile), text)) {
         case zv::FileRead::Done:
+            // The line end the writer puts after the text is not part of it; kept, each opening
+            // would add an empty line.
+            if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
             state.mapText = text;
             state.mapFileUnreadable = false;
             break;

@@ -42,6 +42,11 @@ TEST_F(WordPicturesTest, FirstOpeningMakesTheMapFile) {
     EXPECT_EQ(editor.pictureList->count(), 0);
     EXPECT_TRUE(editor.selectedPicture().empty());
     EXPECT_TRUE(zvtest::presenter().shown.empty());
+    // Opening again changes nothing: the file's own line end is not read into the text.
+    editor.unload();
+    QApplication::processEvents();
+    wordPictureEditor();
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\n\r\n");
 }
 
 TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) {
@@ -54,7 +59,7 @@ TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) 
     EXPECT_EQ(editor.pictureList->item(0)->text(), "Cat.JPG");
     EXPECT_EQ(editor.pictureList->item(1)->text(), "beach.jpg");
     // The leading line break is added and the gone picture's line dropped (names in any case).
-    const std::string tidy = "\r\nbeach.jpg= beach, sea,\r\ncat.jpg= pet,\r\n=&@\r\n";
+    const std::string tidy = "\r\nbeach.jpg= beach, sea,\r\ncat.jpg= pet,\r\n=&@";
     EXPECT_EQ(wordPictureState().mapText, tidy);
     EXPECT_EQ(read("WordImages/WordImages.Cfg"), tidy + "\r\n");
     EXPECT_EQ(editor.selectedPicture(), "Cat.JPG");
@@ -65,7 +70,7 @@ TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) 
     EXPECT_EQ(editor.wordsBox->text(), " beach, sea,");
     editor.wordsBox->setText("shore, waves,");
     editor.onSaveClicked();
-    const std::string saved = "\r\nbeach.jpg= shore, waves,\r\ncat.jpg= pet,\r\n=&@\r\n";
+    const std::string saved = "\r\nbeach.jpg= shore, waves,\r\ncat.jpg= pet,\r\n=&@";
     EXPECT_EQ(wordPictureState().mapText, saved);
     EXPECT_EQ(read("WordImages/WordImages.Cfg"), saved + "\r\n");
 }

@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
   wordnet-base
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

@@ -24,6 +24,7 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
+#include "sequencer/sequencer_wiring.h"
 #include "skins/skin_engine.h"
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
@@ -136,6 +137,8 @@ public:
         if (zv::web::showPictureForReply(reply)) focusInputBox();
     }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
+    void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }
     void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
     void waitForBlink() override { zv::speech::waitForCharacterBlink(); }
     bool speechBusy() override { return zv::speech::programSpeech().modeSpeaking(); }

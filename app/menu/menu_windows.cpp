@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "awareness/awareness_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
@@ -38,7 +39,7 @@ constexpr Entry kEntries[] = {
     {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
-    {MenuWindow::AwarenessEditor, "AwarenessEditor", nullptr, "Awareness"},
+    {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
     {MenuWindow::News, "News", nullptr, "News"},
     {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},
     {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},

@@ -18,8 +18,8 @@ enum class MenuWindow {
     ChatLog,
     Scenes,
     Chat,
-    // Not in this version.
     AwarenessEditor,
+    // Not in this version.
     News,
     NewPersonality,
     ReadTextFile,

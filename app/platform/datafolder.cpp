@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/system_info.h"
 #include "zv/paths.h"
 #include "zv/text.h"
 
@@ -29,6 +30,12 @@ std::string dataFilePath(const std::string& root, std::string_view relativePath)
 }
 
 std::vector<std::string> bundledDataFolders() {
+    std::error_code ec;
+    // An installed program brings its own tree; the build tree's are for a program run where it was built.
+    if (const std::string installed = installedDataFolder(); !installed.empty()) {
+        const std::string tree = installed + "/Zuva4Std";
+        if (fs::is_directory(tree, ec)) return {tree};
+    }
     std::vector<std::string> trees;
 #ifdef ZV_BUNDLED_DATA_DIR
     trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std");
@@ -37,7 +44,6 @@ std::vector<std::string> bundledDataFolders() {
     trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std");
 #endif
     std::vector<std::string> present;
-    std::error_code ec;
     for (const std::string& t : trees)
         if (fs::is_directory(t, ec)) present.push_back(t);
     return present;

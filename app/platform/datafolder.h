@@ -22,8 +22,9 @@ std::string dataRootUnder(const std::string& documentsFolder);
 // the path would leave root.
 std::string dataFilePath(const std::string& root, std::string_view relativePath);
 
-// The bundled trees installed into a new data folder: the hand-made defaults and the files the
-// build generates. Folders that do not exist are left out.
+// The bundled trees installed into a new data folder: an installed program's one tree (see
+// installedDataFolder), else the build tree's hand-made defaults and the files the build generates.
+// Folders that do not exist are left out.
 std::vector<std::string> bundledDataFolders();
 
 struct InstallResult {

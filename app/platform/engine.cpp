@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/system_info.h"
+
 #include <cstring>
 
 #include <dlfcn.h>
@@ -23,19 +25,12 @@ ZV_ENGINE_EXPORTS(ZV_ENGINE_CHECK)
 
 constexpr const char* kLibraryFile = "libzvcore.so";
 
-std::string executableFolder() {
-    std::vector<char> buffer(PATH_MAX + 1, '\0');
-    ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
-    if (n <= 0) return {};
-    return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(n)))
-        .parent_path()
-        .string();
-}
-
 std::vector<std::string> libraryCandidates() {
     std::vector<std::string> candidates;
     std::string exeDir = executableFolder();
     if (!exeDir.empty()) candidates.push_back(exeDir + "/" + kLibraryFile);
+    if (const std::string installed = installedEngineFolder(); !installed.empty())
+        candidates.push_back(installed + "/" + kLibraryFile);
 #ifdef ZV_BUILD_ENGINE_DIR
     candidates.push_back(std::string(ZV_BUILD_ENGINE_DIR) + "/" + kLibraryFile);
 #endif

@@ -43,8 +43,8 @@ private:
 // places below). Each export is looked up on its first call.
 std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates);
 
-// Where the shared library is looked for, in order: beside the executable, then the build tree's
-// engine folder (ZV_BUILD_ENGINE_DIR). Exposed for the error message and the tests.
+// Where the shared library is looked for, in order: beside the executable, then where an
+// installed program keeps it (installedEngineFolder), then the build tree's engine folder. Exposed for the error message and the tests.
 std::string engineLibraryName();
 
 // Engine text exchange helpers over the length-then-copy convention.

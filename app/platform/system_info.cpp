@@ -1,12 +1,49 @@
 #include "platform/system_info.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace zv {
+namespace {
+
+std::string besideExecutable(const char* relative) {
+    const std::string folder = executableFolder();
+    if (folder.empty() || !*relative) return {};
+    return (std::filesystem::path(folder) / relative).lexically_normal().string();
+}
+
+}  // namespace
 
 int16_t countProcessors() {
     unsigned n = std::thread::hardware_concurrency();
     return static_cast<int16_t>(n > 32767 ? 32767 : n);
+}
+
+std::string executableFolder() {
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) return {};
+    return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(n))).parent_path().string();
+}
+
+std::string installedEngineFolder() {
+#ifdef ZV_INSTALLED_ENGINE_DIR
+    return besideExecutable(ZV_INSTALLED_ENGINE_DIR);
+#else
+    return {};
+#endif
+}
+
+std::string installedDataFolder() {
+#ifdef ZV_INSTALLED_DATA_DIR
+    return besideExecutable(ZV_INSTALLED_DATA_DIR);
+#else
+    return {};
+#endif
 }
 
 }  // namespace zv

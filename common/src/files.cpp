@@ -127,6 +127,14 @@ void removeUnfinishedWrites(const std::string& folder) {
 }
 
 bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
+    std::string refusal;
+    return writeFileAtomicChecked(requestedPath, data, {}, refusal);
+}
+
+bool writeFileAtomicChecked(const std::string& requestedPath, std::string_view data,
+                            const std::function<std::string(const std::string& temporaryPath)>& check,
+                            std::string& refusal) {
+    refusal.clear();
     if (requestedPath.empty() || requestedPath.back() == '/') return false;
     const std::string path = linkTarget(requestedPath);
     // Hidden and with its own ending, so that a crash leaves nothing a folder listing would offer.
@@ -151,6 +159,10 @@ bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
 
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok && check) {
+        refusal = check(temporaryName);
+        ok = refusal.empty();
+    }
     if (ok) ok = ::rename(temporaryName.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporaryName.c_str());

@@ -100,11 +100,25 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
     return -1;
 }
 
+// The ring slots a question is compared with. Six slots hold the whole small ring; in the large one
+// the first six slots soon hold the oldest replies of the run, so there the six written last count.
+std::vector<RingPattern> questionRingPatterns(const SearchState& s) {
+    const int length = ringLengthInForce();
+    if (length <= kQuestionRingSlots) return ringPatterns(s.recentReplies, kQuestionRingSlots);
+    std::vector<RingPattern> patterns;
+    patterns.reserve(kQuestionRingSlots);
+    for (int back = 1; back <= kQuestionRingSlots; ++back) {
+        const int slot = ((s.recentReplyIndex - back) % length + length) % length;
+        patterns.emplace_back(s.recentReplies[slot]);
+    }
+    return patterns;
+}
+
 int32_t rejectForQuestion() {
     SearchState& s = state();
     const std::string& loadedLog = replyHistory().loadedRawOutLog;
     const bool checkLog = !loadedLog.empty() && memory().text.size() > kQuestionLogMemory;
-    const std::vector<RingPattern> ring = ringPatterns(s.recentReplies, kQuestionRingSlots);
+    const std::vector<RingPattern> ring = questionRingPatterns(s);
     for (int32_t n = 0; n < s.candidateCount; ++n) {
         const std::string& c = candidateAtRank(n);
         if (checkLog && contains(loadedLog, c)) continue;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "3d/three_d_state.h"
+#include "awareness/awareness_window.h"
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"
 #include "menu/main_menu.h"
@@ -187,7 +188,11 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     EXPECT_TRUE(presenter().shown.empty());
 
     mainMenu().runItem("Awareness");
-    EXPECT_TRUE(shownText("Awareness is not available"));
+    ASSERT_NE(zv::formIfLoaded<AwarenessWindow>(), nullptr);
+    EXPECT_TRUE(awarenessWindow().isVisible());
+    EXPECT_TRUE(presenter().shown.empty());
+    mainMenu().runItem("News");
+    EXPECT_TRUE(shownText("News is not available"));
     presenter().shown.clear();
     zv::programState().hideFullscreenInfo = true;
     mainMenu().runItem("Go Fullscreen");
@@ -214,7 +219,7 @@ TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
     EXPECT_EQ(opened.size(), static_cast<size_t>(built));
-    EXPECT_EQ(built, 10);
+    EXPECT_EQ(built, 11);
     EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
     EXPECT_EQ(builtWindow(MenuWindow::Scenes), &scenesPanel());
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <functional>
 
+#include "awareness/awareness_window.h"
+#include "awareness/save_awareness_profile_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
@@ -21,6 +23,8 @@
 #include "personality/save_mind_profile_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
+#include "sequencer/save_playlist_window.h"
+#include "sequencer/sequencer_window.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -59,6 +63,10 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"ScenesPanel", []() -> QWidget& { return scenesPanel(); }},
         {"ChatWindow", []() -> QWidget& { return chatWindow(); }},
         {"MainWindow", []() -> QWidget& { return mainWindow(); }},
+        {"AwarenessWindow", []() -> QWidget& { return awarenessWindow(); }},
+        {"SaveAwarenessProfileWindow", []() -> QWidget& { return saveAwarenessProfileWindow(); }},
+        {"SequencerWindow", []() -> QWidget& { return sequencerWindow(); }},
+        {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

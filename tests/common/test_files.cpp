@@ -73,6 +73,30 @@ TEST_F(Files, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(namesIn(""), (std::set<std::string>{"Fresh.dat", "Settings.dat"}));
 }
 
+// A download is checked in its temporary file: only what the check accepts replaces the old file.
+TEST_F(Files, CheckedAtomicWriteRenamesOnlyWhatTheCheckAccepts) {
+    makeFile("Relations.dat", "old");
+    std::string seen;
+    std::string refusal = "stale";
+    const auto refuse = [&](const std::string& temporary) {
+        EXPECT_TRUE(zv::readWholeFile(temporary, seen));
+        return std::string("not a relation file");
+    };
+    EXPECT_FALSE(zv::writeFileAtomicChecked(path("Relations.dat"), "<html>", refuse, refusal));
+    EXPECT_EQ(seen, "<html>");
+    EXPECT_EQ(refusal, "not a relation file");
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("Relations.dat"), read));
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(namesIn(""), std::set<std::string>{"Relations.dat"});
+
+    const auto accept = [](const std::string&) { return std::string(); };
+    EXPECT_TRUE(zv::writeFileAtomicChecked(path("Relations.dat"), "new", accept, refusal));
+    EXPECT_EQ(refusal, "");
+    ASSERT_TRUE(zv::readWholeFile(path("Relations.dat"), read));
+    EXPECT_EQ(read, "new");
+}
+
 TEST_F(Files, AtomicWriteThroughALinkReplacesWhatItLeadsToAndKeepsTheLink) {
     namespace fs = std::filesystem;
     fs::create_directories(path("real"));

@@ -246,7 +246,7 @@ TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
 }
 
 std::set<std::string> declaredExports() {
-    const fs::path header = fs::path(__FILE__).parent_path() / ".." / ".." / "engine" / "include" / "zvcore.h";
+    const fs::path header = ZV_ENGINE_HEADER;
     std::ifstream in(header);
     std::set<std::string> names;
     const std::regex declaration(R"(^ZV_API [^(]*?([A-Za-z_][A-Za-z0-9_]*)\s*\()");

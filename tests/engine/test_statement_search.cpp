@@ -158,6 +158,37 @@ TEST_F(StatementSearchTest, QuestionsCompareSixRecentRepliesAndNoOthers) {
     EXPECT_EQ(search("about cats"), "Cats purr all day long.");
 }
 
+// In the hundred-slot ring the first six slots hold the run's oldest replies once it has gone round a
+// few turns; a question must be kept from the six replies said last, wherever the ring has got to.
+TEST_F(StatementSearchTest, QuestionsInALongMemoryCompareTheSixNewestReplies) {
+    std::vector<std::string> statements = {"Cats purr all day long.", "Cats sleep all the time."};
+    for (int i = 0; i < 400; ++i) statements.push_back("Filler number " + std::to_string(i) + " says nothing.");
+    std::string text;
+    for (const std::string& s : statements) text += s + "\r\n\r\n";
+    text += "end\r\n\r\n";
+    struct Case {
+        int16_t writeIndex;  // the slot the next reply goes to
+        int saidInSlot;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {10, 8, "Cats sleep all the time."},  // said two turns before
+        {10, 4, "Cats sleep all the time."},  // six turns before
+        {10, 3, "Cats purr all day long."},   // seven turns before: outside the six
+        {10, 0, "Cats purr all day long."},   // the run's first reply
+        {2, 98, "Cats sleep all the time."},  // the newest six wrap round the ring's end
+    };
+    LoadMemory(text.c_str());
+    ASSERT_EQ(zv::ringLengthInForce(), 100);
+    setNumber(ChangeMinimumRelevance, 1);
+    for (const Case& c : cases) {
+        zv::searchState() = zv::SearchState{};
+        zv::searchState().recentReplyIndex = c.writeIndex;
+        zv::searchState().recentReplies[c.saidInSlot] = "Cats purr all day long.";
+        EXPECT_EQ(search("what about cats?"), c.expected) << "slot " << c.saidInSlot << ", next " << c.writeIndex;
+    }
+}
+
 TEST_F(StatementSearchTest, StatementsThatRepeatTheUserArePassedOver) {
     LoadMemory(memoryOf({"Your garden.", "I love your garden.", "Gardens grow slowly in spring.", "end"}).c_str());
     setNumber(ChangeMinimumRelevance, 1);

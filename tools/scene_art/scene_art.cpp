@@ -2,20 +2,33 @@
 // bundled_scenes.h). Nothing here draws text, so no window system is needed.
 //
 // Usage: zv_scene_art <data folder>
+//        zv_scene_art --icon <png file> <size>
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "bundled_scenes.h"
+#include "program_icon.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: zv_scene_art <data folder>\n";
+    const bool icon = argc == 4 && std::string_view(argv[1]) == "--icon";
+    if (argc != 2 && !icon) {
+        std::cerr << "usage: zv_scene_art <data folder>\n       zv_scene_art --icon <png file> <size>\n";
         return 2;
     }
     // The image format plugins (JPEG) are found through the application object.
     QCoreApplication app(argc, argv);
+    if (icon) {
+        const int size = std::atoi(argv[3]);
+        if (size < 16 || size > 1024 || !zv::sceneart::programIcon(size).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+            std::cerr << "zv_scene_art: cannot write the icon " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
+    }
     try {
         zv::sceneart::writeBundledScenes(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe whole-file writes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
 // written through: the file the link leads to is replaced, and the link stays.
 bool writeFileAtomic(const std::string& path, std::string_view data);
+// The same, but `check` looks at the written temporary file before it is renamed: a non-empty answer
+// (why the file is refused) leaves path untouched, removes the temporary file and is put in refusal.
+bool writeFileAtomicChecked(const std::string& path, std::string_view data,
+                            const std::function<std::string(const std::string& temporaryPath)>& check,
+                            std::string& refusal);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // The temporary files of writes that never finished (the process was killed between writing and

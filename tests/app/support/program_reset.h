@@ -2,6 +2,7 @@
 // program's windows from nothing.
 #pragma once
 
+#include "awareness/awareness_traits.h"
 #include "balls/ball_stage.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_wiring.h"
@@ -9,6 +10,7 @@
 #include "program/program_state.h"
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
+#include "sequencer/sequencer.h"
 #include "skins/skin_engine.h"
 #include "speech/speech_state.h"
 
@@ -24,6 +26,8 @@ inline void resetProgramForTests() {
     zv::speech::resetSpeechStateForTests();
     zv::resetSceneAnimationForTests();
     zv::skinEngine() = {};
+    zv::awareness::awarenessState() = {};
+    zv::sequencer::resetSequencerForTests();
 }
 
 }  // namespace zvtest

@@ -1,0 +1,159 @@
+#include "awareness/awareness_profiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "awareness/profile_records.h"
+#include "program/settings_file.h"
+#include "zv/text.h"
+
+namespace zv::awareness {
+
+namespace {
+constexpr int kValueStride = 3;
+
+std::string keyOf(std::string_view name) { return std::string(records::kKey) + std::string(name) + ":"; }
+
+// The fields after `from` up to the line end, comma to comma; missing ones are empty.
+template <std::size_t N>
+void commaFields(std::string_view text, std::size_t& at, std::size_t lineEnd, std::array<std::string, N>& out) {
+    for (std::string& field : out) {
+        if (at >= lineEnd) return;
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string_view::npos || comma > lineEnd) comma = lineEnd;
+        field = std::string(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+}
+
+// A stored value: the whole number a field reads as, rounded down.
+std::optional<int32_t> storedValue(std::string_view field) {
+    const std::optional<double> n = numberValue(field);
+    if (!n) return std::nullopt;
+    const double down = std::floor(*n);
+    return static_cast<int32_t>(std::clamp(down, -2147483648.0, 2147483647.0));
+}
+
+// The whole number 0 to 10 the record stores for a trait value (the sliders' range); a value that
+// holds no number stores 0, so every value field keeps its two characters.
+int32_t recordValue(const std::string& value) {
+    int32_t n = 0;
+    if (!sliderValueOf(value, n)) n = 0;
+    return std::clamp(n, 0, 10);
+}
+
+// The order in which a loaded profile sets the switch boxes: Horny, Ego, Love, then the ideas.
+constexpr int kSwitchOrder[kTraitCount] = {kHorny, kEgo, kLove, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+}  // namespace
+
+int traitOfValueField(int j) {
+    if (j < kIdeaCount) return ideaTrait(j);
+    static constexpr int kLast[3] = {kEgo, kLove, kHorny};
+    return kLast[j - kIdeaCount];
+}
+
+std::string valueForm(std::string_view value) {
+    std::string form = "0" + std::string(value);
+    return form == "010" ? "10" : form;
+}
+
+std::optional<ProfileFields> readProfile(std::string_view text, std::string_view name) {
+    const std::size_t key = text.find(keyOf(name));
+    if (key == std::string_view::npos) return std::nullopt;
+    ProfileFields fields;
+    const std::size_t first = key + keyOf(name).size();
+    std::size_t lineEnd = text.find(records::kCrLf, first);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::size_t comma = text.find(',', first);
+    if (comma == std::string_view::npos || comma > lineEnd) return fields;  // a record without fields
+    const std::size_t width = comma - first;
+    for (int j = 0; j < kTraitCount; ++j) {
+        const std::size_t at = first + static_cast<std::size_t>(kValueStride * j);
+        if (at < lineEnd) fields.values[j] = std::string(text.substr(at, std::min(width, lineEnd - at)));
+    }
+    std::size_t at = comma + 1 + static_cast<std::size_t>(kValueStride * (kTraitCount - 1));
+    commaFields(text, at, lineEnd, fields.ideaTexts);
+    commaFields(text, at, lineEnd, fields.switches);
+    return fields;
+}
+
+std::string profileBody(std::string_view name, SettingsValues& v, TraitControls& controls) {
+    std::string body = std::string(name) + ":";
+    for (int j = 0; j < kTraitCount; ++j)
+        body += valueForm(std::to_string(recordValue(traitValue(v, traitOfValueField(j))))) + ",";
+    for (int i = 0; i < kIdeaCount; ++i) body += ideaText(v, i) + ",";
+    for (int t = 0; t < kTraitCount; ++t) body += controls.switchBox(t) ? "1," : "0,";
+    return body;
+}
+
+std::string storeProblem(std::string_view name, SettingsValues& v) {
+    if (!records::isStorableName(name))
+        return "A profile name cannot hold a comma or a colon. Please choose another name.";
+    for (int i = 0; i < kIdeaCount; ++i) {
+        if (!records::isStorableField(ideaText(v, i)))
+            return "Idea " + std::to_string(i + 1) + " holds a comma, which a profile cannot store. Please remove it first.";
+    }
+    return {};
+}
+
+void putProfile(const ProfileFields& fields, SettingsValues& v, const std::function<TraitControls&()>& controls,
+                Engine* engine) {
+    for (int j = 0; j < kTraitCount; ++j) {
+        const int trait = traitOfValueField(j);
+        if (auto n = storedValue(fields.values[j])) traitValue(v, trait) = std::to_string(*n);
+        if (engine) sendTraitValue(*engine, trait, engineValueOf(traitValue(v, trait)));
+    }
+    TraitControls& c = controls();
+    for (int i = 0; i < kIdeaCount; ++i) {
+        c.setIdeaBox(i, fields.ideaTexts[i]);
+        ideaText(v, i) = c.ideaBox(i);
+        if (engine) sendIdeaText(*engine, i, ideaText(v, i));
+    }
+    for (int trait : kSwitchOrder) c.setSwitchBox(trait, int16Value(fields.switches[trait]) == int16_t{1});
+    for (int j = 0; j < kTraitCount; ++j) {
+        const int trait = j < kIdeaCount ? ideaTrait(j) : j - kIdeaCount;  // ideas, then Love, Ego, Horny
+        int32_t value = 0;
+        if (sliderValueOf(traitValue(v, trait), value)) c.setSlider(trait, value);
+    }
+}
+
+bool applyProfile(std::string_view fileText, std::string_view name, SettingsValues& v, Engine& engine,
+                  const std::function<TraitControls&()>& controls) {
+    const std::optional<ProfileFields> fields = readProfile(fileText, name);
+    if (!fields) return false;
+    putProfile(*fields, v, controls, &engine);
+    return true;
+}
+
+namespace {
+// The temporary record's line from its key through its CR LF (to the end without one).
+std::optional<std::string> temporaryLine(std::string_view text) {
+    const std::string key = keyOf(kTemporaryProfile);
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t end = text.find(records::kCrLf, at);
+    return std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 2 - at));
+}
+}  // namespace
+
+std::string withTemporaryProfile(std::string_view fileText, std::string_view body) {
+    std::string text(fileText);
+    const std::string line = std::string(records::kKey) + std::string(body);
+    if (std::optional<std::string> old = temporaryLine(text)) {
+        replaceExact(text, *old, line + std::string(records::kCrLf));
+    } else {
+        if (!text.empty() && !text.ends_with(records::kCrLf)) text += records::kCrLf;
+        text += line;
+    }
+    return text + std::string(records::kCrLf);
+}
+
+std::optional<std::string> withoutTemporaryProfile(std::string_view fileText) {
+    std::optional<std::string> old = temporaryLine(fileText);
+    if (!old) return std::nullopt;
+    std::string text(fileText);
+    replaceExact(text, *old, "");
+    return text + std::string(records::kCrLf);
+}
+
+}  // namespace zv::awareness

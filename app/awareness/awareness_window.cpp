@@ -1,0 +1,343 @@
+#include "awareness/awareness_window.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+#include "awareness/awareness_profiles.h"
+#include "awareness/profile_records.h"
+#include "awareness/save_awareness_profile_window.h"
+#include "platform/built_in_layout.h"
+#include "platform/engine.h"
+#include "platform/guard.h"
+#include "platform/list_choice.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "sequencer/sequencer_window.h"
+#include "zv/random.h"
+
+namespace {
+constexpr const char* kName = "AwarenessWindow";
+constexpr const char* kIdeasOnlyHelp =
+    "Selecting this options will bypass ALL other Awareness modifications. This Option works great with the "
+    "Sequencer - especially with AutoChat on.";
+constexpr const char* kSchitzoStaysOn =
+    "Schitzo is On. If you wish to keep Schitzo on while you talk you must leave this window Open or Minimize it.";
+
+using zv::twips;
+namespace aw = zv::awareness;
+
+QLabel* caption(QWidget* parent, const QString& text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    return label;
+}
+
+QCheckBox* checkAt(QWidget* parent, int left, int top) {
+    auto* box = new QCheckBox(parent);
+    box->setGeometry(twips(left, top, 210, 210));
+    return box;
+}
+
+zv::Slider* traitSlider(QWidget* parent, int left, int top, int height) {
+    auto* s = new zv::Slider(parent);
+    s->readProperties({{"Min", 0}, {"Max", 10}, {"Value", 0}, {"Orientation", 0}});
+    s->placeAt(left, top, 1755, height);
+    return s;
+}
+
+std::string profileFile() { return zv::dataPath(aw::kProfileFile); }
+
+void tell(zv::records::FileOutcome outcome) {
+    const std::string problem = zv::records::problemMessage(outcome, aw::kProfileFile);
+    if (!problem.empty()) zv::showMessage(problem);
+}
+
+constexpr int kIdeaTops[10] = {3060, 3420, 3780, 4160, 4540, 4920, 5280, 5640, 6040, 6400};
+constexpr int kIdeaSliderTops[10] = {3080, 3440, 3800, 4180, 4580, 4920, 5300, 5660, 6040, 6400};
+constexpr int kIdeaCheckTops[10] = {3120, 3480, 3840, 4230, 4605, 4965, 5340, 5700, 6085, 6450};
+}  // namespace
+
+AwarenessWindow& awarenessWindow() { return zv::form<AwarenessWindow>(); }
+
+std::function<double()>& AwarenessWindow::randomSource() {
+    static std::function<double()> source = [] { return zv::randomInt() / 32768.0; };
+    return source;
+}
+
+QImage AwarenessWindow::brainFrame(int frame) {
+    QImage picture(61, 63, QImage::Format_RGB32);
+    picture.fill(QColor(24, 24, 48));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(120, 40, 90), 2));
+    painter.setBrush(QColor(236, 150, 190));
+    painter.drawEllipse(QRectF(6, 10, 49, 40));
+    painter.drawLine(QPointF(30.5, 12), QPointF(30.5, 48));
+    // One lobe lights up in turn.
+    static constexpr QPointF kSpots[aw::kBrainFrames] = {{18, 22}, {43, 22}, {43, 38}, {18, 38}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 250, 140));
+    painter.drawEllipse(kSpots[frame % aw::kBrainFrames], 7, 6);
+    return picture;
+}
+
+AwarenessWindow::AwarenessWindow()
+    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle("Awareness");
+    setFixedSize(6360 / 15, 7320 / 15);
+
+    const int topLefts[3] = {120, 2120, 4140};
+    const int topChecks[3] = {870, 2940, 4935};
+    for (int t = 0; t < 3; ++t) {
+        caption(this, zv::toQt(aw::traitName(t)), twips(topLefts[t], 1380, 1755, 255))->setAlignment(Qt::AlignHCenter);
+        traitSliders[t] = traitSlider(this, topLefts[t], 1635, 390);
+        behaveChecks[t] = checkAt(this, topChecks[t], 2190);
+        caption(this, "Behave", twips(topChecks[t] + 255, 2160, 900, 270));
+    }
+    caption(this, "Ideas", twips(120, 2790, 1455, 255));
+    caption(this, "Strength", twips(1660, 2790, 1200, 255));
+    caption(this, "Behave", twips(3150, 2790, 810, 255));
+    caption(this, "Profiles", twips(3960, 2790, 1455, 255));
+    for (int i = 0; i < aw::kIdeaCount; ++i) {
+        ideaBoxes[i] = new QLineEdit(this);
+        ideaBoxes[i]->setGeometry(twips(i == 6 ? 105 : 120, kIdeaTops[i], 1455, 285));
+        ideaBoxes[i]->setMaxLength(32767);
+        traitSliders[aw::ideaTrait(i)] = traitSlider(this, i == 1 ? 1665 : 1660, kIdeaSliderTops[i], 270);
+        behaveChecks[aw::ideaTrait(i)] = checkAt(this, 3600, kIdeaCheckTops[i]);
+        behaveChecks[aw::ideaTrait(i)]->setToolTip(zv::toQt("Behave: " + aw::traitName(aw::ideaTrait(i))));
+    }
+
+    profileList = new QListWidget(this);
+    profileList->setGeometry(twips(3960, 3060, 1425, 2985));
+    loadButton = zv::raisedButton(this, "LOAD", twips(5430, 3075, 900, 330));
+    saveOverButton = zv::raisedButton(this, "SAVE", twips(5430, 3440, 900, 280));
+    saveAsButton = zv::raisedButton(this, "SAVE AS", twips(5430, 3735, 900, 280));
+    deleteButton = zv::raisedButton(this, "DELETE", twips(5430, 4540, 900, 280));
+    randomizeButton = zv::raisedButton(this, "Randomize", twips(5280, 5100, 1050, 365));
+    brainPicture = new QLabel(this);
+    brainPicture->setGeometry(twips(5460, 5470, 920, 930));
+    brainPicture->setPixmap(QPixmap::fromImage(brainFrame(0)));
+
+    universeCodeCheck = checkAt(this, 4080, 6360);
+    caption(this, "Universe", twips(4335, 6330, 960, 270));
+    universeCountBox = new QLineEdit("3", this);
+    universeCountBox->setGeometry(twips(5320, 6420, 600, 285));
+    schitzoCheck = checkAt(this, 3990, 6870);
+    caption(this, "Schitzo (ms)", twips(4245, 6840, 1650, 270));
+    schitzoIntervalBox = new QLineEdit("100", this);
+    schitzoIntervalBox->setGeometry(twips(5900, 6855, 420, 285));
+    ideasOnlyCheck = checkAt(this, 240, 6885);
+    caption(this, "Ideas Only", twips(495, 6855, 1100, 270));
+    sequencerButton = zv::raisedButton(this, "Sequencer", twips(1635, 6795, 1305, 330));
+    ideasOnlyHelpButton = zv::raisedButton(this, "?", twips(3165, 6825, 255, 270));
+    ideasOnlyHelpButton->setFrameShape(QFrame::Box);
+    randomTimer = new zv::Timer(this, kName, "onRandomTick", 100, false);
+    randomTimer->setTickHandler([this] { onRandomTick(); });
+
+    for (int t = 0; t < aw::kTraitCount; ++t) {
+        connect(traitSliders[t], &zv::Slider::valueChanged, this,
+                zv::guardedSlot(kName, "onTraitSliderChanged", [this, t] { onTraitSliderChanged(t); }));
+        connect(behaveChecks[t], &QCheckBox::toggled, this,
+                zv::guardedSlot(kName, "onBehaveSwitchToggled", [this, t] { onBehaveSwitchToggled(t); }));
+    }
+    for (int i = 0; i < aw::kIdeaCount; ++i) {
+        connect(ideaBoxes[i], &QLineEdit::textChanged, this,
+                zv::guardedSlot(kName, "onIdeaTextChanged", [this, i] { onIdeaTextChanged(i); }));
+    }
+    connect(ideasOnlyCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kName, "onIdeasOnlyToggled", [this] { onIdeasOnlyToggled(); }));
+    connect(schitzoCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kName, "onSchitzoToggled", [this] { onSchitzoToggled(); }));
+    connect(universeCountBox, &QLineEdit::textChanged, this,
+            zv::guardedSlot(kName, "onUniverseCountChanged", [this] { onUniverseCountChanged(); }));
+    connect(schitzoIntervalBox, &QLineEdit::textChanged, this,
+            zv::guardedSlot(kName, "onSchitzoIntervalChanged", [this] { onSchitzoIntervalChanged(); }));
+    const auto click = [this](zv::PictureArea* button, const char* handler, void (AwarenessWindow::*fn)()) {
+        button->onClicked = zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); });
+    };
+    click(loadButton, "onLoadClicked", &AwarenessWindow::onLoadClicked);
+    click(saveOverButton, "onSaveOverClicked", &AwarenessWindow::onSaveOverClicked);
+    click(saveAsButton, "onSaveAsClicked", &AwarenessWindow::onSaveAsClicked);
+    click(deleteButton, "onDeleteClicked", &AwarenessWindow::onDeleteClicked);
+    click(randomizeButton, "onRandomizeClicked", &AwarenessWindow::onRandomizeClicked);
+    click(ideasOnlyHelpButton, "onIdeasOnlyHelpClicked", &AwarenessWindow::onIdeasOnlyHelpClicked);
+    click(sequencerButton, "onSequencerClicked", &AwarenessWindow::onSequencerClicked);
+}
+
+// Every control starts empty, at 0 and cleared, so each value that differs runs its handler:
+// the engine is given the awareness again, and a running Schitzo mode keeps the awareness anew.
+void AwarenessWindow::onLoad() {
+    zv::quietly([&] {
+        std::string text = zv::records::readFile(profileFile()).value_or(std::string());
+        for (const std::string& name : zv::records::listedNames(text)) profileList->addItem(zv::toQt(name));
+    });
+    auto& v = zv::programState();
+    for (int i = 0; i < aw::kIdeaCount; ++i) zv::quietly([&] { setIdeaBox(i, aw::ideaText(v, i)); });
+    for (int t = 0; t < aw::kTraitCount; ++t) {
+        zv::quietly([&] {
+            int32_t value = 0;
+            if (aw::sliderValueOf(aw::traitValue(v, t), value)) setSlider(t, value);
+        });
+    }
+    for (int t : {int(aw::kHorny), int(aw::kEgo), int(aw::kLove), 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        if (aw::behaveSwitch(v, t)) zv::quietly([&] { setSwitchBox(t, true); });
+    const aw::AwarenessState& state = aw::awarenessState();
+    if (state.schitzoOn) {
+        zv::quietly([&] {
+            randomTimer->setEnabled(true);
+            schitzoCheck->setChecked(true);
+            randomTimer->setInterval(state.schitzoInterval);
+        });
+    }
+    if (state.ideasOnly) zv::quietly([&] { ideasOnlyCheck->setChecked(true); });
+}
+
+void AwarenessWindow::onUnload(int16_t&) {
+    // At exit the advice to keep the window open would come too late to follow.
+    if (aw::awarenessState().schitzoOn && !zv::programState().shuttingDown) zv::showMessage(kSchitzoStaysOn);
+}
+
+void AwarenessWindow::onTraitSliderChanged(int trait) {
+    aw::onSliderChanged(zv::programState(), zv::engine(), trait, traitSliders[trait]->value());
+}
+
+void AwarenessWindow::onIdeaTextChanged(int idea) {
+    aw::onIdeaTextChanged(zv::programState(), zv::engine(), idea, zv::fromQt(ideaBoxes[idea]->text()));
+}
+
+void AwarenessWindow::onBehaveSwitchToggled(int trait) {
+    aw::onSwitchToggled(zv::programState(), trait, behaveChecks[trait]->isChecked());
+}
+
+void AwarenessWindow::onIdeasOnlyToggled() {
+    aw::onIdeasOnlyToggled(aw::awarenessState(), zv::engine(), ideasOnlyCheck->isChecked());
+}
+
+std::string AwarenessWindow::chosenName() const {
+    const QListWidgetItem* item = zv::chosenItem(profileList);
+    return item ? zv::fromQt(item->text()) : std::string();
+}
+
+void AwarenessWindow::onLoadClicked() {
+    const std::string name = chosenName();
+    if (name.empty()) return;
+    const std::optional<std::string> text = zv::records::readFile(profileFile());
+    if (!text) return tell(zv::records::FileOutcome::Unreadable);
+    const std::optional<aw::ProfileFields> fields = aw::readProfile(*text, name);
+    if (!fields) return;
+    aw::putProfile(*fields, zv::programState(), [this]() -> aw::TraitControls& { return *this; }, nullptr);
+}
+
+void AwarenessWindow::onSaveOverClicked() {
+    const std::string name = chosenName();
+    std::optional<std::string> chosen;
+    std::string body;
+    if (!name.empty()) {
+        const std::string problem = aw::storeProblem(name, zv::programState());
+        if (!problem.empty()) {
+            zv::showMessage(problem);
+            return;
+        }
+        chosen = name;
+        body = aw::profileBody(name, zv::programState(), *this);
+    }
+    tell(zv::records::saveOver(profileFile(), chosen, body));
+}
+
+void AwarenessWindow::onSaveAsClicked() {
+    SaveAwarenessProfileWindow& dialog = saveAwarenessProfileWindow();
+    dialog.show();
+    dialog.raise();
+}
+
+void AwarenessWindow::onDeleteClicked() {
+    QListWidgetItem* item = zv::chosenItem(profileList);
+    const std::string name = item ? zv::fromQt(item->text()) : std::string();
+    if (name.empty()) return;
+    const zv::records::FileOutcome outcome = zv::records::remove(profileFile(), name);
+    tell(outcome);
+    if (outcome == zv::records::FileOutcome::Unreadable) return;  // the record is still there
+    const QSignalBlocker quiet(profileList);
+    delete profileList->takeItem(profileList->row(item));
+    profileList->clearSelection();
+    profileList->setCurrentRow(-1);
+}
+
+void AwarenessWindow::onIdeasOnlyHelpClicked() { zv::showMessage(kIdeasOnlyHelp); }
+
+void AwarenessWindow::onSequencerClicked() {
+    SequencerWindow& sequencer = sequencerWindow();
+    sequencer.show();
+    sequencer.raise();
+}
+
+void AwarenessWindow::onRandomizeClicked() {
+    randomizer.onRandomizeClicked(*this, zv::programState(), randomSource());
+}
+
+void AwarenessWindow::onRandomTick() {
+    randomizer.onTick(*this, zv::programState(), randomSource(), aw::awarenessState().schitzoOn);
+}
+
+void AwarenessWindow::onUniverseCountChanged() { randomizer.onCountChanged(zv::fromQt(universeCountBox->text())); }
+
+void AwarenessWindow::onSchitzoIntervalChanged() {
+    const aw::IntervalEntry entry = aw::intervalEntry(zv::fromQt(schitzoIntervalBox->text()));
+    if (entry.replaceWithDefault) {
+        schitzoIntervalBox->setText("100");
+        return;
+    }
+    if (!entry.interval) return;
+    aw::awarenessState().schitzoInterval = *entry.interval;
+    randomTimer->setInterval(*entry.interval);
+}
+
+void AwarenessWindow::onSchitzoToggled() {
+    aw::AwarenessState& state = aw::awarenessState();
+    auto& v = zv::programState();
+    if (schitzoCheck->isChecked()) {
+        // The awareness must be kept whole to come back: without that the mode does not start.
+        std::string problem = aw::storeProblem(aw::kTemporaryProfile, v);
+        if (problem.empty()) {
+            problem = zv::records::problemMessage(aw::keepAwareness(profileFile(), v, *this), aw::kProfileFile);
+        }
+        if (!problem.empty()) {
+            zv::showMessage(problem);
+            const QSignalBlocker quiet(schitzoCheck);
+            schitzoCheck->setChecked(false);
+            return;
+        }
+        state.schitzoOn = true;
+        randomTimer->setEnabled(true);
+        return;
+    }
+    state.schitzoOn = false;
+    randomTimer->setEnabled(false);
+    randomizer.ticksCounted = 0;
+    tell(aw::restoreAwareness(profileFile(), v, *this));
+}
+
+void AwarenessWindow::setSlider(int trait, int32_t value) { traitSliders[trait]->setValue(value); }
+int32_t AwarenessWindow::slider(int trait) { return traitSliders[trait]->value(); }
+void AwarenessWindow::setIdeaBox(int idea, const std::string& text) {
+    const QString shown = zv::toQt(text);
+    if (ideaBoxes[idea]->text() != shown) ideaBoxes[idea]->setText(shown);
+}
+std::string AwarenessWindow::ideaBox(int idea) { return zv::fromQt(ideaBoxes[idea]->text()); }
+void AwarenessWindow::setSwitchBox(int trait, bool ticked) { behaveChecks[trait]->setChecked(ticked); }
+bool AwarenessWindow::switchBox(int trait) { return behaveChecks[trait]->isChecked(); }
+
+bool AwarenessWindow::universeCodeTicked() { return universeCodeCheck->isChecked(); }
+std::string AwarenessWindow::countBoxText() { return zv::fromQt(universeCountBox->text()); }
+void AwarenessWindow::setCountBoxText(const std::string& text) { universeCountBox->setText(zv::toQt(text)); }
+void AwarenessWindow::setTimerOn(bool on) { randomTimer->setEnabled(on); }
+void AwarenessWindow::showBrainFrame(int frame) { brainPicture->setPixmap(QPixmap::fromImage(brainFrame(frame))); }
+void AwarenessWindow::message(const std::string& text) { zv::showMessage(text); }
+
+void applyAwarenessProfile(const std::string& name) {
+    std::string text = zv::records::readFile(profileFile()).value_or(std::string());
+    aw::applyProfile(text, name, zv::programState(), zv::engine(),
+                     []() -> aw::TraitControls& { return awarenessWindow(); });
+}

@@ -1,0 +1,95 @@
+// The Awareness window ("Awareness"): the thirteen trait sliders with their behave switches, the ten
+// idea texts, the ideas-only switch, the list of awareness profiles with LOAD, SAVE (over the chosen
+// one), SAVE AS and DELETE, the randomizers and the Schitzo mode, and the way to the sequencer. The
+// controls' handlers keep the program's values and the engine in step with what the window shows,
+// also while the window is loaded but hidden (the sequencer applies profiles through it).
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <array>
+#include <functional>
+
+#include "awareness/awareness_traits.h"
+#include "awareness/randomizer.h"
+#include "controls/slider.h"
+#include "platform/form.h"
+#include "platform/picture_area.h"
+#include "platform/timer.h"
+
+class AwarenessWindow : public zv::Form, public zv::awareness::TraitControls, public zv::awareness::RandomizerHost {
+    Q_OBJECT
+public:
+    AwarenessWindow();
+    std::array<zv::Slider*, zv::awareness::kTraitCount> traitSliders;     // Love, Ego, Horny, ideas 1..10
+    std::array<QCheckBox*, zv::awareness::kTraitCount> behaveChecks;      // the same order
+    std::array<QLineEdit*, zv::awareness::kIdeaCount> ideaBoxes;
+    QCheckBox* ideasOnlyCheck;
+    zv::PictureArea* ideasOnlyHelpButton;  // "?"
+    QListWidget* profileList;
+    zv::PictureArea* loadButton;
+    zv::PictureArea* saveOverButton;
+    zv::PictureArea* saveAsButton;
+    zv::PictureArea* deleteButton;
+    zv::PictureArea* randomizeButton;
+    QLabel* brainPicture;
+    QCheckBox* universeCodeCheck;
+    QLineEdit* universeCountBox;    // draws of a Universe Code run, less four
+    QCheckBox* schitzoCheck;
+    QLineEdit* schitzoIntervalBox;  // the draws' interval, ms
+    zv::PictureArea* sequencerButton;
+    zv::Timer* randomTimer;         // the Universe Code run's and the Schitzo mode's draws
+    zv::awareness::Randomizer randomizer;
+
+    // The brain picture's four frames.
+    static QImage brainFrame(int frame);
+    // The random numbers of the draws, in [0, 1) (tests replace them).
+    static std::function<double()>& randomSource();
+
+    void onTraitSliderChanged(int trait);
+    void onIdeaTextChanged(int idea);
+    void onBehaveSwitchToggled(int trait);
+    void onIdeasOnlyToggled();
+    void onLoadClicked();
+    void onSaveOverClicked();
+    void onSaveAsClicked();
+    void onDeleteClicked();
+    void onIdeasOnlyHelpClicked();
+    void onSequencerClicked();
+    void onRandomizeClicked();
+    void onRandomTick();
+    void onUniverseCountChanged();
+    void onSchitzoIntervalChanged();
+    void onSchitzoToggled();
+
+    // The controls as the profile loader and the randomizers set them.
+    void setSlider(int trait, int32_t value) override;
+    int32_t slider(int trait) override;
+    void setIdeaBox(int idea, const std::string& text) override;
+    std::string ideaBox(int idea) override;
+    void setSwitchBox(int trait, bool ticked) override;
+    bool switchBox(int trait) override;
+
+    bool universeCodeTicked() override;
+    std::string countBoxText() override;
+    void setCountBoxText(const std::string& text) override;
+    void setTimerOn(bool on) override;
+    void showBrainFrame(int frame) override;
+    void message(const std::string& text) override;
+    zv::awareness::TraitControls& controls() override { return *this; }
+
+protected:
+    void onLoad() override;
+    void onUnload(int16_t& cancel) override;
+
+private:
+    std::string chosenName() const;
+};
+
+AwarenessWindow& awarenessWindow();
+
+// Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window
+// (loaded hidden when it is not loaded); a name without a record changes nothing.
+void applyAwarenessProfile(const std::string& name);

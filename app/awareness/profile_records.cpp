@@ -1,0 +1,140 @@
+#include "awareness/profile_records.h"
+
+#include <filesystem>
+
+#include "zv/files.h"
+
+namespace zv::records {
+
+namespace {
+std::string keyOf(std::string_view name) {
+    std::string key(kKey);
+    key += name;
+    key += ':';
+    return key;
+}
+}  // namespace
+
+std::vector<std::string> listedNames(std::string_view text) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t key = text.find(kKey, at);
+        if (key == std::string_view::npos) break;
+        const std::size_t start = key + kKey.size();
+        const std::size_t colon = text.find(':', start);
+        if (colon == std::string_view::npos) break;
+        names.emplace_back(text.substr(start, colon - start));
+        at = colon;
+    }
+    return names;
+}
+
+std::optional<std::size_t> keyPosition(std::string_view text, std::string_view name) {
+    const std::size_t at = text.find(keyOf(name));
+    if (at == std::string_view::npos) return std::nullopt;
+    return at;
+}
+
+std::optional<std::vector<std::string>> fieldsOf(std::string_view text, std::string_view name, int count) {
+    const auto key = keyPosition(text, name);
+    if (!key) return std::nullopt;
+    std::size_t at = *key + kKey.size() + name.size() + 1;
+    std::size_t lineEnd = text.find(kCrLf, at);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    std::vector<std::string> fields;
+    for (int i = 0; i < count; ++i) {
+        if (at >= lineEnd) {
+            fields.emplace_back();
+            continue;
+        }
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string_view::npos || comma > lineEnd) comma = lineEnd;
+        fields.emplace_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return fields;
+}
+
+std::optional<std::string> withBodyReplaced(std::string_view text, std::string_view name, std::string_view body) {
+    const auto key = keyPosition(text, name);
+    if (!key) return std::nullopt;
+    const std::size_t start = *key + kKey.size();
+    const std::size_t end = text.find(kCrLf, start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string out(text.substr(0, start));
+    out += body;
+    out += text.substr(end);
+    return out;
+}
+
+std::optional<std::string> withoutLine(std::string_view text, std::string_view name) {
+    const auto key = keyPosition(text, name);
+    if (!key) return std::nullopt;
+    const std::size_t end = text.find(kCrLf, *key + kKey.size());
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string out(text.substr(0, *key));
+    out += text.substr(end + kCrLf.size());
+    return out;
+}
+
+bool isStorableField(std::string_view field) { return field.find_first_of(",\r\n") == std::string_view::npos; }
+
+bool isStorableName(std::string_view name) { return isStorableField(name) && name.find(':') == std::string_view::npos; }
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::string text;
+    if (readWholeFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    return text;
+}
+
+namespace {
+FileOutcome writeBack(const std::string& path, std::string text) {
+    text += kCrLf;
+    // The first record of a data folder without its Data folder yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return writeFileAtomic(path, text) ? FileOutcome::Written : FileOutcome::NotWritten;
+}
+}  // namespace
+
+FileOutcome append(const std::string& path, std::string_view body) {
+    std::optional<std::string> text = readFile(path);
+    if (!text) return FileOutcome::Unreadable;
+    // A record joined to a last line without its line end would be lost by the next save over
+    // or delete of that line's record.
+    if (!text->empty() && !text->ends_with(kCrLf)) *text += kCrLf;
+    *text += kKey;
+    *text += body;
+    return writeBack(path, std::move(*text));
+}
+
+FileOutcome saveOver(const std::string& path, const std::optional<std::string>& name, std::string_view body) {
+    std::optional<std::string> text = readFile(path);
+    if (!text) return FileOutcome::Unreadable;
+    if (name) {
+        if (auto replaced = withBodyReplaced(*text, *name, body)) *text = std::move(*replaced);
+    }
+    return writeBack(path, std::move(*text));
+}
+
+FileOutcome remove(const std::string& path, std::string_view name) {
+    std::optional<std::string> text = readFile(path);
+    if (!text) return FileOutcome::Unreadable;
+    std::optional<std::string> without = withoutLine(*text, name);
+    if (!without) return FileOutcome::NotFound;
+    return writeBack(path, std::move(*without));
+}
+
+std::string problemMessage(FileOutcome outcome, std::string_view fileName) {
+    switch (outcome) {
+    case FileOutcome::Unreadable:
+        return "The file " + std::string(fileName) + " could not be read, so it was left as it is.";
+    case FileOutcome::NotWritten:
+        return "The file " + std::string(fileName) + " could not be written; it keeps what it held before.";
+    default:
+        return {};
+    }
+}
+
+}  // namespace zv::records

@@ -1,0 +1,65 @@
+// Traits by chance: the randomize button draws all thirteen at once; with the Universe Code box
+// ticked it starts a run of draws, one a tick, while a brain picture steps through its four frames;
+// the Schitzo mode keeps the awareness in the temporary profile and draws on every tick until it is
+// switched off, which brings the kept awareness back. Drawn values reach the engine only through
+// the sliders' change handlers. Plain C++ over the window (RandomizerHost) and the profile file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "awareness/awareness_traits.h"
+#include "awareness/profile_records.h"
+
+namespace zv::awareness {
+
+inline constexpr int kBrainFrames = 4;
+
+class RandomizerHost {
+public:
+    virtual ~RandomizerHost() = default;
+    virtual bool universeCodeTicked() = 0;
+    virtual std::string countBoxText() = 0;
+    // Sets the count box; its change handler (Randomizer::onCountChanged) runs on a change.
+    virtual void setCountBoxText(const std::string& text) = 0;
+    virtual void setTimerOn(bool on) = 0;
+    virtual void showBrainFrame(int frame) = 0;  // 0..3
+    virtual void message(const std::string& text) = 0;
+    virtual TraitControls& controls() = 0;
+};
+
+// A draw: each trait gets the integer part of r x 11 for the next random r in [0, 1), in the order
+// Idea1..Idea10, Ego, Horny, Love; then the sliders Love, Ego, Horny, Idea1..Idea10 are set.
+void drawTraits(SettingsValues& v, TraitControls& controls, const std::function<double()>& random);
+
+class Randomizer {
+public:
+    int32_t universeTimes = 3;  // follows the count box
+    int32_t nextFrame = 0;      // the brain frame the next tick shows
+    int32_t ticksCounted = 0;   // ticks since the last reset
+
+    void onRandomizeClicked(RandomizerHost& host, SettingsValues& v, const std::function<double()>& random);
+    void onTick(RandomizerHost& host, SettingsValues& v, const std::function<double()>& random, bool schitzoOn);
+    // The count box's text: a whole number (halves to even) in the 16-bit range is the count; any
+    // other text but the empty one makes it 3.
+    void onCountChanged(const std::string& text);
+};
+
+// The interval box's text: the interval it gives (0 to 32767 ms), or nothing for an empty box; any
+// other text is to be replaced by "100".
+struct IntervalEntry {
+    std::optional<int16_t> interval;
+    bool replaceWithDefault = false;
+};
+IntervalEntry intervalEntry(const std::string& text);
+
+// The Schitzo mode's file steps on the profile file at path. Keeping writes the current awareness
+// (values, idea texts, switch boxes) as the temporary profile; restoring puts it back into the
+// controls and removes it. A file that cannot be read is left alone (Unreadable); restoring without
+// a temporary profile changes nothing (NotFound).
+records::FileOutcome keepAwareness(const std::string& path, SettingsValues& v, TraitControls& controls);
+records::FileOutcome restoreAwareness(const std::string& path, SettingsValues& v, TraitControls& controls);
+
+}  // namespace zv::awareness

@@ -1,0 +1,40 @@
+// Sequencer playlists, Data\Profile3.dat: one record a line,
+//
+//   Profile=<name>:<20 profiles>,<20 turn counts>,<20 scenes>,<loop>,<CR LF>   (every field ends in ",")
+//
+// the loop field "1" for Loop and "0" for End. The record lookups, save over and delete are the
+// shared record rules (awareness/profile_records.h). Also the turn cells' rule. Plain C++.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sequencer/sequencer.h"
+
+namespace zv::sequencer {
+
+inline constexpr const char* kPlaylistFile = "Data\\Profile3.dat";
+inline constexpr int kFieldCount = 3 * kRowCount + 1;
+
+// name, ":" and the 61 fields of the rows and the loop choice.
+std::string playlistBody(std::string_view name, const SequencerState& s);
+// Why the rows cannot be stored under name (a ":" or "," in the name, a "," in a profile or scene
+// name); "" when they can.
+std::string storeProblem(std::string_view name, const SequencerState& s);
+
+// The 61 fields of the named playlist, read within its line; nullopt when there is none.
+std::optional<std::array<std::string, kFieldCount>> readPlaylist(std::string_view fileText, std::string_view name);
+// The loop field: 1 is Loop, 0 or no number End, any other number no change.
+std::optional<bool> loopChoice(std::string_view field);
+
+// A turn cell's new text: the count it stores, and the text that replaces a cell text that is no
+// 16-bit whole number ("3", which stores 3). An empty cell stores an empty count, read as 0.
+struct TurnCellEntry {
+    std::string count;
+    std::optional<std::string> replacement;
+};
+TurnCellEntry turnCellEntry(std::string_view text);
+
+}  // namespace zv::sequencer

@@ -1,0 +1,270 @@
+#include "sequencer/sequencer_window.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "awareness/awareness_profiles.h"
+#include "awareness/profile_records.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/list_choice.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "sequencer/playlists.h"
+#include "sequencer/save_playlist_window.h"
+#include "sequencer/sequencer_wiring.h"
+#include "zv/files.h"
+
+namespace {
+constexpr const char* kName = "SequencerWindow";
+namespace sq = zv::sequencer;
+using zv::twips;
+
+constexpr int kRowTops[SequencerWindow::kRows] = {990,  1320, 1635, 1950, 2280, 2610, 2925, 3240, 3555, 3885,
+                                                  4200, 4515, 4815, 5145, 5460, 5775, 6090, 6420, 6735, 7050};
+
+void caption(QWidget* parent, const char* text, QRect place) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+}
+
+QLineEdit* cell(QWidget* parent, int left, int top, int width, bool typed) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(twips(left, top - 15, width, 315));
+    box->setReadOnly(!typed);
+    return box;
+}
+
+std::string playlistFile() { return zv::dataPath(sq::kPlaylistFile); }
+
+void tell(zv::records::FileOutcome outcome) {
+    const std::string problem = zv::records::problemMessage(outcome, sq::kPlaylistFile);
+    if (!problem.empty()) zv::showMessage(problem);
+}
+
+std::string chosenText(const QListWidget* list) {
+    const QListWidgetItem* item = zv::chosenItem(list);
+    return item ? zv::fromQt(item->text()) : std::string();
+}
+
+sq::Row& row(int r) { return sq::sequencerState().rows[static_cast<std::size_t>(r)]; }
+}  // namespace
+
+SequencerWindow& sequencerWindow() { return zv::form<SequencerWindow>(); }
+
+SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    setWindowTitle("Awareness Sequencer");
+    setFixedSize(9870 / 15, 7800 / 15);
+    openCentred();
+    onOffCheck = new QCheckBox("On/Off", this);
+    onOffCheck->setGeometry(twips(270, 255, 1500, 300));
+    loopOption = new QRadioButton("Loop", this);
+    loopOption->setGeometry(twips(4110, 255, 800, 300));
+    endOption = new QRadioButton("End", this);
+    endOption->setGeometry(twips(4950, 255, 800, 300));
+    clearButton = zv::raisedButton(this, "Clear", twips(6390, 255, 1110, 300));
+
+    caption(this, "Profiles", twips(90, 690, 1215, 270));
+    caption(this, "Profile", twips(1845, 690, 1245, 270));
+    caption(this, "Turns", twips(3330, 690, 700, 270));
+    caption(this, "Scene", twips(4245, 690, 1245, 270));
+    caption(this, "Scenes", twips(6015, 690, 1410, 270));
+    caption(this, "Playlists", twips(7830, 690, 1440, 270));
+    profileList = new QListWidget(this);
+    profileList->setGeometry(twips(90, 990, 1215, 6300));
+    sceneList = new QListWidget(this);
+    sceneList->setGeometry(twips(6015, 975, 1410, 6300));
+    playlistList = new QListWidget(this);
+    playlistList->setGeometry(twips(7830, 975, 1440, 2400));
+
+    for (int r = 0; r < kRows; ++r) {
+        const int top = kRowTops[r];
+        profilePickButtons[r] = zv::raisedButton(this, ">", twips(1350, top, 450, 285));
+        profileCells[r] = cell(this, 1845, top, 1245, false);
+        turnCells[r] = cell(this, 3465, top, 525, true);
+        sceneCells[r] = cell(this, 4245, top, 1245, false);
+        scenePickButtons[r] = zv::raisedButton(this, "<", twips(5520, top, 450, 285));
+        for (QLineEdit* box : {profileCells[r], turnCells[r], sceneCells[r]}) box->installEventFilter(this);
+        profilePickButtons[r]->onClicked =
+            zv::guardedSlot(kName, "onProfilePicked", [this, r] { onProfilePicked(r); });
+        scenePickButtons[r]->onClicked = zv::guardedSlot(kName, "onScenePicked", [this, r] { onScenePicked(r); });
+        connect(turnCells[r], &QLineEdit::textChanged, this,
+                zv::guardedSlot(kName, "onTurnCellChanged", [this, r] { onTurnCellChanged(r); }));
+    }
+    loadButton = zv::raisedButton(this, "LOAD", twips(8220, 3555, 1110, 300));
+    saveOverButton = zv::raisedButton(this, "SAVE", twips(8205, 3900, 1110, 300));
+    saveAsButton = zv::raisedButton(this, "SAVE AS", twips(8205, 4260, 1110, 300));
+    deleteButton = zv::raisedButton(this, "DELETE", twips(8220, 4605, 1110, 300));
+
+    connect(onOffCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onOnOffToggled", [this] { onOnOffToggled(); }));
+    connect(loopOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) zv::guarded(kName, "onLoopChosen", [this] { onLoopChosen(); });
+    });
+    connect(endOption, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) zv::guarded(kName, "onEndChosen", [this] { onEndChosen(); });
+    });
+    const auto click = [this](zv::PictureArea* button, const char* handler, void (SequencerWindow::*fn)()) {
+        button->onClicked = zv::guardedSlot(kName, handler, [this, fn] { (this->*fn)(); });
+    };
+    click(clearButton, "onClearClicked", &SequencerWindow::onClearClicked);
+    click(loadButton, "onLoadPlaylistClicked", &SequencerWindow::onLoadPlaylistClicked);
+    click(saveOverButton, "onSaveOverPlaylistClicked", &SequencerWindow::onSaveOverPlaylistClicked);
+    click(saveAsButton, "onSaveAsPlaylistClicked", &SequencerWindow::onSaveAsPlaylistClicked);
+    click(deleteButton, "onDeletePlaylistClicked", &SequencerWindow::onDeletePlaylistClicked);
+}
+
+void SequencerWindow::onLoad() {
+    zv::quietly([&] {
+        const std::string text = zv::records::readFile(zv::dataPath(zv::awareness::kProfileFile)).value_or("");
+        for (const std::string& name : zv::records::listedNames(text)) profileList->addItem(zv::toQt(name));
+    });
+    zv::quietly([&] {
+        for (const std::string& name : zv::listedNames("Scenes", ".scn")) sceneList->addItem(zv::toQt(name));
+    });
+    zv::quietly([&] {
+        const std::string text = zv::records::readFile(playlistFile()).value_or("");
+        for (const std::string& name : zv::records::listedNames(text)) playlistList->addItem(zv::toQt(name));
+    });
+    for (int r = 0; r < kRows; ++r) {
+        zv::quietly([&] {
+            profileCells[r]->setText(zv::toQt(row(r).profile));
+            turnCells[r]->setText(zv::toQt(row(r).turns));
+            sceneCells[r]->setText(zv::toQt(row(r).scene));
+        });
+    }
+    const sq::SequencerState& s = sq::sequencerState();
+    onOffCheck->setChecked(s.on);  // the window is not shown yet: this switches nothing
+    (s.loop ? loopOption : endOption)->setChecked(true);
+}
+
+bool SequencerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int r = 0; r < kRows; ++r) {
+            if (watched == profileCells[r]) zv::guarded(kName, "onProfileCellClicked", [&] { onProfileCellClicked(r); });
+            else if (watched == turnCells[r]) zv::guarded(kName, "onTurnCellClicked", [&] { onTurnCellClicked(r); });
+            else if (watched == sceneCells[r]) zv::guarded(kName, "onSceneCellClicked", [&] { onSceneCellClicked(r); });
+        }
+    }
+    return zv::Form::eventFilter(watched, event);
+}
+
+void SequencerWindow::onOnOffToggled() {
+    if (!isVisible()) return;
+    sq::SequencerState& s = sq::sequencerState();
+    if (!onOffCheck->isChecked()) {
+        sq::switchOff(s);
+        return;
+    }
+    if (const auto refusal = sq::switchOn(s, sq::programSequencerServices())) {
+        zv::showMessage(*refusal);
+        onOffCheck->setChecked(false);
+    }
+}
+
+void SequencerWindow::onLoopChosen() { sq::sequencerState().loop = true; }
+void SequencerWindow::onEndChosen() { sq::sequencerState().loop = false; }
+
+void SequencerWindow::onClearClicked() {
+    for (auto* cells : {&profileCells, &turnCells, &sceneCells})
+        for (QLineEdit* box : *cells) box->clear();
+    sq::clearRows(sq::sequencerState());
+}
+
+void SequencerWindow::onProfileCellClicked(int r) {
+    profileCells[r]->clear();
+    row(r).profile.clear();
+}
+
+void SequencerWindow::onTurnCellClicked(int r) {
+    turnCells[r]->clear();
+    row(r).turns.clear();
+}
+
+void SequencerWindow::onSceneCellClicked(int r) {
+    sceneCells[r]->clear();
+    row(r).scene.clear();
+}
+
+void SequencerWindow::onTurnCellChanged(int r) {
+    const sq::TurnCellEntry entry = sq::turnCellEntry(zv::fromQt(turnCells[r]->text()));
+    if (entry.replacement) turnCells[r]->setText(zv::toQt(*entry.replacement));
+    row(r).turns = entry.count;
+}
+
+void SequencerWindow::onProfilePicked(int r) {
+    const std::string name = chosenText(profileList);
+    if (name.empty()) return;
+    profileCells[r]->setText(zv::toQt(name));
+    row(r).profile = name;
+}
+
+void SequencerWindow::onScenePicked(int r) {
+    const std::string name = chosenText(sceneList);
+    if (name.empty()) return;
+    sceneCells[r]->setText(zv::toQt(name));
+    row(r).scene = name;
+}
+
+std::string SequencerWindow::chosenPlaylist() const { return chosenText(playlistList); }
+
+void SequencerWindow::onLoadPlaylistClicked() {
+    const std::string name = chosenPlaylist();
+    if (name.empty()) return;
+    const std::optional<std::string> text = zv::records::readFile(playlistFile());
+    if (!text) return tell(zv::records::FileOutcome::Unreadable);
+    const auto fields = sq::readPlaylist(*text, name);
+    if (!fields) return;
+    for (int r = 0; r < kRows; ++r) {
+        profileCells[r]->setText(zv::toQt((*fields)[r]));
+        row(r).profile = zv::fromQt(profileCells[r]->text());
+    }
+    for (int r = 0; r < kRows; ++r) {
+        turnCells[r]->setText(zv::toQt((*fields)[kRows + r]));
+        row(r).turns = zv::fromQt(turnCells[r]->text());
+    }
+    for (int r = 0; r < kRows; ++r) {
+        sceneCells[r]->setText(zv::toQt((*fields)[2 * kRows + r]));
+        row(r).scene = zv::fromQt(sceneCells[r]->text());
+    }
+    if (const std::optional<bool> loop = sq::loopChoice((*fields)[3 * kRows])) {
+        (*loop ? loopOption : endOption)->setChecked(true);
+        sq::sequencerState().loop = *loop;
+    }
+}
+
+void SequencerWindow::onSaveOverPlaylistClicked() {
+    const std::string name = chosenPlaylist();
+    std::optional<std::string> chosen;
+    std::string body;
+    if (!name.empty()) {
+        const std::string problem = sq::storeProblem(name, sq::sequencerState());
+        if (!problem.empty()) {
+            zv::showMessage(problem);
+            return;
+        }
+        chosen = name;
+        body = sq::playlistBody(name, sq::sequencerState());
+    }
+    tell(zv::records::saveOver(playlistFile(), chosen, body));
+}
+
+void SequencerWindow::onSaveAsPlaylistClicked() {
+    SavePlaylistWindow& dialog = savePlaylistWindow();
+    dialog.show();
+    dialog.raise();
+}
+
+void SequencerWindow::onDeletePlaylistClicked() {
+    QListWidgetItem* item = zv::chosenItem(playlistList);
+    const std::string name = item ? zv::fromQt(item->text()) : std::string();
+    if (name.empty()) return;
+    const zv::records::FileOutcome outcome = zv::records::remove(playlistFile(), name);
+    tell(outcome);
+    if (outcome == zv::records::FileOutcome::Unreadable) return;  // the record is still there
+    const QSignalBlocker quiet(playlistList);
+    delete playlistList->takeItem(playlistList->row(item));
+    playlistList->clearSelection();
+    playlistList->setCurrentRow(-1);
+}

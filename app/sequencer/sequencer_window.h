@@ -1,0 +1,64 @@
+// The Awareness Sequencer window ("Awareness Sequencer"): the twenty playlist rows (an awareness
+// profile, a turn count and a scene each), the On/Off switch, Loop or End, clearing every row, the
+// lists of profiles, scenes and saved playlists, the pick buttons that copy a list's choice into a
+// row, and the playlist commands. The rows and the sequencer's state are the sequencer's
+// (sequencer.h); the window shows them and every change of a cell also changes its row.
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <array>
+
+#include "platform/form.h"
+#include "platform/picture_area.h"
+#include "sequencer/sequencer.h"
+
+class SequencerWindow : public zv::Form {
+    Q_OBJECT
+public:
+    SequencerWindow();
+    static constexpr int kRows = zv::sequencer::kRowCount;
+    QCheckBox* onOffCheck;
+    QRadioButton* loopOption;
+    QRadioButton* endOption;
+    zv::PictureArea* clearButton;
+    QListWidget* profileList;
+    QListWidget* sceneList;
+    QListWidget* playlistList;
+    // Row r (0 = the top row).
+    std::array<zv::PictureArea*, kRows> profilePickButtons;
+    std::array<QLineEdit*, kRows> profileCells;  // filled by picking only
+    std::array<QLineEdit*, kRows> turnCells;
+    std::array<QLineEdit*, kRows> sceneCells;    // filled by picking only
+    std::array<zv::PictureArea*, kRows> scenePickButtons;
+    zv::PictureArea* loadButton;
+    zv::PictureArea* saveOverButton;
+    zv::PictureArea* saveAsButton;
+    zv::PictureArea* deleteButton;
+
+    void onOnOffToggled();
+    void onLoopChosen();
+    void onEndChosen();
+    void onClearClicked();
+    void onProfileCellClicked(int row);
+    void onTurnCellClicked(int row);
+    void onSceneCellClicked(int row);
+    void onTurnCellChanged(int row);
+    void onProfilePicked(int row);
+    void onScenePicked(int row);
+    void onLoadPlaylistClicked();
+    void onSaveOverPlaylistClicked();
+    void onSaveAsPlaylistClicked();
+    void onDeletePlaylistClicked();
+
+protected:
+    void onLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string chosenPlaylist() const;
+};
+
+SequencerWindow& sequencerWindow();

@@ -1,0 +1,158 @@
+// Runs one conversation with a fresh engine over a file of user lines, the engine set up from a data
+// folder the way the program sets it up at its first start, and prints every line with the reply.
+// A reply that the character already gave earlier in the conversation is marked, so that repeats
+// stand out when the replies are judged by hand.
+//
+//   reply_sample <data folder> <word-class list> <lines file> [seed [verbose]]
+//
+// The data folder is a Zuva4Std folder (Data\ and Personalities\); the word-class list is the
+// generated Data/Mobypos.txt. The seed fixes the engine's dice, so a run can be repeated.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core.h"
+#include "reply_selection.h"
+#include "zv/files.h"
+#include "zv/random.h"
+#include "zvcore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMarker = "$MEMORY DISPATCH VERSION 3.07";
+
+std::string readOrDie(const fs::path& path) {
+    std::string text;
+    if (!zv::readWholeFile(path.string(), text)) {
+        std::cerr << "cannot read " << path << "\n";
+        std::exit(2);
+    }
+    return text;
+}
+
+// The program's response-time limit: a search still running after it is asked to stop.
+std::chrono::steady_clock::time_point gTurnStarted;
+void stopLongSearches(void*) {
+    if (std::chrono::steady_clock::now() - gTurnStarted > std::chrono::seconds(5)) ForceReturn();
+}
+
+// The profile line's fields, each ended by ",".
+std::vector<std::string> profileFields(const std::string& text, const std::string& name) {
+    std::vector<std::string> fields;
+    const std::string head = "Profile=" + name + ":";
+    if (text.rfind(head, 0) != 0) return fields;
+    for (std::size_t at = head.size(), comma; (comma = text.find(',', at)) != std::string::npos && fields.size() < 14;
+         at = comma + 1)
+        fields.push_back(text.substr(at, comma - at));
+    return fields;
+}
+
+void startEngine(const fs::path& root, const fs::path& wordClasses) {
+    const fs::path data = root / "Data";
+    const int16_t one = 1;
+    SetWW3MultiplierB(&one);
+    LoadZuvaSettings(readOrDie(data / "Settings.dat").c_str());
+    SetTrivs1(readOrDie(data / "TrivialWords.dat").c_str());
+    SetTrivs2(readOrDie(data / "TrivialWords2.dat").c_str());
+    SetTrivs3(readOrDie(data / "TrivialWords3.dat").c_str());
+    SetUsersName("User");
+    SetBotsName("Zuva");
+    LoadDictionary(readOrDie(wordClasses).c_str());
+    SetWW3Multiplier(&one);
+    LearningEnable();
+
+    const std::vector<std::string> profile = profileFields(readOrDie(data / "Default-3.8.mtd"), "Default-3.8");
+    if (profile.size() != 14) {
+        std::cerr << "the first-run mind profile cannot be read\n";
+        std::exit(2);
+    }
+    const auto field = [&](int n) { return static_cast<int16_t>(std::stoi(profile[n - 1])); };
+    const int16_t maximum = field(2), minimum = field(1), same = field(3), related = field(10);
+    ChangeMaximumRelevance(&maximum);
+    ChangeMinimumRelevance(&minimum);
+    ChangeSameWordValue(&same);
+    ChangeRelatedWordValue(&related);
+    if (profile[12] == "01") WordWeightsEnable();
+    else WordWeightsDisable();
+    const int16_t trivial1 = 5, trivial2 = 3, trivial3 = 1, scope = 333, relationType = 0, questions = 10;
+    ChangeTrivial1Value(&trivial1);
+    ChangeTrivial2Value(&trivial2);
+    ChangeTrivial3Value(&trivial3);
+    ChangeScopeValue(&scope);
+    SetFractalRelType(&relationType);
+
+    const fs::path personalities = root / "Personalities";
+    LoadDT3(readOrDie(personalities / "Zuva.dt3").c_str());
+    LoadDT2(readOrDie(personalities / "Zuva.dt2").c_str());
+    std::string memoryText = readOrDie(personalities / "Zuva.mem");
+    if (const std::size_t marker = memoryText.find(kMarker); marker != std::string::npos)
+        memoryText.erase(marker, kMarker.size() + 2);
+    LoadMemory(memoryText.c_str());
+    ChangeQuestionFrequencyValue(&questions);
+}
+
+std::vector<std::string> readLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::string text = readOrDie(path), line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: reply_sample <data folder> <word-class list> <lines file> [seed]\n";
+        return 2;
+    }
+    const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::stoul(argv[4])) : 1;
+    // Any fifth argument adds the search's candidate count and score to every reply.
+    const bool verbose = argc > 5;
+    zv::resetEngineForTests();
+    zv::reseedRandom(seed);
+    // The random fallback reseeds from the clock; a fixed clock keeps a run repeatable.
+    zv::setSecondsClockForTests([] { return 1700000000u; });
+    ZvHostServices host{};
+    host.pump = stopLongSearches;
+    SetHostServices(&host);
+    startEngine(argv[1], argv[2]);
+
+    std::map<std::string, int> said;  // reply -> the turn that first gave it
+    int turn = 0;
+    for (const std::string& line : readLines(argv[3])) {
+        ++turn;
+        gTurnStarted = std::chrono::steady_clock::now();
+        DeliverMessage(line.c_str());
+        char reply[1000] = {};
+        GetFinalOutMessage(reply);
+        std::cout << turn << ". > " << line << "\n   < " << reply;
+        if (verbose) {
+            char candidates[64] = {}, relevance[64] = {};
+            GetRecNumber(candidates);
+            GetLastRelevance(relevance);
+            std::cout << "   {candidates " << candidates << ", score " << relevance
+                      << ", fallback lines " << GetLastRawInMessagesLength() << "}";
+        }
+        const auto [first, fresh] = said.emplace(reply, turn);
+        if (!fresh) std::cout << "   [REPEAT of turn " << first->second << "]";
+        std::cout << "\n";
+    }
+    SetHostServices(nullptr);
+    return 0;
+}

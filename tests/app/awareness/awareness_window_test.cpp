@@ -1,0 +1,187 @@
+// The Awareness window on the offscreen platform: what its opening hands the engine again, the
+// profile commands on the real file, refusals that keep records whole, and the Schitzo mode.
+#include <QTest>
+
+#include "awareness/awareness_profiles.h"
+#include "awareness/awareness_window.h"
+#include "awareness/save_awareness_profile_window.h"
+#include "awareness_fakes.h"
+#include "platform/qttext.h"
+#include "sequencer/sequencer_window.h"
+#include "../support/permission_override.h"
+#include "../windows_fixture.h"
+#include "zv/random.h"
+
+namespace {
+
+namespace aw = zv::awareness;
+
+class AwarenessWindowTest : public zvtest::WindowsTest {
+protected:
+    const std::string file = "Data/Profile.dat";
+
+    void choose(QListWidget* list, const std::string& text) {
+        for (int i = 0; i < list->count(); ++i)
+            if (zv::fromQt(list->item(i)->text()) == text) return list->item(i)->setSelected(true);
+        FAIL() << "no entry " << text;
+    }
+    std::vector<std::string> entries(QListWidget* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->count(); ++i) out.push_back(zv::fromQt(list->item(i)->text()));
+        return out;
+    }
+    void saveAs(const std::string& name) {
+        awarenessWindow().saveAsButton->onClicked();
+        SaveAwarenessProfileWindow& dialog = saveAwarenessProfileWindow();
+        dialog.profileNameBox->setText(zv::toQt(name));
+        dialog.saveButton->onClicked();
+    }
+};
+
+TEST_F(AwarenessWindowTest, OpeningListsTheProfilesAndSendsTheEngineWhatDiffersFromEmptyControls) {
+    write(file, "Profile=Calm:00,\r\nProfile=temp512:00,\r\nProfile=Calm:01,\r\n\r\n");
+    auto& v = zv::programState();
+    v.loveValue = "0";
+    v.egoValue = "7";
+    v.ideaTexts[2] = "sea";
+    v.egoBehaviourOn = true;
+    aw::awarenessState().ideasOnly = true;
+    AwarenessWindow& w = awarenessWindow();
+    EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Calm", "temp512", "Calm"}));
+    EXPECT_EQ(awtest::awarenessCalls(engine),
+              (std::vector<std::string>{"SetIdea3Text \"sea\"", "SetEgoValue 7", "IdeasOnlyEnable "}));
+    EXPECT_TRUE(w.behaveChecks[aw::kEgo]->isChecked());
+    EXPECT_TRUE(w.ideasOnlyCheck->isChecked());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(AwarenessWindowTest, ControlsStoreAndSendEachChange) {
+    AwarenessWindow& w = awarenessWindow();
+    engine.calls.clear();
+    w.traitSliders[aw::kLove]->setValue(15);
+    QTest::keyClicks(w.ideaBoxes[0], "ab");
+    w.behaveChecks[aw::kHorny]->setChecked(true);
+    w.ideasOnlyCheck->setChecked(true);
+    w.ideasOnlyCheck->setChecked(false);
+    auto& v = zv::programState();
+    EXPECT_EQ(v.loveValue, "10");
+    EXPECT_EQ(v.ideaTexts[0], "ab");
+    EXPECT_TRUE(v.libidoBehaviourOn);
+    EXPECT_EQ(awtest::awarenessCalls(engine),
+              (std::vector<std::string>{"SetLoveValue 10", "SetIdea1Text \"a\"", "SetIdea1Text \"ab\"",
+                                        "IdeasOnlyEnable ", "IdeasOnlyDisable "}));
+}
+
+TEST_F(AwarenessWindowTest, SaveAsWritesTheRecordAndLoadBringsItBack) {
+    write(file, "Profile=Old:01,\r\n");
+    AwarenessWindow& w = awarenessWindow();
+    w.traitSliders[aw::kEgo]->setValue(7);
+    w.traitSliders[aw::ideaTrait(9)]->setValue(10);
+    w.ideaBoxes[0]->setText("music");
+    w.behaveChecks[aw::kLove]->setChecked(true);
+    saveAs("Evening");
+    EXPECT_EQ(read(file), "Profile=Old:01,\r\nProfile=Evening:00,00,00,00,00,00,00,00,00,10,07,00,00,"
+                          "music,,,,,,,,,,1,0,0,0,0,0,0,0,0,0,0,0,0,\r\n");
+    EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Old", "Evening"}));
+    EXPECT_FALSE(saveAwarenessProfileWindow().isVisible());
+
+    w.traitSliders[aw::kEgo]->setValue(2);
+    w.ideaBoxes[0]->setText("other");
+    w.behaveChecks[aw::kLove]->setChecked(false);
+    choose(w.profileList, "Evening");
+    w.loadButton->onClicked();
+    EXPECT_EQ(w.traitSliders[aw::kEgo]->value(), 7);
+    EXPECT_EQ(zv::programState().egoValue, "7");
+    EXPECT_EQ(w.ideaBoxes[0]->text(), "music");
+    EXPECT_TRUE(zv::programState().loveBehaviourOn);
+}
+
+TEST_F(AwarenessWindowTest, SaveOverAndDeleteChangeOnlyTheChosenRecord) {
+    write(file, "Profile=Sunny:05,\r\nProfile=Sun:05,\r\nProfile=Rain:05,\r\n");
+    AwarenessWindow& w = awarenessWindow();
+    w.traitSliders[aw::kHorny]->setValue(3);
+    choose(w.profileList, "Sun");
+    w.saveOverButton->onClicked();
+    EXPECT_EQ(read(file), "Profile=Sunny:05,\r\nProfile=Sun:00,00,00,00,00,00,00,00,00,00,00,00,03,"
+                          ",,,,,,,,,,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\nProfile=Rain:05,\r\n\r\n");
+    w.deleteButton->onClicked();
+    EXPECT_EQ(read(file), "Profile=Sunny:05,\r\nProfile=Rain:05,\r\n\r\n\r\n");
+    EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Sunny", "Rain"}));
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
+TEST_F(AwarenessWindowTest, WhatARecordCannotHoldIsRefusedWithAMessage) {
+    AwarenessWindow& w = awarenessWindow();
+    w.ideaBoxes[1]->setText("salt, pepper");
+    saveAs("Kitchen");
+    EXPECT_TRUE(shownText("Idea 2 holds a comma"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / file));
+    EXPECT_TRUE(saveAwarenessProfileWindow().isVisible());
+    zvtest::presenter().shown.clear();
+    w.ideaBoxes[1]->setText("salt");
+    saveAs("Kit:chen");
+    EXPECT_TRUE(shownText("cannot hold a comma or a colon"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / file));
+    saveAs("Kitchen");
+    EXPECT_EQ(entries(w.profileList), std::vector<std::string>{"Kitchen"});
+}
+
+TEST_F(AwarenessWindowTest, AProfileFileThatCannotBeReadIsNeverRewritten) {
+    const std::string kept = "Profile=Calm:05,\r\n";
+    write(file, kept);
+    AwarenessWindow& w = awarenessWindow();
+    choose(w.profileList, "Calm");
+    std::filesystem::permissions(dataRoot / file, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride unprivileged;
+        w.saveOverButton->onClicked();
+        w.deleteButton->onClicked();
+        saveAs("New");
+        w.schitzoCheck->setChecked(true);
+    }
+    std::filesystem::permissions(dataRoot / file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(read(file), kept);
+    EXPECT_EQ(zvtest::presenter().shown.size(), 4u);
+    EXPECT_TRUE(shownText("could not be read, so it was left as it is"));
+    EXPECT_EQ(entries(w.profileList), std::vector<std::string>{"Calm"});
+    EXPECT_FALSE(w.schitzoCheck->isChecked());  // without the kept awareness the mode does not start
+    EXPECT_FALSE(aw::awarenessState().schitzoOn);
+}
+
+TEST_F(AwarenessWindowTest, SchitzoDrawsWhileOnAndBringsTheAwarenessBack) {
+    write(file, "Profile=Calm:05,\r\n");
+    AwarenessWindow& w = awarenessWindow();
+    w.traitSliders[aw::kLove]->setValue(4);
+    w.ideaBoxes[0]->setText("sea");
+    AwarenessWindow::randomSource() = [] { return 0.95; };
+    w.schitzoIntervalBox->setText("-5");
+    EXPECT_EQ(w.schitzoIntervalBox->text(), "100");
+    w.schitzoIntervalBox->setText("20");
+    w.schitzoCheck->setChecked(true);
+    EXPECT_TRUE(aw::awarenessState().schitzoOn);
+    EXPECT_EQ(w.randomTimer->interval(), 20);
+    EXPECT_NE(read(file).find("Profile=temp512:00,00,00,00,00,00,00,00,00,00,00,04,00,sea,"), std::string::npos);
+    w.onRandomTick();
+    EXPECT_EQ(zv::programState().loveValue, "10");
+
+    w.unload();
+    EXPECT_TRUE(shownText("Schitzo is On."));
+    AwarenessWindow& again = awarenessWindow();  // the mode comes back with the window
+    EXPECT_TRUE(again.schitzoCheck->isChecked());
+    EXPECT_TRUE(again.randomTimer->enabled());
+    again.schitzoCheck->setChecked(false);
+    EXPECT_EQ(zv::programState().loveValue, "10");  // kept anew when the window came back
+    EXPECT_EQ(read(file), "Profile=Calm:05,\r\n\r\n\r\n");
+    EXPECT_FALSE(again.randomTimer->enabled());
+    AwarenessWindow::randomSource() = [] { return zv::randomInt() / 32768.0; };
+}
+
+TEST_F(AwarenessWindowTest, TheHelpAndTheSequencerButton) {
+    AwarenessWindow& w = awarenessWindow();
+    w.ideasOnlyHelpButton->onClicked();
+    EXPECT_TRUE(shownText("Selecting this options will bypass ALL other Awareness modifications."));
+    w.sequencerButton->onClicked();
+    EXPECT_TRUE(zv::formShown<SequencerWindow>());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The named records both profile files share: listing, lookup by the whole key, save over and
+// delete that touch only their own line, and the file commands that never rewrite a file they
+// could not read.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "awareness/profile_records.h"
+#include "../support/permission_override.h"
+#include "zv/files.h"
+
+namespace zv::records {
+namespace {
+
+TEST(ProfileRecords, ListsEveryKeyInFileOrderUpToItsColon) {
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Profile=Calm:01,\r\nProfile=temp512:02,\r\nProfile=Calm:03,\r\n", {"Calm", "temp512", "Calm"}},
+        {"", {}},
+        {"\r\n\r\nProfile=A:1,\r\n\r\n", {"A"}},
+        // A key inside a field is listed too; a key without a colon ends the list.
+        {"Profile=A:x Profile=B:y,\r\n", {"A", "B"}},
+        {"Profile=A:1,\r\nProfile=Broken", {"A"}},
+        {"Profile=:1,\r\n", {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listedNames(c.text), c.names) << c.text;
+}
+
+TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
+    const std::string text = "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:b,\r\nProfile=Sun:c,\r\n";
+    EXPECT_EQ(keyPosition(text, "Sun"), text.find("Profile=Sun:b"));
+    EXPECT_EQ(*fieldsOf(text, "Sun", 2), (std::vector<std::string>{"b", ""}));
+    EXPECT_EQ(*withBodyReplaced(text, "Sun", "Sun:z,"),
+              "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:z,\r\nProfile=Sun:c,\r\n");
+    EXPECT_EQ(*withoutLine(text, "Sun"), "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:c,\r\n");
+    EXPECT_FALSE(keyPosition(text, "Moon"));
+    // A last record without its line end is neither replaced nor removed.
+    EXPECT_FALSE(withBodyReplaced("Profile=A:1,", "A", "A:2,"));
+    EXPECT_FALSE(withoutLine("Profile=A:1,", "A"));
+}
+
+TEST(ProfileRecords, FieldsAreReadWithinTheRecordsLine) {
+    const std::string text = "Profile=Short:a,b\r\nProfile=Next:c,d,\r\n";
+    EXPECT_EQ(*fieldsOf(text, "Short", 4), (std::vector<std::string>{"a", "b", "", ""}));
+}
+
+TEST(ProfileRecords, NamesAndFieldsThatWouldBreakARecordAreNotStorable) {
+    const struct {
+        const char* text;
+        bool name, field;
+    } cases[] = {
+        {"Calm", true, true},   {"", true, true},      {"a:b", false, true}, {"a,b", false, false},
+        {"a\r\nb", false, false}, {"  ", true, true}, {"Zuva-Evening", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStorableName(c.text), c.name) << c.text;
+        EXPECT_EQ(isStorableField(c.text), c.field) << c.text;
+    }
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::string path = folder.path().toStdString() + "/Profile.dat";
+
+    void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string contents() {
+        std::string text;
+        readWholeFile(path, text);
+        return text;
+    }
+};
+
+TEST_F(RecordFileTest, AppendCreatesAMissingFileAndStartsEachRecordOnALineOfItsOwn) {
+    EXPECT_EQ(append(path, "A:1,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\n");
+    put("Profile=A:1,");  // a last line without its line end (edited by hand)
+    EXPECT_EQ(append(path, "B:2,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:2,\r\n");
+    // Saving over the first record now keeps the second.
+    EXPECT_EQ(saveOver(path, std::string("A"), "A:9,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:9,\r\nProfile=B:2,\r\n\r\n");
+}
+
+TEST_F(RecordFileTest, SaveOverAndDeleteAddOneLineEndAndLeaveMissingRecordsAlone) {
+    put("Profile=A:1,\r\nProfile=B:2,\r\n");
+    EXPECT_EQ(saveOver(path, std::nullopt, ""), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:2,\r\n\r\n");
+    EXPECT_EQ(remove(path, "A"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=B:2,\r\n\r\n\r\n");
+    EXPECT_EQ(remove(path, "Z"), FileOutcome::NotFound);
+    EXPECT_EQ(contents(), "Profile=B:2,\r\n\r\n\r\n");
+
+    std::filesystem::remove(path);
+    EXPECT_EQ(remove(path, "B"), FileOutcome::NotFound);
+    EXPECT_FALSE(fileExists(path));
+    EXPECT_EQ(saveOver(path, std::string("B"), "B:3,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "\r\n");
+}
+
+TEST_F(RecordFileTest, AFileThatCannotBeReadIsNeverRewritten) {
+    const std::string kept = "Profile=A:1,\r\n";
+    put(kept);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride unprivileged;
+        ASSERT_FALSE(readFile(path));
+        EXPECT_EQ(append(path, "B:2,"), FileOutcome::Unreadable);
+        EXPECT_EQ(saveOver(path, std::string("A"), "A:2,"), FileOutcome::Unreadable);
+        EXPECT_EQ(remove(path, "A"), FileOutcome::Unreadable);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(contents(), kept);
+    EXPECT_EQ(problemMessage(FileOutcome::Unreadable, "Data\\Profile.dat"),
+              "The file Data\\Profile.dat could not be read, so it was left as it is.");
+    EXPECT_EQ(problemMessage(FileOutcome::NotFound, "Data\\Profile.dat"), "");
+}
+
+}  // namespace
+}  // namespace zv::records

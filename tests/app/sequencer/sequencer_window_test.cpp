@@ -1,0 +1,151 @@
+// The Awareness Sequencer window on the offscreen platform: switching on, picking rows, the turn
+// cells, and playlists saved, loaded and deleted on the real file.
+#include <QTest>
+
+#include "awareness/awareness_window.h"
+#include "platform/qttext.h"
+#include "sequencer/save_playlist_window.h"
+#include "sequencer/sequencer.h"
+#include "sequencer/sequencer_window.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+namespace sq = zv::sequencer;
+
+class SequencerWindowTest : public zvtest::WindowsTest {
+protected:
+    const std::string playlists = "Data/Profile3.dat";
+    sq::SequencerState& state = sq::sequencerState();
+
+    void SetUp() override {
+        WindowsTest::SetUp();
+        write("Data/Profile.dat",
+              "Profile=Calm:01,01,01,01,01,01,01,01,01,01,02,03,04,,,,,,,,,,,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\n"
+              "Profile=Bold:09,09,09,09,09,09,09,09,09,09,08,07,06,,,,,,,,,,,1,1,1,0,0,0,0,0,0,0,0,0,0,\r\n");
+        write("Scenes/Beach.scn", "Background=x;");
+    }
+    SequencerWindow& shown() {
+        SequencerWindow& w = sequencerWindow();
+        w.show();
+        return w;
+    }
+    void choose(QListWidget* list, const char* text) {
+        list->clearSelection();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == text) list->item(i)->setSelected(true);
+    }
+    void pick(SequencerWindow& w, int row, const char* profile, const char* turns, const char* scene) {
+        choose(w.profileList, profile);
+        w.profilePickButtons[row]->onClicked();
+        w.turnCells[row]->setText(turns);
+        if (*scene) {
+            choose(w.sceneList, scene);
+            w.scenePickButtons[row]->onClicked();
+        }
+    }
+};
+
+TEST_F(SequencerWindowTest, SwitchingOnNeedsRowOneAndThenAppliesItsProfile) {
+    SequencerWindow& w = shown();
+    w.onOffCheck->setChecked(true);
+    EXPECT_TRUE(shownText("Add some profiles please!"));
+    EXPECT_FALSE(w.onOffCheck->isChecked());
+    EXPECT_FALSE(state.on);
+
+    choose(w.profileList, "Bold");
+    w.profilePickButtons[0]->onClicked();
+    EXPECT_EQ(state.rows[0].turns, "");  // a pick fills no count
+    zvtest::presenter().shown.clear();
+    w.onOffCheck->setChecked(true);
+    EXPECT_TRUE(shownText("One of the sequences is not properly timed!"));
+
+    w.turnCells[0]->setText("2");
+    engine.calls.clear();
+    w.onOffCheck->setChecked(true);
+    EXPECT_TRUE(state.on);
+    EXPECT_EQ(state.row, 1);
+    EXPECT_EQ(zv::programState().loveValue, "7");
+    EXPECT_TRUE(engine.called("SetLoveValue"));
+    // The profile went through the Awareness window, loaded for it and left hidden.
+    ASSERT_NE(zv::formIfLoaded<AwarenessWindow>(), nullptr);
+    EXPECT_FALSE(awarenessWindow().isVisible());
+    EXPECT_EQ(awarenessWindow().traitSliders[zv::awareness::kLove]->value(), 7);
+}
+
+TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
+    SequencerWindow& w = shown();
+    EXPECT_EQ(w.sceneList->count(), 1);
+    pick(w, 19, "Calm", "4", "Beach");
+    EXPECT_EQ(state.rows[19].profile, "Calm");
+    EXPECT_EQ(state.rows[19].turns, "4");
+    EXPECT_EQ(state.rows[19].scene, "Beach");
+
+    w.turnCells[1]->setText("x");
+    EXPECT_EQ(w.turnCells[1]->text(), "3");
+    EXPECT_EQ(state.rows[1].turns, "3");
+    w.turnCells[1]->setText("2.5");
+    EXPECT_EQ(state.rows[1].turns, "2");
+    w.turnCells[1]->setText("");
+    EXPECT_EQ(state.rows[1].turns, "");
+
+    QTest::mouseClick(w.sceneCells[19], Qt::LeftButton);
+    QTest::mouseClick(w.turnCells[19], Qt::LeftButton);
+    EXPECT_EQ(state.rows[19].scene, "");
+    EXPECT_EQ(state.rows[19].turns, "");
+    EXPECT_TRUE(w.sceneCells[19]->text().isEmpty());
+    choose(w.profileList, "");
+    w.profilePickButtons[19]->onClicked();  // nothing chosen: the row keeps its profile
+    EXPECT_EQ(state.rows[19].profile, "Calm");
+
+    w.unload();
+    SequencerWindow& again = shown();
+    EXPECT_EQ(again.profileCells[19]->text(), "Calm");
+}
+
+TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {
+    write(playlists, "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n");
+    SequencerWindow& w = shown();
+    pick(w, 0, "Calm", "5", "Beach");
+    pick(w, 1, "Bold", "3", "");
+    w.loopOption->setChecked(true);
+    w.saveAsButton->onClicked();
+    savePlaylistWindow().playlistNameBox->setText("Evening");
+    savePlaylistWindow().saveButton->onClicked();
+    EXPECT_EQ(read(playlists),
+              "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"
+              "Profile=Evening:Calm,Bold,,,,,,,,,,,,,,,,,,,5,3,,,,,,,,,,,,,,,,,,,Beach,,,,,,,,,,,,,,,,,,,,1,\r\n");
+    ASSERT_EQ(w.playlistList->count(), 2);
+
+    w.clearButton->onClicked();
+    w.endOption->setChecked(true);
+    EXPECT_EQ(state.rows[0].turns, "");
+    choose(w.playlistList, "Evening");
+    w.loadButton->onClicked();
+    EXPECT_EQ(state.rows[1].profile, "Bold");
+    EXPECT_EQ(state.rows[0].turns, "5");
+    EXPECT_EQ(w.sceneCells[0]->text(), "Beach");
+    EXPECT_TRUE(state.loop);
+    EXPECT_TRUE(w.loopOption->isChecked());
+
+    choose(w.playlistList, "Morning");
+    w.saveOverButton->onClicked();
+    w.deleteButton->onClicked();
+    EXPECT_EQ(read(playlists),
+              "Profile=Evening:Calm,Bold,,,,,,,,,,,,,,,,,,,5,3,,,,,,,,,,,,,,,,,,,Beach,,,,,,,,,,,,,,,,,,,,1,\r\n\r\n\r\n");
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
+TEST_F(SequencerWindowTest, APlaylistThatCannotBeStoredIsRefused) {
+    write("Scenes/Sea, evening.scn", "Background=x;");
+    SequencerWindow& w = shown();
+    pick(w, 0, "Calm", "2", "Sea, evening");
+    w.saveAsButton->onClicked();
+    savePlaylistWindow().playlistNameBox->setText("Night");
+    savePlaylistWindow().saveButton->onClicked();
+    EXPECT_TRUE(shownText("Row 1 names a profile or scene with a comma"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / playlists));
+    EXPECT_EQ(w.playlistList->count(), 0);
+}
+
+}  // namespace

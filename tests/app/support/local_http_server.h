@@ -1,0 +1,55 @@
+// A small HTTP server on 127.0.0.1 for tests of what the program fetches. It runs on the test's
+// own thread: it answers while the code under test waits in its event loop.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QTcpServer>
+#include <QUrl>
+
+namespace zv::test {
+
+class LocalHttpServer {
+public:
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        int delayMs = 0;  // answer late, for time limits
+    };
+
+    LocalHttpServer();  // listens at once, on a port the system picks
+    ~LocalHttpServer();
+
+    // path with its query, as the request line carries it ("/feed?x=1"). Unknown paths answer 404.
+    void route(const QByteArray& path, Response response);
+    void redirect(const QByteArray& path, const QByteArray& location, int status = 302);
+    QUrl url(const QByteArray& path) const;  // http://127.0.0.1:PORT/path
+    QList<QByteArray> requests() const { return requests_; }  // request lines, "GET /path HTTP/1.1"
+    QByteArray lastRequestBody() const { return lastBody_; }
+    QByteArray lastRequestHead() const { return lastHead_; }  // request line and headers
+
+private:
+    void accept();
+    void answer(QTcpSocket* socket, const QByteArray& head, const QByteArray& body);
+
+    QTcpServer server_;
+    QMap<QByteArray, Response> routes_;
+    QList<QByteArray> requests_;
+    QByteArray lastBody_;
+    QByteArray lastHead_;
+};
+
+// Unsets the proxy variables for its lifetime, so that fetches to 127.0.0.1 go straight there.
+class ClearProxyVariables {
+public:
+    ClearProxyVariables();
+    ~ClearProxyVariables();
+
+private:
+    QList<QPair<QByteArray, QByteArray>> saved_;
+};
+
+}  // namespace zv::test

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(StockSearchTest, AsksWithFewerWordsUntilAThumbnailComesAndKeepsIt) {
     const QByteArray thumb = server.url("/thumbs/400_F_4242_x.jpg").toString().toUtf8();
-    server.route(kPath + "red", {200, answerWith({"/thumbs/400_F_1_a.jpg", thumb})});
-    server.route("/thumbs/400_F_4242_x.jpg", {200, jpegBytes()});
+    server.route(kPath + "red", {200, answerWith({"/thumbs/400_F_1_a.jpg", thumb}), {}, 0});
+    server.route("/thumbs/400_F_4242_x.jpg", {200, jpegBytes(), {}, 0});
     std::optional<StockPhotoFind> find = search.run("red+car+");
     EXPECT_EQ(search.askedWords(), (std::vector<std::string>{"red+car+", "red+car", "red"}));
     ASSERT_TRUE(find);
@@ -85,19 +85,18 @@ TEST_F(StockSearchTest, NoThumbnailAnywhereFindsNothing) {
 
 TEST_F(StockSearchTest, ARelativeThumbnailIsFetchedFromTheServiceAndOnlyAPictureIsKept) {
     search.random = [] { return 0.0; };
-    server.route(kPath + "cat+", {200, answerWith({"/t/400_F_7_cat.jpg"})});
-    server.route("/t/400_F_7_cat.jpg", {200, "this is no picture"});
+    server.route(kPath + "cat+", {200, answerWith({"/t/400_F_7_cat.jpg"}), {}, 0});
+    server.route("/t/400_F_7_cat.jpg", {200, "this is no picture", {}, 0});
     std::optional<StockPhotoFind> find = search.run("cat+");
     ASSERT_TRUE(find);
     EXPECT_EQ(find->fileName, "400_F_7_cat.jpg");
-    EXPECT_TRUE(server.requests().contains("GET /t/400_F_7_cat.jpg HTTP/1.1") ||
-                server.requests().contains("GET /t/400_F_7_cat.jpg HTTP/1.0"));
+    EXPECT_TRUE(server.requests().contains("GET /t/400_F_7_cat.jpg HTTP/1.1"));
     EXPECT_FALSE(QFile::exists(folder.filePath("Fotolia/400_F_7_cat.jpg")));
 }
 
 TEST_F(StockSearchTest, ThumbnailsOfOtherSchemesAreNeverFetched) {
     search.random = [] { return 0.0; };
-    server.route(kPath + "cat+", {200, answerWith({"file:///etc/400_F_7_cat.jpg"})});
+    server.route(kPath + "cat+", {200, answerWith({"file:///etc/400_F_7_cat.jpg"}), {}, 0});
     std::optional<StockPhotoFind> find = search.run("cat+");
     ASSERT_TRUE(find);
     EXPECT_FALSE(QFile::exists(folder.filePath("Fotolia/400_F_7_cat.jpg")));

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SocketClientTest, GetGivesTheRawAnswerAndTheCloseEndsIt) {
-    server.route("/search?words=red+car", {200, "<html>found</html>"});
+    server.route("/search?words=red+car", {200, "<html>found</html>", {}, 0});
     std::optional<Answer> answer = ask(server.url("/search?words=red+car"), "GET");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->closed);
@@ -54,7 +54,7 @@ TEST_F(SocketClientTest, GetGivesTheRawAnswerAndTheCloseEndsIt) {
 }
 
 TEST_F(SocketClientTest, PostSendsItsBody) {
-    server.route("/form", {200, "ok"});
+    server.route("/form", {200, "ok", {}, 0});
     std::optional<Answer> answer = ask(server.url("/form"), "POST", "a=1&b=two");
     ASSERT_TRUE(answer);
     EXPECT_EQ(server.requests().back(), "POST /form HTTP/1.0");
@@ -78,11 +78,11 @@ TEST_F(SocketClientTest, FailuresAreReturnValues) {
 }
 
 TEST_F(SocketClientTest, AnHttpsAddressIsNeverSentInTheClear) {
-    server.route("/secret", {200, "plain"});
+    server.route("/secret", {200, "plain", {}, 0});
     QUrl url = server.url("/secret");
     url.setScheme("https");
     SocketClient client;
-    client.connectLimit = std::chrono::milliseconds(3000);
+    client.connectLimit = std::chrono::milliseconds(500);
     EXPECT_FALSE(client.request(url.toString().toStdString(), "GET", "", ""));
     QCoreApplication::processEvents();
     for (const QByteArray& line : server.requests()) EXPECT_FALSE(line.contains("/secret")) << line.constData();

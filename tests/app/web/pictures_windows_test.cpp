@@ -175,14 +175,14 @@ TEST_F(WordPicturesTest, StockPhotosComeFromTheSearchServiceWithTheirBanner) {
     write("Data/TrivialWords.dat", "the\r\n");
     write("Data/TrivialWords2.dat", "is\r\n");
     server.route(path + "red+car+fast+",
-                 {200, "<a href=getMediaData.php?id=9><img src=\"/t/400_F_9876_car.jpg\"></a>"});
+                 {200, "<a href=getMediaData.php?id=9><img src=\"/t/400_F_9876_car.jpg\"></a>", {}, 0});
     QImage image(96, 192, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
-    server.route("/t/400_F_9876_car.jpg", {200, jpeg});
+    server.route("/t/400_F_9876_car.jpg", {200, jpeg, {}, 0});
     auto& settings = zv::programState();
     settings.stockPhotoSearchAddress = server.url("").toString().toStdString();
     settings.stockPhotoSiteAddress = "https://photos.example/";

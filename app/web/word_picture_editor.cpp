@@ -63,11 +63,11 @@ WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Q
     preview = new QLabel(this);
     preview->setScaledContents(true);
     preview->setGeometry(twips(3195, 225, 5850, 4065));
-    caption(this, "Words (each followed by a comma):", {40, 296, 136, 30});
+    caption(this, "Words, each followed by a comma:", {4, 304, 172, 30});
     wordsBox = new QLineEdit(this);
     wordsBox->setGeometry(twips(2670, 4425, 5490, 405));
     saveButton = zv::raisedButton(this, "SAVE", twips(8385, 4470, 1005, 435));
-    paintingsButton = zv::raisedButton(this, "Paintings", twips(540, 4290, 1215, 435));
+    paintingsButton = zv::raisedButton(this, "Paintings", {39, 276, 119, 24});
 
     connect(wordPicturesCheck, &QCheckBox::toggled, this,
             zv::guardedSlot(kName, "onWordPicturesToggled", [this] { onWordPicturesToggled(); }));

@@ -25,6 +25,9 @@
 #include "scenes/scenes_panel.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
+#include "web/paintings.h"
+#include "web/picture_window.h"
+#include "web/word_picture_editor.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -67,6 +70,9 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SaveAwarenessProfileWindow", []() -> QWidget& { return saveAwarenessProfileWindow(); }},
         {"SequencerWindow", []() -> QWidget& { return sequencerWindow(); }},
         {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
+        {"WordPictureEditor", []() -> QWidget& { return wordPictureEditor(); }},
+        {"PictureWindow", []() -> QWidget& { return pictureWindow(); }},
+        {"PaintingWindow", []() -> QWidget& { return paintingWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 
 #include "../support/local_http_server.h"
 #include "../support/permission_override.h"
+#include "web/paintings.h"
 #include "web/picture_window.h"
 #include "web/word_picture_editor.h"
 #include "web/word_picture_state.h"
@@ -227,6 +228,30 @@ TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsTold) {
     EXPECT_FALSE(zv::web::showPictureForReply("red car"));
     EXPECT_TRUE(shownText("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!"));
     zv::web::stockSearchTiming() = {};
+}
+
+TEST_F(WordPicturesTest, PaintingsNeedBothKindsOfPicture) {
+    PaintingWindow& window = paintingWindow();
+    EXPECT_FALSE(window.makePainting());  // no folder at all
+    EXPECT_TRUE(shownText("No painting can be made"));
+    QImage sky(30, 20, QImage::Format_RGB32);
+    sky.fill(Qt::cyan);
+    std::filesystem::create_directories(dataRoot / "Data/Fotolia/AiPaintingData");
+    ASSERT_TRUE(sky.save(QString::fromStdString((dataRoot / "Data/Fotolia/AiPaintingData/ZSky.bmp").string()), "BMP"));
+    zvtest::presenter().shown.clear();
+    EXPECT_FALSE(window.makePainting());  // a background but no overlay
+    EXPECT_TRUE(shownText("No painting can be made"));
+    QImage rose(10, 10, QImage::Format_RGB32);
+    rose.fill(Qt::red);
+    ASSERT_TRUE(rose.save(QString::fromStdString((dataRoot / "Data/Fotolia/AiPaintingData/rose.bmp").string()), "BMP"));
+    write("Data/Fotolia/AiPaintingData/ZSky2.jpg", "only .bmp files take part");
+    zvtest::presenter().shown.clear();
+    ASSERT_TRUE(window.makePainting());
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    const QImage painting = window.paintingBox->pixmap().toImage();
+    ASSERT_EQ(painting.size(), QSize(30, 20));
+    EXPECT_EQ(painting.pixel(5, 5), QColor(Qt::red).rgb());
+    EXPECT_EQ(painting.pixel(20, 15), QColor(Qt::cyan).rgb());
 }
 
 }  // namespace

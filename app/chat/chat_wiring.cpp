@@ -29,6 +29,7 @@
 #include "speech/sound_channels.h"
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
+#include "web/news_state.h"
 #include "web/picture_window.h"
 #include "zv/random.h"
 
@@ -139,6 +140,7 @@ public:
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
     void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
     void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }
+    bool readingNews() override { return zv::web::newsState().readingNews; }
     void speakUserLine() override { zv::speech::programSpeaking().speakUserLine(); }
     void waitForBlink() override { zv::speech::waitForCharacterBlink(); }
     bool speechBusy() override { return zv::speech::programSpeech().modeSpeaking(); }

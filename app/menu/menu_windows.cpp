@@ -11,8 +11,11 @@
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
 #include "scenes/scenes_panel.h"
+#include "web/news_window.h"
+#include "web/read_text_window.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ constexpr Entry kEntries[] = {
     {MenuWindow::MindTuning, "MindTuning", openWindow<mindTuningWindow>, nullptr},
     {MenuWindow::AddOnData, "AddOnData", openWindow<addOnDataWindow>, nullptr},
     {MenuWindow::PersonalityChooser, "PersonalityChooser", openWindow<personalityChooser>, nullptr},
+    {MenuWindow::NewPersonality, "NewPersonality", openWindow<newPersonalityWindow>, nullptr},
     {MenuWindow::MagicBall, "MagicBall", openWindow<magicBallWindow>, nullptr},
     {MenuWindow::ReplyRules, "ReplyRules", openWindow<replyRulesWindow>, nullptr},
     {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>, nullptr},
@@ -40,9 +44,8 @@ constexpr Entry kEntries[] = {
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
     {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
     {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
-    {MenuWindow::News, "News", nullptr, "News"},
-    {MenuWindow::NewPersonality, "NewPersonality", nullptr, "New Personality"},
-    {MenuWindow::ReadTextFile, "ReadTextFile", nullptr, "Read Text File"},
+    {MenuWindow::News, "News", openWindow<newsWindow>, nullptr},
+    {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
     {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
     {MenuWindow::Room3d, "Room3d", nullptr, nullptr},
     {MenuWindow::TalkingHead, "TalkingHead", nullptr, nullptr},

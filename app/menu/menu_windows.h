@@ -12,6 +12,7 @@ enum class MenuWindow {
     MindTuning,
     AddOnData,
     PersonalityChooser,
+    NewPersonality,
     MagicBall,
     ReplyRules,
     SpellingCorrections,
@@ -19,10 +20,9 @@ enum class MenuWindow {
     Scenes,
     Chat,
     AwarenessEditor,
-    // Not in this version.
     News,
-    NewPersonality,
     ReadTextFile,
+    // Not in this version.
     FullscreenInfo,
     Room3d,
     TalkingHead,

@@ -8,8 +8,12 @@
 
 #include "controls/pixel_slider.h"
 #include "menu/main_menu.h"
+#include "personality/default_replies_window.h"
 #include "personality/mind_profiles.h"
+#include "personality/related_words_window.h"
+#include "personality/relation_type_window.h"
 #include "personality/save_mind_profile_window.h"
+#include "personality/trivial_words_window.h"
 #include "personality/tuning_window_parts.h"
 #include "personality/word_weights_window.h"
 #include "platform/built_in_layout.h"
@@ -100,6 +104,10 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     relatedWordsButton = zv::raisedButton(this, "Related", {313, 33, 163, 27});
     wordPicturesButton = zv::raisedButton(this, "WordImage", {313, 72, 163, 32});
     wordWeightsButton = zv::raisedButton(this, "WordWeights", {307, 118, 163, 30});
+    // The tools no other window opens have their place beside the editors.
+    trivialWordsButton = zv::raisedButton(this, "Trivial Words", {520, 33, 163, 27});
+    defaultRepliesButton = zv::raisedButton(this, "Default Replies", {520, 72, 163, 32});
+    relationTypesButton = zv::raisedButton(this, "Relation Types", {520, 118, 163, 30});
     wordWeightsCheck = new QCheckBox(this);
     wordWeightsCheck->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);
@@ -164,6 +172,9 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     relatedWordsButton->onClicked = zv::guardedSlot(kName, "onRelatedWordsClicked", [this] { onRelatedWordsClicked(); });
     wordPicturesButton->onClicked = zv::guardedSlot(kName, "onWordPicturesClicked", [this] { onWordPicturesClicked(); });
     wordWeightsButton->onClicked = zv::guardedSlot(kName, "onWordWeightsClicked", [this] { onWordWeightsClicked(); });
+    trivialWordsButton->onClicked = zv::guardedSlot(kName, "onTrivialWordsClicked", [this] { onTrivialWordsClicked(); });
+    defaultRepliesButton->onClicked = zv::guardedSlot(kName, "onDefaultRepliesClicked", [this] { onDefaultRepliesClicked(); });
+    relationTypesButton->onClicked = zv::guardedSlot(kName, "onRelationTypesClicked", [this] { onRelationTypesClicked(); });
     auto help = [](zv::PictureArea* area, const char* procedure, std::string text) {
         area->onClicked = zv::guardedSlot(kName, procedure, [text] { zv::showMessage(text); });
     };
@@ -366,7 +377,7 @@ void MindTuningWindow::onDeleteProfileClicked() {
     profileList->setCurrentRow(-1);
 }
 
-void MindTuningWindow::onRelatedWordsClicked() { windowNotAvailable("Related"); }
+void MindTuningWindow::onRelatedWordsClicked() { relatedWordsWindow().show(); }
 void MindTuningWindow::onWordPicturesClicked() {
     WordPictureEditor& editor = wordPictureEditor();
     editor.show();
@@ -374,3 +385,6 @@ void MindTuningWindow::onWordPicturesClicked() {
     editor.activateWindow();
 }
 void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
+void MindTuningWindow::onTrivialWordsClicked() { trivialWordsWindow().show(); }
+void MindTuningWindow::onDefaultRepliesClicked() { defaultRepliesWindow().show(); }
+void MindTuningWindow::onRelationTypesClicked() { relationTypeWindow().show(); }

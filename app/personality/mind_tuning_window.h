@@ -40,6 +40,9 @@ public:
     zv::PictureArea* relatedWordsButton;   // opens the related words editor
     zv::PictureArea* wordPicturesButton;   // opens the word pictures editor
     zv::PictureArea* wordWeightsButton;    // opens the word weights window
+    zv::PictureArea* trivialWordsButton;   // opens the trivial-word lists
+    zv::PictureArea* defaultRepliesButton; // opens the default replies editor
+    zv::PictureArea* relationTypesButton;  // opens the relation-type chooser
     zv::PictureArea* minimumRelevanceHelpButton;
     zv::PictureArea* stayOnTopicHelpButton;
     zv::PictureArea* relatedTopicsHelpButton;
@@ -71,6 +74,9 @@ public:
     void onRelatedWordsClicked();
     void onWordPicturesClicked();
     void onWordWeightsClicked();
+    void onTrivialWordsClicked();
+    void onDefaultRepliesClicked();
+    void onRelationTypesClicked();
 
 protected:
     void onLoad() override;

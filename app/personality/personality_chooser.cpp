@@ -1,7 +1,6 @@
 #include "personality/personality_chooser.h"
 
 #include <QFont>
-#include <filesystem>
 
 #include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
@@ -22,9 +21,10 @@ constexpr const char* kName = "PersonalityChooser";
 
 using zv::twips;
 
-std::string personalityPath(const std::string& name, const char* extension) {
+// A personality's file, named by a name that must be a plain file name.
+std::string personalityFile(const std::string& name, const char* extension) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    return zv::dataPath("Personalities\\" + name + extension);
+    return "Personalities\\" + name + extension;
 }
 }  // namespace
 
@@ -68,15 +68,17 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
 void PersonalityChooser::onLoad() {
     auto& v = zv::programState();
     zv::chat::chatTurn().conversation().userInterrupted = true;
-    zv::quietly([this] {
-        personalityList->clear();
-        for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
-    });
+    zv::quietly([this] { listPersonalities(); });
     zv::quietly([&v] { zv::loadPersonalityNote(v.personalityName); });
     zv::quietly([&v, this] {
         loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
         autosaveMinutesBox->setText(QString::number(v.autosaveMinutes));
     });
+}
+
+void PersonalityChooser::listPersonalities() {
+    personalityList->clear();
+    for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
 }
 
 void PersonalityChooser::onUnload(int16_t& cancel) {
@@ -143,10 +145,9 @@ void PersonalityChooser::onSaveNoteClicked() {
     if (zv::showMessage("Do you want to save the note for " + name + " Personality?", zv::MessageButtons::YesNo,
                    "Save Note?") != zv::MessageResult::Yes)
         return;
-    const std::string path = personalityPath(name, ".not");
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!zv::writeFileAtomic(path, zv::personalityTexts().note)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    const std::string path = personalityFile(name, ".not");
+    // Like every personality file, the note ends with a line end of its own.
+    if (!zv::writeDataFile(path, zv::personalityTexts().note + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
 void PersonalityChooser::onAutosaveTick() {

@@ -25,6 +25,9 @@ public:
     zv::Timer* autosaveTimer;  // 60,000 ms autosave clock
     int32_t minutesSinceAutosave = 0;  // the autosave clock's count since the last save
 
+    // Lists the personalities of the data folder afresh.
+    void listPersonalities();
+
     void onPersonalityChosen();
     void onNoteChanged();
     void onAutosaveMinutesChanged();

@@ -154,6 +154,8 @@ void savePersonality() {
     auto& texts = personalityTexts();
     // No name: a scene's personality was refused before any other was loaded.
     if (!program.engineInUse || program.personalityName.empty()) return;
+    // Mid-load the name and the engine's texts may belong to two different personalities.
+    if (texts.loadInProgress) return;
     // A data folder that cannot be written was reported once, at start.
     if (program.dataFolderUnwritable) return;
     // Its own report for each step: the callers that pass over failures (loading another
@@ -175,8 +177,17 @@ void savePersonality() {
     step([&texts] { writeWithoutBlankLines(".dt3", texts.wordWeightsText); });
 }
 
+void savePersonalityBeforeSwitch() {
+    if (personalityTexts().heldByEngine) savePersonality();
+}
+
 void loadPersonality(std::string& memoryText) {
     auto& texts = personalityTexts();
+    struct LoadMark {
+        bool& mark;
+        explicit LoadMark(bool& m) : mark(m) { mark = true; }
+        ~LoadMark() { mark = false; }
+    } loading(texts.loadInProgress);
     auto step = [](const std::function<void()>& statement) { reportedStep("loadPersonality", statement); };
     step([&] {
         // A use count of one alone at a line start goes; a count that ends a statement's line stays.
@@ -191,6 +202,7 @@ void loadPersonality(std::string& memoryText) {
         step([&] {
             zv::replaceExact(memoryText, kMarkerLine, "");
             zv::engine().LoadMemory(memoryText.c_str());
+            texts.heldByEngine = true;
         });
     }
     step([&] { takeMemoryCopy(memoryText); });

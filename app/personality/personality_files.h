@@ -13,6 +13,9 @@ namespace zv {
 // kept as it is, and each save reports that; so are related words that could not be read
 // (relatedWordsFileUnreadable).
 void savePersonality();
+// Saves the personality in use before another takes its place (the new-personality window, a
+// scene naming another personality); nothing while no personality has been handed to the engine.
+void savePersonalityBeforeSwitch();
 // Hands the personality named by personalityName to the engine and tidies the program's memoryText;
 // the argument is its memory file's text, rewritten in place into what the engine received.
 void loadPersonality(std::string& memoryText);

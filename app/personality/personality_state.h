@@ -19,6 +19,12 @@ struct PersonalityTexts {
     // Taken only from a memory text that still carried its end marker (the engine not in use).
     int32_t loadedMemoryLength = 0;
     std::string note;  // the note shown in the personality chooser
+    // A personality has been handed to the engine since the start: only then is there anything of
+    // its own to save before another takes its place.
+    bool heldByEngine = false;
+    // A load is under way: the name may already be the new personality's while the engine still
+    // holds the old one, so no save may run (a message box of the load lets the autosave tick).
+    bool loadInProgress = false;
 };
 
 PersonalityTexts& personalityTexts();

@@ -7,11 +7,20 @@
 #include "platform/datafolder.h"
 #include "program/program_state.h"
 #include "zv/cp1252.h"
+#include "zv/files.h"
 #include "zv/text.h"
 
 namespace zv {
 
 std::string dataPath(std::string_view relativePath) { return dataFilePath(programState().dataFolder, relativePath); }
+
+bool writeDataFile(std::string_view relativePath, std::string_view text) {
+    const std::string path = dataPath(relativePath);
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return writeFileAtomic(path, text);
+}
 
 std::vector<std::string> listedNames(std::string_view folder, std::string_view extension) {
     std::vector<std::string> names;

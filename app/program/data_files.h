@@ -10,6 +10,9 @@ namespace zv {
 
 // The path of a data-relative file; empty when there is no data folder or the path would leave it.
 std::string dataPath(std::string_view relativePath);
+// Writes a file of the data folder whole (through a temporary file), making its folder first when
+// it is missing; false when the path would leave the data folder or the write fails.
+bool writeDataFile(std::string_view relativePath, std::string_view text);
 // The files of a data folder ("Scenes") whose names contain the extension (".scn", letter case
 // ignored), as the program's lists show them: each name less its last four characters, in name
 // order. A missing folder lists nothing.

@@ -158,6 +158,8 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.number("SavePersonalityValue=", v.autosaveMinutes);
     out.pair("DoNotShowFullscreenInfo=", v.hideFullscreenInfo);
     out.number("SceneSize=", w.sceneSizeSlider);
+    if (!v.newsFeedHost.empty()) out.line("NewsFeedHost=", v.newsFeedHost);
+    if (!v.newsArticleHosts.empty()) out.line("NewsArticleHosts=", v.newsArticleHosts);
     return out.finish();
 }
 
@@ -352,6 +354,8 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
         if (auto n = int32Value(*s)) v.mainWindowWidth = std::clamp(*n, kMainWindowWidthMin, kMainWindowWidthMax);
     if (has("DoNotShowFullscreenInfo=True")) v.hideFullscreenInfo = true;
     if (has("ViriradEvivOn=True")) v.addOnWordDataOn = true;
+    textInto("NewsFeedHost=", v.newsFeedHost);
+    textInto("NewsArticleHosts=", v.newsArticleHosts);
     if (auto skin = value("Skin=")) {
         std::size_t dot = skin->find('.');
         v.currentSkinName = dot == std::string::npos ? *skin : skin->substr(0, dot);

@@ -112,6 +112,9 @@ struct SettingsValues {
     int32_t autosaveMinutes = 0;
     bool hideFullscreenInfo = false;
     int32_t mainWindowWidth = 0;
+    // Outside addresses; empty until the user sets them (the features then say they are not set up).
+    std::string newsFeedHost;      // NewsFeedHost=: the host (or base address) of the news feeds
+    std::string newsArticleHosts;  // NewsArticleHosts=: more hosts articles and pictures may come from
 };
 
 // What the writer takes from windows rather than from the values above.

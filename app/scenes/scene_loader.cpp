@@ -262,6 +262,8 @@ public:
     std::string personalityInUse() override { return programState().personalityName; }
     void usePersonality(const std::string& name, const std::string& memoryText) override {
         PersonalityTexts& texts = personalityTexts();
+        // What the personality in use learnt is kept before the scene's takes its place.
+        savePersonalityBeforeSwitch();
         programState().personalityName = name;
         texts.memoryFileText = memoryText;
         texts.memoryText = memoryText;

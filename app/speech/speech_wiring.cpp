@@ -15,6 +15,8 @@
 #include "speech/program_face.h"
 #include "speech/synthesised_speech.h"
 #include "speech/voice_defaults.h"
+#include "web/news_state.h"
+#include "web/news_window.h"
 
 namespace zv::speech {
 
@@ -46,9 +48,11 @@ public:
     void waitForEvents(int ms) override { zv::waitForEvents(ms); }
     long long nowMs() override { return steadyMs(); }
     void startCharacterBlink() override { faceTimers().setEnabled(FaceTimer::CharacterBlink, true); }
-    // The news reader, when it comes, reads through the reply and marks its reading here.
-    bool readingNews() override { return false; }
-    void endNewsReading() override {}
+    bool readingNews() override { return zv::web::newsState().readingNews; }
+    void endNewsReading() override {
+        zv::web::newsState().readingNews = false;
+        if (auto* news = zv::formIfLoaded<NewsWindow>()) news->showDefaultPictureInWindow();
+    }
     // The 3D room, when it comes, shows the reply and starts the user avatar's talk.
     void setRoomReplyText(const std::string&) override {}
     void requestUserAvatarTalk() override {}

@@ -21,6 +21,7 @@
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
+#include "personality/trivial_words.h"
 #include "personality/word_weights_window.h"
 #include "platform/colors.h"
 #include "platform/engine.h"
@@ -209,10 +210,12 @@ void loadAtStartup() {
     });
 
     // D. Trivial words and engine set-up. The engine keeps its own copies of the texts.
-    std::string trivialWords[3];
-    quietly([&] { trivialWords[0] = readData("Data\\TrivialWords.dat"); });
-    quietly([&] { trivialWords[1] = readData("Data\\TrivialWords2.dat"); });
-    quietly([&] { trivialWords[2] = readData("Data\\TrivialWords3.dat"); });
+    // The program keeps the lists' texts and entries too, for the trivial-words window.
+    auto& trivialWords = zv::trivialWordLists().texts;
+    for (int list = 1; list <= 3; ++list) {
+        quietly([&] { trivialWords[list - 1] = readData(zv::trivialWordsFile(list)); });
+        zv::trivialWordLists().entries[list - 1] = zv::trivialWordEntries(trivialWords[list - 1]);
+    }
     v.engineInUse = true;
     quietly([&] { zv::engine().LoadZuvaSettings(settings.c_str()); });
     quietly([&] { zv::engine().SetTrivs1(trivialWords[0].c_str()); });

@@ -219,7 +219,7 @@ TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
     EXPECT_EQ(opened.size(), static_cast<size_t>(built));
-    EXPECT_EQ(built, 11);
+    EXPECT_EQ(built, 14);
     EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
     EXPECT_EQ(builtWindow(MenuWindow::Scenes), &scenesPanel());
 }

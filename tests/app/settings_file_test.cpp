@@ -358,6 +358,24 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_FALSE(isFirstRun(text));
 }
 
+TEST(SettingsFile, NewsAddressesAreKeptWhenSetAndAbsentOtherwise) {
+    SettingsValues v;
+    const std::string unset = buildSettingsText(v, {});
+    EXPECT_EQ(unset.find("NewsFeedHost="), std::string::npos);
+    EXPECT_EQ(unset.find("NewsArticleHosts="), std::string::npos);
+    SettingsValues none;
+    readSettingsInto(unset, none, "/d/");
+    EXPECT_TRUE(none.newsFeedHost.empty());
+    EXPECT_TRUE(none.newsArticleHosts.empty());
+
+    v.newsFeedHost = "http://127.0.0.1:8080";
+    v.newsArticleHosts = "pics.example.net, news.example.net";
+    SettingsValues back;
+    readSettingsInto(buildSettingsText(v, {}), back, "/d/");
+    EXPECT_EQ(back.newsFeedHost, v.newsFeedHost);
+    EXPECT_EQ(back.newsArticleHosts, v.newsArticleHosts);
+}
+
 TEST(SettingsFile, MissingFileReadsEmptyAndSavingCreatesTheDataFolder) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("zv-settings-" + std::to_string(::getpid()));

@@ -18,15 +18,22 @@
 #include "main_window/main_window.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
+#include "personality/default_replies_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/related_words_window.h"
+#include "personality/relation_type_window.h"
 #include "personality/save_mind_profile_window.h"
+#include "personality/trivial_words_window.h"
 #include "personality/word_weights_window.h"
 #include "scenes/scenes_panel.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
+#include "web/news_window.h"
 #include "web/paintings.h"
 #include "web/picture_window.h"
+#include "web/read_text_window.h"
 #include "web/word_picture_editor.h"
 #include "windows_fixture.h"
 
@@ -56,6 +63,11 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"AddOnDataWindow", []() -> QWidget& { return addOnDataWindow(); }},
         {"WordWeightsWindow", []() -> QWidget& { return wordWeightsWindow(); }},
         {"PersonalityChooser", []() -> QWidget& { return personalityChooser(); }},
+        {"NewPersonalityWindow", []() -> QWidget& { return newPersonalityWindow(); }},
+        {"RelatedWordsWindow", []() -> QWidget& { return relatedWordsWindow(); }},
+        {"DefaultRepliesWindow", []() -> QWidget& { return defaultRepliesWindow(); }},
+        {"RelationTypeWindow", []() -> QWidget& { return relationTypeWindow(); }},
+        {"TrivialWordsWindow", []() -> QWidget& { return trivialWordsWindow(); }},
         {"ReplyRulesWindow", []() -> QWidget& { return replyRulesWindow(); }},
         {"EditReplyRuleWindow", []() -> QWidget& { return editReplyRuleWindow(); }},
         {"SpellingCorrectionsWindow", []() -> QWidget& { return spellingCorrectionsWindow(); }},
@@ -70,6 +82,8 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SaveAwarenessProfileWindow", []() -> QWidget& { return saveAwarenessProfileWindow(); }},
         {"SequencerWindow", []() -> QWidget& { return sequencerWindow(); }},
         {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
+        {"NewsWindow", []() -> QWidget& { return newsWindow(); }},
+        {"ReadTextWindow", []() -> QWidget& { return readTextWindow(); }},
         {"WordPictureEditor", []() -> QWidget& { return wordPictureEditor(); }},
         {"PictureWindow", []() -> QWidget& { return pictureWindow(); }},
         {"PaintingWindow", []() -> QWidget& { return paintingWindow(); }},

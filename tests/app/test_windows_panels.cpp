@@ -368,7 +368,7 @@ TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
     presenter().answers = {zv::MessageResult::Yes};
     w.onSaveNoteClicked();
     EXPECT_TRUE(presenter().showed("Do you want to save the note for Ada Personality?"));
-    EXPECT_EQ(read("Personalities/Ada.not"), "Kind and calm.");
+    EXPECT_EQ(read("Personalities/Ada.not"), "Kind and calm.\r\n");
 }
 
 TEST_F(PersonalityChooserTest, ClosingStopsTheClockAndClearsTheInterruption) {

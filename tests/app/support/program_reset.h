@@ -7,12 +7,14 @@
 #include "balls/magic_balls.h"
 #include "chat/chat_wiring.h"
 #include "personality/personality_state.h"
+#include "personality/trivial_words.h"
 #include "program/program_state.h"
 #include "scenes/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "sequencer/sequencer.h"
 #include "skins/skin_engine.h"
 #include "speech/speech_state.h"
+#include "web/news_state.h"
 
 namespace zvtest {
 
@@ -20,6 +22,7 @@ inline void resetProgramForTests() {
     zv::resetProgramStateForTests();
     zv::chat::resetChatForTests();
     zv::personalityTexts() = {};
+    zv::trivialWordLists() = {};
     zv::currentScene() = {};
     zv::magicBalls() = {};
     zv::resetBallStageForTests();
@@ -28,6 +31,7 @@ inline void resetProgramForTests() {
     zv::skinEngine() = {};
     zv::awareness::awarenessState() = {};
     zv::sequencer::resetSequencerForTests();
+    zv::web::resetNewsStateForTests();
 }
 
 }  // namespace zvtest

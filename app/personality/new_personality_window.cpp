@@ -1,0 +1,137 @@
+#include "personality/new_personality_window.h"
+
+#include <QFont>
+#include <filesystem>
+
+#include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "personality/personality_chooser.h"
+#include "personality/personality_files.h"
+#include "personality/personality_state.h"
+#include "personality/tuning_window_parts.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "zv/files.h"
+#include "zv/paths.h"
+
+namespace {
+constexpr const char* kName = "NewPersonalityWindow";
+using zv::twips;
+
+constexpr const char* kHelpText =
+    "Congratulations! You're about to create a new personality!\r\n\r\n"
+    "A new personality knows almost nothing. It learns by suggestion: everything you tell it becomes "
+    "part of what it knows, and what it says back grows out of what you said.\r\n\r\n"
+    "Start by telling it who it is. For a best friend you might say: \"You are my best friend.\", "
+    "\"You like to listen to me.\", \"We laugh a lot together.\" For a character from a fantasy "
+    "world: \"You live in a castle by the sea.\", \"You can talk to dragons.\", \"Your sword is "
+    "called Dawn.\"\r\n\r\n"
+    "To tell it that two words belong together, type them with = between them, such as "
+    "animal=dog. It will then count one as a hint of the other.\r\n\r\n"
+    "Stay with one train of thought for a while before you move on to the next: a personality that "
+    "hears many statements about one thing answers about it far better.\r\n\r\n"
+    "You can follow its growth by the bot level at the bottom right of the Options window.\r\n\r\n"
+    "Be patient and kind with it, and have fun. Good luck!";
+
+// The default replies a new personality starts with, as a learner would say them.
+constexpr const char* kLearnerReplies[10] = {
+    "I am learning.",         "I am still learning.",
+    "Tell me more.",          "That is very interesting.",
+    "Can you teach me more about that?", "Can you explain?",
+    "I am still trying to get a handle on this.", "Are you sure?",
+    "I did not know that.",   "I understand now.",
+};
+
+const char* const kPersonalityExtensions[] = {".mem", ".dt2", ".dt3", ".not"};
+
+// Any file of the name counts, in any letter case: its word weights or its note would otherwise
+// become the new personality's.
+bool personalityNameTaken(const std::string& name) {
+    for (const char* extension : kPersonalityExtensions) {
+        const std::string path = zv::dataPath("Personalities\\" + name + extension);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::exists(path, ec)) return true;
+    }
+    return false;
+}
+
+void writePersonalityFile(const std::string& name, const char* extension, const std::string& text) {
+    const std::string file = "Personalities\\" + name + extension;
+    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+}
+
+// The conversation starts afresh with a new personality: learner's replies, no talking alone.
+void applyStartingValues() {
+    auto& v = zv::programState();
+    for (int i = 0; i < 10; ++i) v.defaultReplies[i] = kLearnerReplies[i];
+    v.talkativeOn = false;
+    if (auto* main = zv::formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(false);
+    zv::chat::chatTurn().conversation().currentSpeaker = "Zuva";
+    v.replyMode = "1";
+}
+}  // namespace
+
+std::string starterMemoryText() {
+    return "\r\n\r\nI love you.\r\n\r\nKiss.\r\n\r\nYou love me.\r\n\r\n\r\n\r\n\r\n\r\n"
+           "$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+}
+
+NewPersonalityWindow& newPersonalityWindow() { return zv::form<NewPersonalityWindow>(); }
+
+NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    setWindowTitle("New Personality");
+    setFixedSize(8100 / 15, 4665 / 15);
+    helpBox = new QPlainTextEdit(this);
+    helpBox->setGeometry(twips(135, 150, 7880, 2340));
+    helpBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
+    helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpBox->setPlainText(zv::toQt(kHelpText));
+    helpBox->setReadOnly(true);
+    zv::tuning::caption(this, "Name of the new personality:", twips(135, 3465, 5400, 375), true)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nameBox = new QLineEdit(this);
+    nameBox->setGeometry(twips(5610, 3465, 1815, 375));
+    nameBox->setFont(QFont("Sans Serif", 13));
+    cancelButton = zv::raisedButton(this, "Cancel", twips(5100, 4050, 1200, 495));
+    createButton = zv::raisedButton(this, "Create", twips(6765, 4050, 1200, 495));
+    cancelButton->onClicked = zv::guardedSlot(kName, "onCancelClicked", [this] { onCancelClicked(); });
+    createButton->onClicked = zv::guardedSlot(kName, "onCreateClicked", [this] { onCreateClicked(); });
+}
+
+// The window keeps the name typed last, so closing only hides it.
+void NewPersonalityWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+
+void NewPersonalityWindow::onCancelClicked() { hide(); }
+
+void NewPersonalityWindow::onCreateClicked() {
+    const std::string name = zv::fromQt(nameBox->text());
+    if (name.empty()) return;
+    if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {
+        zv::showMessage("A personality's name cannot hold the characters \\ or /, nor be . or .. Please choose another name.");
+        return;
+    }
+    if (personalityNameTaken(name)) {
+        zv::showMessage("There is already a personality called " + name + ". Please choose another name.");
+        return;
+    }
+    auto& v = zv::programState();
+    // What the personality in use learnt is kept before the engine takes the new one.
+    zv::savePersonalityBeforeSwitch();
+    v.minimumRelevance = "5";
+    v.maximumRelevance = "95";
+    std::string memory = starterMemoryText();
+    writePersonalityFile(name, ".mem", memory);
+    writePersonalityFile(name, ".dt2", "\r\n");
+    v.personalityName = name;
+    zv::loadPersonality(memory);
+    applyStartingValues();
+    PersonalityChooser& chooser = personalityChooser();
+    chooser.listPersonalities();
+    chooser.loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
+    hide();
+    zv::showMessage("You may now begin to train your personality.");
+}

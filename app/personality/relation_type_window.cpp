@@ -1,0 +1,114 @@
+#include "personality/relation_type_window.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "personality/relation_picture_window.h"
+#include "personality/relation_types.h"
+#include "personality/tuning_window_parts.h"
+#include "platform/built_in_layout.h"
+#include "platform/engine.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "zv/files.h"
+
+namespace {
+constexpr const char* kName = "RelationTypeWindow";
+constexpr const char* kChooserText = "Choose a Fractal-Shape for Zuva's Mind";
+using zv::twips;
+using zv::tuning::caption;
+
+QPixmap loadPicture(const std::string& relative) {
+    const std::string path = zv::dataPath(relative);
+    QImage picture;
+    if (path.empty() || !picture.load(QString::fromStdString(path))) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + relative);
+    return QPixmap::fromImage(picture);
+}
+}  // namespace
+
+RelationTypeWindow& relationTypeWindow() { return zv::form<RelationTypeWindow>(); }
+
+RelationTypeWindow::RelationTypeWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    setWindowTitle("FractalMind");
+    setFixedSize(8940 / 15, 6525 / 15);
+    typePicture = new QLabel(this);
+    typePicture->setGeometry(twips(4320, 150, 2775, 1845));
+    typePicture->setFrameShape(QFrame::Box);
+    typePicture->setScaledContents(true);
+    caption(this, "Fractal Shape", twips(390, 1230, 3375, 285), true);
+    typeChooser = new QComboBox(this);
+    typeChooser->setGeometry(twips(390, 1530, 3375, 315));
+    typeChooser->setEditable(true);
+    typeChooser->setInsertPolicy(QComboBox::NoInsert);
+    caption(this, "Exploration Notes", twips(345, 1980, 3870, 285), true);
+    descriptionBox = new QPlainTextEdit(this);
+    descriptionBox->setGeometry(twips(345, 2265, 3870, 2415));
+    saveDescriptionButton = zv::raisedButton(this, "Save Notes", twips(2385, 4800, 1800, 720));
+    showLargeButton = zv::raisedButton(this, "Show Large", twips(5250, 2040, 1815, 720));
+    closeButton = zv::raisedButton(this, "Close", twips(5805, 4935, 1455, 495));
+    // Only a choice from the list acts; typing into the text does nothing.
+    connect(typeChooser, &QComboBox::activated, this, [this](int index) {
+        zv::guarded(kName, "onTypeChosen", [this, index] { onTypeChosen(index); });
+    });
+    saveDescriptionButton->onClicked = zv::guardedSlot(kName, "onSaveDescriptionClicked", [this] { onSaveDescriptionClicked(); });
+    showLargeButton->onClicked = zv::guardedSlot(kName, "onShowLargeClicked", [this] { onShowLargeClicked(); });
+    closeButton->onClicked = zv::guardedSlot(kName, "onCloseClicked", [this] { onCloseClicked(); });
+}
+
+void RelationTypeWindow::onLoad() {
+    auto& v = zv::programState();
+    zv::quietly([this] {
+        for (const std::string& entry : zv::relationTypeEntries()) typeChooser->addItem(zv::toQt(entry));
+        typeChooser->setCurrentIndex(-1);
+        typeChooser->setEditText(kChooserText);
+        typeChooser->lineEdit()->setCursorPosition(0);  // the text's beginning shows in the narrow box
+    });
+    // Nothing chosen yet shows the first type after keywords; the engine keeps its own.
+    zv::quietly([&v] {
+        if (v.keptCurrentFractal == 0) v.keptCurrentFractal = 1;
+    });
+    zv::quietly([this, &v] { shownPicture = zv::relationTypePicture(v.keptCurrentFractal); });
+    zv::quietly([this, &v] { typePicture->setPixmap(loadPicture(zv::relationTypePicture(v.keptCurrentFractal))); });
+    zv::quietly([this, &v] { showDescription(v.keptCurrentFractal); });
+}
+
+void RelationTypeWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+
+void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(loadPicture(zv::relationTypePicture(number))); }
+
+void RelationTypeWindow::showDescription(int number) {
+    const std::string path = zv::dataPath(zv::relationTypeDescription(number));
+    std::string text;
+    if (!path.empty() && zv::fileExists(path) && zv::readWholeFile(path, text)) descriptionBox->setPlainText(zv::toQt(text));
+}
+
+void RelationTypeWindow::onTypeChosen(int index) {
+    if (index < 0) return;
+    auto& v = zv::programState();
+    descriptionBox->clear();
+    const std::optional<int16_t> number = zv::relationTypeNumber(zv::fromQt(typeChooser->itemText(index)));
+    if (!number) ZV_RAISE(13, "Type mismatch");
+    v.keptCurrentFractal = *number;
+    zv::engine().SetFractalRelType(&v.keptCurrentFractal);
+    // A picture that does not load is reported; Ignore still shows the type's description.
+    zv::guarded(kName, "onTypeChosen", [this, &v] { showPicture(v.keptCurrentFractal); });
+    shownPicture = zv::relationTypePicture(v.keptCurrentFractal);
+    showDescription(v.keptCurrentFractal);
+}
+
+void RelationTypeWindow::onSaveDescriptionClicked() {
+    const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
+    if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText()) + "\r\n"))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+}
+
+void RelationTypeWindow::onShowLargeClicked() {
+    RelationPictureWindow& large = relationPictureWindow();
+    large.show();
+    large.pictureBox->setPixmap(loadPicture(shownPicture));
+}
+
+void RelationTypeWindow::onCloseClicked() { hide(); }

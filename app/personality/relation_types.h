@@ -1,0 +1,23 @@
+// The engine's relation types as the relation-type chooser offers them: 63 named entries
+// ("Globe, RelType-1"), each with a picture (Images\Fractals\FractalNNN.jpg) and a description
+// (Data\Fractals\FractalNNN.dat), NNN being the type number in three digits. Plain C++.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The 63 entries in list order, each "<label>, RelType-<number>".
+const std::vector<std::string>& relationTypeEntries();
+// The number after the last "-" of an entry, as a 16-bit whole number.
+std::optional<int16_t> relationTypeNumber(std::string_view entry);
+// The data-relative picture and description paths of a type; empty for a number that has no
+// three-digit form (below 0 or above 999).
+std::string relationTypePicture(int number);
+std::string relationTypeDescription(int number);
+
+}  // namespace zv

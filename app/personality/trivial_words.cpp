@@ -1,0 +1,52 @@
+#include "personality/trivial_words.h"
+
+#include "zv/text.h"
+
+namespace zv {
+namespace {
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+}  // namespace
+
+TrivialWordLists& trivialWordLists() {
+    static TrivialWordLists lists;
+    return lists;
+}
+
+std::string trivialWordsFile(int list) {
+    return list == 1 ? "Data\\TrivialWords.dat" : "Data\\TrivialWords" + std::to_string(list) + ".dat";
+}
+
+std::vector<std::string> trivialWordEntries(std::string_view text) {
+    std::vector<std::string> entries;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find(kCrLf, at)) != std::string_view::npos; at = end + kCrLf.size())
+        entries.emplace_back(text.substr(at, end - at));
+    if (entries.empty()) entries.emplace_back();
+    return entries;
+}
+
+void addTrivialWord(std::string& text, std::string_view word) {
+    if (!contains(text, kBlankLine)) text += kBlankLine;
+    const std::size_t blank = text.find(kBlankLine);
+    // A list edited by hand may hold several blank lines; the word goes in at the first.
+    text.replace(blank, kBlankLine.size(), std::string(kCrLf) + std::string(word) + std::string(kCrLf));
+}
+
+void removeTrivialWord(std::string& text, std::string_view word) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find(kCrLf, at);
+        if (end == std::string::npos) {
+            kept.append(text, at, std::string::npos);
+            break;
+        }
+        if (std::string_view(text).substr(at, end - at) != word) kept.append(text, at, end + kCrLf.size() - at);
+        at = end + kCrLf.size();
+    }
+    replaceExact(kept, kBlankLine, kCrLf);
+    text = std::move(kept);
+}
+
+}  // namespace zv

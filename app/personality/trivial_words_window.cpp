@@ -1,0 +1,129 @@
+#include "personality/trivial_words_window.h"
+
+
+#include "controls/pixel_slider.h"
+#include "personality/trivial_words.h"
+#include "personality/tuning_window_parts.h"
+#include "platform/built_in_layout.h"
+#include "platform/engine.h"
+#include "platform/guard.h"
+#include "platform/list_choice.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "program/settings_file.h"
+#include "zv/files.h"
+
+namespace {
+constexpr const char* kName = "TrivialWordsWindow";
+using zv::twips;
+
+struct Column {
+    int sliderLeft, listLeft, boxLeft, addLeft, removeLeft;
+};
+constexpr Column kColumns[3] = {
+    {360, 360, 195, 1275, 390},
+    {2940, 2775, 2655, 3735, 2850},
+    {5295, 5280, 5130, 6210, 5295},
+};
+}  // namespace
+
+TrivialWordsWindow& trivialWordsWindow() { return zv::form<TrivialWordsWindow>(); }
+
+TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle("RireDidar");
+    setFixedSize(7575 / 15, 5370 / 15);
+    for (int i = 0; i < 3; ++i) {
+        const Column& c = kColumns[i];
+        const int list = i + 1;
+        zv::tuning::caption(this, "Trivial words " + QString::number(list), twips(c.listLeft, 300, 1935, 330), true);
+        valueSliders[i] = zv::pixelSlider(this, 0, 10, 0, twips(c.sliderLeft, 720, 1755, 390));
+        wordLists[i] = new QListWidget(this);
+        wordLists[i]->setGeometry(twips(c.listLeft, 1290, 1935, 2985));
+        newWordBoxes[i] = new QLineEdit(this);
+        newWordBoxes[i]->setGeometry(twips(c.boxLeft, 4455, 985, 285));
+        addButtons[i] = zv::raisedButton(this, "Add", twips(c.addLeft, 4365, 1130, 380));
+        removeButtons[i] = zv::raisedButton(this, "Remove", twips(c.removeLeft, 4830, 1880, 380));
+        connect(valueSliders[i], &zv::Slider::valueChanged, this,
+                zv::guardedSlot(kName, "onValueChanged", [this, list] { onValueChanged(list); }));
+        addButtons[i]->onClicked = zv::guardedSlot(kName, "onAddClicked", [this, list] { onAddClicked(list); });
+        removeButtons[i]->onClicked = zv::guardedSlot(kName, "onRemoveClicked", [this, list] { onRemoveClicked(list); });
+    }
+    auto move = [this](const char* text, QRect place, int from, int to) {
+        zv::PictureArea* button = zv::raisedButton(this, text, place);
+        button->onClicked = zv::guardedSlot(kName, "onMoveClicked", [this, from, to] { onMoveClicked(from, to); });
+        return button;
+    };
+    moveSecondToFirstButton = move("<", twips(2340, 2205, 400, 315), 2, 1);
+    moveFirstToSecondButton = move(">", twips(2310, 2550, 400, 315), 1, 2);
+    moveThirdToSecondButton = move("<", twips(4815, 2205, 400, 315), 3, 2);
+    moveSecondToThirdButton = move(">", twips(4800, 2535, 385, 315), 2, 3);
+}
+
+void TrivialWordsWindow::onLoad() {
+    for (int list = 1; list <= 3; ++list) zv::quietly([this, list] { showEntries(list); });
+    // The slider keeps the value within 0 to 10 and, when that moves it, stores the value back.
+    for (int i = 0; i < 3; ++i) {
+        zv::quietly([this, i] {
+            const std::optional<int16_t> value = zv::int16Value(zv::programState().trivialCategoryWeights[i]);
+            valueSliders[i]->setValue(value.value_or(0));
+        });
+    }
+}
+
+void TrivialWordsWindow::showEntries(int list) {
+    QListWidget* box = wordLists[list - 1];
+    box->clear();
+    for (const std::string& entry : zv::trivialWordLists().entries[list - 1]) box->addItem(zv::toQt(entry));
+}
+
+std::string TrivialWordsWindow::chosenWord(int list) const {
+    QListWidgetItem* item = zv::chosenItem(wordLists[list - 1]);
+    return item ? zv::fromQt(item->text()) : std::string();
+}
+
+void TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
+    auto& lists = zv::trivialWordLists();
+    std::string& text = lists.texts[list - 1];
+    const std::string file = zv::trivialWordsFile(list);
+    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+    if (!zv::readWholeFile(zv::dataPath(file), text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+    lists.entries[list - 1] = zv::trivialWordEntries(text);
+    if (tellEngine) {
+        if (list == 1) zv::engine().SetTrivs1(text.c_str());
+        else if (list == 2) zv::engine().SetTrivs2(text.c_str());
+        else zv::engine().SetTrivs3(text.c_str());
+    }
+    showEntries(list);
+}
+
+void TrivialWordsWindow::onValueChanged(int list) {
+    zv::programState().trivialCategoryWeights[list - 1] = std::to_string(valueSliders[list - 1]->value());
+}
+
+void TrivialWordsWindow::onAddClicked(int list) {
+    QLineEdit* box = newWordBoxes[list - 1];
+    const std::string word = zv::fromQt(box->text());
+    if (word.empty()) return;
+    zv::addTrivialWord(zv::trivialWordLists().texts[list - 1], word);
+    saveAndReload(list, true);
+    box->clear();
+}
+
+void TrivialWordsWindow::onRemoveClicked(int list) {
+    const std::string word = chosenWord(list);
+    if (word.empty()) return;
+    zv::removeTrivialWord(zv::trivialWordLists().texts[list - 1], word);
+    saveAndReload(list, false);
+}
+
+void TrivialWordsWindow::onMoveClicked(int from, int to) {
+    const std::string word = chosenWord(from);
+    if (word.empty()) return;
+    auto& texts = zv::trivialWordLists().texts;
+    zv::removeTrivialWord(texts[from - 1], word);
+    saveAndReload(from, false);
+    zv::addTrivialWord(texts[to - 1], word);
+    saveAndReload(to, false);
+    if (from == 2 && to == 3) newWordBoxes[2]->clear();
+}

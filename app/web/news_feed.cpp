@@ -1,0 +1,88 @@
+#include "web/news_feed.h"
+
+#include <optional>
+
+#include "zv/text.h"
+
+namespace zv::web {
+
+namespace {
+
+// The text between the first `open` at or after `from` and the first `close` at or after `from`;
+// nothing when either is missing or the close comes first (the field keeps its last value).
+std::optional<std::string> field(std::string_view text, std::size_t from, std::string_view open, std::string_view close) {
+    const std::size_t start = text.find(open, from);
+    const std::size_t end = text.find(close, from);
+    if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+    const std::size_t valueStart = start + open.size();
+    if (end < valueStart) return std::nullopt;
+    return std::string(text.substr(valueStart, end - valueStart));
+}
+
+constexpr std::size_t kTitleShownAbove = 5;  // titles this long or shorter are passed over
+constexpr std::size_t kUnlistedTitles = 2;   // the channel's own title and its image's
+
+}  // namespace
+
+const std::vector<NewsFeed>& newsFeeds() {
+    static const std::vector<NewsFeed> feeds = {
+        {"CNN - Latest News", "/rss/cnn_latest.rss"},
+        {"CNN - Top Stories", "/rss/edition.rss"},
+        {"CNN - World", "/rss/edition_world.rss"},
+        {"CNN - Americas", "/rss/edition_americas.rss"},
+        {"CNN - Middle East", "/rss/edition_meast.rss"},
+        {"CNN - Asia", "/rss/edition_asia.rss"},
+        {"CNN - Europe", "/rss/edition_europe.rss"},
+        {"CNN - Africa", "/rss/edition_africa.rss"},
+        {"CNN - US", "/rss/edition_us.rss"},
+        {"CNN - Business", "/rss/edition_business.rss"},
+        {"CNN - Technology", "/rss/edition_technology.rss"},
+        {"CNN - Entertainment", "/rss/edition_entertainment.rss"},
+        {"CNN - World Sport", "/rss/edition_sport.rss"},
+        {"CNN - Football", "/rss/edition_football.rss"},
+        {"CNN - Travel", "/rss/edition_travel.rss"},
+    };
+    return feeds;
+}
+
+std::string newsFeedAddress(std::string_view hostSetting, std::string_view path) {
+    std::string base = zv::trimSpaces(hostSetting);
+    if (base.empty()) return {};
+    if (base.find("://") == std::string::npos) base = "http://" + base;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + std::string(path);
+}
+
+std::string shortNewsDate(std::string_view date) {
+    const std::size_t comma = date.find(", ");
+    return zv::piece(date, comma == std::string_view::npos ? 1 : static_cast<long long>(comma) + 2, 6);
+}
+
+FeedItems scanFeed(std::string_view feed) {
+    FeedItems items;
+    std::string title, link, date;
+    std::size_t p = 0;
+    while (true) {
+        const std::size_t t = feed.find("<title>", p);
+        if (t == std::string_view::npos) break;
+        const std::size_t s = t + 7;
+        if (const std::size_t e = feed.find("</title>", s); e != std::string_view::npos)
+            title = std::string(feed.substr(s, e - s));
+        if (auto v = field(feed, s, "<link>", "</link>")) link = *v;
+        if (auto v = field(feed, s, "<pubDate>", "</pubDate>")) date = *v;
+        if (title.size() > kTitleShownAbove) {
+            if (items.links.size() >= kUnlistedTitles) items.listed.push_back(title + " " + shortNewsDate(date));
+            items.links.push_back(link);
+        }
+        p = s + 3;
+    }
+    return items;
+}
+
+std::string feedNetwork(std::string_view feedName, std::string current) {
+    if (feedName.find("CNN") != std::string_view::npos) current = "CNN";
+    if (feedName.find("BBC") != std::string_view::npos) current = "BBC";
+    return current;
+}
+
+}  // namespace zv::web

@@ -1,0 +1,267 @@
+#include "web/news_window.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QUrl>
+
+#include "3d/dream_view_window.h"
+#include "3d/talking_head_window.h"
+#include "3d/three_d_state.h"
+#include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "menu/menu_services.h"
+#include "platform/browser.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/list_choice.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/program_state.h"
+#include "speech/program_face.h"
+#include "speech/speech_state.h"
+#include "web/news_feed.h"
+#include "web/news_reader.h"
+#include "web/news_state.h"
+#include "web/read_aloud.h"
+
+namespace {
+constexpr const char* kName = "NewsWindow";
+constexpr int kHeight = 6495 / 15;
+constexpr QSize kMainPictureSize{243, 171};
+
+constexpr int kRestMouthFrame = 1;
+constexpr int kSmilingRestMouthFrame = 23;
+
+void restCharacterMouth() {
+    const bool smiling = zv::speech::speechState().face.smileOn;
+    zv::quietly([&] {
+        zv::speech::programFacePictures().showMouthFrame(zv::speech::Face::Character,
+                                                         smiling ? kSmilingRestMouthFrame : kRestMouthFrame);
+    });
+}
+
+void pressedLook(zv::PictureArea* area) {
+    area->onPressed = [area](const zv::PointerEvent&) { area->setFrameShadow(QFrame::Sunken); };
+    area->onReleased = [area](const zv::PointerEvent&) { area->setFrameShadow(QFrame::Raised); };
+}
+
+zv::PictureArea* mainNewsPicture() {
+    auto* main = zv::formIfLoaded<MainWindow>();
+    return main ? main->newsPicture : nullptr;
+}
+
+// The reading as the program runs it: the window's pictures, the speaking road and the marks the
+// speech and the chat turn read.
+class WindowNewsScreen final : public zv::web::NewsScreen {
+public:
+    explicit WindowNewsScreen(NewsWindow& window) : window_(window) {}
+    void cutSpeechOff() override { window_.stopSpeaking(); }
+    void beginReading() override {
+        zv::chat::chatTurn().conversation().userInterrupted = true;
+        zv::web::newsState().readingNews = true;
+    }
+    void speak(const std::string& text) override {
+        zv::chat::chatTurn().conversation().currentSpeaker =
+            std::string(zv::programState().talkativeOn ? zv::speech::kUserSpeaker : zv::speech::kCharacterSpeaker);
+        zv::web::readAloud(text);
+    }
+    void showArticlePicture(const QString& file) override { window_.showArticlePicture(file); }
+    void showDefaultPicture() override { window_.showDefaultPicture(); }
+    bool readingMarked() override { return zv::web::newsState().readingNews; }
+    void endReading() override { zv::web::newsState().readingNews = false; }
+
+private:
+    NewsWindow& window_;
+};
+
+zv::web::NewsSetup programNewsSetup() {
+    const auto& program = zv::programState();
+    return {program.newsFeedHost, program.newsArticleHosts, program.dataFolder};
+}
+
+}  // namespace
+
+NewsWindow& newsWindow() { return zv::form<NewsWindow>(); }
+
+QImage defaultNewsPicture() {
+    // A folded newspaper: a pale page with a headline bar, a picture block and column lines.
+    QImage picture(148, 100, QImage::Format_RGB32);
+    picture.fill(QColor(250, 248, 240));
+    QPainter paint(&picture);
+    paint.fillRect(8, 8, 132, 12, QColor(40, 40, 60));
+    paint.fillRect(8, 28, 56, 40, QColor(120, 150, 190));
+    paint.setPen(QPen(QColor(150, 150, 150), 2));
+    for (int y = 30; y <= 90; y += 8) paint.drawLine(72, y, 140, y);
+    for (int y = 76; y <= 90; y += 8) paint.drawLine(8, y, 64, y);
+    return picture;
+}
+
+QImage mainWindowNewsPicture(const QImage& picture) {
+    return picture.scaled(kMainPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+NewsWindow::NewsWindow()
+    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      screen_(std::make_unique<WindowNewsScreen>(*this)),
+      reader_(std::make_unique<zv::web::NewsReader>(*screen_, programNewsSetup)) {
+    setWindowTitle("ZuvaNews");
+    setFixedSize(kNarrowWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    feedList = new QListWidget(this);
+    feedList->setGeometry(zv::twips(195, 2235, 2580, 3960));
+    itemList = new QListWidget(this);
+    itemList->setGeometry(zv::twips(2865, 2280, 4125, 3765));
+    QFont bold(QStringLiteral("Arial"), 12);
+    bold.setBold(true);
+    itemList->setFont(bold);
+    articlePicture = new QLabel(this);
+    articlePicture->setGeometry(zv::twips(4725, 90, 2220, 1500));
+    articlePicture->setScaledContents(true);
+    articlePicture->setTextFormat(Qt::PlainText);
+
+    // The painted button reached into the feed list's top edge; the click area stops above it.
+    pauseButton = zv::raisedButton(this, "Pause/Resume", zv::twips(2070, 1755, 1455, 2235 - 1755));
+    pauseButton->setToolTip("Pause/Resume Zuva from reading the News.");
+    stopButton = zv::raisedButton(this, "Stop", zv::twips(3540, 1785, 1065, 405));
+    stopButton->setToolTip("Stop Zuva from reading the News");
+    browserButton = zv::raisedButton(this, "Browser", zv::twips(4665, 1785, 1455, 405));
+    browserButton->setToolTip("Launch the article with your internet browser. ie: Internet Explorer");
+    avatarPanelButton = zv::raisedButton(this, "3D", zv::twips(6180, 1785, 1065, 405));
+    avatarPanelButton->setToolTip("Open/Close the 3D Avatar News");
+    avatarEditorButton = zv::raisedButton(this, "Avatar Room", zv::twips(8220, 180, 2025, 405));
+    avatarPanel = new QWidget(this);
+    avatarPanel->setGeometry(zv::twips(7740, 765, 5535, 5550));
+    avatarPanel->setAutoFillBackground(true);
+    for (zv::PictureArea* area : {stopButton, browserButton, avatarPanelButton, avatarEditorButton}) pressedLook(area);
+    // The window is white; the buttons keep the system's button face so that their edges show.
+    for (zv::PictureArea* area : {pauseButton, stopButton, browserButton, avatarPanelButton, avatarEditorButton}) {
+        QPalette face = area->palette();
+        face.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        area->setPalette(face);
+        area->setAutoFillBackground(true);
+    }
+
+    pauseButton->onClicked = zv::guardedSlot(kName, "onPauseClicked", [this] { onPauseClicked(); });
+    stopButton->onClicked = zv::guardedSlot(kName, "onStopClicked", [this] { stopSpeaking(); });
+    browserButton->onClicked = zv::guardedSlot(kName, "onBrowserClicked", [this] { onBrowserClicked(); });
+    avatarPanelButton->onClicked = zv::guardedSlot(kName, "onAvatarPanelClicked", [this] { onAvatarPanelClicked(); });
+    avatarEditorButton->onClicked = zv::guardedSlot(kName, "onAvatarEditorClicked", [this] { onAvatarEditorClicked(); });
+    zv::connectChoiceChanged(feedList, this, zv::guardedSlot(kName, "onFeedChosen", [this] { onFeedChosen(); }));
+    zv::connectChoiceChanged(itemList, this, zv::guardedSlot(kName, "onItemChosen", [this] { onItemChosen(); }));
+}
+
+NewsWindow::~NewsWindow() = default;
+
+void NewsWindow::onLoad() {
+    for (const auto& feed : zv::web::newsFeeds()) feedList->addItem(zv::toQt(feed.name));
+    articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
+    zv::quietly([] {
+        if (auto* main = mainNewsPicture()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+    });
+}
+
+void NewsWindow::onUnload(int16_t&) {
+    if (auto* main = mainNewsPicture()) main->hide();
+    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeDState().renderLoopOn = false;
+}
+
+void NewsWindow::showDefaultPictureInWindow() { articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture())); }
+
+void NewsWindow::showDefaultPicture() {
+    showDefaultPictureInWindow();
+    if (auto* main = mainNewsPicture()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+}
+
+void NewsWindow::showArticlePicture(const QString& file) {
+    const QImage picture(file);
+    if (picture.isNull()) return showDefaultPicture();
+    articlePicture->setPixmap(QPixmap::fromImage(picture));
+    if (auto* main = mainNewsPicture()) {
+        main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(picture)));
+        main->show();
+    }
+}
+
+void NewsWindow::onFeedChosen() {
+    const QListWidgetItem* chosen = zv::chosenItem(feedList);
+    if (!chosen) return;
+    if (auto* main = mainNewsPicture()) main->show();
+    itemList->clear();
+    std::vector<std::string> listed;
+    std::string error;
+    if (!reader_->loadFeed(feedList->row(chosen), listed, error)) {
+        if (!error.empty()) zv::showMessage(error);
+        return;
+    }
+    for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+}
+
+void NewsWindow::onItemChosen() {
+    const QListWidgetItem* chosen = zv::chosenItem(itemList);
+    if (!chosen) return;
+    reader_->readItem(itemList->row(chosen), zv::fromQt(chosen->text()));
+}
+
+void NewsWindow::onPauseClicked() {
+    // Pause holds whatever the character is saying, not only the news.
+    if (paused_) {
+        pauseButton->setFrameShadow(QFrame::Raised);
+        zv::quietly([] { zv::web::readAloudRoad().resume(); });
+        paused_ = false;
+        return;
+    }
+    pauseButton->setFrameShadow(QFrame::Sunken);
+    zv::quietly([] { zv::web::readAloudRoad().pause(); });
+    restCharacterMouth();
+    paused_ = true;
+}
+
+void NewsWindow::stopSpeaking() {
+    zv::quietly([] { zv::web::cutReadingOff(); });
+    restCharacterMouth();
+    zv::quietly([] {
+        auto& views = zv::speech::programThreeDViews();
+        views.setMorphWeight(zv::speech::MorphTarget::FaceOpen, 0);
+        views.setMorphWeight(zv::speech::MorphTarget::FacePucker, 0);
+    });
+    zv::quietly([this] { showDefaultPicture(); });
+}
+
+void NewsWindow::onBrowserClicked() {
+    const std::string& link = reader_->currentLink();
+    if (link.empty()) return;
+    // Links come from the feed: only a web address goes to the browser.
+    if (!zv::web::isWebAddress(QUrl(zv::toQt(link), QUrl::StrictMode))) {
+        zv::showMessage("The article's address is not a web address.");
+        return;
+    }
+    zv::openInBrowser(link, zv::programState().dataFolder);
+}
+
+void NewsWindow::onAvatarPanelClicked() {
+    if (!zv::programState().startupDone) return;
+    auto& news = zv::web::newsState();
+    auto& threeD = threeDState();
+    if (!news.avatarPanelOpen) {
+        news.avatarPanelOpen = true;
+        if (threeD.viewStarted) setFixedSize(kWideWidth, kHeight);
+        threeD.viewToStart = "news";
+        threeD.renderLoopOn = true;
+        programMenuServices().load3DScene();
+        // Without a 3D view in this version nothing started: no flag claims the panel runs.
+        if (!threeD.viewStarted) {
+            threeD.renderLoopOn = false;
+            news.avatarPanelOpen = false;
+        }
+        return;
+    }
+    news.avatarPanelOpen = false;
+    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeD.renderLoopOn = false;
+    setFixedSize(kNarrowWidth, kHeight);
+}
+
+void NewsWindow::onAvatarEditorClicked() { programMenuServices().show(MenuWindow::TalkingHeadOptions, std::nullopt); }

@@ -1,0 +1,67 @@
+// The news reader's window ("ZuvaNews"): the feeds, the chosen feed's items, the article's
+// picture, and buttons that pause, resume and stop the reading, open the article in the browser
+// and open or close the 3D avatar panel. The reading itself is NewsReader's.
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <memory>
+
+#include "platform/form.h"
+#include "platform/picture_area.h"
+
+namespace zv::web {
+class NewsReader;
+class NewsScreen;
+}
+
+class NewsWindow : public zv::Form {
+    Q_OBJECT
+public:
+    NewsWindow();
+    ~NewsWindow() override;
+
+    QListWidget* feedList;
+    QListWidget* itemList;
+    QLabel* articlePicture;  // the current news picture, stretched
+    zv::PictureArea* pauseButton;
+    zv::PictureArea* stopButton;
+    zv::PictureArea* browserButton;
+    zv::PictureArea* avatarPanelButton;
+    zv::PictureArea* avatarEditorButton;  // beyond the normal width: shows with the panel open
+    QWidget* avatarPanel;                 // where the 3D avatar reads the news
+
+    void onFeedChosen();
+    void onItemChosen();
+    void onPauseClicked();
+    void onBrowserClicked();
+    void onAvatarPanelClicked();
+    void onAvatarEditorClicked();
+    // Cuts the reading off and puts the default picture back.
+    void stopSpeaking();
+
+    bool paused() const { return paused_; }
+    zv::web::NewsReader& reader() { return *reader_; }
+    // The default picture in the window's own picture box (the end of a reading).
+    void showDefaultPictureInWindow();
+    void showDefaultPicture();
+    void showArticlePicture(const QString& file);
+
+    // Widths with the avatar panel closed and open.
+    static constexpr int kNarrowWidth = 7455 / 15;
+    static constexpr int kWideWidth = 13590 / 15;
+
+protected:
+    void onLoad() override;
+    void onUnload(int16_t& cancel) override;
+
+private:
+    std::unique_ptr<zv::web::NewsScreen> screen_;
+    std::unique_ptr<zv::web::NewsReader> reader_;
+    bool paused_ = false;
+};
+NewsWindow& newsWindow();
+
+// The default news picture, drawn; and any picture at the size the main window shows it.
+QImage defaultNewsPicture();
+QImage mainWindowNewsPicture(const QImage& picture);

@@ -1,0 +1,27 @@
+// Reading a text aloud through the program's one speaking road, and cutting a reading off: what
+// the Read Text window and the news reader share. Tests replace the road with a recorder.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zv::web {
+
+struct ReadAloudRoad {
+    // Shows and speaks the text as the character's line; returns when the speech has ended or
+    // was cut off.
+    std::function<void(const std::string& text)> speak;
+    // Discards the speech in progress and everything queued behind it, on both interfaces.
+    std::function<void()> cutOff;
+    // Holds or goes on with whatever is being said.
+    std::function<void()> pause;
+    std::function<void()> resume;
+};
+
+// The program's road (the speaking steps over the synthesised speech) unless tests set another.
+ReadAloudRoad& readAloudRoad();
+void readAloud(const std::string& text);
+// Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.
+void cutReadingOff();
+
+}  // namespace zv::web

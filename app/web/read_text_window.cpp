@@ -1,0 +1,180 @@
+#include "web/read_text_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/host_services.h"
+#include "platform/list_choice.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "web/read_aloud.h"
+#include "web/speech_text.h"
+#include "zv/files.h"
+#include "zv/paths.h"
+
+namespace {
+constexpr const char* kName = "ReadTextWindow";
+
+// The rewrite's output box lies below the painted area of the original layout; the window is
+// taller so that it shows.
+constexpr int kClientWidth = 11985 / 15;
+constexpr int kClientHeight = (4275 + 1875 + 150) / 15;
+
+std::string readFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) ZV_RAISE(zv::kErrFileNotFound, "File not found");
+    if (!file.open(QIODevice::ReadOnly)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error");
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), bytes.size());
+}
+}  // namespace
+
+ReadTextWindow& readTextWindow() { return zv::form<ReadTextWindow>(); }
+
+ReadTextWindow::ReadTextWindow()
+    : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+    setWindowTitle("Read Text");
+    setFixedSize(kClientWidth, kClientHeight);
+    openCentred();
+
+    fileList = new QListWidget(this);
+    fileList->setGeometry(zv::twips(345, 495, 2355, 3180));
+    textBox = new QPlainTextEdit(this);
+    textBox->setGeometry(zv::twips(5460, 750, 4635, 3000));
+    rewriteBox = new QPlainTextEdit(this);
+    rewriteBox->setGeometry(zv::twips(5475, 4275, 4635, 1875));
+
+    auto button = [this](const char* caption, QRect place, const char* handler, void (ReadTextWindow::*slot)()) {
+        zv::PictureArea* area = zv::raisedButton(this, caption, place);
+        area->onClicked = zv::guardedSlot(kName, handler, [this, slot] { (this->*slot)(); });
+        return area;
+    };
+    addButton = button("Add", zv::twips(3240, 330, 1740, 810), "onAddClicked", &ReadTextWindow::onAddClicked);
+    readButton = button("Read", zv::twips(3225, 1170, 1815, 825), "onReadClicked", &ReadTextWindow::onReadClicked);
+    stopButton = button("Stop", zv::twips(3225, 2100, 1815, 780), "onStopClicked", &ReadTextWindow::onStopClicked);
+    deleteButton = button("Delete", zv::twips(3240, 3000, 1815, 780), "onDeleteClicked", &ReadTextWindow::onDeleteClicked);
+    speakButton = button("Speak", zv::twips(10365, 1245, 1470, 690), "onSpeakClicked", &ReadTextWindow::onSpeakClicked);
+    clearButton = button("Clear", zv::twips(10365, 2085, 1470, 690), "onClearClicked", &ReadTextWindow::onClearClicked);
+    rewriteButton = button("Rewrite", zv::twips(10485, 2970, 1215, 495), "onRewriteClicked", &ReadTextWindow::onRewriteClicked);
+}
+
+std::function<QString()>& ReadTextWindow::textFileChooser() {
+    static std::function<QString()> chooser = [] {
+        return QFileDialog::getOpenFileName(nullptr, QString(), QString(), "Images Files (*.txt;) (*.txt)");
+    };
+    return chooser;
+}
+
+std::function<double()>& ReadTextWindow::rewriteRandom() {
+    static std::function<double()> random = [] { return QRandomGenerator::global()->generateDouble(); };
+    return random;
+}
+
+QString ReadTextWindow::libraryFolder() const { return QString::fromStdString(zv::dataPath("TextFiles")); }
+
+// The chosen row's file in the library; empty when no row is chosen.
+QString ReadTextWindow::chosenFile() const {
+    const QListWidgetItem* item = zv::chosenItem(fileList);
+    if (!item) return {};
+    return libraryFolder() + u'/' + item->text();
+}
+
+void ReadTextWindow::onLoad() {
+    const QString folder = libraryFolder();
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    if (!dir.exists()) {
+        QDir().mkpath(folder);
+        return;
+    }
+    fileList->clear();
+    dir.setNameFilters({QStringLiteral("*.txt")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Unsorted);
+    fileList->addItems(dir.entryList());
+}
+
+void ReadTextWindow::onUnload(int16_t& cancel) {
+    // The window keeps its list and boxes until the program ends.
+    if (zv::programState().shuttingDown) return;
+    cancel = 1;
+    hide();
+}
+
+void ReadTextWindow::onAddClicked() {
+    const QString source = textFileChooser()();
+    if (source.isEmpty()) return;
+    const QString name = QFileInfo(source).fileName();
+    if (!zv::isSafeFileName(name.toStdString())) return;
+    fileList->addItem(name);
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    // A copy that fails ends the click silently; the row stays.
+    zv::writeFileAtomic((libraryFolder() + u'/' + name).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+}
+
+void ReadTextWindow::onReadClicked() {
+    const QString path = chosenFile();
+    if (path.isEmpty()) {
+        zv::showMessage("Please select a text file to read from the list or add one.");
+        return;
+    }
+    zv::web::readAloud(zv::web::sayableText(readFileBytes(path)));
+}
+
+void ReadTextWindow::onStopClicked() { zv::web::cutReadingOff(); }
+
+void ReadTextWindow::onDeleteClicked() {
+    const QString path = chosenFile();
+    if (path.isEmpty()) {
+        zv::showMessage("Please choose a file to delete from the list.");
+        return;
+    }
+    if (!QFile::exists(path)) ZV_RAISE(zv::kErrFileNotFound, "File not found");
+    if (!QFile::remove(path)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error");
+    delete fileList->takeItem(fileList->row(zv::chosenItem(fileList)));
+}
+
+void ReadTextWindow::onSpeakClicked() {
+    const QString text = textBox->toPlainText();
+    if (text.isEmpty()) return;
+    zv::web::readAloud(zv::web::sayableText(zv::fromQt(text)));
+}
+
+void ReadTextWindow::onClearClicked() { textBox->clear(); }
+
+void ReadTextWindow::onRewriteClicked() {
+    const QString text = textBox->toPlainText();
+    if (text.isEmpty()) return;
+    rewriteBox->clear();
+    auto chain = zv::web::buildMarkovChain(zv::fromQt(text), 1);
+    if (!chain) {
+        zv::showMessage(std::string(zv::web::kNoMarkovChainsMessage));
+        return;
+    }
+    chain_ = std::make_shared<const zv::web::MarkovChain>(std::move(*chain));
+    // A rewrite asked for while one is being written takes its place.
+    const unsigned serial = ++rewriteSerial_;
+    const auto walking = chain_;
+    QPointer<ReadTextWindow> self(this);
+    zv::web::MarkovBox box;
+    box.append = [self](std::string_view piece) {
+        if (!self) return;
+        self->rewriteBox->moveCursor(QTextCursor::End);
+        self->rewriteBox->insertPlainText(zv::toQt(piece));
+    };
+    box.keepGoing = [self, serial] {
+        zv::processPendingEvents();
+        return self && self->rewriteSerial_ == serial;
+    };
+    zv::web::writeMarkovText(*walking, box, rewriteRandom());
+}

@@ -1,0 +1,67 @@
+// The news feeds' list and addresses, and the scan of a feed text into items and links.
+#include <gtest/gtest.h>
+
+#include "web/news_feed.h"
+
+namespace {
+
+using zv::web::scanFeed;
+
+std::string item(const std::string& title, const std::string& link, const std::string& date) {
+    return "<item><title>" + title + "</title><link>" + link + "</link><pubDate>" + date + "</pubDate></item>";
+}
+
+TEST(NewsFeedScan, ListsItemsAfterTheChannelAndImageTitlesWithShortDates) {
+    const std::string feed = "<rss><channel><title>The Channel</title><link>http://h/</link>"
+                             "<image><title>The Image</title><link>http://h/img</link></image>" +
+                             item("First story", "http://h/1", "Tue, 13 Jan 2009 10:05:00 GMT") +
+                             item("Short", "http://h/skip", "Wed, 14 Jan 2009 10:05:00 GMT") +
+                             item("Second story", "http://h/2", "Thu, 15 Jan 2009 08:00:00 GMT") + "</channel></rss>";
+    const auto items = scanFeed(feed);
+    EXPECT_EQ(items.listed, (std::vector<std::string>{"First story 13 Jan", "Second story 15 Jan"}));
+    ASSERT_EQ(items.links.size(), 4u);
+    EXPECT_EQ(items.links[0 + 2], "http://h/1");
+    EXPECT_EQ(items.links[1 + 2], "http://h/2");
+}
+
+TEST(NewsFeedScan, FewTitlesListNothingAndMissingFieldsKeepTheLastValue) {
+    EXPECT_TRUE(scanFeed("<title>Channel one</title><title>Image title</title>").listed.empty());
+    EXPECT_TRUE(scanFeed("no titles at all").links.empty());
+
+    const std::string feed = "<title>Channel one</title><title>Image title</title>" +
+                             item("Story with all", "http://h/a", "Mon, 02 Feb 2009") +
+                             "<title>Story without link or date</title>";
+    const auto items = scanFeed(feed);
+    EXPECT_EQ(items.listed, (std::vector<std::string>{"Story with all 02 Feb", "Story without link or date 02 Feb"}));
+    EXPECT_EQ(items.links.back(), "http://h/a");
+}
+
+TEST(NewsFeedScan, ShortDateAndNetworkRules) {
+    EXPECT_EQ(zv::web::shortNewsDate("Tue, 13 Jan 2009 10:05:00 GMT"), "13 Jan");
+    EXPECT_EQ(zv::web::shortNewsDate("X13 Jan 2009"), "13 Jan");
+    EXPECT_EQ(zv::web::shortNewsDate(""), "");
+    EXPECT_EQ(zv::web::feedNetwork("CNN - World", ""), "CNN");
+    EXPECT_EQ(zv::web::feedNetwork("CNN and BBC", "CNN"), "BBC");
+    EXPECT_EQ(zv::web::feedNetwork("Other", "BBC"), "BBC");
+}
+
+TEST(NewsFeedList, FifteenFeedsUnderTheHostSetting) {
+    const auto& feeds = zv::web::newsFeeds();
+    ASSERT_EQ(feeds.size(), 15u);
+    EXPECT_EQ(feeds.front().name, "CNN - Latest News");
+    EXPECT_EQ(feeds.back().path, "/rss/edition_travel.rss");
+    struct Case {
+        const char* host;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"news.example.net", "http://news.example.net/rss/edition.rss"},
+        {"127.0.0.1:8080/", "http://127.0.0.1:8080/rss/edition.rss"},
+        {"https://news.example.net/base/", "https://news.example.net/base/rss/edition.rss"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::web::newsFeedAddress(c.host, "/rss/edition.rss"), c.address) << c.host;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The news reader against feeds and article pages served on 127.0.0.1: listing a feed, reading an
+// article with its picture, the special-article and time-out replies, and the hosts it may reach.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/local_http_server.h"
+#include "web/news_article.h"
+#include "web/news_reader.h"
+
+namespace {
+
+// A 200 answer with the body.
+zv::test::LocalHttpServer::Response served(const QByteArray& body) {
+    zv::test::LocalHttpServer::Response response;
+    response.body = body;
+    return response;
+}
+
+using zv::test::LocalHttpServer;
+
+// Records what a reading does to the screen.
+struct RecordingNewsScreen : zv::web::NewsScreen {
+    std::vector<std::string> events;
+    std::vector<std::string> spoken;
+    QString picture;
+    bool mark = false;
+    void cutSpeechOff() override { events.push_back("cut off"); }
+    void beginReading() override {
+        events.push_back("begin");
+        mark = true;
+    }
+    void speak(const std::string& text) override {
+        events.push_back("speak");
+        spoken.push_back(text);
+    }
+    void showArticlePicture(const QString& file) override {
+        events.push_back("article picture");
+        picture = file;
+    }
+    void showDefaultPicture() override { events.push_back("default picture"); }
+    bool readingMarked() override { return mark; }
+    void endReading() override {
+        events.push_back("end");
+        mark = false;
+    }
+};
+
+QByteArray jpegBytes() {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return bytes;
+}
+
+class NewsReaderTest : public ::testing::Test {
+protected:
+    zv::test::ClearProxyVariables noProxies;
+    LocalHttpServer server;
+    RecordingNewsScreen screen;
+    zv::web::NewsSetup setup;
+    zv::web::NewsReader reader{screen, [this] { return setup; }};
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("zv-news-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        setup.feedHost = server.url("/").toString().toStdString();
+        setup.dataFolder = data.string() + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+
+    std::string link(const char* path) { return server.url(path).toString().toStdString(); }
+    std::string item(const std::string& title, const std::string& href) {
+        return "<item><title>" + title + "</title><link>" + href + "</link><pubDate>Tue, 13 Jan 2009 10:05:00 GMT</pubDate></item>";
+    }
+    // The first feed, with its items; the listed items after loading it.
+    std::vector<std::string> loadFeed(const std::string& items) {
+        server.route("/rss/cnn_latest.rss",
+                     served(QByteArray::fromStdString("<rss><title>The channel</title><title>The image</title>" + items + "</rss>")));
+        std::vector<std::string> listed;
+        std::string error;
+        EXPECT_TRUE(reader.loadFeed(0, listed, error)) << error;
+        return listed;
+    }
+    static QByteArray article(const std::string& picture = "") {
+        std::string page = "<html><body>";
+        if (!picture.empty()) page += "<div class=\"stryimg\"><img src=\"" + picture + "\"></div>";
+        page += "<p>LONDON, England (CNN) -- Rain fell.</p><div>0</div><div>Comments \xC2\xBB</div></body></html>";
+        return QByteArray::fromStdString(page);
+    }
+};
+
+TEST_F(NewsReaderTest, WithoutAFeedHostTheReaderSaysItIsNotSetUp) {
+    setup.feedHost.clear();
+    std::vector<std::string> listed;
+    std::string error;
+    EXPECT_FALSE(reader.loadFeed(3, listed, error));
+    EXPECT_EQ(error, zv::web::kNewsNotSetUp);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(NewsReaderTest, AFeedListsItsItemsAndAFailedFetchSaysWhy) {
+    const auto listed = loadFeed(item("A first story", link("/a")) + item("A second story", link("/b")));
+    EXPECT_EQ(listed, (std::vector<std::string>{"A first story 13 Jan", "A second story 13 Jan"}));
+    EXPECT_EQ(server.requests().back(), "GET /rss/cnn_latest.rss HTTP/1.1");
+    EXPECT_EQ(reader.network(), "CNN");
+
+    std::vector<std::string> none;
+    std::string error;
+    EXPECT_FALSE(reader.loadFeed(1, none, error));  // not served: 404
+    EXPECT_NE(error.find("could not be fetched"), std::string::npos);
+}
+
+TEST_F(NewsReaderTest, AnArticleIsReadWithItsPicture) {
+    server.route("/story", served(article(link("/pic.jpg"))));
+    server.route("/pic.jpg", served(jpegBytes()));
+    const auto listed = loadFeed(item("Weather story", link("/story")));
+    reader.readItem(0, listed[0]);
+
+    ASSERT_EQ(screen.spoken.size(), 1u);
+    EXPECT_EQ(screen.spoken[0], "LONDON, England ,  Rain fell. ");
+    EXPECT_EQ(screen.events, (std::vector<std::string>{"cut off", "begin", "article picture", "speak", "end"}));
+    EXPECT_TRUE(screen.picture.endsWith("Data/News/tempnewsimage.jpg"));
+    EXPECT_FALSE(QImage(screen.picture).isNull());
+    EXPECT_EQ(reader.currentLink(), link("/story"));
+}
+
+TEST_F(NewsReaderTest, PagesThatDoNotFitAndHostsNotAllowedGetTheSpecialReply) {
+    server.route("/plain", served("<p>No dateline here</p>"));
+    const std::string otherHost = "http://localhost:" + std::to_string(server.url("/").port()) + "/story";
+    const auto listed = loadFeed(item("Plain story", link("/plain")) + item("Elsewhere story", otherHost) +
+                                 item("File story", "file:///etc/passwd"));
+    const std::size_t requestsBefore = server.requests().size();
+    reader.readItem(0, listed[0]);
+    reader.readItem(1, listed[1]);
+    reader.readItem(2, listed[2]);
+    reader.readItem(7, "no such row");
+    const std::string special(zv::web::kSpecialArticleReply);
+    EXPECT_EQ(screen.spoken, (std::vector<std::string>(4, special)));
+    EXPECT_EQ(server.requests().size(), requestsBefore + 1);  // only the allowed page was fetched
+
+    // An article host named in the settings may be reached.
+    setup.articleHosts = "news.example.net, localhost";
+    server.route("/story", served(article()));
+    reader.readItem(1, listed[1]);
+    EXPECT_EQ(screen.spoken.back(), "LONDON, England ,  Rain fell. ");
+}
+
+TEST_F(NewsReaderTest, APictureThatCannotBeHadLeavesTheOldFileAndTheDefaultPictureShows) {
+    std::filesystem::create_directories(data / "Data/News");
+    std::ofstream(data / "Data/News/tempnewsimage.jpg", std::ios::binary) << "old";
+    server.route("/story", served(article(link("/notapicture.jpg"))));
+    server.route("/notapicture.jpg", served("<html>not a picture</html>"));
+    const auto listed = loadFeed(item("Weather story", link("/story")));
+    reader.readItem(0, listed[0]);
+    EXPECT_EQ(screen.events, (std::vector<std::string>{"cut off", "begin", "default picture", "speak", "end"}));
+    std::ifstream kept(data / "Data/News/tempnewsimage.jpg", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+}
+
+TEST_F(NewsReaderTest, EachReadingHasItsOwnTimeOut) {
+    LocalHttpServer::Response slow = served(article());
+    slow.delayMs = 400;
+    server.route("/slow", slow);
+    server.route("/fast", served(article()));
+    const auto listed = loadFeed(item("Slow story", link("/slow")) + item("Fast story", link("/fast")));
+    reader.readingTimeLimitMs = 100;
+    reader.readItem(0, listed[0]);
+    reader.readItem(1, listed[1]);
+    ASSERT_EQ(screen.spoken.size(), 2u);
+    EXPECT_EQ(screen.spoken[0], zv::web::kNewsTimedOutReply);
+    EXPECT_EQ(screen.spoken[1], "LONDON, England ,  Rain fell. ");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The news window over a feed served on 127.0.0.1: the feeds, the items of a chosen feed, a reading
+// through the speaking road (recorded here) with its picture, and the buttons.
+#include <gtest/gtest.h>
+
+#include "3d/three_d_state.h"
+#include "main_window/main_window.h"
+#include "../support/local_http_server.h"
+#include "web/news_reader.h"
+#include "web/news_state.h"
+#include "web/news_window.h"
+#include "web/read_aloud.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+// A 200 answer with the body.
+zv::test::LocalHttpServer::Response served(const QByteArray& body) {
+    zv::test::LocalHttpServer::Response response;
+    response.body = body;
+    return response;
+}
+
+class NewsWindowTest : public zvtest::WindowsTest {
+protected:
+    zv::test::ClearProxyVariables noProxies;
+    zv::test::LocalHttpServer server;
+    std::vector<std::string> spoken;
+    std::vector<bool> readingWhileSpoken;
+    int cutOffs = 0;
+    zv::web::ReadAloudRoad savedRoad;
+
+    void SetUp() override {
+        WindowsTest::SetUp();
+        savedRoad = zv::web::readAloudRoad();
+        zv::web::readAloudRoad().speak = [this](const std::string& text) {
+            spoken.push_back(text);
+            readingWhileSpoken.push_back(zv::web::newsState().readingNews);
+        };
+        zv::web::readAloudRoad().cutOff = [this] { ++cutOffs; };
+        zv::programState().newsFeedHost = server.url("/").toString().toStdString();
+        server.route("/rss/edition.rss",
+                     served(QByteArray::fromStdString(
+                               "<title>Channel title</title><title>Image title</title><item><title>Rain in London</title>"
+                               "<link>" + server.url("/story").toString().toStdString() +
+                               "</link><pubDate>Tue, 13 Jan 2009 10:05:00 GMT</pubDate></item>")));
+        server.route("/story", served("<p>LONDON (CNN) Rain fell.</p><div>0</div><div>Comments \xC2\xBB</div>"));
+    }
+    void TearDown() override {
+        zv::web::readAloudRoad() = savedRoad;
+        WindowsTest::TearDown();
+    }
+};
+
+TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
+    MainWindow& main = mainWindow();
+    NewsWindow& news = newsWindow();
+    ASSERT_EQ(news.feedList->count(), 15);
+    EXPECT_EQ(news.windowTitle(), "ZuvaNews");
+    EXPECT_FALSE(main.newsPicture->pixmap().isNull());
+
+    news.feedList->setCurrentRow(1);
+    ASSERT_EQ(news.itemList->count(), 1);
+    EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
+    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
+
+    news.itemList->setCurrentRow(0);
+    EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
+    EXPECT_EQ(readingWhileSpoken, (std::vector<bool>{true}));
+    EXPECT_FALSE(zv::web::newsState().readingNews);  // the recorder spoke without a voice
+    EXPECT_EQ(cutOffs, 1);
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+
+    news.close();
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main));
+}
+
+TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {
+    zv::programState().newsFeedHost.clear();
+    NewsWindow& news = newsWindow();
+    news.feedList->setCurrentRow(0);
+    EXPECT_TRUE(shownText("not set up"));
+    EXPECT_EQ(news.itemList->count(), 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
+    int pauses = 0, resumes = 0;
+    zv::web::readAloudRoad().pause = [&] { ++pauses; };
+    zv::web::readAloudRoad().resume = [&] { ++resumes; };
+    NewsWindow& news = newsWindow();
+    news.pauseButton->onClicked();
+    EXPECT_TRUE(news.paused());
+    news.stopButton->onClicked();  // stop leaves the pause as it is
+    EXPECT_TRUE(news.paused());
+    EXPECT_EQ(cutOffs, 1);
+    news.pauseButton->onClicked();
+    EXPECT_FALSE(news.paused());
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 1);
+
+    news.browserButton->onClicked();  // nothing read yet: nothing to open
+    news.avatarPanelButton->onClicked();  // before the greeting: nothing
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    zv::programState().startupDone = true;
+    news.avatarPanelButton->onClicked();
+    EXPECT_TRUE(shownText("not available"));
+    EXPECT_FALSE(zv::web::newsState().avatarPanelOpen);
+    EXPECT_FALSE(threeDState().renderLoopOn);
+    EXPECT_EQ(news.width(), NewsWindow::kNarrowWidth);
+}
+
+}  // namespace

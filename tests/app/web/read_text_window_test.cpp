@@ -1,0 +1,139 @@
+// The Read Text window: its text library, reading files and typed text aloud through the speaking
+// road (recorded here), and the Markov rewrite.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <algorithm>
+
+#include "web/read_aloud.h"
+#include "web/read_text_window.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+class ReadTextWindowTest : public zvtest::WindowsTest {
+protected:
+    std::vector<std::string> spoken;
+    int cutOffs = 0;
+    zv::web::ReadAloudRoad savedRoad;
+    std::function<QString()> savedChooser;
+    std::function<double()> savedRandom;
+
+    void SetUp() override {
+        WindowsTest::SetUp();
+        savedRoad = zv::web::readAloudRoad();
+        savedChooser = ReadTextWindow::textFileChooser();
+        savedRandom = ReadTextWindow::rewriteRandom();
+        zv::web::readAloudRoad().speak = [this](const std::string& text) { spoken.push_back(text); };
+        zv::web::readAloudRoad().cutOff = [this] { ++cutOffs; };
+        ReadTextWindow::rewriteRandom() = [] { return 0.9; };
+    }
+    void TearDown() override {
+        zv::web::readAloudRoad() = savedRoad;
+        ReadTextWindow::textFileChooser() = savedChooser;
+        ReadTextWindow::rewriteRandom() = savedRandom;
+        WindowsTest::TearDown();
+    }
+    std::vector<std::string> listed(ReadTextWindow& w) {
+        std::vector<std::string> names;
+        for (int i = 0; i < w.fileList->count(); ++i) names.push_back(w.fileList->item(i)->text().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ReadTextWindowTest, LoadMakesAMissingLibraryAndListsOnlyTextFiles) {
+    ReadTextWindow& fresh = readTextWindow();
+    EXPECT_TRUE(QDir(QString::fromStdString((dataRoot / "TextFiles").string())).exists());
+    EXPECT_EQ(fresh.fileList->count(), 0);
+    zv::destroyAllFormsForTests();
+
+    write("TextFiles/a.txt", "one");
+    write("TextFiles/B.TXT", "two");
+    write("TextFiles/c.doc", "three");
+    EXPECT_EQ(listed(readTextWindow()), (std::vector<std::string>{"B.TXT", "a.txt"}));
+}
+
+TEST_F(ReadTextWindowTest, ReadAndSpeakSayTheFilteredTextWholeAndStopCutsOff) {
+    write("TextFiles/story.txt", "It's 5 o'clock.\r\nBye");
+    ReadTextWindow& w = readTextWindow();
+    w.fileList->setCurrentRow(0);
+    w.readButton->onClicked();
+    w.textBox->setPlainText(QString::fromUtf8("Caf\xC3\xA9 au-lait"));
+    w.speakButton->onClicked();
+    EXPECT_EQ(spoken, (std::vector<std::string>{"Its 5 oclock., \r\nBye", "Caf aulait"}));
+    EXPECT_EQ(w.textBox->toPlainText(), QString::fromUtf8("Caf\xC3\xA9 au-lait"));
+
+    w.textBox->clear();
+    w.speakButton->onClicked();
+    EXPECT_EQ(spoken.size(), 2u);
+    w.stopButton->onClicked();
+    EXPECT_EQ(cutOffs, 1);
+    EXPECT_TRUE(zv::chat::chatTurn().conversation().userInterrupted);
+}
+
+TEST_F(ReadTextWindowTest, WithoutAChosenRowReadAndDeleteOnlySaySo) {
+    write("TextFiles/keep.txt", "x");
+    ReadTextWindow& w = readTextWindow();
+    w.readButton->onClicked();
+    w.deleteButton->onClicked();
+    ASSERT_EQ(zvtest::presenter().shown.size(), 2u);
+    EXPECT_EQ(zvtest::presenter().shown[0].text, "Please select a text file to read from the list or add one.");
+    EXPECT_EQ(zvtest::presenter().shown[1].text, "Please choose a file to delete from the list.");
+    EXPECT_TRUE(spoken.empty());
+    EXPECT_EQ(read("TextFiles/keep.txt"), "x");
+}
+
+TEST_F(ReadTextWindowTest, AddCopiesIntoTheLibraryAndDeleteRemovesFileAndRow) {
+    const auto outside = dataRoot.parent_path() / "notes.txt";
+    std::ofstream(outside, std::ios::binary) << "new text";
+    ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
+    ReadTextWindow& w = readTextWindow();
+    w.addButton->onClicked();
+    w.addButton->onClicked();  // the same file twice: two rows, one file
+    EXPECT_EQ(read("TextFiles/notes.txt"), "new text");
+    ASSERT_EQ(w.fileList->count(), 2);
+
+    w.fileList->setCurrentRow(0);
+    w.deleteButton->onClicked();
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/notes.txt"));
+    ASSERT_EQ(w.fileList->count(), 1);
+    // The other row's file is gone: reading it is reported, nothing is said.
+    w.fileList->setCurrentRow(0);
+    w.readButton->onClicked();
+    EXPECT_TRUE(shownText("File not found"));
+    EXPECT_TRUE(spoken.empty());
+
+    ReadTextWindow::textFileChooser() = [] { return QString(); };
+    w.addButton->onClicked();
+    EXPECT_EQ(w.fileList->count(), 1);
+    std::filesystem::remove(outside);
+}
+
+TEST_F(ReadTextWindowTest, RewriteWritesAMarkovTextOfTheBoxAndSpeaksNothing) {
+    ReadTextWindow& w = readTextWindow();
+    w.rewriteBox->setPlainText("old");
+    w.rewriteButton->onClicked();  // an empty box: nothing happens
+    EXPECT_EQ(w.rewriteBox->toPlainText(), "old");
+
+    w.textBox->setPlainText("Hi. Bye.");
+    w.rewriteButton->onClicked();
+    EXPECT_EQ(w.rewriteBox->toPlainText(), "Bye.  ");
+    EXPECT_EQ(w.textBox->toPlainText(), "Hi. Bye.");
+    EXPECT_TRUE(spoken.empty());
+}
+
+TEST_F(ReadTextWindowTest, ClosingHidesAndKeepsTheWindow) {
+    write("TextFiles/a.txt", "x");
+    ReadTextWindow& w = readTextWindow();
+    w.show();
+    w.textBox->setPlainText("kept");
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(zv::formIfLoaded<ReadTextWindow>(), &w);
+    EXPECT_EQ(w.textBox->toPlainText(), "kept");
+    w.clearButton->onClicked();
+    EXPECT_TRUE(w.textBox->toPlainText().isEmpty());
+}
+
+}  // namespace

@@ -1,8 +1,12 @@
-// One turn (a line delivered, the reply read) on memories of 1,000 to 100,000 statements, and the
-// memory's load and save at the largest size.
+// One turn (a line delivered, the reply read) on memories of 1,000 to 1,000,000 statements beside
+// a plain pass over the same memory, the memory's load and save, the engine's heap, and the texts
+// that once cost seconds.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -10,7 +14,9 @@
 #include "memory.h"
 #include "memory_generator.h"
 #include "statement_scan.h"
+#include "zv/files.h"
 #include "zv/random.h"
+#include "zv/text.h"
 #include "zvcore.h"
 
 namespace {
@@ -60,7 +66,36 @@ void BM_Turn(benchmark::State& state) {
     }
     state.counters["memory_MB"] = static_cast<double>(p.memory.size()) / 1e6;
 }
-BENCHMARK(BM_Turn)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turn)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Beside the turn, in the same run: one plain pass over the same memory, lowering it and finding a
+// word, the least any turn that reads every statement would cost.
+void BM_PlainPass(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string lowered = zv::lowerCase(p.memory);
+        benchmark::DoNotOptimize(lowered.find("zebra crossing"));
+    }
+}
+BENCHMARK(BM_PlainPass)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The heap the engine holds once a memory is loaded, prepared and has answered a turn, against
+// the memory text's own size.
+void BM_EngineMemory(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    double held = 0;
+    for (auto _ : state) {
+        zv::resetEngineForTests();
+        const std::size_t before = mallinfo2().uordblks;
+        loadEngine(p);
+        zv::waitForStatementPreparation();
+        DeliverMessage(p.userLines[0].c_str());
+        held = static_cast<double>(mallinfo2().uordblks - before);
+    }
+    state.counters["engine_MB"] = held / 1e6;
+    state.counters["times_text"] = held / static_cast<double>(p.memory.size());
+}
+BENCHMARK(BM_EngineMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The first turn after a load (and its preparation) also works out, once, which statements it
 // meets have a subject.
@@ -79,7 +114,21 @@ void BM_FirstTurnAfterLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(reply);
     }
 }
-BENCHMARK(BM_FirstTurnAfterLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstTurnAfterLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A load and the first turn after it, the turn waiting for the load's preparation.
+void BM_LoadAndFirstTurn(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    loadEngine(p);
+    char reply[800];
+    for (auto _ : state) {
+        LoadMemory(p.memory.c_str());
+        DeliverMessage(p.userLines[0].c_str());
+        GetFinalOutMessage(reply);
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_LoadAndFirstTurn)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // LoadMemory until it returns; the scan's preparation of a large memory goes on beside it.
 void BM_LoadMemory(benchmark::State& state) {
@@ -93,7 +142,7 @@ void BM_LoadMemory(benchmark::State& state) {
     }
     state.counters["memory_MB"] = static_cast<double>(p.memory.size()) / 1e6;
 }
-BENCHMARK(BM_LoadMemory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A load and the preparation that goes on beside it, both done.
 void BM_LoadMemoryAndPreparation(benchmark::State& state) {
@@ -138,6 +187,66 @@ void BM_GetMemoryString(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetMemoryString)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Texts that once cost seconds: a megabyte of line feeds, of ",." and one word of bytes 0x80 to
+// 0xFF delivered as a line; each turn runs on the 10,000-statement personality.
+std::string megabyteLine(int kind) {
+    const std::size_t mb = 1 << 20;
+    std::string text(mb, '\n');
+    for (std::size_t i = 0; i < mb; ++i) {
+        if (kind == 1) text[i] = i % 2 ? '.' : ',';
+        if (kind == 2) text[i] = static_cast<char>(0x80 + i % 128);
+    }
+    return text;
+}
+
+void BM_DeliverMegabyte(benchmark::State& state) {
+    const std::string line = megabyteLine(static_cast<int>(state.range(0)));
+    const zvbench::Personality& p = personality(10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadEngine(p);
+        zv::waitForStatementPreparation();
+        state.ResumeTiming();
+        DeliverMessage(line.c_str());
+    }
+}
+BENCHMARK(BM_DeliverMegabyte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A personality of 100,000 statements, each ending in a blank, read from its files.
+void BM_LoadPersonalityOfBlankEndedStatements(benchmark::State& state) {
+    const zvbench::Personality& p = personality(100000);
+    const std::string memoryText = zv::replaceAll(p.memory, "\r\n\r\n", " \r\n\r\n");
+    const std::string folder = "/tmp/zv-bench-personality";
+    std::filesystem::create_directories(folder);
+    zv::writeFileAtomic(folder + "/p.mem", memoryText + zv::memoryFileTrailer());
+    zv::writeFileAtomic(folder + "/p.dt2", p.relatedWords);
+    zv::writeFileAtomic(folder + "/p.dt3", "");
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadEngine(zvbench::Personality{});
+        state.ResumeTiming();
+        LoadZuvaPersonality((folder + "/p.mem").c_str(), (folder + "/p.dt2").c_str(), (folder + "/p.dt3").c_str());
+        zv::waitForStatementPreparation();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadPersonalityOfBlankEndedStatements)->Unit(benchmark::kMillisecond);
+
+// The word-pair parse over 64 KB of the memory's statements.
+void BM_PairParse64KB(benchmark::State& state) {
+    const zvbench::Personality& p = personality(10000);
+    const std::string memoryFile = p.memory.substr(0, p.memory.find("\r\n\r\n", 64 << 10) + 4) + zv::memoryFileTrailer();
+    const int16_t minimum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zv::resetEngineForTests();
+        state.ResumeTiming();
+        StartDT3Parse(memoryFile.c_str(), "", &minimum);
+    }
+    state.counters["result_MB"] = static_cast<double>(GetDT3ParseResultLength()) / 1e6;
+}
+BENCHMARK(BM_PairParse64KB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <optional>
 #include <vector>
 
 namespace zv {
@@ -126,16 +127,16 @@ void removeUnfinishedWrites(const std::string& folder) {
     }
 }
 
-bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
-    std::string refusal;
-    return writeFileAtomicChecked(requestedPath, data, {}, refusal);
-}
+namespace {
 
-bool writeFileAtomicChecked(const std::string& requestedPath, std::string_view data,
-                            const std::function<std::string(const std::string& temporaryPath)>& check,
-                            std::string& refusal) {
-    refusal.clear();
-    if (requestedPath.empty() || requestedPath.back() == '/') return false;
+// A file's new contents written beside it, not yet renamed over it.
+struct PendingWrite {
+    std::string temporaryName;
+    std::string path;
+};
+
+std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
+    if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
     const std::string path = linkTarget(requestedPath);
     // Hidden and with its own ending, so that a crash leaves nothing a folder listing would offer.
     const std::size_t slash = path.rfind('/');
@@ -144,7 +145,7 @@ bool writeFileAtomicChecked(const std::string& requestedPath, std::string_view d
     std::vector<char> name(temporaryName.begin(), temporaryName.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     temporaryName.assign(name.data());
 
     // mkostemp creates the file private to the user; give it the old file's mode, or the usual one.
@@ -159,17 +160,51 @@ bool writeFileAtomicChecked(const std::string& requestedPath, std::string_view d
 
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && check) {
-        refusal = check(temporaryName);
-        ok = refusal.empty();
-    }
-    if (ok) ok = ::rename(temporaryName.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporaryName.c_str());
+        return std::nullopt;
+    }
+    return PendingWrite{std::move(temporaryName), path};
+}
+
+bool renameIntoPlace(const PendingWrite& write) {
+    if (::rename(write.temporaryName.c_str(), write.path.c_str()) != 0) {
+        ::unlink(write.temporaryName.c_str());
         return false;
     }
-    syncFolder(folderOf(path));
+    syncFolder(folderOf(write.path));
     return true;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
+    const std::optional<PendingWrite> write = writeTemporary(requestedPath, data);
+    return write && renameIntoPlace(*write);
+}
+
+bool writeFileAtomicChecked(const std::string& requestedPath, std::string_view data,
+                            const std::function<std::string(const std::string& temporaryPath)>& check,
+                            std::string& refusal) {
+    refusal.clear();
+    const std::optional<PendingWrite> write = writeTemporary(requestedPath, data);
+    if (!write) return false;
+    if (check) refusal = check(write->temporaryName);
+    if (!refusal.empty()) {
+        ::unlink(write->temporaryName.c_str());
+        return false;
+    }
+    return renameIntoPlace(*write);
+}
+
+std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files) {
+    std::vector<std::optional<PendingWrite>> writes;
+    writes.reserve(files.size());
+    for (const auto& [path, data] : files) writes.push_back(writeTemporary(path, data));
+    std::vector<bool> replaced;
+    replaced.reserve(files.size());
+    for (const std::optional<PendingWrite>& write : writes) replaced.push_back(write && renameIntoPlace(*write));
+    return replaced;
 }
 
 bool fileExists(const std::string& path) {

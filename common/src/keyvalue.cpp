@@ -5,12 +5,6 @@
 namespace zv {
 namespace {
 
-bool startsWith(std::string_view text, std::size_t at, std::string_view key, bool caseSensitive) {
-    if (text.size() - at < key.size()) return false;
-    const std::string_view candidate = text.substr(at, key.size());
-    return caseSensitive ? candidate == key : equalsNoCase(candidate, key);
-}
-
 // Calls visit(lineStart) for every line start (the text's start and each position after an LF)
 // until visit returns true.
 template <typename Visit>
@@ -24,14 +18,25 @@ bool anyLineStart(std::string_view text, Visit visit) {
     }
 }
 
+// Calls visit(lineStart) for every line start at which `key` (not empty) stands, in order, until
+// visit returns true. Only the key's occurrences are looked at, so a text of many short lines costs
+// no more than one of a few long ones.
+template <typename Visit>
+bool anyLineStartWith(std::string_view text, std::string_view key, bool caseSensitive, Visit visit) {
+    for (std::size_t at = 0;; ++at) {
+        at = caseSensitive ? findExact(text, key, at) : findNoCase(text, key, at);
+        if (at == std::string_view::npos) return false;
+        if ((at == 0 || text[at - 1] == '\n') && visit(at)) return true;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> findKeyValue(std::string_view text, std::string_view key,
                                         const KeyLookup& rule) {
     if (key.empty()) return std::nullopt;
     std::optional<std::string> value;
-    anyLineStart(text, [&](std::size_t at) {
-        if (!startsWith(text, at, key, rule.caseSensitive)) return false;
+    anyLineStartWith(text, key, rule.caseSensitive, [&](std::size_t at) {
         const std::size_t from = at + key.size();
         const std::size_t end = text.find_first_of(rule.valueEnds, from);
         if (end != std::string_view::npos) {
@@ -49,6 +54,13 @@ std::optional<std::string> findKeyValue(std::string_view text, std::string_view 
 }
 
 bool hasWholeLine(std::string_view text, std::string_view line, bool caseSensitive) {
+    if (!line.empty() && line.find_first_of("\r\n") == std::string_view::npos) {
+        return anyLineStartWith(text, line, caseSensitive, [&](std::size_t at) {
+            std::size_t end = at + line.size();
+            if (end < text.size() && text[end] == '\r') ++end;
+            return end == text.size() || text[end] == '\n';
+        });
+    }
     return anyLineStart(text, [&](std::size_t at) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();

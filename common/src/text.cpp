@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zv {
@@ -76,15 +77,59 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+
+// Knuth-Morris-Pratt over letter-folded bytes: a match is found in time linear in the text and the
+// sought text together, whatever both hold.
+class FoldedMatcher {
+public:
+    explicit FoldedMatcher(std::string_view sought) : sought_(sought.size(), '\0'), border_(sought.size() + 1, 0) {
+        for (std::size_t i = 0; i < sought.size(); ++i) sought_[i] = lowerChar(sought[i]);
+        std::size_t k = 0;
+        for (std::size_t i = 1; i < sought_.size(); ++i) {
+            while (k > 0 && sought_[i] != sought_[k]) k = border_[k];
+            if (sought_[i] == sought_[k]) ++k;
+            border_[i + 1] = k;
+        }
+    }
+    std::size_t size() const { return sought_.size(); }
+    // The state after one more byte; size() means a match ends at that byte.
+    std::size_t step(std::size_t state, char c) const {
+        const char folded = lowerChar(c);
+        if (state == sought_.size()) state = border_[state];
+        while (state > 0 && sought_[state] != folded) state = border_[state];
+        return sought_[state] == folded ? state + 1 : 0;
+    }
+
+private:
+    std::string sought_;
+    std::vector<std::size_t> border_;  // border_[i]: longest proper border of the first i bytes
+};
+
+}  // namespace
+
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from) {
     if (from > t.size() || s.size() > t.size() - from) return std::string_view::npos;
-    const std::size_t last = t.size() - s.size();
-    for (std::size_t i = from; i <= last; ++i) {
-        std::size_t k = 0;
-        while (k < s.size() && lowerChar(t[i + k]) == lowerChar(s[k])) ++k;
-        if (k == s.size()) return i;
+    if (s.empty()) return from;
+    const FoldedMatcher matcher(s);
+    std::size_t state = 0;
+    for (std::size_t i = from; i < t.size(); ++i) {
+        state = matcher.step(state, t[i]);
+        if (state == matcher.size()) return i + 1 - s.size();
     }
     return std::string_view::npos;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return findExact(text, part) != std::string_view::npos;
+}
+
+std::size_t findExact(std::string_view t, std::string_view s, std::size_t from) {
+    if (from > t.size() || s.size() > t.size() - from) return std::string_view::npos;
+    if (s.empty()) return from;
+    // The C library's search is linear in the text for any sought text.
+    const void* at = ::memmem(t.data() + from, t.size() - from, s.data(), s.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - t.data()) : std::string_view::npos;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,12 +233,34 @@ bool elementAccepts(const Element& e, unsigned char c) {
 }
 
 bool matchElements(const std::vector<Element>& el, std::string_view text) {
-    const std::size_t m = el.size();
+    std::size_t m = el.size();
+    // What follows the last star consumes exactly the text's last characters, so it is tested
+    // there first, and the walk then stops as soon as it reaches that star: "*ing" costs three
+    // tests on any text, not a walk over all of it.
+    std::size_t lastStar = m;  // m: no star
+    for (std::size_t k = m; k-- > 0;) {
+        if (el[k].kind == ElementKind::Star) {
+            lastStar = k;
+            break;
+        }
+    }
+    const bool hasStar = lastStar != m;
+    if (hasStar) {
+        const std::size_t tail = m - lastStar - 1;
+        if (text.size() < tail) return false;
+        const std::size_t tailStart = text.size() - tail;
+        for (std::size_t t = 0; t < tail; ++t) {
+            if (!elementAccepts(el[lastStar + 1 + t], static_cast<unsigned char>(text[tailStart + t]))) return false;
+        }
+        text = text.substr(0, tailStart);
+        m = lastStar + 1;
+    }
     std::size_t i = 0;
     std::size_t j = 0;
     std::size_t star = m;  // none yet
     std::size_t resume = 0;
     while (j < text.size()) {
+        if (hasStar && i == lastStar) return true;  // the last star takes whatever is left
         if (i < m && el[i].kind == ElementKind::Star) {
             star = i++;
             resume = j;
@@ -240,17 +307,36 @@ int inStrRev(std::string_view t, std::string_view s, int start) {
 }
 
 std::string replaceAll(std::string_view t, std::string_view s, std::string_view r) {
-    std::string out(t);
-    if (s.empty()) return out;
-    // Resuming at the start of the inserted text lets runs collapse ("aaaa", "aa" -> "a" gives "a").
-    // That only ends for certain when every replacement shortens the text; otherwise the search
-    // resumes behind the inserted text, so each occurrence is replaced once.
+    if (s.empty()) return std::string(t);
+    // Built in one pass: a matcher follows the text while it is copied out, and a match takes its
+    // bytes back off the end of the copy. Resuming at the start of the inserted text lets
+    // runs collapse ("aaaa", "aa" -> "a" gives "a"). That only ends for certain when every
+    // replacement shortens the text; otherwise the search resumes behind the inserted text, so each
+    // occurrence is replaced once.
     const bool resumeAtInsert = r.size() < s.size();
-    std::size_t p = 0;
-    while ((p = findNoCase(out, s, p)) != std::string::npos) {
-        out.replace(p, s.size(), r);
-        if (!resumeAtInsert) p += r.size();
+    const FoldedMatcher matcher(s);
+    // After a replacement the search starts afresh at the insert (or behind it), so the state it
+    // continues in is always the same. An insert shorter than the sought text cannot hold a match.
+    std::size_t stateAfterInsert = 0;
+    if (resumeAtInsert) {
+        for (char c : r) stateAfterInsert = matcher.step(stateAfterInsert, c);
     }
+    // The copy is out followed by the bytes of t from `copied` on, which are appended in one piece
+    // only when a match needs its bytes taken back.
+    std::string out;
+    out.reserve(t.size());
+    std::size_t copied = 0;
+    std::size_t state = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        state = matcher.step(state, t[i]);
+        if (state != matcher.size()) continue;
+        out.append(t, copied, i + 1 - copied);
+        copied = i + 1;
+        out.resize(out.size() - s.size());
+        out.append(r);
+        state = stateAfterInsert;
+    }
+    out.append(t, copied);
     return out;
 }
 
@@ -259,7 +345,7 @@ void replaceExact(std::string& t, std::string_view s, std::string_view r) {
     std::string out;
     std::size_t from = 0;
     std::size_t p;
-    while ((p = t.find(s, from)) != std::string::npos) {
+    while ((p = findExact(t, s, from)) != std::string::npos) {
         out.append(t, from, p - from);
         out.append(r);
         from = p + s.size();

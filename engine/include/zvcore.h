@@ -257,7 +257,8 @@ ZV_API void GetLastRelevance(char* buffer);
 /* The number of candidates of the last search, in decimal: at most 11 characters. */
 ZV_API void GetRecNumber(char* buffer);
 
-/* The first ranks of the last search, each statement followed by CR LF CR LF (diagnostic). */
+/* The best-ranked statements of the last search, each followed by CR LF CR LF, as many whole ones as
+ * fit (diagnostic). Writes at most 65536 bytes, the terminating zero included. */
 ZV_API void GetStatementBuffer(char* buffer);
 
 /* Kept for callers: the correction statistics are no longer kept. GetLastKorRelevance writes "0",
@@ -454,7 +455,8 @@ ZV_API void NiallRemove(void);
 ZV_API void GetWordFlagsMOBY(char* buffer);
 
 /* A report of the memory: one line per statement, the last first: the codes of its words, " # ",
- * the statement as the character would say it, "%", CR LF (diagnostic). */
+ * the statement as the character would say it, "%", CR LF, as many whole lines as fit
+ * (diagnostic). Writes at most 1048576 bytes, the terminating zero included. */
 ZV_API void GetWordFlagsMOBYB(char* buffer);
 
 /* Answers a logic question in the last turn's line ("is X a Y?") into the turn's reply, and shows

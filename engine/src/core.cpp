@@ -102,6 +102,14 @@ void copyOutLimited(char* buffer, std::string_view text, std::size_t maxChars) {
     copyOut(buffer, text.substr(0, maxChars));
 }
 
+void copyOutWholeLines(char* buffer, std::string_view text, std::size_t bufferSize) {
+    if (bufferSize == 0) return;
+    if (text.size() < bufferSize) return copyOut(buffer, text);
+    const std::string_view fits = text.substr(0, bufferSize - 1);
+    const std::size_t lastLineFeed = fits.rfind('\n');
+    copyOut(buffer, lastLineFeed == std::string_view::npos ? fits : fits.substr(0, lastLineFeed + 1));
+}
+
 std::string textIn(const char* text) { return text ? std::string(text) : std::string(); }
 
 int16_t numberIn(const int16_t* value) { return value ? *value : 0; }

@@ -37,6 +37,10 @@ void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_
 void copyOut(char* buffer, std::string_view text);
 // Copies at most maxChars characters and a terminating zero.
 void copyOutLimited(char* buffer, std::string_view text, std::size_t maxChars);
+// For exports without a length export, whose buffer size zvcore.h states: writes at most
+// bufferSize bytes with the terminating zero. A longer text is cut after the last line feed that
+// fits (at the size when none does), so no line arrives cut.
+void copyOutWholeLines(char* buffer, std::string_view text, std::size_t bufferSize);
 // Text-in convention: null reads as empty.
 std::string textIn(const char* text);
 // Number-in convention: null reads as 0.

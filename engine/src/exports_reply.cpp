@@ -12,6 +12,8 @@ namespace {
 
 // The program hands 800-character buffers to the two reply exports.
 constexpr std::size_t kReplyBufferText = 799;
+// The size zvcore.h states for the statement buffer.
+constexpr std::size_t kStatementBufferBytes = 65536;
 
 }  // namespace
 
@@ -70,5 +72,5 @@ ZV_EXPORT void GetRecNumber(char* buffer) {
 
 ZV_EXPORT void GetStatementBuffer(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::searchState().statementBuffer);
+    zv::copyOutWholeLines(buffer, zv::searchState().statementBuffer, kStatementBufferBytes);
 }

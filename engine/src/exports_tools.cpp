@@ -41,8 +41,10 @@ ZV_EXPORT void GetWordFlagsMOBY(char* buffer) {
 }
 
 ZV_EXPORT void GetWordFlagsMOBYB(char* buffer) {
+    // The size zvcore.h states for this export's buffer.
+    constexpr std::size_t kReportBytes = 1 << 20;
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::memoryWordFlagsReport());
+    zv::copyOutWholeLines(buffer, zv::memoryWordFlagsReport(), kReportBytes);
 }
 
 // The argument is not used; the answer works on the last turn's in-message.

@@ -1,5 +1,7 @@
 #include "personality_files.h"
 
+#include <algorithm>
+
 #include "core.h"
 #include "engine_settings.h"
 #include "memory.h"
@@ -49,10 +51,8 @@ void endMemoryWithSeparator(std::string& text) {
     }
 }
 
-bool writeWhole(const std::string& path, std::string_view data, std::string_view what) {
-    if (writeFileAtomic(path, data)) return true;
+void reportUnwritten(const std::string& path, std::string_view what) {
     showMessageBox(std::string(what) + " file could not be written: " + path, "Error", ZV_MB_ICONERROR);
-    return false;
 }
 
 }  // namespace
@@ -68,6 +68,9 @@ const std::string& trivialWords(int category) {
 std::vector<std::string> readFileLines(const std::string& path) {
     std::string content;
     if (!readWholeFile(path, content)) return {};
+    // Every text leaves the engine as a zero-terminated string, so a zero byte of a file would cut
+    // what the copy exports give short of what the length exports count.
+    content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
@@ -103,10 +106,18 @@ void loadPersonalityFiles(const std::string& memoryPath, const std::string& rela
 bool savePersonalityFiles(const std::string& memoryPath, const std::string& relatedWordsPath,
                           const std::string& wordWeightsPath) {
     // The memory goes out as it stands; only the reader for the program normalises blank lines.
-    const bool memorySaved = writeWhole(memoryPath, memory().text + memoryFileTrailer(), "Memory");
-    const bool relatedSaved = writeWhole(relatedWordsPath, relatedWords().text, "DT2");
-    const bool weightsSaved = writeWhole(wordWeightsPath, texts().personalityWordWeights, "DT3");
-    return memorySaved && relatedSaved && weightsSaved;
+    const std::string memoryFile = memory().text + memoryFileTrailer();
+    // All three are written out before any replaces its old file: a save cut short while writing
+    // leaves the old personality whole.
+    const std::vector<bool> saved = writeFilesAtomic({{memoryPath, memoryFile},
+                                                      {relatedWordsPath, relatedWords().text},
+                                                      {wordWeightsPath, texts().personalityWordWeights}});
+    const std::pair<const std::string*, std::string_view> files[] = {
+        {&memoryPath, "Memory"}, {&relatedWordsPath, "DT2"}, {&wordWeightsPath, "DT3"}};
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (!saved[i]) reportUnwritten(*files[i].first, files[i].second);
+    }
+    return std::find(saved.begin(), saved.end(), false) == saved.end();
 }
 
 void loadDataFiles(const std::string& settingsPath, const std::string& dictionaryPath,

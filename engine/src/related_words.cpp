@@ -103,4 +103,77 @@ void addParsedRelation(std::string& table, std::string_view line) {
     addBothWays(table, textBetween("", "=", line), textBetween("=", ".", line));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The parser's result as lines
+
+namespace {
+
+bool hasPatternCharacter(std::string_view word) { return word.find_first_of("*?#[") != std::string_view::npos; }
+
+}  // namespace
+
+bool ParsedRelationLines::adopt(std::string_view table) {
+    lines_.clear();
+    lineOfKey_.clear();
+    std::size_t start = 0;
+    while (start < table.size()) {
+        const std::size_t end = table.find("\r\n", start);
+        if (end == std::string_view::npos) return false;  // a last line without its line end
+        const std::string_view line = table.substr(start, end - start);
+        start = end + 2;
+        Record record;
+        record.line = std::string(line);
+        if (!line.empty()) {
+            const std::size_t open = line.find('{');
+            if (line[0] != '%' || open == std::string_view::npos || line.find('%', 1) != std::string_view::npos ||
+                line.size() < open + 2 || line[open + 1] != '|' || line.back() != '|') {
+                return false;
+            }
+            const std::string key(line.substr(1, open - 1));
+            if (!lineOfKey_.emplace(key, lines_.size()).second) return false;
+            for (std::size_t p = open + 1; p + 1 < line.size();) {
+                const std::size_t next = line.find('|', p + 1);
+                record.words.emplace(line.substr(p + 1, next - p - 1));
+                p = next;
+            }
+        }
+        lines_.push_back(std::move(record));
+    }
+    return true;
+}
+
+void ParsedRelationLines::add(const std::string& key, const std::string& entry) {
+    const auto found = lineOfKey_.find(key);
+    if (found == lineOfKey_.end()) {
+        lineOfKey_.emplace(key, lines_.size());
+        lines_.push_back(Record{"%" + key + "{|" + entry + "|", {entry}});
+        return;
+    }
+    Record& record = lines_[found->second];
+    // A word holding pattern characters is looked for as the pattern it is, as the table always did.
+    const bool known = hasPatternCharacter(entry) ? isLike(record.line, "*|" + entry + "|*") : record.words.count(entry) > 0;
+    if (known) return;
+    record.line += entry;
+    record.line += '|';
+    record.words.insert(entry);
+}
+
+void ParsedRelationLines::addBothWays(std::string_view a, std::string_view b) {
+    if (!lines_.empty() && lines_.back().line.empty()) lines_.pop_back();
+    const std::string x = asTableWord(a);
+    const std::string y = asTableWord(b);
+    add(x, y);
+    add(y, x);
+    lines_.push_back(Record{});
+}
+
+std::string ParsedRelationLines::text() const {
+    std::string out;
+    for (const Record& record : lines_) {
+        out += record.line;
+        out += "\r\n";
+    }
+    return out;
+}
+
 }  // namespace zv

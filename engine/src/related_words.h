@@ -2,8 +2,12 @@
 // blank line. Loaded whole from the program or appended from a personality's file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace zv {
 
@@ -30,5 +34,27 @@ void learnRelation(std::string_view inMessage);
 void addRelation(std::string& table, std::string_view word, std::string_view related);
 // Learns "x=y" from a line into `table` (the word-table parser's result), in both directions.
 void addParsedRelation(std::string& table, std::string_view line);
+
+// The word-table parser's result held as lines with an index of their keys, so that learning a
+// relation costs as much as the relation and not the whole table, with exactly the text that
+// addParsedRelation(table, a + "=" + b) gives. It holds only texts whose every line is empty or one
+// record, "%" key "{|" words "|", no key twice, and no "%" but at line starts.
+class ParsedRelationLines {
+public:
+    // False (and nothing held) when the text is not of that form.
+    bool adopt(std::string_view table);
+    // Both words hold no line break, "%", "{", "|", "=", "." and no white space.
+    void addBothWays(std::string_view a, std::string_view b);
+    std::string text() const;
+
+private:
+    void add(const std::string& key, const std::string& entry);
+    struct Record {
+        std::string line;
+        std::unordered_set<std::string> words;
+    };
+    std::vector<Record> lines_;
+    std::unordered_map<std::string, std::size_t> lineOfKey_;
+};
 
 }  // namespace zv

@@ -90,6 +90,9 @@ void deliverInOrder(uint64_t ticket, ZvOutMessageCallback callback, const std::s
 }
 
 thread_local bool tlReplyWorker = false;
+// A turn runs further up this thread's stack: a line delivered now came in through the program's
+// message pump.
+thread_local bool tlInTurn = false;
 
 // The worker is not the program's window thread, so it never runs the program's message pump.
 void replyThreadProc() {
@@ -168,11 +171,12 @@ std::string cleanInMessage(std::string_view line) {
 }
 
 void deliverMessage(std::string_view line) {
-    // A new line ends a running search at once, also one on another thread.
+    // A line the program's message pump brings in while this thread's turn runs leaves that turn
+    // and its search as they are, and is not answered.
+    if (tlInTurn) return;
+    // A new line ends a running search on another thread at once.
     requestStop();
     ZV_ENGINE_LOCK;
-    // Holding the lock while a turn is busy means the turn runs further up this thread's stack and
-    // the program's message pump brought this line in: that turn stays as it is.
     if (replyBusy()) return;
     ReplyTurn& turn = turnState();
     gStopSearch = true;
@@ -191,12 +195,14 @@ void deliverMessage(std::string_view line) {
 void runReplyDriver() {
     if (gReplyBusy.exchange(true)) return;
     ReplyTurn& turn = turnState();
+    tlInTurn = true;
     struct EndOfTurn {
         ReplyTurn& turn;
         ~EndOfTurn() {
             turn.chosenReply.clear();
             gStopSearch = false;
             gReplyBusy = false;
+            tlInTurn = false;
         }
     } endOfTurn{turn};
 

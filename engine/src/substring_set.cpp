@@ -4,6 +4,8 @@
 #include <deque>
 #include <unordered_map>
 
+#include "zv/text.h"
+
 namespace zv {
 namespace {
 
@@ -36,11 +38,16 @@ SeenMarks& seenMarks() {
 SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCount_(members.size()) {
     aliasOf_.resize(members.size());
     std::unordered_map<std::string_view, int32_t> firstOf;
+    std::vector<bool> inTable(members.size(), false);
     for (std::size_t i = 0; i < members.size(); ++i) {
         auto [it, inserted] = firstOf.emplace(members[i], static_cast<int32_t>(i));
         aliasOf_[i] = it->second;
-        if (inserted && members[i].empty()) emptyMember_ = static_cast<int32_t>(i);
-        if (inserted) {
+        if (!inserted) continue;
+        if (members[i].empty()) emptyMember_ = static_cast<int32_t>(i);
+        if (members[i].size() > kLongestInTable) {
+            longMembers_.emplace_back(members[i], i);
+        } else {
+            inTable[i] = true;
             for (unsigned char c : members[i]) {
                 if (byteClass_[c] == 0) byteClass_[c] = static_cast<uint16_t>(classCount_++);
             }
@@ -56,7 +63,7 @@ SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCoun
     };
     addState();
     for (std::size_t i = 0; i < members.size(); ++i) {
-        if (aliasOf_[i] != static_cast<int32_t>(i) || members[i].empty()) continue;
+        if (!inTable[i] || members[i].empty()) continue;
         int32_t state = 0;
         for (unsigned char c : members[i]) {
             std::size_t slot = static_cast<std::size_t>(state) * cc + byteClass_[c];
@@ -104,6 +111,9 @@ SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCoun
 void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& found) const {
     if (memberCount_ == 0) return;
     if (emptyMember_ >= 0) found.push_back(static_cast<std::size_t>(emptyMember_));
+    for (const auto& [member, number] : longMembers_) {
+        if (contains(text, member)) found.push_back(number);
+    }
     if (memberAt_.size() <= 1) return;
     SeenMarks& marks = seenMarks();
     const uint32_t stamp = marks.startSearch(memberCount_);
@@ -128,6 +138,9 @@ void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& foun
 
 bool SubstringSet::containsAny(std::string_view text) const {
     if (emptyMember_ >= 0) return true;
+    for (const auto& [member, number] : longMembers_) {
+        if (contains(text, member)) return true;
+    }
     if (memberAt_.size() <= 1) return false;
     const std::size_t cc = classCount_;
     int32_t state = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -26,8 +27,14 @@ public:
     // Whether any member occurs in text; stops at the first.
     bool containsAny(std::string_view text) const;
 
+    // Members longer than this are looked for one by one, so that the automaton's table, which
+    // grows with the members' length times the distinct bytes they hold, stays small whatever a
+    // search word holds; a member longer than the subject costs nothing then.
+    static constexpr std::size_t kLongestInTable = 64;
+
 private:
     std::size_t memberCount_ = 0;
+    std::vector<std::pair<std::string, std::size_t>> longMembers_;  // text and member number
     std::size_t classCount_ = 1;
     uint16_t byteClass_[256] = {};  // 0: a byte no member holds
     std::vector<int32_t> next_;          // state x class -> state

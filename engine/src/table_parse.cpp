@@ -1,13 +1,19 @@
 #include "table_parse.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "core.h"
 #include "memory.h"
 #include "personality_files.h"
 #include "related_words.h"
 #include "statement_search.h"
+#include "word_index.h"
 #include "word_split.h"
 #include "zv/files.h"
 #include "zv/numbers.h"
@@ -90,36 +96,243 @@ std::vector<std::string> walkedSentences(const std::string& workText) {
     }
 }
 
-int32_t sentencesWithBoth(const std::vector<std::string>& sentences, std::string_view a, std::string_view b) {
-    int32_t count = 0;
-    for (const std::string& sentence : sentences) {
-        if (contains(sentence, a) && contains(sentence, b)) ++count;
-    }
-    return count;
-}
-
-void recordSentencePairs(std::string_view sentence, int16_t minCount, const std::vector<std::string>& allSentences) {
-    PairParseState& s = state();
+// The words of a sentence as the parse pairs them.
+std::vector<std::string> sentenceWords(std::string_view sentence) {
     std::string lowered = lowerCase(sentence);
     removeCharacters(lowered, ".");
     WordList list(kSentenceWordSlots);
     splitWordsForTable(lowered, list);
-    const std::vector<std::string> words = list.words();
+    return list.words();
+}
+
+// The parse's rules, read once per pair of words. `Plain` answers each from indexes built for the
+// parse, `Straight` reads the texts as the rules say; Straight is kept for texts whose words could
+// make the two readings differ (words holding a line break, "%", "{", "|", "=" or white space
+// other than the blank, where a key could straddle two pair lines or two relation records).
+class StraightPairs {
+public:
+    StraightPairs(PairParseState& s, const std::vector<std::string>& sentences) : s_(s), sentences_(sentences) {}
+    using Word = std::string;
+    std::vector<Word> handles(const std::vector<std::string>& words) { return words; }
+    bool skipped(const std::string& word) { return isSkipWord(s_.skipWords, word); }
+    bool recorded(const std::string& a, const std::string& b) {
+        return contains(s_.pairText, a + "-" + b + "-") || contains(s_.pairText, b + "-" + a + "-");
+    }
+    int32_t together(const std::string& a, const std::string& b) {
+        int32_t count = 0;
+        for (const std::string& sentence : sentences_) {
+            if (contains(sentence, a) && contains(sentence, b)) ++count;
+        }
+        return count;
+    }
+    void record(const std::string& a, const std::string& b, int32_t count) {
+        s_.pairText += a + "-" + b + "- " + plainNumberText(count) + "\r\n";
+        addParsedRelation(s_.result, a + "=" + b);
+    }
+    void finish() {}
+
+private:
+    PairParseState& s_;
+    const std::vector<std::string>& sentences_;
+};
+
+class PlainPairs {
+public:
+    // Empty when the texts hold something only the straight reading reads right.
+    static std::unique_ptr<PlainPairs> make(PairParseState& s, const std::vector<std::string>& sentences) {
+        for (const std::string& sentence : sentences) {
+            if (sentence.find_first_of(kUnplain) != std::string::npos) return nullptr;
+        }
+        auto plain = std::unique_ptr<PlainPairs>(new PlainPairs(s, sentences));
+        if (!plain->adoptPairText() || !plain->relations_.adopt(s.result)) return nullptr;
+        return plain;
+    }
+
+    using Word = uint32_t;
+    std::vector<Word> handles(const std::vector<std::string>& words) {
+        std::vector<Word> ids;
+        ids.reserve(words.size());
+        for (const std::string& word : words) ids.push_back(wordId(word));
+        return ids;
+    }
+    bool skipped(Word id) {
+        Vocabulary::Entry& e = vocabulary_.entries[id];
+        if (e.skip < 0) e.skip = isSkipWord(s_.skipWords, e.word) ? 1 : 0;
+        return e.skip == 1;
+    }
+    // The pair text holds a + "-" + b + "-" exactly when a line pairs some word ending in a with b.
+    bool recorded(Word a, Word b) const { return recordedOneWay(a, b) || recordedOneWay(b, a); }
+    int32_t together(Word x, Word y) {
+        const uint64_t key = x < y ? (uint64_t{x} << 32 | y) : (uint64_t{y} << 32 | x);
+        const auto [it, added] = together_.emplace(key, 0);
+        if (added) it->second = commonCount(sentencesHolding(x), sentencesHolding(y));
+        return it->second;
+    }
+    void record(Word a, Word b, int32_t count) {
+        const std::string& first = vocabulary_.entries[a].word;
+        const std::string& second = vocabulary_.entries[b].word;
+        s_.pairText += first;
+        s_.pairText += '-';
+        s_.pairText += second;
+        s_.pairText += "- ";
+        s_.pairText += plainNumberText(count);
+        s_.pairText += "\r\n";
+        addPair(a, b);
+        relations_.addBothWays(first, second);
+        relationsChanged_ = true;
+    }
+    void finish() {
+        if (relationsChanged_) s_.result = relations_.text();
+        relationsChanged_ = false;
+    }
+
+private:
+    static constexpr std::string_view kUnplain{"\r\n%{|=\t\v\f", 9};
+
+    PlainPairs(PairParseState& s, const std::vector<std::string>& sentences) : s_(s) {
+        for (const std::string& sentence : sentences) {
+            sentenceStart_.push_back(sentenceTexts_.size());
+            sentenceTexts_ += ' ';
+            sentenceTexts_ += sentence;
+            sentenceTexts_ += ' ';
+        }
+        sentenceStart_.push_back(sentenceTexts_.size());
+        index_.build(sentenceTexts_, sentenceStart_);
+        seen_.assign(sentences.size(), 0);
+    }
+
+    bool adoptPairText() {
+        const std::string_view text = s_.pairText;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find("\r\n", start);
+            if (end == std::string_view::npos) return false;
+            const std::string_view line = text.substr(start, end - start);
+            const std::size_t first = line.find('-');
+            const std::size_t second = first == std::string_view::npos ? first : line.find('-', first + 1);
+            if (second == std::string_view::npos || line.find_first_of(kUnplain) != std::string_view::npos) return false;
+            if (line.find_first_not_of("0123456789", second + 2) != std::string_view::npos || line.size() < second + 3 ||
+                line[second + 1] != ' ') {
+                return false;
+            }
+            addPair(wordId(std::string(line.substr(0, first))), wordId(std::string(line.substr(first + 1, second - first - 1))));
+            start = end + 2;
+        }
+        return true;
+    }
+
+    void addPair(Word first, Word second) {
+        std::optional<std::set<std::string, std::less<>>>& firsts = vocabulary_.entries[second].firstsReversed;
+        if (!firsts) firsts.emplace();
+        firsts->insert(vocabulary_.entries[first].reversed);
+    }
+    bool recordedOneWay(Word a, Word b) const {
+        const std::optional<std::set<std::string, std::less<>>>& firsts = vocabulary_.entries[b].firstsReversed;
+        if (!firsts) return false;
+        const std::string_view reversed = vocabulary_.entries[a].reversed;
+        const auto it = firsts->lower_bound(reversed);
+        return it != firsts->end() && std::string_view(*it).substr(0, reversed.size()) == reversed;
+    }
+
+    uint32_t wordId(const std::string& word) {
+        const auto [it, added] = vocabulary_.ids.emplace(word, static_cast<uint32_t>(vocabulary_.entries.size()));
+        if (added) {
+            Vocabulary::Entry& e = vocabulary_.entries.emplace_back();
+            e.word = word;
+            e.reversed.assign(word.rbegin(), word.rend());
+        }
+        return it->second;
+    }
+    // The sentences holding the word anywhere, ascending, worked out on first need.
+    const std::vector<uint32_t>& sentencesHolding(uint32_t id) {
+        std::optional<std::vector<uint32_t>>& holding = vocabulary_.entries[id].holding;
+        if (holding) return *holding;
+        holding.emplace();
+        ++stamp_;
+        index_.visitContaining(vocabulary_.entries[id].word, [&](uint32_t sentence) {
+            if (seen_[sentence] == stamp_) return;
+            seen_[sentence] = stamp_;
+            holding->push_back(sentence);
+        });
+        std::sort(holding->begin(), holding->end());
+        return *holding;
+    }
+    static int32_t commonCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int32_t count = 0;
+        for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (a[i] < b[j]) {
+                ++i;
+            } else if (b[j] < a[i]) {
+                ++j;
+            } else {
+                ++count;
+                ++i;
+                ++j;
+            }
+        }
+        return count;
+    }
+
+    PairParseState& s_;
+    std::string sentenceTexts_;
+    std::vector<std::size_t> sentenceStart_;
+    WordIndex index_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+    // Every word the parse meets, numbered, with what the rules ask of it.
+    struct Vocabulary {
+        struct Entry {
+            std::string word;
+            std::string reversed;
+            int8_t skip = -1;  // unknown until first asked
+            std::optional<std::vector<uint32_t>> holding;  // sentences holding the word
+            // The first words of the pairs whose second word this is, written backwards.
+            std::optional<std::set<std::string, std::less<>>> firstsReversed;
+        };
+        std::unordered_map<std::string, uint32_t> ids;
+        std::vector<Entry> entries;
+    } vocabulary_;
+    std::unordered_map<uint64_t, int32_t> together_;
+    ParsedRelationLines relations_;
+    bool relationsChanged_ = false;
+};
+
+template <typename Pairs>
+void recordSentencePairs(Pairs& pairs, std::string_view sentence, int16_t minCount) {
+    const std::vector<typename Pairs::Word> words = pairs.handles(sentenceWords(sentence));
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& a = words[i];
-        if (isSkipWord(s.skipWords, a)) continue;
+        const auto& a = words[i];
+        if (pairs.skipped(a)) continue;
         for (std::size_t j = 0; j < words.size(); ++j) {
             if (j == i) continue;
-            const std::string& b = words[j];
-            if (isSkipWord(s.skipWords, b)) continue;
-            const std::string key = a + "-" + b + "-";
-            const std::string reverseKey = b + "-" + a + "-";
-            if (contains(s.pairText, key) || contains(s.pairText, reverseKey)) continue;
-            const int32_t together = sentencesWithBoth(allSentences, a, b);
+            const auto& b = words[j];
+            if (pairs.skipped(b)) continue;
+            if (pairs.recorded(a, b)) continue;
+            const int32_t together = pairs.together(a, b);
             if (together <= minCount) continue;
-            s.pairText += key + " " + plainNumberText(together) + "\r\n";
-            addParsedRelation(s.result, a + "=" + b);
+            pairs.record(a, b, together);
         }
+    }
+}
+
+template <typename Pairs>
+void walkSentences(Pairs& pairs, int16_t minCount) {
+    PairParseState& s = state();
+    struct Finish {
+        Pairs& pairs;
+        ~Finish() { pairs.finish(); }
+    } finish{pairs};
+    s.cursor = static_cast<double>(s.workText.size());
+    for (;;) {
+        gLeftToGo = static_cast<int32_t>(s.cursor);
+        pumpMessages();
+        if (gStopRequested) {
+            gLeftToGo = 0;
+            return;
+        }
+        const std::string sentence = entryAtCursor(s.workText, s.cursor);
+        if (sentence.empty()) return;
+        recordSentencePairs(pairs, tidySentence(sentence), minCount);
     }
 }
 
@@ -132,17 +345,11 @@ void runPairParse(std::string_view memoryText, std::string_view skipWords, int16
     if (s.workText.empty()) return;
 
     const std::vector<std::string> allSentences = walkedSentences(s.workText);
-    s.cursor = static_cast<double>(s.workText.size());
-    for (;;) {
-        gLeftToGo = static_cast<int32_t>(s.cursor);
-        pumpMessages();
-        if (gStopRequested) {
-            gLeftToGo = 0;
-            return;
-        }
-        const std::string sentence = entryAtCursor(s.workText, s.cursor);
-        if (sentence.empty()) return;
-        recordSentencePairs(tidySentence(sentence), minCount, allSentences);
+    if (std::unique_ptr<PlainPairs> plain = PlainPairs::make(s, allSentences)) {
+        walkSentences(*plain, minCount);
+    } else {
+        StraightPairs straight(s, allSentences);
+        walkSentences(straight, minCount);
     }
 }
 

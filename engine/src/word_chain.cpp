@@ -1,5 +1,6 @@
 #include "word_chain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core.h"
@@ -37,6 +38,7 @@ std::string withoutDroppedCharacters(std::string_view text) {
 
 std::vector<std::string> cutIntoPieces(const std::string& text) {
     std::vector<std::string> pieces;
+    pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find('.', start);
@@ -100,17 +102,20 @@ int32_t drawSuccessor(const WordChainSlot& slot, float r) {
 
 WordChainState& wordChain() { return state(); }
 
-std::vector<std::string> wordChainPieceWords(std::string_view piece) {
+std::vector<std::string> wordChainPieceWords(std::string_view piece, std::size_t maxWords) {
+    // A blank that is not followed by another blank starts the next word and is not kept; every
+    // other character, a blank before a blank too, belongs to the current word.
     std::vector<std::string> words(1);
+    std::size_t from = 0;
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        const char c = piece[i];
-        const bool startsWord = c == ' ' && (i + 1 == piece.size() || piece[i + 1] != ' ');
-        if (startsWord) {
-            words.emplace_back();
-        } else {
-            words.back() += c;
-        }
+        const bool startsWord = piece[i] == ' ' && (i + 1 == piece.size() || piece[i + 1] != ' ');
+        if (!startsWord) continue;
+        words.back().assign(piece.substr(from, i - from));
+        if (words.size() >= maxWords) return words;
+        words.emplace_back();
+        from = i + 1;
     }
+    words.back().assign(piece.substr(from));
     return words;
 }
 
@@ -129,10 +134,7 @@ void wordChainLearn(std::string_view sentence) {
         }
     }
     for (const std::string& piece : cutIntoPieces(text)) {
-        s.sentenceWords = wordChainPieceWords(piece);
-        if (s.sentenceWords.size() > static_cast<std::size_t>(kWordChainPieceWords)) {
-            s.sentenceWords.resize(kWordChainPieceWords);
-        }
+        s.sentenceWords = wordChainPieceWords(piece, kWordChainPieceWords);
         // The size test runs once per piece, so one long piece can pass the end symbol's slot.
         if (s.dictSize < s.maxWords - 1) addPieceWords(s);
     }

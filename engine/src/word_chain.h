@@ -48,7 +48,8 @@ void wordChainGenerate();
 void wordChainForget();
 
 // The words of one piece: a space followed by a non-space (or ending the piece) starts a new word;
-// every other character, a space before a space included, belongs to the current word.
-std::vector<std::string> wordChainPieceWords(std::string_view piece);
+// every other character, a space before a space included, belongs to the current word. At most
+// maxWords words: the rest of the piece is not read.
+std::vector<std::string> wordChainPieceWords(std::string_view piece, std::size_t maxWords = SIZE_MAX);
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
 #include "scenes/scenes_panel.h"
+#include "web/news_window.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -192,8 +193,8 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     EXPECT_TRUE(awarenessWindow().isVisible());
     EXPECT_TRUE(presenter().shown.empty());
     mainMenu().runItem("News");
-    EXPECT_TRUE(shownText("News is not available"));
-    presenter().shown.clear();
+    EXPECT_TRUE(newsWindow().isVisible());
+    EXPECT_TRUE(presenter().shown.empty());
     zv::programState().hideFullscreenInfo = true;
     mainMenu().runItem("Go Fullscreen");
     EXPECT_EQ(presenter().shown.size(), 1u);

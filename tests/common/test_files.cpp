@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -175,6 +178,38 @@ TEST_F(Files, WriteIntoAMissingFolderFails) {
     EXPECT_FALSE(zv::writeFileAtomic(path("NoSuchFolder/x.dat"), "data"));
     EXPECT_FALSE(std::filesystem::exists(path("NoSuchFolder")));
     EXPECT_FALSE(zv::writeFileAtomic("", "data"));
+}
+
+// Watches the folder: every temporary file of the set must be written and closed before the first
+// rename, so a crash in between leaves all the old files.
+TEST_F(Files, FilesWrittenTogetherAreAllWrittenBeforeAnyIsRenamed) {
+    makeFile("a.mem", "old a");
+    makeFile("b.dt2", "old b");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, root_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    const std::string big(1 << 20, 'x');
+    const std::vector<bool> replaced =
+        zv::writeFilesAtomic({{path("a.mem"), big}, {path("b.dt2"), "new b"}, {path("c.dt3"), ""},
+                              {path("missing/d.txt"), "never"}});
+    EXPECT_EQ(replaced, (std::vector<bool>{true, true, true, false}));
+    std::vector<uint32_t> events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            events.push_back(event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO));
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    const std::vector<uint32_t> expected = {IN_CLOSE_WRITE, IN_CLOSE_WRITE, IN_CLOSE_WRITE,
+                                            IN_MOVED_TO,    IN_MOVED_TO,    IN_MOVED_TO};
+    EXPECT_EQ(events, expected);
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("b.dt2"), read));
+    EXPECT_EQ(read, "new b");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(Files, ExistsOnlyForFiles) {

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "zv/text.h"
 
 namespace {
+
+// Under the sanitizers every byte costs a check, and the timing tests say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
 
 struct LikeCase {
     const char* text;
@@ -90,6 +99,58 @@ TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
     EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
+// Wildcards as they read, tried every way: "*" any run, "?" any character, "#" a digit, "[ab]" and
+// "[!ab]" one character of the list or not (no ranges here), anything else itself.
+bool likeAsRead(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+            if (likeAsRead(text.substr(skip), pattern.substr(1))) return true;
+        }
+        return false;
+    }
+    if (text.empty()) return false;
+    std::size_t used = 1;
+    bool accepts = false;
+    if (pattern[0] == '[') {
+        const std::size_t close = pattern.find(']');
+        if (close == std::string_view::npos) return false;
+        const bool negated = pattern[1] == '!';
+        const std::string_view members = pattern.substr(negated ? 2 : 1, close - (negated ? 2 : 1));
+        accepts = (members.find(text[0]) != std::string_view::npos) != negated;
+        used = close + 1;
+    } else {
+        accepts = pattern[0] == '?' || (pattern[0] == '#' ? text[0] >= '0' && text[0] <= '9' : pattern[0] == text[0]);
+    }
+    return accepts && likeAsRead(text.substr(1), pattern.substr(used));
+}
+
+TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
+    std::mt19937 random(11);
+    const std::string_view pieces[] = {"*", "*", "?", "#", "a", "b", "1", "[ab]", "[!a]"};
+    for (int i = 0; i < 30000; ++i) {
+        std::string text(random() % 9, ' ');
+        for (char& c : text) c = "ab1"[random() % 3];
+        std::string pattern;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n) pattern += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(zv::isLike(text, pattern), likeAsRead(text, pattern)) << '"' << text << "\" like \"" << pattern << '"';
+    }
+}
+
+// A pattern that ends in fixed characters after its last star is decided at the text's end.
+TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
+    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
+    const std::string text = std::string(1 << 22, 'a') + "ing";
+    const std::string_view withoutEnd = std::string_view(text).substr(0, 1 << 22);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
+        ASSERT_TRUE(zv::isLike(text, "*ing"));
+        ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
 struct ReplaceCase {
     const char* text;
     const char* sought;
@@ -122,6 +183,76 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"i like it", "like", "really LIKE", "i really LIKE it"},
         ReplaceCase{"abb", "ab", "xa", "xab"},
         ReplaceCase{"aabb", "aab", "xaa", "xaab"}));
+
+// The replace-all as its rule reads: find the next occurrence from the resume point, splice the
+// insert in, resume at the insert when it is shorter than the sought text, behind it otherwise.
+std::string replaceAllAsRead(std::string t, const std::string& s, const std::string& r) {
+    if (s.empty()) return t;
+    std::size_t p = 0;
+    while ((p = zv::findNoCase(t, s, p)) != std::string::npos) {
+        t.replace(p, s.size(), r);
+        if (r.size() >= s.size()) p += r.size();
+    }
+    return t;
+}
+
+TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
+    std::mt19937 random(23);
+    auto text = [&](std::size_t maxLength) {
+        std::string t(random() % (maxLength + 1), ' ');
+        for (char& c : t) c = "aAbB,."[random() % 6];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string t = text(24);
+        const std::string s = text(4);
+        const std::string r = text(5);
+        ASSERT_EQ(zv::replaceAll(t, s, r), replaceAllAsRead(t, s, r)) << t << " / " << s << " / " << r;
+        std::string exact = t;
+        zv::replaceExact(exact, s, r);
+        std::string expected;
+        std::size_t from = 0;
+        for (std::size_t p; !s.empty() && (p = t.find(s, from)) != std::string::npos; from = p + s.size()) {
+            expected += t.substr(from, p - from) + r;
+        }
+        expected += t.substr(from);
+        ASSERT_EQ(exact, expected) << t << " / " << s << " / " << r;
+    }
+}
+
+// Every case once took seconds on a megabyte, moving the rest of the text at each match. Slow builds
+// (debug, sanitizers) on a busy machine allow no absolute figure, so a megabyte may take at most
+// about eight times as long as a quarter of one: work growing with the square takes sixteen times.
+TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
+    struct Case {
+        std::string piece, sought, insert;
+    };
+    const Case cases[] = {
+        {"\n", "\n", ""},
+        {",.", ",.", "."},
+        {"a", "aa", "a"},        // collapses a run to one
+        {"a", "AAAA", "aaaaa"},  // inserts longer than found
+    };
+    auto timed = [](const Case& c, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += c.piece;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string out = zv::replaceAll(text, c.sought, c.insert);
+        zv::replaceExact(text, c.sought, c.insert);
+        return std::make_pair(std::chrono::steady_clock::now() - started, out.size());
+    };
+    for (const Case& c : cases) {
+        const auto [small, smallSize] = timed(c, 1 << 18);
+        const auto [large, largeSize] = timed(c, 1 << 20);
+        if (kTimed) {
+            EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        }
+        EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
+    }
+    // A long sought text found once, at the end of a text of its own beginnings.
+    const std::string half(1 << 19, 'a');
+    EXPECT_EQ(zv::replaceAll(half + "b", half.substr(1) + "b", ""), "a");
+}
 
 TEST(ReplaceExact, ScansOnBehindEachInsertAndKeepsCase) {
     std::string t = "aaaa";

@@ -212,6 +212,31 @@ TEST_F(PersonalityFilesTest, SavingWritesTheMemoryAsItStandsAndReportsFailures) 
     EXPECT_EQ(read(mem), "A\r\rB" + kTrailer);
 }
 
+// A zero byte would end the copied text early while the length still counted past it.
+TEST_F(PersonalityFilesTest, ZeroBytesInFilesLeaveLengthsAndCopiesAgreeing) {
+    const std::string zero(1, '\0');
+    const std::string mem = file("z.mem", "Rain" + zero + " is wet.\r\n\r\n" + zero + "Tea.\r\n\r\n" + kTrailer);
+    const std::string rel = file("z.dt2", "rain" + zero + "\r\nwater\r\n" + zero);
+    const std::string wei = file("z.dt3", zero + "sun 4 moon\r\n");
+    LoadZuvaPersonality(mem.c_str(), rel.c_str(), wei.c_str());
+    std::string memoryCopy(static_cast<std::size_t>(GetMemoryLength()) + 1, '\x7f');
+    GetMemoryString(memoryCopy.data());
+    struct Case {
+        int32_t length;
+        std::string copied;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {GetMemoryLength(), memoryCopy.c_str(), "Rain is wet.\r\n\r\nTea.\r\n\r\n" + kTrailer},
+        {GetDT2Length(), dt2(), "rain\r\nwater\r\n"},
+        {GetDT3Length(), dt3(), "sun 4 moon\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.copied, c.expected);
+        EXPECT_EQ(static_cast<std::size_t>(c.length), c.copied.size()) << c.expected;
+    }
+}
+
 TEST_F(PersonalityFilesTest, LoadFilesReadsSettingsDictionaryAndTrivialLists) {
     const std::string settings = file("Settings.dat", "Love=4\r\nMemoryPriority=long\r\nQuestFreq=40");
     const std::string dictionary = file("words.txt", "run\xD7Vti\r\ncat\xD7N\r\n");

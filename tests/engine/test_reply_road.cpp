@@ -184,8 +184,9 @@ TEST_F(ReplyRoadTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
     // The turn learnt its own line, and only that one.
     EXPECT_NE(zv::memory().text.find("Cats.\r\n\r\n"), std::string::npos);
     EXPECT_EQ(zv::memory().text.find("Dogs bark.\r\n"), std::string::npos);
-    // The new line ended the walk at once: the stand-ins answered.
-    EXPECT_LT(zv::searchState().candidateCount, 2);
+    // The search went on to the end of the memory and answered the running turn's line.
+    EXPECT_EQ(zv::searchState().candidateCount, 2);
+    EXPECT_NE(zv::replyHistory().rawOutMessage.find("ats "), std::string::npos) << zv::replyHistory().rawOutMessage;
     EXPECT_FALSE(zv::stopRequested());
     EXPECT_EQ(IsJEMActive(), 0);
 }

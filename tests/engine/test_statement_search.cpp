@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -245,6 +247,23 @@ TEST_F(StatementSearchTest, ExportsShowTheLastRanking) {
     EXPECT_EQ(buffer.rfind("Tea is hot today.\r\n\r\nTea in a cup.\r\n\r\n", 0), 0u);
     // Every one of the hundred ranks is there, also those the scan did not write.
     EXPECT_EQ(buffer.size(), std::string("Tea is hot today.Tea in a cup.").size() + 100 * 4 + 98 * std::string("Tea is hot today.").size());
+}
+
+// The export has no length export: zvcore.h states the buffer size, and it must always be enough.
+TEST_F(StatementSearchTest, TheStatementBufferKeepsToTheStatedSizeWithWholeStatements) {
+    std::string memoryText;
+    for (int i = 0; i < 120; ++i) memoryText += "Tea number " + std::to_string(i) + " " + std::string(1500, 'x') + ".\r\n\r\n";
+    LoadMemory((memoryText + "end\r\n\r\n").c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    search("tea");
+    constexpr std::size_t kStated = 65536;
+    std::vector<char> buffer(kStated + 64, '\x7f');
+    GetStatementBuffer(buffer.data());
+    const std::string copied = buffer.data();
+    EXPECT_LT(copied.size(), kStated);
+    EXPECT_GT(copied.size(), kStated - 1600);
+    EXPECT_TRUE(std::all_of(buffer.begin() + kStated, buffer.end(), [](char c) { return c == '\x7f'; }));
+    EXPECT_EQ(copied.substr(copied.size() - 6), "x.\r\n\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,31 @@ TEST(SubstringSet, AgreesWithPlainSearchesOnManyTexts) {
             EXPECT_EQ(set.containsAny(text), any) << "«" << text << "»";
         }
     }
+}
+
+TEST(SubstringSet, LongMembersAreFoundBesideShortOnes) {
+    const std::size_t edge = zv::SubstringSet::kLongestInTable;
+    const std::string longest(edge, 'a');
+    const std::string tooLongForTable = std::string(edge, 'a') + "b";
+    const std::string other = "c" + std::string(edge + 5, 'a');
+    const zv::SubstringSet set({"ab", longest, tooLongForTable, other, tooLongForTable});
+    using Ids = std::vector<std::size_t>;
+    EXPECT_EQ(found(set, "x" + tooLongForTable + "x"), (Ids{0, 1, 2})) << "equal members share the first number";
+    EXPECT_EQ(found(set, std::string(edge - 1, 'a') + "b"), (Ids{0}));
+    EXPECT_EQ(found(set, other), (Ids{1, 3}));
+    EXPECT_TRUE(set.containsAny(tooLongForTable));
+    EXPECT_FALSE(zv::SubstringSet({other}).containsAny(std::string(edge + 5, 'a')));
+}
+
+// A megabyte-long member of 128 distinct bytes once built a table of a gigabyte over seconds.
+TEST(SubstringSet, AMegabyteMemberCostsNothingAgainstShortTexts) {
+    std::string word(1 << 20, '\0');
+    for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>(0x80 + i % 128);
+    const auto started = std::chrono::steady_clock::now();
+    const zv::SubstringSet set({word, "cat"});
+    for (int i = 0; i < 10000; ++i) ASSERT_EQ(found(set, "the cat sat").size(), 1u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_EQ(found(set, "<" + word + ">"), (std::vector<std::size_t>{0}));
 }
 
 TEST(SubstringSet, EveryByteValueCanBeAMember) {

@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -10,7 +12,12 @@
 #include <vector>
 
 #include "core.h"
+#include "personality_files.h"
+#include "related_words.h"
+#include "statement_search.h"
 #include "table_parse.h"
+#include "word_split.h"
+#include "zv/text.h"
 #include "zv/files.h"
 #include "zvcore.h"
 
@@ -116,6 +123,124 @@ TEST_F(TableParseTest, SkipWordsAreLikePatternsOfThisParseOnly) {
     EXPECT_EQ(parseResult(), "");
     StartDT3Parse(memory.c_str(), "the\r\n", &one);
     EXPECT_NE(parseResult().find("%cats{|dogs|"), std::string::npos);
+}
+
+// The pair parse as its rules read, with no index: each pair of words of each sentence is looked
+// for in the pair text and counted over every sentence.
+struct ParseAsRead {
+    std::string pairText;
+    std::string result;
+
+    void run(const std::string& memoryText, const std::string& skipList, int16_t minCount) {
+        const std::string work = zv::preparePairParseText(memoryText);
+        std::vector<std::string> skip(500);
+        zv::splitLineList(skipList, skip);
+        auto skipped = [&](const std::string& word) {
+            for (const std::string& pattern : skip) {
+                if (pattern.empty()) break;
+                if (zv::isLike(word, pattern)) return true;
+            }
+            return false;
+        };
+        std::vector<std::string> sentences;
+        double cursor = static_cast<double>(work.size());
+        for (std::string t; !(t = zv::entryAtCursor(work, cursor)).empty();) sentences.push_back(t);
+        for (const std::string& raw : sentences) {
+            std::string sentence = zv::trimSpaces(raw);
+            for (std::size_t i = 0; i + 1 < sentence.size();) {
+                if (sentence[i] == ' ' && std::string(" ,.?!").find(sentence[i + 1]) != std::string::npos) {
+                    sentence.erase(i, 1);
+                } else {
+                    ++i;
+                }
+            }
+            std::string lowered = zv::lowerCase(sentence);
+            lowered.erase(std::remove(lowered.begin(), lowered.end(), '.'), lowered.end());
+            zv::WordList list(1001);
+            zv::splitWordsForTable(lowered, list);
+            const std::vector<std::string> words = list.words();
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                if (skipped(words[i])) continue;
+                for (std::size_t j = 0; j < words.size(); ++j) {
+                    const std::string& a = words[i];
+                    const std::string& b = words[j];
+                    if (j == i || skipped(b)) continue;
+                    if (pairText.find(a + "-" + b + "-") != std::string::npos ||
+                        pairText.find(b + "-" + a + "-") != std::string::npos) {
+                        continue;
+                    }
+                    int together = 0;
+                    for (const std::string& t : sentences) {
+                        if (t.find(a) != std::string::npos && t.find(b) != std::string::npos) ++together;
+                    }
+                    if (together <= minCount) continue;
+                    pairText += a + "-" + b + "- " + std::to_string(together) + "\r\n";
+                    zv::addParsedRelation(result, a + "=" + b);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(TableParseTest, PairsAndRelationsAreThoseOfTheRulesReadStraight) {
+    // Words that end or hold others ("at" in "cat"), pattern characters, repeated words, and
+    // texts whose words hold characters of the pair and relation lines themselves.
+    const std::vector<std::string> vocabulary = {"cat", "at", "cats", "dog", "do", "hotdog", "a*b", "#1x", "sun",
+                                                 "Sun", "'em'", "moon", "x'y", "r&b", "big", "at"};
+    const std::vector<std::string> unusual = {"50%", "{x}", "a|b", "x=y", "t\tab"};
+    std::mt19937 random(31);
+    for (int round = 0; round < 40; ++round) {
+        zv::resetEngineForTests();
+        ParseAsRead expected;
+        const bool withUnusual = round % 4 == 3;
+        for (int run = 0; run < 2; ++run) {
+            std::vector<std::string> statements;
+            for (int n = 2 + static_cast<int>(random() % 12); n > 0; --n) {
+                std::string statement;
+                for (int w = 1 + static_cast<int>(random() % 6); w > 0; --w) {
+                    const bool odd = withUnusual && random() % 8 == 0;
+                    statement += (odd ? unusual[random() % unusual.size()] : vocabulary[random() % vocabulary.size()]) + " ";
+                }
+                statement += random() % 3 == 0 ? "and more. so on" : ".";
+                statements.push_back(statement);
+            }
+            const std::string memory = memoryFile(statements);
+            const std::string skip = round % 2 ? "do\r\nb*\r\n" : "";
+            const int16_t minCount = static_cast<int16_t>(random() % 2);
+            StartDT3Parse(memory.c_str(), skip.c_str(), &minCount);
+            expected.run(memory, skip, minCount);
+            ASSERT_EQ(zv::pairParse().pairText, expected.pairText) << "round " << round << " run " << run;
+            ASSERT_EQ(parseResult(), expected.result) << "round " << round << " run " << run;
+        }
+    }
+}
+
+// 64 KB of words once took twenty seconds: every pair walked the whole text and the pair text. The
+// bench times that figure in a release build; here a debug build must still be quick with texts of
+// many short sentences and of one long one (whose words pair with every other).
+TEST_F(TableParseTest, PairsAreCountedInAboutLinearTime) {
+    std::mt19937 random(5);
+    auto word = [&] {
+        std::string w = "w";  // digits are dropped by the preparation: letters only
+        for (unsigned n = random() % 3000; n > 0; n /= 26) w += static_cast<char>('a' + n % 26);
+        return w;
+    };
+    std::string sentences;
+    while (sentences.size() < (16u << 10)) sentences += word() + (random() % 12 == 0 ? ". " : " ");
+    std::string oneLongSentence;
+    for (int i = 0; i < 300; ++i) oneLongSentence += word() + " ";
+    // The walk takes the sentences that stand before a sentence end.
+    for (const std::string& text : {sentences, oneLongSentence + ". The end."}) {
+        zv::resetEngineForTests();
+        const std::string memory = memoryFile({text});
+        const int16_t zero = 0;
+        [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
+        StartDT3Parse(memory.c_str(), "", &zero);
+#if !defined(__SANITIZE_ADDRESS__)  // every byte costs a check there
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << text.size();
+#endif
+        EXPECT_GT(GetDT3ParseResultLength(), 10000);
+    }
 }
 
 TEST_F(TableParseTest, AMemoryWithoutTheMarkerYieldsNothing) {

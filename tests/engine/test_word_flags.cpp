@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,20 @@ TEST_F(WordFlagsTest, AnEmptyMemoryGivesAnEmptyReport) {
     std::strcpy(buffer, "old");
     GetWordFlagsMOBYB(buffer);
     EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(WordFlagsTest, TheReportKeepsToTheStatedSizeWithWholeLines) {
+    std::string memoryText;
+    for (int i = 0; i < 700; ++i) memoryText += "Cats walked " + std::string(2000, 'z') + ".\r\n\r\n";
+    zv::memory().text = memoryText;
+    constexpr std::size_t kStated = 1 << 20;
+    std::vector<char> buffer(kStated + 64, '\x7f');
+    GetWordFlagsMOBYB(buffer.data());
+    const std::string copied = buffer.data();
+    EXPECT_LT(copied.size(), kStated);
+    EXPECT_GT(copied.size(), kStated - 2100);
+    EXPECT_TRUE(std::all_of(buffer.begin() + kStated, buffer.end(), [](char c) { return c == '\x7f'; }));
+    EXPECT_EQ(copied.substr(copied.size() - 4), ".%\r\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -23,6 +25,10 @@ bool writeFileAtomic(const std::string& path, std::string_view data);
 bool writeFileAtomicChecked(const std::string& path, std::string_view data,
                             const std::function<std::string(const std::string& temporaryPath)>& check,
                             std::string& refusal);
+// Files that belong together, each written as writeFileAtomic does, but every temporary file is
+// written before the first rename, so that a crash while the data is written leaves every old file
+// as it was. Says per file whether it was replaced; one that fails leaves the others to be replaced.
+std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // The temporary files of writes that never finished (the process was killed between writing and

@@ -19,7 +19,7 @@ bool isLike(std::string_view text, std::string_view pattern);
 // t (start -1: all of t); 0 when none. An empty s gives n + 1.
 int inStrRev(std::string_view t, std::string_view s, int start = -1);
 
-// Case-insensitive replace-all; the replacement keeps its own case. An r shorter than s takes part
+// Case-insensitive replace-all, in one pass over t; the replacement keeps its own case. An r shorter than s takes part
 // in the next match (the search resumes at its start, so runs collapse: "aaaa", "aa" -> "a" gives
 // "a"); any other r is passed over, so each occurrence is replaced once and the call always ends.
 // An empty s changes nothing.
@@ -48,11 +48,14 @@ std::string piece(std::string_view t, long long pos, long long count);
 std::string leftChars(std::string_view t, long long count);
 std::string rightChars(std::string_view t, long long count);
 
-// `part` occurs in `text` (case-sensitive).
-inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// `part` occurs in `text` (case-sensitive); linear in both.
+bool contains(std::string_view text, std::string_view part);
 
-// Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found.
+// Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found. The searches
+// take time linear in the text and the sought text, whatever they hold.
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);
+// Case-sensitive search, 0-based; npos when not found.
+std::size_t findExact(std::string_view t, std::string_view s, std::size_t from = 0);
 
 }  // namespace zv

@@ -1,0 +1,78 @@
+// An index of the words of many texts (the memory's lowered statements, or the sentences of a
+// memory text): each distinct run of characters between blanks, with the texts it stands in, and
+// three-character pieces with the words holding them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv {
+
+// The words of a list of texts (runs of characters between blanks), each distinct word once with
+// the texts it stands in. A text without a blank occurs in a statement exactly when it
+// occurs inside one of the statement's words, so a turn finds the statements that contain any of
+// its search words from the few words of the list that contain them, and scores only those.
+class WordIndex {
+public:
+    // Text i is loweredTexts[loweredStart[i], loweredStart[i + 1]); the texts must outlive the index.
+    void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
+
+    // Calls visit(statement) for every statement whose lowered text contains the needle (a
+    // statement may come more than once). False when the needle cannot be looked up by words
+    // (empty, or holding a blank); nothing is visited then.
+    template <typename Visit>
+    bool visitContaining(std::string_view needle, Visit visit) const;
+
+private:
+    static constexpr uint32_t kGramBuckets = 1u << 16;
+    static uint32_t gramBucket(const char* gram) {
+        const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |
+                             static_cast<uint32_t>(static_cast<unsigned char>(gram[1])) << 8 |
+                             static_cast<unsigned char>(gram[2]);
+        return (key * 2654435761u) >> 16;
+    }
+    std::string_view word(uint32_t id) const {
+        return std::string_view(*texts_).substr(wordStart_[id], wordLength_[id]);
+    }
+    template <typename Visit>
+    void visitWord(uint32_t id, Visit& visit) const {
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p]);
+    }
+
+    const std::string* texts_ = nullptr;
+    std::vector<uint32_t> wordStart_;   // into the lowered texts
+    std::vector<uint32_t> wordLength_;
+    std::vector<uint32_t> postingStart_;
+    std::vector<uint32_t> postings_;    // statement numbers, ascending within a word
+    std::vector<uint32_t> gramStart_;   // per bucket of three-character pieces: the words holding one
+    std::vector<uint32_t> gramWords_;
+};
+
+template <typename Visit>
+bool WordIndex::visitContaining(std::string_view needle, Visit visit) const {
+    if (needle.empty() || needle.find(' ') != std::string_view::npos) return false;
+    if (!texts_) return true;
+    const auto words = static_cast<uint32_t>(wordStart_.size());
+    if (needle.size() < 3) {
+        for (uint32_t id = 0; id < words; ++id) {
+            if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
+        }
+        return true;
+    }
+    // The piece of the needle that the fewest words hold narrows the words to look at.
+    uint32_t best = gramBucket(needle.data());
+    for (std::size_t i = 1; i + 3 <= needle.size(); ++i) {
+        const uint32_t bucket = gramBucket(needle.data() + i);
+        if (gramStart_[bucket + 1] - gramStart_[bucket] < gramStart_[best + 1] - gramStart_[best]) best = bucket;
+    }
+    for (uint32_t g = gramStart_[best]; g < gramStart_[best + 1]; ++g) {
+        const uint32_t id = gramWords_[g];
+        if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
+    }
+    return true;
+}
+
+}  // namespace zv

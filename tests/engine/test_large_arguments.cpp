@@ -1,0 +1,159 @@
+// Every export that answers at once, given a megabyte of text made to find work that grows faster
+// than the text: runs of line breaks and of the marks the cleaning replaces, one long word of bytes
+// no statement holds, many short words, and the forms the filters and the learning look for. A
+// debug build is too slow for absolute figures (the bench gives the release ones), so each export
+// must take at most about four times as long on a megabyte as on a quarter of one: work that grows
+// with the square of the text takes sixteen times as long.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "reply_test_support.h"
+#include "zvcore.h"
+
+namespace {
+
+using namespace replytest;
+
+// Under the sanitizers every byte costs a check and timings say nothing: the exports then only run
+// on the quarter-megabyte texts, for what the sanitizers see.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
+std::string repeated(std::string_view piece, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes) text += piece;
+    return text;
+}
+
+std::string highBytes(std::size_t bytes) {
+    std::string word(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i) word[i] = static_cast<char>(0x80 + i % 128);
+    return word;
+}
+
+struct Argument {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Argument> arguments(std::size_t mb) {
+    return {
+        {"line feeds", std::string(mb, '\n')},
+        {"comma stops", repeated(",.", mb)},
+        {"one long word", highBytes(mb)},
+        {"short words", repeated("cat ", mb)},
+        {"me and you", repeated("I like you and my tea? ", mb)},
+        {"negations", repeated("it is not ", mb)},
+        {"counters", repeated(" #[1]# ", mb)},
+        {"blank lines", repeated(" \r\n\r\n", mb)},
+        {"teaching", repeated("a=b ", mb)},
+    };
+}
+
+struct Export {
+    const char* name;
+    std::function<void(const std::string&)> call;
+};
+
+std::vector<Export> textExports() {
+    auto in = [](void (*f)(const char*)) { return [f](const std::string& t) { f(t.c_str()); }; };
+    auto inOut = [](void (*f)(char*)) {
+        return [f](const std::string& t) {
+            // These write their result over the text; a result may be longer.
+            std::string buffer = t;
+            buffer.resize(t.size() * 4 + 16, '\0');
+            f(buffer.data());
+        };
+    };
+    return {
+        {"DeliverMessage", in(DeliverMessage)},
+        {"AddSentenceToMemory", in(AddSentenceToMemory)},
+        {"LoadMemory", in(LoadMemory)},
+        {"LoadMemoryDirect", in(LoadMemoryDirect)},
+        {"LoadDT2", in(LoadDT2)},
+        {"LoadDT3", in(LoadDT3)},
+        {"LoadWW3", in(LoadWW3)},
+        {"LoadDictionary", in(LoadDictionary)},
+        {"LoadSpellData", in(LoadSpellData)},
+        {"LoadZuvaSettings", in(LoadZuvaSettings)},
+        {"LoadLastRawOutMessage", in(LoadLastRawOutMessage)},
+        {"SetTrivs1", in(SetTrivs1)},
+        {"SetIdea1Text", in(SetIdea1Text)},
+        {"SetDefaultReply1", in(SetDefaultReply1)},
+        {"SetBotsName", in(SetBotsName)},
+        {"SetUsersName", in(SetUsersName)},
+        {"SetMemoryType", in(SetMemoryType)},
+        {"ReplacePrevOutMessage", in(ReplacePrevOutMessage)},
+        {"ReplaceMemorySentence", [](const std::string& t) { ReplaceMemorySentence(t.c_str(), "Tea is hot."); }},
+        {"GetWW3WordList1", in(GetWW3WordList1)},
+        {"GetWWWordList1", in(GetWWWordList1)},
+        {"NiallInput", in(NiallInput)},
+        {"SwitchYouMe", inOut(SwitchYouMe)},
+        {"FixPronouns", inOut(FixPronouns)},
+    };
+}
+
+class LargeArgumentTest : public ReplyTest {
+protected:
+    // A small personality set up as the program sets it up, so every road of a turn runs.
+    void setUpPersonality() {
+        std::string memory;
+        for (int i = 0; i < 2000; ++i) {
+            memory += "Cats number " + std::to_string(i) + " like tea and you. #[" + std::to_string(i % 7) + "]#\r\n\r\n";
+        }
+        LoadMemory(memory.c_str());
+        LoadDT2("%cat{|tea|dog|\r\n%tea{|cat|\r\n\r\n");
+        LoadDT3("\r\ncat-tea 5\r\ntea-cat 3\r\n");
+        LoadWW3("\r\ncat-tea 2\r\n");
+        SetTrivs1("the\r\nand\r\n");
+        setNumber(ChangeMinimumRelevance, 20);
+        setNumber(ChangeSameWordValue, 10);
+        SetMemoryType("shrt");
+        LearningEnable();
+        WordWeightsEnable();
+    }
+};
+
+TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
+    const char* onlyArgument = getenv("ZV_ONLY_ARGUMENT");
+    const char* onlyExport = getenv("ZV_ONLY_EXPORT");
+    const std::vector<Argument> quarter = arguments(1 << 18);
+    const std::vector<Argument> whole = arguments(1 << 20);
+    const std::vector<Export> exports = textExports();
+    auto timed = [&](const Export& e, const std::string& text) {
+        zv::resetEngineForTests();
+        setUpPersonality();
+        const auto started = std::chrono::steady_clock::now();
+        e.call(text);
+        return std::chrono::steady_clock::now() - started;
+    };
+    for (std::size_t a = 0; a < whole.size(); ++a) {
+        if (onlyArgument && std::string(onlyArgument) != whole[a].name) continue;
+        for (const Export& e : exports) {
+            if (onlyExport && std::string(onlyExport) != e.name) continue;
+            const auto small = timed(e, quarter[a].text);
+            if (!kTimed) continue;
+            const auto large = timed(e, whole[a].text);
+            // Room for a busy machine: six times, and a fixed 300 ms.
+            EXPECT_LT(large, 6 * small + std::chrono::milliseconds(300)) << e.name << " on " << whole[a].name;
+            if (getenv("ZV_SHOW_TIMES")) {
+                using std::chrono::duration_cast, std::chrono::milliseconds;
+                printf("%s on %s: %lld ms, a quarter %lld ms\n", e.name, whole[a].name,
+                       static_cast<long long>(duration_cast<milliseconds>(large).count()),
+                       static_cast<long long>(duration_cast<milliseconds>(small).count()));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "speech/speech_wiring.h"
 #include "speech/synthesised_speech.h"
 #include "web/news_state.h"
+#include "web/picture_window.h"
 #include "zv/random.h"
 
 namespace zv::chat {
@@ -133,6 +134,9 @@ public:
     void closeReplaceWindow() override { replaceReplyWindow().hide(); }
     void showDone() override { replaceDoneWindow().show(); }
     void userNameEntered(const std::string& name) override { optionsWindow().userNameBox->setText(zv::toQt(name)); }
+    void showWordImage(const std::string& reply) override {
+        if (zv::web::showPictureForReply(reply)) focusInputBox();
+    }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
     void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
     void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }

@@ -26,6 +26,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "web/word_picture_editor.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -380,7 +381,12 @@ void MindTuningWindow::onDeleteProfileClicked() {
 }
 
 void MindTuningWindow::onRelatedWordsClicked() { relatedWordsWindow().show(); }
-void MindTuningWindow::onWordPicturesClicked() { windowNotAvailable("WordImage"); }
+void MindTuningWindow::onWordPicturesClicked() {
+    WordPictureEditor& editor = wordPictureEditor();
+    editor.show();
+    editor.raise();
+    editor.activateWindow();
+}
 void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
 void MindTuningWindow::onTrivialWordsClicked() { trivialWordsWindow().show(); }
 void MindTuningWindow::onDefaultRepliesClicked() { defaultRepliesWindow().show(); }

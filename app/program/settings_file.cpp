@@ -141,6 +141,9 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.line("AddOnVersionAddress=", v.addOnVersionAddress);
     out.line("AddOnDownloadAddress=", v.addOnDownloadAddress);
     out.flag("FotoliaFirst=", v.stockPhotosFirst);
+    out.line("StockPhotoSearchAddress=", v.stockPhotoSearchAddress);
+    out.line("StockPhotoSiteAddress=", v.stockPhotoSiteAddress);
+    out.line("StockPhotoPartnerAddress=", v.stockPhotoPartnerAddress);
     out.number("MessageDelay=", v.replyTimeLimitSeconds);
     out.flag("ReturnImmediately=", v.replyAsSoonAsReady);
     out.line("BotFontDreamName=", v.dreamViewFont.name);
@@ -307,6 +310,9 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     textInto("DefaultVoice5=", v.defaultCharacterVoicePositionV5);
     textInto("LastWW=", v.keptLastWordWeights);
     if (has("FotoliaFirst=True")) v.stockPhotosFirst = true;
+    textInto("StockPhotoSearchAddress=", v.stockPhotoSearchAddress);
+    textInto("StockPhotoSiteAddress=", v.stockPhotoSiteAddress);
+    textInto("StockPhotoPartnerAddress=", v.stockPhotoPartnerAddress);
     v.replyTimeLimitSeconds = 5;
     text16("MessageDelay=", v.replyTimeLimitSeconds);
     v.replyAsSoonAsReady = has("ReturnImmediately=True");

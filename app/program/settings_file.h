@@ -103,6 +103,10 @@ struct SettingsValues {
     std::string addOnVersionAddress;
     std::string addOnDownloadAddress;
     bool stockPhotosFirst = false;
+    // The stock photos' outside addresses; empty until the user sets them.
+    std::string stockPhotoSearchAddress;   // StockPhotoSearchAddress=: the image-search service
+    std::string stockPhotoSiteAddress;     // StockPhotoSiteAddress=: the service's own site
+    std::string stockPhotoPartnerAddress;  // StockPhotoPartnerAddress=: its partner page
     int16_t replyTimeLimitSeconds = 0;
     bool replyAsSoonAsReady = false;
     DreamFontSpec dreamViewFont;

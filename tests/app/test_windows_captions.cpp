@@ -32,7 +32,10 @@
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
 #include "web/news_window.h"
+#include "web/paintings.h"
+#include "web/picture_window.h"
 #include "web/read_text_window.h"
+#include "web/word_picture_editor.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -83,6 +86,9 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         {"SavePlaylistWindow", []() -> QWidget& { return savePlaylistWindow(); }},
         {"NewsWindow", []() -> QWidget& { return newsWindow(); }},
         {"ReadTextWindow", []() -> QWidget& { return readTextWindow(); }},
+        {"WordPictureEditor", []() -> QWidget& { return wordPictureEditor(); }},
+        {"PictureWindow", []() -> QWidget& { return pictureWindow(); }},
+        {"PaintingWindow", []() -> QWidget& { return paintingWindow(); }},
     };
     for (const auto& [name, window] : windows) {
         SCOPED_TRACE(name);

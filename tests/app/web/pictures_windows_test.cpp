@@ -1,0 +1,257 @@
+// The word-picture editor and the picture a reply brings up, over a data folder of the test's own.
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+
+#include "../support/local_http_server.h"
+#include "../support/permission_override.h"
+#include "web/paintings.h"
+#include "web/picture_window.h"
+#include "web/word_picture_editor.h"
+#include "web/word_picture_state.h"
+#include "../windows_fixture.h"
+
+namespace {
+
+using zv::web::wordPictureState;
+
+class WordPicturesTest : public zvtest::WindowsTest {
+protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        wordPictureState() = {};
+    }
+    void TearDown() override {
+        wordPictureState() = {};
+        WindowsTest::TearDown();
+    }
+    // A picture of the given size in pixels.
+    void picture(const std::string& relative, int width, int height) {
+        std::filesystem::create_directories((dataRoot / relative).parent_path());
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        ASSERT_TRUE(image.save(QString::fromStdString((dataRoot / relative).string()), "JPG"));
+    }
+};
+
+TEST_F(WordPicturesTest, FirstOpeningMakesTheMapFile) {
+    std::filesystem::create_directories(dataRoot / "WordImages");
+    WordPictureEditor& editor = wordPictureEditor();
+    EXPECT_EQ(wordPictureState().mapText, "\r\n");
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\n\r\n");
+    EXPECT_EQ(editor.pictureList->count(), 0);
+    EXPECT_TRUE(editor.selectedPicture().empty());
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    // Opening again changes nothing: the file's own line end is not read into the text.
+    editor.unload();
+    QApplication::processEvents();
+    wordPictureEditor();
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\n\r\n");
+}
+
+TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) {
+    picture("WordImages/beach.jpg", 40, 20);
+    picture("WordImages/Cat.JPG", 20, 40);
+    write("WordImages/notes.txt", "not a picture");
+    write("WordImages/WordImages.Cfg", "beach.jpg= beach, sea,\r\ngone.jpg= lost,\r\ncat.jpg= pet,\r\n=&@\r\n");
+    WordPictureEditor& editor = wordPictureEditor();
+    ASSERT_EQ(editor.pictureList->count(), 2);
+    EXPECT_EQ(editor.pictureList->item(0)->text(), "Cat.JPG");
+    EXPECT_EQ(editor.pictureList->item(1)->text(), "beach.jpg");
+    // The leading line break is added and the gone picture's line dropped (names in any case).
+    const std::string tidy = "\r\nbeach.jpg= beach, sea,\r\ncat.jpg= pet,\r\n=&@";
+    EXPECT_EQ(wordPictureState().mapText, tidy);
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), tidy + "\r\n");
+    EXPECT_EQ(editor.selectedPicture(), "Cat.JPG");
+    EXPECT_EQ(editor.wordsBox->text(), " pet,");
+
+    editor.pictureList->item(1)->setSelected(true);
+    EXPECT_EQ(editor.selectedPicture(), "beach.jpg");
+    EXPECT_EQ(editor.wordsBox->text(), " beach, sea,");
+    editor.wordsBox->setText("shore, waves,");
+    editor.onSaveClicked();
+    const std::string saved = "\r\nbeach.jpg= shore, waves,\r\ncat.jpg= pet,\r\n=&@";
+    EXPECT_EQ(wordPictureState().mapText, saved);
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), saved + "\r\n");
+}
+
+TEST_F(WordPicturesTest, AMapThatCannotBeReadIsNeverWritten) {
+    picture("WordImages/beach.jpg", 40, 20);
+    write("WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach,\r\nold.jpg= kept,\r\n=&@\r\n");
+    const auto file = dataRoot / "WordImages/WordImages.Cfg";
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride noOverride;
+        WordPictureEditor& editor = wordPictureEditor();
+        editor.wordsBox->setText("new,");
+        editor.onSaveClicked();
+        EXPECT_TRUE(shownText("could not be read"));
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\nbeach.jpg= beach,\r\nold.jpg= kept,\r\n=&@\r\n");
+}
+
+TEST_F(WordPicturesTest, SwitchesLastTheRunAndStockPhotosNeedTheirAddress) {
+    std::filesystem::create_directories(dataRoot / "WordImages");
+    WordPictureEditor& editor = wordPictureEditor();
+    editor.wordPicturesCheck->setChecked(true);
+    editor.stockPhotosCheck->setChecked(true);
+    EXPECT_TRUE(wordPictureState().wordPicturesOn);
+    EXPECT_FALSE(wordPictureState().stockPhotosOn);
+    EXPECT_FALSE(editor.stockPhotosCheck->isChecked());
+    EXPECT_TRUE(shownText("not set up"));
+
+    zv::programState().stockPhotoSearchAddress = "http://127.0.0.1:1";
+    editor.stockPhotosCheck->setChecked(true);
+    editor.unload();
+    QApplication::processEvents();
+    WordPictureEditor& again = wordPictureEditor();
+    EXPECT_TRUE(again.wordPicturesCheck->isChecked());
+    EXPECT_TRUE(again.stockPhotosCheck->isChecked());
+    EXPECT_TRUE(wordPictureState().stockPhotosOn);
+}
+
+TEST_F(WordPicturesTest, AReplyBringsUpItsPicture) {
+    picture("WordImages/beach.jpg", 192, 96);
+    auto& state = wordPictureState();
+    state.wordPicturesOn = true;
+    state.mapText = "\r\nbeach.jpg= beach, sea,\r\n=&@";
+    EXPECT_TRUE(zv::web::showPictureForReply("I like the Beach."));
+    PictureWindow& window = pictureWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "ImageShow");
+    EXPECT_FALSE(window.bannerCaption->isVisible());
+    // 5500 twips high in its own proportions, the window 425 twips taller.
+    EXPECT_EQ(window.picture->height(), 367);
+    EXPECT_EQ(window.picture->width(), 733);
+    EXPECT_EQ(window.height(), 395);
+    EXPECT_EQ(window.width(), 733);
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
+TEST_F(WordPicturesTest, SeveralCandidatesClearTheCaption) {
+    picture("WordImages/tom.jpg", 20, 20);
+    picture("WordImages/box.jpg", 20, 20);
+    auto& state = wordPictureState();
+    state.wordPicturesOn = true;
+    state.mapText = "\r\ntom.jpg= cat,\r\nbox.jpg= category,\r\n=&@";
+    EXPECT_TRUE(zv::web::showPictureForReply("cat"));
+    EXPECT_EQ(pictureWindow().windowTitle(), "");
+}
+
+TEST_F(WordPicturesTest, NothingShowsWithoutAMatchingPictureOrWithTheSwitchesOff) {
+    picture("WordImages/beach.jpg", 20, 20);
+    auto& state = wordPictureState();
+    state.mapText = "\r\nbeach.jpg= beach,\r\ngone.jpg= sea,\r\nup.jpg= ../x,\r\n=&@";
+    EXPECT_FALSE(zv::web::showPictureForReply("beach"));  // both switches off
+    EXPECT_FALSE(pictureWindow().isVisible());
+    EXPECT_FALSE(pictureWindow().bannerCaption->isVisible());
+    state.wordPicturesOn = true;
+    // A picture whose file is gone is passed over quietly.
+    EXPECT_FALSE(zv::web::showPictureForReply("sea"));
+    EXPECT_FALSE(zv::web::showPictureForReply(""));
+    EXPECT_FALSE(pictureWindow().isVisible());
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    // A window on show keeps its picture when the next reply matches nothing.
+    ASSERT_TRUE(zv::web::showPictureForReply("beach"));
+    const qint64 shown = pictureWindow().picture->pixmap().cacheKey();
+    EXPECT_FALSE(zv::web::showPictureForReply("nothing here"));
+    EXPECT_TRUE(pictureWindow().isVisible());
+    EXPECT_EQ(pictureWindow().picture->pixmap().cacheKey(), shown);
+}
+
+TEST_F(WordPicturesTest, StockPhotosWithoutTheirAddressSaySo) {
+    wordPictureState().stockPhotosOn = true;
+    EXPECT_FALSE(zv::web::showPictureForReply("red car"));
+    EXPECT_TRUE(shownText("not set up"));
+    EXPECT_TRUE(pictureWindow().bannerCaption->isVisibleTo(&pictureWindow()));
+    EXPECT_EQ(pictureWindow().windowTitle(), "FotoliaShow");
+}
+
+TEST_F(WordPicturesTest, StockPhotosComeFromTheSearchServiceWithTheirBanner) {
+    zv::test::ClearProxyVariables noProxy;
+    zv::test::LocalHttpServer server;
+    const QByteArray path = "/api-fotolia/getSearchResults.php?language_id=2&thumbnail_size=400&limit=64&words=";
+    write("Data/TrivialWords.dat", "the\r\n");
+    write("Data/TrivialWords2.dat", "is\r\n");
+    server.route(path + "red+car+fast+",
+                 {200, "<a href=getMediaData.php?id=9><img src=\"/t/400_F_9876_car.jpg\"></a>", {}, 0});
+    QImage image(96, 192, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    server.route("/t/400_F_9876_car.jpg", {200, jpeg, {}, 0});
+    auto& settings = zv::programState();
+    settings.stockPhotoSearchAddress = server.url("").toString().toStdString();
+    settings.stockPhotoSiteAddress = "https://photos.example/";
+    settings.stockPhotoPartnerAddress = "https://photos.example/partner/7";
+    zv::web::stockSearchTiming() = {std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)};
+    std::vector<std::string> opened;
+    zv::web::setBannerPageOpenerForTests([&](const std::string& page) { opened.push_back(page); });
+    zv::web::setBrowserPauseForTests(1);
+    auto& state = wordPictureState();
+    state.stockPhotosOn = true;
+
+    EXPECT_TRUE(zv::web::showPictureForReply("The red car is fast."));
+    PictureWindow& window = pictureWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "FotoliaShow");
+    EXPECT_TRUE(window.bannerCaption->isVisible());
+    EXPECT_EQ(state.stockPictureFile, "400_F_9876_car.jpg");
+    EXPECT_EQ(state.stockMediaId, "9876");
+    EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/Fotolia/400_F_9876_car.jpg"));
+    // Twice as high as wide: 2750 twips wide, in a window never narrower than 5655 twips.
+    EXPECT_EQ(window.picture->size(), QSize(183, 367));
+    EXPECT_EQ(window.width(), 377);
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+
+    // The first click opens the partner page once (remembered in the settings), then the cart.
+    window.onBannerClicked();
+    window.onBannerClicked();
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://photos.example/partner/7",
+                                                "https://photos.example/AddToShoppingcart/9876/",
+                                                "https://photos.example/AddToShoppingcart/9876/"}));
+    EXPECT_TRUE(settings.stockPhotosFirst);
+    zv::web::setBannerPageOpenerForTests({});
+    zv::web::stockSearchTiming() = {};
+}
+
+TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsTold) {
+    zv::test::ClearProxyVariables noProxy;
+    zv::test::LocalHttpServer server;  // answers 404 to every search
+    zv::programState().stockPhotoSearchAddress = server.url("").toString().toStdString();
+    zv::web::stockSearchTiming() = {std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)};
+    wordPictureState().stockPhotosOn = true;
+    EXPECT_FALSE(zv::web::showPictureForReply("red car"));
+    EXPECT_TRUE(shownText("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!"));
+    zv::web::stockSearchTiming() = {};
+}
+
+TEST_F(WordPicturesTest, PaintingsNeedBothKindsOfPicture) {
+    PaintingWindow& window = paintingWindow();
+    EXPECT_FALSE(window.makePainting());  // no folder at all
+    EXPECT_TRUE(shownText("No painting can be made"));
+    QImage sky(30, 20, QImage::Format_RGB32);
+    sky.fill(Qt::cyan);
+    std::filesystem::create_directories(dataRoot / "Data/Fotolia/AiPaintingData");
+    ASSERT_TRUE(sky.save(QString::fromStdString((dataRoot / "Data/Fotolia/AiPaintingData/ZSky.bmp").string()), "BMP"));
+    zvtest::presenter().shown.clear();
+    EXPECT_FALSE(window.makePainting());  // a background but no overlay
+    EXPECT_TRUE(shownText("No painting can be made"));
+    QImage rose(10, 10, QImage::Format_RGB32);
+    rose.fill(Qt::red);
+    ASSERT_TRUE(rose.save(QString::fromStdString((dataRoot / "Data/Fotolia/AiPaintingData/rose.bmp").string()), "BMP"));
+    write("Data/Fotolia/AiPaintingData/ZSky2.jpg", "only .bmp files take part");
+    zvtest::presenter().shown.clear();
+    ASSERT_TRUE(window.makePainting());
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    const QImage painting = window.paintingBox->pixmap().toImage();
+    ASSERT_EQ(painting.size(), QSize(30, 20));
+    EXPECT_EQ(painting.pixel(5, 5), QColor(Qt::red).rgb());
+    EXPECT_EQ(painting.pixel(20, 15), QColor(Qt::cyan).rgb());
+}
+
+}  // namespace

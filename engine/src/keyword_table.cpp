@@ -314,25 +314,6 @@ void replaceAllStable(std::string& text, std::string_view find, std::string_view
     }
 }
 
-std::vector<std::string> tokenizeExpression(std::string_view text) {
-    std::vector<std::string> tokens;
-    std::string current;
-    for (char c : text) {
-        if (isLowerLetter(c) || (c >= '0' && c <= '9') || c == '\'') {
-            current += c;
-            continue;
-        }
-        if (!current.empty()) tokens.push_back(std::exchange(current, {}));
-        // "+" to "/" is one range: "+", ",", "-", "." and "/".
-        if (c == '(' || c == ')' || c == '*' || c == '=' || (c >= '+' && c <= '/')) {
-            tokens.emplace_back(1, c);
-        }
-    }
-    if (!current.empty()) tokens.push_back(current);
-    tokens.emplace_back();
-    return tokens;
-}
-
 // ---------------------------------------------------------------------------------------------
 // KeywordScorer
 

@@ -87,10 +87,6 @@ std::string joinMultiWordTerms(std::string_view line, std::string_view relatedTe
 // let the text grow forever (it holds `find` and differs from it) is applied once per occurrence.
 void replaceAllStable(std::string& text, std::string_view find, std::string_view replacement);
 
-// Cuts an arithmetic text into tokens: runs of a-z, 0-9 and "'" and single characters of
-// "(", ")", "*", "=" and "+" to "/"; everything else only ends a token. The last entry is empty.
-std::vector<std::string> tokenizeExpression(std::string_view text);
-
 // The keyword terms of a statement's score, prepared once per scan from a keyword table so that
 // each statement costs one pass over its text. For every word w in cells 2..count-1 of every
 // keyword row (each occurrence in the table counts) that the lowered statement P contains:

@@ -153,10 +153,6 @@ void splitContentWords(std::string_view text, WordList& list, std::string_view t
     scanWords(text, list, SplitRules{DotRule::Remove, false, &trivialWords});
 }
 
-void splitWordsDropDots(std::string_view text, WordList& list) {
-    scanWords(text, list, SplitRules{DotRule::Remove, false, nullptr});
-}
-
 namespace {
 
 bool isSpaceBeforeMark(char a, char b) {

@@ -46,8 +46,6 @@ void splitWordsForTable(std::string_view text, WordList& list);
 // plain case-sensitive substring test, so a part of a trivial word is refused too). Callers pass
 // the first trivial-word text followed directly by the second.
 void splitContentWords(std::string_view text, WordList& list, std::string_view trivialWords);
-// Dots are removed; "!" is never stored.
-void splitWordsDropDots(std::string_view text, WordList& list);
 
 // Repairs the spacing of words joined with single spaces: trims, keeps one space of a run, drops
 // the space before ",", ".", "?" and "!", and removes the space just inside a pair of quotes (double

@@ -255,14 +255,6 @@ TEST(KeywordSteps, ReplaceAllStableAlwaysEnds) {
     EXPECT_LT(growing.size(), 100u);
 }
 
-TEST(KeywordSteps, TokenizeExpression) {
-    using Tokens = std::vector<std::string>;
-    EXPECT_EQ(zv::tokenizeExpression("2*(x+y)"), (Tokens{"2", "*", "(", "x", "+", "y", ")", ""}));
-    EXPECT_EQ(zv::tokenizeExpression("Sum: 3.5"), (Tokens{"um", "3", ".", "5", ""}));
-    EXPECT_EQ(zv::tokenizeExpression("don't,a/b=c"), (Tokens{"don't", ",", "a", "/", "b", "=", "c", ""}));
-    EXPECT_EQ(zv::tokenizeExpression(""), (Tokens{""}));
-}
-
 // The keyword terms of the score, worked out the plain way for every statement.
 double referenceScore(const zv::KeywordTable& table, std::string_view trivial, double related,
                       const std::string& t) {

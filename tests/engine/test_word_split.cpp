@@ -23,7 +23,6 @@ const std::vector<std::pair<const char*, Splitter>>& allSplitters() {
         {"splitWordsKeepDots", zv::splitWordsKeepDots},
         {"splitWordsForTable", zv::splitWordsForTable},
         {"splitContentWords", splitContentWordsWithoutTrivia},
-        {"splitWordsDropDots", zv::splitWordsDropDots},
     };
     return splitters;
 }
@@ -55,12 +54,10 @@ TEST(WordSplit, ScannerCutsPunctuationQuotesAndDots) {
         {zv::splitWords, "a\tb c", {"a\tb", "c"}},  // only a blank separates words
         {zv::splitWords, "ok .", {"ok", ". "}},
         {zv::splitWordsKeepDots, "ok .", {"ok", "."}},
-        {zv::splitWordsDropDots, "ok .", {"ok"}},
         {zv::splitWords, "it is 3.5 now", {"it", "is", "3. 5", "now"}},
         {zv::splitWordsKeepDots, "it is 3.5 now", {"it", "is", "3.5", "now"}},
         {zv::splitWordsForTable, "it is 3.5 now", {"it", "is", "35", "now"}},
         {splitContentWordsWithoutTrivia, "it is 3.5 now", {"it", "is", "35", "now"}},
-        {zv::splitWordsDropDots, "it is 3.5 now", {"it", "is", "35", "now"}},
         {zv::splitWords, "why? no", {"why", "?", "no"}},
         {zv::splitWordsForTable, "why? no", {"why", "no"}},
         {zv::splitWords, "...", {". . ", ". "}},

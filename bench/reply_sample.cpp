@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core.h"
+#include "first_start_engine.h"
 #include "reply_selection.h"
 #include "zv/files.h"
 #include "zv/random.h"
@@ -25,8 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kMarker = "$MEMORY DISPATCH VERSION 3.07";
 
 std::string readOrDie(const fs::path& path) {
     std::string text;
@@ -43,59 +42,11 @@ void stopLongSearches(void*) {
     if (std::chrono::steady_clock::now() - gTurnStarted > std::chrono::seconds(5)) ForceReturn();
 }
 
-// The profile line's fields, each ended by ",".
-std::vector<std::string> profileFields(const std::string& text, const std::string& name) {
-    std::vector<std::string> fields;
-    const std::string head = "Profile=" + name + ":";
-    if (text.rfind(head, 0) != 0) return fields;
-    for (std::size_t at = head.size(), comma; (comma = text.find(',', at)) != std::string::npos && fields.size() < 14;
-         at = comma + 1)
-        fields.push_back(text.substr(at, comma - at));
-    return fields;
-}
-
 void startEngine(const fs::path& root, const fs::path& wordClasses) {
-    const fs::path data = root / "Data";
-    const int16_t one = 1;
-    SetWW3MultiplierB(&one);
-    LoadZuvaSettings(readOrDie(data / "Settings.dat").c_str());
-    SetTrivs1(readOrDie(data / "TrivialWords.dat").c_str());
-    SetTrivs2(readOrDie(data / "TrivialWords2.dat").c_str());
-    SetTrivs3(readOrDie(data / "TrivialWords3.dat").c_str());
-    SetUsersName("User");
-    SetBotsName("Zuva");
-    LoadDictionary(readOrDie(wordClasses).c_str());
-    SetWW3Multiplier(&one);
-    LearningEnable();
-
-    const std::vector<std::string> profile = profileFields(readOrDie(data / "Default-3.8.mtd"), "Default-3.8");
-    if (profile.size() != 14) {
-        std::cerr << "the first-run mind profile cannot be read\n";
+    if (const std::string problem = zvtest::setUpEngineAsAtFirstStart(root, wordClasses); !problem.empty()) {
+        std::cerr << problem << "\n";
         std::exit(2);
     }
-    const auto field = [&](int n) { return static_cast<int16_t>(std::stoi(profile[n - 1])); };
-    const int16_t maximum = field(2), minimum = field(1), same = field(3), related = field(10);
-    ChangeMaximumRelevance(&maximum);
-    ChangeMinimumRelevance(&minimum);
-    ChangeSameWordValue(&same);
-    ChangeRelatedWordValue(&related);
-    if (profile[12] == "01") WordWeightsEnable();
-    else WordWeightsDisable();
-    const int16_t trivial1 = 5, trivial2 = 3, trivial3 = 1, scope = 333, relationType = 0, questions = 10;
-    ChangeTrivial1Value(&trivial1);
-    ChangeTrivial2Value(&trivial2);
-    ChangeTrivial3Value(&trivial3);
-    ChangeScopeValue(&scope);
-    SetFractalRelType(&relationType);
-
-    const fs::path personalities = root / "Personalities";
-    LoadDT3(readOrDie(personalities / "Zuva.dt3").c_str());
-    LoadDT2(readOrDie(personalities / "Zuva.dt2").c_str());
-    std::string memoryText = readOrDie(personalities / "Zuva.mem");
-    if (const std::size_t marker = memoryText.find(kMarker); marker != std::string::npos)
-        memoryText.erase(marker, kMarker.size() + 2);
-    LoadMemory(memoryText.c_str());
-    ChangeQuestionFrequencyValue(&questions);
 }
 
 std::vector<std::string> readLines(const fs::path& path) {

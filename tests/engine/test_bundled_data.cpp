@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core.h"
+#include "first_start_engine.h"
 #include "memory.h"
 #include "person_switch.h"
 #include "personality_files.h"
@@ -30,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDataRoot = fs::path(ZV_FIXTURES) / ".." / ".." / "data" / "Zuva4Std";
-constexpr std::string_view kMarker = "$MEMORY DISPATCH VERSION 3.07";
+constexpr std::string_view kMarker = zvtest::kMemoryMarker;
 
 // A search that found too little waits for the host to stop it; this host stops it after a while,
 // so that a fault ends as a failed expectation, not a hung test. Each line restarts the clock.
@@ -119,17 +120,6 @@ std::vector<Record> parseRecords(const std::string& text, const std::string& nam
         records.push_back(std::move(r));
     }
     return records;
-}
-
-// The fields of a mind profile line, each ended by ",": twelve values, the word-weights flag, "Z1".
-std::vector<std::string> profileFields(const std::string& text, const std::string& name) {
-    std::vector<std::string> fields;
-    const std::string head = "Profile=" + name + ":";
-    if (text.rfind(head, 0) != 0) return fields;
-    for (std::size_t at = head.size(), comma; (comma = text.find(',', at)) != std::string::npos && fields.size() < 14;
-         at = comma + 1)
-        fields.push_back(text.substr(at, comma - at));
-    return fields;
 }
 
 std::string joinedTrivialLists() {
@@ -288,7 +278,7 @@ TEST(BundledData, TrivialListsHoldOneWordPerLineAndAnInsertionLine) {
 TEST(BundledData, DefaultMindProfileHoldsTwelveValuesInRangeAndANote) {
     const std::string name = "Default-3.8";
     const std::string text = readData(kDataRoot / "Data" / (name + ".mtd"));
-    const std::vector<std::string> fields = profileFields(text, name);
+    const std::vector<std::string> fields = zvtest::profileFields(text, name);
     ASSERT_EQ(fields.size(), 14u) << text;
     // Field ranges as the tuning window's sliders offer them; field 12 repeats field 3.
     const std::map<int, std::pair<int, int>> ranges = {{0, {0, 150}}, {1, {0, 99}}, {2, {0, 50}}, {3, {0, 20}},
@@ -334,7 +324,7 @@ TEST(BundledData, DefaultPersonalityAnswersOnTopic) {
     SetTrivs2(readData(data / "TrivialWords2.dat").c_str());
     SetTrivs3(readData(data / "TrivialWords3.dat").c_str());
     // The first-run mind profile: minimum relevance, same-word and related-word values.
-    const std::vector<std::string> profile = profileFields(readData(data / "Default-3.8.mtd"), "Default-3.8");
+    const std::vector<std::string> profile = zvtest::profileFields(readData(data / "Default-3.8.mtd"), "Default-3.8");
     ASSERT_EQ(profile.size(), 14u);
     const auto field = [&](int n) { return static_cast<int16_t>(std::stoi(profile[n - 1])); };
     int16_t minimum = field(1), maximum = field(2), same = field(3), related = field(10), questions = 0;
@@ -402,43 +392,9 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
     zv::setSecondsClockForTests([] { return 1700000000u; });
     StoppingHost host;
 
-    const fs::path data = kDataRoot / "Data";
-    const int16_t one = 1;
-    SetWW3MultiplierB(&one);
-    LoadZuvaSettings(readData(data / "Settings.dat").c_str());
-    SetTrivs1(readData(data / "TrivialWords.dat").c_str());
-    SetTrivs2(readData(data / "TrivialWords2.dat").c_str());
-    SetTrivs3(readData(data / "TrivialWords3.dat").c_str());
-    SetUsersName("User");
-    SetBotsName("Zuva");
-    LoadDictionary(readData(fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt").c_str());
-    SetWW3Multiplier(&one);
-    LearningEnable();
-    const std::vector<std::string> profile = profileFields(readData(data / "Default-3.8.mtd"), "Default-3.8");
-    ASSERT_EQ(profile.size(), 14u);
-    const auto field = [&](int n) { return static_cast<int16_t>(std::stoi(profile[n - 1])); };
-    const int16_t maximum = field(2), minimum = field(1), same = field(3), related = field(10);
-    ChangeMaximumRelevance(&maximum);
-    ChangeMinimumRelevance(&minimum);
-    ChangeSameWordValue(&same);
-    ChangeRelatedWordValue(&related);
-    if (profile[12] == "01") WordWeightsEnable();
-    else WordWeightsDisable();
-    const int16_t trivial1 = 5, trivial2 = 3, trivial3 = 1, scope = 333, relationType = 0, questions = 10;
-    ChangeTrivial1Value(&trivial1);
-    ChangeTrivial2Value(&trivial2);
-    ChangeTrivial3Value(&trivial3);
-    ChangeScopeValue(&scope);
-    SetFractalRelType(&relationType);
-    const fs::path dir = kDataRoot / "Personalities";
-    LoadDT3(readData(dir / "Zuva.dt3").c_str());
-    LoadDT2(readData(dir / "Zuva.dt2").c_str());
-    std::string memoryText = readData(dir / "Zuva.mem");
-    const std::size_t marker = memoryText.find(kMarker);
-    ASSERT_NE(marker, std::string::npos);
-    memoryText.erase(marker, kMarker.size() + 2);  // the marker line, as the program drops it
-    LoadMemory(memoryText.c_str());
-    ChangeQuestionFrequencyValue(&questions);
+    ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
+                  kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
+              "");
 
     const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
     const TopicCases cases = {

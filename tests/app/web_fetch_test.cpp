@@ -75,8 +75,12 @@ TEST_F(WebFetch, FailuresSayWhyAndBringNoBody) {
         EXPECT_FALSE(reply.ok) << c.path.constData();
         EXPECT_TRUE(reply.body.isEmpty()) << c.path.constData();
         EXPECT_FALSE(reply.error.isEmpty()) << c.path.constData();
-        if (*c.error) EXPECT_EQ(reply.error.toStdString(), c.error) << c.path.constData();
-        if (c.status >= 0) EXPECT_EQ(reply.httpStatus, c.status) << c.path.constData();
+        if (*c.error) {
+            EXPECT_EQ(reply.error.toStdString(), c.error) << c.path.constData();
+        }
+        if (c.status >= 0) {
+            EXPECT_EQ(reply.httpStatus, c.status) << c.path.constData();
+        }
         EXPECT_LT(clock.elapsed(), 1000) << c.path.constData();
     }
 }

@@ -42,6 +42,13 @@ private:
     QByteArray lastHead_;
 };
 
+// A 200 answer with the body.
+inline LocalHttpServer::Response served(const QByteArray& body) {
+    LocalHttpServer::Response response;
+    response.body = body;
+    return response;
+}
+
 // Unsets the proxy variables for its lifetime, so that fetches to 127.0.0.1 go straight there.
 class ClearProxyVariables {
 public:

@@ -13,12 +13,7 @@
 
 namespace {
 
-// A 200 answer with the body.
-zv::test::LocalHttpServer::Response served(const QByteArray& body) {
-    zv::test::LocalHttpServer::Response response;
-    response.body = body;
-    return response;
-}
+using zv::test::served;
 
 using zv::test::LocalHttpServer;
 

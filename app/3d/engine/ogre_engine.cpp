@@ -139,7 +139,7 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         r.hidden = r.root->createRenderWindow("zv/hidden", 1, 1, false, &hidden);
         r.hidden->setAutoUpdated(false);
         // The terrain's shaders come from OGRE's own media folders.
-        for (const char* folder : {"/Terrain", "/ShadowVolume"})
+        for (const char* folder : {"/Terrain", "/ShadowVolume", "/RTShaderLib/GLSL"})
             Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(ZV_OGRE_MEDIA_DIR) + folder,
                                                                            "FileSystem", kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
@@ -328,8 +328,15 @@ namespace {
 
 // One submesh a group; position and normal in one buffer, texture coordinates in another, so
 // software skinning and poses rewrite only the first.
+// A morph target's animation is named after its object, so an actor that shares another's skeleton
+// (and with it the other's animation states) drives its own targets, never the other's.
+std::string morphAnimationName(ObjectId object, size_t target) {
+    return "morph/" + std::to_string(object) + "/" + std::to_string(target);
+}
+
 Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogre::SkeletonPtr skeleton,
-                        const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets) {
+                        const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets,
+                        ObjectId object) {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, kGroup);
     Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
     for (const ImportedGroup& g : model.groups) {
@@ -379,7 +386,7 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
     // Poses: one a group that the target moves, all of a target under one animation of its own.
     float reach = 0;
     for (size_t t = 0; t < targets.size(); ++t) {
-        Ogre::Animation* animation = mesh->createAnimation("morph" + std::to_string(t), 1);
+        Ogre::Animation* animation = mesh->createAnimation(morphAnimationName(object, t), 1);
         for (size_t g = 0; g < targets[t].offsets.size(); ++g) {
             const std::vector<Vec3>& offsets = targets[t].offsets[g];
             if (std::none_of(offsets.begin(), offsets.end(), [](const Vec3& o) { return o.x || o.y || o.z; })) continue;
@@ -573,7 +580,7 @@ void OgreEngine3D::rebuild(ObjectId id) {
         for (size_t b = 0; b < o->model->bones.size(); ++b) handles.push_back(static_cast<int>(b));
     }
     try {
-        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets);
+        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets, id);
         shape.entity = r.scene->createEntity(shape.mesh);
     } catch (const Ogre::Exception& e) {
         say("The model of \"" + o->name + "\" cannot be drawn: " + e.getDescription());
@@ -673,7 +680,11 @@ void OgreEngine3D::poseActor(ObjectId id) {
     Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
     if (!states) return;
     for (size_t t = 0; t < o->targets.size(); ++t) {
-        std::string name = "morph" + std::to_string(t);
+        std::string name = morphAnimationName(id, t);
+        // A follower's states live in the set it shares with the actor it follows, which was made
+        // from that actor's mesh: its own targets get states there.
+        if (!states->hasAnimationState(name) && it->second.mesh && it->second.mesh->hasAnimation(name))
+            states->createAnimationState(name, 0, it->second.mesh->getAnimation(name)->getLength(), 0, false);
         if (!states->hasAnimationState(name)) continue;
         Ogre::AnimationState* s = states->getAnimationState(name);
         s->setTimePosition(0);

@@ -206,6 +206,8 @@ TEST(PlacedObjects, LinesHaveTheFileFormExactly) {
     EXPECT_EQ(objectLine(actor), "#tree1 @ [1.5,0,-2] , rot=[0,0,0] , scl=[1,1,1] actor=[true,frames=10-40,speed=0.5] "
                                  "water=[true,alpha=wa.jpg] alpha=[true] invisible=[true] id=42\r\n");
     actor.hasAnimation = false;
+    actor.frameStart = actor.frameEnd = 0;
+    actor.speed = 0;
     actor.waterAlphaFile.clear();
     EXPECT_EQ(objectLine(actor), "#tree1 @ [1.5,0,-2] , rot=[0,0,0] , scl=[1,1,1] actor=[true] water=[true] "
                                  "alpha=[true] invisible=[true] id=42\r\n");

@@ -963,6 +963,9 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,
     // text in front of everything.
     size_t used = 0;
+    // The rectangles keep in front of the camera, wherever it stands (a camera standing right on
+    // their node dropped them from the frame).
+    r.rectangleNode->setPosition(view.cameraNode->getPosition() + view.cameraNode->getOrientation() * Ogre::Vector3(0, 0, -1));
     auto place = [&](const Ogre::MaterialPtr& material, const PixelRect& rect, const TextureCorners& uv, bool front) {
         if (used == r.rectangles.size()) {
             auto* rectangle = new Ogre::Rectangle2D(true, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);

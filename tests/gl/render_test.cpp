@@ -12,8 +12,10 @@
 #include <QWidget>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "3d/engine/ogre_view.h"
+#include "3d/world/grass_scatter.h"
 #include "3d/engine/pictures.h"
 #include "model_fixtures.h"
 #include "platform/host_services.h"
@@ -567,6 +569,62 @@ TEST_F(RenderTest, AFollowerStandsWhereItsSkeletonActorStands) {
     EXPECT_TRUE(skinToned(p.pixel(expected))) << std::hex << p.pixel(expected);
     EXPECT_TRUE(near(p.pixel(kWidth / 2, kHeight / 2), kClear));
     EXPECT_EQ(engine->position(hat), (Vec3{0, 0.5f, 0}));  // its own offset
+}
+
+}  // namespace
+
+namespace {
+
+// The world builder's scatter into a mini-mesh: blades only over the placement picture's bright
+// half (the least x), none over its dark half.
+TEST_F(RenderTest, GrassGrowsOnlyWhereThePlacementPictureIsBright) {
+    QImage placement(zv::world::kGrassGrid, zv::world::kGrassGrid, QImage::Format_RGB32);
+    placement.fill(Qt::black);
+    for (int y = 0; y < placement.height(); ++y)
+        for (int x = 0; x < placement.width() / 2; ++x) placement.setPixel(x, y, qRgb(255, 255, 255));
+    TextureId place = engine->createTexture(placement, "grassplace");
+    zvtest::GridModel bladeModel;
+    bladeModel.cells = 1;
+    bladeModel.size = 6;
+    zvtest::writeGrid(folder.path(), "grass1.x", bladeModel);
+    ObjectId blade = engine->createMesh("GrassMesh1");
+    made.push_back(blade);
+    ASSERT_TRUE(engine->loadModel(blade, "grass1.x"));
+    QImage leaf(16, 16, QImage::Format_ARGB32);
+    leaf.fill(QColor(40, 200, 40));
+    engine->setTexture(blade, engine->createTexture(leaf, "grass"), kAllGroups);
+    ObjectId grass = engine->createMiniMesh(3000, "grass1");
+    made.push_back(grass);
+    engine->setMiniMeshModel(grass, blade);
+    auto seeded = std::make_shared<std::mt19937>(5);
+    std::vector<zv::world::GrassBlade> blades = zv::world::scatterGrass(
+        3000, {-128, -128, 128},
+        [&](int column, int row) { return zv::world::placementLevel(engine->texturePixel(place, column, row)); },
+        [seeded] { return std::uniform_real_distribution<double>(0, 1)(*seeded); });
+    ASSERT_GT(blades.size(), 2900u);
+    for (size_t i = 0; i < blades.size(); ++i) {
+        int slot = static_cast<int>(i);
+        engine->enableMiniMeshSlot(grass, slot, true);
+        engine->setMiniMeshPosition(grass, slot, {blades[i].x, 0, blades[i].z});
+        engine->setMiniMeshScale(grass, slot, {1, blades[i].heightScale, 1});
+        engine->setMiniMeshRotation(grass, slot, {0, blades[i].turn, 0});
+    }
+    engine->setViewFrustum(view, 60, 5000, 1);
+    engine->setCameraPosition(view, {0, 250, -250});
+    engine->setCameraLookAt(view, {0, 0, 0});
+    engine->setAmbientLight({1, 1, 1, 1});
+    QImage p = frame([&] { engine->render(grass); });
+    engine->setAmbientLight({0.3f, 0.3f, 0.3f, 1});
+    int left = 0, right = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            QRgb c = p.pixel(x, y);
+            if (qGreen(c) < qRed(c) + 40 || qGreen(c) < qBlue(c) + 40) continue;
+            if (x < kWidth / 2 - 8) ++left;
+            if (x > kWidth / 2 + 8) ++right;
+        }
+    EXPECT_GT(left, 500);
+    EXPECT_EQ(right, 0);
 }
 
 }  // namespace

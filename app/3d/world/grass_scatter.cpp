@@ -36,7 +36,7 @@ Candidates findCandidates(const GrassArea& area, const std::function<int(int, in
     for (int column = 0; column < kGrassGrid; ++column)
         for (int row = 0; row < kGrassGrid; ++row) {
             int low = candidateBandLow(levelAt(column, row));
-            if (low == 0 || createRandNumber(low, 11, uniform) != 11) continue;
+            if (low == 0 || randomWholeNumber(low, 11, uniform) != 11) continue;
             c.x.push_back(area.minX + step * static_cast<float>(column));
             c.z.push_back(area.minZ + step * static_cast<float>(row));
         }
@@ -56,10 +56,10 @@ std::vector<GrassBlade> scatterGrass(int slots, const GrassArea& area, const std
     int32_t limit = thin ? static_cast<int32_t>(std::nearbyint(n / third * 1000)) : 0;
     blades.reserve(std::min(static_cast<size_t>(slots), c.x.size() * 3));
     for (size_t i = 0; i < c.x.size(); ++i) {
-        if (thin && createRandNumber(1, limit, uniform) >= 999) continue;
+        if (thin && randomWholeNumber(1, limit, uniform) >= 999) continue;
         for (int t = 0; t < 3; ++t) {
             if (static_cast<int>(blades.size()) == slots) return blades;
-            float scale = static_cast<float>(createRandNumber(75, 125, uniform)) / 100.0f;
+            float scale = static_cast<float>(randomWholeNumber(75, 125, uniform)) / 100.0f;
             blades.push_back({c.x[i], c.z[i], 120.0f * static_cast<float>(t), scale});
         }
     }

@@ -94,9 +94,9 @@ bool rewriteKeyLine(std::string& text, std::string_view section, std::string_vie
     return true;
 }
 
-bool readLevelText(const std::string& path, std::string& text) { return readWholeFile(path, text); }
+bool readLevelFile(const std::string& path, std::string& text) { return readWholeFile(path, text); }
 
-bool saveLevelText(const std::string& path, std::string_view text) {
+bool saveLevelFile(const std::string& path, std::string_view text) {
     return writeFileAtomic(path, std::string(text) + std::string(kCrLf));
 }
 

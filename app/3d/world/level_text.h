@@ -39,9 +39,9 @@ std::optional<std::string> keyValue(std::string_view text, std::string_view key,
 bool rewriteKeyLine(std::string& text, std::string_view section, std::string_view key, std::string_view value);
 
 // Reads the level file whole. False when it cannot be read.
-bool readLevelText(const std::string& path, std::string& text);
+bool readLevelFile(const std::string& path, std::string& text);
 // Writes the text and one CR LF, replacing the file only once the whole text is written.
-bool saveLevelText(const std::string& path, std::string_view text);
+bool saveLevelFile(const std::string& path, std::string_view text);
 
 // Whether a name taken from the level file stays inside the Levels folder: not absolute, no
 // drive, no ".." component, no NUL.

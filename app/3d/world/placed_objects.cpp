@@ -55,7 +55,7 @@ UniformSource programUniformSource() {
     return [] { return static_cast<double>(randomPosition(1 << 24)) / static_cast<double>(1 << 24); };
 }
 
-int32_t createRandNumber(int32_t low, int32_t high, const UniformSource& uniform) {
+int32_t randomWholeNumber(int32_t low, int32_t high, const UniformSource& uniform) {
     return randomInRange(low, high, uniform());
 }
 
@@ -65,8 +65,8 @@ void recordObject(std::string& text, PlacedObjectRecord& object, const std::vect
     if (old) {
         text.replace(old->start, old->length, objectLine(object));
     } else {
-        int32_t id = createRandNumber(1, 999999, uniform);
-        while (std::find(usedIds.begin(), usedIds.end(), id) != usedIds.end()) id = createRandNumber(1, 999999, uniform);
+        int32_t id = randomWholeNumber(1, 999999, uniform);
+        while (std::find(usedIds.begin(), usedIds.end(), id) != usedIds.end()) id = randomWholeNumber(1, 999999, uniform);
         object.id = id;
         // A text whose last line has no line end would swallow the new line into it.
         if (!text.empty() && !text.ends_with(kCrLf)) text += kCrLf;

@@ -48,7 +48,7 @@ int32_t randomInRange(int32_t low, int32_t high, double r);
 // The program's uniform sequence as r; tests put their own in.
 using UniformSource = std::function<double()>;
 UniformSource programUniformSource();
-int32_t createRandNumber(int32_t low, int32_t high, const UniformSource& uniform);
+int32_t randomWholeNumber(int32_t low, int32_t high, const UniformSource& uniform);
 
 // Puts the object's line in place of its old one, or, when the text has none, draws an id from 1
 // to 999999 that none of `usedIds` has, sets it in `object` and appends the line. Then collapses

@@ -29,7 +29,7 @@ LevelProblem problemOf(const std::string& text) {
 
 }  // namespace
 
-TEST(LevelText, LastPathComponentAndBlankLines) {
+TEST(LevelFileLines, LastPathComponentAndBlankLines) {
     struct Case {
         const char* path;
         const char* last;
@@ -41,7 +41,7 @@ TEST(LevelText, LastPathComponentAndBlankLines) {
     EXPECT_EQ(collapseBlankLines("a\r\n\r\n\r\n\r\nb"), "a\r\n\r\nb");  // four become two
 }
 
-TEST(LevelText, NumbersAsTheFileStoresThem) {
+TEST(LevelFileLines, NumbersAsTheFileStoresThem) {
     EXPECT_EQ(wholeNumber("16"), 16);
     EXPECT_EQ(wholeNumber(" 2.5 "), 2);  // halves to even
     EXPECT_EQ(wholeNumber("3.5"), 4);
@@ -59,7 +59,7 @@ TEST(LevelText, NumbersAsTheFileStoresThem) {
     EXPECT_EQ(singleText(2.5f), "2.5");
 }
 
-TEST(LevelText, KeyLineRewriteChangesOnlyThatKey) {
+TEST(LevelFileLines, KeyLineRewriteChangesOnlyThatKey) {
     std::string text = kHead;
     ASSERT_TRUE(rewriteKeyLine(text, "//Landscape", "#landscapescale=", "3"));
     EXPECT_EQ(keyValue(text, "#landscapescale="), "3");
@@ -261,10 +261,10 @@ TEST(PlacedObjects, ANewObjectDrawsAnIdNoListedObjectHas) {
 TEST(LevelFile, SavingWritesTheTextAndOneLineEndWhole) {
     QTemporaryDir dir;
     std::string path = dir.filePath("Sanctuary.lvl").toStdString();
-    ASSERT_TRUE(saveLevelText(path, kHead));
+    ASSERT_TRUE(saveLevelFile(path, kHead));
     std::string back;
-    ASSERT_TRUE(readLevelText(path, back));
+    ASSERT_TRUE(readLevelFile(path, back));
     EXPECT_EQ(back, kHead + "\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
-    EXPECT_FALSE(saveLevelText(dir.filePath("missing/Sanctuary.lvl").toStdString(), kHead));
+    EXPECT_FALSE(saveLevelFile(dir.filePath("missing/Sanctuary.lvl").toStdString(), kHead));
 }

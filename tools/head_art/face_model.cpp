@@ -189,14 +189,16 @@ void buildSkin(FaceModel& face) {
 
     // The neck, a soft cylinder whose top hides inside the head.
     GridSpec neck;
-    neck.rows = 10;
+    neck.rows = 12;
     neck.columns = 17;
     auto neckPoint = [&](int r, int c) {
         float t = r / float(neck.rows - 1);
         float phi = -kPi + 2 * kPi * c / (neck.columns - 1);
-        float flare = 1 + 0.6f * smoothstep(0.45f, 1.0f, t);
-        float y = -3.5f - 18.5f * t;
-        return Vec3{3.4f * flare * std::sin(phi), y, kNeckAxis.z - 3.3f * flare * std::cos(phi)};
+        // Down into the start of the shoulders, wider than deep, so the head stands on a bust.
+        float shoulders = smoothstep(0.45f, 0.9f, t);
+        float y = -3.5f - 17.0f * t;
+        return Vec3{3.6f * (1 + 1.9f * shoulders) * std::sin(phi), y,
+                    kNeckAxis.z - 3.4f * (1 + 0.45f * shoulders) * std::cos(phi)};
     };
     neck.at = neckPoint;
     neck.uv = [&](int r, int c) { return std::array<float, 2>{c / float(neck.columns - 1), 0.92f + 0.07f * r / (neck.rows - 1)}; };
@@ -368,8 +370,10 @@ float jawWeight(const FaceLayout& l, const VertexRole& role, Vec3 p) {
     case VertexRole::Skin: {
         if (role.onCut) return 0;
         float beyond = std::max(0.0f, std::abs(p.x) - l.mouthHalfWidth);
-        float band = 1.3f * beyond + 0.02f;
-        return smoothstep(-band, band, l.mouthY - p.y) * smoothstep(3.5f, -1.5f, p.z);
+        float band = std::min(1.3f * beyond + 0.02f, 1.6f);
+        // Nothing higher than the upper lip moves, nor the back of the head.
+        return smoothstep(-band, band, l.mouthY - p.y) * smoothstep(l.mouthY + 2.2f, l.mouthY + 0.6f, p.y) *
+               smoothstep(3.5f, -1.5f, p.z);
     }
     default: return 0;
     }

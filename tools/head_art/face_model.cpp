@@ -416,7 +416,8 @@ Vec3 softChange(const FaceModel& face, const Expression& e, Vec3 p, bool neck) {
         Vec3{0, -0.2f, 0} * (outerBrow * e.sad);
     d = d + Vec3{-sx * 0.2f, -0.5f, 0} * (innerBrow * e.mad) + Vec3{0, 0.1f, 0} * (outerBrow * e.mad) +
         Vec3{0, -0.2f, 0} * (corner * e.mad) + Vec3{0, -0.12f, 0} * (upperLip * e.mad);
-    d = d + Vec3{-p.x * 0.38f, 0, -0.75f} * (lips * e.pucker);
+    d = d + Vec3{-p.x * 0.48f, 0, -0.8f} * (lips * e.pucker) + Vec3{0, 0.15f, 0} * (upperLip * e.pucker) +
+        Vec3{-sx * 0.45f, 0, -0.2f} * (corner * e.pucker);
     d = d + Vec3{sx * 0.3f, 0, -0.2f} * (midCheek * e.asian) + Vec3{0, 0, 0.25f} * (bridge * e.asian);
     d = d + Vec3{0, (p.y - l.mouthY) * 0.25f, -0.3f} * (lips * e.african) + Vec3{p.x * 0.3f, 0, 0.1f} * (nose * e.african);
     d = d + Vec3{0, -0.2f, -0.35f} * (nose * e.indian) + Vec3{0, 0, -0.25f} * (bridge * e.indian) +
@@ -489,7 +490,7 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                 Vec3 across = fromOpening - frame.forward * dot(fromOpening, frame.forward);
                 p = p + softChange(face, e, opening, false) + across * (0.07f * e.pellira);
             } else {
-                float jaw = (e.jaw + 0.28f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
+                float jaw = (e.jaw + 0.3f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
                 Vec3 rest = p;
                 if (jaw != 0) p = turnJaw(p, jaw);
                 p = p + softChange(face, e, rest, role.kind == VertexRole::Neck);

@@ -133,7 +133,7 @@ void buildSkin(FaceModel& face) {
     auto& roles = face.roles[kSkin];
     g.name = "Skin";
     float cutTheta = std::acos((l.mouthY - l.centre.y) / l.heightDown);
-    std::vector<float> thetas = warpedSamples(40, 0, kPi, [&](float t) { return 1 + 2.4f * gaussian(t - 1.95f, 0.55f); });
+    std::vector<float> thetas = warpedSamples(44, 0, kPi, [&](float t) { return 1 + 3.4f * gaussian(t - 1.85f, 0.5f); });
     size_t cutRow = 0;
     for (size_t i = 0; i < thetas.size(); ++i)
         if (std::abs(thetas[i] - cutTheta) < std::abs(thetas[cutRow] - cutTheta)) cutRow = i;
@@ -145,7 +145,7 @@ void buildSkin(FaceModel& face) {
         eggAngles(l, l.mouthHalfWidth, l.mouthY, theta, phi);
         cutPhi = phi;
     }
-    std::vector<float> half = warpedSamples(25, 0, kPi, [&](float p) { return 1 + 3.2f * gaussian(p, 0.75f); });
+    std::vector<float> half = warpedSamples(27, 0, kPi, [&](float p) { return 1 + 4.0f * gaussian(p, 0.7f); });
     size_t cutColumn = 1;
     for (size_t i = 1; i < half.size(); ++i)
         if (std::abs(half[i] - cutPhi) < std::abs(half[cutColumn] - cutPhi)) cutColumn = i;

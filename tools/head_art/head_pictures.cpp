@@ -74,7 +74,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
     for (int side : {-1, 1}) {
         float r = eyeRing(l, p, side);
         colour = mix(colour, c.shadow, 0.35f * gaussian(r - 1.2f, 0.22f) * smoothstep(l.eyeY - 0.2f, l.eyeY + 0.8f, p.y) * front);
-        colour = mix(colour, scaled(c.skin, 0.55f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // inside the socket
+        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.85f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
         colour = mix(colour, c.lashes, 0.55f * gaussian(r - 1.06f, 0.05f) * smoothstep(l.eyeY - 0.1f, l.eyeY - 0.9f, p.y) * front);
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);

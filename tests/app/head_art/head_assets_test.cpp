@@ -133,6 +133,19 @@ TEST(HeadAssets, TheJawOpensTheMouthDownwardsAndTheEyesLookToTheirSide) {
     auto open = moves("BA.tvm");
     ASSERT_EQ(open.size(), 7u);
     for (const Vec3& v : open[LowerTeeth]) EXPECT_LT(v.y, -0.5f) << "the lower teeth drop with the jaw";
+    // The mouth is a cut: along it, two skin vertices share a place at rest (the upper and the lower
+    // lip), and the jaw parts them. Welded by the import, the lips would stretch instead of opening.
+    const auto& skin = face().model.groups[Skin].vertices;
+    int parted = 0;
+    for (size_t i = 0; i < skin.size(); ++i)
+        for (size_t j = i + 1; j < skin.size(); ++j) {
+            Vec3 d{skin[i].position.x - skin[j].position.x, skin[i].position.y - skin[j].position.y,
+                   skin[i].position.z - skin[j].position.z};
+            if (length(d) > 1e-4f) continue;
+            Vec3 apart{open[Skin][i].x - open[Skin][j].x, open[Skin][i].y - open[Skin][j].y, open[Skin][i].z - open[Skin][j].z};
+            if (length(apart) > 1.0f) ++parted;
+        }
+    EXPECT_GE(parted, 5) << "lip vertices the open jaw parts";
     // Looking to the character's right is towards -x; the two eyes turn alike.
     for (const auto& [file, sign] : {std::pair{"BLr.tvm", -1.0f}, std::pair{"BLl.tvm", 1.0f}}) {
         auto look = moves(file);

@@ -15,7 +15,6 @@
 #include "face_model.h"
 #include "head_texts.h"
 #include "zv/files.h"
-#include "zv/keyvalue.h"
 
 using namespace zv::three_d;
 
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
     s.view = engine->createPictureViewport(kWidth, kHeight, "preview");
     engine->setCameraPosition(s.view, {0, 0, 0});
     engine->setCameraLookAt(s.view, {0, 0, 150});
-    engine->setViewFrustum(s.view, 12, qEnvironmentVariableIsSet("ZV_PREVIEW_FAR") ? qEnvironmentVariable("ZV_PREVIEW_FAR").toFloat() : 30000, 1);
+    engine->setViewFrustum(s.view, 12, 30000, 1);
     float ambient = qEnvironmentVariableIsSet("ZV_PREVIEW_AMBIENT") ? qEnvironmentVariable("ZV_PREVIEW_AMBIENT").toFloat() : 0;
     engine->setAmbientLight({ambient, ambient, ambient, 1});
     LightId light = engine->createPointLight({0, 300, -300}, {1, 1, 1, 1}, 1000, "light");
@@ -125,19 +124,6 @@ int main(int argc, char** argv) {
     s.background = engine->loadTexture("Beach1.jpg", "background1");
     if (!s.background) std::fprintf(stderr, "zv_head_preview: no Beach1.jpg in %s\n", s.folder("Textures").c_str());
 
-    {
-        PixelSize size = engine->textureSize(s.background);
-        std::fprintf(stderr, "background %d: %g x %g, pixel %x\n", s.background, size.width, size.height, engine->texturePixel(s.background, 10, 10));
-    }
-    engine->setActiveViewport(s.view);
-    engine->clear(packColor({0, 0, 0, 1}));
-    QImage green(8, 8, QImage::Format_ARGB32);
-    green.fill(QColor(40, 160, 60));
-    engine->drawPicture(engine->createTexture(green, "g"), {1, 1, kWidth / 2, kHeight}, {});
-    engine->drawPicture(engine->createTexture(QImage(QString::fromStdString(s.folder("Textures") + "/Beach1.jpg")), "b"), {kWidth / 2, 1, kWidth, kHeight / 2}, {});
-    engine->drawPicture(s.background, {kWidth / 2, kHeight / 2, kWidth, kHeight}, {});
-    engine->present();
-    engine->readPicture(s.view).save(QString::fromStdString(out + "/background.png"));
     s.shoot(out + "/front.png");
     s.turn(-35);
     s.shoot(out + "/three-quarter.png");

@@ -22,6 +22,8 @@ struct Avatar {
     std::vector<ObjectId> hair;
 };
 
+std::vector<ObjectId> dressed(const Avatar& a, const std::vector<std::string>& garments, int hairStyle);
+
 class Look {
 public:
     Look(OgreEngine3D& e, const std::string& out) : e_(e), out_(out) {
@@ -77,11 +79,11 @@ public:
         if (!picture.empty()) e_.setTexture(a, e_.loadTexture(picture, ""), kAllGroups);
     }
 
-    Avatar girl() {
+    Avatar girl(bool bound = true) {
         Avatar g;
         g.skeleton = actor("LisselAnimation1", "BeachAnims1.X", 0);
         for (const auto& r : avatar_art::girlRanges()) e_.addAnimationRange(g.skeleton, r.first, r.last, r.name);
-        g.body = actor("CharA", "Zuva4.X", g.skeleton);
+        g.body = actor("CharA", "Zuva4.X", bound ? g.skeleton : 0);
         e_.setMaterial(g.body, skinMat_, kAllGroups);
         for (int group : {6, 7, 10}) e_.setMaterial(g.body, liningMat_, group);
         for (int group : {6, 7, 10}) e_.setAlphaBlending(g.body, true, group);
@@ -160,6 +162,10 @@ public:
         }
         for (const char* file : {"H1B.x", "H2B.x", "H3B.x"}) b.hair.push_back(hair(file, b.skeleton));
         hairColour(b, "H1BrownB.jpg", "H1B.jpg");
+        // The followers stand where their skeleton stands.
+        for (ObjectId o : dressed(b, {}, 0)) e_.setPosition(o, {50, 7, 0});
+        for (const auto& [file, id] : b.garments) e_.setPosition(id, {50, 7, 0});
+        for (ObjectId h : b.hair) e_.setPosition(h, {50, 7, 0});
         return b;
     }
 
@@ -212,8 +218,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
+        engine->setMessageSink([](const std::string& m) { std::fprintf(stderr, "engine: %s\n", m.c_str()); });
         Look look(*engine, out);
         Avatar girl = look.girl();
+        // The morph targets shown on a body of its own that follows no skeleton (a follower's own
+        // targets wait for the engine).
+        Avatar face = look.girl(false);
         Avatar boy = look.boy();
         const std::vector<std::string> girlDefault = {"CharA-Panties1.x", "Necklace1.x", "GirlJeans1.x", "Sneakers1R.x",
                                                       "Sneakers1L.x", "GirlSweater1.x", "CharA-Bra1.X"};
@@ -235,15 +245,14 @@ int main(int argc, char** argv) {
         look.shot("girl_face34", {-35, 150, -45}, {0, 148, 0}, dressed(girl, girlDefault, 1));
         for (const char* t : {"CharAAhh", "CharAOoh", "CharABlink", "CharASorvela", "CharASmile", "CharARightBrow",
                               "CharAElfEars", "CharALookRight", "CharALookLeft"}) {
-            engine->setMorphWeight(girl.body, t, 1);
-            look.shot(std::string("girl_face_") + t, {0, 148, -55}, {0, 148, 0}, dressed(girl, girlDefault, 1));
-            engine->setMorphWeight(girl.body, t, 0);
+            engine->setMorphWeight(face.body, t, 1);
+            look.shot(std::string("girl_face_") + t, {0, 147, -50}, {0, 147, 0}, {face.body, girl.hair[0]});
+            engine->setMorphWeight(face.body, t, 0);
         }
         for (const char* t : {"CharABigTits", "CharABigButt"}) {
-            engine->setMorphWeight(girl.body, t, 1);
-            look.shot(std::string("girl_body_") + t, {-180, 100, -180}, {0, 95, 0},
-                      dressed(girl, {"CharA-Panties1.x", "CharA-Bra1.X"}, 1));
-            engine->setMorphWeight(girl.body, t, 0);
+            engine->setMorphWeight(face.body, t, 1);
+            look.shot(std::string("girl_body_") + t, {-180, 100, -180}, {0, 95, 0}, {face.body});
+            engine->setMorphWeight(face.body, t, 0);
         }
         int style = 1;
         for (const char* h : {"hair1", "hair2", "hair3"}) {

@@ -14,14 +14,14 @@ struct Section {
 const std::vector<Section> kGirlTorso = {
     {78, 6.0f, 4.8f, 0.3f},    {80, 11.5f, 7.5f, 0.4f},  {83, 14.6f, 8.8f, 0.6f},  {88, 16.2f, 9.4f, 0.8f},
     {94, 15.0f, 8.8f, 0.6f},   {100, 12.4f, 7.8f, 0.4f}, {106, 12.2f, 7.9f, 0.2f}, {112, 13.4f, 8.3f, 0.0f},
-    {118, 14.6f, 8.4f, -0.2f}, {123, 15.4f, 7.9f, 0.0f}, {127, 15.6f, 6.8f, 0.4f}, {130, 12.5f, 5.4f, 0.5f},
-    {132.5f, 7.5f, 4.6f, 0.5f}, {134, 5.0f, 4.2f, 0.5f}};
+    {118, 14.6f, 8.4f, -0.2f}, {123, 15.4f, 7.9f, 0.0f}, {127, 16.4f, 6.8f, 0.4f}, {130, 14.0f, 5.8f, 0.5f},
+    {132.5f, 8.5f, 4.8f, 0.5f}, {134, 5.0f, 4.2f, 0.5f}};
 // The boy's in the same girl space (his rig stretches it): narrower hips, broader chest.
 const std::vector<Section> kBoyTorso = {
     {78, 6.2f, 5.0f, 0.3f},    {80, 11.0f, 7.6f, 0.4f},  {83, 13.0f, 8.6f, 0.5f},  {88, 13.6f, 8.8f, 0.6f},
     {94, 13.0f, 8.4f, 0.5f},   {100, 12.6f, 8.2f, 0.4f}, {106, 13.2f, 8.4f, 0.2f}, {112, 14.2f, 8.8f, 0.0f},
-    {118, 14.9f, 8.9f, -0.2f}, {123, 15.6f, 8.4f, 0.0f}, {127, 15.8f, 7.2f, 0.4f}, {130, 12.8f, 5.8f, 0.5f},
-    {132.5f, 7.9f, 5.0f, 0.5f}, {134, 5.4f, 4.6f, 0.5f}};
+    {118, 14.9f, 8.9f, -0.2f}, {123, 15.6f, 8.4f, 0.0f}, {127, 16.6f, 7.2f, 0.4f}, {130, 14.2f, 6.2f, 0.5f},
+    {132.5f, 8.9f, 5.2f, 0.5f}, {134, 5.4f, 4.6f, 0.5f}};
 
 V3 space(Avatar a, V3 p) { return a == Avatar::Girl ? p : V3{p.x * 1.12f, p.y * 1.075f - 7.0f, p.z * 1.05f}; }
 
@@ -122,17 +122,24 @@ struct HeadMaker {
         float below = smoothstep(0.0f, -0.95f, u.y);
         float kx = 1 - chinNarrow * below;
         float kz = u.z < 0 ? 1 - 0.12f * below : 1 - 0.45f * below;
-        V3 p{u.x * h.radii.x * kx, u.y * h.radii.y, u.z * h.radii.z * kz};
+        float ky = 1 - 0.14f * below;  // a short, soft chin
+        V3 p{u.x * h.radii.x * kx, u.y * h.radii.y * ky, u.z * h.radii.z * kz};
         V3 n = normalized(V3{u.x / h.radii.x, u.y / h.radii.y, u.z / h.radii.z});
         float bump = 0;
         float noseLat = std::acos(std::clamp((h.noseY - h.centre.y) / h.radii.y, -1.0f, 1.0f));
-        bump += 1.15f * gaussian(theta * theta / 0.9f + (phi - noseLat) * (phi - noseLat) * 0.6f, 0.11f);
+        bump += 0.9f * gaussian(theta * theta * 1.1f + (phi - noseLat) * (phi - noseLat) * 1.6f, 0.1f);
         float mouthSide = 1 - smoothstep(0.55f, 1.05f, std::fabs(theta) / radians(h.mouthHalfAngle));
-        bump += 0.42f * mouthSide * gaussian((phi - h.mouthLatitude) * (phi - h.mouthLatitude), 0.055f);
+        bump += 0.26f * mouthSide * gaussian((phi - h.mouthLatitude) * (phi - h.mouthLatitude), 0.055f);
         for (float side : {1.0f, -1.0f}) {
             float dt = theta - side * radians(48);
             float dy = u.y + 0.28f;
-            bump += 0.55f * gaussian(dt * dt + dy * dy * 2.5f, 0.28f);
+            bump += 0.3f * gaussian(dt * dt + dy * dy * 2.5f, 0.28f);
+        }
+        // Soft sockets round the eyes, so more of each eye shows without its standing out.
+        for (V3 eye : {h.leftEye, h.rightEye}) {
+            V3 front = eye + V3{0, 0, -h.eyeRadius * h.eyeDepth};
+            V3 d = h.centre + p - front;
+            bump -= 1.4f * gaussian(dot(d, d), 2.0f);
         }
         outward = n;
         return h.centre + p + n * bump;
@@ -143,16 +150,21 @@ Head makeHead(const Body& b) {
     Head h;
     bool girl = b.avatar == Avatar::Girl;
     h.centre = girl ? V3{0, 149, 0.5f} : V3{0, 152.5f, 0.5f};
-    h.radii = girl ? V3{8.6f, 11.2f, 9.8f} : V3{8.9f, 11.7f, 10.1f};
-    h.mouthY = h.centre.y - (girl ? 6.8f : 7.3f);
-    h.noseY = h.centre.y - (girl ? 2.4f : 2.5f);
+    h.radii = girl ? V3{9.0f, 10.6f, 9.8f} : V3{9.2f, 11.2f, 10.1f};
+    h.mouthY = h.centre.y - (girl ? 5.6f : 6.2f);
+    h.noseY = h.centre.y - (girl ? 2.0f : 2.2f);
     h.mouthHalfAngle = girl ? 26 : 27;
-    h.mouthLatitude = std::acos((h.mouthY - h.centre.y) / h.radii.y);
+    // The lips meet where the (shortened) chin part of the skin reaches the mouth's height.
+    h.mouthLatitude = kPi / 2;
+    for (int i = 0; i < 60; ++i) {
+        float y = std::cos(h.mouthLatitude) * h.radii.y * (1 - 0.14f * smoothstep(0.0f, -0.95f, std::cos(h.mouthLatitude)));
+        h.mouthLatitude += (y - (h.mouthY - h.centre.y)) / h.radii.y * 0.5f;
+    }
     h.leftEye = b.rig.position("LeftEye");
     h.rightEye = b.rig.position("RightEye");
-    h.eyeRadius = girl ? 2.6f : 2.35f;
+    h.eyeRadius = girl ? 2.7f : 2.5f;
     h.lidOpen = radians(girl ? 50 : 56);
-    h.lidClosed = radians(128);
+    h.lidClosed = radians(142);
     h.jawPivot = {0, h.centre.y - 4.5f, h.centre.z + 2.0f};
     h.leftBrow = b.rig.position("LeftBrow");
     h.rightBrow = b.rig.position("RightBrow");
@@ -233,8 +245,9 @@ void addLids(Body& b, const std::string& group) {
         b.shape.grid(group, spec, [&](float s, float t, V3& p, V3& n) {
             float lon = (s - 0.5f) * radians(200);
             float lat = t * h.lidOpen;
-            n = {std::sin(lat) * std::sin(lon), std::cos(lat), -std::sin(lat) * std::cos(lon)};
-            p = e + n * r;
+            V3 unit{std::sin(lat) * std::sin(lon), std::cos(lat), -std::sin(lat) * std::cos(lon)};
+            n = normalized(h.round(unit));
+            p = e + h.flat(unit * r);
         });
     }
 }
@@ -248,15 +261,15 @@ void addEyes(Body& b, const std::string& leftWhite, const std::string& rightWhit
         white.columns = 14;
         white.part = Part::Eye;
         white.side = side;
-        addEllipsoid(b.shape, side > 0 ? leftWhite : rightWhite, e, V3{1, 1, 1} * h.eyeRadius, {}, white);
+        addEllipsoid(b.shape, side > 0 ? leftWhite : rightWhite, e, h.flat(V3{1, 1, 1} * h.eyeRadius), {}, white);
         GridSpec iris;
         iris.rows = 5;
         iris.columns = 16;
         iris.part = Part::Iris;
         iris.side = side;
         iris.rect = h.irisRect;
-        addEllipsoid(b.shape, irises, e, V3{1, 1, 1} * (h.eyeRadius * 1.012f), axisAngle({1, 0, 0}, -90), iris, 0,
-                     34.0f / 180);
+        float r = h.eyeRadius * 1.012f;
+        addEllipsoid(b.shape, irises, e, {r, r * h.eyeDepth, r}, axisAngle({1, 0, 0}, -90), iris, 0, 34.0f / 180);
     }
 }
 
@@ -271,15 +284,15 @@ void addMouth(Body& b, const std::string& inside, const std::string& teeth) {
     hollow.part = Part::MouthInside;
     hollow.inward = true;
     hollow.rect = h.mouthRect;
-    addEllipsoid(b.shape, inside, {0, h.mouthY - 0.4f, front + 3.6f}, {3.3f, 2.5f, 3.0f}, {}, hollow);
+    addEllipsoid(b.shape, inside, {0, h.mouthY - 0.2f, front + 3.4f}, {2.9f, 2.0f, 2.6f}, {}, hollow);
     GridSpec tongue;
     tongue.rows = 6;
     tongue.columns = 10;
     tongue.part = Part::MouthInside;
     tongue.rect = h.tongueRect;
-    addEllipsoid(b.shape, inside, {0, h.mouthY - 1.7f, front + 3.2f}, {2.1f, 0.75f, 2.3f}, {}, tongue);
-    float radius = 4.0f;
-    V3 centre{0, h.mouthY, front + 0.6f + radius};
+    addEllipsoid(b.shape, inside, {0, h.mouthY - 1.5f, front + 3.5f}, {1.6f, 0.5f, 1.8f}, {}, tongue);
+    float radius = 3.0f;
+    V3 centre{0, h.mouthY, front + 1.9f + radius};
     for (int row = 0; row < 2; ++row) {
         GridSpec spec;
         spec.rows = 3;
@@ -287,7 +300,7 @@ void addMouth(Body& b, const std::string& inside, const std::string& teeth) {
         spec.part = row == 0 ? Part::TeethUpper : Part::TeethLower;
         spec.rect = h.teethRect;
         b.shape.grid(teeth, spec, [&](float s, float t, V3& p, V3& out) {
-            float a = (s - 0.5f) * radians(110);
+            float a = (s - 0.5f) * radians(76);
             float y = row == 0 ? 0.12f + t * 0.85f : -0.12f - t * 0.75f;
             out = {std::sin(a), 0, -std::cos(a)};
             p = centre + V3{radius * std::sin(a), y, -radius * std::cos(a)};
@@ -302,7 +315,7 @@ void addNeck(Body& b, const std::string& group) {
     neck.side = {1, 0, 0};
     V3 base = b.rig.position("Neck") + V3{0, -4, 0};
     V3 top = b.head.centre + V3{0, -5.5f, 0.8f};
-    float r = girl ? 4.0f : 5.0f;
+    float r = girl ? 4.5f : 5.4f;
     for (int i = 0; i <= 6; ++i) {
         float t = i / 6.0f;
         neck.centres.push_back(lerp(base, top, t));
@@ -342,9 +355,9 @@ void addLimbs(Body& b, const std::string& armGroup, const std::string& handGroup
         spec.rect = skinRect;
         spec.part = Part::Arm;
         addTube(b.shape, armGroup,
-                limb({arm - normalized(fore - arm) * 2.0f + V3{-1.5f * side, 0.3f, 0}, arm, lerp(arm, fore, 0.5f),
+                limb({arm + V3{-2.5f * side, -1.0f, 0}, arm, lerp(arm, fore, 0.5f),
                       lerp(arm, fore, 0.85f), fore, lerp(fore, hand, 0.3f), lerp(fore, hand, 0.75f), hand},
-                     {4.1f * k, 4.0f * k, 3.5f * k, 3.0f * k, 2.9f * k, 3.0f * k, 2.5f * k, 2.1f * k}, 3, {0, 0, 1}, 12,
+                     {3.6f * k, 3.8f * k, 3.5f * k, 3.0f * k, 2.9f * k, 3.0f * k, 2.5f * k, 2.1f * k}, 3, {0, 0, 1}, 12,
                      0.95f),
                 spec);
         // The hand: a soft palm, four fingers and a thumb, the nails on the back of each tip.
@@ -384,7 +397,7 @@ void addLimbs(Body& b, const std::string& armGroup, const std::string& handGroup
 
         V3 up = r.position(n + "UpLeg"), knee = r.position(n + "Leg"), ankle = r.position(n + "Foot");
         spec.part = Part::Leg;
-        float thigh = girl ? 1.0f : 0.93f;
+        float thigh = girl ? 1.0f : 0.82f;
         addTube(b.shape, legGroup,
                 limb({up + V3{0, 5, 0}, up, lerp(up, knee, 0.35f), lerp(up, knee, 0.7f), lerp(up, knee, 0.9f), knee,
                       lerp(knee, ankle, 0.12f), lerp(knee, ankle, 0.3f), lerp(knee, ankle, 0.6f),
@@ -497,11 +510,7 @@ Body makeBody(Avatar avatar) {
         addShell(b.shape, "PantiesBack", b.shape, 0, [&](const Vertex& v) { return panties(v) && v.outward.z >= -0.05f; },
                  [](const Vertex&) { return 0.06f; }, Part::Lining, {0, 0, 1, 1});
         addShell(b.shape, "BraLining", b.shape, 0,
-                 [&](const Vertex& v) {
-                     float g = 0;
-                     bustAmount(b, v.position, g);
-                     return v.part == Part::Torso && g > 0.3f;
-                 },
+                 [&](const Vertex& v) { return v.part == Part::Torso && v.position.y > 111.5f && v.position.y < 121.0f; },
                  [](const Vertex&) { return 0.06f; }, Part::Lining, {0, 0, 1, 1});
     } else {
         for (const char* g : {"Head", "TorsoArms", "HandsFeet", "HipsLegs"}) b.shape.group(g);
@@ -558,7 +567,7 @@ V3 lidAt(const Body& b, const Vertex& v, float latitudeScale) {
     float lon = (v.s - 0.5f) * radians(200);
     float lat = v.t * h.lidOpen * latitudeScale;
     V3 n{std::sin(lat) * std::sin(lon), std::cos(lat), -std::sin(lat) * std::cos(lon)};
-    return e + n * (h.eyeRadius * 1.07f);
+    return e + h.flat(n * (h.eyeRadius * 1.07f));
 }
 
 }  // namespace
@@ -567,7 +576,7 @@ std::vector<Target> bodyTargets(const Body& b) {
     const Head& h = b.head;
     const float mouthHalf = radians(h.mouthHalfAngle);
     Move ahh = [&b, mouthHalf](const Vertex& v) {
-        V3 p = openMouth(b, v, 17);
+        V3 p = openMouth(b, v, 13);
         if (v.part == Part::Head) {
             float m = (1 - smoothstep(0.6f * mouthHalf, 1.1f * mouthHalf, std::fabs(faceTheta(v)))) *
                       gaussian(std::pow(faceLatitude(b, v) - b.head.mouthLatitude, 2.0f), 0.1f);
@@ -591,7 +600,7 @@ std::vector<Target> bodyTargets(const Body& b) {
     Move smile = [&b, mouthHalf](const Vertex& v) {
         V3 p = v.position;
         if (onFace(v)) {
-            float c = std::min(std::fabs(faceTheta(v)) / mouthHalf, 1.3f);
+            float c = std::min(std::fabs(faceTheta(v)) / mouthHalf, 1.0f);
             float m = (1 - smoothstep(1.1f * mouthHalf, 1.9f * mouthHalf, std::fabs(faceTheta(v)))) *
                       gaussian(std::pow(faceLatitude(b, v) - b.head.mouthLatitude, 2.0f), 0.2f);
             p.y += 1.15f * c * c * m;
@@ -647,7 +656,7 @@ std::vector<Target> bodyTargets(const Body& b) {
         return Move([&b, degrees](const Vertex& v) {
             if (v.part != Part::Iris) return v.position;
             V3 e = v.side > 0 ? b.head.leftEye : b.head.rightEye;
-            return turnAbout(v.position, e, {0, 1, 0}, degrees);
+            return e + b.head.flat(rotate(axisAngle({0, 1, 0}, degrees), b.head.round(v.position - e)));
         });
     };
     if (b.avatar == Avatar::Girl)
@@ -676,11 +685,11 @@ Shape makeBoyEyes(const Body& boy) {
         spec.side = side;
         V3 e = side > 0 ? h.leftEye : h.rightEye;
         // The pole looks forward, so the picture's middle (the iris) is the eye's front.
-        addEllipsoid(eyes, "Eyes", e, V3{1, 1, 1} * h.eyeRadius, axisAngle({1, 0, 0}, -90), spec);
+        addEllipsoid(eyes, "Eyes", e, {h.eyeRadius, h.eyeRadius * h.eyeDepth, h.eyeRadius}, axisAngle({1, 0, 0}, -90), spec);
     }
     for (Vertex& v : eyes.group("Eyes").vertices) {
         V3 e = v.side > 0 ? h.leftEye : h.rightEye;
-        V3 d = normalized(v.position - e);
+        V3 d = normalized(h.round(v.position - e));
         // Seen from the front the picture lies flat on the eye: its middle at the front.
         v.u = 0.5f + d.x * 0.5f;
         v.v = 0.5f - d.y * 0.5f;

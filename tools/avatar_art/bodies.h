@@ -18,6 +18,11 @@ struct Head {
     float mouthLatitude = 0;   // radians from the top, where the lips meet
     V3 leftEye, rightEye;
     float eyeRadius = 0;
+    // The eyes are spheres pressed flat front to back, so they sit in the face as a drawn
+    // eye does and never stand out of it in profile.
+    float eyeDepth = 0.6f;
+    V3 flat(V3 local) const { return {local.x, local.y, local.z * eyeDepth}; }
+    V3 round(V3 local) const { return {local.x, local.y, local.z / eyeDepth}; }
     float lidOpen = 0, lidClosed = 0;  // radians from the eye's top the lid edge reaches
     V3 jawPivot;
     V3 leftBrow, rightBrow, leftEar, rightEar;

@@ -80,18 +80,8 @@ void addRingTube(Shape& shape, const std::string& group, const std::function<V3(
 
 Garment bra(const Body& b) {
     Garment g{"CharA-Bra1.X", {}, "CharA-BraBig1.X", {}};
-    auto cup = [&b](const Vertex& v) {
-        float bust = 0;
-        V3 p = v.position;
-        for (const char* name : {"LeftBreast", "RightBreast"}) {
-            V3 c = b.rig.position(name);
-            bust = std::max(bust, gaussian((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) * 0.8f, 4.3f) *
-                                      smoothstep(1.0f, -4.0f, p.z));
-        }
-        bool band = p.y > 110.8f && p.y < 114.2f;
-        bool strap = p.y > 113 && std::fabs(std::fabs(p.x) - 7.8f) < 1.0f;
-        return v.part == Part::Torso && (bust > 0.24f || band || strap);
-    };
+    // A soft bandeau round the chest: its edges follow the body's rings, so they run clean.
+    auto cup = [](const Vertex& v) { return v.part == Part::Torso && v.position.y > 111.0f && v.position.y < 121.5f; };
     addShell(g.shape, "Bra", b.shape, 0, cup, constant(0.32f), Part::Garment, {0, 0, 1, 1});
     g.target = following(b, bustMove);
     return g;

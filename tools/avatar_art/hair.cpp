@@ -46,7 +46,7 @@ HairStyle makeStyle(const Body& b, const std::string& file, const StyleSpec& sty
         drop = at - over;
         V3 out = normalized(V3{leave.x - h.centre.x, 0, leave.z - h.centre.z});
         float side = smoothstep(0.9f, 1.6f, std::fabs(theta));  // the sides and back drift back
-        return leave + V3{0, -drop, 0} + out * (0.06f * drop) + V3{0, 0, 0.22f * drop * side};
+        return leave + V3{0, -drop, 0} + out * (0.05f * drop) + V3{0, 0, 0.16f * drop * side};
     };
     for (int layer = 0; layer < 2; ++layer) {
         GridSpec spec;

@@ -120,7 +120,7 @@ void paintFace(QImage& img, const Body& b, const SkinTone& tone, bool girl) {
     dark.setColorAt(1, QColor(120, 40, 50));
     p.fillRect(inside, dark);
     QRectF tongue = pixels(h.tongueRect, img);
-    p.fillRect(tongue, QColor(225, 115, 125));
+    p.fillRect(tongue, QColor(200, 95, 110));
     if (!girl) p.fillRect(pixels(h.teethRect, img), QColor(250, 248, 240));
 }
 

@@ -72,10 +72,10 @@ Rig::Rig(Avatar avatar) : avatar_(avatar) {
     add("Head", "Neck", {0, 139.5f, 0});
     add("Jaw", "Head", {0, 143.5f, 1});
     add("Tongue", "Jaw", {0, 141, -4});
-    add("LeftEye", "Head", {3.4f, 149.5f, -6.6f});
-    add("RightEye", "Head", {-3.4f, 149.5f, -6.6f});
-    add("LeftEyelid", "Head", {3.4f, 149.5f, -6.6f});
-    add("RightEyelid", "Head", {-3.4f, 149.5f, -6.6f});
+    add("LeftEye", "Head", {3.3f, 149.5f, -6.6f});
+    add("RightEye", "Head", {-3.3f, 149.5f, -6.6f});
+    add("LeftEyelid", "Head", {3.3f, 149.5f, -6.6f});
+    add("RightEyelid", "Head", {-3.3f, 149.5f, -6.6f});
     add("LeftBrow", "Head", {3.6f, 153.2f, -8.3f});
     add("RightBrow", "Head", {-3.6f, 153.2f, -8.3f});
     add("LeftCheek", "Head", {5, 145, -7.2f});

@@ -93,8 +93,8 @@ void makeBodies(const std::string& data) {
                 SkinTone tone;
             };
             const Set sets[] = {
-                {"Brusk", {QColor(238, 200, 170), QColor(225, 150, 130), QColor(200, 120, 115), QColor(90, 60, 40)}},
-                {"Tarn", {QColor(140, 95, 68), QColor(140, 70, 60), QColor(125, 65, 60), QColor(35, 24, 20)}},
+                {"Brusk", {QColor(238, 200, 170), QColor(225, 150, 130), QColor(210, 150, 135), QColor(90, 60, 40)}},
+                {"Tarn", {QColor(140, 95, 68), QColor(140, 70, 60), QColor(120, 75, 65), QColor(35, 24, 20)}},
             };
             for (const Set& s : sets) {
                 std::string name = s.name;

@@ -169,12 +169,13 @@ public:
         return b;
     }
 
-    void play(const Avatar& a, const std::string& range, float frames, float speed) {
+    // Both skeletons start a range, then every animation moves on by the same time.
+    void play(const Avatar& a, const std::string& range, float speed) {
         e_.setAnimationSpeed(a.skeleton, speed);
         e_.setAnimationLooping(a.skeleton, true);
         e_.playAnimationRange(a.skeleton, e_.animationRangeByName(a.skeleton, range));
-        if (frames > 0) e_.advanceAnimations(frames / (4800 * speed));
     }
+    void advance(float frames, float speed) { e_.advanceAnimations(frames / (4800 * speed)); }
 
     void shot(const std::string& name, Vec3 camera, Vec3 target, const std::vector<ObjectId>& objects) {
         e_.setCameraPosition(view_, camera);
@@ -234,8 +235,8 @@ int main(int argc, char** argv) {
             a.insert(a.end(), b.begin(), b.end());
             return a;
         };
-        look.play(girl, "TalkAnim1-Idle1", 0, 0.004f);
-        look.play(boy, "TalkAnim1-Idle1", 0, 0.004f);
+        look.play(girl, "TalkAnim1-Idle1", 0.004f);
+        look.play(boy, "TalkAnim1-Idle1", 0.004f);
         look.shot("room_rest", {0, 100, -500}, {0, 100, 0}, both(1, 1));
         look.shot("pair_rest", {25, 95, -300}, {25, 90, 0}, both(1, 1));
         look.shot("girl_bare_rest", {0, 85, -260}, {0, 85, 0}, dressed(girl, {"CharA-Panties1.x", "CharA-Bra1.X"}, 0));
@@ -267,14 +268,17 @@ int main(int argc, char** argv) {
             look.shot("boy_garment_" + file, {50, 90, -270}, {50, 85, 0}, {boy.body, boy.eyes, id, boy.hair[0]});
         look.shot("boy_face", {50, 152, -55}, {50, 152, 0}, dressed(boy, boyDefault, 2));
         for (int f : {40, 120, 200}) {
-            look.play(girl, "TalkAnim1-Idle1", static_cast<float>(f), 0.004f);
-            look.play(boy, "TalkAnim1-Idle1", static_cast<float>(f), 0.004f);
+            look.play(girl, "TalkAnim1-Idle1", 0.004f);
+            look.play(boy, "TalkAnim1-Idle1", 0.004f);
+            look.advance(static_cast<float>(f), 0.004f);
             look.shot("pair_idle_" + std::to_string(f), {25, 95, -300}, {25, 90, 0}, both(1, 1));
         }
         for (const char* talk : {"TalkAnim1-1", "TalkAnim1-2", "TalkAnim1-3"}) {
-            look.play(girl, talk, 60, 0.008f);
-            look.play(boy, "TalkAnim1-1", 120, 0.008f);
+            look.play(girl, talk, 0.008f);
+            look.play(boy, "TalkAnim1-1", 0.008f);
+            look.advance(std::string(talk) == "TalkAnim1-2" ? 35 : 70, 0.008f);
             look.shot(std::string("pair_") + talk, {25, 95, -300}, {25, 90, 0}, both(1, 2));
+            look.shot(std::string("pair_side_") + talk, {-300, 95, -60}, {25, 90, 0}, both(1, 2));
         }
     }
     engine->shutDown();

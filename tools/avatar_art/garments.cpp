@@ -246,8 +246,8 @@ Garment dress(const Body& b) {
     for (int i = 0; i <= 10; ++i) {
         float k = i / 10.0f;
         skirt.centres.push_back({0, 94.0f - 42.0f * k, 0.9f + 1.0f * k});
-        skirt.across.push_back(15.5f + 7.0f * k * k + 2.5f * k);
-        skirt.depth.push_back(9.9f + 6.5f * k * k + 1.5f * k);
+        skirt.across.push_back(16.6f + 7.0f * k * k + 3.5f * k);
+        skirt.depth.push_back(10.6f + 6.5f * k * k + 2.0f * k);
     }
     GridSpec spec;
     spec.part = Part::Garment;

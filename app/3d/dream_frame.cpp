@@ -94,6 +94,12 @@ DreamFrameTarget preparedTarget(Engine3D& engine, const SettingsValues& settings
 
 three_d::TextureId& programDreamBackground() { return programDreamView().background; }
 
+void releaseDreamViewport() {
+    ProgramDreamView& view = programDreamView();
+    if (view.viewport && three_d::engine3DStarted()) three_d::engine3D().destroyViewport(view.viewport);
+    view.viewport = 0;
+}
+
 three_d::RenderHost& dreamViewHost() { return dreamViewWindow().renderHost(); }
 
 void drawProgramDreamFrame() {

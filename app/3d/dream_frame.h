@@ -52,6 +52,8 @@ void drawDreamFrame(three_d::Engine3D& engine, const DreamFrameTarget& target, D
 // render host (loads the window hidden), where the 3D view start makes the dream viewport.
 three_d::TextureId& programDreamBackground();
 three_d::RenderHost& dreamViewHost();
+// Before the dream window's picture goes: its viewport draws no more.
+void releaseDreamViewport();
 
 // The program's dream frame: the program's engine, dream state and dream font setting, drawn only
 // while the dream window is shown. The frame pump, the dream feed and the speech-time redraws call

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "3d/dream_frame.h"
 #include "3d/dream_options_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
@@ -50,6 +51,9 @@ DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
     sentenceBox->setObjectName("sentenceBox");
     sentenceBox->hide();
 }
+
+// The viewport drawn on the picture goes with it.
+DreamViewWindow::~DreamViewWindow() { zv::dream::releaseDreamViewport(); }
 
 zv::three_d::RenderHost& DreamViewWindow::renderHost() { return *picture; }
 

@@ -17,6 +17,7 @@ class DreamViewWindow : public zv::Form {
     Q_OBJECT
 public:
     DreamViewWindow();
+    ~DreamViewWindow() override;
 
     QMenuBar* menu;
     // The engine draws here; it covers the whole window.

@@ -55,7 +55,7 @@ std::string_view targetOfSlider(int slider) { return kNumberKeys[numberOfSlider(
 
 bool validSlider(int slider) { return slider >= 1 && slider <= kFaceSliderCount; }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 void line(std::string& out, std::string_view key, std::string_view value) {
     out += key;
@@ -128,7 +128,7 @@ std::optional<FaceProfile> parseFaceProfile(std::string_view text, std::string& 
         if (!value) continue;
         std::optional<int16_t> number = int16Value(*value);
         if (!number) {
-            why = quoted(kNumberKeys[i].key) + " holds " + quoted(*value) + ", which is no whole number from -32768 to 32767.";
+            why = inQuotes(kNumberKeys[i].key) + " holds " + inQuotes(*value) + ", which is no whole number from -32768 to 32767.";
             return std::nullopt;
         }
         profile.numbers[i] = *number;
@@ -158,7 +158,7 @@ bool isFaceProfileName(std::string_view name) {
 bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why) {
     std::optional<std::string> path = faceProfilePath(face.folders(), name);
     if (!path) {
-        why = quoted(name) + " is not a face profile name.";
+        why = inQuotes(name) + " is not a face profile name.";
         return false;
     }
     // The profiles' folder comes with the data; one that went missing is made again, so the head
@@ -166,7 +166,7 @@ bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
     if (!writeFileAtomic(*path, faceProfileText(currentFaceProfile(face.look(), sliders)))) {
-        why = "The face profile " + quoted(name) + " could not be written to " + quoted(utf8ToCp1252(*path)) + ".";
+        why = "The face profile " + inQuotes(name) + " could not be written to " + inQuotes(utf8ToCp1252(*path)) + ".";
         return false;
     }
     return true;
@@ -208,19 +208,19 @@ bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
     if (name.empty()) return true;
     std::optional<std::string> path = faceProfilePath(face.folders(), name);
     if (!path) {
-        why = quoted(name) + " is not a face profile name.";
+        why = inQuotes(name) + " is not a face profile name.";
         return false;
     }
     std::string text;
     switch (readWholeFileChecked(*path, text)) {
         case FileRead::Done: break;
-        case FileRead::Missing: why = "The face profile " + quoted(name) + " was not found."; return false;
-        case FileRead::Unreadable: why = "The face profile " + quoted(name) + " could not be read."; return false;
+        case FileRead::Missing: why = "The face profile " + inQuotes(name) + " was not found."; return false;
+        case FileRead::Unreadable: why = "The face profile " + inQuotes(name) + " could not be read."; return false;
     }
     std::string broken;
     std::optional<FaceProfile> profile = parseFaceProfile(text, broken);
     if (!profile) {
-        why = "The face profile " + quoted(name) + " was not loaded: " + broken;
+        why = "The face profile " + inQuotes(name) + " was not loaded: " + broken;
         return false;
     }
     why.clear();
@@ -231,12 +231,12 @@ bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
 bool deleteFaceProfile(const FaceFolders& folders, std::string_view name, std::string& why) {
     std::optional<std::string> path = faceProfilePath(folders, name);
     if (!path) {
-        why = quoted(name) + " is not a face profile name.";
+        why = inQuotes(name) + " is not a face profile name.";
         return false;
     }
     std::error_code ec;
     if (!std::filesystem::remove(*path, ec)) {
-        why = "The face profile " + quoted(name) + " could not be deleted.";
+        why = "The face profile " + inQuotes(name) + " could not be deleted.";
         return false;
     }
     return true;

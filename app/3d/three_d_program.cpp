@@ -139,13 +139,10 @@ ViewRole roleOf(speech::View3D view) {
 // The engine as the speech-time frames draw with it.
 class ProgramRedraws final : public speech::SpeechRedrawEngine {
 public:
-    void setActiveViewport(speech::View3D view) override {
-        ThreeDContext& c = programThreeD();
-        c.engine.setActiveViewport(ensureViewport(c, roleOf(view)));
-    }
+    void setActiveViewport(speech::View3D view) override { engine3D().setActiveViewport(viewportOf(view)); }
     void clear(speech::EngineColor color) override { engine3D().clear(color); }
     speech::PixelSize viewSize(speech::View3D view) override {
-        const PixelSize size = engine3D().viewportSize(threeDState().viewport(roleOf(view)));
+        const PixelSize size = engine3D().viewportSize(viewportOf(view));
         return {size.width, size.height};
     }
     void drawTexture(speech::SpeechTexture texture, const speech::PixelRect& rect,
@@ -197,6 +194,12 @@ public:
     int hairType() override { return hooks().room.hairType ? hooks().room.hairType() : 0; }
 
 private:
+    // The room binds its own viewport; the other views' are bound here.
+    static ViewportId viewportOf(speech::View3D view) {
+        if (view == speech::View3D::Room) return hooks().room.viewport ? hooks().room.viewport() : 0;
+        return ensureViewport(programThreeD(), roleOf(view));
+    }
+
     std::string wrapped_;
     int32_t fontId_ = 0;
 };

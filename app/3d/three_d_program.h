@@ -38,6 +38,7 @@ void releaseNewsViewport();
 // objects and clothes its speech-time frame draws.
 struct RoomSpeechHooks {
     std::function<bool()> started;
+    std::function<ViewportId()> viewport;  // the room's own viewport
     std::function<void(zv::speech::MorphTarget target, float weight)> setMorphWeight;
     std::function<ObjectId(int sceneModel)> model;  // a zv::speech::SceneModel; 0: none
     std::function<bool(int garment)> wearing;        // a zv::speech::Garment

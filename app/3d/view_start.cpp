@@ -211,7 +211,8 @@ bool renderPass(ThreeDContext& context) {
     if (state.faceLoaded && windows.viewShown(ViewRole::Face)) drawHeadFrame(context, ViewRole::Face);
     if (state.faceLoaded && windows.viewShown(ViewRole::News)) drawHeadFrame(context, ViewRole::News);
     if (windows.viewShown(ViewRole::Dream) && ensureViewport(context, ViewRole::Dream) != 0) windows.drawDreamFrame();
-    if (windows.viewShown(ViewRole::Room) && ensureViewport(context, ViewRole::Room) != 0) windows.drawRoomFrame();
+    // The room binds and draws its own viewport.
+    if (windows.viewShown(ViewRole::Room)) windows.drawRoomFrame();
     return true;
 }
 

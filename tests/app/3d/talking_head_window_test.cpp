@@ -72,9 +72,10 @@ TEST_F(TalkingHeadWindowTest, ClosingStopsTheDrawingHandsTheChatBackAndKeepsTheL
         for (QWidget* control : main.chatPanelControls()) EXPECT_TRUE(control->isVisibleTo(&main));
     }
 
-    // Opened again, it shows the head that is built, in a viewport of its own.
+    // Opened again, it shows the head that is built, in a viewport of its own from the next frame.
     mainMenu().runItem("Heads 3D");
     EXPECT_EQ(talkingHeadWindow().windowTitle(), "Zuva 3D Beta");
+    EXPECT_TRUE(zv::three_d::renderPass(zv::three_d::programThreeD()));
     EXPECT_NE(threeDState().viewport(ViewRole::Face), 0);
 }
 

@@ -13,7 +13,7 @@ constexpr float kDegree = kPi / 180;
 // The jaw turns about a line through this point, across the head behind the mouth.
 constexpr Vec3 kJawPivot{0, -1.8f, 1.6f};
 constexpr float kJawOpenDegrees = 13;
-constexpr float kLookDegrees = 18;
+constexpr float kLookDegrees = 14;
 constexpr Vec3 kNeckAxis{0, 0, 1.3f};
 
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -22,7 +22,7 @@ float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 Vec3 eggPoint(const FaceLayout& l, float theta, float phi) {
     float dx = std::sin(theta) * std::sin(phi), dy = std::cos(theta), dz = -std::sin(theta) * std::cos(phi);
     float lower = smoothstep(0.05f, -0.95f, dy);
-    Vec3 q{l.width * dx * (1 - 0.2f * lower), (dy > 0 ? l.heightUp : l.heightDown) * dy,
+    Vec3 q{l.width * dx * (1 - 0.17f * lower), (dy > 0 ? l.heightUp : l.heightDown) * dy,
            dz < 0 ? l.depthFront * (1 - 0.08f * lower) * dz : l.depthBack * dz};
     return l.centre + q;
 }
@@ -39,7 +39,7 @@ void eggAngles(const FaceLayout& l, float x, float y, float& theta, float& phi) 
     float dy = std::clamp((y - l.centre.y) / (y > l.centre.y ? l.heightUp : l.heightDown), -1.0f, 1.0f);
     theta = std::acos(dy);
     float lower = smoothstep(0.05f, -0.95f, dy);
-    float across = l.width * std::sin(theta) * (1 - 0.2f * lower);
+    float across = l.width * std::sin(theta) * (1 - 0.17f * lower);
     phi = std::asin(std::clamp(x / across, -1.0f, 1.0f));
 }
 
@@ -57,7 +57,7 @@ float featureRelief(const FaceLayout& l, Vec3 p) {
     float relief = 0;
     for (int side : {-1, 1}) {
         float r = eyeOpening(l, p, side);
-        relief -= 1.5f * (1 - smoothstep(0.7f, 1.04f, r));  // the socket the eyeball sits in
+        relief -= 1.0f * (1 - smoothstep(0.8f, 1.0f, r));  // the socket the eyeball sits in
         relief += 0.16f * gaussian(r - 1.32f, 0.28f);       // a soft rim round it
     }
     float ax = std::abs(p.x);
@@ -67,7 +67,7 @@ float featureRelief(const FaceLayout& l, Vec3 p) {
     relief += 0.25f * gaussian(p.x, 0.42f) * smoothstep(l.noseY - 0.3f, l.noseY + 0.6f, p.y) *
               smoothstep(l.eyeY + 1.2f, l.eyeY - 0.2f, p.y);
     // Full, round cheeks.
-    relief += 0.42f * std::exp(-std::pow((ax - 3.9f) / 1.7f, 2) - std::pow((p.y + 3.0f) / 1.6f, 2));
+    relief += 0.55f * std::exp(-std::pow((ax - 3.9f) / 2.0f, 2) - std::pow((p.y + 3.2f) / 1.9f, 2));
     // Lips, with a crease where they meet.
     float width = lipWidth(l, p.x);
     relief += 0.3f * gaussian(p.y - (l.mouthY + 0.32f), 0.34f) * width;
@@ -92,11 +92,11 @@ struct LidFrame {
 };
 
 float lidHalfHeightAt(const LidFrame& f, float across) {
-    float t = across / f.halfWidth;
+    float t = across / (1.3f * f.halfWidth);  // wider than the opening, to close it at the corners
     return f.halfHeight * std::sqrt(std::max(0.0f, 1 - t * t));
 }
 
-constexpr float kLidAcrossLimit = 1.45f;  // times the opening's half width
+constexpr float kLidAcrossLimit = 1.75f;  // times the opening's half width
 
 Vec3 lidPoint(const LidFrame& f, float across, float down, float closed) {
     float h = lidHalfHeightAt(f, across);
@@ -106,8 +106,10 @@ Vec3 lidPoint(const LidFrame& f, float across, float down, float closed) {
     float angle = top + down * (edge - top);
     float travel = down * std::max(0.0f, closedEdge - openEdge);
     float clear = (f.radius + 0.08f) / std::cos(travel * 0.5f * kDegree);
-    float inside = smoothstep(f.halfWidth * 1.3f, f.halfWidth * 0.95f, std::abs(across));
-    float radius = (f.radius - 0.3f) + inside * (clear - (f.radius - 0.3f));
+    float inside = smoothstep(f.halfWidth * 1.6f, f.halfWidth * 1.25f, std::abs(across));
+    // The root starts under the skin, so only the lid's lower part shows.
+    float buried = f.radius - 0.3f;
+    float radius = buried + inside * smoothstep(0.0f, 0.4f, down) * (clear - buried);
     Vec3 direction = f.up * std::cos(angle * kDegree) + f.forward * std::sin(angle * kDegree);
     direction = rotateAbout(direction, f.up, -across * kDegree);
     return f.centre + direction * radius;
@@ -131,7 +133,7 @@ void buildSkin(FaceModel& face) {
     auto& roles = face.roles[kSkin];
     g.name = "Skin";
     float cutTheta = std::acos((l.mouthY - l.centre.y) / l.heightDown);
-    std::vector<float> thetas = warpedSamples(40, 0, kPi, [&](float t) { return 1 + 2.4f * gaussian(t - 1.95f, 0.55f); });
+    std::vector<float> thetas = warpedSamples(44, 0, kPi, [&](float t) { return 1 + 3.4f * gaussian(t - 1.85f, 0.5f); });
     size_t cutRow = 0;
     for (size_t i = 0; i < thetas.size(); ++i)
         if (std::abs(thetas[i] - cutTheta) < std::abs(thetas[cutRow] - cutTheta)) cutRow = i;
@@ -143,7 +145,7 @@ void buildSkin(FaceModel& face) {
         eggAngles(l, l.mouthHalfWidth, l.mouthY, theta, phi);
         cutPhi = phi;
     }
-    std::vector<float> half = warpedSamples(25, 0, kPi, [&](float p) { return 1 + 3.2f * gaussian(p, 0.75f); });
+    std::vector<float> half = warpedSamples(27, 0, kPi, [&](float p) { return 1 + 4.0f * gaussian(p, 0.7f); });
     size_t cutColumn = 1;
     for (size_t i = 1; i < half.size(); ++i)
         if (std::abs(half[i] - cutPhi) < std::abs(half[cutColumn] - cutPhi)) cutColumn = i;
@@ -170,7 +172,8 @@ void buildSkin(FaceModel& face) {
         roles[v].onCut = true;
         twin[v] = static_cast<uint32_t>(g.positions.size());
         g.positions.push_back(g.positions[v]);
-        g.uvs.push_back(g.uvs[v]);
+        // A hair lower in the picture, so the importer does not weld the twins back together.
+        g.uvs.push_back({g.uvs[v][0], g.uvs[v][1] + 0.0005f});
         VertexRole lower;
         lower.lowerLip = true;
         roles.push_back(lower);
@@ -186,14 +189,16 @@ void buildSkin(FaceModel& face) {
 
     // The neck, a soft cylinder whose top hides inside the head.
     GridSpec neck;
-    neck.rows = 10;
+    neck.rows = 12;
     neck.columns = 17;
     auto neckPoint = [&](int r, int c) {
         float t = r / float(neck.rows - 1);
         float phi = -kPi + 2 * kPi * c / (neck.columns - 1);
-        float flare = 1 + 0.28f * smoothstep(0.55f, 1.0f, t);
-        float y = -3.5f - 18.5f * t;
-        return Vec3{3.7f * flare * std::sin(phi), y, kNeckAxis.z - 3.5f * flare * std::cos(phi)};
+        // Down into the start of the shoulders, wider than deep, so the head stands on a bust.
+        float shoulders = smoothstep(0.45f, 0.9f, t);
+        float y = -3.5f - 17.0f * t;
+        return Vec3{3.6f * (1 + 1.9f * shoulders) * std::sin(phi), y,
+                    kNeckAxis.z - 3.4f * (1 + 0.45f * shoulders) * std::cos(phi)};
     };
     neck.at = neckPoint;
     neck.uv = [&](int r, int c) { return std::array<float, 2>{c / float(neck.columns - 1), 0.92f + 0.07f * r / (neck.rows - 1)}; };
@@ -210,10 +215,10 @@ void placeEyes(FaceModel& face) {
         float theta, phi;
         eggAngles(l, side * l.eyeX, l.eyeY, theta, phi);
         Vec3 surface = eggPoint(l, theta, phi);
-        Vec3 forward = normalized(eggNormal(l, surface) + Vec3{0, 0, -1.4f});
+        Vec3 forward = normalized(eggNormal(l, surface) + Vec3{0, 0, -0.6f});
         int e = eyeIndex(side);
         face.eyeForward[e] = forward;
-        face.eyeCentres[e] = surface + forward * (0.3f - l.eyeRadius);
+        face.eyeCentres[e] = surface + forward * (0.05f - l.eyeRadius);  // flush with the skin
     }
 }
 
@@ -285,7 +290,7 @@ void buildInnerMouth(FaceModel& face) {
     const FaceLayout& l = face.layout;
     Group& g = face.groups[kInnerMouth];
     g.name = "InnerMouth";
-    Vec3 rim{0, l.mouthY + 0.1f, lipFront(face) + 0.42f};
+    Vec3 rim{0, l.mouthY + 0.1f, lipFront(face) + 0.75f};
     float across = l.mouthHalfWidth + 0.75f, depth = 2.3f;
     GridSpec spec;
     spec.rows = 7;
@@ -293,8 +298,8 @@ void buildInnerMouth(FaceModel& face) {
     spec.at = [&](int r, int c) {
         float eta = 0.5f * kPi * r / (spec.rows - 1), psi = 2 * kPi * c / (spec.columns - 1);
         float x = across * std::cos(psi) * std::cos(eta);
-        float y = (std::sin(psi) > 0 ? 1.25f : 1.55f) * std::sin(psi) * std::cos(eta);
-        float follow = x * x / 14.0f;  // the rim keeps behind the curve of the face
+        float y = (std::sin(psi) > 0 ? 1.2f : 1.25f) * std::sin(psi) * std::cos(eta);
+        float follow = x * x / 8.0f;  // the rim keeps behind the curve of the face
         return rim + Vec3{x, y, follow + depth * std::sin(eta)};
     };
     spec.uv = [&](int r, int c) { return std::array<float, 2>{c / float(spec.columns - 1), r / float(spec.rows - 1)}; };
@@ -365,8 +370,10 @@ float jawWeight(const FaceLayout& l, const VertexRole& role, Vec3 p) {
     case VertexRole::Skin: {
         if (role.onCut) return 0;
         float beyond = std::max(0.0f, std::abs(p.x) - l.mouthHalfWidth);
-        float band = 1.3f * beyond + 0.02f;
-        return smoothstep(-band, band, l.mouthY - p.y) * smoothstep(3.5f, -1.5f, p.z);
+        float band = std::min(1.3f * beyond + 0.02f, 1.6f);
+        // Nothing higher than the upper lip moves, nor the back of the head.
+        return smoothstep(-band, band, l.mouthY - p.y) * smoothstep(l.mouthY + 2.2f, l.mouthY + 0.6f, p.y) *
+               smoothstep(3.5f, -1.5f, p.z);
     }
     default: return 0;
     }
@@ -409,7 +416,8 @@ Vec3 softChange(const FaceModel& face, const Expression& e, Vec3 p, bool neck) {
         Vec3{0, -0.2f, 0} * (outerBrow * e.sad);
     d = d + Vec3{-sx * 0.2f, -0.5f, 0} * (innerBrow * e.mad) + Vec3{0, 0.1f, 0} * (outerBrow * e.mad) +
         Vec3{0, -0.2f, 0} * (corner * e.mad) + Vec3{0, -0.12f, 0} * (upperLip * e.mad);
-    d = d + Vec3{-p.x * 0.38f, 0, -0.75f} * (lips * e.pucker);
+    d = d + Vec3{-p.x * 0.48f, 0, -0.8f} * (lips * e.pucker) + Vec3{0, 0.15f, 0} * (upperLip * e.pucker) +
+        Vec3{-sx * 0.45f, 0, -0.2f} * (corner * e.pucker);
     d = d + Vec3{sx * 0.3f, 0, -0.2f} * (midCheek * e.asian) + Vec3{0, 0, 0.25f} * (bridge * e.asian);
     d = d + Vec3{0, (p.y - l.mouthY) * 0.25f, -0.3f} * (lips * e.african) + Vec3{p.x * 0.3f, 0, 0.1f} * (nose * e.african);
     d = d + Vec3{0, -0.2f, -0.35f} * (nose * e.indian) + Vec3{0, 0, -0.25f} * (bridge * e.indian) +
@@ -425,7 +433,7 @@ Vec3 softChange(const FaceModel& face, const Expression& e, Vec3 p, bool neck) {
         // Bigger eyes: the skin round each opening widens with the eyeball.
         float r = eyeOpening(l, p, side);
         float near = smoothstep(2.0f, 1.1f, r) * front;
-        d = d + Vec3{p.x - side * l.eyeX, p.y - l.eyeY, 0} * (0.13f * near * e.pellira);
+        d = d + Vec3{p.x - side * l.eyeX, p.y - l.eyeY, 0} * (0.07f * near * e.pellira);
     }
     d = d + Vec3{-p.x * 0.06f * lowerFace, 0.5f * chin * front, 0} * e.pellira;
     d = d + Vec3{-p.x * 0.1f * chin, -0.7f * chin * front, 0} * e.tesmo +
@@ -476,10 +484,13 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                 else
                     p = lidPoint(frame, role.lidAcross, role.lidDown, std::min(1.0f, lidClosing(e)));
                 // The eye goes with the skin round it, and grows with it.
+                // Bigger eyes widen across the face only, so the eyeball does not come out of the skin.
                 Vec3 opening = frame.centre + frame.forward * l.eyeRadius;
-                p = p + softChange(face, e, opening, false) + (p - frame.centre) * (0.13f * e.pellira);
+                Vec3 fromOpening = p - opening;
+                Vec3 across = fromOpening - frame.forward * dot(fromOpening, frame.forward);
+                p = p + softChange(face, e, opening, false) + across * (0.07f * e.pellira);
             } else {
-                float jaw = (e.jaw + 0.28f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
+                float jaw = (e.jaw + 0.3f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
                 Vec3 rest = p;
                 if (jaw != 0) p = turnJaw(p, jaw);
                 p = p + softChange(face, e, rest, role.kind == VertexRole::Neck);
@@ -522,13 +533,13 @@ const std::vector<MorphTarget>& morphTargets() {
 
 zv::xfile::Document faceDocument(const FaceModel& face, const GroupPositions& positions) {
     static const std::array<Look, kFaceGroupCount> looks{{
-        {0.35f, 30, 0.15f},  // lower teeth
-        {0.12f, 12, 0.12f},  // skin
-        {0.7f, 40, 0.1f},    // right eye
-        {0.7f, 40, 0.1f},    // left eye
+        {0.35f, 30, 0.3f},   // lower teeth
+        {0.12f, 12, 0.32f},  // skin: some light of its own, so the side away from the light stays soft
+        {0.7f, 40, 0.35f},   // right eye
+        {0.7f, 40, 0.35f},   // left eye
         {0, 0, 0},           // inner mouth
-        {0.25f, 20, 0.05f},  // tongue
-        {0.35f, 30, 0.15f},  // upper teeth
+        {0.25f, 20, 0.2f},   // tongue
+        {0.35f, 30, 0.3f},   // upper teeth
     }};
     zv::xfile::Document doc;
     doc.root.name = "Scene";

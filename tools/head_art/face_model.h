@@ -20,15 +20,15 @@ enum FaceGroup { kLowerTeeth, kSkin, kRightEye, kLeftEye, kInnerMouth, kTongue, 
 // Where the features sit (the skin's picture is painted to match).
 struct FaceLayout {
     Vec3 centre{0, 1.0f, 0.5f};
-    float width = 7.4f, heightUp = 11.2f, heightDown = 10.4f, depthFront = 8.4f, depthBack = 9.0f;
-    float eyeX = 2.95f, eyeY = -0.2f;       // middle of each eye opening (x mirrored for the right eye)
-    float eyeHalfWidth = 1.6f, eyeHalfHeight = 1.85f;  // the opening
+    float width = 7.8f, heightUp = 10.6f, heightDown = 9.6f, depthFront = 8.4f, depthBack = 9.2f;
+    float eyeX = 2.75f, eyeY = -0.4f;       // middle of each eye opening (x mirrored for the right eye)
+    float eyeHalfWidth = 1.45f, eyeHalfHeight = 1.7f;  // the opening
     float eyeRadius = 4.0f;                // of the eyeball's sphere
-    float noseY = -2.6f;
-    float mouthY = -4.75f;
-    float mouthHalfWidth = 1.75f;          // the cut's half length
-    float browY = 2.35f;
-    float chinY = -9.4f;
+    float noseY = -2.7f;
+    float mouthY = -4.6f;
+    float mouthHalfWidth = 1.65f;          // the cut's half length
+    float browY = 2.1f;
+    float chinY = -8.4f;
 };
 
 // How a vertex takes part in the morph targets.

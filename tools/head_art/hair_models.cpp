@@ -104,7 +104,8 @@ zv::xfile::Document hairDocument(const FaceLayout& l, int model) {
     spec.rows = kRows;
     spec.columns = kColumns;
     spec.at = [&](int r, int c) { return columns[c][r]; };
-    spec.uv = [&](int r, int c) { return std::array<float, 2>{c / float(kColumns - 1), r / float(kRows - 1)}; };
+    // v stays off the picture's edges, so filtering never wraps the crown's opaque rows onto the tips.
+    spec.uv = [&](int r, int c) { return std::array<float, 2>{c / float(kColumns - 1), 0.01f + 0.98f * r / (kRows - 1)}; };
     spec.outward = [&](Vec3 p) { return Vec3{p.x, (p.y - l.centre.y) * 0.5f, p.z - l.centre.z}; };
     spec.doubleSided = true;  // the inside shows where the hair hangs free
     addGrid(hair, spec);
@@ -117,7 +118,7 @@ zv::xfile::Document hairDocument(const FaceLayout& l, int model) {
     doc.root.name = "Scene";
     zv::xfile::Frame frame;
     frame.name = "Hair";
-    frame.meshes.push_back(toMesh(hair, hair.positions, {0.25f, 18, 0.08f}));
+    frame.meshes.push_back(toMesh(hair, hair.positions, {0.25f, 18, 0.2f}));
     doc.root.children.push_back(frame);
     return doc;
 }

@@ -74,7 +74,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
     for (int side : {-1, 1}) {
         float r = eyeRing(l, p, side);
         colour = mix(colour, c.shadow, 0.35f * gaussian(r - 1.2f, 0.22f) * smoothstep(l.eyeY - 0.2f, l.eyeY + 0.8f, p.y) * front);
-        colour = mix(colour, scaled(c.skin, 0.55f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // inside the socket
+        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.85f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
         colour = mix(colour, c.lashes, 0.55f * gaussian(r - 1.06f, 0.05f) * smoothstep(l.eyeY - 0.1f, l.eyeY - 0.9f, p.y) * front);
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);
@@ -87,7 +87,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
 // The strip of the picture that the eyelids use: skin, a touch of shadow, and lashes at the edge
 // that sweep up at the outer corner.
 QColor lidAt(const FacePalette& c, float outer, float down) {
-    QColor colour = mix(c.skin, c.shadow, 0.45f * smoothstep(0.35f, 0.8f, down));
+    QColor colour = mix(c.skin, c.shadow, 0.25f * smoothstep(0.5f, 0.8f, down));
     float lash = 0.8f - 0.12f * smoothstep(0.7f, 1.0f, outer);
     return mix(colour, c.lashes, smoothstep(lash, lash + 0.05f, down));
 }
@@ -99,8 +99,8 @@ void paintIris(QImage& picture, const FacePalette& c) {
             float u = (x + 0.5f) / size - 0.5f, v = (y + 0.5f) / size - 0.5f;
             float r = std::sqrt(u * u + v * v);
             float angle = std::atan2(v, u);
-            QColor white = mix(QColor(250, 250, 252), QColor(205, 210, 225), smoothstep(0.2f, 0.45f, r));
-            constexpr float kIris = 0.21f, kPupil = 0.095f;
+            QColor white = mix(QColor(252, 252, 252), QColor(226, 228, 236), smoothstep(0.3f, 0.5f, r));
+            constexpr float kIris = 0.225f, kPupil = 0.1f;
             float streak = 0.5f + 0.5f * std::sin(angle * 23) * std::sin(angle * 7 + r * 40);
             QColor iris = mix(scaled(c.iris, 1.35f), scaled(c.iris, 0.55f), smoothstep(0.05f, kIris, r));
             iris = mix(iris, scaled(c.iris, 0.8f), 0.25f * streak);
@@ -138,7 +138,7 @@ const std::vector<FacePalette>& facePalettes() {
 }
 
 QImage skinPicture(const FaceLayout& l, const FacePalette& c) {
-    QImage picture(512, 256, QImage::Format_RGB32);
+    QImage picture(1024, 512, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             float u = (x + 0.5f) / picture.width(), v = (y + 0.5f) / picture.height();
@@ -162,7 +162,7 @@ QImage innerMouthPicture() {
     QImage picture(128, 128, QImage::Format_RGB32);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            picture.setPixelColor(x, y, mix(QColor(120, 34, 44), QColor(38, 8, 14), smoothstep(0.0f, 0.8f, y / 127.0f)));
+            picture.setPixelColor(x, y, mix(QColor(92, 26, 36), QColor(30, 6, 12), smoothstep(0.0f, 0.6f, y / 127.0f)));
     return picture;
 }
 
@@ -224,13 +224,13 @@ QImage hairAlphaPicture(int model) {
     for (int x = 0; x < 256; ++x) {
         float u = (x + 0.5f) / 256;
         uint32_t lock = static_cast<uint32_t>(u * (model == 3 ? 48 : 72));
-        float tip = 0.84f + 0.12f * hashed(lock + 77u * model);
+        float tip = 0.8f + 0.12f * hashed(lock + 77u * model);
         float ripple = 0;
         if (model == 3) {
             // Curls: round locks whose ends curl back in scallops.
             float inLock = u * 48 - std::floor(u * 48);
             ripple = 0.06f * std::sqrt(std::max(0.0f, 1 - (2 * inLock - 1) * (2 * inLock - 1)));
-            tip = 0.86f + 0.05f * hashed(lock + 5u) + ripple;
+            tip = 0.82f + 0.05f * hashed(lock + 5u) + ripple;
         }
         for (int y = 0; y < 256; ++y) {
             float v = (y + 0.5f) / 256;
@@ -238,7 +238,7 @@ QImage hairAlphaPicture(int model) {
             float opacity = 1 - smoothstep(tip - 0.1f, tip, v);
             opacity *= 1 - 0.55f * smoothstep(tip - 0.22f, tip, v) * fine;  // strands thin out towards the tips
             if (model == 3) opacity *= 1 - 0.3f * smoothstep(tip - 0.12f, tip, v) * (1 - fine);
-            picture.setPixel(x, y, static_cast<uint>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f))));
+            picture.scanLine(y)[x] = static_cast<uchar>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f)));
         }
     }
     return picture;

@@ -1,9 +1,9 @@
 #include "3d/view_start.h"
 
+#include "3d/dream_frame.h"
 #include "3d/texture_sets.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
-#include "zv/numbers.h"
 #include "zv/paths.h"
 
 namespace zv::three_d {
@@ -78,16 +78,6 @@ std::array<std::string, kFacePartCount> startPictures(const FaceFolders& folders
 
 }  // namespace
 
-FontStyle dreamFontStyle(const DreamFontSpec& font) {
-    FontStyle style;
-    style.typeface = font.name;
-    style.pointSize = nearest16(font.size);
-    style.bold = font.bold;
-    style.underline = font.underline;
-    style.italic = font.italic;
-    return style;
-}
-
 ViewportId ensureViewport(ThreeDContext& context, ViewRole role) {
     ViewportId& viewport = context.state.viewports[roleIndex(role)];
     if (viewport != 0) return viewport;
@@ -117,7 +107,7 @@ void setUpEngine(ThreeDContext& context) {
     context.windows.placeFullScreenWindow();
     for (ViewRole role : kWindowLoadOrder) context.windows.viewHost(role);
     for (ViewRole role : kViewportOrder) ensureViewport(context, role);
-    engine.createFont(std::string(kDreamFontName), dreamFontStyle(context.settings.dreamFont));
+    engine.createFont(dream::kDreamFontName, dream::dreamFontStyle(context.settings.dreamFont));
     engine.setOption("setUp4", {1});
     state.renderLoopOn = true;
     createLights(engine, state);
@@ -210,7 +200,10 @@ bool renderPass(ThreeDContext& context) {
     if (!state.renderLoopOn) return false;
     if (state.faceLoaded && windows.viewShown(ViewRole::Face)) drawHeadFrame(context, ViewRole::Face);
     if (state.faceLoaded && windows.viewShown(ViewRole::News)) drawHeadFrame(context, ViewRole::News);
-    if (windows.viewShown(ViewRole::Dream) && ensureViewport(context, ViewRole::Dream) != 0) windows.drawDreamFrame();
+    if (windows.viewShown(ViewRole::Dream)) {
+        ensureViewport(context, ViewRole::Dream);
+        windows.drawDreamFrame();
+    }
     // The room binds and draws its own viewport.
     if (windows.viewShown(ViewRole::Room)) windows.drawRoomFrame();
     return true;

@@ -59,10 +59,6 @@ struct ThreeDContext {
     ThreeDSettings settings;
 };
 
-inline constexpr std::string_view kDreamFontName = "dreamoutmessage";
-// The dream text's font as the engine takes it: the size in whole points, halves to even.
-FontStyle dreamFontStyle(const DreamFontSpec& font);
-
 // Creates the engine's shared objects (viewports on the five windows, the dream font, three
 // lights, the materials "hair1", "red" and "mat2") and raises renderLoopOn and engineReady. Steps
 // that fail are passed over; the flags rise anyway.

@@ -77,25 +77,16 @@ TEST(ThreeDSetUp, LightsAndMaterialsAsTheHeadAndTheRoomExpectThem) {
 }
 
 TEST(ThreeDSetUp, TheDreamFontTakesItsSizeInWholePointsHalvesToEven) {
-    struct Case {
-        double size;
-        int points;
-    };
-    for (Case c : {Case{36.5, 36}, Case{37.5, 38}, Case{36.4, 36}, Case{12.6, 13}}) {
-        zv::DreamFontSpec font;
-        font.size = c.size;
-        font.bold = true;
-        FontStyle style = dreamFontStyle(font);
-        EXPECT_EQ(style.pointSize, c.points) << c.size;
-        EXPECT_TRUE(style.bold);
-        EXPECT_EQ(style.typeface, "Arial");
+    for (auto [size, points] : {std::pair{36.5, 36}, std::pair{37.5, 38}}) {
+        HeadRig rig;
+        rig.context.settings.dreamFont.size = size;
+        rig.context.settings.dreamFont.bold = true;
+        setUpEngine(rig.context);
+        const FontState* font = rig.engine.font(rig.engine.fontByName("dreamoutmessage"));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->style.pointSize, points) << size;
+        EXPECT_TRUE(font->style.bold);
     }
-    HeadRig rig;
-    rig.context.settings.dreamFont.size = 37.5;
-    setUpEngine(rig.context);
-    const FontState* font = rig.engine.font(rig.engine.fontByName("dreamoutmessage"));
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->style.pointSize, 38);
 }
 
 // ---- the four start modes

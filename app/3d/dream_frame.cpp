@@ -20,10 +20,19 @@ DreamTextState& dreamTextState() {
     return state;
 }
 
+three_d::FontStyle dreamFontStyle(const DreamFontSpec& font) {
+    three_d::FontStyle style;
+    style.typeface = font.name;
+    style.pointSize = nearest16(font.size);
+    style.bold = font.bold;
+    style.underline = font.underline;
+    style.italic = font.italic;
+    return style;
+}
+
 void recreateDreamFont(Engine3D& engine, const DreamFontSpec& font) {
-    const std::string name(three_d::kDreamFontName);
-    if (const three_d::FontId old = engine.fontByName(name)) engine.deleteFont(old);
-    engine.createFont(name, three_d::dreamFontStyle(font));
+    if (const three_d::FontId old = engine.fontByName(kDreamFontName)) engine.deleteFont(old);
+    engine.createFont(kDreamFontName, dreamFontStyle(font));
 }
 
 int16_t dreamWrapWidth(float viewWidth) {
@@ -41,7 +50,7 @@ void drawDreamFrame(Engine3D& engine, const DreamFrameTarget& target, DreamTextS
     engine.drawPicture(target.background, {1, 1, view.width, view.height}, {});
     engine.beginText();
 
-    const std::string fontName(three_d::kDreamFontName);
+    const std::string fontName(kDreamFontName);
     const three_d::WrappedText wrapped =
         three_d::wordWrapText(engine, state.dreamText, fontName, dreamWrapWidth(view.width));
     if (wrapped.clearTextBox && clearTextBox) clearTextBox();

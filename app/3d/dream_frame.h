@@ -13,8 +13,12 @@
 
 namespace zv::dream {
 
-// The dream text is written in the engine font three_d::kDreamFontName, made by the engine set-up
-// from the dream font setting (three_d::dreamFontStyle).
+// The engine font the dream text is written in, made by the engine set-up from the dream font
+// setting.
+inline constexpr const char* kDreamFontName = "dreamoutmessage";
+// The engine font style of a dream font setting: the size taken to the nearest whole point,
+// halves to even (10.5 gives 10, 11.5 gives 12).
+three_d::FontStyle dreamFontStyle(const DreamFontSpec& font);
 // The dream text keeps 100 pixels free on either side of the view.
 inline constexpr float kDreamTextMargins = 200;
 

@@ -71,6 +71,13 @@ QPixmap optionsPicture() {
     painter.drawText(QRect(8, 47, 263, 38), Qt::AlignLeft | Qt::AlignVCenter, "Change Background");
     painter.setPen(QColor(250, 235, 180, 90));
     for (int i = 0; i < 40; ++i) painter.drawPoint((i * 97) % 331, 120 + (i * 53) % 230);
+    // A crescent moon low in the corner: a full disc with the sky's colour bitten out of it.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(250, 235, 180, 200));
+    painter.drawEllipse(QPointF(250, 270), 38, 38);
+    painter.setBrush(QColor(100, 62, 130));
+    painter.drawEllipse(QPointF(266, 258), 36, 36);
     return QPixmap::fromImage(picture);
 }
 

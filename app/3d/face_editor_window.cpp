@@ -64,8 +64,7 @@ QPixmap editorPicture() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 70));
     p.drawRoundedRect(QRect(18, 22, 305, 300), 10, 10);
-    p.drawRoundedRect(QRect(328, 22, 140, 300), 10, 10);
-    p.drawRoundedRect(QRect(474, 22, 170, 300), 10, 10);
+    p.drawRoundedRect(QRect(318 + 10, 22, 316, 300), 10, 10);
     for (int i = 0; i < three_d::kFaceSliderCount; ++i) label(p, kSliderLabels[i], kSliderPlaces[i].left + 30, kSliderPlaces[i].top - 60);
     label(p, "Texture Sets", 5055, 600, 13);
     label(p, "Profiles", 7230, 765, 13);
@@ -79,7 +78,13 @@ QPixmap editorPicture() {
     label(p, "Save As...", 6855, 2895, 12);
     label(p, "LOAD", 8760, 1215, 13);
     label(p, "Delete", 8760, 1605, 13);
-    label(p, "Load Background", 8025, 3990, 13);
+    // Centred in its click area, on two lines.
+    QFont twoLines("DejaVu Sans");
+    twoLines.setPixelSize(13);
+    twoLines.setBold(true);
+    p.setFont(twoLines);
+    p.setPen(kInk);
+    p.drawText(zv::twips(7995, 3555, 1635, 675), Qt::AlignCenter, "Load\nBackground");
     return QPixmap::fromImage(picture);
 }
 

@@ -82,7 +82,10 @@ void drawProgramDreamFrame() {
     three_d::ThreeDContext& context = three_d::programThreeD();
     const DreamFrameTarget target{three_d::ensureViewport(context, ViewRole::Dream), context.state.dreamBackground};
     if (!target.viewport) return;
-    drawDreamFrame(context.engine, target, dreamTextState(), programState().dreamViewFont, [] {
+    // The engine set-up makes the font; a frame drawn before it would write nothing.
+    const DreamFontSpec& font = programState().dreamViewFont;
+    if (!context.engine.fontByName(kDreamFontName)) context.engine.createFont(kDreamFontName, dreamFontStyle(font));
+    drawDreamFrame(context.engine, target, dreamTextState(), font, [] {
         if (DreamViewWindow* window = zv::formIfLoaded<DreamViewWindow>()) window->sentenceBox->clear();
     });
 }

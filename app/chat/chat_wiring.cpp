@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "3d/dream_feed.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"
@@ -138,6 +139,7 @@ public:
         if (zv::web::showPictureForReply(reply)) focusInputBox();
     }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    void stepDreamPortal() override { zv::dream::dreamAfterTurn(); }
     void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
     void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }
     bool readingNews() override { return zv::web::newsState().readingNews; }

@@ -11,7 +11,7 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/three_d_state.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class DreamWindows : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         zvtest::WindowsTest::SetUp();
-        threeDState() = {};
+        resetThreeDStateForTests();
         zv::web::newsState().avatarPanelOpen = false;
         zv::dream::setDreamOptionsDialogsForTests(&dialogs);
     }
@@ -138,17 +138,17 @@ TEST_F(DreamWindows, ABackgroundChoiceReplacesThePictureAndAnUnreadableOneKeepsI
     dreamOptionsWindow().onChangeBackgroundClicked();
     EXPECT_NE(dialogs.folderSeen.find("ZuvaLand"), std::string::npos);
     EXPECT_EQ(settings.dreamBackgroundPath, picture);  // any folder, full path kept
-    const zv::three_d::TextureId chosen = zv::dream::programDreamBackground();
+    const zv::three_d::TextureId chosen = threeDState().dreamBackground;
     ASSERT_NE(chosen, 0);
     EXPECT_NE(engine3d().texture(chosen), nullptr);
 
     dialogs.picture = "";  // cancelled
     dreamOptionsWindow().onChangeBackgroundClicked();
-    EXPECT_EQ(zv::dream::programDreamBackground(), chosen);
+    EXPECT_EQ(threeDState().dreamBackground, chosen);
 
     dialogs.picture = (dataRoot / "missing.jpg").string();
     dreamOptionsWindow().onChangeBackgroundClicked();
-    EXPECT_EQ(zv::dream::programDreamBackground(), chosen);
+    EXPECT_EQ(threeDState().dreamBackground, chosen);
     EXPECT_EQ(settings.dreamBackgroundPath, picture);
     EXPECT_TRUE(shownText("could not be read"));
 }

@@ -2,7 +2,7 @@
 // scattered from a placement picture over it (the blade copies in one mini-mesh) and a selection
 // box of 3D lines, drawn into a real window. Reports the grass scatter, the copies' build and the
 // frames a second. Run under an X server (Xvfb with Mesa's software renderer in CI):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_world_view [frames] [grass slots]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_world_view [frames] [grass slotCount]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    int slots = argc > 2 ? std::atoi(argv[2]) : 15000;
+    int slotCount = argc > 2 ? std::atoi(argv[2]) : 15000;
     std::string why;
     std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
     if (!engine) {
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     QImage leaf(16, 16, QImage::Format_ARGB32);
     leaf.fill(QColor(50, 180, 50));
     engine->setTexture(mesh, engine->createTexture(leaf, "grass"), kAllGroups);
-    ObjectId grass = engine->createMiniMesh(slots, "grass1");
+    ObjectId grass = engine->createMiniMesh(slotCount, "grass1");
     engine->setMiniMeshModel(grass, mesh);
     TextureId place = engine->createTexture(noise(1024, 5), "grassplace");
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     clock.start();
     Box ground = engine->boundingBox(land);
     std::vector<zv::world::GrassBlade> blades = zv::world::scatterGrass(
-        slots, {ground.minimum.x, ground.minimum.z, ground.maximum.x},
+        slotCount, {ground.minimum.x, ground.minimum.z, ground.maximum.x},
         [&](int column, int row) { return zv::world::placementLevel(engine->texturePixel(place, column, row)); },
         zv::world::programUniformSource());
     for (size_t i = 0; i < blades.size(); ++i) {

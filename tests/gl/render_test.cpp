@@ -544,3 +544,29 @@ TEST_F(RenderTest, ALineShowsItsColourBetweenItsEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A follower stands in the frame of the actor whose skeleton it follows: moving the skeleton
+// actor moves it, and its own position is an offset inside that frame.
+TEST_F(RenderTest, AFollowerStandsWhereItsSkeletonActorStands) {
+    zvtest::GridModel model;
+    model.skeleton = true;
+    ObjectId skeleton = actor("skeleton.x", model);
+    zvtest::GridModel small = model;
+    small.size = 0.5f;
+    ObjectId hat = actor("hat.x", small);
+    engine->bindToSkeleton(hat, skeleton);
+    QImage skin(16, 16, QImage::Format_ARGB32);
+    skin.fill(kSkin);
+    engine->setTexture(hat, engine->createTexture(skin, "skin"), kAllGroups);
+    engine->setPosition(skeleton, {1.5f, 0, 0});  // to the right
+    engine->setPosition(hat, {0, 0.5f, 0});       // and up inside its frame
+    QImage p = frame([&] { engine->render(hat); });
+    QPoint expected(kWidth / 2 + 69, kHeight / 2 - 23);  // 46 pixels a unit
+    EXPECT_TRUE(skinToned(p.pixel(expected))) << std::hex << p.pixel(expected);
+    EXPECT_TRUE(near(p.pixel(kWidth / 2, kHeight / 2), kClear));
+    EXPECT_EQ(engine->position(hat), (Vec3{0, 0.5f, 0}));  // its own offset
+}
+
+}  // namespace

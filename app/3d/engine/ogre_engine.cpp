@@ -604,9 +604,23 @@ void OgreEngine3D::syncTransform(ObjectId id) {
     auto it = renderer_->shapes.find(id);
     const ObjectState* o = object(id);
     if (it == renderer_->shapes.end() || !it->second.node || !o) return;
-    it->second.node->setPosition(ogreVector(toRendererPosition(o->position)));
-    it->second.node->setOrientation(ogreQuaternion(toRendererOrientation(o->rotation)));
-    it->second.node->setScale(ogreVector(o->scale));
+    Ogre::Vector3 position = ogreVector(toRendererPosition(o->position));
+    Ogre::Quaternion orientation = ogreQuaternion(toRendererOrientation(o->rotation));
+    Ogre::Vector3 scale = ogreVector(o->scale);
+    // An actor that follows another's skeleton stands in that actor's frame: its own place, turn
+    // and scale are offsets within it.
+    if (const ObjectState* owner = o->skeletonOwner ? object(o->skeletonOwner) : nullptr) {
+        Ogre::Quaternion ownerTurn = ogreQuaternion(toRendererOrientation(owner->rotation));
+        Ogre::Vector3 ownerScale = ogreVector(owner->scale);
+        position = ogreVector(toRendererPosition(owner->position)) + ownerTurn * (ownerScale * position);
+        orientation = ownerTurn * orientation;
+        scale = ownerScale * scale;
+    }
+    it->second.node->setPosition(position);
+    it->second.node->setOrientation(orientation);
+    it->second.node->setScale(scale);
+    for (const auto& [other, state] : objects())
+        if (state.skeletonOwner == id && other != id) syncTransform(other);
 }
 
 void OgreEngine3D::destroy(ObjectId id) {
@@ -949,6 +963,9 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,
     // text in front of everything.
     size_t used = 0;
+    // The rectangles keep in front of the camera, wherever it stands (a camera standing right on
+    // their node dropped them from the frame).
+    r.rectangleNode->setPosition(view.cameraNode->getPosition() + view.cameraNode->getOrientation() * Ogre::Vector3(0, 0, -1));
     auto place = [&](const Ogre::MaterialPtr& material, const PixelRect& rect, const TextureCorners& uv, bool front) {
         if (used == r.rectangles.size()) {
             auto* rectangle = new Ogre::Rectangle2D(true, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);

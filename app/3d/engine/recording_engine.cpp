@@ -569,6 +569,12 @@ void RecordingEngine3D::bindToSkeleton(ObjectId actor, ObjectId skeletonActor) {
     ObjectState* a = findActor(actor);
     ObjectState* s = findActor(skeletonActor);
     if (!a || !s || actor == skeletonActor) return;
+    // Following round in a ring would have each place and pose the other without end.
+    for (const ObjectState* up = s; up && up->skeletonOwner; up = object(up->skeletonOwner))
+        if (up->skeletonOwner == actor) {
+            report("\"" + a->name + "\" cannot follow \"" + s->name + "\", which follows it.");
+            return;
+        }
     if (!a->model || !s->model || s->model->bones.empty()) {
         report("\"" + a->name + "\" cannot follow the skeleton of \"" + s->name + "\": one of them has no model, or it has no bones.");
         return;

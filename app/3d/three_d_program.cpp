@@ -9,6 +9,7 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/frame_pump.h"
 #include "3d/engine/ogre_view.h"
+#include "3d/face_editor_window.h"
 #include "3d/talking_head_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
@@ -66,9 +67,12 @@ void registerOwnWindows() {
             return view && view->hasFocus();
         },
     };
-    // The dream view binds its own viewport for now, so only its showing is asked here.
+    // Until the dream window registers its drawing area (at its load), it is only asked whether
+    // it shows.
     if (!windowHooks(ViewRole::Dream).shown) windowHooks(ViewRole::Dream).shown = [] { return dreamViewWindowVisible(); };
     if (!hooks().drawDreamFrame) hooks().drawDreamFrame = [] { dream::drawProgramDreamFrame(); };
+    // The face's shape lives in the face editor's sliders (the window loads hidden when asked).
+    setProgramFaceSliderSource([]() -> FaceSliders& { return faceEditorWindow(); });
 }
 
 class ProgramWindows final : public ThreeDWindows {

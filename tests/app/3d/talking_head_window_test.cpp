@@ -6,12 +6,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "3d/dream_frame.h"
+#include "3d/dream_view_window.h"
 #include "3d/face_avatar.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"
+#include "platform/host_services.h"
 #include "menu/main_menu.h"
 #include "program/data_files.h"
 #include "speech/program_face.h"
@@ -84,6 +87,36 @@ TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
     zv::web::newsState().avatarPanelOpen = true;
     talkingHeadWindow().close();
     EXPECT_TRUE(threeDState().renderLoopOn);
+}
+
+TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIsCleared) {
+    zv::waitForEvents(40);  // a pump an earlier start left running sees the flag down and stops
+    int dreamFrames = 0;
+    zv::three_d::registerThreeDWindow(ViewRole::Dream, {{}, [] { return true; }, {}});
+    zv::three_d::setDreamFrameHook([&] { ++dreamFrames; });
+    threeDState().viewToStart = "zuvaland";
+    threeDState().renderLoopOn = true;
+    zv::three_d::load3DScene();  // the dream view starts no loop of its own
+    zv::waitForEvents(80);
+    EXPECT_EQ(dreamFrames, 0);
+
+    runRenderLoop();
+    runRenderLoop();  // a start while it runs adds no second pump
+    const auto waitFrames = [] {
+        for (int i = 0; i < 10; ++i) zv::waitForEvents(20);
+    };
+    waitFrames();
+    const int drawn = dreamFrames;
+    EXPECT_GE(drawn, 3);
+    EXPECT_LE(drawn, 16);  // one pump at about 60 frames a second, not two
+    threeDState().renderLoopOn = false;
+    zv::waitForEvents(40);
+    const int atStop = dreamFrames;
+    waitFrames();
+    EXPECT_EQ(dreamFrames, atStop);
+
+    zv::three_d::registerThreeDWindow(ViewRole::Dream, {{}, [] { return dreamViewWindowVisible(); }, {}});
+    zv::three_d::setDreamFrameHook([] { zv::dream::drawProgramDreamFrame(); });
 }
 
 }  // namespace

@@ -348,20 +348,23 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
     finder_ = SubstringSet(texts);
 }
 
+double KeywordScorer::wordScore(std::size_t index, std::string_view statement) const {
+    const Word& word = words_[index];
+    double sum = word.hitValue;
+    const bool wholeWord = word.plain ? occursAfterNonLetter(statement, word.text, true)
+                                      : isLike(statement, word.wholeWordPattern);
+    if (wholeWord) sum += 100.0 * word.occurrences;
+    const bool afterNonLetter = word.plain ? occursAfterNonLetter(statement, word.text, false)
+                                           : isLike(statement, word.afterPattern);
+    if (afterNonLetter) sum += 2.0 * static_cast<double>(word.text.size()) * word.occurrences;
+    return sum;
+}
+
 double KeywordScorer::score(std::string_view statement, std::string_view lowered) {
     found_.clear();
     finder_.findAll(lowered, found_);
     double sum = 0;
-    for (std::size_t index : found_) {
-        const Word& word = words_[index];
-        sum += word.hitValue;
-        const bool wholeWord = word.plain ? occursAfterNonLetter(statement, word.text, true)
-                                          : isLike(statement, word.wholeWordPattern);
-        if (wholeWord) sum += 100.0 * word.occurrences;
-        const bool afterNonLetter = word.plain ? occursAfterNonLetter(statement, word.text, false)
-                                               : isLike(statement, word.afterPattern);
-        if (afterNonLetter) sum += 2.0 * static_cast<double>(word.text.size()) * word.occurrences;
-    }
+    for (std::size_t index : found_) sum += wordScore(index, statement);
     return sum;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -119,7 +120,7 @@ enum class SubjectState : int8_t { Unknown, Yes, No };
 
 // The statement list as the scan last prepared it. The list changes only when memory is loaded,
 // and every load prepares it again; the lengths notice a list replaced some other way.
-struct PreparedStatements {
+struct PreparedStatements final : CandidateSource {
     std::vector<std::size_t> lengths;
     // " " + statement + " " for each statement, as written and lowered; both share `start`.
     std::string texts;
@@ -132,6 +133,7 @@ struct PreparedStatements {
     bool complete = false;
 
     std::size_t size() const { return lengths.size(); }
+    std::string_view statement(uint32_t number) const override { return text(number); }
     std::string_view text(std::size_t i) const { return std::string_view(texts).substr(start[i] + 1, lengths[i]); }
     std::string_view loweredText(std::size_t i) const {
         return std::string_view(loweredTexts).substr(start[i], start[i + 1] - start[i]);
@@ -200,18 +202,73 @@ void completePreparation(PreparedStatements& p, bool classifyBeside) {
 constexpr std::size_t kPrepareBesideFrom = 20000;
 
 struct ScanModule {
-    // Behind a pointer, so that the word index's view of the lowered texts stays put.
-    std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
+    // Behind a pointer, so that the word index's view of the lowered texts stays put; shared with
+    // the candidate slots that name its statements.
+    std::shared_ptr<PreparedStatements> prepared = std::make_shared<PreparedStatements>();
     std::thread preparing;
     // Counts preparations, so that a walk notices any load made while it ran (a new preparation
     // may well sit where the old one was).
     uint64_t generation = 0;
     bool usePrepared = true;
-    // Per statement, for the running scan: which terms' words it holds, and its same-word term.
-    std::vector<uint8_t> termWords;
-    std::vector<double> sameWordTerm;
+    // What the running scan's search words add to each statement that holds one, summed from the
+    // word index's postings. Only those statements are touched, so a turn costs nothing per
+    // statement of the memory: a statement counts as holding one when its stamp is the scan's.
+    struct TermSums {
+        double keywords = 0;
+        double sameWords = 0;
+        int64_t inMessageWeights = 0;  // before the multiplier in force
+        int64_t pairWeights = 0;
+    };
+    std::vector<uint32_t> sumsStamp;  // per statement
+    std::vector<uint32_t> sumsSlot;   // per statement: its entry of `sums`
+    uint32_t scanStamp = 0;
+    std::vector<TermSums> sums;
+    std::vector<uint32_t> holding;    // the statements with sums
+    // Per statement: the last search word that reached it (a word may reach a statement through
+    // several of its words).
     std::vector<uint32_t> visited;
     uint32_t visitStamp = 0;
+
+    // Fresh sums for a scan over `statements` statements.
+    void startSums(std::size_t statements) {
+        if (sumsStamp.size() != statements) {
+            sumsStamp.assign(statements, 0);
+            sumsSlot.assign(statements, 0);
+            scanStamp = 0;
+        }
+        if (scanStamp == UINT32_MAX) {
+            std::fill(sumsStamp.begin(), sumsStamp.end(), 0);
+            scanStamp = 0;
+        }
+        ++scanStamp;
+        sums.clear();
+        holding.clear();
+        if (visited.size() != statements) {
+            visited.assign(statements, 0);
+            visitStamp = 0;
+        }
+    }
+    TermSums& sumsOf(uint32_t statement) {
+        if (sumsStamp[statement] != scanStamp) {
+            sumsStamp[statement] = scanStamp;
+            sumsSlot[statement] = static_cast<uint32_t>(sums.size());
+            sums.emplace_back();
+            holding.push_back(statement);
+        }
+        return sums[sumsSlot[statement]];
+    }
+    const TermSums* findSums(std::size_t statement) const {
+        if (statement >= sumsStamp.size() || sumsStamp[statement] != scanStamp) return nullptr;
+        return &sums[sumsSlot[statement]];
+    }
+    // A fresh mark for the next search word.
+    uint32_t nextVisit() {
+        if (visitStamp == UINT32_MAX) {
+            std::fill(visited.begin(), visited.end(), 0);
+            visitStamp = 0;
+        }
+        return ++visitStamp;
+    }
 
     void waitForPreparation() {
         if (preparing.joinable()) preparing.join();
@@ -224,8 +281,11 @@ struct ScanModule {
         preparing = std::move(other.preparing);
         ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
-        termWords = std::move(other.termWords);
-        sameWordTerm = std::move(other.sameWordTerm);
+        sumsStamp = std::move(other.sumsStamp);
+        sumsSlot = std::move(other.sumsSlot);
+        scanStamp = other.scanStamp;
+        sums = std::move(other.sums);
+        holding = std::move(other.holding);
         visited = std::move(other.visited);
         visitStamp = other.visitStamp;
         return *this;
@@ -248,7 +308,7 @@ void prepareFrom(const std::vector<std::string>& entries) {
     ScanModule& m = module();
     // An earlier preparation still reads its own copy; it finishes before that copy goes.
     m.waitForPreparation();
-    auto p = std::make_unique<PreparedStatements>();
+    auto p = std::make_shared<PreparedStatements>();
     const std::size_t count = entries.size();
     std::size_t total = 0;
     for (const std::string& e : entries) total += e.size();
@@ -361,10 +421,16 @@ private:
     Outcome walk();
     bool filteredOut(const StatementFacts& f, std::string_view t) const;
     void standInLastStatements();
-    void sortCandidates();
-    void findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows);
+    void sumTermsFromPostings();
+    bool walksOnlyStatementsWithSearchWords() const;
+    bool filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const;
+    // True when the score ends the scan.
+    bool offer(std::size_t statement, const std::string& t, double value);
     double weightTerm(std::string_view loweredText);
+    double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
+    Outcome walkAll();
+    Outcome walkStatementsWithSearchWords();
     double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
 
     const ScanSettings& settings_;
@@ -382,8 +448,6 @@ private:
     std::optional<WeightedWordScorer> inMessageWeights_;
     std::optional<WeightedWordScorer> pairWeights_;
     std::optional<SameWordScorer> sameWords_;
-    static constexpr uint8_t kKeywordTerm = 1;
-    static constexpr uint8_t kWeightTerm = 2;
     // Where a term's words cannot all be looked up in the word index, that term looks at every
     // statement itself.
     bool keywordsEverywhere_ = false;
@@ -415,93 +479,97 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
     memory().cursor = static_cast<double>(memory().text.size());
 
     keywords_.emplace(matchWords(), trivialText_, settings.relatedWordValue);
-    std::vector<const WeightedWordRows*> weightRows;
-    if (!inMessageRows.rows.empty()) {
-        weightRows.push_back(&inMessageRows);
-        inMessageWeights_.emplace(inMessageRows, trivialText_, 1);
-    }
-    if (!search_.pairRows.rows.empty()) {
-        weightRows.push_back(&search_.pairRows);
-        pairWeights_.emplace(search_.pairRows, trivialText_, 1);
-    }
+    if (!inMessageRows.rows.empty()) inMessageWeights_.emplace(inMessageRows, trivialText_, 1);
+    if (!search_.pairRows.rows.empty()) pairWeights_.emplace(search_.pairRows, trivialText_, 1);
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
-    if (prepared_) findStatementsWithSearchWords(weightRows);
+    if (prepared_) sumTermsFromPostings();
 }
 
-// The word-weight term with the matcher, switch and multipliers in force now.
-double Scan::weightTerm(std::string_view loweredText) {
+// The word-weight term with the matcher, switch and multipliers in force now, from the raw sums of
+// the in-message's partners and of the pair rows' partners.
+double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
     const EngineValues& v = engineValues();
     if (v.fractalRelType == 0) {
         if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;
-        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageWeights_->score(loweredText));
+        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageSum);
     }
     if (v.fractalRelType == 1 && pairWeights_) {
         const int64_t factor = wordPairFactor(v.ww3Multiplier, memory().text.size());
-        return static_cast<double>(factor * pairWeights_->score(loweredText));
+        return static_cast<double>(factor * pairSum);
     }
     return 0;
 }
 
-// Each term adds something only for statements that contain one of its words, so the word index
-// names the statements each term has to look at; the same-word term is summed from it directly.
-void Scan::findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows) {
+// The same, working the sums out from the statement's lowered text.
+double Scan::weightTerm(std::string_view loweredText) {
+    const EngineValues& v = engineValues();
+    const int64_t inMessageSum = v.fractalRelType == 0 && inMessageWeights_ ? inMessageWeights_->score(loweredText) : 0;
+    const int64_t pairSum = v.fractalRelType == 1 && pairWeights_ ? pairWeights_->score(loweredText) : 0;
+    return weightTermOf(inMessageSum, pairSum);
+}
+
+// Every term adds something only to statements that contain one of its words, so each word's
+// postings in the word index give the statements it reaches and what it adds there. Only the
+// keyword term's two pattern tests look at a statement's own text, because they depend on its
+// letter case and on what stands around the word.
+void Scan::sumTermsFromPostings() {
     ScanModule& m = module();
-    const WordIndex& index = m.prepared->words;
-    const std::size_t statements = m.prepared->size();
-    m.termWords.assign(statements, 0);
-    m.sameWordTerm.assign(statements, 0.0);
-    if (m.visited.size() != statements) {
-        m.visited.assign(statements, 0);
-        m.visitStamp = 0;
-    }
-    // Two fresh marks per search word: statements holding the word, and those holding its start.
-    auto nextStamps = [&] {
-        if (m.visitStamp > UINT32_MAX - 2) {
-            std::fill(m.visited.begin(), m.visited.end(), 0);
-            m.visitStamp = 0;
-        }
-        m.visitStamp += 2;
-        return std::pair<uint32_t, uint32_t>{m.visitStamp - 1, m.visitStamp};
-    };
-    auto markAll = [&](std::string_view needle, uint8_t term) {
-        return index.visitContaining(needle, [&](uint32_t s) { m.termWords[s] |= term; });
+    const PreparedStatements& prepared = *m.prepared;
+    const WordIndex& index = prepared.words;
+    m.startSums(prepared.size());
+    // Calls add(statement) once for each statement whose lowered text holds the needle.
+    auto eachHolding = [&](std::string_view needle, auto add) {
+        const uint32_t mark = m.nextVisit();
+        return index.visitContaining(needle, [&](uint32_t s) {
+            if (m.visited[s] == mark) return;
+            m.visited[s] = mark;
+            add(s);
+        });
     };
 
-    const KeywordTable& table = matchWords();
-    const std::size_t rows = table.keywordRowCount();
-    for (std::size_t r = 0; r < rows && !keywordsEverywhere_; ++r) {
-        for (int32_t c = 2; c < table.count(r); ++c) {
-            if (!markAll(table.cell(r, static_cast<std::size_t>(c)), kKeywordTerm)) {
-                keywordsEverywhere_ = true;
-                break;
-            }
+    for (std::size_t w = 0; w < keywords_->wordCount() && !keywordsEverywhere_; ++w) {
+        keywordsEverywhere_ = !eachHolding(keywords_->wordText(w), [&](uint32_t s) {
+            m.sumsOf(s).keywords += keywords_->wordScore(w, prepared.text(s));
+        });
+    }
+    const std::pair<std::optional<WeightedWordScorer>*, int64_t ScanModule::TermSums::*> weightSets[] = {
+        {&inMessageWeights_, &ScanModule::TermSums::inMessageWeights},
+        {&pairWeights_, &ScanModule::TermSums::pairWeights}};
+    for (const auto& [scorer, sum] : weightSets) {
+        if (!*scorer) continue;
+        const std::vector<std::string>& partners = (*scorer)->partners();
+        for (std::size_t w = 0; w < partners.size() && !weightsEverywhere_; ++w) {
+            const int64_t value = (*scorer)->partnerValue(w);
+            weightsEverywhere_ = !eachHolding(partners[w], [&](uint32_t s) { m.sumsOf(s).*sum += value; });
         }
     }
-    for (const WeightedWordRows* rows : weightRows) {
-        for (const WeightedWordRow& row : rows->rows) {
-            for (const WeightedWord& partner : row.partners) {
-                if (!weightsEverywhere_ && !markAll(partner.word, kWeightTerm)) weightsEverywhere_ = true;
-            }
-        }
-    }
+    // A word counts whole where the statement holds it, and half where it holds only its start.
     const double whole = sameWords_->value();
     for (const SameWordScorer::Word& w : sameWords_->words()) {
-        const auto [wholeStamp, startStamp] = nextStamps();
+        const uint32_t wholeMark = m.nextVisit();
+        const uint32_t startMark = m.nextVisit();
         const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
-            if (m.visited[s] == wholeStamp) return;
-            m.visited[s] = wholeStamp;
-            m.sameWordTerm[s] += whole;
+            if (m.visited[s] == wholeMark) return;
+            m.visited[s] = wholeMark;
+            m.sumsOf(s).sameWords += whole;
         });
         const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
-            if (m.visited[s] == wholeStamp || m.visited[s] == startStamp) return;
-            m.visited[s] = startStamp;
-            m.sameWordTerm[s] += whole / 2.0;
+            if (m.visited[s] == wholeMark || m.visited[s] == startMark) return;
+            m.visited[s] = startMark;
+            m.sumsOf(s).sameWords += whole / 2.0;
         });
         if (!wholeIndexed || !startIndexed) {
             sameWordsFromIndex_ = false;
             break;
         }
     }
+}
+
+// A statement holding none of the search words scores 0, which a minimum above 0 turns away, so
+// the walk need not visit it.
+bool Scan::walksOnlyStatementsWithSearchWords() const {
+    return prepared_ && settings_.minimumScore > 0 && !keywordsEverywhere_ && !weightsEverywhere_ &&
+           sameWordsFromIndex_;
 }
 
 bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
@@ -541,12 +609,14 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 // only when those terms add something.
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
-    if (statement >= m.termWords.size()) return 0;
-    const uint8_t terms = m.termWords[statement];
-    double keywordTerms = 0;
-    if (keywordsEverywhere_ || (terms & kKeywordTerm)) keywordTerms = keywords_->score(t, loweredText);
-    double otherTerms = sameWordsFromIndex_ ? m.sameWordTerm[statement] : sameWords_->score(loweredText);
-    if (weightsEverywhere_ || (terms & kWeightTerm)) otherTerms += weightTerm(loweredText);
+    const ScanModule::TermSums* sums = m.findSums(statement);
+    double keywordTerms = keywordsEverywhere_ ? keywords_->score(t, loweredText) : (sums ? sums->keywords : 0);
+    double otherTerms = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
+    if (weightsEverywhere_) {
+        otherTerms += weightTerm(loweredText);
+    } else if (sums) {
+        otherTerms += weightTermOf(sums->inMessageWeights, sums->pairWeights);
+    }
     if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
     return keywordTerms + otherTerms;
 }
@@ -559,7 +629,41 @@ double Scan::directScore(const StatementFacts& facts, std::string_view t, std::s
     return sum + sameWords_->score(loweredText);
 }
 
-Scan::Outcome Scan::walk() {
+bool Scan::filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const {
+    if (facts.teaching || filteredOut(facts, t)) return true;
+    return relaxed_ && strictCandidate_ == statement;
+}
+
+bool Scan::offer(std::size_t statement, const std::string& t, double value) {
+    if (value < 0) return false;
+    const int32_t n = search_.candidateCount;
+    auto keep = [&] {
+        if (prepared_) {
+            setCandidateStatement(n, static_cast<uint32_t>(statement));
+        } else {
+            setCandidateText(n, t);
+        }
+    };
+    if (value > kDecisiveScore) {
+        keep();
+        search_.candidateScores[0] = value;
+        search_.candidateOrder[0] = n;
+        ++search_.candidateCount;
+        return true;
+    }
+    if (value >= settings_.minimumScore) {
+        keep();
+        search_.candidateScores[n] = value;
+        search_.candidateOrder[n] = n;
+        ++search_.candidateCount;
+        if (!relaxed_) strictCandidate_ = statement;
+    }
+    return false;
+}
+
+Scan::Outcome Scan::walk() { return walksOnlyStatementsWithSearchWords() ? walkStatementsWithSearchWords() : walkAll(); }
+
+Scan::Outcome Scan::walkAll() {
     const bool usePrepared = prepared_;
     const bool mayPump = !onReplyWorkerThread();
     std::size_t index = 0;
@@ -592,65 +696,64 @@ Scan::Outcome Scan::walk() {
             loweredCopy = lowered(t);
             loweredText = loweredCopy;
         }
-        if (facts.teaching) continue;
-        if (filteredOut(facts, t)) continue;
-        if (relaxed_ && strictCandidate_ == current) continue;
-
+        if (filteredOrTaken(facts, t, current)) continue;
         const double value =
             usePrepared ? preparedScore(current, t, loweredText) : directScore(facts, t, loweredText);
-        if (value < 0) continue;
-        const int32_t n = search_.candidateCount;
-        if (value > kDecisiveScore) {
-            search_.candidateTexts[n] = t;
-            search_.candidateScores[0] = value;
-            search_.candidateOrder[0] = n;
-            ++search_.candidateCount;
-            return Outcome::Decided;
-        }
-        if (value >= settings_.minimumScore) {
-            search_.candidateTexts[n] = t;
-            search_.candidateScores[n] = value;
-            search_.candidateOrder[n] = n;
-            ++search_.candidateCount;
-            if (!relaxed_) strictCandidate_ = current;
-            if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+        if (offer(current, t, value)) return Outcome::Decided;
+        if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+    }
+}
+
+// The same walk over the statements that hold a search word, in memory order: the others score 0
+// and cannot reach the minimum. It ends where the full walk would: at the first empty statement,
+// before the last one, at the candidate limit or when a load replaced what was prepared.
+Scan::Outcome Scan::walkStatementsWithSearchWords() {
+    ScanModule& m = module();
+    std::vector<uint32_t> statements = m.holding;
+    std::sort(statements.begin(), statements.end());
+    std::size_t firstEmpty = m.prepared->size();
+    for (std::size_t i = 0; i < m.prepared->size(); ++i) {
+        if (m.prepared->lengths[i] == 0) {
+            firstEmpty = i;
+            break;
         }
     }
+    const bool mayPump = !onReplyWorkerThread();
+    std::size_t step = 0;
+    for (const uint32_t current : statements) {
+        if (stopRequested()) return Outcome::Finished;
+        if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
+        if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
+        const std::vector<std::string>& entries = memory().entries;
+        if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
+        if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
+        const std::string& t = entries[current];
+        if (t.empty()) return Outcome::Finished;
+        PreparedStatements& prepared = *m.prepared;
+        const StatementFacts& facts = prepared.facts[current];
+        if (filteredOrTaken(facts, t, current)) continue;
+        if (offer(current, t, preparedScore(current, t, prepared.loweredText(current)))) return Outcome::Decided;
+        if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+    }
+    return Outcome::Finished;
 }
 
 void Scan::standInLastStatements() {
     memory().cursor = static_cast<double>(memory().text.size());
-    search_.candidateTexts[0] = entryAtMemoryCursor();
+    setCandidateText(0, entryAtMemoryCursor());
     search_.candidateScores[0] = kFirstStandInScore;
     search_.candidateOrder[0] = 0;
-    search_.candidateTexts[1] = entryAtMemoryCursor();
+    setCandidateText(1, entryAtMemoryCursor());
     search_.candidateScores[1] = kSecondStandInScore;
     search_.candidateOrder[1] = 1;
-}
-
-// Highest score first; equal scores keep the order in which the walk found them.
-void Scan::sortCandidates() {
-    const auto count = static_cast<std::size_t>(search_.candidateCount);
-    std::vector<std::size_t> ranks(count);
-    std::iota(ranks.begin(), ranks.end(), std::size_t{0});
-    std::stable_sort(ranks.begin(), ranks.end(), [&](std::size_t a, std::size_t b) {
-        return search_.candidateScores[a] > search_.candidateScores[b];
-    });
-    std::vector<double> scores(count);
-    std::vector<int32_t> order(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        scores[r] = search_.candidateScores[ranks[r]];
-        order[r] = search_.candidateOrder[ranks[r]];
-    }
-    std::copy(scores.begin(), scores.end(), search_.candidateScores.begin());
-    std::copy(order.begin(), order.end(), search_.candidateOrder.begin());
 }
 
 void Scan::run() {
     for (;;) {
         if (walk() == Outcome::Decided) return;
         if (search_.candidateCount >= 2) {
-            sortCandidates();
+            // Highest score first, equal scores in walk order; ranked as far as the search reads.
+            rankCandidatesOnDemand();
             return;
         }
         // A larger memory gets one more walk from the first statement with the exchange rules
@@ -729,6 +832,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     SearchState& search = searchState();
     replaceExact(searchText, ".", "");
     search.candidateCount = 0;
+    search.rankedUpTo = std::numeric_limits<int32_t>::max();
     search.switchedInMessage = searchText;
     simplifySearchText(searchText);
 
@@ -746,6 +850,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
         // A preparation that could not finish leaves this scan to work everything out itself.
         prepared = m.prepared->complete;
     }
+    if (prepared) useCandidateSource(m.prepared);
     Scan scan(searchText, words, settings, prepared);
     scan.run();
 }

@@ -104,8 +104,10 @@ public:
     // The distinct words, for a caller that finds the statements holding each one itself.
     std::size_t wordCount() const { return words_.size(); }
     const std::string& wordText(std::size_t word) const { return words_[word].text; }
-    // What one word adds to a statement whose lowered text contains it.
-    double wordScore(std::size_t word, std::string_view statement) const;
+    // What one word adds to a statement whose lowered text contains it: its related-word value,
+    // and what its two patterns add, which depend on the statement as written.
+    double hitValue(std::size_t word) const { return words_[word].hitValue; }
+    double patternScore(std::size_t word, std::string_view statement) const;
 
 private:
     struct Word {

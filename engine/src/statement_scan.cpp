@@ -213,58 +213,84 @@ struct ScanModule {
     // What the running scan's search words add to each statement that holds one, summed from the
     // word index's postings. Only those statements are touched, so a turn costs nothing per
     // statement of the memory: a statement counts as holding one when its stamp is the scan's.
+    static constexpr uint32_t kNoCheck = UINT32_MAX;
     struct TermSums {
-        double keywords = 0;
+        double keywords = 0;           // the keyword words' related-word values
+        uint32_t firstCheck = kNoCheck;  // the keyword words whose patterns the statement's text decides
         double sameWords = 0;
         int64_t inMessageWeights = 0;  // before the multiplier in force
         int64_t pairWeights = 0;
     };
-    std::vector<uint32_t> sumsStamp;  // per statement
-    std::vector<uint32_t> sumsSlot;   // per statement: its entry of `sums`
+    // A keyword word to test against a statement's own text, linked per statement. The tests wait
+    // for the walk, so statements that the filters drop never pay for them.
+    struct KeywordCheck {
+        uint32_t word;
+        uint32_t next;
+    };
+    // Per statement, together so that a posting costs one memory access: the last search word that
+    // reached it (a word may reach a statement through several of its words), the scan that gave
+    // it sums, and where they are.
+    struct Marks {
+        uint32_t visit = 0;
+        uint32_t scan = 0;
+        uint32_t slot = 0;
+    };
+    std::vector<Marks> marks;
+    uint32_t visitStamp = 0;
     uint32_t scanStamp = 0;
     std::vector<TermSums> sums;
-    std::vector<uint32_t> holding;    // the statements with sums
-    // Per statement: the last search word that reached it (a word may reach a statement through
-    // several of its words).
-    std::vector<uint32_t> visited;
-    uint32_t visitStamp = 0;
+    std::vector<KeywordCheck> checks;
+    std::vector<uint32_t> holding;    // the statements with sums, as found
+    std::vector<uint64_t> holdingBits;  // one bit per statement, for putting them in memory order
 
     // Fresh sums for a scan over `statements` statements.
     void startSums(std::size_t statements) {
-        if (sumsStamp.size() != statements) {
-            sumsStamp.assign(statements, 0);
-            sumsSlot.assign(statements, 0);
+        if (marks.size() != statements) {
+            marks.assign(statements, Marks{});
             scanStamp = 0;
+            visitStamp = 0;
         }
         if (scanStamp == UINT32_MAX) {
-            std::fill(sumsStamp.begin(), sumsStamp.end(), 0);
+            for (Marks& mark : marks) mark.scan = 0;
             scanStamp = 0;
         }
         ++scanStamp;
         sums.clear();
+        checks.clear();
         holding.clear();
-        if (visited.size() != statements) {
-            visited.assign(statements, 0);
-            visitStamp = 0;
-        }
+        if (holdingBits.size() != (statements + 63) / 64) holdingBits.assign((statements + 63) / 64, 0);
     }
-    TermSums& sumsOf(uint32_t statement) {
-        if (sumsStamp[statement] != scanStamp) {
-            sumsStamp[statement] = scanStamp;
-            sumsSlot[statement] = static_cast<uint32_t>(sums.size());
+    TermSums& sumsOf(Marks& mark, uint32_t statement) {
+        if (mark.scan != scanStamp) {
+            mark.scan = scanStamp;
+            mark.slot = static_cast<uint32_t>(sums.size());
             sums.emplace_back();
             holding.push_back(statement);
         }
-        return sums[sumsSlot[statement]];
+        return sums[mark.slot];
+    }
+    // The statements with sums, in memory order: a pass over one bit per statement, which costs a
+    // sixty-fourth of a pass over the statements.
+    std::vector<uint32_t> holdingInOrder() {
+        for (const uint32_t s : holding) holdingBits[s / 64] |= uint64_t{1} << (s % 64);
+        std::vector<uint32_t> ordered;
+        ordered.reserve(holding.size());
+        for (std::size_t word = 0; word < holdingBits.size(); ++word) {
+            for (uint64_t bits = holdingBits[word]; bits != 0; bits &= bits - 1) {
+                ordered.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+            }
+            holdingBits[word] = 0;
+        }
+        return ordered;
     }
     const TermSums* findSums(std::size_t statement) const {
-        if (statement >= sumsStamp.size() || sumsStamp[statement] != scanStamp) return nullptr;
-        return &sums[sumsSlot[statement]];
+        if (statement >= marks.size() || marks[statement].scan != scanStamp) return nullptr;
+        return &sums[marks[statement].slot];
     }
     // A fresh mark for the next search word.
     uint32_t nextVisit() {
         if (visitStamp == UINT32_MAX) {
-            std::fill(visited.begin(), visited.end(), 0);
+            for (Marks& mark : marks) mark.visit = 0;
             visitStamp = 0;
         }
         return ++visitStamp;
@@ -281,12 +307,12 @@ struct ScanModule {
         preparing = std::move(other.preparing);
         ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
-        sumsStamp = std::move(other.sumsStamp);
-        sumsSlot = std::move(other.sumsSlot);
+        marks = std::move(other.marks);
         scanStamp = other.scanStamp;
         sums = std::move(other.sums);
+        checks = std::move(other.checks);
         holding = std::move(other.holding);
-        visited = std::move(other.visited);
+        holdingBits = std::move(other.holdingBits);
         visitStamp = other.visitStamp;
         return *this;
     }
@@ -514,22 +540,26 @@ double Scan::weightTerm(std::string_view loweredText) {
 // letter case and on what stands around the word.
 void Scan::sumTermsFromPostings() {
     ScanModule& m = module();
-    const PreparedStatements& prepared = *m.prepared;
-    const WordIndex& index = prepared.words;
-    m.startSums(prepared.size());
-    // Calls add(statement) once for each statement whose lowered text holds the needle.
+    const WordIndex& index = m.prepared->words;
+    m.startSums(m.prepared->size());
+    // Calls add(sums) once for each statement whose lowered text holds the needle.
     auto eachHolding = [&](std::string_view needle, auto add) {
         const uint32_t mark = m.nextVisit();
         return index.visitContaining(needle, [&](uint32_t s) {
-            if (m.visited[s] == mark) return;
-            m.visited[s] = mark;
-            add(s);
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == mark) return;
+            marks.visit = mark;
+            add(m.sumsOf(marks, s));
         });
     };
 
     for (std::size_t w = 0; w < keywords_->wordCount() && !keywordsEverywhere_; ++w) {
-        keywordsEverywhere_ = !eachHolding(keywords_->wordText(w), [&](uint32_t s) {
-            m.sumsOf(s).keywords += keywords_->wordScore(w, prepared.text(s));
+        const double hit = keywords_->hitValue(w);
+        const auto word = static_cast<uint32_t>(w);
+        keywordsEverywhere_ = !eachHolding(keywords_->wordText(w), [&](ScanModule::TermSums& sums) {
+            sums.keywords += hit;
+            m.checks.push_back({word, sums.firstCheck});
+            sums.firstCheck = static_cast<uint32_t>(m.checks.size() - 1);
         });
     }
     const std::pair<std::optional<WeightedWordScorer>*, int64_t ScanModule::TermSums::*> weightSets[] = {
@@ -540,7 +570,7 @@ void Scan::sumTermsFromPostings() {
         const std::vector<std::string>& partners = (*scorer)->partners();
         for (std::size_t w = 0; w < partners.size() && !weightsEverywhere_; ++w) {
             const int64_t value = (*scorer)->partnerValue(w);
-            weightsEverywhere_ = !eachHolding(partners[w], [&](uint32_t s) { m.sumsOf(s).*sum += value; });
+            weightsEverywhere_ = !eachHolding(partners[w], [&](ScanModule::TermSums& sums) { sums.*sum += value; });
         }
     }
     // A word counts whole where the statement holds it, and half where it holds only its start.
@@ -549,14 +579,16 @@ void Scan::sumTermsFromPostings() {
         const uint32_t wholeMark = m.nextVisit();
         const uint32_t startMark = m.nextVisit();
         const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
-            if (m.visited[s] == wholeMark) return;
-            m.visited[s] = wholeMark;
-            m.sumsOf(s).sameWords += whole;
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == wholeMark) return;
+            marks.visit = wholeMark;
+            m.sumsOf(marks, s).sameWords += whole;
         });
         const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
-            if (m.visited[s] == wholeMark || m.visited[s] == startMark) return;
-            m.visited[s] = startMark;
-            m.sumsOf(s).sameWords += whole / 2.0;
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == wholeMark || marks.visit == startMark) return;
+            marks.visit = startMark;
+            m.sumsOf(marks, s).sameWords += whole / 2.0;
         });
         if (!wholeIndexed || !startIndexed) {
             sameWordsFromIndex_ = false;
@@ -610,7 +642,15 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
     const ScanModule::TermSums* sums = m.findSums(statement);
-    double keywordTerms = keywordsEverywhere_ ? keywords_->score(t, loweredText) : (sums ? sums->keywords : 0);
+    double keywordTerms = 0;
+    if (keywordsEverywhere_) {
+        keywordTerms = keywords_->score(t, loweredText);
+    } else if (sums) {
+        keywordTerms = sums->keywords;
+        for (uint32_t c = sums->firstCheck; c != ScanModule::kNoCheck; c = m.checks[c].next) {
+            keywordTerms += keywords_->patternScore(m.checks[c].word, t);
+        }
+    }
     double otherTerms = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
     if (weightsEverywhere_) {
         otherTerms += weightTerm(loweredText);
@@ -709,8 +749,7 @@ Scan::Outcome Scan::walkAll() {
 // before the last one, at the candidate limit or when a load replaced what was prepared.
 Scan::Outcome Scan::walkStatementsWithSearchWords() {
     ScanModule& m = module();
-    std::vector<uint32_t> statements = m.holding;
-    std::sort(statements.begin(), statements.end());
+    const std::vector<uint32_t> statements = m.holdingInOrder();
     std::size_t firstEmpty = m.prepared->size();
     for (std::size_t i = 0; i < m.prepared->size(); ++i) {
         if (m.prepared->lengths[i] == 0) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,45 @@ inline constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07
 // What follows the memory text in a memory file: CR LF CR LF, the marker, CR LF CR LF CR LF.
 std::string memoryFileTrailer();  // 39 characters
 
+// The memory text, counting its changes: what keeps facts about the text (the store's index of
+// its lines) tells from the count whether the text changed behind it. Reads take it as a string;
+// a change goes through assignment or edit().
+class MemoryText {
+public:
+    MemoryText() = default;
+    MemoryText& operator=(std::string text) {
+        text_ = std::move(text);
+        ++changes_;
+        return *this;
+    }
+    MemoryText& operator=(std::string_view text) { return *this = std::string(text); }
+    MemoryText& operator=(const char* text) { return *this = std::string(text); }
+
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    operator std::string_view() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+    bool empty() const { return text_.empty(); }
+    const char* c_str() const { return text_.c_str(); }
+    // The text to change in place; counts as a change.
+    std::string& edit() {
+        ++changes_;
+        return text_;
+    }
+    uint64_t changes() const { return changes_; }
+
+    friend bool operator==(const MemoryText& a, std::string_view b) { return a.text_ == b; }
+    friend std::string operator+(const MemoryText& a, std::string_view b) { return a.text_ + std::string(b); }
+    friend std::string operator+(std::string_view a, const MemoryText& b) { return std::string(a) + b.text_; }
+    friend std::ostream& operator<<(std::ostream& out, const MemoryText& t) { return out << t.text_; }
+
+private:
+    std::string text_;
+    uint64_t changes_ = 0;
+};
+
 struct MemoryState {
-    std::string text;                  // the memory text itself
+    MemoryText text;                   // the memory text itself
     std::vector<std::string> entries;  // the statements the scan reads; refilled only by loads
     std::string type;                  // "Long" (learn to the front), "Short" (to the end), else none
     bool learningOn = false;

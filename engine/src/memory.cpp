@@ -282,15 +282,47 @@ std::string memoryFileTrailer() {
 void loadMemory(std::string_view text) {
     MemoryState& m = state();
     m.text = text;
-    m.entries.clear();
+    auto list = std::make_shared<StatementTexts>();
+    list->text.assign(text);
+    // Every line between line breaks that holds something.
+    const char* data = list->text.data();
+    const std::size_t size = list->text.size();
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) m.entries.emplace_back(text.substr(start, end - start));
-        start = end + 1;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
+        if (i > start) {
+            list->start.push_back(start);
+            list->length.push_back(i - start);
+        }
+        start = i + 1;
     }
+    m.entries = StatementList(std::move(list));
     entriesLoaded();
+}
+
+StatementList& StatementList::operator=(const std::vector<std::string>& statements) {
+    auto list = std::make_shared<StatementTexts>();
+    for (const std::string& statement : statements) {
+        list->start.push_back(list->text.size());
+        list->length.push_back(statement.size());
+        list->text += statement;
+        list->text += '\n';
+    }
+    texts_ = std::move(list);
+    return *this;
+}
+
+std::vector<std::string> StatementList::copies() const {
+    std::vector<std::string> all;
+    all.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) all.emplace_back((*this)[i]);
+    return all;
+}
+
+std::ostream& operator<<(std::ostream& out, const StatementList& list) {
+    out << "{";
+    for (std::size_t i = 0; i < list.size(); ++i) out << (i ? ", \"" : "\"") << list[i] << "\"";
+    return out << "}";
 }
 
 void loadMemoryDirect(std::string_view text) { state().text = replaceAll(text, "\r\r", "\r\n"); }
@@ -337,17 +369,40 @@ void readMemoryText(std::string_view fileText) {
     // The memory's last separator half belongs to the trailer.
     const std::string text = marker < 3 ? std::string() : std::string(fileText.substr(0, marker - 2));
     state().text = text;
-    state().entries.clear();
-    std::size_t start = 0;
-    while (start <= text.size()) {
+    // A statement is a piece between CRs without its line feeds; nearly always the feeds lead the
+    // piece, and the statement stands in the text as it is.
+    auto list = std::make_shared<StatementTexts>();
+    list->text = text;
+    std::string joined;  // statements with a line feed inside, added after the text
+    for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\r', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        replaceExact(line, "\n", "");
-        if (line.size() >= kShortestReadEntry) state().entries.push_back(std::move(line));
+        std::size_t from = start;
+        while (from < end && text[from] == '\n') ++from;
+        const std::string_view rest = std::string_view(text).substr(from, end - from);
+        if (rest.find('\n') == std::string_view::npos) {
+            if (rest.size() >= kShortestReadEntry) {
+                list->start.push_back(from);
+                list->length.push_back(rest.size());
+            }
+        } else {
+            std::string line(rest);
+            replaceExact(line, "\n", "");
+            if (line.size() >= kShortestReadEntry) {
+                list->start.push_back(text.size() + 1 + joined.size());
+                list->length.push_back(line.size());
+                joined += line;
+                joined += '\n';
+            }
+        }
         pumpMessages();
         start = end + 1;
     }
+    if (!joined.empty()) {
+        list->text += '\n';
+        list->text += joined;
+    }
+    state().entries = StatementList(std::move(list));
     entriesLoaded();
 }
 

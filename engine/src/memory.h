@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,8 +29,13 @@ public:
         ++changes_;
         return *this;
     }
-    MemoryText& operator=(std::string_view text) { return *this = std::string(text); }
-    MemoryText& operator=(const char* text) { return *this = std::string(text); }
+    // Takes the text into the room the old one had, so that a load of the same size frees nothing.
+    MemoryText& operator=(std::string_view text) {
+        text_.assign(text);
+        ++changes_;
+        return *this;
+    }
+    MemoryText& operator=(const char* text) { return *this = std::string_view(text); }
 
     const std::string& str() const { return text_; }
     operator const std::string&() const { return text_; }
@@ -54,9 +60,41 @@ private:
     uint64_t changes_ = 0;
 };
 
+// The statements the scan reads, as places in one text: the loaded memory text, with the few
+// statements that do not stand in it as one run (a line break removed from inside) added after it.
+// The text is shared, read-only, with the scan's preparation.
+struct StatementTexts {
+    std::string text;
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> length;
+};
+
+class StatementList {
+public:
+    StatementList() = default;
+    explicit StatementList(std::shared_ptr<const StatementTexts> texts) : texts_(std::move(texts)) {}
+    // A list of its own texts (tests, and handlers that set the list themselves).
+    StatementList& operator=(const std::vector<std::string>& statements);
+
+    std::size_t size() const { return texts_ ? texts_->start.size() : 0; }
+    bool empty() const { return size() == 0; }
+    std::string_view operator[](std::size_t i) const {
+        return std::string_view(texts_->text).substr(texts_->start[i], texts_->length[i]);
+    }
+    // Shared with whatever prepared the same list; another list is another object.
+    const std::shared_ptr<const StatementTexts>& texts() const { return texts_; }
+    std::vector<std::string> copies() const;
+
+    friend bool operator==(const StatementList& a, const std::vector<std::string>& b) { return a.copies() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const StatementList& list);
+
+private:
+    std::shared_ptr<const StatementTexts> texts_;
+};
+
 struct MemoryState {
     MemoryText text;                   // the memory text itself
-    std::vector<std::string> entries;  // the statements the scan reads; refilled only by loads
+    StatementList entries;             // the statements the scan reads; refilled only by loads
     std::string type;                  // "Long" (learn to the front), "Short" (to the end), else none
     bool learningOn = false;
     bool learningMeYouExclude = false;  // do not learn lines that mention the speaker

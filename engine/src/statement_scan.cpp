@@ -119,80 +119,102 @@ private:
 enum class SubjectState : int8_t { Unknown, Yes, No };
 
 // The statement list as the scan last prepared it. The list changes only when memory is loaded,
-// and every load prepares it again; the lengths notice a list replaced some other way.
+// and every load prepares it again; a list replaced some other way is another list.
 struct PreparedStatements final : CandidateSource {
-    std::vector<std::size_t> lengths;
-    // " " + statement + " " for each statement, as written and lowered; both share `start`.
-    std::string texts;
+    // The statements themselves, shared with the memory's list.
+    std::shared_ptr<const StatementTexts> statements;
+    // The statements' text lowered, line breaks as blanks, with one blank before and after it: the
+    // lowered form " " + statement + " " of each statement stands in it, one character before
+    // where the statement stands in its text.
     std::string loweredTexts;
-    std::vector<std::size_t> start;
     std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
     // Facts and word index are complete (a preparation that failed leaves this false).
     bool complete = false;
 
-    std::size_t size() const { return lengths.size(); }
+    std::size_t size() const { return statements ? statements->start.size() : 0; }
+    std::size_t length(std::size_t i) const { return statements->length[i]; }
     std::string_view statement(uint32_t number) const override { return text(number); }
-    std::string_view text(std::size_t i) const { return std::string_view(texts).substr(start[i] + 1, lengths[i]); }
+    std::string_view text(std::size_t i) const {
+        return std::string_view(statements->text).substr(statements->start[i], statements->length[i]);
+    }
     std::string_view loweredText(std::size_t i) const {
-        return std::string_view(loweredTexts).substr(start[i], start[i + 1] - start[i]);
+        return std::string_view(loweredTexts).substr(statements->start[i], statements->length[i] + 2);
     }
     bool hasSubjectAt(std::size_t i, std::string_view statement) {
         if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(statement) ? SubjectState::Yes : SubjectState::No;
         return subject[i] == SubjectState::Yes;
     }
-    bool describes(const std::vector<std::string>& entries) const {
-        if (entries.size() != size()) return false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].size() != lengths[i]) return false;
-        }
-        return true;
-    }
+    bool describes(const StatementList& entries) const { return entries.texts() == statements; }
 };
 
-constexpr std::array<char, 256> kLowerBytes = [] {
+// A-Z lowered as the scan's lowered texts have them; line breaks, which part statements, blank.
+constexpr std::array<char, 256> kLowerOrBlank = [] {
     std::array<char, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    table['\r'] = ' ';
+    table['\n'] = ' ';
     return table;
 }();
 
-void classifyAll(PreparedStatements& p) {
+void classifyRange(PreparedStatements& p, std::size_t from, std::size_t to) {
     StatementClassifier classifier;
-    for (std::size_t i = 0; i < p.size(); ++i) p.facts[i] = classifier.classify(p.text(i));
+    for (std::size_t i = from; i < to; ++i) p.facts[i] = classifier.classify(p.text(i));
 }
 
-// The part of a preparation that reads only the prepared copy of the statements: the word classes
-// of each statement and the word index. A large memory classifies on a thread of its own beside it.
-void completePreparation(PreparedStatements& p, bool classifyBeside) {
-    std::thread classifying;
-    std::exception_ptr classifyFailure;
-    if (classifyBeside) {
-        try {
-            classifying = std::thread([&] {
-                try {
-                    classifyAll(p);
-                } catch (...) {
-                    classifyFailure = std::current_exception();
-                }
-            });
-        } catch (...) {
-        }
-    }
+// Threads that classify beside the one that lowers the text and builds the word index.
+std::size_t classifyingThreads(std::size_t statements, bool beside) {
+    if (!beside) return 0;
+    const std::size_t cores = std::max<std::size_t>(2, std::thread::hardware_concurrency());
+    return std::min<std::size_t>({cores - 1, 3, std::max<std::size_t>(1, statements / 10000)});
+}
+
+// The part of a preparation that reads only the statements: the word classes of each statement,
+// the lowered text and the word index. A large memory classifies on threads of their own, each
+// over a run of statements, beside the word index.
+void completePreparation(PreparedStatements& p, bool beside) {
+    const std::size_t count = p.size();
+    p.facts.resize(count);
+    p.subject.assign(count, SubjectState::Unknown);
+    const std::size_t threads = classifyingThreads(count, beside);
+    std::vector<std::thread> classifying;
+    std::vector<std::exception_ptr> failures(threads);
     struct Join {
-        std::thread& thread;
+        std::vector<std::thread>& threads;
         ~Join() {
-            if (thread.joinable()) thread.join();
+            for (std::thread& t : threads) {
+                if (t.joinable()) t.join();
+            }
         }
     } join{classifying};
-    p.loweredTexts = p.texts;
-    for (char& c : p.loweredTexts) c = kLowerBytes[static_cast<unsigned char>(c)];
-    p.words.build(p.loweredTexts, p.start);
-    if (classifying.joinable()) {
-        classifying.join();
-        if (classifyFailure) std::rethrow_exception(classifyFailure);
-    } else {
-        classifyAll(p);
+    std::size_t classified = 0;  // statements before this are being classified by a thread
+    for (std::size_t t = 0; t < threads; ++t) {
+        const std::size_t from = count * t / threads;
+        const std::size_t to = count * (t + 1) / threads;
+        try {
+            classifying.emplace_back([&p, &failures, t, from, to] {
+                try {
+                    classifyRange(p, from, to);
+                } catch (...) {
+                    failures[t] = std::current_exception();
+                }
+            });
+            classified = to;
+        } catch (...) {
+            break;
+        }
+    }
+    const std::string& text = p.statements ? p.statements->text : std::string();
+    p.loweredTexts.resize(text.size() + 2);
+    p.loweredTexts.front() = ' ';
+    p.loweredTexts.back() = ' ';
+    for (std::size_t i = 0; i < text.size(); ++i) p.loweredTexts[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
+    if (p.statements) p.words.build(p.loweredTexts, p.statements->start, p.statements->length, 2);
+    classifyRange(p, classified, count);
+    for (std::thread& t : classifying) t.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
     }
     p.complete = true;
 }
@@ -330,35 +352,22 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
-void prepareFrom(const std::vector<std::string>& entries) {
+void prepareFrom(const StatementList& entries) {
     ScanModule& m = module();
-    // An earlier preparation still reads its own copy; it finishes before that copy goes.
+    // An earlier preparation still reads what it prepares; it finishes first.
     m.waitForPreparation();
     auto p = std::make_shared<PreparedStatements>();
-    const std::size_t count = entries.size();
-    std::size_t total = 0;
-    for (const std::string& e : entries) total += e.size();
-    p->lengths.reserve(count);
-    p->start.reserve(count + 1);
-    p->texts.reserve(total + 2 * count);
-    for (const std::string& e : entries) {
-        p->lengths.push_back(e.size());
-        p->start.push_back(p->texts.size());
-        p->texts += ' ';
-        p->texts += e;
-        p->texts += ' ';
-    }
-    p->start.push_back(p->texts.size());
-    p->facts.resize(count);
-    p->subject.assign(count, SubjectState::Unknown);
-
+    p->statements = entries.texts();
+    // The previous preparation goes on the preparing thread: freeing a large one takes a while.
+    std::shared_ptr<PreparedStatements> previous = std::move(m.prepared);
     PreparedStatements& prepared = *p;
     m.prepared = std::move(p);
     ++m.generation;
-    const bool large = count >= kPrepareBesideFrom;
+    const bool large = prepared.size() >= kPrepareBesideFrom;
     if (large) {
         try {
-            m.preparing = std::thread([&prepared] {
+            m.preparing = std::thread([&prepared, previous = std::move(previous)]() mutable {
+                previous.reset();
                 try {
                     completePreparation(prepared, true);
                 } catch (...) {
@@ -369,6 +378,7 @@ void prepareFrom(const std::vector<std::string>& entries) {
         } catch (...) {
         }
     }
+    previous.reset();
     try {
         completePreparation(prepared, large);
     } catch (...) {
@@ -451,7 +461,7 @@ private:
     bool walksOnlyStatementsWithSearchWords() const;
     bool filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const;
     // True when the score ends the scan.
-    bool offer(std::size_t statement, const std::string& t, double value);
+    bool offer(std::size_t statement, std::string_view t, double value);
     double weightTerm(std::string_view loweredText);
     double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
@@ -674,7 +684,7 @@ bool Scan::filteredOrTaken(const StatementFacts& facts, std::string_view t, std:
     return relaxed_ && strictCandidate_ == statement;
 }
 
-bool Scan::offer(std::size_t statement, const std::string& t, double value) {
+bool Scan::offer(std::size_t statement, std::string_view t, double value) {
     if (value < 0) return false;
     const int32_t n = search_.candidateCount;
     auto keep = [&] {
@@ -715,7 +725,7 @@ Scan::Outcome Scan::walkAll() {
         // few dozen statements keeps its lock out of the walk's cost.
         if (mayPump && index % kPumpEvery == 0) pumpMessages();
         // Looked up afresh at every step: the program's handlers run inside the pump.
-        const std::vector<std::string>& entries = memory().entries;
+        const StatementList& entries = memory().entries;
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
         // A memory loaded from inside the pump ends the walk: what it prepared fits no longer.
@@ -723,7 +733,7 @@ Scan::Outcome Scan::walkAll() {
             return Outcome::Finished;
         }
         const std::size_t current = index++;
-        const std::string& t = entries[current];
+        const std::string_view t = entries[current];
         if (t.empty()) return Outcome::Finished;
         PreparedStatements& prepared = *module().prepared;
         StatementFacts facts;
@@ -752,7 +762,7 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
     const std::vector<uint32_t> statements = m.holdingInOrder();
     std::size_t firstEmpty = m.prepared->size();
     for (std::size_t i = 0; i < m.prepared->size(); ++i) {
-        if (m.prepared->lengths[i] == 0) {
+        if (m.prepared->length(i) == 0) {
             firstEmpty = i;
             break;
         }
@@ -763,10 +773,10 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
         if (stopRequested()) return Outcome::Finished;
         if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
         if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
-        const std::vector<std::string>& entries = memory().entries;
+        const StatementList& entries = memory().entries;
         if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
         if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
-        const std::string& t = entries[current];
+        const std::string_view t = entries[current];
         if (t.empty()) return Outcome::Finished;
         PreparedStatements& prepared = *m.prepared;
         const StatementFacts& facts = prepared.facts[current];

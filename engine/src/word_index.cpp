@@ -35,10 +35,21 @@ uint64_t hashBytes(std::string_view bytes) {
 }  // namespace
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
+    const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
+    buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; });
+}
+
+void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+                      const std::vector<std::size_t>& length, std::size_t extra) {
+    buildFrom(loweredTexts, start.size(),
+              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; });
+}
+
+template <typename Range>
+void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range) {
     texts_ = &loweredTexts;
     wordStart_.clear();
     wordLength_.clear();
-    const std::size_t statements = loweredStart.empty() ? 0 : loweredStart.size() - 1;
 
     // Words are interned through an open-addressing table. A word of up to eight characters is its
     // own key, so most look-ups never touch the text.
@@ -97,8 +108,7 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     const std::size_t textSize = loweredTexts.size();
     for (std::size_t s = 0; s < statements; ++s) {
         statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
-        std::size_t i = loweredStart[s];
-        const std::size_t end = loweredStart[s + 1];
+        auto [i, end] = range(s);
         while (i < end) {
             if (text[i] == ' ') {
                 ++i;

@@ -19,6 +19,9 @@ class WordIndex {
 public:
     // Text i is loweredTexts[loweredStart[i], loweredStart[i + 1]); the texts must outlive the index.
     void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
+    // Text i is loweredTexts[start[i], start[i] + length[i] + extra).
+    void build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+               const std::vector<std::size_t>& length, std::size_t extra);
 
     // Calls visit(statement) for every statement whose lowered text contains the needle (a
     // statement may come more than once). False when the needle cannot be looked up by words
@@ -27,6 +30,8 @@ public:
     bool visitContaining(std::string_view needle, Visit visit) const;
 
 private:
+    template <typename Range>
+    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |

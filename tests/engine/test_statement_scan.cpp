@@ -129,7 +129,7 @@ private:
 
     // True when a decisive score ended the scan.
     bool walk(bool relaxed) {
-        const std::vector<std::string>& entries = zv::memory().entries;
+        const std::vector<std::string> entries = zv::memory().entries.copies();
         for (std::size_t index = 0; index + 2 <= entries.size(); ++index) {
             if (relaxed && count_ >= 2) return false;
             const std::string& t = entries[index];
@@ -886,6 +886,22 @@ TEST_F(StatementScanTest, RanksLeftByAnEarlierSearchKeepTheirTextsAfterALoad) {
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(results[0][0].first, "One cat here.");
     EXPECT_FALSE(results[0][50].first.empty());
+}
+
+// A memory file's statements are its pieces between CRs without their line feeds; the scan reads
+// them in place where they stand as one run and, where a line feed stood inside, from a copy.
+TEST_F(StatementScanTest, StatementsOfAMemoryFileRankAsThePlainReading) {
+    const std::string file = "The cat sleeps.\r\n\r\nA ca\nt in two.\r\n\n\nDogs and cats.\rOK\r\n"
+                             "\ncats\n\r\nLast cat line.\r\n\r\n" + std::string(zv::kMemoryMarker) + "\r\n";
+    zv::readMemoryText(file);
+    EXPECT_EQ(zv::memory().entries, (std::vector<std::string>{"The cat sleeps.", "A cat in two.", "Dogs and cats.",
+                                                             "cats", "Last cat line."}));
+    for (const int32_t minimum : {0, 1}) {
+        settings.minimumScore = minimum;
+        const PlainScan::Ranking plain = PlainScan::run("cat", settings);
+        scan("cat");
+        EXPECT_EQ(firstDifference(engineRanking(plain), plain), "") << "minimum " << minimum;
+    }
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ private:
         }
     }
     void add(std::string_view line) {
-        if (++lines_ * 8 > counts_.size()) {
+        if (++lines_ * 4 > counts_.size()) {
             // Too full to answer well: read the text again with room for more (see sync).
             changesSeen_ = kNever;
             return;
@@ -205,11 +205,11 @@ private:
     void sync(const MemoryText& text) {
         if (changesSeen_ != kNever && text.changes() == changesSeen_) return;
         const std::string& t = text.str();
-        // Room for eight slots a line, and for the memory to double before it is read again.
+        // Eight slots a line, and room for the memory to double before it is read again.
         std::size_t breaks = 0;
         for (std::size_t at = findBreak(t, 0); at != std::string::npos; at = findBreak(t, at + kCrLf.size())) ++breaks;
         std::size_t size = 1024;
-        while (size < 16 * (breaks + 1)) size *= 2;
+        while (size < 8 * (breaks + 1)) size *= 2;
         counts_.assign(size, 0);
         mask_ = size - 1;
         lines_ = 0;
@@ -284,9 +284,18 @@ void loadMemory(std::string_view text) {
     m.text = text;
     auto list = std::make_shared<StatementTexts>();
     list->text.assign(text);
-    // Every line between line breaks that holds something.
+    // Every line between line breaks that holds something; counted first, so that the places are
+    // written once into room of their size.
     const char* data = list->text.data();
     const std::size_t size = list->text.size();
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool lineBreak = data[i] == '\r' || data[i] == '\n';
+        const bool afterBreak = i == 0 || data[i - 1] == '\r' || data[i - 1] == '\n';
+        lines += static_cast<std::size_t>(!lineBreak && afterBreak);
+    }
+    list->start.reserve(lines);
+    list->length.reserve(lines);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {
         if (i < size && data[i] != '\r' && data[i] != '\n') continue;

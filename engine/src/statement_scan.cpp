@@ -123,10 +123,6 @@ enum class SubjectState : int8_t { Unknown, Yes, No };
 struct PreparedStatements final : CandidateSource {
     // The statements themselves, shared with the memory's list.
     std::shared_ptr<const StatementTexts> statements;
-    // The statements' text lowered, line breaks as blanks, with one blank before and after it: the
-    // lowered form " " + statement + " " of each statement stands in it, one character before
-    // where the statement stands in its text.
-    std::string loweredTexts;
     std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
@@ -138,9 +134,6 @@ struct PreparedStatements final : CandidateSource {
     std::string_view statement(uint32_t number) const override { return text(number); }
     std::string_view text(std::size_t i) const {
         return std::string_view(statements->text).substr(statements->start[i], statements->length[i]);
-    }
-    std::string_view loweredText(std::size_t i) const {
-        return std::string_view(loweredTexts).substr(statements->start[i], statements->length[i] + 2);
     }
     bool hasSubjectAt(std::size_t i, std::string_view statement) {
         if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(statement) ? SubjectState::Yes : SubjectState::No;
@@ -205,12 +198,15 @@ void completePreparation(PreparedStatements& p, bool beside) {
             break;
         }
     }
-    const std::string& text = p.statements ? p.statements->text : std::string();
-    p.loweredTexts.resize(text.size() + 2);
-    p.loweredTexts.front() = ' ';
-    p.loweredTexts.back() = ' ';
-    for (std::size_t i = 0; i < text.size(); ++i) p.loweredTexts[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
-    if (p.statements) p.words.build(p.loweredTexts, p.statements->start, p.statements->length, 2);
+    if (p.statements) {
+        // The statements' text lowered, line breaks as blanks, with one blank before and after it:
+        // the lowered form " " + statement + " " of each statement stands in it, one character
+        // before where the statement stands in its text. The index keeps its words; the rest goes.
+        const std::string& text = p.statements->text;
+        std::string lowered(text.size() + 2, ' ');
+        for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
+        p.words.build(lowered, p.statements->start, p.statements->length, 2);
+    }
     classifyRange(p, classified, count);
     for (std::thread& t : classifying) t.join();
     for (const std::exception_ptr& failure : failures) {
@@ -740,7 +736,11 @@ Scan::Outcome Scan::walkAll() {
         std::string_view loweredText;
         if (usePrepared) {
             facts = prepared.facts[current];
-            loweredText = prepared.loweredText(current);
+            // Only a term that looks at every statement itself reads the lowered text.
+            if (keywordsEverywhere_ || weightsEverywhere_ || !sameWordsFromIndex_) {
+                loweredCopy = lowered(t);
+                loweredText = loweredCopy;
+            }
         } else {
             facts = statementFacts(t);
             loweredCopy = lowered(t);
@@ -781,7 +781,8 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
         PreparedStatements& prepared = *m.prepared;
         const StatementFacts& facts = prepared.facts[current];
         if (filteredOrTaken(facts, t, current)) continue;
-        if (offer(current, t, preparedScore(current, t, prepared.loweredText(current)))) return Outcome::Decided;
+        // Every term here is summed from the postings: no lowered text needed.
+        if (offer(current, t, preparedScore(current, t, {}))) return Outcome::Decided;
         if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
     }
     return Outcome::Finished;

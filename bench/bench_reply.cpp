@@ -58,7 +58,10 @@ void BM_Turn(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
     loadEngine(p);
     char reply[800];
-    std::size_t line = 0;
+    // A turn once the load's preparation is done; the first turn after a load is timed apart.
+    zv::waitForStatementPreparation();
+    DeliverMessage(p.userLines[0].c_str());
+    std::size_t line = 1;
     for (auto _ : state) {
         DeliverMessage(p.userLines[line++ % p.userLines.size()].c_str());
         GetFinalOutMessage(reply);

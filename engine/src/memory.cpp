@@ -132,17 +132,17 @@ public:
             const std::size_t next = findBreak(t, after);
             takeOff(after, next == std::string::npos ? t.size() : next);
         }
-        std::string kept;
-        kept.reserve(t.size() - copies.size() * copy.size());
+        // Closed up in place: a new text of the memory's size would cost its every page afresh.
         std::vector<std::size_t> joins;
-        std::size_t from = 0;
-        for (const std::size_t at : copies) {
-            kept.append(t, from, at - from);
-            joins.push_back(kept.size());
-            from = at + copy.size();
+        std::size_t kept = copies.front();
+        for (std::size_t c = 0; c < copies.size(); ++c) {
+            joins.push_back(kept);
+            const std::size_t from = copies[c] + copy.size();
+            const std::size_t to = c + 1 < copies.size() ? copies[c + 1] : t.size();
+            std::char_traits<char>::move(t.data() + kept, t.data() + from, to - from);
+            kept += to - from;
         }
-        kept.append(t, from, std::string::npos);
-        t = std::move(kept);
+        t.resize(kept);
         // Each join makes one line of the two around it; lines joined twice count once. A join of a
         // lone CR with a lone LF makes a line break instead: the index reads the text again.
         std::size_t added = std::string::npos;

@@ -30,7 +30,10 @@ public:
         return *this;
     }
     // Takes the text into the room the old one had, so that a load of the same size frees nothing.
+    // Room is kept for the lines a conversation adds, so that the first of them does not move
+    // the whole text.
     MemoryText& operator=(std::string_view text) {
+        text_.reserve(text.size() + text.size() / 16 + 4096);
         text_.assign(text);
         ++changes_;
         return *this;

@@ -58,7 +58,10 @@ void BM_Turn(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
     loadEngine(p);
     char reply[800];
-    std::size_t line = 0;
+    // A turn once the load's preparation is done; the first turn after a load is timed apart.
+    zv::waitForStatementPreparation();
+    DeliverMessage(p.userLines[0].c_str());
+    std::size_t line = 1;
     for (auto _ : state) {
         DeliverMessage(p.userLines[line++ % p.userLines.size()].c_str());
         GetFinalOutMessage(reply);
@@ -79,6 +82,16 @@ void BM_PlainPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPass)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Every thread allocates from the one arena that mallinfo2 reports on, so that what the load's
+// preparation threads hold is counted too.
+const bool gOneArena = (mallopt(M_ARENA_MAX, 1), true);
+
+// The heap in use, blocks of their own mapping included (large texts and tables get one).
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // The heap the engine holds once a memory is loaded, prepared and has answered a turn, against
 // the memory text's own size.
 void BM_EngineMemory(benchmark::State& state) {
@@ -86,11 +99,11 @@ void BM_EngineMemory(benchmark::State& state) {
     double held = 0;
     for (auto _ : state) {
         zv::resetEngineForTests();
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = heapInUse();
         loadEngine(p);
         zv::waitForStatementPreparation();
         DeliverMessage(p.userLines[0].c_str());
-        held = static_cast<double>(mallinfo2().uordblks - before);
+        held = static_cast<double>(heapInUse()) - static_cast<double>(before);
     }
     state.counters["engine_MB"] = held / 1e6;
     state.counters["times_text"] = held / static_cast<double>(p.memory.size());

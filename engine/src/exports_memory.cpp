@@ -13,7 +13,8 @@ void storeFlag(bool zv::MemoryState::*flag, bool on) {
 
 ZV_EXPORT void LoadMemory(const char* text) {
     ZV_ENGINE_LOCK;
-    zv::loadMemory(zv::textIn(text));
+    // Read in place: the load copies the text once for itself.
+    zv::loadMemory(text ? std::string_view(text) : std::string_view());
 }
 
 ZV_EXPORT void LoadMemoryDirect(const char* text) {

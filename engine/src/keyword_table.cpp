@@ -243,17 +243,31 @@ bool hasPatternCharacter(std::string_view word) {
     return word.find_first_of("*?#[") != std::string_view::npos;
 }
 
-// Whether text has an occurrence of word after at least one character that is not a-z, and, with
-// needBoundaryAfter, followed by a character that is not a-z: the plain-text reading of the
-// patterns "*[!a-z]" + word + "*" and "*[!a-z]" + word + "[!a-z]*".
-bool occursAfterNonLetter(std::string_view text, std::string_view word, bool needBoundaryAfter) {
-    for (std::size_t at = text.find(word, 1); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        if (isLowerLetter(text[at - 1])) continue;
-        if (!needBoundaryAfter) return true;
+// How a word stands in a text: after at least one character that is not a-z, and so followed by a
+// character that is not a-z: the plain-text reading of the patterns "*[!a-z]" + word + "*" and
+// "*[!a-z]" + word + "[!a-z]*". One pass over the text answers both.
+struct WordEdges {
+    bool afterNonLetter = false;
+    bool wholeWord = false;
+};
+
+WordEdges wordEdges(std::string_view text, std::string_view word) {
+    WordEdges edges;
+    if (word.empty() || text.size() < word.size() + 1) return edges;
+    const char first = word.front();
+    const std::string_view rest = word.substr(1);
+    const std::size_t last = text.size() - word.size();
+    for (std::size_t at = 1; at <= last; ++at) {
+        if (text[at] != first || isLowerLetter(text[at - 1])) continue;
+        if (text.compare(at + 1, rest.size(), rest) != 0) continue;
+        edges.afterNonLetter = true;
         const std::size_t after = at + word.size();
-        if (after < text.size() && !isLowerLetter(text[after])) return true;
+        if (after < text.size() && !isLowerLetter(text[after])) {
+            edges.wholeWord = true;
+            break;
+        }
     }
-    return false;
+    return edges;
 }
 
 }  // namespace
@@ -348,20 +362,26 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
     finder_ = SubstringSet(texts);
 }
 
+double KeywordScorer::patternScore(std::size_t index, std::string_view statement) const {
+    const Word& word = words_[index];
+    double sum = 0;
+    WordEdges edges;
+    if (word.plain) {
+        edges = wordEdges(statement, word.text);
+    } else {
+        edges.wholeWord = isLike(statement, word.wholeWordPattern);
+        edges.afterNonLetter = isLike(statement, word.afterPattern);
+    }
+    if (edges.wholeWord) sum += 100.0 * word.occurrences;
+    if (edges.afterNonLetter) sum += 2.0 * static_cast<double>(word.text.size()) * word.occurrences;
+    return sum;
+}
+
 double KeywordScorer::score(std::string_view statement, std::string_view lowered) {
     found_.clear();
     finder_.findAll(lowered, found_);
     double sum = 0;
-    for (std::size_t index : found_) {
-        const Word& word = words_[index];
-        sum += word.hitValue;
-        const bool wholeWord = word.plain ? occursAfterNonLetter(statement, word.text, true)
-                                          : isLike(statement, word.wholeWordPattern);
-        if (wholeWord) sum += 100.0 * word.occurrences;
-        const bool afterNonLetter = word.plain ? occursAfterNonLetter(statement, word.text, false)
-                                               : isLike(statement, word.afterPattern);
-        if (afterNonLetter) sum += 2.0 * static_cast<double>(word.text.size()) * word.occurrences;
-    }
+    for (std::size_t index : found_) sum += words_[index].hitValue + patternScore(index, statement);
     return sum;
 }
 

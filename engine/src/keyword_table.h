@@ -101,6 +101,14 @@ public:
     double score(std::string_view statement, std::string_view lowered);
     bool empty() const { return words_.empty(); }
 
+    // The distinct words, for a caller that finds the statements holding each one itself.
+    std::size_t wordCount() const { return words_.size(); }
+    const std::string& wordText(std::size_t word) const { return words_[word].text; }
+    // What one word adds to a statement whose lowered text contains it: its related-word value,
+    // and what its two patterns add, which depend on the statement as written.
+    double hitValue(std::size_t word) const { return words_[word].hitValue; }
+    double patternScore(std::size_t word, std::string_view statement) const;
+
 private:
     struct Word {
         std::string text;

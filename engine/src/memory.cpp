@@ -1,6 +1,8 @@
 #include "memory.h"
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "core.h"
 #include "person_switch.h"
@@ -44,8 +46,214 @@ int16_t leadingInteger16(std::string_view digits) {
     return low16(static_cast<double>(negative ? -value : value));
 }
 
-void removeEarlierCopy(std::string& text, const std::string& sentence) {
-    replaceExact(text, std::string(kCrLf) + sentence + std::string(kCrLf), "");
+// The lines of the memory text that stand between two line breaks (the pieces between its CR LF
+// pairs, but the first and the last), kept as counts per hash, so that the store tells without a
+// pass over the whole memory that a learnt line has no earlier copy to remove. It follows the
+// store's own additions; any other change of the text (counted by MemoryText) has it read the
+// text again when next asked. A count shared by two lines, or one that reached its ceiling, only
+// makes the store look through the text, as it would without the index.
+class InnerLineIndex {
+public:
+    // Whether a line without line breaks may stand between two line breaks in the text.
+    bool mayHold(const MemoryText& text, std::string_view line) {
+        sync(text);
+        const uint64_t h = hashOf(line);
+        return counts_[first(h)] != 0 && counts_[second(h)] != 0;
+    }
+    // The text grew by `added` at its end (changes counted once, by the caller's edit).
+    void appended(const MemoryText& text, std::size_t added) {
+        if (!current(text, 1)) return forget();
+        const std::string& t = text.str();
+        const bool hadBreak = firstBreak_ != std::string::npos;
+        // The old last line runs on into the added text.
+        std::size_t start = hadBreak ? lastStart_ : 0;
+        bool isFirst = !hadBreak;
+        for (std::size_t at = findBreak(t, start); at != std::string::npos; at = findBreak(t, start)) {
+            if (!isFirst) add(std::string_view(t).substr(start, at - start));
+            if (isFirst && firstBreak_ == std::string::npos) firstBreak_ = at;
+            isFirst = false;
+            start = at + kCrLf.size();
+        }
+        lastStart_ = start;
+        changesSeen_ = text.changes();
+    }
+    // The text grew by `added` at its front.
+    void prepended(const MemoryText& text, std::size_t added) {
+        if (!current(text, 1)) return forget();
+        const std::string& t = text.str();
+        const bool hadBreak = firstBreak_ != std::string::npos;
+        // The added text runs on into the old first line, which ends at the old first break.
+        const std::size_t end = hadBreak ? firstBreak_ + added : t.size();
+        std::size_t start = 0;
+        std::size_t newFirstBreak = std::string::npos;
+        for (std::size_t at = findBreak(t, 0); at != std::string::npos && at < end; at = findBreak(t, start)) {
+            if (start != 0) add(std::string_view(t).substr(start, at - start));
+            if (newFirstBreak == std::string::npos) newFirstBreak = at;
+            start = at + kCrLf.size();
+        }
+        if (hadBreak) {
+            // The old first line, now after a break, ends at a break: it stands inside.
+            if (start != 0) add(std::string_view(t).substr(start, end - start));
+            lastStart_ += added;
+            firstBreak_ = newFirstBreak == std::string::npos ? end : newFirstBreak;
+        } else {
+            lastStart_ = start;
+            firstBreak_ = newFirstBreak;
+        }
+        changesSeen_ = text.changes();
+    }
+    // Removes every copy of "CR LF line CR LF" (left to right, none overlapping), which joins the
+    // lines on either side of each copy into one.
+    void removeCopies(MemoryText& text, std::string_view copy) {
+        if (!current(text, 0)) {
+            replaceExact(text.edit(), copy, "");
+            return forget();
+        }
+        std::string& t = text.edit();
+        std::vector<std::size_t> copies;
+        for (std::size_t at = t.find(copy); at != std::string::npos; at = t.find(copy, at + copy.size())) {
+            copies.push_back(at);
+        }
+        if (copies.empty()) {
+            changesSeen_ = text.changes();
+            return;
+        }
+        // The lines around each copy, and the copy's own line, go from the counts.
+        std::size_t counted = std::string::npos;  // start of the last line taken off
+        auto takeOff = [&](std::size_t start, std::size_t end) {
+            if (start == counted || start == 0 || end >= t.size()) return;
+            counted = start;
+            remove(std::string_view(t).substr(start, end - start));
+        };
+        for (const std::size_t at : copies) {
+            takeOff(lineStartBefore(t, at), at);
+            takeOff(at + kCrLf.size(), at + copy.size() - kCrLf.size());
+            const std::size_t after = at + copy.size();
+            const std::size_t next = findBreak(t, after);
+            takeOff(after, next == std::string::npos ? t.size() : next);
+        }
+        // Closed up in place: a new text of the memory's size would cost its every page afresh.
+        std::vector<std::size_t> joins;
+        std::size_t kept = copies.front();
+        for (std::size_t c = 0; c < copies.size(); ++c) {
+            joins.push_back(kept);
+            const std::size_t from = copies[c] + copy.size();
+            const std::size_t to = c + 1 < copies.size() ? copies[c + 1] : t.size();
+            std::char_traits<char>::move(t.data() + kept, t.data() + from, to - from);
+            kept += to - from;
+        }
+        t.resize(kept);
+        // Each join makes one line of the two around it; lines joined twice count once. A join of a
+        // lone CR with a lone LF makes a line break instead: the index reads the text again.
+        std::size_t added = std::string::npos;
+        for (const std::size_t join : joins) {
+            if (join > 0 && join < t.size() && t[join - 1] == '\r' && t[join] == '\n') {
+                changesSeen_ = kNever;
+                return;
+            }
+            const std::size_t start = lineStartBefore(t, join);
+            const std::size_t next = findBreak(t, join);
+            const std::size_t end = next == std::string::npos ? t.size() : next;
+            if (start == added || start == 0 || end >= t.size()) continue;
+            added = start;
+            add(std::string_view(t).substr(start, end - start));
+        }
+        firstBreak_ = findBreak(t, 0);
+        const std::size_t lastBreak = t.rfind(kCrLf);
+        lastStart_ = lastBreak == std::string::npos ? 0 : lastBreak + kCrLf.size();
+        if (changesSeen_ != kNever) changesSeen_ = text.changes();
+    }
+    void forget() { changesSeen_ = kNever; }
+
+private:
+    static constexpr uint64_t kNever = UINT64_MAX;
+    static std::size_t findBreak(const std::string& t, std::size_t from) { return t.find(kCrLf, from); }
+    static uint64_t hashOf(std::string_view line) {
+        uint64_t h = std::hash<std::string_view>{}(line);
+        return h ^ (h >> 29) * 0x9E3779B97F4A7C15ull;
+    }
+    std::size_t first(uint64_t h) const { return h & mask_; }
+    std::size_t second(uint64_t h) const { return (h >> 32) & mask_; }
+    // True when the text changed only by the caller's own edit since the index last saw it.
+    bool current(const MemoryText& text, uint64_t ownChanges) const {
+        return changesSeen_ != kNever && text.changes() == changesSeen_ + ownChanges;
+    }
+    // Where the line holding position `at` starts (just after the CR LF before it, or 0).
+    static std::size_t lineStartBefore(const std::string& t, std::size_t at) {
+        if (at < kCrLf.size()) return 0;
+        const std::size_t before = t.rfind(kCrLf, at - kCrLf.size());
+        return before == std::string::npos ? 0 : before + kCrLf.size();
+    }
+    void remove(std::string_view line) {
+        if (lines_ > 0) --lines_;
+        const uint64_t h = hashOf(line);
+        for (std::size_t slot : {first(h), second(h)}) {
+            if (counts_[slot] != UINT8_MAX && counts_[slot] != 0) --counts_[slot];
+        }
+    }
+    void add(std::string_view line) {
+        if (++lines_ * 4 > counts_.size()) {
+            // Too full to answer well: read the text again with room for more (see sync).
+            changesSeen_ = kNever;
+            return;
+        }
+        const uint64_t h = hashOf(line);
+        for (std::size_t slot : {first(h), second(h)}) {
+            if (counts_[slot] != UINT8_MAX) ++counts_[slot];
+        }
+    }
+    void sync(const MemoryText& text) {
+        if (changesSeen_ != kNever && text.changes() == changesSeen_) return;
+        const std::string& t = text.str();
+        // Eight slots a line, and room for the memory to double before it is read again.
+        std::size_t breaks = 0;
+        for (std::size_t at = findBreak(t, 0); at != std::string::npos; at = findBreak(t, at + kCrLf.size())) ++breaks;
+        std::size_t size = 1024;
+        while (size < 8 * (breaks + 1)) size *= 2;
+        counts_.assign(size, 0);
+        mask_ = size - 1;
+        lines_ = 0;
+        changesSeen_ = text.changes();
+        firstBreak_ = findBreak(t, 0);
+        std::size_t start = 0;
+        bool isFirst = true;
+        for (std::size_t at = firstBreak_; at != std::string::npos; at = findBreak(t, start)) {
+            if (!isFirst) add(std::string_view(t).substr(start, at - start));
+            isFirst = false;
+            start = at + kCrLf.size();
+        }
+        lastStart_ = start;
+        changesSeen_ = text.changes();
+    }
+
+    std::vector<uint8_t> counts_ = std::vector<uint8_t>(1024, 0);
+    std::size_t mask_ = 1023;
+    std::size_t lines_ = 0;
+    std::size_t firstBreak_ = std::string::npos;  // the first CR LF of the text
+    std::size_t lastStart_ = 0;                   // where the last line starts
+    uint64_t changesSeen_ = kNever;
+};
+
+InnerLineIndex& innerLines() {
+    static InnerLineIndex index;
+    return index;
+}
+
+void resetInnerLines() { innerLines() = InnerLineIndex{}; }
+ZV_REGISTER_RESET(resetInnerLines);
+
+// Drops every copy of the sentence that stands between two line breaks (with one line break on
+// each side); the index answers at once for a sentence with no such copy.
+void removeEarlierCopy(MemoryText& text, const std::string& sentence) {
+    const bool oneLine = sentence.find_first_of("\r\n") == std::string::npos;
+    if (oneLine && !innerLines().mayHold(text, sentence)) return;
+    const std::string copy = std::string(kCrLf) + sentence + std::string(kCrLf);
+    if (oneLine) {
+        innerLines().removeCopies(text, copy);
+    } else {
+        replaceExact(text.edit(), copy, "");
+        innerLines().forget();
+    }
 }
 
 bool mentionsSpeaker(std::string_view line) {
@@ -73,23 +281,65 @@ std::string memoryFileTrailer() {
 
 void loadMemory(std::string_view text) {
     MemoryState& m = state();
-    m.text.assign(text);
-    m.entries.clear();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) m.entries.emplace_back(text.substr(start, end - start));
-        start = end + 1;
+    m.text = text;
+    auto list = std::make_shared<StatementTexts>();
+    list->text.assign(text);
+    // Every line between line breaks that holds something; counted first, so that the places are
+    // written once into room of their size.
+    const char* data = list->text.data();
+    const std::size_t size = list->text.size();
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool lineBreak = data[i] == '\r' || data[i] == '\n';
+        const bool afterBreak = i == 0 || data[i - 1] == '\r' || data[i - 1] == '\n';
+        lines += static_cast<std::size_t>(!lineBreak && afterBreak);
     }
+    list->start.reserve(lines);
+    list->length.reserve(lines);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
+        if (i > start) {
+            list->start.push_back(start);
+            list->length.push_back(i - start);
+        }
+        start = i + 1;
+    }
+    m.entries = StatementList(std::move(list));
     entriesLoaded();
+}
+
+StatementList& StatementList::operator=(const std::vector<std::string>& statements) {
+    auto list = std::make_shared<StatementTexts>();
+    for (const std::string& statement : statements) {
+        list->start.push_back(list->text.size());
+        list->length.push_back(statement.size());
+        list->text += statement;
+        list->text += '\n';
+    }
+    texts_ = std::move(list);
+    return *this;
+}
+
+std::vector<std::string> StatementList::copies() const {
+    std::vector<std::string> all;
+    all.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) all.emplace_back((*this)[i]);
+    return all;
+}
+
+std::ostream& operator<<(std::ostream& out, const StatementList& list) {
+    out << "{";
+    for (std::size_t i = 0; i < list.size(); ++i) out << (i ? ", \"" : "\"") << list[i] << "\"";
+    return out << "}";
 }
 
 void loadMemoryDirect(std::string_view text) { state().text = replaceAll(text, "\r\r", "\r\n"); }
 
 std::string memoryFileText() {
-    normaliseBlankLines(state().text);
-    return state().text + memoryFileTrailer();
+    MemoryText& text = state().text;
+    if (contains(text.str(), "\r\r") || contains(text.str(), "\n\n")) normaliseBlankLines(text.edit());
+    return text + memoryFileTrailer();
 }
 
 std::size_t memoryFileLength() {
@@ -128,17 +378,40 @@ void readMemoryText(std::string_view fileText) {
     // The memory's last separator half belongs to the trailer.
     const std::string text = marker < 3 ? std::string() : std::string(fileText.substr(0, marker - 2));
     state().text = text;
-    state().entries.clear();
-    std::size_t start = 0;
-    while (start <= text.size()) {
+    // A statement is a piece between CRs without its line feeds; nearly always the feeds lead the
+    // piece, and the statement stands in the text as it is.
+    auto list = std::make_shared<StatementTexts>();
+    list->text = text;
+    std::string joined;  // statements with a line feed inside, added after the text
+    for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\r', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        replaceExact(line, "\n", "");
-        if (line.size() >= kShortestReadEntry) state().entries.push_back(std::move(line));
+        std::size_t from = start;
+        while (from < end && text[from] == '\n') ++from;
+        const std::string_view rest = std::string_view(text).substr(from, end - from);
+        if (rest.find('\n') == std::string_view::npos) {
+            if (rest.size() >= kShortestReadEntry) {
+                list->start.push_back(from);
+                list->length.push_back(rest.size());
+            }
+        } else {
+            std::string line(rest);
+            replaceExact(line, "\n", "");
+            if (line.size() >= kShortestReadEntry) {
+                list->start.push_back(text.size() + 1 + joined.size());
+                list->length.push_back(line.size());
+                joined += line;
+                joined += '\n';
+            }
+        }
         pumpMessages();
         start = end + 1;
     }
+    if (!joined.empty()) {
+        list->text += '\n';
+        list->text += joined;
+    }
+    state().entries = StatementList(std::move(list));
     entriesLoaded();
 }
 
@@ -147,11 +420,14 @@ void storeInMemory(const std::string& sentence) {
     if (sentence.size() >= kShortestStoredSentence) {
         if (m.type == "Long") {
             removeEarlierCopy(m.text, sentence);
-            m.text = sentence + std::string(kBlankLine) + m.text;
+            m.text.edit().insert(0, sentence + std::string(kBlankLine));
+            innerLines().prepended(m.text, sentence.size() + kBlankLine.size());
         } else if (m.type == "Short") {
             removeEarlierCopy(m.text, sentence);
-            m.text += sentence;
-            m.text += kBlankLine;
+            std::string& text = m.text.edit();
+            text += sentence;
+            text += kBlankLine;
+            innerLines().appended(m.text, sentence.size() + kBlankLine.size());
         }
     }
     m.outLog += sentence;
@@ -192,7 +468,7 @@ void bumpUsageCounter(std::string& chosen) {
     const std::string newMark = " #[" + formatText("%d", static_cast<int>(raised)) + "]#";
     chosen = replaceAll(chosen, oldMark, "");
     const std::string crLf(kCrLf);
-    state().text = replaceAll(state().text, crLf + chosen + oldMark + crLf, crLf + chosen + newMark + crLf);
+    state().text = replaceAll(state().text.str(), crLf + chosen + oldMark + crLf, crLf + chosen + newMark + crLf);
 }
 
 }  // namespace zv

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,86 @@ inline constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07
 // What follows the memory text in a memory file: CR LF CR LF, the marker, CR LF CR LF CR LF.
 std::string memoryFileTrailer();  // 39 characters
 
+// The memory text, counting its changes: what keeps facts about the text (the store's index of
+// its lines) tells from the count whether the text changed behind it. Reads take it as a string;
+// a change goes through assignment or edit().
+class MemoryText {
+public:
+    MemoryText() = default;
+    MemoryText& operator=(std::string text) {
+        text_ = std::move(text);
+        ++changes_;
+        return *this;
+    }
+    // Takes the text into the room the old one had, so that a load of the same size frees nothing.
+    // Room is kept for the lines a conversation adds, so that the first of them does not move
+    // the whole text.
+    MemoryText& operator=(std::string_view text) {
+        text_.reserve(text.size() + text.size() / 16 + 4096);
+        text_.assign(text);
+        ++changes_;
+        return *this;
+    }
+    MemoryText& operator=(const char* text) { return *this = std::string_view(text); }
+
+    const std::string& str() const { return text_; }
+    operator const std::string&() const { return text_; }
+    operator std::string_view() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+    bool empty() const { return text_.empty(); }
+    const char* c_str() const { return text_.c_str(); }
+    // The text to change in place; counts as a change.
+    std::string& edit() {
+        ++changes_;
+        return text_;
+    }
+    uint64_t changes() const { return changes_; }
+
+    friend bool operator==(const MemoryText& a, std::string_view b) { return a.text_ == b; }
+    friend std::string operator+(const MemoryText& a, std::string_view b) { return a.text_ + std::string(b); }
+    friend std::string operator+(std::string_view a, const MemoryText& b) { return std::string(a) + b.text_; }
+    friend std::ostream& operator<<(std::ostream& out, const MemoryText& t) { return out << t.text_; }
+
+private:
+    std::string text_;
+    uint64_t changes_ = 0;
+};
+
+// The statements the scan reads, as places in one text: the loaded memory text, with the few
+// statements that do not stand in it as one run (a line break removed from inside) added after it.
+// The text is shared, read-only, with the scan's preparation.
+struct StatementTexts {
+    std::string text;
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> length;
+};
+
+class StatementList {
+public:
+    StatementList() = default;
+    explicit StatementList(std::shared_ptr<const StatementTexts> texts) : texts_(std::move(texts)) {}
+    // A list of its own texts (tests, and handlers that set the list themselves).
+    StatementList& operator=(const std::vector<std::string>& statements);
+
+    std::size_t size() const { return texts_ ? texts_->start.size() : 0; }
+    bool empty() const { return size() == 0; }
+    std::string_view operator[](std::size_t i) const {
+        return std::string_view(texts_->text).substr(texts_->start[i], texts_->length[i]);
+    }
+    // Shared with whatever prepared the same list; another list is another object.
+    const std::shared_ptr<const StatementTexts>& texts() const { return texts_; }
+    std::vector<std::string> copies() const;
+
+    friend bool operator==(const StatementList& a, const std::vector<std::string>& b) { return a.copies() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const StatementList& list);
+
+private:
+    std::shared_ptr<const StatementTexts> texts_;
+};
+
 struct MemoryState {
-    std::string text;                  // the memory text itself
-    std::vector<std::string> entries;  // the statements the scan reads; refilled only by loads
+    MemoryText text;                   // the memory text itself
+    StatementList entries;             // the statements the scan reads; refilled only by loads
     std::string type;                  // "Long" (learn to the front), "Short" (to the end), else none
     bool learningOn = false;
     bool learningMeYouExclude = false;  // do not learn lines that mention the speaker

@@ -95,8 +95,8 @@ void loadPersonalityFiles(const std::string& memoryPath, const std::string& rela
     appendFileLines(texts().personalityWordWeights, wordWeightsPath, "\r\n");
 
     readMemoryText(memoryFile);
-    std::string& memoryText = memory().text;
-    if (memoryText.empty()) return;
+    if (memory().text.empty()) return;
+    std::string& memoryText = memory().text.edit();
     memoryText = replaceAll(memoryText, "\r\n\r\n\r\n", "\r\n\r\n");
     memoryText = replaceAll(memoryText, " \r\n\r\n", "\r\n\r\n");
     relatedWords().text = collapseBlankLineRuns(relatedWords().text);

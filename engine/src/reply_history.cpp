@@ -83,6 +83,9 @@ void replaceRecentStatement(int turnsBack, std::string_view correction) {
 }
 
 void replaceMemorySentence(std::string_view oldText, std::string_view newText) {
+    // A sentence longer than the memory cannot stand in it; the matcher for a megabyte of sought
+    // text alone costs more than the export may take.
+    if (oldText.size() > memory().text.size()) return;
     memory().text = replaceAll(memory().text, oldText, newText);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 #include <unordered_map>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -118,79 +119,98 @@ private:
 enum class SubjectState : int8_t { Unknown, Yes, No };
 
 // The statement list as the scan last prepared it. The list changes only when memory is loaded,
-// and every load prepares it again; the lengths notice a list replaced some other way.
-struct PreparedStatements {
-    std::vector<std::size_t> lengths;
-    // " " + statement + " " for each statement, as written and lowered; both share `start`.
-    std::string texts;
-    std::string loweredTexts;
-    std::vector<std::size_t> start;
+// and every load prepares it again; a list replaced some other way is another list.
+struct PreparedStatements final : CandidateSource {
+    // The statements themselves, shared with the memory's list.
+    std::shared_ptr<const StatementTexts> statements;
     std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
     // Facts and word index are complete (a preparation that failed leaves this false).
     bool complete = false;
 
-    std::size_t size() const { return lengths.size(); }
-    std::string_view text(std::size_t i) const { return std::string_view(texts).substr(start[i] + 1, lengths[i]); }
-    std::string_view loweredText(std::size_t i) const {
-        return std::string_view(loweredTexts).substr(start[i], start[i + 1] - start[i]);
+    std::size_t size() const { return statements ? statements->start.size() : 0; }
+    std::size_t length(std::size_t i) const { return statements->length[i]; }
+    std::string_view statement(uint32_t number) const override { return text(number); }
+    std::string_view text(std::size_t i) const {
+        return std::string_view(statements->text).substr(statements->start[i], statements->length[i]);
     }
     bool hasSubjectAt(std::size_t i, std::string_view statement) {
         if (subject[i] == SubjectState::Unknown) subject[i] = hasSubject(statement) ? SubjectState::Yes : SubjectState::No;
         return subject[i] == SubjectState::Yes;
     }
-    bool describes(const std::vector<std::string>& entries) const {
-        if (entries.size() != size()) return false;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].size() != lengths[i]) return false;
-        }
-        return true;
-    }
+    bool describes(const StatementList& entries) const { return entries.texts() == statements; }
 };
 
-constexpr std::array<char, 256> kLowerBytes = [] {
+// A-Z lowered as the scan's lowered texts have them; line breaks, which part statements, blank.
+constexpr std::array<char, 256> kLowerOrBlank = [] {
     std::array<char, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    table['\r'] = ' ';
+    table['\n'] = ' ';
     return table;
 }();
 
-void classifyAll(PreparedStatements& p) {
+void classifyRange(PreparedStatements& p, std::size_t from, std::size_t to) {
     StatementClassifier classifier;
-    for (std::size_t i = 0; i < p.size(); ++i) p.facts[i] = classifier.classify(p.text(i));
+    for (std::size_t i = from; i < to; ++i) p.facts[i] = classifier.classify(p.text(i));
 }
 
-// The part of a preparation that reads only the prepared copy of the statements: the word classes
-// of each statement and the word index. A large memory classifies on a thread of its own beside it.
-void completePreparation(PreparedStatements& p, bool classifyBeside) {
-    std::thread classifying;
-    std::exception_ptr classifyFailure;
-    if (classifyBeside) {
-        try {
-            classifying = std::thread([&] {
-                try {
-                    classifyAll(p);
-                } catch (...) {
-                    classifyFailure = std::current_exception();
-                }
-            });
-        } catch (...) {
-        }
-    }
+// Threads that classify beside the one that lowers the text and builds the word index.
+std::size_t classifyingThreads(std::size_t statements, bool beside) {
+    if (!beside) return 0;
+    const std::size_t cores = std::max<std::size_t>(2, std::thread::hardware_concurrency());
+    return std::min<std::size_t>({cores - 1, 3, std::max<std::size_t>(1, statements / 10000)});
+}
+
+// The part of a preparation that reads only the statements: the word classes of each statement,
+// the lowered text and the word index. A large memory classifies on threads of their own, each
+// over a run of statements, beside the word index.
+void completePreparation(PreparedStatements& p, bool beside) {
+    const std::size_t count = p.size();
+    p.facts.resize(count);
+    p.subject.assign(count, SubjectState::Unknown);
+    const std::size_t threads = classifyingThreads(count, beside);
+    std::vector<std::thread> classifying;
+    std::vector<std::exception_ptr> failures(threads);
     struct Join {
-        std::thread& thread;
+        std::vector<std::thread>& threads;
         ~Join() {
-            if (thread.joinable()) thread.join();
+            for (std::thread& t : threads) {
+                if (t.joinable()) t.join();
+            }
         }
     } join{classifying};
-    p.loweredTexts = p.texts;
-    for (char& c : p.loweredTexts) c = kLowerBytes[static_cast<unsigned char>(c)];
-    p.words.build(p.loweredTexts, p.start);
-    if (classifying.joinable()) {
-        classifying.join();
-        if (classifyFailure) std::rethrow_exception(classifyFailure);
-    } else {
-        classifyAll(p);
+    std::size_t classified = 0;  // statements before this are being classified by a thread
+    for (std::size_t t = 0; t < threads; ++t) {
+        const std::size_t from = count * t / threads;
+        const std::size_t to = count * (t + 1) / threads;
+        try {
+            classifying.emplace_back([&p, &failures, t, from, to] {
+                try {
+                    classifyRange(p, from, to);
+                } catch (...) {
+                    failures[t] = std::current_exception();
+                }
+            });
+            classified = to;
+        } catch (...) {
+            break;
+        }
+    }
+    if (p.statements) {
+        // The statements' text lowered, line breaks as blanks, with one blank before and after it:
+        // the lowered form " " + statement + " " of each statement stands in it, one character
+        // before where the statement stands in its text. The index keeps its words; the rest goes.
+        const std::string& text = p.statements->text;
+        std::string lowered(text.size() + 2, ' ');
+        for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
+        p.words.build(lowered, p.statements->start, p.statements->length, 2);
+    }
+    classifyRange(p, classified, count);
+    for (std::thread& t : classifying) t.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
     }
     p.complete = true;
 }
@@ -200,18 +220,99 @@ void completePreparation(PreparedStatements& p, bool classifyBeside) {
 constexpr std::size_t kPrepareBesideFrom = 20000;
 
 struct ScanModule {
-    // Behind a pointer, so that the word index's view of the lowered texts stays put.
-    std::unique_ptr<PreparedStatements> prepared = std::make_unique<PreparedStatements>();
+    // Behind a pointer, so that the word index's view of the lowered texts stays put; shared with
+    // the candidate slots that name its statements.
+    std::shared_ptr<PreparedStatements> prepared = std::make_shared<PreparedStatements>();
     std::thread preparing;
     // Counts preparations, so that a walk notices any load made while it ran (a new preparation
     // may well sit where the old one was).
     uint64_t generation = 0;
     bool usePrepared = true;
-    // Per statement, for the running scan: which terms' words it holds, and its same-word term.
-    std::vector<uint8_t> termWords;
-    std::vector<double> sameWordTerm;
-    std::vector<uint32_t> visited;
+    // What the running scan's search words add to each statement that holds one, summed from the
+    // word index's postings. Only those statements are touched, so a turn costs nothing per
+    // statement of the memory: a statement counts as holding one when its stamp is the scan's.
+    static constexpr uint32_t kNoCheck = UINT32_MAX;
+    struct TermSums {
+        double keywords = 0;           // the keyword words' related-word values
+        uint32_t firstCheck = kNoCheck;  // the keyword words whose patterns the statement's text decides
+        double sameWords = 0;
+        int64_t inMessageWeights = 0;  // before the multiplier in force
+        int64_t pairWeights = 0;
+    };
+    // A keyword word to test against a statement's own text, linked per statement. The tests wait
+    // for the walk, so statements that the filters drop never pay for them.
+    struct KeywordCheck {
+        uint32_t word;
+        uint32_t next;
+    };
+    // Per statement, together so that a posting costs one memory access: the last search word that
+    // reached it (a word may reach a statement through several of its words), the scan that gave
+    // it sums, and where they are.
+    struct Marks {
+        uint32_t visit = 0;
+        uint32_t scan = 0;
+        uint32_t slot = 0;
+    };
+    std::vector<Marks> marks;
     uint32_t visitStamp = 0;
+    uint32_t scanStamp = 0;
+    std::vector<TermSums> sums;
+    std::vector<KeywordCheck> checks;
+    std::vector<uint32_t> holding;    // the statements with sums, as found
+    std::vector<uint64_t> holdingBits;  // one bit per statement, for putting them in memory order
+
+    // Fresh sums for a scan over `statements` statements.
+    void startSums(std::size_t statements) {
+        if (marks.size() != statements) {
+            marks.assign(statements, Marks{});
+            scanStamp = 0;
+            visitStamp = 0;
+        }
+        if (scanStamp == UINT32_MAX) {
+            for (Marks& mark : marks) mark.scan = 0;
+            scanStamp = 0;
+        }
+        ++scanStamp;
+        sums.clear();
+        checks.clear();
+        holding.clear();
+        if (holdingBits.size() != (statements + 63) / 64) holdingBits.assign((statements + 63) / 64, 0);
+    }
+    TermSums& sumsOf(Marks& mark, uint32_t statement) {
+        if (mark.scan != scanStamp) {
+            mark.scan = scanStamp;
+            mark.slot = static_cast<uint32_t>(sums.size());
+            sums.emplace_back();
+            holding.push_back(statement);
+        }
+        return sums[mark.slot];
+    }
+    // The statements with sums, in memory order: a pass over one bit per statement, which costs a
+    // sixty-fourth of a pass over the statements.
+    std::vector<uint32_t> holdingInOrder() {
+        for (const uint32_t s : holding) holdingBits[s / 64] |= uint64_t{1} << (s % 64);
+        std::vector<uint32_t> ordered;
+        ordered.reserve(holding.size());
+        for (std::size_t word = 0; word < holdingBits.size(); ++word) {
+            for (uint64_t bits = holdingBits[word]; bits != 0; bits &= bits - 1) {
+                ordered.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+            }
+            holdingBits[word] = 0;
+        }
+        return ordered;
+    }
+    const TermSums* findSums(std::size_t statement) const {
+        if (statement >= marks.size() || marks[statement].scan != scanStamp) return nullptr;
+        return &sums[marks[statement].slot];
+    }
+    // A fresh mark for the next search word.
+    uint32_t nextVisit() {
+        if (visitStamp == UINT32_MAX) {
+            for (Marks& mark : marks) mark.visit = 0;
+            visitStamp = 0;
+        }
+        return ++visitStamp;
+    }
 
     void waitForPreparation() {
         if (preparing.joinable()) preparing.join();
@@ -224,9 +325,12 @@ struct ScanModule {
         preparing = std::move(other.preparing);
         ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
-        termWords = std::move(other.termWords);
-        sameWordTerm = std::move(other.sameWordTerm);
-        visited = std::move(other.visited);
+        marks = std::move(other.marks);
+        scanStamp = other.scanStamp;
+        sums = std::move(other.sums);
+        checks = std::move(other.checks);
+        holding = std::move(other.holding);
+        holdingBits = std::move(other.holdingBits);
         visitStamp = other.visitStamp;
         return *this;
     }
@@ -244,35 +348,22 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
-void prepareFrom(const std::vector<std::string>& entries) {
+void prepareFrom(const StatementList& entries) {
     ScanModule& m = module();
-    // An earlier preparation still reads its own copy; it finishes before that copy goes.
+    // An earlier preparation still reads what it prepares; it finishes first.
     m.waitForPreparation();
-    auto p = std::make_unique<PreparedStatements>();
-    const std::size_t count = entries.size();
-    std::size_t total = 0;
-    for (const std::string& e : entries) total += e.size();
-    p->lengths.reserve(count);
-    p->start.reserve(count + 1);
-    p->texts.reserve(total + 2 * count);
-    for (const std::string& e : entries) {
-        p->lengths.push_back(e.size());
-        p->start.push_back(p->texts.size());
-        p->texts += ' ';
-        p->texts += e;
-        p->texts += ' ';
-    }
-    p->start.push_back(p->texts.size());
-    p->facts.resize(count);
-    p->subject.assign(count, SubjectState::Unknown);
-
+    auto p = std::make_shared<PreparedStatements>();
+    p->statements = entries.texts();
+    // The previous preparation goes on the preparing thread: freeing a large one takes a while.
+    std::shared_ptr<PreparedStatements> previous = std::move(m.prepared);
     PreparedStatements& prepared = *p;
     m.prepared = std::move(p);
     ++m.generation;
-    const bool large = count >= kPrepareBesideFrom;
+    const bool large = prepared.size() >= kPrepareBesideFrom;
     if (large) {
         try {
-            m.preparing = std::thread([&prepared] {
+            m.preparing = std::thread([&prepared, previous = std::move(previous)]() mutable {
+                previous.reset();
                 try {
                     completePreparation(prepared, true);
                 } catch (...) {
@@ -283,6 +374,7 @@ void prepareFrom(const std::vector<std::string>& entries) {
         } catch (...) {
         }
     }
+    previous.reset();
     try {
         completePreparation(prepared, large);
     } catch (...) {
@@ -361,10 +453,16 @@ private:
     Outcome walk();
     bool filteredOut(const StatementFacts& f, std::string_view t) const;
     void standInLastStatements();
-    void sortCandidates();
-    void findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows);
+    void sumTermsFromPostings();
+    bool walksOnlyStatementsWithSearchWords() const;
+    bool filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const;
+    // True when the score ends the scan.
+    bool offer(std::size_t statement, std::string_view t, double value);
     double weightTerm(std::string_view loweredText);
+    double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
+    Outcome walkAll();
+    Outcome walkStatementsWithSearchWords();
     double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
 
     const ScanSettings& settings_;
@@ -382,8 +480,6 @@ private:
     std::optional<WeightedWordScorer> inMessageWeights_;
     std::optional<WeightedWordScorer> pairWeights_;
     std::optional<SameWordScorer> sameWords_;
-    static constexpr uint8_t kKeywordTerm = 1;
-    static constexpr uint8_t kWeightTerm = 2;
     // Where a term's words cannot all be looked up in the word index, that term looks at every
     // statement itself.
     bool keywordsEverywhere_ = false;
@@ -415,93 +511,103 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
     memory().cursor = static_cast<double>(memory().text.size());
 
     keywords_.emplace(matchWords(), trivialText_, settings.relatedWordValue);
-    std::vector<const WeightedWordRows*> weightRows;
-    if (!inMessageRows.rows.empty()) {
-        weightRows.push_back(&inMessageRows);
-        inMessageWeights_.emplace(inMessageRows, trivialText_, 1);
-    }
-    if (!search_.pairRows.rows.empty()) {
-        weightRows.push_back(&search_.pairRows);
-        pairWeights_.emplace(search_.pairRows, trivialText_, 1);
-    }
+    if (!inMessageRows.rows.empty()) inMessageWeights_.emplace(inMessageRows, trivialText_, 1);
+    if (!search_.pairRows.rows.empty()) pairWeights_.emplace(search_.pairRows, trivialText_, 1);
     sameWords_.emplace(words, trivialText_, settings.sameWordValue);
-    if (prepared_) findStatementsWithSearchWords(weightRows);
+    if (prepared_) sumTermsFromPostings();
 }
 
-// The word-weight term with the matcher, switch and multipliers in force now.
-double Scan::weightTerm(std::string_view loweredText) {
+// The word-weight term with the matcher, switch and multipliers in force now, from the raw sums of
+// the in-message's partners and of the pair rows' partners.
+double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
     const EngineValues& v = engineValues();
     if (v.fractalRelType == 0) {
         if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;
-        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageWeights_->score(loweredText));
+        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageSum);
     }
     if (v.fractalRelType == 1 && pairWeights_) {
         const int64_t factor = wordPairFactor(v.ww3Multiplier, memory().text.size());
-        return static_cast<double>(factor * pairWeights_->score(loweredText));
+        return static_cast<double>(factor * pairSum);
     }
     return 0;
 }
 
-// Each term adds something only for statements that contain one of its words, so the word index
-// names the statements each term has to look at; the same-word term is summed from it directly.
-void Scan::findStatementsWithSearchWords(const std::vector<const WeightedWordRows*>& weightRows) {
+// The same, working the sums out from the statement's lowered text.
+double Scan::weightTerm(std::string_view loweredText) {
+    const EngineValues& v = engineValues();
+    const int64_t inMessageSum = v.fractalRelType == 0 && inMessageWeights_ ? inMessageWeights_->score(loweredText) : 0;
+    const int64_t pairSum = v.fractalRelType == 1 && pairWeights_ ? pairWeights_->score(loweredText) : 0;
+    return weightTermOf(inMessageSum, pairSum);
+}
+
+// Every term adds something only to statements that contain one of its words, so each word's
+// postings in the word index give the statements it reaches and what it adds there. Only the
+// keyword term's two pattern tests look at a statement's own text, because they depend on its
+// letter case and on what stands around the word.
+void Scan::sumTermsFromPostings() {
     ScanModule& m = module();
     const WordIndex& index = m.prepared->words;
-    const std::size_t statements = m.prepared->size();
-    m.termWords.assign(statements, 0);
-    m.sameWordTerm.assign(statements, 0.0);
-    if (m.visited.size() != statements) {
-        m.visited.assign(statements, 0);
-        m.visitStamp = 0;
-    }
-    // Two fresh marks per search word: statements holding the word, and those holding its start.
-    auto nextStamps = [&] {
-        if (m.visitStamp > UINT32_MAX - 2) {
-            std::fill(m.visited.begin(), m.visited.end(), 0);
-            m.visitStamp = 0;
-        }
-        m.visitStamp += 2;
-        return std::pair<uint32_t, uint32_t>{m.visitStamp - 1, m.visitStamp};
-    };
-    auto markAll = [&](std::string_view needle, uint8_t term) {
-        return index.visitContaining(needle, [&](uint32_t s) { m.termWords[s] |= term; });
+    m.startSums(m.prepared->size());
+    // Calls add(sums) once for each statement whose lowered text holds the needle.
+    auto eachHolding = [&](std::string_view needle, auto add) {
+        const uint32_t mark = m.nextVisit();
+        return index.visitContaining(needle, [&](uint32_t s) {
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == mark) return;
+            marks.visit = mark;
+            add(m.sumsOf(marks, s));
+        });
     };
 
-    const KeywordTable& table = matchWords();
-    const std::size_t rows = table.keywordRowCount();
-    for (std::size_t r = 0; r < rows && !keywordsEverywhere_; ++r) {
-        for (int32_t c = 2; c < table.count(r); ++c) {
-            if (!markAll(table.cell(r, static_cast<std::size_t>(c)), kKeywordTerm)) {
-                keywordsEverywhere_ = true;
-                break;
-            }
+    for (std::size_t w = 0; w < keywords_->wordCount() && !keywordsEverywhere_; ++w) {
+        const double hit = keywords_->hitValue(w);
+        const auto word = static_cast<uint32_t>(w);
+        keywordsEverywhere_ = !eachHolding(keywords_->wordText(w), [&](ScanModule::TermSums& sums) {
+            sums.keywords += hit;
+            m.checks.push_back({word, sums.firstCheck});
+            sums.firstCheck = static_cast<uint32_t>(m.checks.size() - 1);
+        });
+    }
+    const std::pair<std::optional<WeightedWordScorer>*, int64_t ScanModule::TermSums::*> weightSets[] = {
+        {&inMessageWeights_, &ScanModule::TermSums::inMessageWeights},
+        {&pairWeights_, &ScanModule::TermSums::pairWeights}};
+    for (const auto& [scorer, sum] : weightSets) {
+        if (!*scorer) continue;
+        const std::vector<std::string>& partners = (*scorer)->partners();
+        for (std::size_t w = 0; w < partners.size() && !weightsEverywhere_; ++w) {
+            const int64_t value = (*scorer)->partnerValue(w);
+            weightsEverywhere_ = !eachHolding(partners[w], [&](ScanModule::TermSums& sums) { sums.*sum += value; });
         }
     }
-    for (const WeightedWordRows* rows : weightRows) {
-        for (const WeightedWordRow& row : rows->rows) {
-            for (const WeightedWord& partner : row.partners) {
-                if (!weightsEverywhere_ && !markAll(partner.word, kWeightTerm)) weightsEverywhere_ = true;
-            }
-        }
-    }
+    // A word counts whole where the statement holds it, and half where it holds only its start.
     const double whole = sameWords_->value();
     for (const SameWordScorer::Word& w : sameWords_->words()) {
-        const auto [wholeStamp, startStamp] = nextStamps();
+        const uint32_t wholeMark = m.nextVisit();
+        const uint32_t startMark = m.nextVisit();
         const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
-            if (m.visited[s] == wholeStamp) return;
-            m.visited[s] = wholeStamp;
-            m.sameWordTerm[s] += whole;
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == wholeMark) return;
+            marks.visit = wholeMark;
+            m.sumsOf(marks, s).sameWords += whole;
         });
         const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
-            if (m.visited[s] == wholeStamp || m.visited[s] == startStamp) return;
-            m.visited[s] = startStamp;
-            m.sameWordTerm[s] += whole / 2.0;
+            ScanModule::Marks& marks = m.marks[s];
+            if (marks.visit == wholeMark || marks.visit == startMark) return;
+            marks.visit = startMark;
+            m.sumsOf(marks, s).sameWords += whole / 2.0;
         });
         if (!wholeIndexed || !startIndexed) {
             sameWordsFromIndex_ = false;
             break;
         }
     }
+}
+
+// A statement holding none of the search words scores 0, which a minimum above 0 turns away, so
+// the walk need not visit it.
+bool Scan::walksOnlyStatementsWithSearchWords() const {
+    return prepared_ && settings_.minimumScore > 0 && !keywordsEverywhere_ && !weightsEverywhere_ &&
+           sameWordsFromIndex_;
 }
 
 bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
@@ -541,12 +647,22 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 // only when those terms add something.
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
-    if (statement >= m.termWords.size()) return 0;
-    const uint8_t terms = m.termWords[statement];
+    const ScanModule::TermSums* sums = m.findSums(statement);
     double keywordTerms = 0;
-    if (keywordsEverywhere_ || (terms & kKeywordTerm)) keywordTerms = keywords_->score(t, loweredText);
-    double otherTerms = sameWordsFromIndex_ ? m.sameWordTerm[statement] : sameWords_->score(loweredText);
-    if (weightsEverywhere_ || (terms & kWeightTerm)) otherTerms += weightTerm(loweredText);
+    if (keywordsEverywhere_) {
+        keywordTerms = keywords_->score(t, loweredText);
+    } else if (sums) {
+        keywordTerms = sums->keywords;
+        for (uint32_t c = sums->firstCheck; c != ScanModule::kNoCheck; c = m.checks[c].next) {
+            keywordTerms += keywords_->patternScore(m.checks[c].word, t);
+        }
+    }
+    double otherTerms = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
+    if (weightsEverywhere_) {
+        otherTerms += weightTerm(loweredText);
+    } else if (sums) {
+        otherTerms += weightTermOf(sums->inMessageWeights, sums->pairWeights);
+    }
     if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
     return keywordTerms + otherTerms;
 }
@@ -559,7 +675,41 @@ double Scan::directScore(const StatementFacts& facts, std::string_view t, std::s
     return sum + sameWords_->score(loweredText);
 }
 
-Scan::Outcome Scan::walk() {
+bool Scan::filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const {
+    if (facts.teaching || filteredOut(facts, t)) return true;
+    return relaxed_ && strictCandidate_ == statement;
+}
+
+bool Scan::offer(std::size_t statement, std::string_view t, double value) {
+    if (value < 0) return false;
+    const int32_t n = search_.candidateCount;
+    auto keep = [&] {
+        if (prepared_) {
+            setCandidateStatement(n, static_cast<uint32_t>(statement));
+        } else {
+            setCandidateText(n, t);
+        }
+    };
+    if (value > kDecisiveScore) {
+        keep();
+        search_.candidateScores[0] = value;
+        search_.candidateOrder[0] = n;
+        ++search_.candidateCount;
+        return true;
+    }
+    if (value >= settings_.minimumScore) {
+        keep();
+        search_.candidateScores[n] = value;
+        search_.candidateOrder[n] = n;
+        ++search_.candidateCount;
+        if (!relaxed_) strictCandidate_ = statement;
+    }
+    return false;
+}
+
+Scan::Outcome Scan::walk() { return walksOnlyStatementsWithSearchWords() ? walkStatementsWithSearchWords() : walkAll(); }
+
+Scan::Outcome Scan::walkAll() {
     const bool usePrepared = prepared_;
     const bool mayPump = !onReplyWorkerThread();
     std::size_t index = 0;
@@ -571,7 +721,7 @@ Scan::Outcome Scan::walk() {
         // few dozen statements keeps its lock out of the walk's cost.
         if (mayPump && index % kPumpEvery == 0) pumpMessages();
         // Looked up afresh at every step: the program's handlers run inside the pump.
-        const std::vector<std::string>& entries = memory().entries;
+        const StatementList& entries = memory().entries;
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
         // A memory loaded from inside the pump ends the walk: what it prepared fits no longer.
@@ -579,78 +729,81 @@ Scan::Outcome Scan::walk() {
             return Outcome::Finished;
         }
         const std::size_t current = index++;
-        const std::string& t = entries[current];
+        const std::string_view t = entries[current];
         if (t.empty()) return Outcome::Finished;
         PreparedStatements& prepared = *module().prepared;
         StatementFacts facts;
         std::string_view loweredText;
         if (usePrepared) {
             facts = prepared.facts[current];
-            loweredText = prepared.loweredText(current);
+            // Only a term that looks at every statement itself reads the lowered text.
+            if (keywordsEverywhere_ || weightsEverywhere_ || !sameWordsFromIndex_) {
+                loweredCopy = lowered(t);
+                loweredText = loweredCopy;
+            }
         } else {
             facts = statementFacts(t);
             loweredCopy = lowered(t);
             loweredText = loweredCopy;
         }
-        if (facts.teaching) continue;
-        if (filteredOut(facts, t)) continue;
-        if (relaxed_ && strictCandidate_ == current) continue;
-
+        if (filteredOrTaken(facts, t, current)) continue;
         const double value =
             usePrepared ? preparedScore(current, t, loweredText) : directScore(facts, t, loweredText);
-        if (value < 0) continue;
-        const int32_t n = search_.candidateCount;
-        if (value > kDecisiveScore) {
-            search_.candidateTexts[n] = t;
-            search_.candidateScores[0] = value;
-            search_.candidateOrder[0] = n;
-            ++search_.candidateCount;
-            return Outcome::Decided;
-        }
-        if (value >= settings_.minimumScore) {
-            search_.candidateTexts[n] = t;
-            search_.candidateScores[n] = value;
-            search_.candidateOrder[n] = n;
-            ++search_.candidateCount;
-            if (!relaxed_) strictCandidate_ = current;
-            if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+        if (offer(current, t, value)) return Outcome::Decided;
+        if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+    }
+}
+
+// The same walk over the statements that hold a search word, in memory order: the others score 0
+// and cannot reach the minimum. It ends where the full walk would: at the first empty statement,
+// before the last one, at the candidate limit or when a load replaced what was prepared.
+Scan::Outcome Scan::walkStatementsWithSearchWords() {
+    ScanModule& m = module();
+    const std::vector<uint32_t> statements = m.holdingInOrder();
+    std::size_t firstEmpty = m.prepared->size();
+    for (std::size_t i = 0; i < m.prepared->size(); ++i) {
+        if (m.prepared->length(i) == 0) {
+            firstEmpty = i;
+            break;
         }
     }
+    const bool mayPump = !onReplyWorkerThread();
+    std::size_t step = 0;
+    for (const uint32_t current : statements) {
+        if (stopRequested()) return Outcome::Finished;
+        if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
+        if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
+        const StatementList& entries = memory().entries;
+        if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
+        if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
+        const std::string_view t = entries[current];
+        if (t.empty()) return Outcome::Finished;
+        PreparedStatements& prepared = *m.prepared;
+        const StatementFacts& facts = prepared.facts[current];
+        if (filteredOrTaken(facts, t, current)) continue;
+        // Every term here is summed from the postings: no lowered text needed.
+        if (offer(current, t, preparedScore(current, t, {}))) return Outcome::Decided;
+        if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+    }
+    return Outcome::Finished;
 }
 
 void Scan::standInLastStatements() {
     memory().cursor = static_cast<double>(memory().text.size());
-    search_.candidateTexts[0] = entryAtMemoryCursor();
+    setCandidateText(0, entryAtMemoryCursor());
     search_.candidateScores[0] = kFirstStandInScore;
     search_.candidateOrder[0] = 0;
-    search_.candidateTexts[1] = entryAtMemoryCursor();
+    setCandidateText(1, entryAtMemoryCursor());
     search_.candidateScores[1] = kSecondStandInScore;
     search_.candidateOrder[1] = 1;
-}
-
-// Highest score first; equal scores keep the order in which the walk found them.
-void Scan::sortCandidates() {
-    const auto count = static_cast<std::size_t>(search_.candidateCount);
-    std::vector<std::size_t> ranks(count);
-    std::iota(ranks.begin(), ranks.end(), std::size_t{0});
-    std::stable_sort(ranks.begin(), ranks.end(), [&](std::size_t a, std::size_t b) {
-        return search_.candidateScores[a] > search_.candidateScores[b];
-    });
-    std::vector<double> scores(count);
-    std::vector<int32_t> order(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        scores[r] = search_.candidateScores[ranks[r]];
-        order[r] = search_.candidateOrder[ranks[r]];
-    }
-    std::copy(scores.begin(), scores.end(), search_.candidateScores.begin());
-    std::copy(order.begin(), order.end(), search_.candidateOrder.begin());
 }
 
 void Scan::run() {
     for (;;) {
         if (walk() == Outcome::Decided) return;
         if (search_.candidateCount >= 2) {
-            sortCandidates();
+            // Highest score first, equal scores in walk order; ranked as far as the search reads.
+            rankCandidatesOnDemand();
             return;
         }
         // A larger memory gets one more walk from the first statement with the exchange rules
@@ -729,6 +882,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     SearchState& search = searchState();
     replaceExact(searchText, ".", "");
     search.candidateCount = 0;
+    search.rankedUpTo = std::numeric_limits<int32_t>::max();
     search.switchedInMessage = searchText;
     simplifySearchText(searchText);
 
@@ -746,6 +900,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
         // A preparation that could not finish leaves this scan to work everything out itself.
         prepared = m.prepared->complete;
     }
+    if (prepared) useCandidateSource(m.prepared);
     Scan scan(searchText, words, settings, prepared);
     scan.run();
 }

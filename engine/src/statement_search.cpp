@@ -166,15 +166,91 @@ void ensureCandidateArrays() {
     s.candidateTexts.assign(kCandidateSlots, std::string());
     s.candidateScores.assign(kCandidateSlots, 0.0);
     s.candidateOrder.assign(kCandidateSlots, 0);
+    s.candidateStatement.assign(kCandidateSlots, -1);
+    s.slotsNamingStatements = 0;
+    s.rankedUpTo = std::numeric_limits<int32_t>::max();
+}
+
+void useCandidateSource(std::shared_ptr<const CandidateSource> source) {
+    SearchState& s = state();
+    if (source == s.candidateSource) return;
+    // Slots the last searches left keep their texts once the statements they name are gone.
+    for (int32_t slot = 0; slot < s.slotsNamingStatements; ++slot) candidateTextInSlot(slot);
+    s.slotsNamingStatements = 0;
+    s.candidateSource = std::move(source);
+}
+
+void setCandidateStatement(int32_t slot, uint32_t statement) {
+    SearchState& s = state();
+    s.candidateStatement[slot] = static_cast<int32_t>(statement);
+    s.slotsNamingStatements = std::max(s.slotsNamingStatements, slot + 1);
+}
+
+void setCandidateText(int32_t slot, std::string_view text) {
+    SearchState& s = state();
+    s.candidateTexts[slot].assign(text);
+    s.candidateStatement[slot] = -1;
+}
+
+void rankCandidatesOnDemand() { state().rankedUpTo = 0; }
+
+namespace {
+
+// The fewest ranks put in order at a time: the statement buffer reads a hundred.
+constexpr int32_t kFirstRanks = 128;
+
+// Puts ranks up to `rank` in their final order: highest score first, equal scores in walk order
+// (the slot numbers follow the walk). Each step orders at least twice the ranks before, so reading
+// the whole ranking costs about one sort.
+void rankThrough(int32_t rank) {
+    SearchState& s = state();
+    const int32_t count = std::min<int32_t>(s.candidateCount, static_cast<int32_t>(s.candidateScores.size()));
+    if (rank < s.rankedUpTo || rank >= count) return;
+    const int32_t from = s.rankedUpTo;
+    const int32_t upTo = std::min(count, std::max({rank + 1, from * 2, kFirstRanks}));
+    std::vector<std::pair<double, int32_t>> rest;
+    rest.reserve(static_cast<std::size_t>(count - from));
+    for (int32_t r = from; r < count; ++r) rest.emplace_back(s.candidateScores[r], s.candidateOrder[r]);
+    const auto before = [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    };
+    const auto end = rest.begin() + (upTo - from);
+    if (end != rest.end()) std::nth_element(rest.begin(), end, rest.end(), before);
+    std::sort(rest.begin(), end, before);
+    for (int32_t r = from; r < count; ++r) {
+        s.candidateScores[r] = rest[static_cast<std::size_t>(r - from)].first;
+        s.candidateOrder[r] = rest[static_cast<std::size_t>(r - from)].second;
+    }
+    s.rankedUpTo = upTo;
+}
+
+}  // namespace
+
+const std::string& candidateTextInSlot(int32_t slot) {
+    static const std::string kNone;
+    SearchState& s = state();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= s.candidateTexts.size()) return kNone;
+    std::string& text = s.candidateTexts[slot];
+    if (static_cast<std::size_t>(slot) < s.candidateStatement.size() && s.candidateStatement[slot] >= 0) {
+        if (s.candidateSource) text.assign(s.candidateSource->statement(static_cast<uint32_t>(s.candidateStatement[slot])));
+        s.candidateStatement[slot] = -1;
+    }
+    return text;
 }
 
 const std::string& candidateAtRank(int32_t rank) {
     static const std::string kNone;
     const SearchState& s = state();
     if (rank < 0 || static_cast<std::size_t>(rank) >= s.candidateOrder.size()) return kNone;
-    const int32_t slot = s.candidateOrder[rank];
-    if (slot < 0 || static_cast<std::size_t>(slot) >= s.candidateTexts.size()) return kNone;
-    return s.candidateTexts[slot];
+    rankThrough(rank);
+    return candidateTextInSlot(s.candidateOrder[rank]);
+}
+
+double candidateScoreAtRank(int32_t rank) {
+    const SearchState& s = state();
+    if (rank < 0 || static_cast<std::size_t>(rank) >= s.candidateScores.size()) return 0;
+    rankThrough(rank);
+    return s.candidateScores[rank];
 }
 
 int ringLengthInForce() { return memory().text.size() <= kSmallMemory ? kSmallRing : kLargeRing; }
@@ -219,7 +295,7 @@ void searchStatements() {
     }
     storeInRing(s.recentRepliesB, s.recentReplyIndexB, chosen);
     s.lastSearchedInMessage = inMessage;
-    s.lastRelevanceScore = s.candidateScores[rank];
+    s.lastRelevanceScore = candidateScoreAtRank(rank);
     recordSearchChoice(chosen);
     if (const auto counter = readUsageCounter(chosen)) chosen = replaceAll(chosen, " #[" + counter->digits + "]#", "");
     s.askQuestion = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,28 @@ inline constexpr std::size_t kRingSlots = 101;
 // Ranks the statement buffer shows.
 inline constexpr int32_t kStatementBufferRanks = 100;
 
+// Where a candidate slot's text stands when the slot holds a statement number instead of a copy.
+class CandidateSource {
+public:
+    virtual ~CandidateSource() = default;
+    virtual std::string_view statement(uint32_t number) const = 0;
+};
+
 struct SearchState {
     // The ranking of the last scan. Never cleared: ranks and slots the last scan did not write keep
-    // what earlier searches left. "The text at rank n" is candidateTexts[candidateOrder[n]].
+    // what earlier searches left. "The text at rank n" is the text of slot candidateOrder[n]; read
+    // it with candidateAtRank, which copies a slot's text only when it is first read.
     std::vector<std::string> candidateTexts;
-    std::vector<double> candidateScores;  // by rank, after the sort
+    std::vector<double> candidateScores;  // by rank, once ranked (candidateScoreAtRank)
     std::vector<int32_t> candidateOrder;  // by rank: the slot of the text
     int32_t candidateCount = 0;
+    // Per slot: the statement of candidateSource it holds, or -1 when candidateTexts has the text.
+    std::vector<int32_t> candidateStatement;
+    std::shared_ptr<const CandidateSource> candidateSource;
+    int32_t slotsNamingStatements = 0;  // no slot at or beyond this names a statement
+    // Ranks [0, rankedUpTo) are in their final order; the rest of [0, candidateCount) is ranked
+    // when first read (highest score first, equal scores in the order of the walk).
+    int32_t rankedUpTo = 0;
 
     // Replies that survived the rejection, and every reply the search produced.
     std::array<std::string, kRingSlots> recentReplies;
@@ -46,8 +62,18 @@ struct SearchState {
 SearchState& searchState();
 // Makes the candidate arrays their full size (empty texts, zero scores) if they are not yet.
 void ensureCandidateArrays();
-// The text at rank n of the last ranking.
+// The text and score at rank n of the last ranking.
 const std::string& candidateAtRank(int32_t rank);
+double candidateScoreAtRank(int32_t rank);
+// The text of a candidate slot, whatever rank names it.
+const std::string& candidateTextInSlot(int32_t slot);
+// The scan's candidates: the walk fills slots and scores in walk order; the ranking follows on
+// demand. Slots may name statements of a source that stays alive while they do.
+void useCandidateSource(std::shared_ptr<const CandidateSource> source);
+void setCandidateStatement(int32_t slot, uint32_t statement);
+void setCandidateText(int32_t slot, std::string_view text);
+// The candidates [0, candidateCount) sit in walk order; rank them as they are read.
+void rankCandidatesOnDemand();
 
 // Ring slots compared and ring length: 5 while the memory holds at most 10,000 characters, else 100.
 int ringLengthInForce();

@@ -129,13 +129,12 @@ WeightedWordScorer::WeightedWordScorer(const WeightedWordRows& rows, std::string
         }
     }
     // Trivial words never count (the empty word is inside every text, so it never counts either).
-    std::vector<std::string> kept;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (values[i] == 0 || trivialText.find(words[i]) != std::string_view::npos) continue;
-        kept.push_back(std::move(words[i]));
+        partners_.push_back(std::move(words[i]));
         values_.push_back(values[i]);
     }
-    finder_ = SubstringSet(kept);
+    finder_ = SubstringSet(partners_);
 }
 
 int64_t WeightedWordScorer::score(std::string_view lowered) {

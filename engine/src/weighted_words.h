@@ -58,7 +58,13 @@ public:
     int64_t score(std::string_view lowered);
     bool empty() const { return values_.empty(); }
 
+    // The distinct partners that count, each with what it adds, for a caller that finds the
+    // statements holding each one itself.
+    const std::vector<std::string>& partners() const { return partners_; }
+    int64_t partnerValue(std::size_t partner) const { return values_[partner]; }
+
 private:
+    std::vector<std::string> partners_;
     std::vector<int64_t> values_;  // per distinct partner: factor x the sum of its weights
     SubstringSet finder_;
     std::vector<std::size_t> found_;

@@ -35,10 +35,24 @@ uint64_t hashBytes(std::string_view bytes) {
 }  // namespace
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
-    texts_ = &loweredTexts;
+    const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
+    buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; });
+}
+
+void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+                      const std::vector<std::size_t>& length, std::size_t extra) {
+    buildFrom(loweredTexts, start.size(),
+              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; });
+}
+
+template <typename Range>
+void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range) {
+    built_ = true;
+    words_.clear();
     wordStart_.clear();
     wordLength_.clear();
-    const std::size_t statements = loweredStart.empty() ? 0 : loweredStart.size() - 1;
+    // While building, a word's start is where it first stands in the texts; its own copy follows.
+    auto textWord = [&](uint32_t id) { return std::string_view(loweredTexts).substr(wordStart_[id], wordLength_[id]); };
 
     // Words are interned through an open-addressing table. A word of up to eight characters is its
     // own key, so most look-ups never touch the text.
@@ -74,7 +88,7 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
         while (slots[at].word != 0) {
             const Slot& slot = slots[at];
             if (slot.key == key && slot.length == length &&
-                (length <= 8 || sameBytes(word(slot.word - 1), std::string_view(loweredTexts.data() + start, length)))) {
+                (length <= 8 || sameBytes(textWord(slot.word - 1), std::string_view(loweredTexts.data() + start, length)))) {
                 return slot.word - 1;
             }
             at = (at + 1) & mask;
@@ -97,8 +111,7 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     const std::size_t textSize = loweredTexts.size();
     for (std::size_t s = 0; s < statements; ++s) {
         statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
-        std::size_t i = loweredStart[s];
-        const std::size_t end = loweredStart[s + 1];
+        auto [i, end] = range(s);
         while (i < end) {
             if (text[i] == ' ') {
                 ++i;
@@ -125,8 +138,18 @@ void WordIndex::build(const std::string& loweredTexts, const std::vector<std::si
     }
     statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
 
-    // Statements per word, ascending.
+    // The words' own copies, so that the texts may go.
     const auto words = static_cast<uint32_t>(wordStart_.size());
+    std::size_t wordBytes = 0;
+    for (uint32_t id = 0; id < words; ++id) wordBytes += wordLength_[id];
+    words_.reserve(wordBytes);
+    for (uint32_t id = 0; id < words; ++id) {
+        const std::string_view w = textWord(id);
+        wordStart_[id] = static_cast<uint32_t>(words_.size());
+        words_ += w;
+    }
+
+    // Statements per word, ascending.
     postingStart_.assign(words + 1, 0);
     for (uint32_t id = 0; id < words; ++id) postingStart_[id + 1] = postingStart_[id] + statementCount[id];
     postings_.resize(postingStart_[words]);

@@ -17,8 +17,12 @@ namespace zv {
 // its search words from the few words of the list that contain them, and scores only those.
 class WordIndex {
 public:
-    // Text i is loweredTexts[loweredStart[i], loweredStart[i + 1]); the texts must outlive the index.
+    // Text i is loweredTexts[loweredStart[i], loweredStart[i + 1]). The index keeps its own copy
+    // of each distinct word, so the texts may go once it is built.
     void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
+    // Text i is loweredTexts[start[i], start[i] + length[i] + extra).
+    void build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+               const std::vector<std::size_t>& length, std::size_t extra);
 
     // Calls visit(statement) for every statement whose lowered text contains the needle (a
     // statement may come more than once). False when the needle cannot be looked up by words
@@ -27,6 +31,8 @@ public:
     bool visitContaining(std::string_view needle, Visit visit) const;
 
 private:
+    template <typename Range>
+    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |
@@ -34,16 +40,15 @@ private:
                              static_cast<unsigned char>(gram[2]);
         return (key * 2654435761u) >> 16;
     }
-    std::string_view word(uint32_t id) const {
-        return std::string_view(*texts_).substr(wordStart_[id], wordLength_[id]);
-    }
+    std::string_view word(uint32_t id) const { return std::string_view(words_).substr(wordStart_[id], wordLength_[id]); }
     template <typename Visit>
     void visitWord(uint32_t id, Visit& visit) const {
         for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p]);
     }
 
-    const std::string* texts_ = nullptr;
-    std::vector<uint32_t> wordStart_;   // into the lowered texts
+    bool built_ = false;
+    std::string words_;                 // each distinct word once
+    std::vector<uint32_t> wordStart_;   // into words_
     std::vector<uint32_t> wordLength_;
     std::vector<uint32_t> postingStart_;
     std::vector<uint32_t> postings_;    // statement numbers, ascending within a word
@@ -54,7 +59,7 @@ private:
 template <typename Visit>
 bool WordIndex::visitContaining(std::string_view needle, Visit visit) const {
     if (needle.empty() || needle.find(' ') != std::string_view::npos) return false;
-    if (!texts_) return true;
+    if (!built_) return true;
     const auto words = static_cast<uint32_t>(wordStart_.size());
     if (needle.size() < 3) {
         for (uint32_t id = 0; id < words; ++id) {

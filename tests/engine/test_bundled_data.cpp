@@ -170,7 +170,7 @@ TEST(BundledData, DefaultPersonalityLoadsWithItsStatementsAndWordTables) {
 
     zv::resetEngineForTests();
     zv::loadPersonalityFiles((dir / "Zuva.mem").string(), (dir / "Zuva.dt2").string(), (dir / "Zuva.dt3").string());
-    const std::vector<std::string>& statements = zv::memory().entries;
+    const std::vector<std::string> statements = zv::memory().entries.copies();
     EXPECT_GE(statements.size(), 300u);
     std::set<std::string> seen;
     for (const std::string& s : statements) {
@@ -340,7 +340,8 @@ TEST(BundledData, DefaultPersonalityAnswersOnTopic) {
     memoryText.erase(memoryText.find(kMarker));
     LoadMemory(memoryText.c_str());
 
-    const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
+    const std::vector<std::string> entries = zv::memory().entries.copies();
+    const std::set<std::string> statements(entries.begin(), entries.end());
     // Lines without the short words ("ok", "that", "yes", ...) that make the engine talk on about
     // its own last reply instead.
     const TopicCases cases = {
@@ -362,7 +363,7 @@ TEST(BundledData, DefaultStatementsSurviveTheReplyRulesAsWritten) {
     zv::loadPersonalityFiles((kDataRoot / "Personalities" / "Zuva.mem").string(),
                              (kDataRoot / "Personalities" / "Zuva.dt2").string(),
                              (kDataRoot / "Personalities" / "Zuva.dt3").string());
-    const std::vector<std::string> statements = zv::memory().entries;
+    const std::vector<std::string> statements = zv::memory().entries.copies();
     zv::resetEngineForTests();
     ASSERT_GE(statements.size(), 300u);
     std::map<std::string, std::string> starts;
@@ -396,7 +397,8 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
                   kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
               "");
 
-    const std::set<std::string> statements(zv::memory().entries.begin(), zv::memory().entries.end());
+    const std::vector<std::string> entries = zv::memory().entries.copies();
+    const std::set<std::string> statements(entries.begin(), entries.end());
     const TopicCases cases = {
         {"What is your favourite film?", {"film", "movie", "cinema", "popcorn", "cartoon"}},
         {"I had pizza for dinner.", {"pizza", "dinner"}},

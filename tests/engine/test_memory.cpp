@@ -5,6 +5,7 @@
 
 #include "core.h"
 #include "memory.h"
+#include "zv/text.h"
 #include "zvcore.h"
 
 namespace {
@@ -173,6 +174,60 @@ TEST_F(MemoryTest, StoringMovesAnEarlierCopyToTheFrontOrTheEnd) {
     EXPECT_EQ(zv::memory().text, "Rain is wet.\r\n\r\nY\r\n\r\nRain is wet.\r\n\r\n");
     // Entries wait for the next load.
     EXPECT_EQ(zv::memory().entries, (Entries{"Rain is wet.", "Y"}));
+}
+
+// The store keeps an index of the memory's lines so that a new line costs no pass over the whole
+// memory. Whatever the stores, the memory types and the changes made around the store, the memory
+// must read as the plain rule makes it: remove every "CR LF line CR LF", then add the line.
+TEST_F(MemoryTest, StoredLinesLeaveTheMemoryAsThePlainRuleDoes) {
+    const std::vector<std::string> sentences = {"Rain is wet.", "Cats purr.", "Dogs bark loudly.", "Cats purr",
+                                                "Tea is hot.", "Odd\rline.", "Two\r\nlines.", "Ends in CR\r",
+                                                "\nStarts in LF"};
+    const std::vector<std::string> starts = {
+        "", "Rain is wet.", "X\r\n\r\nRain is wet.\r\n\r\nY\r\n\r\n",
+        "Cats purr.\r\nCats purr.\r\nCats purr.\r\n", "\r\n\r\nTea is hot.\r\n\r\nTea is hot.\r\n",
+        "A\r\rB\n\nC\r", "\nRain is wet.\r\n\r\n\r",
+        // Lines apart by one line break join when a copy between them goes.
+        "A\r\n\r\nRain is wet.\r\nCats purr.\r\nRain is wet.\r\n\r\nTea is hot.\r\nDogs bark loudly.\r\nB",
+        "Cats purr.\r\nTea is hot.\r\n\r\nTea is hot.\r\nRain is wet.\r\n\r\n"};
+    uint32_t state = 7;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (const std::string& start : starts) {
+        for (int run = 0; run < 6; ++run) {
+            zv::resetEngineForTests();
+            LoadMemory(start.c_str());
+            std::string expected = start;
+            std::string type;
+            for (int step = 0; step < 120; ++step) {
+                const uint32_t what = next(20);
+                if (what == 0) {
+                    // A change the store does not make itself.
+                    expected += "Z\r";
+                    zv::memory().text = expected;
+                    continue;
+                }
+                if (what == 1) {
+                    type = next(2) ? "long" : "shrt";
+                    SetMemoryType(type.c_str());
+                    continue;
+                }
+                if (what == 2) {
+                    exportedMemory();
+                    expected = zv::memory().text.str();
+                    continue;
+                }
+                const std::string& sentence = sentences[next(static_cast<uint32_t>(sentences.size()))];
+                AddSentenceToMemory(sentence.c_str());
+                if (type.empty()) continue;
+                zv::replaceExact(expected, "\r\n" + sentence + "\r\n", "");
+                expected = type == "long" ? sentence + "\r\n\r\n" + expected : expected + sentence + "\r\n\r\n";
+                ASSERT_EQ(zv::memory().text.str(), expected) << "start " << start.size() << ", step " << step;
+            }
+        }
+    }
 }
 
 TEST_F(MemoryTest, LearningDecidesByTheSwitchesAndWhatTheLineMentions) {

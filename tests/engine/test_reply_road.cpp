@@ -182,8 +182,8 @@ TEST_F(ReplyRoadTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
     EXPECT_EQ(h.prevInMessage, "cats. ");
     EXPECT_EQ(h.prevPrevInMessage, "");
     // The turn learnt its own line, and only that one.
-    EXPECT_NE(zv::memory().text.find("Cats.\r\n\r\n"), std::string::npos);
-    EXPECT_EQ(zv::memory().text.find("Dogs bark.\r\n"), std::string::npos);
+    EXPECT_NE(zv::memory().text.str().find("Cats.\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(zv::memory().text.str().find("Dogs bark.\r\n"), std::string::npos);
     // The search went on to the end of the memory and answered the running turn's line.
     EXPECT_EQ(zv::searchState().candidateCount, 2);
     EXPECT_NE(zv::replyHistory().rawOutMessage.find("ats "), std::string::npos) << zv::replyHistory().rawOutMessage;

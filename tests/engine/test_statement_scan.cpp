@@ -129,7 +129,7 @@ private:
 
     // True when a decisive score ended the scan.
     bool walk(bool relaxed) {
-        const std::vector<std::string>& entries = zv::memory().entries;
+        const std::vector<std::string> entries = zv::memory().entries.copies();
         for (std::size_t index = 0; index + 2 <= entries.size(); ++index) {
             if (relaxed && count_ >= 2) return false;
             const std::string& t = entries[index];
@@ -265,7 +265,8 @@ PlainScan::Ranking engineRanking(const PlainScan::Ranking& like) {
         if (!like.ranks[rank]) {
             r.ranks.emplace_back();
         } else {
-            r.ranks.emplace_back(std::pair{zv::candidateAtRank(static_cast<int32_t>(rank)), s.candidateScores[rank]});
+            const auto at = static_cast<int32_t>(rank);
+            r.ranks.emplace_back(std::pair{zv::candidateAtRank(at), zv::candidateScoreAtRank(at)});
         }
     }
     return r;
@@ -307,7 +308,7 @@ protected:
     static std::map<std::string, double> scores() {
         std::map<std::string, double> byText;
         const zv::SearchState& s = zv::searchState();
-        for (int32_t rank = 0; rank < s.candidateCount; ++rank) byText[zv::candidateAtRank(rank)] = s.candidateScores[rank];
+        for (int32_t rank = 0; rank < s.candidateCount; ++rank) byText[zv::candidateAtRank(rank)] = zv::candidateScoreAtRank(rank);
         return byText;
     }
 
@@ -463,9 +464,9 @@ TEST_F(StatementScanTest, ScoreAboveTheDecisiveLimitEndsTheScanAtOnce) {
     const zv::SearchState& s = zv::searchState();
     ASSERT_EQ(s.candidateCount, 2);
     EXPECT_EQ(zv::candidateAtRank(0), "Bring an umbrella with you.");
-    EXPECT_EQ(s.candidateScores[0], 200000);
+    EXPECT_EQ(zv::candidateScoreAtRank(0), 200000);
     // The statement after it was never scanned.
-    EXPECT_EQ(s.candidateTexts[2], "");
+    EXPECT_EQ(zv::candidateTextInSlot(2), "");
 }
 
 TEST_F(StatementScanTest, TheLastEntryAndTeachingLinesAreNeverCandidates) {
@@ -656,8 +657,11 @@ TEST_F(StatementScanTest, PreparedScanRanksExactlyAsTheStraightforwardOne) {
                 settings.minimumScore = 1;
                 scan(line);
                 rankings.push_back(ranking());
-                const zv::SearchState& s = zv::searchState();
-                scoreLists.emplace_back(s.candidateScores.begin(), s.candidateScores.begin() + s.candidateCount);
+                std::vector<double> scoreList;
+                for (int32_t rank = 0; rank < zv::searchState().candidateCount; ++rank) {
+                    scoreList.push_back(zv::candidateScoreAtRank(rank));
+                }
+                scoreLists.push_back(scoreList);
             }
             EXPECT_FALSE(rankings[0].empty()) << line;
             EXPECT_EQ(rankings[0], rankings[1]) << line << " fractal " << profile.fractal;
@@ -818,6 +822,85 @@ TEST_F(StatementScanTest, BothScansRankAndScoreAsThePlainReadingOfTheRules) {
                 zv::setScanUsesPreparedIndexForTests(true);
             }
         }
+    }
+}
+
+// Letter case and what stands around a keyword decide its pattern terms, which the word index
+// (lowered words between blanks) cannot tell; a statement list with an empty entry ends the walk
+// there, whichever statements hold the search words.
+TEST_F(StatementScanTest, CaseWordEdgesAndAnEmptyEntryRankAsThePlainReading) {
+    const std::vector<std::string> statements = {
+        "Cat at the start.", "A CAT shouts here.", "the bobcat hunts", "cats, dogs; and (cat) too",
+        "x cat", "Dog-cat friendship", "catcat cat", "CatCat", "my cat", "I saw a Cat.", "a dog.",
+        "nothing here at all", "Kitten", "a kitten!", "the cat.", "where is the caT", "", "cat after the gap",
+        "dog after the gap", "end of memory"};
+    const std::vector<std::string> lines = {"cat", "Cat and dog", "kitten", "bobcat", "CAT"};
+    for (const int32_t minimum : {0, 1, 20}) {
+        for (const std::string& line : lines) {
+            zv::resetEngineForTests();
+            LoadDT2("%cat{|x|kitten|feline|\r\n%dog{|x|puppy|\r\n\r\n");
+            SetTrivs1("the\r\na\r\n");
+            LoadMemory(memoryTextOf(statements).c_str());
+            // The loader drops empty lines; the program's handlers could still leave one in the list.
+            zv::memory().entries = statements;
+            settings = zv::ScanSettings{minimum, 10, 5};
+            zv::engineValues().suggestible = true;
+            const PlainScan::Ranking plain = PlainScan::run(line, settings);
+            for (bool prepared : {true, false}) {
+                zv::setScanUsesPreparedIndexForTests(prepared);
+                scan(line);
+                EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
+                    << (prepared ? "prepared" : "not prepared") << ", line \"" << line << "\", minimum " << minimum;
+            }
+            zv::setScanUsesPreparedIndexForTests(true);
+        }
+    }
+}
+
+// The ranks past the count of a search show what earlier searches left there, also when those
+// candidates came from a memory loaded before (the prepared scan keeps them as statement numbers).
+TEST_F(StatementScanTest, RanksLeftByAnEarlierSearchKeepTheirTextsAfterALoad) {
+    auto firstHundred = [] {
+        std::vector<std::pair<std::string, double>> ranks;
+        for (int32_t rank = 0; rank < zv::kStatementBufferRanks; ++rank) {
+            ranks.emplace_back(zv::candidateAtRank(rank), zv::candidateScoreAtRank(rank));
+        }
+        return ranks;
+    };
+    std::vector<std::vector<std::pair<std::string, double>>> results;
+    for (bool prepared : {true, false}) {
+        zv::resetEngineForTests();
+        zv::engineValues().suggestible = true;
+        zv::setScanUsesPreparedIndexForTests(prepared);
+        settings = zv::ScanSettings{1, 10, 5};
+        LoadMemory(memoryTextOf(mixedStatements(600)).c_str());
+        scan("cat and dog");
+        ASSERT_GT(zv::searchState().candidateCount, 120);
+        // Only the first ranks are read before the next load.
+        firstHundred();
+        load({"One cat here.", "Two cats there.", "A dog.", "end"});
+        EXPECT_EQ(scan("cat"), 2);
+        results.push_back(firstHundred());
+    }
+    zv::setScanUsesPreparedIndexForTests(true);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(results[0][0].first, "One cat here.");
+    EXPECT_FALSE(results[0][50].first.empty());
+}
+
+// A memory file's statements are its pieces between CRs without their line feeds; the scan reads
+// them in place where they stand as one run and, where a line feed stood inside, from a copy.
+TEST_F(StatementScanTest, StatementsOfAMemoryFileRankAsThePlainReading) {
+    const std::string file = "The cat sleeps.\r\n\r\nA ca\nt in two.\r\n\n\nDogs and cats.\rOK\r\n"
+                             "\ncats\n\r\nLast cat line.\r\n\r\n" + std::string(zv::kMemoryMarker) + "\r\n";
+    zv::readMemoryText(file);
+    EXPECT_EQ(zv::memory().entries, (std::vector<std::string>{"The cat sleeps.", "A cat in two.", "Dogs and cats.",
+                                                             "cats", "Last cat line."}));
+    for (const int32_t minimum : {0, 1}) {
+        settings.minimumScore = minimum;
+        const PlainScan::Ranking plain = PlainScan::run("cat", settings);
+        scan("cat");
+        EXPECT_EQ(firstDifference(engineRanking(plain), plain), "") << "minimum " << minimum;
     }
 }
 

@@ -2,6 +2,7 @@
 // look aside when it cannot follow; her smile and raised eyebrow ramp by the frame time.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "3d/engine/engine3d.h"
@@ -27,8 +28,10 @@ float normalisedDegrees(float degrees);
 
 class FaceFollow {
 public:
-    FaceFollow(three_d::Engine3D& engine, three_d::ViewportId viewport, RoomState& state)
-        : engine_(engine), viewport_(viewport), state_(state) {}
+    // frameMilliseconds: the last frame's time; the engine's own when not given.
+    FaceFollow(three_d::Engine3D& engine, three_d::ViewportId viewport, RoomState& state,
+               std::function<float()> frameMilliseconds = {})
+        : engine_(engine), viewport_(viewport), state_(state), frameMilliseconds_(std::move(frameMilliseconds)) {}
     void setRotateNeck(three_d::ObjectId skeleton, three_d::ObjectId body);
     void setSmile(three_d::ObjectId body);
     void setRightBrow(three_d::ObjectId body);
@@ -37,6 +40,8 @@ private:
     three_d::Engine3D& engine_;
     three_d::ViewportId viewport_;
     RoomState& state_;
+    std::function<float()> frameMilliseconds_;
+    float frameTime() { return frameMilliseconds_ ? frameMilliseconds_() : engine_.lastFrameMilliseconds(); }
 };
 
 }  // namespace zv::room

@@ -14,8 +14,9 @@ class RoomMousePoll {
 public:
     RoomMousePoll(three_d::Engine3D& engine, OrbitCamera& camera) : engine_(engine), camera_(camera) {}
     void initialize();
-    // `cursor` is the pointer's position on the screen, recorded whatever the poll does.
-    void frameUpdate(int cursorX, int cursorY);
+    // `relative` is the mouse since the previous poll; `cursor` the pointer's position on the
+    // screen, recorded whatever the poll does.
+    void frameUpdate(const three_d::MouseState& relative, int cursorX, int cursorY);
 
     bool isInit() const { return isInit_; }
     bool mouseActive() const { return mouseActive_; }
@@ -55,7 +56,7 @@ public:
     // height by the wheel and re-targets, polls and applies the orbit (twice in edit mode).
     void step();
     // Re-target, poll, apply: also what a click in the level editor's object list runs.
-    void retargetPollApply();
+    void retargetPollApply(const three_d::MouseState& relative = {});
 
     // Rounds half to even, then keeps the offset within 0 to 200.
     static int32_t wheelHeightOffset(int32_t offset, double delta);
@@ -63,6 +64,7 @@ public:
 private:
     OrbitCamera::TargetPoint currentTarget() const;
     Parts p_;
+    int32_t wheelPosition_ = 0;  // the wheel's accumulated position, 120 a notch
 };
 
 }  // namespace zv::room

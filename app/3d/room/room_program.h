@@ -48,5 +48,7 @@ three_d::ObjectId companionSkeleton();
 std::string typedBoxText();
 void clearTypedBox();
 void setSendTimer(bool on);
+// The send timer's tick: the chat turn's send step for the room's box.
+void sendTick();
 
 }  // namespace zv::room

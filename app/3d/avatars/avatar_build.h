@@ -35,6 +35,10 @@ inline constexpr const char* kBoyTargets[6] = {"CharBRef",      "CharBAhh",   "C
                                                "CharBBigPenis", "CharBBlink", "CharBSmile"};
 inline constexpr const char* kStandingIdling = "Standing+Idling";
 
+// The weight of the companion's target at an index of kGirlTargets (the reference, index 0, and an
+// index out of range answer 0): the appearance file reads the shapes back this way.
+float girlMorphWeightAt(three_d::Engine3D& engine, int index);
+
 // What the room does last in its build-up until the appearance file is read: the state a missing
 // appearance file gives (bra on, opacities 100 on their materials, the hair colour applied again,
 // the skin sets "Pellira" and "Brusk").

@@ -1,8 +1,77 @@
 #include "3d/dream_view_window.h"
 
-DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {}
+#include <QVBoxLayout>
 
-bool dreamViewWindowVisible() {
-    DreamViewWindow* w = zv::formIfLoaded<DreamViewWindow>();
-    return w && w->isVisible();
+#include "3d/dream_frame.h"
+#include "3d/dream_options_window.h"
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/talking_head_window.h"
+#include "3d/three_d_state.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "web/news_state.h"
+
+const char* const kDreamAboutText =
+    "ZuvaLand v0.9\r\n\r\nThis is the beginning of Zuva's dream Ai. This is a first version still being heavily "
+    "tested. You can chat to Zuva while having this window open and see what her subconscious is dreaming about "
+    "or you can just watch her spin dreams. These are just dreams and reflect who your Zuva is. Sometimes they "
+    "don't make sense at all but very often they do. Its her subconscious - her ghost. Watch for her \"ghost\" and "
+    "see if your Zuva has one. ;-)";
+
+namespace {
+// The window's first size, 7830 x 4965 twips.
+constexpr int kStartWidth = 522;
+constexpr int kStartHeight = 331;
+}  // namespace
+
+DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
+    setWindowTitle("Zuvaland");
+    resize(kStartWidth, kStartHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    menu = new QMenuBar(this);
+    QMenu* main = menu->addMenu("Menu");
+    QAction* options = main->addAction("Options");
+    QAction* about = main->addAction("About");
+    connect(options, &QAction::triggered,
+            this, zv::guardedSlot("DreamViewWindow", "onOptionsChosen", [this] { onOptionsChosen(); }));
+    connect(about, &QAction::triggered,
+            this, zv::guardedSlot("DreamViewWindow", "onAboutChosen", [this] { onAboutChosen(); }));
+    layout->setMenuBar(menu);
+
+    picture = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    layout->addWidget(picture, 1);
+
+    // Never shown: it only holds the learner's sentence.
+    sentenceBox = new QLineEdit(this);
+    sentenceBox->setObjectName("sentenceBox");
+    sentenceBox->hide();
 }
+
+// The viewport drawn on the picture goes with it.
+DreamViewWindow::~DreamViewWindow() { zv::dream::releaseDreamViewport(); }
+
+zv::three_d::RenderHost& DreamViewWindow::renderHost() { return *picture; }
+
+void DreamViewWindow::onOptionsChosen() {
+    DreamOptionsWindow& options = dreamOptionsWindow();
+    options.show();
+    options.raise();
+}
+
+void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
+
+// The window stays loaded; the frames stop unless another engine-drawn view still needs them.
+void DreamViewWindow::onUnload(int16_t& cancel) {
+    cancel = 1;
+    if (!talkingHeadWindowVisible() && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
+    hide();
+}
+
+DreamViewWindow& dreamViewWindow() { return zv::form<DreamViewWindow>(); }
+
+bool dreamViewWindowVisible() { return zv::formShown<DreamViewWindow>(); }

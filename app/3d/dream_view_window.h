@@ -1,13 +1,43 @@
-// The dream view's 3D window.
+// The dream view ("Zuvaland"): the character's dream sentence centred over a background picture,
+// drawn by the 3D engine into the window's picture area, with a menu of Options (the dream font,
+// colour and picture) and About. Closing only hides it; it stays loaded for the whole run.
 #pragma once
 
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include "3d/engine/engine3d.h"
 #include "platform/form.h"
+
+namespace zv::three_d {
+class OgreView;
+}
 
 class DreamViewWindow : public zv::Form {
     Q_OBJECT
 public:
     DreamViewWindow();
+    ~DreamViewWindow() override;
+
+    QMenuBar* menu;
+    // The engine draws here; it covers the whole window.
+    zv::three_d::OgreView* picture;
+    // Off the visible area: the learner's latest sentence before its fixes.
+    QLineEdit* sentenceBox;
+
+    // The host the engine set-up makes the dream viewport ("Zuvaland3D") on.
+    zv::three_d::RenderHost& renderHost();
+
+    void onOptionsChosen();
+    void onAboutChosen();
+
+protected:
+    void onUnload(int16_t& cancel) override;
 };
 
+DreamViewWindow& dreamViewWindow();
 // Whether the window is shown; a window that is not loaded is not shown (asking never loads it).
 bool dreamViewWindowVisible();
+
+// The About box's text.
+extern const char* const kDreamAboutText;

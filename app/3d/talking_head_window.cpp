@@ -1,8 +1,133 @@
 #include "3d/talking_head_window.h"
 
-TalkingHeadWindow::TalkingHeadWindow() : zv::Form("TalkingHeadWindow") {}
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
 
-bool talkingHeadWindowVisible() {
-    TalkingHeadWindow* w = zv::formIfLoaded<TalkingHeadWindow>();
-    return w && w->isVisible();
+#include "3d/dream_view_window.h"
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/three_d_program.h"
+#include "3d/three_d_state.h"
+#include "chat/chat_window.h"
+#include "main_window/main_window.h"
+#include "menu/menu_services.h"
+#include "platform/guard.h"
+#include "scenes/scenes_panel.h"
+#include "web/news_state.h"
+
+TalkingHeadWindow& talkingHeadWindow() { return zv::form<TalkingHeadWindow>(); }
+
+bool talkingHeadWindowVisible() { return zv::formShown<TalkingHeadWindow>(); }
+
+namespace {
+
+constexpr const char* kName = "TalkingHeadWindow";
+constexpr const char* kLoadingCaption = "LOADING...";
+constexpr const char* kLoadedCaption = "Zuva 3D Beta";
+// 6975 x 4815 twips at design size.
+constexpr int kWidth = 465;
+constexpr int kHeight = 321;
+// Above this screen height the chat stays in its own window when the head closes.
+constexpr int kTallScreen = 1000;
+
+void restoreIfMinimised(QWidget* window) {
+    if (window && window->isMinimized()) window->showNormal();
+}
+
+}  // namespace
+
+TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
+    setWindowTitle(kLoadingCaption);
+    resize(kWidth, kHeight);
+    openCentred();
+    menuBar = new QMenuBar(this);
+    viewMenu = menuBar->addMenu("Menu");
+    struct Item {
+        const char* caption;
+        const char* handler;
+        void (TalkingHeadWindow::*action)();
+    };
+    const Item items[] = {
+        {"Avatar Room", "onAvatarRoomChosen", &TalkingHeadWindow::onAvatarRoomChosen},
+        {"Main Options", "onMainOptionsChosen", &TalkingHeadWindow::onMainOptionsChosen},
+        {"Awareness", "onAwarenessChosen", &TalkingHeadWindow::onAwarenessChosen},
+        {"PRO", "onProChosen", &TalkingHeadWindow::onProChosen},
+        {"Virirad Eviv", "onWordRelationsChosen", &TalkingHeadWindow::onWordRelationsChosen},
+        {"Choose Personality", "onChoosePersonalityChosen", &TalkingHeadWindow::onChoosePersonalityChosen},
+        {"New Personality", "onNewPersonalityChosen", &TalkingHeadWindow::onNewPersonalityChosen},
+        {"Chat Log", "onChatLogChosen", &TalkingHeadWindow::onChatLogChosen},
+        {"Help", "onHelpChosen", &TalkingHeadWindow::onHelpChosen},
+    };
+    for (const Item& item : items) {
+        QAction* action = viewMenu->addAction(item.caption);
+        auto handler = item.action;
+        connect(action, &QAction::triggered, this, zv::guardedSlot(kName, item.handler, [this, handler] { (this->*handler)(); }));
+    }
+    headView = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+}
+
+void TalkingHeadWindow::onLoad() {
+    // A window opened again after a close shows the head that is already built.
+    if (threeDState().faceLoaded) showHeadLoaded();
+}
+
+void TalkingHeadWindow::showHeadLoaded() { setWindowTitle(kLoadedCaption); }
+
+void TalkingHeadWindow::resizeEvent(QResizeEvent* event) {
+    zv::Form::resizeEvent(event);
+    const int menuHeight = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), menuHeight);
+    headView->setGeometry(0, menuHeight, width(), std::max(1, height() - menuHeight));
+}
+
+void TalkingHeadWindow::onAvatarRoomChosen() {
+    programMenuServices().show(MenuWindow::TalkingHeadOptions, MenuWindow::TalkingHead);
+}
+void TalkingHeadWindow::onMainOptionsChosen() { programMenuServices().show(MenuWindow::Options, MenuWindow::TalkingHead); }
+void TalkingHeadWindow::onAwarenessChosen() {
+    programMenuServices().show(MenuWindow::AwarenessEditor, MenuWindow::TalkingHead);
+}
+void TalkingHeadWindow::onProChosen() { programMenuServices().show(MenuWindow::MindTuning, MenuWindow::TalkingHead); }
+void TalkingHeadWindow::onWordRelationsChosen() { programMenuServices().show(MenuWindow::AddOnData); }
+void TalkingHeadWindow::onChoosePersonalityChosen() {
+    programMenuServices().show(MenuWindow::PersonalityChooser, MenuWindow::TalkingHead);
+}
+void TalkingHeadWindow::onNewPersonalityChosen() {
+    programMenuServices().show(MenuWindow::NewPersonality, MenuWindow::TalkingHead);
+}
+void TalkingHeadWindow::onChatLogChosen() { programMenuServices().show(MenuWindow::ChatLog); }
+void TalkingHeadWindow::onHelpChosen() { programMenuServices().openBrowser("Docs\\Docs.html"); }
+
+// Each step runs under its own report, so an Ignore still lets the others run and the window go.
+void TalkingHeadWindow::onUnload(int16_t&) {
+    auto step = [](const char* handler, auto f) { zv::guarded(kName, handler, f); };
+    step("onUnload", [] {
+        if (!dreamViewWindowVisible() && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
+    });
+    step("onUnload", [this] { hide(); });
+    step("onUnload", [] {
+        ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
+        if (chat) chat->hide();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->geometry().height() > kTallScreen) {
+            chatWindow().show();
+            return;
+        }
+        MainWindow& main = mainWindow();
+        for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
+        if (main.isVisible()) main.inputBox->setFocus();
+    });
+    step("onUnload", [] {
+        restoreIfMinimised(zv::formIfLoaded<MainWindow>());
+        restoreIfMinimised(zv::formIfLoaded<ScenesPanel>());
+    });
+    step("onUnload", [] { zv::three_d::saveThreeDLook(); });
+    // The viewport goes before the picture it draws into.
+    step("onUnload", [] {
+        if (zv::three_d::engine3DStarted())
+            zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Face);
+    });
 }

@@ -1,20 +1,24 @@
 #include "3d/three_d_state.h"
 
-#include <QThread>
-
-#include "3d/dream_view_window.h"
-#include "3d/talking_head_window.h"
-#include "platform/host_services.h"
+#include "3d/face_avatar.h"
 
 ThreeDState& threeDState() {
     static ThreeDState v;
     return v;
 }
 
-void runRenderLoop() {
-    // Until the 3D views draw, a pass only keeps the windows alive at about 60 passes a second.
-    while (threeDState().renderLoopOn && (talkingHeadWindowVisible() || dreamViewWindowVisible())) {
-        zv::processPendingEvents();
-        QThread::msleep(16);
+void resetThreeDStateForTests() {
+    threeDState() = ThreeDState{};
+    zv::three_d::resetFaceAvatarForTests();
+}
+
+const char* viewportName(ViewRole role) {
+    switch (role) {
+        case ViewRole::Dream: return "Zuvaland3D";
+        case ViewRole::News: return "News3D";
+        case ViewRole::Face: return "Zuva3D";
+        case ViewRole::Full: return "Full3D";
+        case ViewRole::Room: return "Zuva3DB";
     }
+    return "";
 }

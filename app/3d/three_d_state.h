@@ -1,15 +1,48 @@
 // What the rest of the program knows of the 3D views: which view starts next, whether one has
-// started, and the blocking render loop that keeps the visible 3D windows drawing.
+// started, the engine objects every 3D window shares, and the render loop that keeps the visible
+// 3D windows drawing.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "3d/engine/engine3d.h"
+
+// The five viewports the engine set-up binds, in the order it binds them.
+enum class ViewRole {
+    Dream,  // "Zuvaland3D", the dream view's picture
+    News,   // "News3D", the news reader's avatar panel
+    Face,   // "Zuva3D", the talking head window's picture
+    Full,   // "Full3D", the full-screen chat window
+    Room,   // "Zuva3DB", the 3D room window
+};
+inline constexpr int kViewRoleCount = 5;
+// The engine name of the role's viewport ("Zuva3D").
+const char* viewportName(ViewRole role);
 
 struct ThreeDState {
     bool renderLoopOn = false;
-    std::string viewToStart;  // the view load3DScene() starts: "zuva3d", "mainmenu", "news", "zuvaland"
+    std::string viewToStart;   // the view load3DScene() starts: "zuva3d", "mainmenu", "news", "zuvaland"
     bool viewStarted = false;  // the talking head, the news avatar or the dream view has started
     bool engineReady = false;  // the 3D engine objects exist
+    bool faceLoaded = false;   // the talking head is built (once a run)
+    bool faceLipSync = false;  // the talking head's mouth follows speech
+
+    // Made by the engine set-up; 0 while there is none. A window that goes takes its viewport
+    // with it, and the next draw binds a new one to the window loaded in its place.
+    std::array<zv::three_d::ViewportId, kViewRoleCount> viewports{};
+    std::array<zv::three_d::LightId, 3> lights{};  // "light", "light2", "light3"
+    zv::three_d::MaterialId hairMaterial = 0;      // "hair1", the talking head's hair
+    zv::three_d::MaterialId userHairMaterial = 0;  // "mat2", the user's avatar's hair in the room
+    zv::three_d::TextureId dreamBackground = 0;    // the picture behind the dream text
+
+    zv::three_d::ViewportId viewport(ViewRole role) const { return viewports[static_cast<int>(role)]; }
 };
 ThreeDState& threeDState();
-// Draws the visible 3D windows until renderLoopOn is false.
+// Back to the state of a program that never opened a 3D view (tests).
+void resetThreeDStateForTests();
+
+// Starts drawing the visible 3D windows once a frame while renderLoopOn holds, and returns at
+// once: the frames come from a Qt timer, so events run between them. Clearing renderLoopOn ends
+// the drawing at the next frame; a start while it runs changes nothing.
 void runRenderLoop();

@@ -10,6 +10,7 @@
 
 #include "3d/room/room_program.h"
 #include "3d/room/room_state.h"
+#include "3d/dream_feed.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"
@@ -145,6 +146,7 @@ public:
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
     bool roomViewRunning() override { return zv::room::roomStarted(); }
     void roomMoment(RoomMoment moment) override { zv::room::followChatTurn(moment); }
+    void stepDreamPortal() override { zv::dream::dreamAfterTurn(); }
     void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
     void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }
     bool readingNews() override { return zv::web::newsState().readingNews; }

@@ -1,5 +1,6 @@
 #include "menu/menu_services.h"
 
+#include "3d/three_d_program.h"
 #include "main_window/main_window.h"
 #include "platform/browser.h"
 #include "platform/form.h"
@@ -8,8 +9,8 @@
 
 namespace {
 
-// The 3D views and full-screen chat are not part of this version: asking for them says so once,
-// and leaves no flag claiming they run.
+// Full-screen chat is not part of this version: asking for it says so once, and leaves no flag
+// claiming it runs.
 class ProgramMenuServices : public MainMenuServices {
 public:
     void show(MenuWindow window, std::optional<MenuWindow> owner) override {
@@ -22,7 +23,7 @@ public:
         if (window == MenuWindow::FullscreenInfo) fullscreenNotAvailable();
         else if (const char* caption = notAvailableCaption(window)) windowNotAvailable(caption);
     }
-    void load3DScene() override { windowNotAvailable("The 3D view"); }
+    void load3DScene() override { zv::three_d::load3DScene(); }
     void initFullscreen3d() override { fullscreenNotAvailable(); }
     void loadFullScene() override { fullscreenNotAvailable(); }
     void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }

@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "3d/dream_view_window.h"
+#include "3d/face_editor_window.h"
+#include "3d/talking_head_window.h"
 #include "awareness/awareness_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"
@@ -48,9 +51,9 @@ constexpr Entry kEntries[] = {
     {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
     {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
     {MenuWindow::Room3d, "Room3d", nullptr, nullptr},
-    {MenuWindow::TalkingHead, "TalkingHead", nullptr, nullptr},
-    {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", nullptr, nullptr},
-    {MenuWindow::DreamView, "DreamView", nullptr, nullptr},
+    {MenuWindow::TalkingHead, "TalkingHead", openWindow<talkingHeadWindow>, nullptr},
+    {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", openWindow<faceEditorWindow>, nullptr},
+    {MenuWindow::DreamView, "DreamView", openWindow<dreamViewWindow>, nullptr},
 };
 
 // Each enumerator has its entry, found at its own index.

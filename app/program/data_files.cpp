@@ -23,8 +23,11 @@ bool writeDataFile(std::string_view relativePath, std::string_view text) {
 }
 
 std::vector<std::string> listedNames(std::string_view folder, std::string_view extension) {
+    return listedNamesOnDisk(dataPath(folder), extension);
+}
+
+std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_view extension) {
     std::vector<std::string> names;
-    std::string path = dataPath(folder);
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_directory(path, ec)) return names;
     for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {

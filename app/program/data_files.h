@@ -17,5 +17,7 @@ bool writeDataFile(std::string_view relativePath, std::string_view text);
 // ignored), as the program's lists show them: each name less its last four characters, in name
 // order. A missing folder lists nothing.
 std::vector<std::string> listedNames(std::string_view folder, std::string_view extension);
+// The same for a folder given by its path on disk.
+std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_view extension);
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // The program's 2D face and 3D views as the face animation sees them: the face is the scene's
-// (the main window's boxes and the face lists of the scene loaded last); until the 3D layer
-// provides its views, a stand-in moves nothing.
+// (the main window's boxes and the face lists of the scene loaded last), the 3D views are the 3D
+// layer's.
 #pragma once
 
 #include "speech/face_pictures.h"

@@ -6,6 +6,7 @@
 
 #include "3d/dream_view_window.h"
 #include "3d/talking_head_window.h"
+#include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
 #include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
@@ -167,7 +168,10 @@ void NewsWindow::onLoad() {
 void NewsWindow::onUnload(int16_t&) {
     if (auto* main = mainNewsPicture()) main->hide();
     if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeDState().renderLoopOn = false;
+    zv::three_d::releaseNewsViewport();
 }
+
+void NewsWindow::uncoverAvatarPanel() { setFixedSize(kWideWidth, kHeight); }
 
 void NewsWindow::showDefaultPictureInWindow() { articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture())); }
 
@@ -260,7 +264,10 @@ void NewsWindow::onAvatarPanelClicked() {
         return;
     }
     news.avatarPanelOpen = false;
-    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeD.renderLoopOn = false;
+    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) {
+        threeD.renderLoopOn = false;
+        zv::three_d::saveThreeDLook();
+    }
     setFixedSize(kNarrowWidth, kHeight);
 }
 

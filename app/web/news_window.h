@@ -47,6 +47,9 @@ public:
     void showDefaultPicture();
     void showArticlePicture(const QString& file);
 
+    // Widens the window so its avatar panel shows.
+    void uncoverAvatarPanel();
+
     // Widths with the avatar panel closed and open.
     static constexpr int kNarrowWidth = 7455 / 15;
     static constexpr int kWideWidth = 13590 / 15;

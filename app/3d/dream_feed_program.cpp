@@ -1,0 +1,84 @@
+// The program's dream feed: the engine library's learner, the dream window, the personality's
+// memory and a 200 ms timer of its own.
+#include <QCoreApplication>
+#include <array>
+#include <cstring>
+
+#include "3d/dream_feed.h"
+#include "3d/dream_frame.h"
+#include "3d/dream_view_window.h"
+#include "personality/personality_state.h"
+#include "platform/engine.h"
+#include "platform/qttext.h"
+#include "platform/timer.h"
+#include "program/program_state.h"
+
+namespace zv::dream {
+namespace {
+
+// The exports give at most 799 characters and the terminating zero.
+constexpr std::size_t kEngineTextBuffer = 800;
+
+std::string textFromBuffer(const std::array<char, kEngineTextBuffer>& buffer) {
+    return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+}
+
+class LibraryDreamEngine final : public DreamEngine {
+public:
+    std::string rawReply() override {
+        std::array<char, kEngineTextBuffer> buffer{};
+        engine().GetRawOutMessage(buffer.data());
+        return textFromBuffer(buffer);
+    }
+    void forgetLearnt() override { engine().NiallRemove(); }
+    void teach(const std::string& text) override { engine().NiallInput(text.c_str()); }
+    std::string sentence() override {
+        std::array<char, kEngineTextBuffer> buffer{};
+        engine().NiallOutput(buffer.data());
+        return textFromBuffer(buffer);
+    }
+};
+
+class ProgramDreamHost final : public DreamHost {
+public:
+    bool dreamViewVisible() override { return dreamViewWindowVisible(); }
+    void setTimer(bool on) override { timer().setEnabled(on); }
+    const std::string& memoryText() override { return personalityTexts().memoryText; }
+    std::string userName() override { return programState().userName; }
+    // The box is the dream window's; before that window exists the text waits here.
+    void setSentenceBox(const std::string& text) override {
+        if (DreamViewWindow* window = formIfLoaded<DreamViewWindow>()) window->sentenceBox->setText(toQt(text));
+        else sentence_ = text;
+    }
+    std::string sentenceBox() override {
+        if (DreamViewWindow* window = formIfLoaded<DreamViewWindow>()) return fromQt(window->sentenceBox->text());
+        return sentence_;
+    }
+    void setDreamText(const std::string& text) override { dreamTextState().dreamText = text; }
+    std::string dreamText() override { return dreamTextState().dreamText; }
+    void drawDreamFrame() override { drawProgramDreamFrame(); }
+
+private:
+    Timer& timer() {
+        if (!timer_) {
+            timer_ = new Timer(QCoreApplication::instance(), "DreamFeed", "onDreamTick", kDreamTickMs, false);
+            timer_->setTickHandler([] { programDreamFeed().onTick(); });
+        }
+        return *timer_;
+    }
+    Timer* timer_ = nullptr;
+    std::string sentence_;
+};
+
+}  // namespace
+
+DreamFeed& programDreamFeed() {
+    static LibraryDreamEngine engine;
+    static ProgramDreamHost host;
+    static DreamFeed feed(engine, host);
+    return feed;
+}
+
+void dreamAfterTurn() { programDreamFeed().onTurnEnded(); }
+
+}  // namespace zv::dream

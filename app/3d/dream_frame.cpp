@@ -1,0 +1,114 @@
+#include "3d/dream_frame.h"
+
+#include <cmath>
+#include <limits>
+
+#include "3d/dream_view_window.h"
+#include "3d/engine/engine_start.h"
+#include "3d/text_wrap.h"
+#include "platform/guard.h"
+#include "program/program_state.h"
+#include "zv/numbers.h"
+
+namespace zv::dream {
+
+using three_d::Engine3D;
+
+DreamTextState& dreamTextState() {
+    static DreamTextState state;
+    return state;
+}
+
+three_d::FontStyle dreamFontStyle(const DreamFontSpec& font) {
+    three_d::FontStyle style;
+    style.typeface = font.name;
+    style.pointSize = nearest16(font.size);
+    style.bold = font.bold;
+    style.underline = font.underline;
+    style.italic = font.italic;
+    return style;
+}
+
+void recreateDreamFont(Engine3D& engine, const DreamFontSpec& font) {
+    if (const three_d::FontId old = engine.fontByName(kDreamFontName)) engine.deleteFont(old);
+    engine.createFont(kDreamFontName, dreamFontStyle(font));
+}
+
+int16_t dreamWrapWidth(float viewWidth) {
+    const double rounded = std::nearbyint(static_cast<double>(viewWidth) - kDreamTextMargins);
+    if (!(rounded >= std::numeric_limits<int16_t>::min() && rounded <= std::numeric_limits<int16_t>::max()))
+        ZV_RAISE(kErrOverflow, "Overflow");
+    return static_cast<int16_t>(rounded);
+}
+
+void drawDreamFrame(Engine3D& engine, const DreamFrameTarget& target, DreamTextState& state,
+                    const DreamFontSpec& font, const std::function<void()>& clearTextBox) {
+    engine.setActiveViewport(target.viewport);
+    engine.clear(0);
+    const three_d::PixelSize view = engine.viewportSize(target.viewport);
+    engine.drawPicture(target.background, {1, 1, view.width, view.height}, {});
+    engine.beginText();
+
+    const three_d::WrappedText wrapped =
+        three_d::wordWrapText(engine, state.dreamText, kDreamFontName, dreamWrapWidth(view.width));
+    if (wrapped.clearTextBox && clearTextBox) clearTextBox();
+    state.wrappedText = wrapped.text;
+    state.fontId = engine.fontByName(kDreamFontName);
+    const three_d::PixelSize text = engine.textSize(state.wrappedText, state.fontId);
+    const three_d::PackedColor color = three_d::packColor(
+        {static_cast<float>(font.colorR), static_cast<float>(font.colorG), static_cast<float>(font.colorB), 1.0f});
+    engine.drawText(state.wrappedText, view.width / 2 - text.width / 2, view.height / 2 - text.height / 2, color,
+                    state.fontId);
+
+    engine.endText();
+    engine.present();
+}
+
+namespace {
+
+struct ProgramDreamView {
+    three_d::ViewportId viewport = 0;
+    three_d::TextureId background = 0;
+};
+ProgramDreamView& programDreamView() {
+    static ProgramDreamView view;
+    return view;
+}
+
+// What the engine set-up and the 3D view start make for the dream view, made here when they have
+// not (the view may be drawn before either ran): the viewport on the window's picture, the font
+// and the background picture.
+DreamFrameTarget preparedTarget(Engine3D& engine, const SettingsValues& settings) {
+    ProgramDreamView& view = programDreamView();
+    if (!view.viewport) {
+        view.viewport = engine.createViewport(dreamViewHost(), "Zuvaland3D");
+        engine.setAutoResize(view.viewport, true);
+    }
+    if (!engine.fontByName(kDreamFontName)) engine.createFont(kDreamFontName, dreamFontStyle(settings.dreamViewFont));
+    if (!view.background && !settings.dreamBackgroundPath.empty())
+        view.background = engine.loadTexture(settings.dreamBackgroundPath, "");
+    return {view.viewport, view.background};
+}
+
+}  // namespace
+
+three_d::TextureId& programDreamBackground() { return programDreamView().background; }
+
+void releaseDreamViewport() {
+    ProgramDreamView& view = programDreamView();
+    if (view.viewport && three_d::engine3DStarted()) three_d::engine3D().destroyViewport(view.viewport);
+    view.viewport = 0;
+}
+
+three_d::RenderHost& dreamViewHost() { return dreamViewWindow().renderHost(); }
+
+void drawProgramDreamFrame() {
+    if (!dreamViewWindowVisible()) return;
+    Engine3D& engine = three_d::engine3D();
+    const SettingsValues& settings = programState();
+    drawDreamFrame(engine, preparedTarget(engine, settings), dreamTextState(), settings.dreamViewFont, [] {
+        if (DreamViewWindow* window = zv::formIfLoaded<DreamViewWindow>()) window->sentenceBox->clear();
+    });
+}
+
+}  // namespace zv::dream

@@ -1,0 +1,63 @@
+// The dream view's picture: the background stretched over the view and, centred on it, the latest
+// dream sentence wrapped in the dream font and colour. One frame is drawn by one function, which
+// the frame pump, the dream feed's output tick and the speech-time redraws all call, so the three
+// always draw the same picture.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "3d/engine/engine3d.h"
+#include "program/settings_file.h"
+
+namespace zv::dream {
+
+// The engine font the dream text is written in, made from the dream font setting.
+inline constexpr const char* kDreamFontName = "dreamoutmessage";
+// The dream text keeps 100 pixels free on either side of the view.
+inline constexpr float kDreamTextMargins = 200;
+
+// The dream text, kept for the whole run.
+struct DreamTextState {
+    std::string dreamText;       // the latest dream sentence, after its fixes
+    std::string wrappedText;     // dreamText as the last frame wrapped it
+    three_d::FontId fontId = 0;  // the dream font as the last frame found it by name
+};
+DreamTextState& dreamTextState();
+
+// Where a dream frame draws: the dream view's viewport and the picture behind the text.
+struct DreamFrameTarget {
+    three_d::ViewportId viewport = 0;
+    three_d::TextureId background = 0;
+};
+
+// The engine font style of a dream font setting: the size taken to the nearest whole point,
+// halves to even (10.5 gives 10, 11.5 gives 12).
+three_d::FontStyle dreamFontStyle(const DreamFontSpec& font);
+// Deletes the dream font the engine holds (when it has one) and creates it again from the
+// setting; the next frame draws with it.
+void recreateDreamFont(three_d::Engine3D& engine, const DreamFontSpec& font);
+
+// The width the dream text wraps to: the view's width less the margins, to the nearest pixel
+// (halves to even); a width outside 16 bits raises the overflow error (6).
+int16_t dreamWrapWidth(float viewWidth);
+
+// One dream frame into the target's viewport: clear, the background over the whole view, the dream
+// text wrapped to dreamWrapWidth and centred, present. clearTextBox runs when the wrap asks for the
+// dream window's sentence box to be emptied.
+void drawDreamFrame(three_d::Engine3D& engine, const DreamFrameTarget& target, DreamTextState& text,
+                    const DreamFontSpec& font, const std::function<void()>& clearTextBox);
+
+// The program's dream background picture (the options window replaces it) and the dream window's
+// render host (loads the window hidden), where the 3D view start makes the dream viewport.
+three_d::TextureId& programDreamBackground();
+three_d::RenderHost& dreamViewHost();
+// Before the dream window's picture goes: its viewport draws no more.
+void releaseDreamViewport();
+
+// The program's dream frame: the program's engine, dream state and dream font setting, drawn only
+// while the dream window is shown. The frame pump, the dream feed and the speech-time redraws call
+// this one.
+void drawProgramDreamFrame();
+
+}  // namespace zv::dream

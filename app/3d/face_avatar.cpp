@@ -1,0 +1,201 @@
+#include "3d/face_avatar.h"
+
+#include <memory>
+
+#include "3d/engine/engine_start.h"
+#include "program/program_state.h"
+#include "zv/cp1252.h"
+#include "zv/paths.h"
+#include "zv/text.h"
+
+namespace zv::three_d {
+
+namespace {
+
+// Face and hair stand where the camera of every face view looks.
+constexpr Vec3 kHeadPlace{0, 0, 150};
+
+// The order the parts' textures go onto the face, as every texture change puts them.
+constexpr FacePart kTexturingOrder[] = {FacePart::Tongue,     FacePart::Skin,       FacePart::RightEye,
+                                        FacePart::LeftEye,    FacePart::UpperTeeth, FacePart::LowerTeeth,
+                                        FacePart::Mouth};
+
+int indexOf(FacePart part) { return static_cast<int>(part); }
+
+void deleteIfAny(Engine3D& engine, TextureId& texture) {
+    if (texture != 0) engine.deleteTexture(texture);
+    texture = 0;
+}
+
+}  // namespace
+
+int facePartGroup(FacePart part) {
+    switch (part) {
+        case FacePart::LowerTeeth: return 0;
+        case FacePart::Skin: return 1;
+        case FacePart::RightEye: return 2;
+        case FacePart::LeftEye: return 3;
+        case FacePart::Mouth: return 4;
+        case FacePart::Tongue: return 5;
+        case FacePart::UpperTeeth: return 6;
+    }
+    return 0;
+}
+
+const HairModel* hairModelNamed(std::string_view name) {
+    for (const HairModel& model : kHairModels)
+        if (model.name == name) return &model;
+    return nullptr;
+}
+
+const HairColor* hairColorNamed(std::string_view name) {
+    for (const HairColor& color : kHairColors)
+        if (color.name == name) return &color;
+    return nullptr;
+}
+
+FaceFolders FaceFolders::under(const std::string& dataFolder) {
+    return {resolveDataPath(dataFolder, "3DMedia\\Data"), resolveDataPath(dataFolder, "3DMedia\\Textures"),
+            resolveDataPath(dataFolder, "3DMedia\\TSets"), resolveDataPath(dataFolder, "3DMedia\\Data\\Profiles")};
+}
+
+std::string picturePathOnDisk(const std::string& storedPath, const FaceFolders& folders) {
+    std::string unified = storedPath;
+    for (char& c : unified)
+        if (c == '/') c = '\\';
+    constexpr std::string_view kTextures = "3DMedia\\Textures\\";
+    const std::size_t at = findNoCase(unified, kTextures);
+    if (at != std::string::npos) {
+        std::string inside = unified.substr(at + kTextures.size());
+        std::string onDisk = resolveDataPath(folders.textures, inside);
+        if (!onDisk.empty()) return onDisk;
+    }
+    return cp1252ToUtf8(storedPath);
+}
+
+FaceAvatar::FaceAvatar(Engine3D& engine, FaceFolders folders) : engine_(engine), folders_(std::move(folders)) {}
+
+void FaceAvatar::loadStartTextures(const std::array<std::string, kFacePartCount>& pictures) {
+    engine_.setSearchFolder(folders_.textures);
+    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(pictures[i], "");
+}
+
+void FaceAvatar::buildFace() {
+    if (built()) return;
+    // The face's files lie with the other models, whatever folder was searched last.
+    engine_.setSearchFolder(folders_.models);
+    actor_ = engine_.createActor(std::string(kFaceActorName));
+    engine_.loadModel(actor_, std::string(kFaceModelFile));
+    engine_.setPosition(actor_, kHeadPlace);
+    for (FacePart part : kTexturingOrder) engine_.setTexture(actor_, partTextures_[indexOf(part)], facePartGroup(part));
+    for (std::size_t i = 0; i < kFaceMorphs.size(); ++i) {
+        morphMeshes_[i] = engine_.createMesh(std::string(kFaceMorphs[i].mesh));
+        engine_.loadModel(morphMeshes_[i], std::string(kFaceMorphs[i].file));
+    }
+    engine_.beginMorphTargets(actor_);
+    for (std::size_t i = 0; i < kFaceMorphs.size(); ++i)
+        engine_.addMorphTarget(actor_, std::string(kFaceMorphs[i].target), morphMeshes_[i], i == 0);
+    engine_.endMorphTargets(actor_);
+}
+
+void FaceAvatar::setUpHairModel(const HairModel& model) {
+    engine_.loadModel(hair_, std::string(model.meshFile));
+    engine_.setPosition(hair_, kHeadPlace);
+    engine_.setRotation(hair_, engine_.rotation(actor_));
+    engine_.setAlphaTest(hair_, true, 0, kAllGroups);
+    engine_.setAlphaBlending(hair_, true, kAllGroups);
+    engine_.setMaterial(hair_, hairMaterial_, kAllGroups);
+}
+
+void FaceAvatar::buildHair() {
+    if (hair_ != 0) return;
+    engine_.setSearchFolder(folders_.models);
+    hair_ = engine_.createMesh(std::string(kHairMeshName));
+    setUpHairModel(kHairModels[0]);
+    look_.hairModel = std::string(kHairModels[0].name);
+    look_.hairColor = "blond";
+    engine_.setSearchFolder(folders_.textures);
+    hairColorTexture_ = engine_.loadTexture(std::string(hairColorNamed("blond")->picture), "hair1");
+    hairAlphaTexture_ = engine_.loadTexture(std::string(kHairModels[0].alphaMap), "hair2");
+    hairTexture_ = engine_.combineColorAndAlpha(engine_.textureByName("hair1"), engine_.textureByName("hair2"),
+                                                std::string(kHairTextureName));
+    engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
+}
+
+void FaceAvatar::loadHairModel(std::string_view name) {
+    const HairModel* model = hairModelNamed(name);
+    if (!model || hair_ == 0) return;
+    engine_.setSearchFolder(folders_.models);
+    setUpHairModel(*model);
+    if (hairModelShown_) hairModelShown_(static_cast<int>(model - kHairModels.data()) + 1);
+    loadHairColor(look_.hairColor);
+}
+
+void FaceAvatar::loadHairColor(std::string_view name) {
+    const HairColor* color = hairColorNamed(name);
+    // A model that is none of the three has no alpha map: the hair keeps the texture it wears.
+    const HairModel* model = hairModelNamed(look_.hairModel);
+    if (!color || !model || hair_ == 0) return;
+    deleteIfAny(engine_, hairTexture_);
+    deleteIfAny(engine_, hairColorTexture_);
+    deleteIfAny(engine_, hairAlphaTexture_);
+    engine_.setSearchFolder(folders_.textures);
+    hairColorTexture_ = engine_.loadTexture(std::string(color->picture), "");
+    hairAlphaTexture_ = engine_.loadTexture(std::string(model->alphaMap), "");
+    hairTexture_ = engine_.combineColorAndAlpha(hairColorTexture_, hairAlphaTexture_, std::string(kHairTextureName));
+    engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
+}
+
+void FaceAvatar::applyFacePictures(const std::array<std::string, kFacePartCount>& pictures) {
+    engine_.setSearchFolder(folders_.textures);
+    for (TextureId& texture : partTextures_) deleteIfAny(engine_, texture);
+    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(pictures[i], "");
+    if (!built()) return;
+    for (FacePart part : kTexturingOrder) engine_.setTexture(actor_, partTextures_[indexOf(part)], facePartGroup(part));
+}
+
+void FaceAvatar::replaceBackground(const std::string& path) {
+    look_.backgroundPicture = path;
+    deleteIfAny(engine_, background_);
+    background_ = engine_.loadTexture(picturePathOnDisk(path, folders_), "background1");
+}
+
+void FaceAvatar::replaceBackgroundWithFile(const std::string& diskPath) {
+    look_.backgroundPicture = utf8ToCp1252(diskPath);
+    deleteIfAny(engine_, background_);
+    background_ = engine_.loadTexture(diskPath, "");
+}
+
+void FaceAvatar::setMorphWeight(std::string_view target, float weight) {
+    if (built()) engine_.setMorphWeight(actor_, std::string(target), weight);
+}
+
+float FaceAvatar::morphWeight(std::string_view target) {
+    return built() ? engine_.morphWeight(actor_, std::string(target)) : 0.0f;
+}
+
+void FaceAvatar::setRotation(const Vec3& degrees) {
+    engine_.setRotation(actor_, degrees);
+    engine_.setRotation(hair_, degrees);
+}
+
+Vec3 FaceAvatar::rotation() { return engine_.rotation(actor_); }
+
+namespace {
+std::unique_ptr<FaceAvatar>& programFace() {
+    static std::unique_ptr<FaceAvatar> face;
+    return face;
+}
+}  // namespace
+
+FaceAvatar& faceAvatar() {
+    auto& face = programFace();
+    if (!face) face = std::make_unique<FaceAvatar>(engine3D(), FaceFolders::under(programState().dataFolder));
+    return *face;
+}
+
+bool faceAvatarMade() { return programFace() != nullptr; }
+
+void resetFaceAvatarForTests() { programFace().reset(); }
+
+}  // namespace zv::three_d

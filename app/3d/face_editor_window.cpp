@@ -1,0 +1,286 @@
+#include "3d/face_editor_window.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <filesystem>
+
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+
+namespace zv::face {
+namespace {
+
+FaceEditorTarget* targetForTests = nullptr;
+PictureChooser chooserForTests = nullptr;
+
+constexpr const char* kName = "FaceEditorWindow";
+
+// Places in twips, as the window's picture is laid out.
+struct Place {
+    int left, top;
+};
+constexpr Place kSliderPlaces[kFaceSliderCount] = {{2655, 630},  {2670, 1410}, {2670, 2175}, {2670, 3000},
+                                                   {420, 630},   {420, 1410},  {420, 2175},  {450, 3000},
+                                                   {2640, 3885}, {450, 3885}};
+constexpr Place kHairColorPlaces[5] = {{4875, 3735}, {5355, 3720}, {5850, 3735}, {6345, 3735}, {6825, 3735}};
+constexpr QRgb kHairColorSquares[5] = {qRgb(30, 24, 22), qRgb(112, 70, 40), qRgb(178, 58, 34), qRgb(232, 200, 120),
+                                       qRgb(236, 130, 190)};
+constexpr Place kHairModelPlaces[3] = {{5475, 2625}, {5475, 3000}, {5490, 3375}};
+constexpr const char* kHairModelLabels[3] = {"Natural", "Bobbed", "Curly"};
+// The slider's back colour: red 227, green 209, blue 196.
+constexpr uint32_t kSliderBackColor = 12898787;
+const QColor kInk(70, 44, 34);
+
+QPoint px(int left, int top) { return {left / 15, top / 15}; }
+
+void label(QPainter& p, const char* text, int left, int top, int pixelSize = 12, bool bold = true) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(kInk);
+    p.drawText(QPoint(left / 15, top / 15), text);
+}
+
+// The window's picture, 650 x 343 pixels: the words of every control, the colour squares under
+// the hair buttons, soft panels behind the groups.
+QPixmap editorPicture() {
+    QImage picture(650, 343, QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient warm(0, 0, 650, 343);
+    warm.setColorAt(0, QColor(247, 232, 220));
+    warm.setColorAt(1, QColor(222, 200, 188));
+    p.fillRect(picture.rect(), warm);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawRoundedRect(QRect(18, 22, 305, 300), 10, 10);
+    p.drawRoundedRect(QRect(328, 22, 140, 300), 10, 10);
+    p.drawRoundedRect(QRect(474, 22, 170, 300), 10, 10);
+    for (int i = 0; i < kFaceSliderCount; ++i) {
+        const Place at = kSliderPlaces[i];
+        label(p, faceSliderInfo(static_cast<FaceSlider>(i)).label, at.left + 30, at.top - 60);
+    }
+    label(p, "Texture Sets", 5055, 600, 13);
+    label(p, "Profiles", 7230, 765, 13);
+    for (int i = 0; i < 3; ++i) label(p, kHairModelLabels[i], kHairModelPlaces[i].left + 255, kHairModelPlaces[i].top + 165, 12, false);
+    label(p, "Hair", 4875, 3660, 12);
+    for (int i = 0; i < 5; ++i) {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(kHairColorSquares[i]));
+        p.drawRoundedRect(QRect(px(kHairColorPlaces[i].left, kHairColorPlaces[i].top + 60), QSize(26, 24)), 4, 4);
+    }
+    label(p, "Save As...", 6855, 2895, 12);
+    label(p, "LOAD", 8760, 1215, 13);
+    label(p, "Delete", 8760, 1605, 13);
+    label(p, "Load Background", 8025, 3990, 13);
+    return QPixmap::fromImage(picture);
+}
+
+QImage railPicture() {
+    QImage rail(117, 18, QImage::Format_RGB32);
+    rail.fill(QColor(227, 209, 196));
+    QPainter p(&rail);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(170, 130, 112));
+    p.drawRoundedRect(QRectF(2, 7, 113, 4), 2, 2);
+    return rail;
+}
+
+QImage thumbPicture() {
+    QImage thumb(11, 18, QImage::Format_RGB32);
+    thumb.fill(QColor(227, 209, 196));
+    QPainter p(&thumb);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 52, 40), 1));
+    p.setBrush(QColor(200, 96, 80));
+    p.drawRoundedRect(QRectF(1, 1, 9, 16), 3, 3);
+    return thumb;
+}
+
+std::string choosePictureWithDialog() {
+    return fromQt(QFileDialog::getOpenFileName(nullptr, QString(), QString(), "Images Files (*.bmp *.jpg)"));
+}
+
+}  // namespace
+
+void setFaceEditorTargetForTests(FaceEditorTarget* target) { targetForTests = target; }
+void setFacePictureChooserForTests(PictureChooser chooser) { chooserForTests = chooser; }
+
+FaceEditorTarget& editorTarget() { return targetForTests ? *targetForTests : programFaceEditorTarget(); }
+
+}  // namespace zv::face
+
+using namespace zv::face;
+
+FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
+    setWindowTitle("LOADING...");
+    setFixedSize(650, 343);
+    auto* background = new QLabel(this);
+    background->setPixmap(editorPicture());
+    background->setGeometry(0, 0, 650, 343);
+
+    const QImage rail = railPicture();
+    const QImage thumb = thumbPicture();
+    for (int i = 0; i < kFaceSliderCount; ++i) {
+        const FaceSlider which = static_cast<FaceSlider>(i);
+        const FaceSliderInfo& info = faceSliderInfo(which);
+        auto* s = new zv::Slider(this);
+        s->readProperties({{"Min", info.minimum}, {"Max", info.maximum}, {"Value", 0}, {"Orientation", 0}});
+        s->setBackColor(kSliderBackColor);
+        s->setRailImage(rail);
+        s->setThumbImage(thumb);
+        s->setRailStyle(zv::kRailFromPicture);
+        s->placeAt(kSliderPlaces[i].left, kSliderPlaces[i].top, 1755, 270);
+        connect(s, &zv::Slider::valueChanged, this,
+                zv::guardedSlot(kName, "onShapeSliderChanged", [this, which] { onShapeSliderChanged(which); }));
+        shapeSliders[i] = s;
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new zv::PictureArea(this);
+        button->setGeometry(zv::twips(kHairColorPlaces[i].left, kHairColorPlaces[i].top, 435, 405));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(kHairColors[i]);
+        button->onClicked = zv::guardedSlot(kName, "onHairColorClicked", [this, i] { onHairColorClicked(i); });
+        hairColorButtons[i] = button;
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(this);
+        option->setGeometry(zv::twips(kHairModelPlaces[i].left, kHairModelPlaces[i].top, 195, 195).adjusted(0, 0, 4, 4));
+        // A click and a mark from code both run the handler, and only when the option becomes marked.
+        connect(option, &QRadioButton::toggled, this, zv::guardedSlot(kName, "onHairModelChosen", [this, i](bool on) {
+                    if (on) onHairModelChosen(i);
+                }));
+        hairModelOptions[i] = option;
+    }
+    textureSetList = new QListWidget(this);
+    textureSetList->setGeometry(zv::twips(5055, 660, 1560, 1815));
+    connect(textureSetList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onTextureSetClicked", [this] { onTextureSetClicked(); }));
+    profileList = new QListWidget(this);
+    profileList->setGeometry(zv::twips(7230, 825, 1455, 1815));
+    connect(profileList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onProfileClicked", [this] { onProfileClicked(); }));
+    profileNameBox = new QLineEdit(this);
+    profileNameBox->setGeometry(zv::twips(7965, 2715, 1050, 270));
+
+    auto clickArea = [this](int left, int top, int width, int height, const char* handler, void (FaceEditorWindow::*f)()) {
+        auto* area = new zv::PictureArea(this);
+        area->setGeometry(zv::twips(left, top, width, height));
+        area->setCursor(Qt::PointingHandCursor);
+        area->onClicked = zv::guardedSlot(kName, handler, [this, f] { (this->*f)(); });
+        return area;
+    };
+    saveAsButton = clickArea(6825, 2640, 1080, 390, "onSaveAsClicked", &FaceEditorWindow::onSaveAsClicked);
+    loadButton = clickArea(8700, 960, 1080, 390, "onLoadClicked", &FaceEditorWindow::onLoadClicked);
+    deleteButton = clickArea(8715, 1350, 1080, 390, "onDeleteClicked", &FaceEditorWindow::onDeleteClicked);
+    backgroundButton = clickArea(7995, 3555, 1635, 675, "onBackgroundClicked", &FaceEditorWindow::onBackgroundClicked);
+}
+
+// The lists are filled once; later only saving and deleting change the profiles.
+void FaceEditorWindow::onLoad() {
+    zv::quietly([&] {
+        for (const std::string& name : zv::listedNames(kTextureSetsFolder, ".tst")) textureSetList->addItem(zv::toQt(name));
+    });
+    zv::quietly([&] {
+        for (const std::string& name : zv::listedNames(kProfilesFolder, ".3p1"))
+            profileList->addItem(zv::toQt(name));
+    });
+}
+
+void FaceEditorWindow::onUnload(int16_t& cancel) {
+    if (zv::programState().shuttingDown) return;
+    cancel = 1;
+    hide();
+}
+
+int FaceEditorWindow::sliderValue(FaceSlider slider) const { return shapeSliders[static_cast<int>(slider)]->value(); }
+
+void FaceEditorWindow::setSliderValue(FaceSlider slider, int value) { shapeSliders[static_cast<int>(slider)]->setValue(value); }
+
+FaceShape FaceEditorWindow::shape() const {
+    FaceShape values{};
+    for (int i = 0; i < kFaceSliderCount; ++i) values[i] = shapeSliders[i]->value();
+    return values;
+}
+
+void FaceEditorWindow::setShape(const FaceShape& values) {
+    for (int i = 0; i < kFaceSliderCount; ++i) shapeSliders[i]->setValue(values[i]);
+}
+
+void FaceEditorWindow::markHairModel(const std::string& modelWord) {
+    for (std::size_t i = 0; i < kHairModels.size(); ++i)
+        if (modelWord == kHairModels[i]) hairModelOptions[i]->setChecked(true);
+}
+
+void FaceEditorWindow::setHeadLoaded(bool loaded) { setWindowTitle(loaded ? "Avatar Room" : "LOADING..."); }
+
+void FaceEditorWindow::onShapeSliderChanged(FaceSlider slider) {
+    const MorphWeight change = morphWeightFor(slider, sliderValue(slider));
+    editorTarget().setMorphWeight(change.target, change.weight);
+}
+
+void FaceEditorWindow::onHairColorClicked(int index) { editorTarget().setHairColor(kHairColors[index]); }
+
+void FaceEditorWindow::onHairModelChosen(int index) { editorTarget().setHairModel(kHairModels[index]); }
+
+void FaceEditorWindow::onTextureSetClicked() {
+    QListWidgetItem* item = textureSetList->currentItem();
+    const std::string name = item ? zv::fromQt(item->text()) : std::string();
+    if (!name.empty()) editorTarget().loadTextureSet(name);
+}
+
+void FaceEditorWindow::onProfileClicked() {
+    QListWidgetItem* item = profileList->currentItem();
+    if (item && !item->text().isEmpty()) profileNameBox->setText(item->text());
+}
+
+void FaceEditorWindow::onSaveAsClicked() {
+    const std::string name = zv::fromQt(profileNameBox->text());
+    if (name.empty()) return;
+    if (!isProfileNameAllowed(name)) {
+        zv::showMessage(kProfileNameRefused);
+        return;
+    }
+    // Only a written profile is listed, so the list never names a file that is not there.
+    if (!editorTarget().saveProfile(name)) return;
+    std::vector<std::string> listed;
+    for (int i = 0; i < profileList->count(); ++i) listed.push_back(zv::fromQt(profileList->item(i)->text()));
+    if (!listedAt(listed, name)) profileList->addItem(zv::toQt(name));
+    profileNameBox->clear();
+}
+
+void FaceEditorWindow::onLoadClicked() {
+    QListWidgetItem* item = profileList->currentItem();
+    if (!item || item->text().isEmpty()) return;
+    editorTarget().loadProfile(zv::fromQt(item->text()));
+}
+
+void FaceEditorWindow::onDeleteClicked() {
+    QListWidgetItem* item = profileList->currentItem();
+    if (!item || item->text().isEmpty()) return;
+    const std::string name = zv::fromQt(item->text());
+    // The data-path helper keeps the file inside the profiles folder whatever the name holds.
+    const std::string path = zv::dataPath(std::string(kProfilesFolder) + "\\" + name + ".3p1");
+    std::error_code ignored;
+    if (!path.empty() && name.find_first_of("/\\") == std::string::npos) std::filesystem::remove(path, ignored);
+    delete profileList->takeItem(profileList->row(item));
+}
+
+void FaceEditorWindow::onBackgroundClicked() {
+    const std::string path = chooserForTests ? chooserForTests() : choosePictureWithDialog();
+    // A cancelled dialog keeps the picture there is.
+    if (path.empty()) return;
+    editorTarget().setBackground(path);
+}
+
+FaceEditorWindow& faceEditorWindow() { return zv::form<FaceEditorWindow>(); }
+
+bool faceEditorWindowVisible() { return zv::formShown<FaceEditorWindow>(); }

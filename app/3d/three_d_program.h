@@ -1,0 +1,52 @@
+// The program's 3D views: the start and frames of view_start.h over the program's engine, its
+// windows and its settings, the frame pump that replaces a busy render loop, and the 3D side of
+// speech (mouth, blink, immediate frames).
+#pragma once
+
+#include <functional>
+
+#include "3d/view_start.h"
+#include "speech/three_d_views.h"
+
+namespace zv::three_d {
+
+// How the program reaches one 3D window. Every member may be empty: the window is not there.
+struct ThreeDWindowHooks {
+    std::function<RenderHost*()> host;  // the drawing area, loading the window hidden when need be
+    std::function<bool()> shown;        // asking never loads the window
+    std::function<bool()> hasFocus;     // the keyboard focus is in the drawing area
+};
+// The program's wiring registers each window's hooks before the first 3D view starts (the face
+// window and the news panel are registered by this layer itself).
+void registerThreeDWindow(ViewRole role, ThreeDWindowHooks hooks);
+// The room's build-up and frame, and the dream view's frame, as their owners provide them.
+void setRoomHooks(std::function<void()> buildRoom, std::function<void()> drawRoomFrame);
+void setDreamFrameHook(std::function<void()> drawDreamFrame);
+
+// The program's context, made at first use (engine3D(), the windows above, the settings in use).
+ThreeDContext& programThreeD();
+// Starts the view threeDState().viewToStart names: what the menu's and the news window's 3D items
+// call after showing their window.
+void load3DScene();
+// The face profile "LastRun" from the head as it stands (every close of a face view).
+void saveThreeDLook();
+
+// The news window is going: the viewport of its avatar panel goes first.
+void releaseNewsViewport();
+
+// The room's answers to speech: whether it was built, the morphs of its avatars' mouths, and the
+// objects and clothes its speech-time frame draws.
+struct RoomSpeechHooks {
+    std::function<bool()> started;
+    std::function<ViewportId()> viewport;  // the room's own viewport
+    std::function<void(zv::speech::MorphTarget target, float weight)> setMorphWeight;
+    std::function<ObjectId(int sceneModel)> model;  // a zv::speech::SceneModel; 0: none
+    std::function<bool(int garment)> wearing;        // a zv::speech::Garment
+    std::function<int()> hairType;
+};
+void setRoomSpeechHooks(RoomSpeechHooks hooks);
+
+// The 3D views as speech moves and redraws them.
+zv::speech::ThreeDViews& programSpeechViews();
+
+}  // namespace zv::three_d

@@ -1,0 +1,222 @@
+#include "3d/view_start.h"
+
+#include "3d/texture_sets.h"
+#include "zv/cp1252.h"
+#include "zv/files.h"
+#include "zv/numbers.h"
+#include "zv/paths.h"
+
+namespace zv::three_d {
+
+namespace {
+
+constexpr PackedColor kClearColor = 0;
+const Rgba kWhite{1, 1, 1, 1};
+
+// Every view but the full-screen one looks through a narrow lens far into the scene.
+constexpr float kFieldOfView = 12;
+constexpr float kFarPlane = 30000;
+constexpr float kNearPlane = 1;
+
+// The order the set-up asks the windows for their drawing areas (each load runs then), and the
+// order it binds their viewports.
+constexpr ViewRole kWindowLoadOrder[] = {ViewRole::Face, ViewRole::News, ViewRole::Dream, ViewRole::Full, ViewRole::Room};
+constexpr ViewRole kViewportOrder[] = {ViewRole::Dream, ViewRole::News, ViewRole::Face, ViewRole::Full, ViewRole::Room};
+
+struct LightPlace {
+    const char* name;
+    Vec3 position;
+    bool enabled;
+};
+constexpr LightPlace kLights[] = {
+    {"light", {0, 300, -300}, true},
+    {"light2", {-300, 0, -100}, false},
+    {"light3", {300, 0, -100}, false},
+};
+
+constexpr float kPitchLimit = 45;
+constexpr float kLookLimit = 30;
+constexpr float kLookFull = 45;  // the yaw that would give a look weight of 1
+
+int roleIndex(ViewRole role) { return static_cast<int>(role); }
+
+void createMaterials(Engine3D& engine, ThreeDState& state) {
+    state.hairMaterial = engine.createMaterial("hair1");
+    engine.setAmbient(state.hairMaterial, {0.1f, 0.1f, 0.1f, 1});
+    engine.setDiffuse(state.hairMaterial, {1, 1, 1, 1});
+    engine.setSpecular(state.hairMaterial, {0.12f, 0.12f, 0.12f, 1});
+    engine.setPower(state.hairMaterial, 20);
+    engine.setEmissive(state.hairMaterial, {0, 0, 0, 1});
+    engine.createColoredMaterial({1, 0, 0, 1}, "red");
+    state.userHairMaterial = engine.createMaterial("mat2");
+    engine.setAmbient(state.userHairMaterial, {0.1f, 0.1f, 0.1f, 1});
+    engine.setDiffuse(state.userHairMaterial, {1, 1, 1, 1});
+    engine.setSpecular(state.userHairMaterial, {0.5f, 0.5f, 0.5f, 1});
+    engine.setPower(state.userHairMaterial, 20);
+    engine.setEmissive(state.userHairMaterial, {0, 0, 0, 1});
+}
+
+void createLights(Engine3D& engine, ThreeDState& state) {
+    engine.setOption("lightSetUp1", {0, 0, 0});
+    engine.setOption("lightSetUp2", {1});
+    for (std::size_t i = 0; i < std::size(kLights); ++i) {
+        state.lights[i] = engine.createPointLight({0, 0, 0}, kWhite, 1000, kLights[i].name);
+        engine.setLightPosition(state.lights[i], kLights[i].position);
+        engine.enableLight(state.lights[i], kLights[i].enabled);
+    }
+    for (std::size_t i = 0; i < std::size(kLights); ++i)
+        engine.setOption(std::string("lightOptions ") + kLights[i].name, {1, 0, 0});
+}
+
+// The start texture set's pictures; a set that is missing leaves the face without them.
+std::array<std::string, kFacePartCount> startPictures(const FaceFolders& folders) {
+    std::optional<std::string> path = textureSetPath(folders, kStartTextureSet);
+    std::string text;
+    if (path && readWholeFile(*path, text)) return parseTextureSet(text).pictures;
+    return {};
+}
+
+}  // namespace
+
+FontStyle dreamFontStyle(const DreamFontSpec& font) {
+    FontStyle style;
+    style.typeface = font.name;
+    style.pointSize = nearest16(font.size);
+    style.bold = font.bold;
+    style.underline = font.underline;
+    style.italic = font.italic;
+    return style;
+}
+
+ViewportId ensureViewport(ThreeDContext& context, ViewRole role) {
+    ViewportId& viewport = context.state.viewports[roleIndex(role)];
+    if (viewport != 0) return viewport;
+    RenderHost* host = context.windows.viewHost(role);
+    if (!host) return 0;
+    viewport = context.engine.createViewport(*host, viewportName(role));
+    context.engine.setAutoResize(viewport, true);
+    // The full-screen view keeps the engine's own lens.
+    if (role != ViewRole::Full) context.engine.setViewFrustum(viewport, kFieldOfView, kFarPlane, kNearPlane);
+    return viewport;
+}
+
+void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role) {
+    ViewportId& viewport = state.viewports[roleIndex(role)];
+    if (viewport != 0) engine.destroyViewport(viewport);
+    viewport = 0;
+}
+
+void setUpEngine(ThreeDContext& context) {
+    Engine3D& engine = context.engine;
+    ThreeDState& state = context.state;
+    engine.setDebugFile(resolveDataPath(context.settings.dataFolder, "debugfile.txt"));
+    engine.setOption("setUp1", {2, 0.5f});
+    engine.setOption("setUp2", {1, 0, 0, 0});
+    engine.setOption("setUp3", {0, 0});
+    engine.setSearchFolder(context.face.folders().models);
+    context.windows.placeFullScreenWindow();
+    for (ViewRole role : kWindowLoadOrder) context.windows.viewHost(role);
+    for (ViewRole role : kViewportOrder) ensureViewport(context, role);
+    engine.createFont(std::string(kDreamFontName), dreamFontStyle(context.settings.dreamFont));
+    engine.setOption("setUp4", {1});
+    state.renderLoopOn = true;
+    createLights(engine, state);
+    createMaterials(engine, state);
+    state.engineReady = true;
+}
+
+void buildTalkingHead(ThreeDContext& context) {
+    ThreeDState& state = context.state;
+    FaceAvatar& face = context.face;
+    state.faceLipSync = true;
+    face.setHairMaterial(state.hairMaterial);
+    FaceSliders& sliders = context.sliders;
+    face.setHairModelShown([&sliders](int model) { sliders.showHairModel(model); });
+    face.loadStartTextures(startPictures(face.folders()));
+    // A head that never had a profile wears the start set, so its first "LastRun" names one.
+    face.look().textureSet = std::string(kStartTextureSet);
+    face.replaceBackground(utf8ToCp1252(context.settings.dataFolder) + "3DMedia\\Textures\\Beach1.jpg");
+    face.buildFace();
+    face.buildHair();
+    // Before any face view was closed there is no "LastRun": the head keeps its defaults quietly.
+    std::optional<std::string> lastRun = faceProfilePath(face.folders(), kLastRunProfile);
+    if (lastRun && fileExists(*lastRun)) {
+        std::string why;
+        if (!loadFaceProfile(face, sliders, kLastRunProfile, why)) context.windows.tell(why);
+    }
+    state.faceLoaded = true;
+    context.windows.showFaceLoaded();
+    sliders.showFaceLoaded();
+}
+
+void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop) {
+    ThreeDState& state = context.state;
+    if (!state.engineReady) setUpEngine(context);
+    const std::string mode = state.viewToStart;
+    if (mode == "zuva3d") {
+        context.windows.buildRoom();
+        runLoop();
+        return;
+    }
+    if (mode != "zuvaland" && !state.faceLoaded) buildTalkingHead(context);
+    state.viewStarted = true;
+    if (mode == "news") context.windows.widenNewsWindow();
+    // Each start reads the dream picture afresh; the one it replaces is let go.
+    if (state.dreamBackground != 0) context.engine.deleteTexture(state.dreamBackground);
+    state.dreamBackground =
+        context.engine.loadTexture(picturePathOnDisk(context.settings.dreamBackgroundPath, context.face.folders()), "");
+    if (mode == "zuvaland") return;
+    runLoop();
+}
+
+std::optional<HeadTurn> turnHead(const Vec3& rotation, const MouseState& mouse) {
+    if (!mouse.buttons[0]) return std::nullopt;
+    float pitch = static_cast<float>(double(rotation.x) + double(mouse.dy));
+    float yaw = static_cast<float>(double(rotation.y) + double(mouse.dx));
+    if (pitch > kPitchLimit) pitch = kPitchLimit;
+    if (pitch < -kPitchLimit) pitch = -kPitchLimit;
+    if (yaw > 180) yaw = -180;
+    else if (yaw < -180) yaw = 180;
+    HeadTurn turn{{pitch, yaw, rotation.z}, std::nullopt, std::nullopt};
+    if (yaw > 0 && yaw < kLookLimit) turn.lookLeft = yaw / kLookFull;
+    else if (yaw < 0 && yaw > -kLookLimit) turn.lookRight = -yaw / kLookFull;
+    return turn;
+}
+
+void drawHeadFrame(ThreeDContext& context, ViewRole role) {
+    Engine3D& engine = context.engine;
+    FaceAvatar& face = context.face;
+    const ViewportId viewport = ensureViewport(context, role);
+    if (viewport == 0) return;
+    engine.setActiveViewport(viewport);
+    engine.clear(kClearColor);
+    if (context.windows.viewHasFocus(role)) {
+        if (std::optional<HeadTurn> turn = turnHead(face.rotation(), engine.mouseState())) {
+            face.setRotation(turn->rotation);
+            if (turn->lookLeft) face.setMorphWeight("Face1LookLeft", *turn->lookLeft);
+            if (turn->lookRight) face.setMorphWeight("Face1LookRight", *turn->lookRight);
+        }
+    }
+    const PixelSize size = engine.viewportSize(viewport);
+    engine.drawPicture(face.background(), {1, 1, size.width, size.height}, TextureCorners{});
+    engine.render(face.actor());
+    engine.render(face.hair());
+    engine.present();
+}
+
+bool renderPass(ThreeDContext& context) {
+    ThreeDState& state = context.state;
+    ThreeDWindows& windows = context.windows;
+    if (!state.renderLoopOn) return false;
+    if (state.faceLoaded && windows.viewShown(ViewRole::Face)) drawHeadFrame(context, ViewRole::Face);
+    if (state.faceLoaded && windows.viewShown(ViewRole::News)) drawHeadFrame(context, ViewRole::News);
+    if (windows.viewShown(ViewRole::Dream)) {
+        ensureViewport(context, ViewRole::Dream);
+        windows.drawDreamFrame();
+    }
+    // The room binds and draws its own viewport.
+    if (windows.viewShown(ViewRole::Room)) windows.drawRoomFrame();
+    return true;
+}
+
+}  // namespace zv::three_d

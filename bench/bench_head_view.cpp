@@ -1,0 +1,88 @@
+// Frames a second of the talking head's window at 800 x 600: the head built as the face view
+// builds it (face with its targets, hair, pictures, texture set) from a data folder, drawn by the
+// render loop's own face pass while the mouth and the eyelids move, into a real window. Run under
+// an X server (Xvfb with Mesa's software renderer):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_head_view [frames] [data folder]
+// The data folder defaults to the build's generated data (the head's default files).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/view_start.h"
+#include "platform/host_services.h"
+
+using namespace zv::three_d;
+
+namespace {
+
+// Only the face window, shown, 800 x 600.
+class FaceOnly final : public ThreeDWindows {
+public:
+    explicit FaceOnly(OgreView& view) : view_(view) {}
+    RenderHost* viewHost(ViewRole role) override { return role == ViewRole::Face ? &view_ : nullptr; }
+    bool viewShown(ViewRole role) override { return role == ViewRole::Face; }
+    bool viewHasFocus(ViewRole) override { return false; }
+    void placeFullScreenWindow() override {}
+    void widenNewsWindow() override {}
+    void showFaceLoaded() override {}
+    void buildRoom() override {}
+    void drawRoomFrame() override {}
+    void drawDreamFrame() override {}
+    void tell(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
+
+private:
+    OgreView& view_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+    std::string dataFolder = argc > 2 ? argv[2] : ZV_GENERATED_DATA_DIR "/Zuva4Std";
+    if (dataFolder.back() != '/') dataFolder += '/';
+    std::string why;
+    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
+    if (!engine) {
+        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
+        return 1;
+    }
+    engine->setAnimationsFollowClock(false);
+    {
+        OgreView view(*engine);
+        view.resize(800, 600);
+        view.show();
+        for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+
+        FaceOnly windows(view);
+        ThreeDState state;
+        FaceAvatar face(*engine, FaceFolders::under(dataFolder));
+        HeldFaceSliders sliders(face);
+        ThreeDContext context{*engine, windows, state, face, sliders, {dataFolder, {}, ""}};
+        state.viewToStart = "mainmenu";
+        startThreeDView(context, [] {});
+        if (!face.built()) {
+            std::fprintf(stderr, "no head in %s\n", dataFolder.c_str());
+            return 1;
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < frames; ++i) {
+            face.setMorphWeight("Face1Ahh", 0.5f + 0.5f * std::sin(i * 0.3f));
+            face.setMorphWeight("Face1Blink", (i / 8) % 10 == 0 ? 1.0f : 0.0f);
+            renderPass(context);
+            QCoreApplication::processEvents();
+        }
+        const double seconds = clock.elapsed() / 1000.0;
+        std::printf("talking head window 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+        releaseViewport(*engine, state, ViewRole::Face);
+    }
+    engine.reset();
+    return 0;
+}

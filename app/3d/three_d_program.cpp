@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "3d/dream_frame.h"
 #include "3d/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/frame_pump.h"
@@ -65,9 +66,9 @@ void registerOwnWindows() {
             return view && view->hasFocus();
         },
     };
-    // The dream view's drawing area comes with its window's owner; until then it is only asked
-    // whether it shows.
+    // The dream view binds its own viewport for now, so only its showing is asked here.
     if (!windowHooks(ViewRole::Dream).shown) windowHooks(ViewRole::Dream).shown = [] { return dreamViewWindowVisible(); };
+    if (!hooks().drawDreamFrame) hooks().drawDreamFrame = [] { dream::drawProgramDreamFrame(); };
 }
 
 class ProgramWindows final : public ThreeDWindows {
@@ -231,7 +232,8 @@ public:
     void redraw(speech::View3D view) override {
         if (view != speech::View3D::Dream) return EngineDrawnViews::redraw(view);
         ThreeDContext& c = programThreeD();
-        if (ensureViewport(c, ViewRole::Dream) != 0) c.windows.drawDreamFrame();
+        ensureViewport(c, ViewRole::Dream);
+        c.windows.drawDreamFrame();
     }
     void drawRoomFrame() override {
         programThreeD().windows.drawRoomFrame();

@@ -210,7 +210,10 @@ bool renderPass(ThreeDContext& context) {
     if (!state.renderLoopOn) return false;
     if (state.faceLoaded && windows.viewShown(ViewRole::Face)) drawHeadFrame(context, ViewRole::Face);
     if (state.faceLoaded && windows.viewShown(ViewRole::News)) drawHeadFrame(context, ViewRole::News);
-    if (windows.viewShown(ViewRole::Dream) && ensureViewport(context, ViewRole::Dream) != 0) windows.drawDreamFrame();
+    if (windows.viewShown(ViewRole::Dream)) {
+        ensureViewport(context, ViewRole::Dream);
+        windows.drawDreamFrame();
+    }
     // The room binds and draws its own viewport.
     if (windows.viewShown(ViewRole::Room)) windows.drawRoomFrame();
     return true;

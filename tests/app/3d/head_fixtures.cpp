@@ -41,8 +41,12 @@ void writePicture(const std::string& path, QColor color) {
 
 }  // namespace
 
-HeadDataFolder::HeadDataFolder() {
-    QDir root(QString::fromStdString(folder_.path()));
+HeadDataFolder::HeadDataFolder() { writeHeadData(folder_.path()); }
+
+void writeHeadData(const std::string& dataFolder) {
+    auto file = [&](const std::string& relative) { return dataFolder + "/" + relative; };
+    auto write = [&](const std::string& relative, const std::string& text) { zv::writeFileAtomic(file(relative), text); };
+    QDir root(QString::fromStdString(dataFolder));
     for (const char* sub : {"3DMedia/Data/Profiles", "3DMedia/Textures/ZuvaLand", "3DMedia/TSets"}) root.mkpath(sub);
     const std::string data = file("3DMedia/Data");
     writeModel(data, "B1.tva", faceDocument(nullptr));

@@ -15,6 +15,9 @@
 
 namespace zvtest {
 
+// Writes the head's files into a data folder on disk.
+void writeHeadData(const std::string& dataFolder);
+
 class HeadDataFolder {
 public:
     HeadDataFolder();

@@ -4,11 +4,13 @@
 
 #include "3d/three_d_state.h"
 #include "main_window/main_window.h"
+#include "program/data_files.h"
 #include "../support/local_http_server.h"
 #include "web/news_reader.h"
 #include "web/news_state.h"
 #include "web/news_window.h"
 #include "web/read_aloud.h"
+#include "zv/files.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -96,12 +98,20 @@ TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     news.browserButton->onClicked();  // nothing read yet: nothing to open
     news.avatarPanelButton->onClicked();  // before the greeting: nothing
     EXPECT_TRUE(zvtest::presenter().shown.empty());
+    resetThreeDStateForTests();
     zv::programState().startupDone = true;
+    news.avatarPanelButton->onClicked();  // the news view starts, and with it the head
+    EXPECT_TRUE(zv::web::newsState().avatarPanelOpen);
+    EXPECT_TRUE(threeDState().renderLoopOn);
+    EXPECT_TRUE(threeDState().faceLoaded);
+    EXPECT_EQ(news.width(), NewsWindow::kWideWidth);
+    // Closed while no other 3D view shows: the drawing stops and the head's look is kept.
     news.avatarPanelButton->onClicked();
-    EXPECT_TRUE(shownText("not available"));
     EXPECT_FALSE(zv::web::newsState().avatarPanelOpen);
     EXPECT_FALSE(threeDState().renderLoopOn);
     EXPECT_EQ(news.width(), NewsWindow::kNarrowWidth);
+    EXPECT_TRUE(zv::fileExists(zv::dataPath("3DMedia\\Data\\Profiles\\LastRun.3p1")));
+    resetThreeDStateForTests();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/room/plain_ground.h"
+#include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
 #include "3d/room/room_window.h"
 #include "3d/text_wrap.h"
@@ -24,7 +25,7 @@ using ::ViewRole;
 struct ProgramRoom {
     three_d::ViewportId viewport = 0;  // the room's, as the last frame found it
     std::unique_ptr<PlainGround> plainGround;
-    NoAvatars noAvatars;
+    std::unique_ptr<ProgramAvatars> programAvatars;
     RoomLevel* level = nullptr;
     RoomAvatars* avatars = nullptr;
     std::unique_ptr<Room> room;
@@ -35,7 +36,13 @@ ProgramRoom& program() {
     return p;
 }
 
-RoomAvatars& avatars() { return program().avatars ? *program().avatars : program().noAvatars; }
+// The avatars' loaders unless another supplier was set.
+RoomAvatars& avatars() {
+    ProgramRoom& p = program();
+    if (p.avatars) return *p.avatars;
+    if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D());
+    return *p.programAvatars;
+}
 
 constexpr int kEnterKey = 13;
 
@@ -61,6 +68,7 @@ void resetRoomForTests() {
     p.plainGround.reset();
     p.level = nullptr;
     p.avatars = nullptr;
+    p.programAvatars.reset();
     p.viewport = 0;
     roomState() = {};
 }

@@ -40,8 +40,8 @@ Room* programRoom();
 // Back to a program that never built the room (tests).
 void resetRoomForTests();
 
-// Who supplies the level and the avatars. Until set, a plain ground under a sky and a stand-in
-// without avatars (the room's own skeletons still load and play).
+// Who supplies the level and the avatars. Until set, a plain ground under a sky, and the avatars'
+// own loaders (program_avatars.h).
 void setRoomLevel(RoomLevel* level);
 void setRoomAvatars(RoomAvatars* avatars);
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "3d/avatars/avatar_state.h"
 #include "3d/engine/engine_start.h"
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
@@ -23,6 +24,7 @@ protected:
         WindowsTest::SetUp();
         resetRoomForTests();
         resetThreeDStateForTests();
+        zv::avatars::resetAvatarStateForTests();
         zvtest::room::writeSkeletonModel(media.file("BeachAnims1.X"), 40, 4100);
         zvtest::room::writeSkeletonModel(media.file("KestrumAnim1.X"), 20, 1300);
         zv::three_d::engine3D().setSearchFolder(media.path());
@@ -30,6 +32,7 @@ protected:
     void TearDown() override {
         resetRoomForTests();
         resetThreeDStateForTests();
+        zv::avatars::resetAvatarStateForTests();
         WindowsTest::TearDown();
     }
     zv::three_d::RecordingEngine3D& recording() {

@@ -3,9 +3,12 @@
 // targets moving, the chat overlay, the camera step and the avatars' rules), drawn into a real
 // window with fixed animation steps. Run under an X server (Xvfb with Mesa's software renderer):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room [frames] [media folder]
-// A media folder holding BeachAnims1.X and KestrumAnim1.X is used for the skeletons; without one
-// small generated skeletons stand in. For the 2-core figure: taskset -c 0,1 ... bench_room.
+// A media folder (the data folder's 3DMedia/Data, e.g. build/generated-data/Zuva4Std/3DMedia/Data)
+// gives the real skeletons and the avatars dressed by their own loaders; without one, small
+// generated skeletons and two stand-in bodies of the same size. A third argument saves a picture of
+// the screen after the frames. For the 2-core figure: taskset -c 0,1 ... bench_room.
 #include <QApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +16,9 @@
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/engine/ogre_view.h"
+#include "3d/avatars/avatar_state.h"
 #include "3d/room/plain_ground.h"
+#include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
 #include "3d/text_wrap.h"
 #include "platform/host_services.h"
@@ -112,7 +117,9 @@ int main(int argc, char** argv) {
     const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
     RoomState state;
     PlainGround ground(*engine, viewport);
-    BenchAvatars avatars(*engine, folder.path());
+    BenchAvatars standIns(*engine, folder.path());
+    ProgramAvatars dressed(*engine);
+    RoomAvatars& avatars = argc > 2 ? static_cast<RoomAvatars&>(dressed) : standIns;
     zvtest::room::FakeControls controls;
     Room room({*engine, viewport, state, ground, avatars, controls, [] { return 0.5; },
                [] { QCoreApplication::processEvents(); },
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
     }
     const double seconds = clock.elapsed() / 1000.0;
     std::printf("room 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     engine.reset();
     return 0;

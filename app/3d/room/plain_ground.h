@@ -1,6 +1,6 @@
 // The level the room stands in until the world builder's level loader takes its place: a flat
 // ground at height 0 under a sky of graded blue, a light above, no grass and no placed objects.
-// Also the stand-in for the avatars before their loaders are wired: nothing to load or draw.
+// NoAvatars: avatars with nothing to load or draw, for tests.
 #pragma once
 
 #include <memory>

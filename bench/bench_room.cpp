@@ -8,6 +8,7 @@
 // generated skeletons and two stand-in bodies of the same size. A third argument saves a picture of
 // the screen after the frames. For the 2-core figure: taskset -c 0,1 ... bench_room.
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QElapsedTimer>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "3d/room/room.h"
 #include "3d/text_wrap.h"
 #include "platform/host_services.h"
+#include "program/program_state.h"
 #include "room_fixtures.h"
 
 using namespace zv::three_d;
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
         zvtest::room::writeSkeletonModel(folder.file("KestrumAnim1.X"), 20, 1300);
     }
     engine->setSearchFolder(media);
+    // The skin sets are read by path from the data folder that holds 3DMedia/Data.
+    if (argc > 2) zv::programState().dataFolder = QDir(QString::fromStdString(media + "/../..")).canonicalPath().toStdString() + "/";
     const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
     RoomState state;
     PlainGround ground(*engine, viewport);

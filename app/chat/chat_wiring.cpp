@@ -9,6 +9,8 @@
 #include <set>
 
 #include "3d/dream_feed.h"
+#include "3d/room/room_program.h"
+#include "3d/room/room_state.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"
@@ -64,10 +66,12 @@ QPlainTextEdit* inputBoxOf(InputBox box) {
 class ProgramScreen final : public ChatScreen {
 public:
     std::string inputText(InputBox box) override {
+        if (box == InputBox::Room3D) return zv::room::typedBoxText();
         QPlainTextEdit* edit = inputBoxOf(box);
         return edit ? zv::fromQt(edit->toPlainText()) : std::string();
     }
     void clearInput(InputBox box) override {
+        if (box == InputBox::Room3D) zv::room::clearTypedBox();
         if (QPlainTextEdit* edit = inputBoxOf(box)) edit->clear();
     }
     void unlockInputBoxes() override {
@@ -97,6 +101,7 @@ public:
     void setSendTimer(InputBox box, bool on) override {
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);
         if (box == InputBox::Chat && chatControls) chatControls->sendTimer->setEnabled(on);
+        if (box == InputBox::Room3D) zv::room::setSendTimer(on);
     }
     void setResponseTimer(bool on) override {
         if (mainControls) mainControls->responseTimeTimer->setEnabled(on);
@@ -139,6 +144,8 @@ public:
         if (zv::web::showPictureForReply(reply)) focusInputBox();
     }
     void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    bool roomViewRunning() override { return zv::room::roomStarted(); }
+    void roomMoment(RoomMoment moment) override { zv::room::followChatTurn(moment); }
     void stepDreamPortal() override { zv::dream::dreamAfterTurn(); }
     void countSequencerTurn() override { zv::sequencer::countProgramTurn(); }
     void loadSequencerScene() override { zv::sequencer::loadProgramPendingScene(); }

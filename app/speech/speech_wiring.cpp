@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "3d/room/room_state.h"
 #include "3d/talking_head_window.h"
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
@@ -53,9 +54,8 @@ public:
         zv::web::newsState().readingNews = false;
         if (auto* news = zv::formIfLoaded<NewsWindow>()) news->showDefaultPictureInWindow();
     }
-    // The 3D room, when it comes, shows the reply and starts the user avatar's talk.
-    void setRoomReplyText(const std::string&) override {}
-    void requestUserAvatarTalk() override {}
+    void setRoomReplyText(const std::string& text) override { zv::room::setRoomReplyText(text); }
+    void requestUserAvatarTalk() override { zv::room::requestUserAvatarTalk(); }
 };
 
 struct ProgramSpeech {

@@ -12,6 +12,8 @@
 #include "awareness/awareness_window.h"
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"
+#include "3d/room/room_program.h"
+#include "3d/room/room_window.h"
 #include "3d/talking_head_window.h"
 #include "menu/main_menu.h"
 #include "options/options_window.h"
@@ -221,7 +223,8 @@ TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
     EXPECT_EQ(opened.size(), static_cast<size_t>(built));
-    EXPECT_EQ(built, 17);
+    EXPECT_EQ(built, 18);
+    EXPECT_EQ(builtWindow(MenuWindow::Room3d), &zv::room::roomWindow());
     EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
     EXPECT_EQ(builtWindow(MenuWindow::TalkingHead), &talkingHeadWindow());
     EXPECT_EQ(builtWindow(MenuWindow::Scenes), &scenesPanel());

@@ -1,0 +1,88 @@
+#include "3d/avatars/avatar_drawing.h"
+
+namespace zv::avatars {
+
+using three_d::Engine3D;
+using speech::Garment;
+using speech::SceneModel;
+
+namespace {
+
+void renderHair(Engine3D& engine, const AvatarHair& hair) {
+    if (hair.type >= kLongHair && hair.type <= kCurlyHair) engine.render(hair.actors[hair.type - 1]);
+}
+
+}  // namespace
+
+void renderAvatars(Engine3D& engine) {
+    const AvatarState& s = avatarState();
+    const GarmentSwitches& on = s.wearing;
+    const GirlGarments& girl = s.girlGarments;
+    const BoyGarments& boy = s.boyGarments;
+    for (ObjectId always : {s.girlBody, s.boyBody, s.boyEyes, girl.panties, girl.necklace}) engine.render(always);
+    const std::pair<bool, std::initializer_list<ObjectId>> switched[] = {
+        {on.girlJeans, {girl.jeans}},
+        {on.girlSneakers, {girl.sneakerRight, girl.sneakerLeft}},
+        {on.girlSweater, {girl.sweater}},
+        {on.girlSkirt, {girl.skirt}},
+        {on.girlMarriageRing, {girl.marriageRing}},
+        {on.girlHorns, {girl.horns}},
+        {on.girlDress, {girl.dress}},
+        {on.girlBra, {girl.bra}},
+        {on.boyJeans, {boy.jeans}},
+        {on.boyJacket, {boy.jacket}},
+        {on.boyTShirt, {boy.tShirt}},
+        {on.boySneakers, {boy.sneakerRight, boy.sneakerLeft}},
+        {on.boyShoes, {boy.shoeRight, boy.shoeLeft}},
+    };
+    for (const auto& [worn, actors] : switched)
+        if (worn)
+            for (ObjectId actor : actors) engine.render(actor);
+    renderHair(engine, s.girlHair);
+    renderHair(engine, s.boyHair);
+}
+
+ObjectId companionObject(SceneModel model) {
+    const AvatarState& s = avatarState();
+    const GirlGarments& g = s.girlGarments;
+    switch (model) {
+        case SceneModel::CompanionBody: return s.girlBody;
+        case SceneModel::CompanionPanties: return g.panties;
+        case SceneModel::CompanionNecklace: return g.necklace;
+        case SceneModel::CompanionJeans: return g.jeans;
+        case SceneModel::CompanionSneakerRight: return g.sneakerRight;
+        case SceneModel::CompanionSneakerLeft: return g.sneakerLeft;
+        case SceneModel::CompanionSweater: return g.sweater;
+        case SceneModel::CompanionSkirt: return g.skirt;
+        case SceneModel::CompanionMarriageRing: return g.marriageRing;
+        case SceneModel::CompanionHorns: return g.horns;
+        case SceneModel::CompanionDress: return g.dress;
+        case SceneModel::CompanionBra: return g.bra;
+        case SceneModel::CompanionLongHair: return s.girlHair.actors[0];
+        case SceneModel::CompanionBobbedHair: return s.girlHair.actors[1];
+        case SceneModel::CompanionCurlyHair: return s.girlHair.actors[2];
+        case SceneModel::FaceAvatar:
+        case SceneModel::FaceHair:
+        case SceneModel::CompanionSkeleton: return 0;
+    }
+    return 0;
+}
+
+bool companionWears(Garment garment) {
+    const GarmentSwitches& on = avatarState().wearing;
+    switch (garment) {
+        case Garment::Jeans: return on.girlJeans;
+        case Garment::Sneakers: return on.girlSneakers;
+        case Garment::Sweater: return on.girlSweater;
+        case Garment::Skirt: return on.girlSkirt;
+        case Garment::MarriageRing: return on.girlMarriageRing;
+        case Garment::Horns: return on.girlHorns;
+        case Garment::Dress: return on.girlDress;
+        case Garment::Bra: return on.girlBra;
+    }
+    return false;
+}
+
+int companionHairType() { return avatarState().girlHair.type; }
+
+}  // namespace zv::avatars

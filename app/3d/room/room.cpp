@@ -1,0 +1,190 @@
+#include "3d/room/room.h"
+
+#include <algorithm>
+
+#include "3d/room/skeletons.h"
+#include "platform/guard.h"
+
+namespace zv::room {
+namespace {
+
+using Timer = RoomControls::Timer;
+constexpr const char* kReportName = "Room";
+
+}  // namespace
+
+Room::Room(Parts parts)
+    : p_(std::move(parts)),
+      viewport_(p_.viewport),
+      camera_(p_.engine, viewport_),
+      poll_(p_.engine, camera_),
+      behaviour_({p_.engine, p_.state, p_.controls, p_.random, [this] { return skeletons_; },
+                  [this] { return p_.avatars.companionBody(); }}),
+      face_(p_.engine, viewport_, p_.state),
+      chatInput_(p_.state, p_.controls, p_.enterPressed) {
+    cameraControl_ = std::make_unique<CameraControl>(CameraControl::Parts{
+        p_.engine, viewport_, p_.state, camera_, poll_,
+        [this]() -> std::optional<Vec3> {
+            if (!skeletons_.companion) return std::nullopt;
+            return p_.engine.position(skeletons_.companion);
+        },
+        [this](int index) { return p_.level.placedObjectPosition(index); }, p_.cursor});
+}
+
+Room::~Room() = default;
+
+void Room::setViewport(three_d::ViewportId viewport) {
+    if (viewport == viewport_) return;
+    viewport_ = viewport;
+    camera_.applyLens();
+    camera_.frameUpdate();
+}
+
+void Room::step(const char* method, const std::function<void()>& statement) {
+    zv::guarded(kReportName, method, statement);
+}
+
+void Room::build() {
+    RoomState& s = p_.state;
+    RoomLevel& level = p_.level;
+    RoomAvatars& avatars = p_.avatars;
+    auto run = [this](const std::function<void()>& statement) { step("build", statement); };
+    s.loading = true;
+    run([&] { camera_.initialize(); });
+    run([&] { poll_.initialize(); });
+    run([&] { p_.engine.setCameraPosition(viewport_, {0, 100, -500}); });
+    s.started = true;
+    s.typedTextFade = 50;
+    s.replyTextFade = 25;
+    s.cameraHeightOffset = 100;
+    run([&] { loadFonts(); });
+    run([&] { level.loadMaterials(); });
+    run([&] { level.loadLevel(); });
+    run([&] { level.loadLandscape(); });
+    run([&] {
+        if (level.grassOn()) level.placeGrass();
+    });
+    run([&] { avatars.loadMaterials(); });
+    run([&] {
+        three_d::MaterialId shadow = avatars.shadowMaterial();
+        // Without the avatars' shadow material the skeletons get one of their own, so they
+        // never show whatever the light.
+        if (!shadow) shadow = p_.engine.createColoredMaterial({0, 0, 0, 0}, "Shadow1");
+        skeletons_.companion = loadSkeleton(p_.engine, companionSkeletonModel(), shadow, false);
+        skeletons_.user = loadSkeleton(p_.engine, userSkeletonModel(), shadow, true);
+    });
+    run([&] { standCharactersOnLand(); });
+    run([&] { avatars.loadBodies(skeletons_); });
+    run([&] { avatars.loadHair(skeletons_); });
+    run([&] { avatars.loadTextures(); });
+    run([&] { avatars.loadClothes(skeletons_); });
+    run([&] { avatars.loadAppearance(); });
+    run([&] { level.populateEditor(); });
+    s.cameraTarget = kTargetCompanion;
+    run([&] { p_.controls.setTimer(Timer::Main, true); });
+    s.brow.counting = true;
+    run([&] { p_.controls.setTimer(Timer::Activity, true); });
+    s.loading = false;
+}
+
+void Room::loadFonts() {
+    const three_d::FontStyle style{"Arial", 26, true, true, false};
+    p_.engine.createFont(kTypedFontName, style);
+    p_.engine.createFont(kReplyFontName, style);
+}
+
+void Room::standCharactersOnLand() {
+    const auto stand = [this](three_d::ObjectId skeleton, float above) {
+        const Vec3 at = p_.engine.position(skeleton);
+        const float ground = p_.level.groundHeight(at.x, at.z);
+        p_.engine.setPosition(skeleton, {at.x, ground + above, at.z});
+    };
+    stand(skeletons_.user, 7);
+    stand(skeletons_.companion, 0);
+}
+
+void Room::editModeKeys() {
+    RoomState& s = p_.state;
+    if (p_.engine.keyHeld(kScanF5) && p_.engine.keyHeld(kScanF12)) {
+        p_.controls.showLevelEditor(true);
+        s.editModeOn = true;
+    }
+    if (p_.engine.keyHeld(kScanF6)) {
+        p_.controls.showLevelEditor(false);
+        s.editModeOn = false;
+        s.cameraTarget = kTargetCompanion;
+    }
+}
+
+void Room::drawOverlay() {
+    RoomState& s = p_.state;
+    three_d::Engine3D& e = p_.engine;
+    const auto width = static_cast<int16_t>(std::clamp(p_.controls.innerWidth() - 5, -32768.0f, 32767.0f));
+    // A text without a blank that is too wide comes back empty, and the typed box is emptied.
+    const auto wrap = [&](const std::string& text, const char* font) {
+        three_d::WrappedText wrapped = p_.wordWrap ? p_.wordWrap(text, font, width) : three_d::WrappedText{text};
+        if (wrapped.clearTextBox) {
+            p_.controls.clearTypedBox();
+            s.typedText.clear();
+        }
+        return wrapped.text;
+    };
+    e.beginText();
+    step("frame", [&] {
+        const std::string reply = wrap(s.replyText, kReplyFontName);
+        const float h = s.replyTextHeight;
+        const float alpha = (static_cast<float>(s.replyTextFade) + h) / (h + 25);
+        const three_d::FontId font = e.fontByName(kReplyFontName);
+        e.drawText(reply, 10, s.replyTextFade, three_d::packColor({1, 1, 1, alpha}), font);
+        // Nothing drawn takes no room, so the typed line rests 50 down before the first reply.
+        s.replyTextHeight = reply.empty() ? 0 : e.textSize(reply, font).height;
+    });
+    step("frame", [&] {
+        const std::string typed = wrap(s.typedTextShown, kTypedFontName);
+        const float alpha = static_cast<float>(s.typedTextFade) * 2 / 100;
+        const float h = s.replyTextHeight;
+        e.drawText(typed, 10, h - h / 4 + s.typedTextFade, three_d::packColor({1, 1, 1, alpha}),
+                   e.fontByName(kTypedFontName));
+    });
+    e.endText();
+}
+
+void Room::frame() {
+    RoomState& s = p_.state;
+    three_d::Engine3D& e = p_.engine;
+    RoomLevel& level = p_.level;
+    auto run = [this](const std::function<void()>& statement) { step("frame", statement); };
+    run([&] { editModeKeys(); });
+    run([&] {
+        e.setActiveViewport(viewport_);
+        e.clear(three_d::packColor({0, 0, 0, 1}));
+    });
+    run([&] { level.renderSky(); });
+    run([&] { level.renderLandscape(); });
+    run([&] {
+        if (level.grassOn()) level.renderGrass();
+    });
+    run([&] {
+        e.render(skeletons_.companion);
+        e.render(skeletons_.user);
+    });
+    run([&] { p_.avatars.renderAvatars(); });
+    run([&] { level.renderPlacedObjects(); });
+    run([&] { level.editorFrameStep(s.editModeOn); });
+    run([&] { drawOverlay(); });
+    run([&] { e.present(); });
+    run([&] {
+        if (p_.pumpEvents) p_.pumpEvents();
+    });
+    run([&] {
+        s.editModeOn = true;
+        cameraControl_->step();
+    });
+    run([&] { behaviour_.checkAnimations(); });
+    run([&] { behaviour_.talkAnimate(); });
+    run([&] { face_.setRotateNeck(skeletons_.companion, p_.avatars.companionBody()); });
+    run([&] { face_.setSmile(p_.avatars.companionBody()); });
+    run([&] { face_.setRightBrow(p_.avatars.companionBody()); });
+}
+
+}  // namespace zv::room

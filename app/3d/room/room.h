@@ -1,0 +1,85 @@
+// The 3D room: its build-up, one frame, and the handlers of its window's timers and keys. The
+// level, the avatars and the window come in through room_scene.h, so the whole room runs on the
+// recording back-end in tests.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "3d/engine/engine3d.h"
+#include "3d/text_wrap.h"
+#include "3d/room/avatar_behaviour.h"
+#include "3d/room/face_follow.h"
+#include "3d/room/orbit_camera.h"
+#include "3d/room/room_chat_input.h"
+#include "3d/room/room_input.h"
+#include "3d/room/room_scene.h"
+#include "3d/room/room_state.h"
+
+namespace zv::room {
+
+// The overlay fonts: "inmessage" for the typed line, "outmessage" for the reply.
+inline constexpr const char* kTypedFontName = "inmessage";
+inline constexpr const char* kReplyFontName = "outmessage";
+
+// Keyboard scan codes of the edit-mode keys.
+inline constexpr int kScanF5 = 63;
+inline constexpr int kScanF6 = 64;
+inline constexpr int kScanF12 = 88;
+
+class Room {
+public:
+    struct Parts {
+        three_d::Engine3D& engine;
+        three_d::ViewportId viewport;
+        RoomState& state;
+        RoomLevel& level;
+        RoomAvatars& avatars;
+        RoomControls& controls;
+        std::function<double()> random;  // uniform, 0 <= x < 1
+        // Lets pending window events and timers run (the frame's yield).
+        std::function<void()> pumpEvents;
+        // The lines broken to fit a width in a font (text_wrap.h); a line without a blank that is
+        // too wide comes back empty, asking for the typed box to be emptied.
+        std::function<three_d::WrappedText(const std::string& text, const std::string& font, int16_t width)> wordWrap;
+        std::function<void(int& x, int& y)> cursor;  // the pointer on the screen
+        std::function<void()> enterPressed;          // hands the typed line to the chat turn
+    };
+    explicit Room(Parts parts);
+    ~Room();
+
+    // Builds the room (each step runs on when one before it fails). It does not draw.
+    void build();
+    void loadFonts();
+    // Stands the companion on the ground under her and the user 7 units above it.
+    void standCharactersOnLand();
+    // One frame: draw, present, let events run, move the camera and the avatars.
+    void frame();
+
+    RoomSkeletons skeletons() const { return skeletons_; }
+    three_d::ViewportId viewport() const { return viewport_; }
+    // The room window was made again with a new viewport: the camera moves over to it.
+    void setViewport(three_d::ViewportId viewport);
+    OrbitCamera& camera() { return camera_; }
+    CameraControl& cameraControl() { return *cameraControl_; }
+    AvatarBehaviour& behaviour() { return behaviour_; }
+    RoomChatInput& chatInput() { return chatInput_; }
+
+private:
+    void editModeKeys();
+    void drawOverlay();
+    void step(const char* method, const std::function<void()>& statement);
+
+    Parts p_;
+    three_d::ViewportId viewport_;
+    RoomSkeletons skeletons_;
+    OrbitCamera camera_;
+    RoomMousePoll poll_;
+    std::unique_ptr<CameraControl> cameraControl_;
+    AvatarBehaviour behaviour_;
+    FaceFollow face_;
+    RoomChatInput chatInput_;
+};
+
+}  // namespace zv::room

@@ -1,0 +1,36 @@
+#include "3d/room/room_state.h"
+
+#include "chat/chat_services.h"
+
+namespace zv::room {
+
+RoomState& roomState() {
+    static RoomState state;
+    return state;
+}
+
+void followChatTurn(chat::RoomMoment moment) {
+    RoomState& s = roomState();
+    switch (moment) {
+        case chat::RoomMoment::TurnBegins:
+            if (s.started && s.brow.up) s.brow.lowering = true;
+            break;
+        case chat::RoomMoment::TurnEnds:
+            if (!s.started) break;
+            s.brow.counting = true;
+            s.brow.waitSeconds = 0;
+            s.brow.heldSeconds = 0;
+            break;
+        case chat::RoomMoment::ReplyStarts: s.companionTalkRequest = true; break;
+        case chat::RoomMoment::ReplyShown:
+            s.replyTextFade = 25;
+            s.typedText.clear();
+            break;
+    }
+}
+
+void setRoomReplyText(const std::string& text) { roomState().replyText = text; }
+
+void requestUserAvatarTalk() { roomState().userTalkRequest = true; }
+
+}  // namespace zv::room

@@ -1,0 +1,173 @@
+#include "3d/room/room_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/room/room.h"
+#include "3d/room/room_program.h"
+#include "3d/three_d_state.h"
+#include "3d/view_start.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+
+namespace {
+
+constexpr const char* kName = "RoomWindow";
+constexpr int kEnterKeyCode = 13;
+
+// The key code the room's key-up step tests: Enter is 13, anything else passes as itself.
+int keyCodeOf(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
+}
+
+}  // namespace
+
+RoomWindow::RoomWindow() : zv::Form(kName) {
+    zv::room::registerRoomView();
+    setWindowTitle("Zuva 3D");
+    resize(966, 731);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* menuBar = new QMenuBar(this);
+    QMenu* menu = menuBar->addMenu("Menu");
+    companionDressingRoomItem = menu->addAction("Dressing Room Zuva");
+    userDressingRoomItem = menu->addAction("Dressing Room User");
+    companionDressingRoomItem->setEnabled(false);
+    userDressingRoomItem->setEnabled(false);
+    connect(companionDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kName, "onCompanionDressingRoomChosen", [this] {
+                if (openCompanionDressingRoom_) openCompanionDressingRoom_();
+            }));
+    connect(userDressingRoomItem, &QAction::triggered, this, zv::guardedSlot(kName, "onUserDressingRoomChosen", [this] {
+                if (openUserDressingRoom_) openUserDressingRoom_();
+            }));
+    layout->setMenuBar(menuBar);
+
+    view = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    // Typing belongs to the hidden text box; the view keeps the mouse.
+    view->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(view);
+
+    levelEditor = new QTabWidget(this);
+    levelEditor->setGeometry(0, menuBar->sizeHint().height(), 362, 678);
+    levelEditor->hide();
+
+    // Far to the right of the window's edge, so it takes the keys but is never seen.
+    typedBox = new QPlainTextEdit(this);
+    typedBox->setGeometry(3333, 317, 179, 33);
+    typedBox->installEventFilter(this);
+    connect(typedBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
+
+    activityTimer = new zv::Timer(this, kName, "onActivityTick", 1000, false);
+    mainTimer = new zv::Timer(this, kName, "onMainTick", 100, false);
+    blinkTimer = new zv::Timer(this, kName, "onBlinkTick", 20, false);
+    sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
+    fadeTimer = new zv::Timer(this, kName, "onFadeTick", 75, false);
+    caretTimer = new zv::Timer(this, kName, "onCaretTick", 500, false);
+    const auto withRoom = [](auto step) {
+        return [step] {
+            if (zv::room::Room* room = zv::room::programRoom()) step(*room);
+        };
+    };
+    activityTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onActivityTick(); }));
+    mainTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onMainTick(); }));
+    blinkTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onBlinkTick(); }));
+    fadeTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.chatInput().onFadeTick(); }));
+    caretTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.chatInput().onCaretTick(); }));
+    sendTimer->setTickHandler([] { zv::room::sendTick(); });
+}
+
+void RoomWindow::onLoad() { zv::room::roomState().blinkDirection = 1; }
+
+void RoomWindow::onUnload(int16_t&) {
+    // The engine draws into the view: its viewport goes before the view does.
+    zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Room);
+}
+
+bool RoomWindow::event(QEvent* event) {
+    // The window hands the keyboard to its text box whenever it becomes active.
+    if (event->type() == QEvent::WindowActivate) typedBox->setFocus();
+    return zv::Form::event(event);
+}
+
+bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        // The room's edit-mode keys are read from the engine's keyboard, which the box feeds.
+        if (!key->isAutoRepeat())
+            if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
+                zv::three_d::engine3D().input().key(code, down);
+        if (!down && !key->isAutoRepeat()) {
+            const int code = keyCodeOf(*key);
+            // The box has its new text before the key's release is handled.
+            QMetaObject::invokeMethod(this, [this, code] {
+                zv::guarded(kName, "onTypedBoxKeyReleased", [&] { onTypedBoxKeyReleased(code); });
+            }, Qt::QueuedConnection);
+        }
+    }
+    return zv::Form::eventFilter(watched, event);
+}
+
+void RoomWindow::onTypedBoxChanged() {
+    if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onTextChanged();
+    else zv::room::roomState().typedText = typedBoxText();
+}
+
+void RoomWindow::onTypedBoxKeyReleased(int keyCode) {
+    if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onKeyReleased(keyCode);
+}
+
+void RoomWindow::setDressingRoomOpeners(std::function<void()> companion, std::function<void()> user) {
+    openCompanionDressingRoom_ = std::move(companion);
+    openUserDressingRoom_ = std::move(user);
+    companionDressingRoomItem->setEnabled(static_cast<bool>(openCompanionDressingRoom_));
+    userDressingRoomItem->setEnabled(static_cast<bool>(openUserDressingRoom_));
+}
+
+float RoomWindow::innerWidth() { return static_cast<float>(view->width()); }
+
+void RoomWindow::showLevelEditor(bool shown) {
+    // Until the level editor fills it, an empty panel would only hide the view.
+    levelEditor->setVisible(shown && levelEditor->count() > 0);
+}
+
+std::string RoomWindow::typedBoxText() {
+    // The box breaks lines with LF; the room's texts break them with CR LF.
+    return zv::fromQt(typedBox->toPlainText().replace("\n", "\r\n"));
+}
+
+void RoomWindow::clearTypedBox() { typedBox->clear(); }
+
+int RoomWindow::caretPosition() {
+    // Characters as the room counts them: a line break is CR LF, two.
+    const QString before = typedBox->toPlainText().left(typedBox->textCursor().position());
+    return static_cast<int>(before.size() + before.count('\n'));
+}
+
+void RoomWindow::setCaretPosition(int position) {
+    QTextCursor cursor = typedBox->textCursor();
+    cursor.setPosition(std::clamp(position, 0, static_cast<int>(typedBox->toPlainText().size())));
+    typedBox->setTextCursor(cursor);
+}
+
+zv::Timer* RoomWindow::timerOf(Timer timer) {
+    switch (timer) {
+        case Timer::Activity: return activityTimer;
+        case Timer::Main: return mainTimer;
+        case Timer::Blink: return blinkTimer;
+        case Timer::Send: return sendTimer;
+        case Timer::Fade: return fadeTimer;
+        case Timer::Caret: return caretTimer;
+    }
+    return nullptr;
+}
+
+void RoomWindow::setTimer(Timer timer, bool on) { timerOf(timer)->setEnabled(on); }
+
+bool RoomWindow::timerOn(Timer timer) { return timerOf(timer)->enabled(); }

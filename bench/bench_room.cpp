@@ -1,0 +1,155 @@
+// Frames a second of the 3D room at 800 x 600: the room's own frame (sky, ground, both skeletons
+// playing their idles, two skinned 15,000-vertex stand-in bodies with their mouth, blink and face
+// targets moving, the chat overlay, the camera step and the avatars' rules), drawn into a real
+// window with fixed animation steps. Run under an X server (Xvfb with Mesa's software renderer):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room [frames] [media folder]
+// A media folder (the data folder's 3DMedia/Data, e.g. build/generated-data/Zuva4Std/3DMedia/Data)
+// gives the real skeletons and the avatars dressed by their own loaders; without one, small
+// generated skeletons and two stand-in bodies of the same size. A third argument saves a picture of
+// the screen after the frames. For the 2-core figure: taskset -c 0,1 ... bench_room.
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/avatars/avatar_state.h"
+#include "3d/room/plain_ground.h"
+#include "3d/room/program_avatars.h"
+#include "3d/room/room.h"
+#include "3d/text_wrap.h"
+#include "platform/host_services.h"
+#include "program/program_state.h"
+#include "room_fixtures.h"
+
+using namespace zv::three_d;
+using namespace zv::room;
+
+namespace {
+
+const char* const kTargets[] = {"CharAAhh", "CharAOoh", "CharABlink", "CharASmile", "CharARightBrow",
+                                "CharALookRight", "CharALookLeft"};
+
+// Two stand-in bodies of the real avatars' size, each with the face's targets.
+class BenchAvatars final : public RoomAvatars {
+public:
+    BenchAvatars(Engine3D& engine, const std::string& folder) : engine_(engine), folder_(folder) {}
+    void loadMaterials() override { shadow_ = engine_.createColoredMaterial({0, 0, 0, 0}, "Shadow1"); }
+    MaterialId shadowMaterial() override { return shadow_; }
+    void loadBodies(const RoomSkeletons& s) override {
+        zvtest::GridModel body;
+        body.cells = 121;  // 122 x 122 = 14,884 vertices
+        body.size = 160;
+        body.skeleton = true;
+        zvtest::writeGrid(folder_, "body.x", body);
+        for (int t = 0; t < 7; ++t) {
+            zvtest::GridModel target = body;
+            target.displace = [t](zv::xfile::Vec3 p) {
+                p.z -= 2.0f * std::sin(p.x * 0.05f * static_cast<float>(t + 1));
+                return p;
+            };
+            zvtest::writeGrid(folder_, "target" + std::to_string(t) + ".x", target);
+        }
+        companion_ = makeBody("CharA", s.companion, {-60, 80, 0});
+        user_ = makeBody("CharB", s.user, {60, 80, 0});
+    }
+    void loadHair(const RoomSkeletons&) override {}
+    void loadTextures() override {}
+    void loadClothes(const RoomSkeletons&) override {}
+    void loadAppearance() override {}
+    void renderAvatars() override {
+        engine_.render(companion_);
+        engine_.render(user_);
+    }
+    ObjectId companionBody() override { return companion_; }
+    ObjectId userBody() override { return user_; }
+
+private:
+    ObjectId makeBody(const std::string& name, ObjectId, const Vec3& at) {
+        ObjectId body = engine_.createActor(name);
+        engine_.loadModel(body, "body.x");
+        engine_.setPosition(body, at);
+        engine_.beginMorphTargets(body);
+        for (int t = 0; t < 7; ++t) {
+            ObjectId mesh = engine_.createMesh(name + "target" + std::to_string(t));
+            engine_.loadModel(mesh, "target" + std::to_string(t) + ".x");
+            engine_.addMorphTarget(body, kTargets[t], mesh, false);
+        }
+        engine_.endMorphTargets(body);
+        MaterialId skin = engine_.createColoredMaterial({0.93f, 0.75f, 0.64f, 1}, name + "skin");
+        engine_.setMaterial(body, skin, kAllGroups);
+        engine_.playAnimationRange(body, engine_.addAnimationRange(body, 0, 4800, "turn"));
+        return body;
+    }
+    Engine3D& engine_;
+    std::string folder_;
+    MaterialId shadow_ = 0;
+    ObjectId companion_ = 0, user_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+    std::string why;
+    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
+    if (!engine) {
+        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
+        return 1;
+    }
+    engine->setAnimationsFollowClock(false);
+    OgreView view(*engine);
+    view.resize(800, 600);
+    view.show();
+    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+
+    zvtest::TempFolder folder;
+    std::string media = argc > 2 ? argv[2] : folder.path();
+    if (argc <= 2) {
+        zvtest::room::writeSkeletonModel(folder.file("BeachAnims1.X"), 40, 4100);
+        zvtest::room::writeSkeletonModel(folder.file("KestrumAnim1.X"), 20, 1300);
+    }
+    engine->setSearchFolder(media);
+    // The skin sets are read by path from the data folder that holds 3DMedia/Data.
+    if (argc > 2) zv::programState().dataFolder = QDir(QString::fromStdString(media + "/../..")).canonicalPath().toStdString() + "/";
+    const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
+    RoomState state;
+    PlainGround ground(*engine, viewport);
+    BenchAvatars standIns(*engine, folder.path());
+    ProgramAvatars dressed(*engine);
+    RoomAvatars& avatars = argc > 2 ? static_cast<RoomAvatars&>(dressed) : standIns;
+    zvtest::room::FakeControls controls;
+    Room room({*engine, viewport, state, ground, avatars, controls, [] { return 0.5; },
+               [] { QCoreApplication::processEvents(); },
+               [&](const std::string& text, const std::string& font, int16_t width) {
+                   return wordWrapText(*engine, text, font, width);
+               },
+               [](int& x, int& y) { x = y = 0; }, [] {}});
+    room.build();
+    state.replyText = "Hello, it is lovely to see you here in the room again today.";
+    state.typedTextShown = "How are you|";
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < frames; ++i) {
+        engine->advanceAnimations(1 / 60.0f);
+        for (int t = 0; t < 7; ++t) {
+            const float w = 0.5f + 0.5f * std::sin(i * 0.2f + t);
+            engine->setMorphWeight(avatars.companionBody(), kTargets[t], w);
+            engine->setMorphWeight(avatars.userBody(), kTargets[t], w);
+        }
+        room.frame();
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+    std::printf("room 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
+    engine->destroyViewport(viewport);
+    engine.reset();
+    return 0;
+}

@@ -1,0 +1,168 @@
+// Render checks of the 3D room with the generated avatars (skipped when they were not built): the
+// companion moves in her idle and in the talk a reply starts, and her head turns with the camera
+// (seen by a second, fixed camera) only in a standing posture.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <cstdlib>
+
+#include "3d/avatars/avatar_state.h"
+#include "3d/room/plain_ground.h"
+#include "3d/room/program_avatars.h"
+#include "3d/room/room.h"
+#include "3d/text_wrap.h"
+#include "program/program_state.h"
+#include "render_fixture.h"
+#include "room_fixtures.h"
+
+using namespace zv::three_d;
+using namespace zv::room;
+
+namespace {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 192;
+
+// Pixels whose colour differs by more than a little.
+int changedPixels(const QImage& a, const QImage& b) {
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 24) ++changed;
+        }
+    return changed;
+}
+
+class RoomRender : public ::testing::Test {
+protected:
+    static inline OgreEngine3D* engine = nullptr;
+    static inline ViewportId view = 0;
+    static inline ViewportId observer = 0;
+    static inline RoomState* state = nullptr;
+    static inline PlainGround* ground = nullptr;
+    static inline ProgramAvatars* avatars = nullptr;
+    static inline zvtest::room::FakeControls* controls = nullptr;
+    static inline Room* room = nullptr;
+    static inline std::string skipWhy;
+
+    static void SetUpTestSuite() {
+        engine = zvgl::sharedEngine(&skipWhy);
+        if (!engine) return;
+        const QString media = QStringLiteral(ZV_GENERATED_DATA_DIR "/Zuva4Std/3DMedia/Data");
+        if (!QFileInfo::exists(media + "/BeachAnims1.X") || !QFileInfo::exists(media + "/Zuva4.X")) {
+            skipWhy = "the generated avatars are not built";
+            engine = nullptr;
+            return;
+        }
+        engine->setAnimationsFollowClock(false);
+        engine->setSearchFolder(media.toStdString());
+        // The skin sets are read from the data folder's 3DMedia\Data by path.
+        zv::programState().dataFolder = ZV_GENERATED_DATA_DIR "/Zuva4Std/";
+        view = engine->createPictureViewport(kWidth, kHeight, "roomview");
+        observer = engine->createPictureViewport(kWidth, kHeight, "roomobserver");
+        zv::avatars::resetAvatarStateForTests();
+        state = new RoomState;
+        ground = new PlainGround(*engine, view);
+        avatars = new ProgramAvatars(*engine);
+        controls = new zvtest::room::FakeControls;
+        controls->width = kWidth;
+        room = new Room({*engine, view, *state, *ground, *avatars, *controls, [] { return 0.1; }, {},
+                         [](const std::string& text, const std::string& font, int16_t width) {
+                             return wordWrapText(*engine, text, font, width);
+                         },
+                         [](int& x, int& y) { x = y = 0; }, [] {}});
+        room->build();
+        room->frame();
+    }
+    static void TearDownTestSuite() {
+        delete room;
+        delete controls;
+        delete avatars;
+        delete ground;
+        delete state;
+        if (engine) {
+            engine->destroyViewport(view);
+            engine->destroyViewport(observer);
+        }
+    }
+    void SetUp() override {
+        if (!engine) GTEST_SKIP() << skipWhy;
+    }
+
+    QImage roomFrame() {
+        room->frame();
+        return engine->readPicture(view);
+    }
+    // The avatars from a fixed camera in front of the companion.
+    QImage observed() {
+        const Vec3 girl = engine->position(room->skeletons().companion);
+        engine->setCameraPosition(observer, {girl.x, girl.y + 150, girl.z - 120});
+        engine->setCameraLookAt(observer, {girl.x, girl.y + 150, girl.z});
+        engine->setViewFrustum(observer, 30, 10000, 1);
+        engine->setActiveViewport(observer);
+        engine->clear(0);
+        engine->render(room->skeletons().companion);
+        avatars->renderAvatars();
+        engine->present();
+        return engine->readPicture(observer);
+    }
+    // The room's camera at a bearing round the companion (0 in front of her), 400 away.
+    void cameraAtBearing(float degrees) {
+        const Vec3 girl = engine->position(room->skeletons().companion);
+        const double r = degrees * 3.14159265358979 / 180;
+        engine->setCameraPosition(view, {girl.x - 400 * static_cast<float>(std::sin(r)), girl.y + 160,
+                                         girl.z - 400 * static_cast<float>(std::cos(r))});
+        engine->setCameraLookAt(view, {girl.x, girl.y + 100, girl.z});
+    }
+};
+
+}  // namespace
+
+TEST_F(RoomRender, TheCompanionMovesInHerIdleAndInTheTalkAReplyStarts) {
+    // Seen from the fixed camera, so that only her own movement changes the pictures.
+    cameraAtBearing(0);
+    roomFrame();
+    roomFrame();
+    const QImage idleStart = observed();
+    engine->advanceAnimations(1.0f);
+    roomFrame();
+    const int idleChange = changedPixels(idleStart, observed());
+    state->companionTalkRequest = true;
+    roomFrame();  // the talk blends in over half a second
+    engine->advanceAnimations(0.5f);
+    roomFrame();
+    const QImage talkStart = observed();
+    engine->advanceAnimations(1.0f);
+    roomFrame();
+    const int talkChange = changedPixels(talkStart, observed());
+    EXPECT_EQ(engine->currentAnimationName(room->skeletons().companion).rfind("TalkAnim1-", 0), 0u);
+    // Both move her visibly in a second (a few per cent of the picture); the skeleton never shows.
+    EXPECT_GT(idleChange, 200);
+    EXPECT_GT(talkChange, 200);
+}
+
+// Disabled until the engine keeps a hand-turned bone of a skeleton that bodies share (the bodies'
+// pose step releases it; asked of the 3D engine layer).
+TEST_F(RoomRender, DISABLED_TheHeadTurnsWithTheCameraOnlyWhileSheStands) {
+    const ObjectId girl = room->skeletons().companion;
+    state->companionPosture = "Sitting";
+    engine->releaseBone(girl, 37);
+    cameraAtBearing(25);
+    roomFrame();
+    const QImage sittingRight = observed();
+    cameraAtBearing(-25);
+    roomFrame();
+    const QImage sittingLeft = observed();
+    EXPECT_LT(changedPixels(sittingRight, sittingLeft), 5);
+
+    state->companionPosture = std::string(kStandingIdling);
+    cameraAtBearing(25);
+    roomFrame();
+    const QImage standingRight = observed();
+    cameraAtBearing(-25);
+    roomFrame();
+    const QImage standingLeft = observed();
+    EXPECT_GT(changedPixels(standingRight, standingLeft), 40);
+}

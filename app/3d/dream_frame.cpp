@@ -5,6 +5,7 @@
 
 #include "3d/dream_view_window.h"
 #include "3d/engine/engine_start.h"
+#include "3d/three_d_program.h"
 #include "3d/text_wrap.h"
 #include "platform/guard.h"
 #include "program/program_state.h"
@@ -19,19 +20,10 @@ DreamTextState& dreamTextState() {
     return state;
 }
 
-three_d::FontStyle dreamFontStyle(const DreamFontSpec& font) {
-    three_d::FontStyle style;
-    style.typeface = font.name;
-    style.pointSize = nearest16(font.size);
-    style.bold = font.bold;
-    style.underline = font.underline;
-    style.italic = font.italic;
-    return style;
-}
-
 void recreateDreamFont(Engine3D& engine, const DreamFontSpec& font) {
-    if (const three_d::FontId old = engine.fontByName(kDreamFontName)) engine.deleteFont(old);
-    engine.createFont(kDreamFontName, dreamFontStyle(font));
+    const std::string name(three_d::kDreamFontName);
+    if (const three_d::FontId old = engine.fontByName(name)) engine.deleteFont(old);
+    engine.createFont(name, three_d::dreamFontStyle(font));
 }
 
 int16_t dreamWrapWidth(float viewWidth) {
@@ -49,11 +41,12 @@ void drawDreamFrame(Engine3D& engine, const DreamFrameTarget& target, DreamTextS
     engine.drawPicture(target.background, {1, 1, view.width, view.height}, {});
     engine.beginText();
 
+    const std::string fontName(three_d::kDreamFontName);
     const three_d::WrappedText wrapped =
-        three_d::wordWrapText(engine, state.dreamText, kDreamFontName, dreamWrapWidth(view.width));
+        three_d::wordWrapText(engine, state.dreamText, fontName, dreamWrapWidth(view.width));
     if (wrapped.clearTextBox && clearTextBox) clearTextBox();
     state.wrappedText = wrapped.text;
-    state.fontId = engine.fontByName(kDreamFontName);
+    state.fontId = engine.fontByName(fontName);
     const three_d::PixelSize text = engine.textSize(state.wrappedText, state.fontId);
     const three_d::PackedColor color = three_d::packColor(
         {static_cast<float>(font.colorR), static_cast<float>(font.colorG), static_cast<float>(font.colorB), 1.0f});
@@ -64,49 +57,23 @@ void drawDreamFrame(Engine3D& engine, const DreamFrameTarget& target, DreamTextS
     engine.present();
 }
 
-namespace {
-
-struct ProgramDreamView {
-    three_d::ViewportId viewport = 0;
-    three_d::TextureId background = 0;
-};
-ProgramDreamView& programDreamView() {
-    static ProgramDreamView view;
-    return view;
-}
-
-// What the engine set-up and the 3D view start make for the dream view, made here when they have
-// not (the view may be drawn before either ran): the viewport on the window's picture, the font
-// and the background picture.
-DreamFrameTarget preparedTarget(Engine3D& engine, const SettingsValues& settings) {
-    ProgramDreamView& view = programDreamView();
-    if (!view.viewport) {
-        view.viewport = engine.createViewport(dreamViewHost(), "Zuvaland3D");
-        engine.setAutoResize(view.viewport, true);
-    }
-    if (!engine.fontByName(kDreamFontName)) engine.createFont(kDreamFontName, dreamFontStyle(settings.dreamViewFont));
-    if (!view.background && !settings.dreamBackgroundPath.empty())
-        view.background = engine.loadTexture(settings.dreamBackgroundPath, "");
-    return {view.viewport, view.background};
-}
-
-}  // namespace
-
-three_d::TextureId& programDreamBackground() { return programDreamView().background; }
-
-void releaseDreamViewport() {
-    ProgramDreamView& view = programDreamView();
-    if (view.viewport && three_d::engine3DStarted()) three_d::engine3D().destroyViewport(view.viewport);
-    view.viewport = 0;
-}
-
 three_d::RenderHost& dreamViewHost() { return dreamViewWindow().renderHost(); }
+
+void registerDreamView() {
+    three_d::registerThreeDWindow(ViewRole::Dream, {
+                                                       [] { return &dreamViewHost(); },
+                                                       [] { return dreamViewWindowVisible(); },
+                                                       [] { return false; },
+                                                   });
+    three_d::setDreamFrameHook(drawProgramDreamFrame);
+}
 
 void drawProgramDreamFrame() {
     if (!dreamViewWindowVisible()) return;
-    Engine3D& engine = three_d::engine3D();
-    const SettingsValues& settings = programState();
-    drawDreamFrame(engine, preparedTarget(engine, settings), dreamTextState(), settings.dreamViewFont, [] {
+    three_d::ThreeDContext& context = three_d::programThreeD();
+    const DreamFrameTarget target{three_d::ensureViewport(context, ViewRole::Dream), context.state.dreamBackground};
+    if (!target.viewport) return;
+    drawDreamFrame(context.engine, target, dreamTextState(), programState().dreamViewFont, [] {
         if (DreamViewWindow* window = zv::formIfLoaded<DreamViewWindow>()) window->sentenceBox->clear();
     });
 }

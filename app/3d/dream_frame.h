@@ -8,12 +8,13 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "3d/view_start.h"
 #include "program/settings_file.h"
 
 namespace zv::dream {
 
-// The engine font the dream text is written in, made from the dream font setting.
-inline constexpr const char* kDreamFontName = "dreamoutmessage";
+// The dream text is written in the engine font three_d::kDreamFontName, made by the engine set-up
+// from the dream font setting (three_d::dreamFontStyle).
 // The dream text keeps 100 pixels free on either side of the view.
 inline constexpr float kDreamTextMargins = 200;
 
@@ -31,9 +32,6 @@ struct DreamFrameTarget {
     three_d::TextureId background = 0;
 };
 
-// The engine font style of a dream font setting: the size taken to the nearest whole point,
-// halves to even (10.5 gives 10, 11.5 gives 12).
-three_d::FontStyle dreamFontStyle(const DreamFontSpec& font);
 // Deletes the dream font the engine holds (when it has one) and creates it again from the
 // setting; the next frame draws with it.
 void recreateDreamFont(three_d::Engine3D& engine, const DreamFontSpec& font);
@@ -48,16 +46,14 @@ int16_t dreamWrapWidth(float viewWidth);
 void drawDreamFrame(three_d::Engine3D& engine, const DreamFrameTarget& target, DreamTextState& text,
                     const DreamFontSpec& font, const std::function<void()>& clearTextBox);
 
-// The program's dream background picture (the options window replaces it) and the dream window's
-// render host (loads the window hidden), where the 3D view start makes the dream viewport.
-three_d::TextureId& programDreamBackground();
+// The dream window's render host (loads the window hidden), where the engine set-up makes the
+// dream viewport; the 3D views reach the window and this frame through the hooks registered here.
 three_d::RenderHost& dreamViewHost();
-// Before the dream window's picture goes: its viewport draws no more.
-void releaseDreamViewport();
+void registerDreamView();
 
-// The program's dream frame: the program's engine, dream state and dream font setting, drawn only
-// while the dream window is shown. The frame pump, the dream feed and the speech-time redraws call
-// this one.
+// The program's dream frame: the program's engine, the dream viewport and background of the 3D
+// state, the dream text and the dream font setting, drawn only while the dream window is shown.
+// The frame pump, the dream feed and the speech-time redraws call this one.
 void drawProgramDreamFrame();
 
 }  // namespace zv::dream

@@ -10,6 +10,7 @@
 #include "3d/dream_frame.h"
 #include "3d/engine/engine_start.h"
 #include "3d/text_wrap.h"
+#include "3d/three_d_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -142,7 +143,7 @@ void DreamOptionsWindow::onChangeBackgroundClicked() {
         zv::showMessage("The picture " + path + " could not be read.");
         return;
     }
-    zv::three_d::TextureId& background = zv::dream::programDreamBackground();
+    zv::three_d::TextureId& background = threeDState().dreamBackground;
     engine.deleteTexture(background);
     background = loaded;
     zv::programState().dreamBackgroundPath = path;

@@ -8,6 +8,7 @@
 #include "3d/engine/ogre_view.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_state.h"
+#include "3d/view_start.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "web/news_state.h"
@@ -50,10 +51,14 @@ DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
     sentenceBox = new QLineEdit(this);
     sentenceBox->setObjectName("sentenceBox");
     sentenceBox->hide();
+
+    zv::dream::registerDreamView();
 }
 
 // The viewport drawn on the picture goes with it.
-DreamViewWindow::~DreamViewWindow() { zv::dream::releaseDreamViewport(); }
+DreamViewWindow::~DreamViewWindow() {
+    if (zv::three_d::engine3DStarted()) releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Dream);
+}
 
 zv::three_d::RenderHost& DreamViewWindow::renderHost() { return *picture; }
 

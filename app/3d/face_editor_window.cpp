@@ -4,13 +4,12 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <filesystem>
+#include <algorithm>
 
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "program/data_files.h"
 #include "program/program_state.h"
 
 namespace zv::face {
@@ -21,11 +20,15 @@ PictureChooser chooserForTests = nullptr;
 
 constexpr const char* kName = "FaceEditorWindow";
 
+// The words the window's picture shows over each slider, slider 1 first.
+constexpr const char* kSliderLabels[three_d::kFaceSliderCount] = {"ASIAN", "AFRICAN", "ARABIC", "AGE", "HAPPY",
+                                                                   "SAD", "MAD", "thin/FAT", "Pellira", "Tesmo"};
+
 // Places in twips, as the window's picture is laid out.
 struct Place {
     int left, top;
 };
-constexpr Place kSliderPlaces[kFaceSliderCount] = {{2655, 630},  {2670, 1410}, {2670, 2175}, {2670, 3000},
+constexpr Place kSliderPlaces[three_d::kFaceSliderCount] = {{2655, 630},  {2670, 1410}, {2670, 2175}, {2670, 3000},
                                                    {420, 630},   {420, 1410},  {420, 2175},  {450, 3000},
                                                    {2640, 3885}, {450, 3885}};
 constexpr Place kHairColorPlaces[5] = {{4875, 3735}, {5355, 3720}, {5850, 3735}, {6345, 3735}, {6825, 3735}};
@@ -63,10 +66,7 @@ QPixmap editorPicture() {
     p.drawRoundedRect(QRect(18, 22, 305, 300), 10, 10);
     p.drawRoundedRect(QRect(328, 22, 140, 300), 10, 10);
     p.drawRoundedRect(QRect(474, 22, 170, 300), 10, 10);
-    for (int i = 0; i < kFaceSliderCount; ++i) {
-        const Place at = kSliderPlaces[i];
-        label(p, faceSliderInfo(static_cast<FaceSlider>(i)).label, at.left + 30, at.top - 60);
-    }
+    for (int i = 0; i < three_d::kFaceSliderCount; ++i) label(p, kSliderLabels[i], kSliderPlaces[i].left + 30, kSliderPlaces[i].top - 60);
     label(p, "Texture Sets", 5055, 600, 13);
     label(p, "Profiles", 7230, 765, 13);
     for (int i = 0; i < 3; ++i) label(p, kHairModelLabels[i], kHairModelPlaces[i].left + 255, kHairModelPlaces[i].top + 165, 12, false);
@@ -114,11 +114,20 @@ std::string choosePictureWithDialog() {
 void setFaceEditorTargetForTests(FaceEditorTarget* target) { targetForTests = target; }
 void setFacePictureChooserForTests(PictureChooser chooser) { chooserForTests = chooser; }
 
-FaceEditorTarget& editorTarget() { return targetForTests ? *targetForTests : programFaceEditorTarget(); }
+}  // namespace zv::face
+
+namespace {
+zv::face::FaceEditorTarget& editorTarget() {
+    return zv::face::targetForTests ? *zv::face::targetForTests : zv::face::programFaceEditorTarget();
+}
+}  // namespace
+
+namespace zv::face {
 
 }  // namespace zv::face
 
 using namespace zv::face;
+using zv::three_d::kFaceSliderCount;
 
 FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("LOADING...");
@@ -130,24 +139,26 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     const QImage rail = railPicture();
     const QImage thumb = thumbPicture();
     for (int i = 0; i < kFaceSliderCount; ++i) {
-        const FaceSlider which = static_cast<FaceSlider>(i);
-        const FaceSliderInfo& info = faceSliderInfo(which);
+        const int slider = i + 1;
         auto* s = new zv::Slider(this);
-        s->readProperties({{"Min", info.minimum}, {"Max", info.maximum}, {"Value", 0}, {"Orientation", 0}});
+        s->readProperties({{"Min", zv::three_d::faceSliderMinimum(slider)},
+                           {"Max", zv::three_d::faceSliderMaximum(slider)},
+                           {"Value", 0},
+                           {"Orientation", 0}});
         s->setBackColor(kSliderBackColor);
         s->setRailImage(rail);
         s->setThumbImage(thumb);
         s->setRailStyle(zv::kRailFromPicture);
         s->placeAt(kSliderPlaces[i].left, kSliderPlaces[i].top, 1755, 270);
         connect(s, &zv::Slider::valueChanged, this,
-                zv::guardedSlot(kName, "onShapeSliderChanged", [this, which] { onShapeSliderChanged(which); }));
+                zv::guardedSlot(kName, "onShapeSliderChanged", [this, slider] { onShapeSliderChanged(slider); }));
         shapeSliders[i] = s;
     }
     for (int i = 0; i < 5; ++i) {
         auto* button = new zv::PictureArea(this);
         button->setGeometry(zv::twips(kHairColorPlaces[i].left, kHairColorPlaces[i].top, 435, 405));
         button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(kHairColors[i]);
+        button->setToolTip(zv::toQt(std::string(zv::three_d::kHairColors[i].name)));
         button->onClicked = zv::guardedSlot(kName, "onHairColorClicked", [this, i] { onHairColorClicked(i); });
         hairColorButtons[i] = button;
     }
@@ -187,11 +198,10 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
 // The lists are filled once; later only saving and deleting change the profiles.
 void FaceEditorWindow::onLoad() {
     zv::quietly([&] {
-        for (const std::string& name : zv::listedNames(kTextureSetsFolder, ".tst")) textureSetList->addItem(zv::toQt(name));
+        for (const std::string& name : editorTarget().textureSetNames()) textureSetList->addItem(zv::toQt(name));
     });
     zv::quietly([&] {
-        for (const std::string& name : zv::listedNames(kProfilesFolder, ".3p1"))
-            profileList->addItem(zv::toQt(name));
+        for (const std::string& name : editorTarget().profileNames()) profileList->addItem(zv::toQt(name));
     });
 }
 
@@ -201,35 +211,32 @@ void FaceEditorWindow::onUnload(int16_t& cancel) {
     hide();
 }
 
-int FaceEditorWindow::sliderValue(FaceSlider slider) const { return shapeSliders[static_cast<int>(slider)]->value(); }
-
-void FaceEditorWindow::setSliderValue(FaceSlider slider, int value) { shapeSliders[static_cast<int>(slider)]->setValue(value); }
-
-FaceShape FaceEditorWindow::shape() const {
-    FaceShape values{};
-    for (int i = 0; i < kFaceSliderCount; ++i) values[i] = shapeSliders[i]->value();
-    return values;
+int FaceEditorWindow::sliderValue(int slider) {
+    if (slider < 1 || slider > kFaceSliderCount) return 0;
+    return shapeSliders[slider - 1]->value();
 }
 
-void FaceEditorWindow::setShape(const FaceShape& values) {
-    for (int i = 0; i < kFaceSliderCount; ++i) shapeSliders[i]->setValue(values[i]);
+void FaceEditorWindow::setSliderValue(int slider, int value) {
+    if (slider < 1 || slider > kFaceSliderCount) return;
+    zv::Slider* s = shapeSliders[slider - 1];
+    s->setValue(std::clamp(value, s->minimum(), s->maximum()));
 }
 
-void FaceEditorWindow::markHairModel(const std::string& modelWord) {
-    for (std::size_t i = 0; i < kHairModels.size(); ++i)
-        if (modelWord == kHairModels[i]) hairModelOptions[i]->setChecked(true);
+void FaceEditorWindow::showHairModel(int model) {
+    if (model >= 1 && model <= 3) hairModelOptions[model - 1]->setChecked(true);
 }
 
-void FaceEditorWindow::setHeadLoaded(bool loaded) { setWindowTitle(loaded ? "Avatar Room" : "LOADING..."); }
+void FaceEditorWindow::showFaceLoaded() { setWindowTitle("Avatar Room"); }
 
-void FaceEditorWindow::onShapeSliderChanged(FaceSlider slider) {
-    const MorphWeight change = morphWeightFor(slider, sliderValue(slider));
-    editorTarget().setMorphWeight(change.target, change.weight);
+void FaceEditorWindow::onShapeSliderChanged(int slider) { editorTarget().applySlider(slider, sliderValue(slider)); }
+
+void FaceEditorWindow::onHairColorClicked(int index) {
+    editorTarget().setHairColor(std::string(zv::three_d::kHairColors[index].name));
 }
 
-void FaceEditorWindow::onHairColorClicked(int index) { editorTarget().setHairColor(kHairColors[index]); }
-
-void FaceEditorWindow::onHairModelChosen(int index) { editorTarget().setHairModel(kHairModels[index]); }
+void FaceEditorWindow::onHairModelChosen(int index) {
+    editorTarget().setHairModel(std::string(zv::three_d::kHairModels[index].name));
+}
 
 void FaceEditorWindow::onTextureSetClicked() {
     QListWidgetItem* item = textureSetList->currentItem();
@@ -245,15 +252,15 @@ void FaceEditorWindow::onProfileClicked() {
 void FaceEditorWindow::onSaveAsClicked() {
     const std::string name = zv::fromQt(profileNameBox->text());
     if (name.empty()) return;
-    if (!isProfileNameAllowed(name)) {
+    if (!zv::three_d::isFaceProfileName(name)) {
         zv::showMessage(kProfileNameRefused);
         return;
     }
     // Only a written profile is listed, so the list never names a file that is not there.
     if (!editorTarget().saveProfile(name)) return;
-    std::vector<std::string> listed;
-    for (int i = 0; i < profileList->count(); ++i) listed.push_back(zv::fromQt(profileList->item(i)->text()));
-    if (!listedAt(listed, name)) profileList->addItem(zv::toQt(name));
+    // Letter case counts: "evening" is listed beside "Evening".
+    if (profileList->findItems(zv::toQt(name), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        profileList->addItem(zv::toQt(name));
     profileNameBox->clear();
 }
 
@@ -266,11 +273,8 @@ void FaceEditorWindow::onLoadClicked() {
 void FaceEditorWindow::onDeleteClicked() {
     QListWidgetItem* item = profileList->currentItem();
     if (!item || item->text().isEmpty()) return;
-    const std::string name = zv::fromQt(item->text());
-    // The data-path helper keeps the file inside the profiles folder whatever the name holds.
-    const std::string path = zv::dataPath(std::string(kProfilesFolder) + "\\" + name + ".3p1");
-    std::error_code ignored;
-    if (!path.empty() && name.find_first_of("/\\") == std::string::npos) std::filesystem::remove(path, ignored);
+    // An entry whose file is already gone still leaves the list; one whose file stays keeps it.
+    if (!editorTarget().deleteProfile(zv::fromQt(item->text()))) return;
     delete profileList->takeItem(profileList->row(item));
 }
 

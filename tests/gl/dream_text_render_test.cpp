@@ -69,8 +69,8 @@ protected:
         const QRect ink = inkBox(picture);
         ASSERT_FALSE(ink.isEmpty()) << "no text drawn";
         // The text's box is centred; the ink sits inside that box as Qt paints it.
-        const PixelSize size = engine->textSize(text.wrappedText, engine->fontByName(zv::dream::kDreamFontName));
-        const QRectF inkInText = inkInTextPicture(zv::dream::dreamFontStyle(font), text.wrappedText);
+        const PixelSize size = engine->textSize(text.wrappedText, engine->fontByName(std::string(zv::three_d::kDreamFontName)));
+        const QRectF inkInText = inkInTextPicture(zv::three_d::dreamFontStyle(font), text.wrappedText);
         const QPointF expected(kViewWidth / 2.0 - size.width / 2 + inkInText.center().x(),
                                kViewHeight / 2.0 - size.height / 2 + inkInText.center().y());
         EXPECT_NEAR(QRectF(ink).center().x(), expected.x(), 2.0) << text.wrappedText;

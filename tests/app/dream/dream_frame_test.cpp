@@ -31,7 +31,7 @@ protected:
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
         target.background = engine.createTexture(picture, "");
-        engine.createFont(zv::dream::kDreamFontName, zv::dream::dreamFontStyle(font));
+        engine.createFont(std::string(zv::three_d::kDreamFontName), zv::three_d::dreamFontStyle(font));
     }
     const FrameState& drawn() {
         zv::dream::drawDreamFrame(engine, target, text, font, [this] { ++boxClears; });
@@ -59,7 +59,7 @@ TEST_F(DreamFrame, DrawsTheBackgroundOverTheViewAndTheTextCentred) {
     EXPECT_FLOAT_EQ(item.x + size.width / 2, 200);
     EXPECT_FLOAT_EQ(item.y + size.height / 2, 150);
     EXPECT_EQ(item.color, packColor({1, 0.5f, 0, 1}));
-    EXPECT_EQ(item.font, engine.fontByName(zv::dream::kDreamFontName));
+    EXPECT_EQ(item.font, engine.fontByName(std::string(zv::three_d::kDreamFontName)));
     EXPECT_EQ(text.wrappedText, item.text);
 }
 
@@ -95,23 +95,15 @@ TEST_F(DreamFrame, AnEmptyDreamDrawsTheBackgroundAndAnEmptyText) {
     EXPECT_EQ(boxClears, 0);
 }
 
-TEST(DreamFont, SizeToTheNearestPointHalvesToEven) {
-    zv::DreamFontSpec font;
-    for (auto [size, points] : {std::pair{10.5, 10}, {11.5, 12}, {36.0, 36}, {9.4, 9}}) {
-        font.size = size;
-        EXPECT_EQ(zv::dream::dreamFontStyle(font).pointSize, points) << size;
-    }
-}
-
 TEST(DreamFont, RecreatingReplacesTheFontOfThatName) {
     RecordingEngine3D engine;
     zv::DreamFontSpec font{"DejaVu Sans", 20, false, false, false, 1, 1, 1};
     zv::dream::recreateDreamFont(engine, font);
-    const FontId first = engine.fontByName(zv::dream::kDreamFontName);
+    const FontId first = engine.fontByName(std::string(zv::three_d::kDreamFontName));
     font.size = 30;
     font.bold = true;
     zv::dream::recreateDreamFont(engine, font);
-    const FontId second = engine.fontByName(zv::dream::kDreamFontName);
+    const FontId second = engine.fontByName(std::string(zv::three_d::kDreamFontName));
     EXPECT_NE(first, second);
     EXPECT_EQ(engine.font(first), nullptr);
     ASSERT_NE(engine.font(second), nullptr);

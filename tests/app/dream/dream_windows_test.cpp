@@ -11,7 +11,7 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/three_d_state.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class DreamWindows : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         zvtest::WindowsTest::SetUp();
-        threeDState() = {};
+        resetThreeDStateForTests();
         zv::web::newsState().avatarPanelOpen = false;
         zv::dream::setDreamOptionsDialogsForTests(&dialogs);
     }
@@ -94,7 +94,7 @@ TEST_F(DreamWindows, AFontChoiceReplacesFontAndColourAndRemakesTheEngineFont) {
     auto& settings = zv::programState();
     settings.dreamViewFont = {"DejaVu Sans", 20, false, false, false, 1, 1, 1};
     zv::dream::recreateDreamFont(engine3d(), settings.dreamViewFont);
-    const zv::three_d::FontId before = engine3d().fontByName(zv::dream::kDreamFontName);
+    const zv::three_d::FontId before = engine3d().fontByName(std::string(zv::three_d::kDreamFontName));
 
     dialogs.font = zv::dream::FontChoice{"DejaVu Serif", 10.5, true, false, true, 0xFF8000};
     dreamOptionsWindow().onChangeFontClicked();
@@ -108,7 +108,7 @@ TEST_F(DreamWindows, AFontChoiceReplacesFontAndColourAndRemakesTheEngineFont) {
     EXPECT_NEAR(font.colorR, 0, 1e-6);
     EXPECT_NEAR(font.colorG, 128 / 255.0, 1e-6);
     EXPECT_NEAR(font.colorB, 1, 1e-6);
-    const zv::three_d::FontId after = engine3d().fontByName(zv::dream::kDreamFontName);
+    const zv::three_d::FontId after = engine3d().fontByName(std::string(zv::three_d::kDreamFontName));
     EXPECT_NE(after, before);
     ASSERT_NE(engine3d().font(after), nullptr);
     EXPECT_EQ(engine3d().font(after)->style.pointSize, 10);  // made at the nearest, halves to even
@@ -119,12 +119,12 @@ TEST_F(DreamWindows, ACancelledFontChoiceChangesNothing) {
     auto& settings = zv::programState();
     settings.dreamViewFont = {"DejaVu Sans", 20, false, false, false, 0.5, 0.5, 0.5};
     zv::dream::recreateDreamFont(engine3d(), settings.dreamViewFont);
-    const zv::three_d::FontId before = engine3d().fontByName(zv::dream::kDreamFontName);
+    const zv::three_d::FontId before = engine3d().fontByName(std::string(zv::three_d::kDreamFontName));
     dialogs.font.reset();
     dreamOptionsWindow().onChangeFontClicked();
     EXPECT_EQ(settings.dreamViewFont.name, "DejaVu Sans");
     EXPECT_DOUBLE_EQ(settings.dreamViewFont.colorR, 0.5);
-    EXPECT_EQ(engine3d().fontByName(zv::dream::kDreamFontName), before);
+    EXPECT_EQ(engine3d().fontByName(std::string(zv::three_d::kDreamFontName)), before);
 }
 
 TEST_F(DreamWindows, ABackgroundChoiceReplacesThePictureAndAnUnreadableOneKeepsIt) {
@@ -138,17 +138,17 @@ TEST_F(DreamWindows, ABackgroundChoiceReplacesThePictureAndAnUnreadableOneKeepsI
     dreamOptionsWindow().onChangeBackgroundClicked();
     EXPECT_NE(dialogs.folderSeen.find("ZuvaLand"), std::string::npos);
     EXPECT_EQ(settings.dreamBackgroundPath, picture);  // any folder, full path kept
-    const zv::three_d::TextureId chosen = zv::dream::programDreamBackground();
+    const zv::three_d::TextureId chosen = threeDState().dreamBackground;
     ASSERT_NE(chosen, 0);
     EXPECT_NE(engine3d().texture(chosen), nullptr);
 
     dialogs.picture = "";  // cancelled
     dreamOptionsWindow().onChangeBackgroundClicked();
-    EXPECT_EQ(zv::dream::programDreamBackground(), chosen);
+    EXPECT_EQ(threeDState().dreamBackground, chosen);
 
     dialogs.picture = (dataRoot / "missing.jpg").string();
     dreamOptionsWindow().onChangeBackgroundClicked();
-    EXPECT_EQ(zv::dream::programDreamBackground(), chosen);
+    EXPECT_EQ(threeDState().dreamBackground, chosen);
     EXPECT_EQ(settings.dreamBackgroundPath, picture);
     EXPECT_TRUE(shownText("could not be read"));
 }

@@ -1,71 +1,65 @@
-// The face editor's rules and window over a recording head: the slider-to-weight rule, the hair
-// and texture-set choices, and profiles saved, listed, loaded and deleted through the editor.
+// The face editor's window over a recording head: which slider moves when, the hair and
+// texture-set choices, and profiles saved, listed, loaded and deleted through the editor; and the
+// editor over the program's head on the recording engine, slider to morph weight.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
 
-#include "3d/face_editor.h"
 #include "3d/face_editor_window.h"
-#include "windows_fixture.h"
+#include "../windows_fixture.h"
 
-using zv::face::FaceSlider;
-using zv::face::morphWeightFor;
-using zv::face::MorphWeight;
+// The sliders as the profiles number them.
+constexpr int kMad = 7;
+constexpr int kThinFat = 8;
+constexpr int kHappy = 5;
+constexpr int kSad = 6;
 
 namespace {
 
-TEST(FaceEditorRules, EachSliderMovesItsTargetByAHundredth) {
-    struct Case {
-        FaceSlider slider;
-        int value;
-        MorphWeight weight;
-    };
-    const Case cases[] = {
-        {FaceSlider::Asian, 50, {"Face1Asian", 0.5f}},
-        {FaceSlider::Arabic, 100, {"Face1Indian", 1.0f}},
-        {FaceSlider::Age, 0, {"Face1Old", 0.0f}},
-        {FaceSlider::Happy, 25, {"Face1Smile", 0.25f}},
-        {FaceSlider::Tesmo, 7, {"Face1Tesmo", 0.07f}},
-        // The thin/fat slider: thin below 0 (by minus the value), fat from 0 up.
-        {FaceSlider::ThinFat, -100, {"Face1Thin", 1.0f}},
-        {FaceSlider::ThinFat, -30, {"Face1Thin", 0.3f}},
-        {FaceSlider::ThinFat, 0, {"Face1Fat", 0.0f}},
-        {FaceSlider::ThinFat, 40, {"Face1Fat", 0.4f}},
-    };
-    for (const Case& c : cases) {
-        const MorphWeight w = morphWeightFor(c.slider, c.value);
-        EXPECT_EQ(w.target, c.weight.target) << c.value;
-        EXPECT_FLOAT_EQ(w.weight, c.weight.weight) << c.value;
-    }
+std::vector<std::string> items(QListWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
+    return names;
 }
-
-TEST(FaceEditorRules, ProfileNamesAreLettersAndDigitsOnly) {
-    for (const char* name : {"a", "7", "Evening2", "ZZ"}) EXPECT_TRUE(zv::face::isProfileNameAllowed(name)) << name;
-    for (const char* name : {"", "my face", "a-b", "x.y", "..", "a/b", "caf\xe9"})
-        EXPECT_FALSE(zv::face::isProfileNameAllowed(name)) << name;
+void select(QListWidget* list, const std::string& name) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().toStdString() == name) list->setCurrentRow(i);
 }
 
 class RecordingHead : public zv::face::FaceEditorTarget {
 public:
     std::vector<std::string> calls;
+    std::vector<std::string> sets;
+    std::vector<std::string> profiles;
     std::function<bool(const std::string&)> write;
     std::function<void(const std::string&)> onLoad;
+    bool deletes = true;
 
-    void setMorphWeight(const std::string& target, float weight) override {
-        calls.push_back("morph " + target + " " + std::to_string(static_cast<int>(weight * 100 + 0.5f)));
+    void applySlider(int slider, int value) override {
+        calls.push_back("slider " + std::to_string(slider) + " " + std::to_string(value));
     }
     void setHairColor(const std::string& color) override { calls.push_back("color " + color); }
     void setHairModel(const std::string& model) override { calls.push_back("model " + model); }
-    void loadTextureSet(const std::string& name) override { calls.push_back("set " + name); }
+    bool loadTextureSet(const std::string& name) override {
+        calls.push_back("set " + name);
+        return true;
+    }
     void setBackground(const std::string& path) override { calls.push_back("background " + path); }
     bool saveProfile(const std::string& name) override {
         calls.push_back("save " + name);
         return write ? write(name) : true;
     }
-    void loadProfile(const std::string& name) override {
+    bool loadProfile(const std::string& name) override {
         calls.push_back("load " + name);
         if (onLoad) onLoad(name);
+        return true;
     }
+    bool deleteProfile(const std::string& name) override {
+        calls.push_back("delete " + name);
+        return deletes;
+    }
+    std::vector<std::string> textureSetNames() override { return sets; }
+    std::vector<std::string> profileNames() override { return profiles; }
 };
 
 std::string chosenPicture;
@@ -84,18 +78,11 @@ protected:
         zvtest::WindowsTest::TearDown();
     }
     FaceEditorWindow& editor() {
+        head.sets = {"Other", "Pellira"};
+        head.profiles = {"Calm", "Wild"};
         FaceEditorWindow& w = faceEditorWindow();
         head.calls.clear();
         return w;
-    }
-    static std::vector<std::string> items(QListWidget* list) {
-        std::vector<std::string> names;
-        for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
-        return names;
-    }
-    static void select(QListWidget* list, const std::string& name) {
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().toStdString() == name) list->setCurrentRow(i);
     }
     RecordingHead head;
 };
@@ -103,33 +90,32 @@ protected:
 TEST_F(FaceEditorWindowTest, SlidersMoveTheirMorphsOnlyWhenTheValueChanges) {
     FaceEditorWindow& w = editor();
     EXPECT_EQ(w.windowTitle(), "LOADING...");
-    w.setSliderValue(FaceSlider::ThinFat, -30);
-    w.setSliderValue(FaceSlider::ThinFat, 40);
-    w.setSliderValue(FaceSlider::ThinFat, 40);  // no change: no morph
-    w.setSliderValue(FaceSlider::Mad, 150);     // clamped to 100
-    EXPECT_EQ(head.calls, (std::vector<std::string>{"morph Face1Thin 30", "morph Face1Fat 40", "morph Face1Mad 100"}));
-    EXPECT_EQ(w.sliderValue(FaceSlider::Mad), 100);
-    w.setHeadLoaded(true);
+    w.setSliderValue(kThinFat, -30);
+    w.setSliderValue(kThinFat, 40);
+    w.setSliderValue(kThinFat, 40);  // no change: no morph
+    w.setSliderValue(kMad, 150);     // clamped to 100
+    w.setSliderValue(kThinFat, -150);
+    EXPECT_EQ(head.calls, (std::vector<std::string>{"slider 8 -30", "slider 8 40", "slider 7 100", "slider 8 -100"}));
+    EXPECT_EQ(w.sliderValue(kMad), 100);
+    w.showFaceLoaded();
     EXPECT_EQ(w.windowTitle(), "Avatar Room");
 }
 
 TEST_F(FaceEditorWindowTest, HairChoicesAndMarkingAnOptionRunItsHandlerOnce) {
     FaceEditorWindow& w = editor();
     w.onHairColorClicked(4);
-    w.markHairModel("bobbed");
-    w.markHairModel("bobbed");  // already marked: nothing runs
+    w.showHairModel(2);
+    w.showHairModel(2);  // already marked: nothing runs
     w.hairModelOptions[2]->click();
     EXPECT_EQ(head.calls, (std::vector<std::string>{"color pink", "model bobbed", "model curly"}));
 }
 
-TEST_F(FaceEditorWindowTest, ListsTextureSetsAndProfilesFromTheirFolders) {
-    write("3DMedia/TSets/Pellira.tst", "SkinTexture=x.jpg\r\n");
-    write("3DMedia/TSets/Other.tst", "");
-    write("3DMedia/TSets/readme.txt", "");
-    write("3DMedia/Data/Profiles/LastRun.3p1", "");
+TEST_F(FaceEditorWindowTest, ListsTextureSetsAndProfilesOnceAndLoadsAChosenSet) {
     FaceEditorWindow& w = editor();
     EXPECT_EQ(items(w.textureSetList), (std::vector<std::string>{"Other", "Pellira"}));
-    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"LastRun"}));
+    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"Calm", "Wild"}));
+    w.onTextureSetClicked();  // nothing selected
+    EXPECT_TRUE(head.calls.empty());
     select(w.textureSetList, "Pellira");
     w.onTextureSetClicked();
     EXPECT_EQ(head.calls, std::vector<std::string>{"set Pellira"});
@@ -152,7 +138,7 @@ TEST_F(FaceEditorWindowTest, SaveAsRefusesSignsListsANameOnceAndEmptiesTheBox) {
         w.onSaveAsClicked();
         EXPECT_EQ(w.profileNameBox->text(), "");
     }
-    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"Evening", "evening"}));
+    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"Calm", "Wild", "Evening", "evening"}));
     EXPECT_EQ(head.calls, (std::vector<std::string>{"save Evening", "save Evening", "save evening"}));
 }
 
@@ -161,13 +147,11 @@ TEST_F(FaceEditorWindowTest, AProfileThatCouldNotBeWrittenIsNotListed) {
     head.write = [](const std::string&) { return false; };
     w.profileNameBox->setText("Broken");
     w.onSaveAsClicked();
-    EXPECT_TRUE(items(w.profileList).empty());
+    EXPECT_EQ(items(w.profileList).size(), 2u);
     EXPECT_EQ(w.profileNameBox->text(), "Broken");
 }
 
 TEST_F(FaceEditorWindowTest, PickingLoadingAndDeletingAProfile) {
-    write("3DMedia/Data/Profiles/Calm.3p1", "Happy=10\r\n");
-    write("3DMedia/Data/Profiles/Wild.3p1", "Happy=90\r\n");
     FaceEditorWindow& w = editor();
     // Nothing selected: LOAD and Delete do nothing.
     w.onLoadClicked();
@@ -178,20 +162,20 @@ TEST_F(FaceEditorWindowTest, PickingLoadingAndDeletingAProfile) {
     select(w.profileList, "Wild");
     w.onProfileClicked();
     EXPECT_EQ(w.profileNameBox->text(), "Wild");
-    head.onLoad = [&](const std::string&) { w.setSliderValue(FaceSlider::Happy, 90); };
+    head.onLoad = [&](const std::string&) { w.setSliderValue(kHappy, 90); };
     w.onLoadClicked();
-    EXPECT_EQ(head.calls, (std::vector<std::string>{"load Wild", "morph Face1Smile 90"}));
+    EXPECT_EQ(head.calls, (std::vector<std::string>{"load Wild", "slider 5 90"}));
 
+    head.calls.clear();
     w.onDeleteClicked();
+    EXPECT_EQ(head.calls, std::vector<std::string>{"delete Wild"});
     EXPECT_EQ(items(w.profileList), std::vector<std::string>{"Calm"});
-    EXPECT_FALSE(std::filesystem::exists(dataRoot / "3DMedia/Data/Profiles/Wild.3p1"));
-    EXPECT_TRUE(std::filesystem::exists(dataRoot / "3DMedia/Data/Profiles/Calm.3p1"));
 
-    // An entry whose file is already gone still leaves the list.
-    std::filesystem::remove(dataRoot / "3DMedia/Data/Profiles/Calm.3p1");
+    // A profile whose file could not be deleted stays listed.
+    head.deletes = false;
     select(w.profileList, "Calm");
     w.onDeleteClicked();
-    EXPECT_TRUE(items(w.profileList).empty());
+    EXPECT_EQ(items(w.profileList), std::vector<std::string>{"Calm"});
 }
 
 TEST_F(FaceEditorWindowTest, ABackgroundPictureIsHandedToTheHeadAndACancelKeepsTheOld) {
@@ -205,16 +189,81 @@ TEST_F(FaceEditorWindowTest, ABackgroundPictureIsHandedToTheHeadAndACancelKeepsT
 
 TEST_F(FaceEditorWindowTest, ClosingHidesAndReopeningShowsTheSameState) {
     FaceEditorWindow& w = editor();
-    w.setSliderValue(FaceSlider::Sad, 33);
+    w.setSliderValue(kSad, 33);
     w.profileNameBox->setText("Draft");
     w.show();
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(&faceEditorWindow(), &w);
-    EXPECT_EQ(w.sliderValue(FaceSlider::Sad), 33);
+    EXPECT_EQ(w.sliderValue(kSad), 33);
     EXPECT_EQ(w.profileNameBox->text(), "Draft");
     zv::programState().shuttingDown = true;
     EXPECT_TRUE(w.unload());
+}
+
+}  // namespace
+
+// The editor over a small head built on the recording engine: a slider moves its morph weight, and
+// a profile saved through the editor comes back through LOAD.
+#include "../3d/head_fixtures.h"
+
+namespace {
+
+class FaceEditorOverHead : public zvtest::WindowsTest {
+protected:
+    void SetUp() override {
+        zvtest::WindowsTest::SetUp();
+        rig.start("mainmenu");
+        ASSERT_TRUE(rig.face.built());
+        target = zv::face::headEditorTarget([this]() -> zv::three_d::FaceAvatar& { return rig.face; },
+                                            []() -> zv::three_d::FaceSliders& { return faceEditorWindow(); });
+        zv::face::setFaceEditorTargetForTests(target.get());
+    }
+    void TearDown() override {
+        zv::face::setFaceEditorTargetForTests(nullptr);
+        zvtest::WindowsTest::TearDown();
+    }
+    zvtest::HeadRig rig;
+    std::unique_ptr<zv::face::FaceEditorTarget> target;
+};
+
+TEST_F(FaceEditorOverHead, SlidersSetTheirMorphWeights) {
+    FaceEditorWindow& w = faceEditorWindow();
+    w.setSliderValue(kThinFat, -100);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Thin"), 1.0f);
+    w.setSliderValue(kThinFat, -30);
+    w.setSliderValue(kThinFat, 40);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Fat"), 0.4f);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Thin"), 0.3f);  // the other side keeps its weight
+    w.setSliderValue(kThinFat, 0);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Fat"), 0.0f);
+    w.setSliderValue(1, 50);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Asian"), 0.5f);
+    w.setSliderValue(3, 100);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Indian"), 1.0f);
+}
+
+TEST_F(FaceEditorOverHead, AProfileSavedThroughTheEditorLoadsBack) {
+    FaceEditorWindow& w = faceEditorWindow();
+    w.setSliderValue(kHappy, 70);
+    w.setSliderValue(kThinFat, -20);
+    w.onHairColorClicked(2);  // red
+    w.profileNameBox->setText("Mine");
+    w.onSaveAsClicked();
+    const std::string saved = rig.data.read("3DMedia/Data/Profiles/Mine.3p1");
+    EXPECT_NE(saved.find("Happy=70\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Thin=20\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("red"), std::string::npos) << saved;
+    EXPECT_NE(items(w.profileList).size(), 0u);
+
+    w.setSliderValue(kHappy, 0);
+    w.setSliderValue(kThinFat, 50);
+    select(w.profileList, "Mine");
+    w.onLoadClicked();
+    EXPECT_EQ(w.sliderValue(kHappy), 70);
+    EXPECT_EQ(w.sliderValue(kThinFat), -20);
+    EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Smile"), 0.7f);
+    EXPECT_EQ(rig.face.look().hairColor, "red");
 }
 
 }  // namespace

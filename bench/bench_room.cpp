@@ -15,7 +15,7 @@
 #include "3d/engine/ogre_view.h"
 #include "3d/room/plain_ground.h"
 #include "3d/room/room.h"
-#include "3d/room/room_text.h"
+#include "3d/text_wrap.h"
 #include "platform/host_services.h"
 #include "room_fixtures.h"
 
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     zvtest::room::FakeControls controls;
     Room room({*engine, viewport, state, ground, avatars, controls, [] { return 0.5; },
                [] { QCoreApplication::processEvents(); },
-               [&](const std::string& text, const std::string& font, int width) {
-                   return wrapToWidth(*engine, text, font, width);
+               [&](const std::string& text, const std::string& font, int16_t width) {
+                   return wordWrapText(*engine, text, font, width);
                },
                [](int& x, int& y) { x = y = 0; }, [] {}});
     room.build();

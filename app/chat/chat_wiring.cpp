@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <set>
 
+#include "3d/dream_feed.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_state.h"
-#include "3d/dream_feed.h"
 #include "chat/chat_log_window.h"
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"

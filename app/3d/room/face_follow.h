@@ -29,7 +29,7 @@ float normalisedDegrees(float degrees);
 class FaceFollow {
 public:
     // frameMilliseconds: the last frame's time; the engine's own when not given.
-    FaceFollow(three_d::Engine3D& engine, three_d::ViewportId viewport, RoomState& state,
+    FaceFollow(three_d::Engine3D& engine, const three_d::ViewportId& viewport, RoomState& state,
                std::function<float()> frameMilliseconds = {})
         : engine_(engine), viewport_(viewport), state_(state), frameMilliseconds_(std::move(frameMilliseconds)) {}
     void setRotateNeck(three_d::ObjectId skeleton, three_d::ObjectId body);
@@ -38,7 +38,7 @@ public:
 
 private:
     three_d::Engine3D& engine_;
-    three_d::ViewportId viewport_;
+    const three_d::ViewportId& viewport_;
     RoomState& state_;
     std::function<float()> frameMilliseconds_;
     float frameTime() { return frameMilliseconds_ ? frameMilliseconds_() : engine_.lastFrameMilliseconds(); }

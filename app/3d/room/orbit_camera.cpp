@@ -28,10 +28,12 @@ float distanceBetween(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
-OrbitCamera::OrbitCamera(three_d::Engine3D& engine, three_d::ViewportId viewport)
+OrbitCamera::OrbitCamera(three_d::Engine3D& engine, const three_d::ViewportId& viewport)
     : engine_(engine), viewport_(viewport) {
-    engine_.setViewFrustum(viewport_, 30, 100000, 1);
+    applyLens();
 }
+
+void OrbitCamera::applyLens() { engine_.setViewFrustum(viewport_, 30, 100000, 1); }
 
 void OrbitCamera::initialize() {
     defaultDistance_ = 500;

@@ -19,7 +19,8 @@ public:
     using TargetPoint = std::function<std::optional<Vec3>()>;
 
     // The camera of `viewport`; its view frustum is set here (field of view 30, far 100000, near 1).
-    OrbitCamera(three_d::Engine3D& engine, three_d::ViewportId viewport);
+    // The viewport is read at each use: a window made again brings a new one.
+    OrbitCamera(three_d::Engine3D& engine, const three_d::ViewportId& viewport);
 
     // Defaults and the first pose (target (0, 103, -800), distance 500, angles 90 / -19 / 0).
     void initialize();
@@ -31,6 +32,8 @@ public:
     void moveCamera(const Vec3& move);
     void resetCamera();
     void resetTarget();
+    // The camera's lens: field of view 30, far 100000, near 1.
+    void applyLens();
 
     bool isInit() const { return isInit_; }
     // Getters answer zero until initialize().
@@ -62,7 +65,7 @@ private:
     void computePosition();
 
     three_d::Engine3D& engine_;
-    three_d::ViewportId viewport_;
+    const three_d::ViewportId& viewport_;
     float distanceMin_ = 0, distanceMax_ = 0, defaultLength_ = 0, lengthMin_ = 0, lengthMax_ = 0;
     bool isInit_ = false;
     float distance_ = 0;

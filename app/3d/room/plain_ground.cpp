@@ -54,7 +54,7 @@ QImage skyPicture() {
 
 }  // namespace
 
-PlainGround::PlainGround(three_d::Engine3D& engine, three_d::ViewportId viewport)
+PlainGround::PlainGround(three_d::Engine3D& engine, const three_d::ViewportId& viewport)
     : engine_(engine), viewport_(viewport) {}
 
 PlainGround::~PlainGround() = default;

@@ -13,7 +13,7 @@ namespace zv::room {
 
 class PlainGround final : public RoomLevel {
 public:
-    PlainGround(three_d::Engine3D& engine, three_d::ViewportId viewport);
+    PlainGround(three_d::Engine3D& engine, const three_d::ViewportId& viewport);
     ~PlainGround() override;
 
     void loadMaterials() override {}
@@ -34,7 +34,7 @@ public:
 
 private:
     three_d::Engine3D& engine_;
-    three_d::ViewportId viewport_;
+    const three_d::ViewportId& viewport_;
     std::unique_ptr<QTemporaryDir> folder_;
     three_d::ObjectId ground_ = 0;
     three_d::TextureId sky_ = 0;

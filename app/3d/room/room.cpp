@@ -1,5 +1,7 @@
 #include "3d/room/room.h"
 
+#include <algorithm>
+
 #include "3d/room/skeletons.h"
 #include "platform/guard.h"
 
@@ -13,14 +15,15 @@ constexpr const char* kReportName = "Room";
 
 Room::Room(Parts parts)
     : p_(std::move(parts)),
-      camera_(p_.engine, p_.viewport),
+      viewport_(p_.viewport),
+      camera_(p_.engine, viewport_),
       poll_(p_.engine, camera_),
       behaviour_({p_.engine, p_.state, p_.controls, p_.random, [this] { return skeletons_; },
                   [this] { return p_.avatars.companionBody(); }}),
-      face_(p_.engine, p_.viewport, p_.state),
+      face_(p_.engine, viewport_, p_.state),
       chatInput_(p_.state, p_.controls, p_.enterPressed) {
     cameraControl_ = std::make_unique<CameraControl>(CameraControl::Parts{
-        p_.engine, p_.viewport, p_.state, camera_, poll_,
+        p_.engine, viewport_, p_.state, camera_, poll_,
         [this]() -> std::optional<Vec3> {
             if (!skeletons_.companion) return std::nullopt;
             return p_.engine.position(skeletons_.companion);
@@ -29,6 +32,13 @@ Room::Room(Parts parts)
 }
 
 Room::~Room() = default;
+
+void Room::setViewport(three_d::ViewportId viewport) {
+    if (viewport == viewport_) return;
+    viewport_ = viewport;
+    camera_.applyLens();
+    camera_.frameUpdate();
+}
 
 void Room::step(const char* method, const std::function<void()>& statement) {
     zv::guarded(kReportName, method, statement);
@@ -42,7 +52,7 @@ void Room::build() {
     s.loading = true;
     run([&] { camera_.initialize(); });
     run([&] { poll_.initialize(); });
-    run([&] { p_.engine.setCameraPosition(p_.viewport, {0, 100, -500}); });
+    run([&] { p_.engine.setCameraPosition(viewport_, {0, 100, -500}); });
     s.started = true;
     s.typedTextFade = 50;
     s.replyTextFade = 25;
@@ -109,15 +119,15 @@ void Room::editModeKeys() {
 void Room::drawOverlay() {
     RoomState& s = p_.state;
     three_d::Engine3D& e = p_.engine;
-    const int width = static_cast<int>(p_.controls.innerWidth()) - 5;
+    const auto width = static_cast<int16_t>(std::clamp(p_.controls.innerWidth() - 5, -32768.0f, 32767.0f));
     // A text without a blank that is too wide comes back empty, and the typed box is emptied.
     const auto wrap = [&](const std::string& text, const char* font) {
-        std::string wrapped = p_.wordWrap ? p_.wordWrap(text, font, width) : text;
-        if (wrapped.empty() && !text.empty()) {
+        three_d::WrappedText wrapped = p_.wordWrap ? p_.wordWrap(text, font, width) : three_d::WrappedText{text};
+        if (wrapped.clearTextBox) {
             p_.controls.clearTypedBox();
             s.typedText.clear();
         }
-        return wrapped;
+        return wrapped.text;
     };
     e.beginText();
     step("frame", [&] {
@@ -146,7 +156,7 @@ void Room::frame() {
     auto run = [this](const std::function<void()>& statement) { step("frame", statement); };
     run([&] { editModeKeys(); });
     run([&] {
-        e.setActiveViewport(p_.viewport);
+        e.setActiveViewport(viewport_);
         e.clear(three_d::packColor({0, 0, 0, 1}));
     });
     run([&] { level.renderSky(); });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "3d/text_wrap.h"
 #include "3d/room/avatar_behaviour.h"
 #include "3d/room/face_follow.h"
 #include "3d/room/orbit_camera.h"
@@ -39,9 +40,9 @@ public:
         std::function<double()> random;  // uniform, 0 <= x < 1
         // Lets pending window events and timers run (the frame's yield).
         std::function<void()> pumpEvents;
-        // The lines broken to fit a width in a font; a line without a blank that is too wide
-        // comes back empty (and the caller empties the typed box).
-        std::function<std::string(const std::string& text, const std::string& font, int width)> wordWrap;
+        // The lines broken to fit a width in a font (text_wrap.h); a line without a blank that is
+        // too wide comes back empty, asking for the typed box to be emptied.
+        std::function<three_d::WrappedText(const std::string& text, const std::string& font, int16_t width)> wordWrap;
         std::function<void(int& x, int& y)> cursor;  // the pointer on the screen
         std::function<void()> enterPressed;          // hands the typed line to the chat turn
     };
@@ -57,6 +58,9 @@ public:
     void frame();
 
     RoomSkeletons skeletons() const { return skeletons_; }
+    three_d::ViewportId viewport() const { return viewport_; }
+    // The room window was made again with a new viewport: the camera moves over to it.
+    void setViewport(three_d::ViewportId viewport);
     OrbitCamera& camera() { return camera_; }
     CameraControl& cameraControl() { return *cameraControl_; }
     AvatarBehaviour& behaviour() { return behaviour_; }
@@ -68,6 +72,7 @@ private:
     void step(const char* method, const std::function<void()>& statement);
 
     Parts p_;
+    three_d::ViewportId viewport_;
     RoomSkeletons skeletons_;
     OrbitCamera camera_;
     RoomMousePoll poll_;

@@ -41,7 +41,7 @@ class CameraControl {
 public:
     struct Parts {
         three_d::Engine3D& engine;
-        three_d::ViewportId viewport;
+        const three_d::ViewportId& viewport;
         RoomState& state;
         OrbitCamera& camera;
         RoomMousePoll& poll;

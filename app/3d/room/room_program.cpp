@@ -6,21 +6,26 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/room/plain_ground.h"
+#include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
-#include "3d/room/room_text.h"
 #include "3d/room/room_window.h"
+#include "3d/text_wrap.h"
+#include "3d/three_d_program.h"
+#include "3d/three_d_state.h"
 #include "chat/chat_turn.h"
 #include "chat/chat_wiring.h"
-#include "platform/host_services.h"
+#include "speech/speech_redraws.h"
 #include "zv/random.h"
 
 namespace zv::room {
 namespace {
 
+using ::ViewRole;
+
 struct ProgramRoom {
-    three_d::ViewportId viewport = 0;
+    three_d::ViewportId viewport = 0;  // the room's, as the last frame found it
     std::unique_ptr<PlainGround> plainGround;
-    NoAvatars noAvatars;
+    std::unique_ptr<ProgramAvatars> programAvatars;
     RoomLevel* level = nullptr;
     RoomAvatars* avatars = nullptr;
     std::unique_ptr<Room> room;
@@ -29,6 +34,14 @@ struct ProgramRoom {
 ProgramRoom& program() {
     static ProgramRoom p;
     return p;
+}
+
+// The avatars' loaders unless another supplier was set.
+RoomAvatars& avatars() {
+    ProgramRoom& p = program();
+    if (p.avatars) return *p.avatars;
+    if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D());
+    return *p.programAvatars;
 }
 
 constexpr int kEnterKey = 13;
@@ -42,16 +55,23 @@ bool roomWindowVisible() {
     return window && window->isVisible();
 }
 
-three_d::ViewportId roomViewport() {
-    ProgramRoom& p = program();
-    if (!p.viewport) p.viewport = three_d::engine3D().createViewport(*roomWindow().view, "Zuva3DB");
-    return p.viewport;
-}
+three_d::ViewportId roomViewport() { return three_d::ensureViewport(three_d::programThreeD(), ViewRole::Room); }
 
 void setRoomLevel(RoomLevel* level) { program().level = level; }
 void setRoomAvatars(RoomAvatars* avatars) { program().avatars = avatars; }
 
 Room* programRoom() { return program().room.get(); }
+
+void resetRoomForTests() {
+    ProgramRoom& p = program();
+    p.room.reset();
+    p.plainGround.reset();
+    p.level = nullptr;
+    p.avatars = nullptr;
+    p.programAvatars.reset();
+    p.viewport = 0;
+    roomState() = {};
+}
 
 bool roomStarted() { return roomState().started && programRoom(); }
 
@@ -61,22 +81,22 @@ void buildRoom() {
     // again and drop the appearance changed since the last save.
     if (p.room) return;
     three_d::Engine3D& engine = three_d::engine3D();
-    const three_d::ViewportId viewport = roomViewport();
+    p.viewport = roomViewport();
     if (!p.level) {
-        p.plainGround = std::make_unique<PlainGround>(engine, viewport);
+        p.plainGround = std::make_unique<PlainGround>(engine, p.viewport);
         p.level = p.plainGround.get();
     }
     RoomWindow& window = roomWindow();
     Room::Parts parts{engine,
-                      viewport,
+                      p.viewport,
                       roomState(),
                       *p.level,
-                      p.avatars ? *p.avatars : p.noAvatars,
+                      avatars(),
                       window,
                       [] { return zv::randomInt() / 32768.0; },
-                      [] { zv::processPendingEvents(); },
-                      [&engine](const std::string& text, const std::string& font, int width) {
-                          return wrapToWidth(engine, text, font, width);
+                      {},  // the frame pump lets events run between frames
+                      [&engine](const std::string& text, const std::string& font, int16_t width) {
+                          return three_d::wordWrapText(engine, text, font, width);
                       },
                       [](int& x, int& y) {
                           const QPoint at = QCursor::pos();
@@ -89,19 +109,45 @@ void buildRoom() {
 }
 
 void drawRoomFrame() {
-    if (Room* room = programRoom()) room->frame();
+    Room* room = programRoom();
+    // After the room window was closed the speech waits still ask for frames: there is nothing
+    // to draw into, and making the window again would only hide it.
+    if (!room || !zv::formIfLoaded<RoomWindow>()) return;
+    ProgramRoom& p = program();
+    if (const three_d::ViewportId viewport = roomViewport()) {
+        p.viewport = viewport;
+        room->setViewport(viewport);
+    }
+    room->frame();
+}
+
+void registerRoomView() {
+    three_d::registerThreeDWindow(
+        ViewRole::Room, {[]() -> three_d::RenderHost* { return roomWindow().view; }, roomWindowVisible, [] {
+                             RoomWindow* window = zv::formIfLoaded<RoomWindow>();
+                             return window && window->isActiveWindow();
+                         }});
+    three_d::setRoomHooks(buildRoom, drawRoomFrame);
+    three_d::setRoomSpeechHooks({roomStarted, [] { return programRoom() ? programRoom()->viewport() : 0; },
+                                 setAvatarMorphWeight,
+                                 [](int model) -> three_d::ObjectId {
+                                     if (model == static_cast<int>(speech::SceneModel::CompanionSkeleton))
+                                         return companionSkeleton();
+                                     return avatars().companionModel(model);
+                                 },
+                                 [](int garment) { return avatars().companionWears(garment); },
+                                 [] { return avatars().companionHairType(); }});
 }
 
 void setAvatarMorphWeight(speech::MorphTarget target, float weight) {
     Room* room = programRoom();
     if (!room) return;
-    RoomAvatars& avatars = program().avatars ? *program().avatars : program().noAvatars;
     three_d::ObjectId body = 0;
     switch (target) {
         case speech::MorphTarget::CompanionOpen:
-        case speech::MorphTarget::CompanionPucker: body = avatars.companionBody(); break;
+        case speech::MorphTarget::CompanionPucker: body = avatars().companionBody(); break;
         case speech::MorphTarget::UserOpen:
-        case speech::MorphTarget::UserPucker: body = avatars.userBody(); break;
+        case speech::MorphTarget::UserPucker: body = avatars().userBody(); break;
         default: return;
     }
     three_d::engine3D().setMorphWeight(body, std::string(speech::morphTargetName(target)), weight);

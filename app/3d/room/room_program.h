@@ -1,12 +1,12 @@
 // The 3D room as the rest of the program reaches it: the build-up the 3D view start runs for
 // "zuva3d", the frame the render loop and the speech waits draw, the room window, and what speech
-// sets on the avatars. Everything acts on the program's engine (engine3D()).
+// sets on the avatars. Everything acts on the program's engine (engine3D()); the room's viewport
+// is the 3D views' "Zuva3DB" (threeDState().viewport(ViewRole::Room)).
 #pragma once
 
 #include <string>
 
 #include "3d/engine/engine3d.h"
-#include "speech/speech_redraws.h"
 #include "speech/three_d_views.h"
 
 class RoomWindow;
@@ -17,24 +17,31 @@ class Room;
 class RoomLevel;
 class RoomAvatars;
 
-// The room window, made (hidden) at first use; it holds the room's viewport.
+// The room window, made (hidden) at first use; registerRoomView() runs then.
 RoomWindow& roomWindow();
 bool roomWindowVisible();  // without making the window
+// The room's viewport, bound to the room window when there is none.
 three_d::ViewportId roomViewport();
 
-// Builds the room on the program's engine (every call builds it anew), starts its timers and
-// returns; the render loop then draws it. The 3D view start calls it for "zuva3d".
+// Hands the 3D views their room: the window's drawing area, the build-up and frame, and the
+// room's answers to speech. The room window's constructor calls it.
+void registerRoomView();
+
+// Builds the room on the program's engine and starts its timers, then returns (the 3D views' frame
+// pump draws it). Opening the room again brings the built room forward.
 void buildRoom();
-// One room frame. The render loop calls it while the room window is visible; the speech waits
-// call it while roomStarted(). Does nothing before the room is built.
+// One room frame, without letting events run. Nothing before the room is built, nor while its
+// window is closed (speech may still ask).
 void drawRoomFrame();
 bool roomStarted();
 
 // The program's room, once built (null before).
 Room* programRoom();
+// Back to a program that never built the room (tests).
+void resetRoomForTests();
 
-// Who supplies the level and the avatars. Until set, a plain ground under a sky and a stand-in
-// without avatars (the room's own skeletons still load and play).
+// Who supplies the level and the avatars. Until set, a plain ground under a sky, and the avatars'
+// own loaders (program_avatars.h).
 void setRoomLevel(RoomLevel* level);
 void setRoomAvatars(RoomAvatars* avatars);
 
@@ -44,11 +51,10 @@ void setAvatarMorphWeight(speech::MorphTarget target, float weight);
 // The companion's skeleton for the speech-time frame; the other parts are the avatars'.
 three_d::ObjectId companionSkeleton();
 
-// The chat turn's room input box: its text, emptying it, its send timer.
+// The chat turn's room input box: its text, emptying it, its send timer and the timer's tick.
 std::string typedBoxText();
 void clearTypedBox();
 void setSendTimer(bool on);
-// The send timer's tick: the chat turn's send step for the room's box.
 void sendTick();
 
 }  // namespace zv::room

@@ -61,6 +61,11 @@ public:
     // The companion's body, whose morph targets speech, the blink and the face move.
     virtual ObjectId companionBody() = 0;
     virtual ObjectId userBody() = 0;
+    // For speech's frame of the companion: the engine object of a speech::SceneModel (0: none),
+    // whether she wears a speech::Garment, and her hair type.
+    virtual ObjectId companionModel(int sceneModel) { (void)sceneModel; return 0; }
+    virtual bool companionWears(int garment) { (void)garment; return false; }
+    virtual int companionHairType() { return 0; }
 };
 
 // The room window's controls that the rules reach.

@@ -10,6 +10,8 @@
 #include "3d/engine/ogre_view.h"
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
+#include "3d/three_d_state.h"
+#include "3d/view_start.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
@@ -26,6 +28,7 @@ int keyCodeOf(const QKeyEvent& event) {
 }  // namespace
 
 RoomWindow::RoomWindow() : zv::Form(kName) {
+    zv::room::registerRoomView();
     setWindowTitle("Zuva 3D");
     resize(966, 731);
     auto* layout = new QVBoxLayout(this);
@@ -80,6 +83,11 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
 }
 
 void RoomWindow::onLoad() { zv::room::roomState().blinkDirection = 1; }
+
+void RoomWindow::onUnload(int16_t&) {
+    // The engine draws into the view: its viewport goes before the view does.
+    zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Room);
+}
 
 bool RoomWindow::event(QEvent* event) {
     // The window hands the keyboard to its text box whenever it becomes active.

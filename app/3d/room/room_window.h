@@ -50,6 +50,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onUnload(int16_t& cancel) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

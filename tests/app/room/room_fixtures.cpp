@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "3d/room/room_text.h"
+#include "3d/text_wrap.h"
 
 namespace zvtest::room {
 
@@ -64,8 +64,8 @@ RoomRig::RoomRig() {
                                 controls,
                                 [this] { return nextDraw(); },
                                 [this] { ++pumps; },
-                                [this](const std::string& text, const std::string& font, int width) {
-                                    return zv::room::wrapToWidth(engine, text, font, width);
+                                [this](const std::string& text, const std::string& font, int16_t width) {
+                                    return zv::three_d::wordWrapText(engine, text, font, width);
                                 },
                                 [](int& x, int& y) {
                                     x = 321;

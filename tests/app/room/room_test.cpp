@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "3d/room/plain_ground.h"
-#include "3d/room/room_text.h"
 #include "room_fixtures.h"
 
 using namespace zv::room;

@@ -1,0 +1,30 @@
+// The room's avatars as the avatars' loaders build and draw them (app/3d/avatars/), on the
+// program's engine: what the room's build-up, frame and speech-time frame call.
+#pragma once
+
+#include "3d/room/room_scene.h"
+
+namespace zv::room {
+
+class ProgramAvatars final : public RoomAvatars {
+public:
+    explicit ProgramAvatars(three_d::Engine3D& engine) : engine_(engine) {}
+    void loadMaterials() override;
+    three_d::MaterialId shadowMaterial() override;
+    void loadBodies(const RoomSkeletons& skeletons) override;
+    void loadHair(const RoomSkeletons& skeletons) override;
+    void loadTextures() override;
+    void loadClothes(const RoomSkeletons& skeletons) override;
+    void loadAppearance() override;
+    void renderAvatars() override;
+    ObjectId companionBody() override;
+    ObjectId userBody() override;
+    ObjectId companionModel(int sceneModel) override;
+    bool companionWears(int garment) override;
+    int companionHairType() override;
+
+private:
+    three_d::Engine3D& engine_;
+};
+
+}  // namespace zv::room

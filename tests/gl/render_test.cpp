@@ -342,3 +342,231 @@ TEST_F(RenderTest, AQtWindowShowsTheModelTextAndBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// A garment built against the body's skeleton keeps morph targets of its own: its weight moves
+// the garment, and the body's target of the same index stays where it is.
+TEST_F(RenderTest, AGarmentsMorphChangesTheGarmentAndNotTheBody) {
+    zvtest::GridModel bodyModel;
+    bodyModel.skeleton = true;
+    ObjectId body = actor("body.x", bodyModel);
+    zvtest::GridModel bodyBulge = bodyModel;
+    bodyBulge.displace = [](zv::xfile::Vec3 p) {
+        if (p.y < 0) p.y -= 0.4f;
+        return p;
+    };
+    zvtest::writeGrid(folder.path(), "bodybulge.x", bodyBulge);
+    ObjectId bulge = engine->createMesh("bulge");
+    made.push_back(bulge);
+    engine->loadModel(bulge, "bodybulge.x");
+    engine->beginMorphTargets(body);
+    engine->addMorphTarget(body, "Bulge", bulge, false);
+    engine->endMorphTargets(body);
+
+    zvtest::GridModel skirtModel;
+    skirtModel.skeleton = true;
+    skirtModel.size = 1;
+    skirtModel.displace = [](zv::xfile::Vec3 p) {
+        p.z -= 0.05f;
+        return p;
+    };
+    ObjectId skirt = actor("skirt.x", skirtModel);
+    zvtest::GridModel flared = skirtModel;
+    flared.displace = [](zv::xfile::Vec3 p) {
+        p.z -= 0.05f;
+        if (p.y < 0) p.y -= 0.3f;
+        return p;
+    };
+    zvtest::writeGrid(folder.path(), "skirtflare.x", flared);
+    ObjectId flare = engine->createMesh("flare");
+    made.push_back(flare);
+    engine->loadModel(flare, "skirtflare.x");
+    engine->bindToSkeleton(skirt, body);
+    engine->beginMorphTargets(skirt);
+    engine->addMorphTarget(skirt, "Flare", flare, false);
+    engine->endMorphTargets(skirt);
+
+    QImage skin(16, 16, QImage::Format_ARGB32);
+    skin.fill(kSkin);
+    engine->setTexture(body, engine->createTexture(skin, "skin"), kAllGroups);
+    QImage cloth(16, 16, QImage::Format_ARGB32);
+    cloth.fill(QColor(40, 60, 200));
+    engine->setTexture(skirt, engine->createTexture(cloth, "cloth"), kAllGroups);
+    auto draw = [&] {
+        engine->render(body);
+        engine->render(skirt);
+    };
+    QImage plain = frame(draw);
+    engine->setMorphWeight(skirt, "Flare", 1);
+    QImage flaredPicture = frame(draw);
+
+    // The skirt spans x -0.5..0.5 and y -0.5..0.5 (46 pixels a unit about the centre); its lower
+    // half reaches 0.3 further down. The body's own target would move its lower edge at y -1.
+    QRect skirtRegion(kWidth / 2 - 26, kHeight / 2 - 2, 52, 44);
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (near(plain.pixel(x, y), QColor(flaredPicture.pixel(x, y)), 2)) continue;
+            (skirtRegion.contains(x, y) ? changedInside : changedOutside)++;
+        }
+    EXPECT_GT(changedInside, 100);
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_FLOAT_EQ(engine->morphWeight(body, "Bulge"), 0);
+
+    // The body's own target still works, and moves its lower edge.
+    engine->setMorphWeight(body, "Bulge", 1);
+    QImage bulged = frame(draw);
+    EXPECT_TRUE(near(flaredPicture.pixel(kWidth / 2, kGridBox.bottom() + 10), kClear));
+    EXPECT_TRUE(skinToned(bulged.pixel(kWidth / 2 - 35, kGridBox.bottom() + 10)));
+}
+
+QImage filled(int width, int height, const std::function<QColor(int, int)>& colourAt) {
+    QImage p(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) p.setPixelColor(x, y, colourAt(x, y));
+    return p;
+}
+
+// The first row (from the top) of a column that is not the clear colour; the height when none.
+int topOfColumn(const QImage& p, int x) {
+    for (int y = 0; y < p.height(); ++y)
+        if (!near(p.pixel(x, y), kClear, 12)) return y;
+    return p.height();
+}
+
+class LandscapeRenderTest : public RenderTest {
+protected:
+    // One chunk, 256 units a side centred on the origin, heights half the grey level.
+    ObjectId landscape(const QImage& heights, const QImage& colours) {
+        heights.save(QString::fromStdString(folder.file("height.bmp")));
+        ObjectId land = engine->createLandscape("land1");
+        made.push_back(land);
+        EXPECT_TRUE(engine->generateLandscape(land, "height.bmp", 1));
+        engine->setScale(land, {1, 0.5f, 1});
+        engine->setPosition(land, {-128, 0, -128});
+        engine->setTexture(land, engine->createTexture(colours, "landscapecolor1"), kAllGroups);
+        engine->setViewFrustum(view, 60, 5000, 1);
+        return land;
+    }
+};
+
+TEST_F(LandscapeRenderTest, AHeightMapsBrightPartStandsHigherAndTheColourMapLiesAsItsRowsSay) {
+    // White on the first rows (least z), black on the rest; green all over.
+    QImage heights = filled(64, 64, [](int, int y) { return y < 32 ? Qt::white : Qt::black; });
+    ObjectId land = landscape(heights, filled(8, 8, [](int, int) { return QColor(60, 200, 60); }));
+    EXPECT_NEAR(engine->landscapeHeight(land, 0, -100), 127.5f, 0.5f);
+    EXPECT_NEAR(engine->landscapeHeight(land, 0, 100), 0, 0.5f);
+
+    // From the side (least x), looking along +x: the least z is on the right of the picture.
+    engine->setCameraPosition(view, {-300, 150, 0});
+    engine->setCameraLookAt(view, {0, 40, 0});
+    QImage side = frame([&] { engine->render(land); });
+    int right = topOfColumn(side, kWidth * 3 / 4), left = topOfColumn(side, kWidth / 4);
+    EXPECT_LT(right + 15, left) << "right " << right << " left " << left;
+    QRgb ground = side.pixel(kWidth * 3 / 4, std::min(right + 10, kHeight - 1));
+    EXPECT_GT(qGreen(ground), qRed(ground) + 10) << std::hex << ground;
+    EXPECT_GT(qGreen(ground), qBlue(ground) + 10) << std::hex << ground;
+
+    // From above the near edge: the colour map's first rows (red) lie near, its last (blue) far.
+    QImage flat = filled(16, 16, [](int, int) { return QColor(0, 0, 0); });
+    flat.save(QString::fromStdString(folder.file("flat.bmp")));
+    ASSERT_TRUE(engine->generateLandscape(land, "flat.bmp", 1));
+    engine->setTexture(land, engine->createTexture(filled(16, 16, [](int, int y) {
+        return y < 8 ? QColor(220, 30, 30) : QColor(30, 30, 220); }), "landscapecolor1"), kAllGroups);
+    engine->setCameraPosition(view, {0, 250, -250});
+    engine->setCameraLookAt(view, {0, 0, 0});
+    QImage above = frame([&] { engine->render(land); });
+    QRgb nearPart = above.pixel(kWidth / 2, 145), farPart = above.pixel(kWidth / 2, 70);
+    EXPECT_GT(qRed(nearPart), qBlue(nearPart) + 30) << std::hex << nearPart;
+    EXPECT_GT(qBlue(farPart), qRed(farPart) + 30) << std::hex << farPart;
+
+    QImage none = frame([] {});  // not rendered in this frame: not shown
+    EXPECT_TRUE(near(none.pixel(kWidth / 2, 145), kClear));
+}
+
+TEST_F(RenderTest, AMiniMeshShowsItsSwitchedOnCopiesOnly) {
+    QImage leaf(16, 16, QImage::Format_ARGB32);
+    leaf.fill(QColor(40, 200, 40));
+    zvtest::GridModel bladeModel;
+    bladeModel.size = 0.5f;
+    ObjectId blade = engine->createMesh("GrassMesh1");
+    made.push_back(blade);
+    zvtest::writeGrid(folder.path(), "grass1.x", bladeModel);
+    ASSERT_TRUE(engine->loadModel(blade, "grass1.x"));
+    engine->setTexture(blade, engine->createTexture(leaf, "grass"), kAllGroups);
+    engine->setScale(blade, {2, 2, 2});
+    ObjectId grass = engine->createMiniMesh(3, "grass1");
+    made.push_back(grass);
+    engine->setMiniMeshModel(grass, blade);
+    EXPECT_EQ(engine->miniMeshSlotCount(grass), 3);
+    engine->setMiniMeshPosition(grass, 0, {-1.2f, 0, 0});
+    engine->enableMiniMeshSlot(grass, 0, true);
+    engine->setMiniMeshPosition(grass, 1, {1.2f, 0, 0});  // placed but off
+    engine->setMiniMeshPosition(grass, 2, {0, 0, 0});
+    engine->setMiniMeshScale(grass, 2, {1, 0.5f, 1});
+    engine->enableMiniMeshSlot(grass, 2, true);
+
+    auto green = [](QRgb p) { return qGreen(p) > 80 && qGreen(p) > qRed(p) + 30 && qGreen(p) > qBlue(p) + 30; };
+    QImage p = frame([&] { engine->render(grass); });
+    // 46 pixels a unit: the left copy at x -1.2 is a square of 46 pixels, the right one is off,
+    // the middle one half as high.
+    EXPECT_TRUE(green(p.pixel(kWidth / 2 - 55, kHeight / 2)));
+    EXPECT_TRUE(near(p.pixel(kWidth / 2 + 55, kHeight / 2), kClear));
+    EXPECT_TRUE(green(p.pixel(kWidth / 2, kHeight / 2 + 8)));
+    EXPECT_TRUE(near(p.pixel(kWidth / 2, kHeight / 2 + 18), kClear));
+    EXPECT_TRUE(green(p.pixel(kWidth / 2 - 55, kHeight / 2 + 18)));
+
+    engine->enableMiniMeshSlot(grass, 0, false);  // an edit shows at the next frame
+    QImage after = frame([&] { engine->render(grass); });
+    EXPECT_TRUE(near(after.pixel(kWidth / 2 - 55, kHeight / 2), kClear));
+    QImage none = frame([] {});
+    EXPECT_TRUE(near(none.pixel(kWidth / 2, kHeight / 2 + 8), kClear));
+}
+
+TEST_F(RenderTest, ALineShowsItsColourBetweenItsEnds) {
+    PackedColor red = packColor({1, 0, 0, 1});
+    QImage p = frame([&] { engine->drawLine({-1, 0, 0}, {1, 0, 0}, red, red); });
+    int reddish = 0;
+    for (int x = kWidth / 2 - 40; x <= kWidth / 2 + 40; ++x)
+        for (int y = kHeight / 2 - 2; y <= kHeight / 2 + 2; ++y) {
+            QRgb c = p.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 90) {
+                ++reddish;
+                break;
+            }
+        }
+    EXPECT_GT(reddish, 75);  // the line covers the columns between its ends
+    EXPECT_TRUE(near(p.pixel(kWidth / 2 + 60, kHeight / 2), kClear));
+    EXPECT_TRUE(near(p.pixel(kWidth / 2, kHeight / 2 - 20), kClear));
+    QImage next = frame([] {});  // lines last one frame
+    EXPECT_TRUE(near(next.pixel(kWidth / 2, kHeight / 2), kClear));
+}
+
+}  // namespace
+
+namespace {
+
+// A follower stands in the frame of the actor whose skeleton it follows: moving the skeleton
+// actor moves it, and its own position is an offset inside that frame.
+TEST_F(RenderTest, AFollowerStandsWhereItsSkeletonActorStands) {
+    zvtest::GridModel model;
+    model.skeleton = true;
+    ObjectId skeleton = actor("skeleton.x", model);
+    zvtest::GridModel small = model;
+    small.size = 0.5f;
+    ObjectId hat = actor("hat.x", small);
+    engine->bindToSkeleton(hat, skeleton);
+    QImage skin(16, 16, QImage::Format_ARGB32);
+    skin.fill(kSkin);
+    engine->setTexture(hat, engine->createTexture(skin, "skin"), kAllGroups);
+    engine->setPosition(skeleton, {1.5f, 0, 0});  // to the right
+    engine->setPosition(hat, {0, 0.5f, 0});       // and up inside its frame
+    QImage p = frame([&] { engine->render(hat); });
+    QPoint expected(kWidth / 2 + 69, kHeight / 2 - 23);  // 46 pixels a unit
+    EXPECT_TRUE(skinToned(p.pixel(expected))) << std::hex << p.pixel(expected);
+    EXPECT_TRUE(near(p.pixel(kWidth / 2, kHeight / 2), kClear));
+    EXPECT_EQ(engine->position(hat), (Vec3{0, 0.5f, 0}));  // its own offset
+}
+
+}  // namespace

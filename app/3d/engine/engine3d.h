@@ -203,6 +203,35 @@ public:
     // tests and benchmarks step it themselves.
     virtual void advanceAnimations(float seconds) = 0;
 
+    // ---- landscapes: ground generated from a height map. position() is the landscape's corner of
+    // least x and z; setScale stretches it along x and z and its heights along y; setTexture
+    // spreads one picture over the whole landscape; render, destroy and boundingBox work as on a mesh.
+    virtual ObjectId createLandscape(const std::string& name) = 0;
+    // Heights from the picture's grey levels, 0 (black) to 255 (white) units at scale 1, over
+    // `chunks` by `chunks` chunks of 256 units at scale 1; the picture's first row lies at the least
+    // z, its first column at the least x. False (with a message) when the picture cannot be read:
+    // the landscape then keeps the ground it had.
+    virtual bool generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) = 0;
+    // The ground's height at (x, z) in the world; outside the landscape that of its nearest edge,
+    // 0 for a landscape without ground.
+    virtual float landscapeHeight(ObjectId landscape, float x, float z) = 0;
+
+    // ---- mini-meshes: many copies of one mesh, drawn by one render call
+    virtual ObjectId createMiniMesh(int slotCount, const std::string& name) = 0;
+    // The copies take the mesh's geometry and looks (texture, material, alpha), and its scale
+    // under their own, as they are at the next frame that renders the mini-mesh.
+    virtual void setMiniMeshModel(ObjectId miniMesh, ObjectId mesh) = 0;
+    virtual int miniMeshSlotCount(ObjectId miniMesh) = 0;
+    // Slots count from 0 and start switched off; a slot out of range changes nothing.
+    virtual void enableMiniMeshSlot(ObjectId miniMesh, int slot, bool on) = 0;
+    virtual void setMiniMeshPosition(ObjectId miniMesh, int slot, const Vec3& position) = 0;
+    virtual void setMiniMeshScale(ObjectId miniMesh, int slot, const Vec3& scale) = 0;
+    virtual void setMiniMeshRotation(ObjectId miniMesh, int slot, const Vec3& degrees) = 0;
+
+    // ---- 3D lines, drawn into the active viewport's frame among its objects (hidden where an
+    // object stands in front); the colour runs from the first end's to the second's.
+    virtual void drawLine(const Vec3& from, const Vec3& to, PackedColor fromColor, PackedColor toColor) = 0;
+
     // ---- textures
     // From a file (BMP, JPEG, PNG, DDS...); 0 when it cannot be read. A name of "" gives none.
     virtual TextureId loadTexture(const std::string& file, const std::string& name) = 0;

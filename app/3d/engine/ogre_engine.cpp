@@ -2,6 +2,8 @@
 
 #include <OGRE/Ogre.h>
 #include <OGRE/OgreRectangle2D.h>
+#include <OGRE/Terrain/OgreTerrain.h>
+#include <OGRE/Terrain/OgreTerrainMaterialGeneratorA.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -76,6 +78,25 @@ struct OgreEngine3D::Renderer {
         int builds = 0;
     };
 
+    // A landscape as OGRE terrain, with what it was built from.
+    struct Ground {
+        Ogre::Terrain* terrain = nullptr;
+        const HeightField* builtFrom = nullptr;
+        Vec3 corner;
+        Vec3 scale;
+        int chunks = 0;
+        TextureId texture = -1;
+        qint64 pictureKey = -1;
+    };
+    // A mini-mesh as one static geometry of its copies.
+    struct Copies {
+        Ogre::StaticGeometry* geometry = nullptr;
+        int64_t builtEdits = -1;
+        ObjectId model = 0;
+        int modelBuilds = -1;
+        Vec3 modelScale;
+    };
+
     Ogre::LogManager* log = nullptr;
     Ogre::Root* root = nullptr;
     Ogre::RenderWindow* hidden = nullptr;
@@ -84,6 +105,10 @@ struct OgreEngine3D::Renderer {
     std::map<ObjectId, Shape> shapes;
     std::map<TextureId, Ogre::TexturePtr> textures;
     std::map<LightId, Ogre::Light*> lights;
+    std::map<ObjectId, Ground> grounds;
+    std::map<ObjectId, Copies> copies;
+    Ogre::TerrainGlobalOptions* terrainOptions = nullptr;
+    Ogre::ManualObject* lines = nullptr;
     std::vector<Ogre::Rectangle2D*> rectangles;
     Ogre::SceneNode* rectangleNode = nullptr;
     std::map<std::string, Ogre::TexturePtr> textPictures;
@@ -113,6 +138,10 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         Ogre::NameValuePairList hidden{{"hidden", "true"}};
         r.hidden = r.root->createRenderWindow("zv/hidden", 1, 1, false, &hidden);
         r.hidden->setAutoUpdated(false);
+        // The terrain's shaders come from OGRE's own media folders.
+        for (const char* folder : {"/Terrain", "/ShadowVolume", "/RTShaderLib/GLSL"})
+            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(ZV_OGRE_MEDIA_DIR) + folder,
+                                                                           "FileSystem", kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
         r.scene = r.root->createSceneManager();
         r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
@@ -136,6 +165,15 @@ void OgreEngine3D::shutDown() {
     if (!r.root) return;
     for (Ogre::Rectangle2D* rect : r.rectangles) delete rect;
     r.rectangles.clear();
+    for (auto& [id, ground] : r.grounds) OGRE_DELETE ground.terrain;
+    r.grounds.clear();
+    for (auto& [id, c] : r.copies)
+        if (c.geometry) r.scene->destroyStaticGeometry(c.geometry);
+    r.copies.clear();
+    if (r.lines) r.scene->destroyManualObject(r.lines);
+    r.lines = nullptr;
+    delete r.terrainOptions;
+    r.terrainOptions = nullptr;
     if (r.scene) r.scene->clearScene();
     for (auto& [id, shape] : r.shapes) {
         if (shape.mesh) Ogre::MeshManager::getSingleton().remove(shape.mesh);
@@ -290,8 +328,15 @@ namespace {
 
 // One submesh a group; position and normal in one buffer, texture coordinates in another, so
 // software skinning and poses rewrite only the first.
+// A morph target's animation is named after its object, so an actor that shares another's skeleton
+// (and with it the other's animation states) drives its own targets, never the other's.
+std::string morphAnimationName(ObjectId object, size_t target) {
+    return "morph/" + std::to_string(object) + "/" + std::to_string(target);
+}
+
 Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogre::SkeletonPtr skeleton,
-                        const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets) {
+                        const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets,
+                        ObjectId object) {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, kGroup);
     Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
     for (const ImportedGroup& g : model.groups) {
@@ -341,7 +386,7 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
     // Poses: one a group that the target moves, all of a target under one animation of its own.
     float reach = 0;
     for (size_t t = 0; t < targets.size(); ++t) {
-        Ogre::Animation* animation = mesh->createAnimation("morph" + std::to_string(t), 1);
+        Ogre::Animation* animation = mesh->createAnimation(morphAnimationName(object, t), 1);
         for (size_t g = 0; g < targets[t].offsets.size(); ++g) {
             const std::vector<Vec3>& offsets = targets[t].offsets[g];
             if (std::none_of(offsets.begin(), offsets.end(), [](const Vec3& o) { return o.x || o.y || o.z; })) continue;
@@ -535,7 +580,7 @@ void OgreEngine3D::rebuild(ObjectId id) {
         for (size_t b = 0; b < o->model->bones.size(); ++b) handles.push_back(static_cast<int>(b));
     }
     try {
-        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets);
+        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets, id);
         shape.entity = r.scene->createEntity(shape.mesh);
     } catch (const Ogre::Exception& e) {
         say("The model of \"" + o->name + "\" cannot be drawn: " + e.getDescription());
@@ -559,9 +604,23 @@ void OgreEngine3D::syncTransform(ObjectId id) {
     auto it = renderer_->shapes.find(id);
     const ObjectState* o = object(id);
     if (it == renderer_->shapes.end() || !it->second.node || !o) return;
-    it->second.node->setPosition(ogreVector(toRendererPosition(o->position)));
-    it->second.node->setOrientation(ogreQuaternion(toRendererOrientation(o->rotation)));
-    it->second.node->setScale(ogreVector(o->scale));
+    Ogre::Vector3 position = ogreVector(toRendererPosition(o->position));
+    Ogre::Quaternion orientation = ogreQuaternion(toRendererOrientation(o->rotation));
+    Ogre::Vector3 scale = ogreVector(o->scale);
+    // An actor that follows another's skeleton stands in that actor's frame: its own place, turn
+    // and scale are offsets within it.
+    if (const ObjectState* owner = o->skeletonOwner ? object(o->skeletonOwner) : nullptr) {
+        Ogre::Quaternion ownerTurn = ogreQuaternion(toRendererOrientation(owner->rotation));
+        Ogre::Vector3 ownerScale = ogreVector(owner->scale);
+        position = ogreVector(toRendererPosition(owner->position)) + ownerTurn * (ownerScale * position);
+        orientation = ownerTurn * orientation;
+        scale = ownerScale * scale;
+    }
+    it->second.node->setPosition(position);
+    it->second.node->setOrientation(orientation);
+    it->second.node->setScale(scale);
+    for (const auto& [other, state] : objects())
+        if (state.skeletonOwner == id && other != id) syncTransform(other);
 }
 
 void OgreEngine3D::destroy(ObjectId id) {
@@ -569,6 +628,7 @@ void OgreEngine3D::destroy(ObjectId id) {
     for (const auto& [other, state] : objects())
         if (state.skeletonOwner == id && other != id) followers.push_back(other);
     RecordingEngine3D::destroy(id);
+    forgetWorldShapes(id);
     Renderer& r = *renderer_;
     // Followers lose the skeleton they shared: they stand on their own again.
     for (ObjectId follower : followers) rebuild(follower);
@@ -634,7 +694,11 @@ void OgreEngine3D::poseActor(ObjectId id) {
     Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
     if (!states) return;
     for (size_t t = 0; t < o->targets.size(); ++t) {
-        std::string name = "morph" + std::to_string(t);
+        std::string name = morphAnimationName(id, t);
+        // A follower's states live in the set it shares with the actor it follows, which was made
+        // from that actor's mesh: its own targets get states there.
+        if (!states->hasAnimationState(name) && it->second.mesh && it->second.mesh->hasAnimation(name))
+            states->createAnimationState(name, 0, it->second.mesh->getAnimation(name)->getLength(), 0, false);
         if (!states->hasAnimationState(name)) continue;
         Ogre::AnimationState* s = states->getAnimationState(name);
         s->setTimePosition(0);
@@ -878,6 +942,15 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     // Only what this frame rendered shows.
     for (auto& [object, shape] : r.shapes)
         if (shape.node) shape.node->setVisible(false);
+    for (auto& [object, ground] : r.grounds)
+        if (ground.terrain) ground.terrain->_getRootSceneNode()->setVisible(false);
+    for (auto& [object, c] : r.copies)
+        if (c.geometry) c.geometry->setVisible(false);
+    for (ObjectId object : frame.objects) {
+        if (const ObjectState* o = this->object(object); o && o->kind == ObjectKind::Landscape) showLandscape(object);
+        if (const ObjectState* o = this->object(object); o && o->kind == ObjectKind::MiniMesh) showMiniMesh(object);
+    }
+    drawLines(frame.lines);
     for (ObjectId object : frame.objects) {
         auto it = r.shapes.find(object);
         if (it == r.shapes.end() || !it->second.node) continue;
@@ -931,6 +1004,180 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     r.root->renderOneFrame();
     view.target->update(false);
     if (view.window) view.window->swapBuffers();
+}
+
+// ---- landscapes, mini-meshes and lines
+
+bool OgreEngine3D::generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) {
+    // The terrain follows at the next frame that renders the landscape.
+    return RecordingEngine3D::generateLandscape(landscape, heightMap, chunks);
+}
+
+void OgreEngine3D::forgetWorldShapes(ObjectId id) {
+    Renderer& r = *renderer_;
+    if (auto g = r.grounds.find(id); g != r.grounds.end()) {
+        OGRE_DELETE g->second.terrain;
+        r.grounds.erase(g);
+    }
+    if (auto c = r.copies.find(id); c != r.copies.end()) {
+        if (c->second.geometry) r.scene->destroyStaticGeometry(c->second.geometry);
+        r.copies.erase(c);
+    }
+}
+
+namespace {
+
+// Unlit, one layer of plain white under the landscape's colour picture: the picture shows as it
+// is, shaded by the scene's lights, with no detail maps.
+Ogre::TerrainGlobalOptions* terrainOptions(Ogre::SceneManager* scene) {
+    auto* options = new Ogre::TerrainGlobalOptions();
+    options->setMaxPixelError(4);
+    options->setCompositeMapDistance(1e6f);
+    options->setCastsDynamicShadows(false);
+    options->setUseVertexCompressionWhenAvailable(false);
+    auto* profile = static_cast<Ogre::TerrainMaterialGeneratorA::SM2Profile*>(
+        options->getDefaultMaterialGenerator()->getActiveProfile());
+    profile->setLayerNormalMappingEnabled(false);
+    profile->setLayerParallaxMappingEnabled(false);
+    profile->setLayerSpecularMappingEnabled(false);
+    profile->setGlobalColourMapEnabled(true);
+    profile->setLightmapEnabled(false);
+    profile->setCompositeMapEnabled(false);
+    profile->setReceiveDynamicShadowsEnabled(false);
+    (void)scene;
+    return options;
+}
+
+const char* const kTerrainWhite = "zv/terrain-white";
+
+}  // namespace
+
+void OgreEngine3D::showLandscape(ObjectId id) {
+    Renderer& r = *renderer_;
+    const ObjectState* o = object(id);
+    if (!o || !o->ground || o->ground->empty() || !r.root) return;
+    Renderer::Ground& g = r.grounds[id];
+    bool reshape = !g.terrain || g.builtFrom != o->ground.get() || !(g.corner == o->position) ||
+                   !(g.scale == o->scale) || g.chunks != o->chunks;
+    if (reshape) {
+        OGRE_DELETE g.terrain;
+        g.terrain = nullptr;
+        if (!r.terrainOptions) r.terrainOptions = terrainOptions(r.scene);
+        if (!Ogre::TextureManager::getSingleton().resourceExists(kTerrainWhite, kGroup)) {
+            QImage white(4, 4, QImage::Format_ARGB32);
+            white.fill(Qt::white);
+            uploadPicture(kTerrainWhite, white);
+        }
+        LandscapePlacement place{o->position, o->scale, o->chunks};
+        Ogre::Terrain::ImportData data;
+        data.terrainAlign = Ogre::Terrain::ALIGN_X_Z;
+        data.terrainSize = static_cast<Ogre::uint16>(o->ground->samples());
+        data.minBatchSize = 17;
+        data.maxBatchSize = static_cast<Ogre::uint16>(std::min(o->ground->samples(), 65));
+        data.worldSize = std::max(std::abs(place.width()), 0.001f);
+        Vec3 centre{o->position.x + place.width() / 2, o->position.y, o->position.z + place.depth() / 2};
+        data.pos = ogreVector(toRendererPosition(centre));
+        // Rows of the field run towards greater z in the program's world, which is the terrain's
+        // "up the rows" once z is negated: the rows go in as they are.
+        data.inputFloat = const_cast<float*>(o->ground->greys().data());
+        data.inputScale = o->scale.y;
+        data.layerDeclaration = r.terrainOptions->getDefaultMaterialGenerator()->getLayerDeclaration();
+        data.layerList.resize(1);
+        data.layerList[0].worldSize = data.worldSize;
+        data.layerList[0].textureNames = {kTerrainWhite, kTerrainWhite};
+        try {
+            g.terrain = OGRE_NEW Ogre::Terrain(r.scene);
+            g.terrain->setGlobalColourMapEnabled(true, 256);
+            g.terrain->prepare(data);
+            g.terrain->load();
+            g.terrain->freeTemporaryResources();
+        } catch (const Ogre::Exception& e) {
+            say("The landscape \"" + o->name + "\" cannot be drawn: " + e.getDescription());
+            OGRE_DELETE g.terrain;
+            g.terrain = nullptr;
+            return;
+        }
+        g.builtFrom = o->ground.get();
+        g.corner = o->position;
+        g.scale = o->scale;
+        g.chunks = o->chunks;
+        g.texture = -1;
+    }
+    TextureId chosen = o->groups.empty() ? 0 : o->groups[0].texture;
+    const TextureState* t = texture(chosen);
+    qint64 key = t && !t->picture.isNull() ? t->picture.cacheKey() : 0;
+    if (g.texture != chosen || g.pictureKey != key) {
+        // The colour picture goes into the terrain's own colour map; its first row at the least z,
+        // which is the map's last row (the terrain's rows count up from its far edge).
+        QImage colour(256, 256, QImage::Format_ARGB32);
+        colour.fill(Qt::white);
+        if (key) colour = t->picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32)
+                              .mirrored(false, true);
+        Ogre::PixelBox box(256, 256, 1, Ogre::PF_A8R8G8B8, colour.bits());
+        g.terrain->getGlobalColourMap()->getBuffer()->blitFromMemory(box);
+        g.texture = chosen;
+        g.pictureKey = key;
+    }
+    g.terrain->_getRootSceneNode()->setVisible(true);
+}
+
+void OgreEngine3D::showMiniMesh(ObjectId id) {
+    Renderer& r = *renderer_;
+    const ObjectState* o = object(id);
+    if (!o || !r.root) return;
+    const ObjectState* model = object(o->miniMeshModel);
+    auto shape = r.shapes.find(o->miniMeshModel);
+    if (!model || shape == r.shapes.end() || !shape->second.entity) return;
+    Renderer::Copies& c = r.copies[id];
+    bool stale = !c.geometry || c.builtEdits != o->slotEdits || c.model != o->miniMeshModel ||
+                 c.modelBuilds != shape->second.builds || !(c.modelScale == model->scale);
+    if (stale) {
+        if (c.geometry) r.scene->destroyStaticGeometry(c.geometry);
+        c.geometry = r.scene->createStaticGeometry(r.uniqueName("copies"));
+        c.geometry->setRegionDimensions(Ogre::Vector3(1024));
+        bool any = false;
+        for (const MiniMeshSlot& slot : o->instances) {
+            if (!slot.on) continue;
+            Vec3 s{slot.scale.x * model->scale.x, slot.scale.y * model->scale.y, slot.scale.z * model->scale.z};
+            c.geometry->addEntity(shape->second.entity, ogreVector(toRendererPosition(slot.position)),
+                                  ogreQuaternion(toRendererOrientation(slot.rotation)), ogreVector(s));
+            any = true;
+        }
+        if (any) c.geometry->build();
+        c.builtEdits = o->slotEdits;
+        c.model = o->miniMeshModel;
+        c.modelBuilds = shape->second.builds;
+        c.modelScale = model->scale;
+    }
+    c.geometry->setVisible(true);
+}
+
+void OgreEngine3D::drawLines(const std::vector<LineItem>& lines) {
+    Renderer& r = *renderer_;
+    if (!r.lines) {
+        r.lines = r.scene->createManualObject(r.uniqueName("lines"));
+        r.lines->setDynamic(true);
+        r.scene->getRootSceneNode()->attachObject(r.lines);
+        Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().create("zv/lines", kGroup);
+        Ogre::Pass* pass = m->getTechnique(0)->getPass(0);
+        pass->setLightingEnabled(false);
+        pass->setVertexColourTracking(Ogre::TVC_DIFFUSE);
+        m->load();
+    }
+    r.lines->clear();
+    r.lines->setVisible(!lines.empty());
+    if (lines.empty()) return;
+    r.lines->begin("zv/lines", Ogre::RenderOperation::OT_LINE_LIST, kGroup);
+    for (const LineItem& line : lines) {
+        Rgba a = unpackColor(line.fromColor), b = unpackColor(line.toColor);
+        r.lines->position(ogreVector(toRendererPosition(line.from)));
+        r.lines->colour(colour(a));
+        r.lines->position(ogreVector(toRendererPosition(line.to)));
+        r.lines->colour(colour(b));
+    }
+    r.lines->end();
+    r.lines->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
 }
 
 }  // namespace zv::three_d

@@ -68,6 +68,8 @@ public:
     void setPower(MaterialId material, float power) override;
     void setOpacity(MaterialId material, float opacity) override;
 
+    bool generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) override;
+
     LightId createPointLight(const Vec3& position, const Rgba& color, float range, const std::string& name) override;
     void setLightPosition(LightId light, const Vec3& position) override;
     void enableLight(LightId light, bool on) override;
@@ -83,6 +85,11 @@ private:
     void poseActor(ObjectId actor);
     void refreshMaterialUsers(MaterialId material);
     void drawFrame(ViewportId viewport, const FrameState& frame);
+    // Landscapes, mini-meshes and lines are built for a frame when they changed since the last.
+    void showLandscape(ObjectId landscape);
+    void showMiniMesh(ObjectId miniMesh);
+    void drawLines(const std::vector<LineItem>& lines);
+    void forgetWorldShapes(ObjectId object);
     std::unique_ptr<Renderer> renderer_;
     bool animationsFollowClock_ = true;
 };

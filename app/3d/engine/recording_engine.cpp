@@ -112,6 +112,10 @@ ObjectState* RecordingEngine3D::findActor(ObjectId id) {
     ObjectState* o = find(id);
     return o && o->kind == ObjectKind::Actor ? o : nullptr;
 }
+ObjectState* RecordingEngine3D::findOfKind(ObjectId id, ObjectKind kind) {
+    ObjectState* o = find(id);
+    return o && o->kind == kind ? o : nullptr;
+}
 ViewportState* RecordingEngine3D::findViewport(ViewportId id) {
     auto it = viewports_.find(id);
     return it == viewports_.end() ? nullptr : &it->second;
@@ -333,6 +337,8 @@ void RecordingEngine3D::lookAt(ObjectId object, const Vec3& target) {
 
 Box RecordingEngine3D::boundingBox(ObjectId object) {
     ObjectState* o = find(object);
+    if (o && o->kind == ObjectKind::Landscape)
+        return o->ground ? landscapeBox(*o->ground, {o->position, o->scale, o->chunks}) : Box{};
     if (!o || !o->model) return {};
     // The corners of the model's box, placed as the object is, in the program's world.
     const Box& b = o->model->bounds;
@@ -389,6 +395,87 @@ void RecordingEngine3D::setAlphaBlending(ObjectId object, bool on, int group) {
 void RecordingEngine3D::render(ObjectId object) {
     record("render", object);
     if (find(object) && active_) frame_.objects.push_back(object);
+}
+
+// ---- landscapes, mini-meshes and lines
+
+ObjectId RecordingEngine3D::createLandscape(const std::string& name) {
+    record("createLandscape", name);
+    ObjectId id = addObject(ObjectKind::Landscape, name);
+    objects_[id].groups.assign(1, GroupLook{});
+    return id;
+}
+
+bool RecordingEngine3D::generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) {
+    record("generateLandscape", landscape, heightMap, chunks);
+    ObjectState* o = findOfKind(landscape, ObjectKind::Landscape);
+    if (!o) return false;
+    if (chunks < 1) {
+        report("A landscape needs at least one chunk a side; \"" + o->name + "\" keeps its ground.");
+        return false;
+    }
+    std::string path = findFile(heightMap);
+    std::optional<QImage> picture = path.empty() ? std::nullopt : readPicture(path);
+    if (!picture || picture->isNull()) {
+        report("The height map \"" + heightMap + "\" could not be read; \"" + o->name + "\" keeps its ground.");
+        return false;
+    }
+    o->ground = std::make_shared<const HeightField>(HeightField::fromPicture(*picture));
+    o->chunks = chunks;
+    o->file = path;
+    return true;
+}
+
+float RecordingEngine3D::landscapeHeight(ObjectId landscape, float x, float z) {
+    ObjectState* o = findOfKind(landscape, ObjectKind::Landscape);
+    if (!o || !o->ground) return 0;
+    return groundHeight(*o->ground, {o->position, o->scale, o->chunks}, x, z);
+}
+
+ObjectId RecordingEngine3D::createMiniMesh(int slotCount, const std::string& name) {
+    record("createMiniMesh", slotCount, name);
+    ObjectId id = addObject(ObjectKind::MiniMesh, name);
+    objects_[id].instances.resize(static_cast<size_t>(std::max(slotCount, 0)));
+    return id;
+}
+
+void RecordingEngine3D::setMiniMeshModel(ObjectId miniMesh, ObjectId mesh) {
+    record("setMiniMeshModel", miniMesh, mesh);
+    if (ObjectState* o = findOfKind(miniMesh, ObjectKind::MiniMesh)) {
+        o->miniMeshModel = find(mesh) ? mesh : 0;
+        ++o->slotEdits;
+    }
+}
+
+int RecordingEngine3D::miniMeshSlotCount(ObjectId miniMesh) {
+    ObjectState* o = findOfKind(miniMesh, ObjectKind::MiniMesh);
+    return o ? static_cast<int>(o->instances.size()) : 0;
+}
+
+MiniMeshSlot* RecordingEngine3D::findSlot(ObjectId miniMesh, int slot) {
+    ObjectState* o = findOfKind(miniMesh, ObjectKind::MiniMesh);
+    if (!o || slot < 0 || slot >= static_cast<int>(o->instances.size())) return nullptr;
+    ++o->slotEdits;
+    return &o->instances[static_cast<size_t>(slot)];
+}
+
+// Grass builds make thousands of these calls: they are not written to the call log.
+void RecordingEngine3D::enableMiniMeshSlot(ObjectId miniMesh, int slot, bool on) {
+    if (MiniMeshSlot* s = findSlot(miniMesh, slot)) s->on = on;
+}
+void RecordingEngine3D::setMiniMeshPosition(ObjectId miniMesh, int slot, const Vec3& position) {
+    if (MiniMeshSlot* s = findSlot(miniMesh, slot)) s->position = position;
+}
+void RecordingEngine3D::setMiniMeshScale(ObjectId miniMesh, int slot, const Vec3& scale) {
+    if (MiniMeshSlot* s = findSlot(miniMesh, slot)) s->scale = scale;
+}
+void RecordingEngine3D::setMiniMeshRotation(ObjectId miniMesh, int slot, const Vec3& degrees) {
+    if (MiniMeshSlot* s = findSlot(miniMesh, slot)) s->rotation = degrees;
+}
+
+void RecordingEngine3D::drawLine(const Vec3& from, const Vec3& to, PackedColor fromColor, PackedColor toColor) {
+    record("drawLine", from, to, fromColor, toColor);
+    if (active_) frame_.lines.push_back({from, to, fromColor, toColor});
 }
 
 // ---- morph targets
@@ -482,6 +569,12 @@ void RecordingEngine3D::bindToSkeleton(ObjectId actor, ObjectId skeletonActor) {
     ObjectState* a = findActor(actor);
     ObjectState* s = findActor(skeletonActor);
     if (!a || !s || actor == skeletonActor) return;
+    // Following round in a ring would have each place and pose the other without end.
+    for (const ObjectState* up = s; up && up->skeletonOwner; up = object(up->skeletonOwner))
+        if (up->skeletonOwner == actor) {
+            report("\"" + a->name + "\" cannot follow \"" + s->name + "\", which follows it.");
+            return;
+        }
     if (!a->model || !s->model || s->model->bones.empty()) {
         report("\"" + a->name + "\" cannot follow the skeleton of \"" + s->name + "\": one of them has no model, or it has no bones.");
         return;

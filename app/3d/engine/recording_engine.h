@@ -13,11 +13,12 @@
 
 #include "3d/engine/animation_player.h"
 #include "3d/engine/engine3d.h"
+#include "3d/engine/height_field.h"
 #include "3d/engine/model_import.h"
 
 namespace zv::three_d {
 
-enum class ObjectKind { Mesh, Actor };
+enum class ObjectKind { Mesh, Actor, Landscape, MiniMesh };
 
 struct GroupLook {
     TextureId texture = 0;
@@ -33,6 +34,13 @@ struct MorphTargetState {
     float weight = 0;
     // Offsets per group and merged vertex; empty when the target's file did not fit its base.
     std::vector<std::vector<Vec3>> offsets;
+};
+
+struct MiniMeshSlot {
+    bool on = false;
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+    Vec3 rotation;
 };
 
 struct ObjectState {
@@ -52,6 +60,14 @@ struct ObjectState {
     ObjectId skeletonOwner = 0;  // the actor whose skeleton this one follows
     std::map<int, Vec3> manualBones;
     AnimationPlayer animation;
+    // Landscapes: the ground (shared, never changed once made) and its chunks a side.
+    std::shared_ptr<const HeightField> ground;
+    int chunks = 0;
+    // Mini-meshes: the mesh copied, the slots, and a count of edits so a renderer knows when to
+    // build its copies again.
+    ObjectId miniMeshModel = 0;
+    std::vector<MiniMeshSlot> instances;
+    int64_t slotEdits = 0;
 };
 
 struct PictureItem {
@@ -68,12 +84,20 @@ struct TextItem {
     FontId font = 0;
 };
 
+struct LineItem {
+    Vec3 from;
+    Vec3 to;
+    PackedColor fromColor = 0;
+    PackedColor toColor = 0;
+};
+
 struct FrameState {
     ViewportId viewport = 0;
     PackedColor clearColor = 0;
     std::vector<PictureItem> pictures;
     std::vector<ObjectId> objects;
     std::vector<TextItem> texts;
+    std::vector<LineItem> lines;
 };
 
 struct CameraState {
@@ -222,6 +246,18 @@ public:
     float animationLength(ObjectId actor) override;
     void advanceAnimations(float seconds) override;
 
+    ObjectId createLandscape(const std::string& name) override;
+    bool generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) override;
+    float landscapeHeight(ObjectId landscape, float x, float z) override;
+    ObjectId createMiniMesh(int slotCount, const std::string& name) override;
+    void setMiniMeshModel(ObjectId miniMesh, ObjectId mesh) override;
+    int miniMeshSlotCount(ObjectId miniMesh) override;
+    void enableMiniMeshSlot(ObjectId miniMesh, int slot, bool on) override;
+    void setMiniMeshPosition(ObjectId miniMesh, int slot, const Vec3& position) override;
+    void setMiniMeshScale(ObjectId miniMesh, int slot, const Vec3& scale) override;
+    void setMiniMeshRotation(ObjectId miniMesh, int slot, const Vec3& degrees) override;
+    void drawLine(const Vec3& from, const Vec3& to, PackedColor fromColor, PackedColor toColor) override;
+
     TextureId loadTexture(const std::string& file, const std::string& name) override;
     TextureId createTexture(const QImage& picture, const std::string& name) override;
     void deleteTexture(TextureId texture) override;
@@ -258,6 +294,8 @@ private:
     void record(std::string_view operation, const Args&... args);
     ObjectState* find(ObjectId id);
     ObjectState* findActor(ObjectId id);
+    ObjectState* findOfKind(ObjectId id, ObjectKind kind);
+    MiniMeshSlot* findSlot(ObjectId miniMesh, int slot);
     ViewportState* findViewport(ViewportId id);
     // The actor whose skeleton and animation this one uses (itself unless bound).
     ObjectState* skeletonOf(ObjectId id);

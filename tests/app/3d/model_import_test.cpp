@@ -246,3 +246,24 @@ TEST(ModelImport, GarmentsFollowABodySkeletonByBoneNames) {
     EXPECT_FLOAT_EQ(e.animationLength(bodyActor), 4800);
     EXPECT_EQ(e.currentAnimationName(bodyActor), "turn");
 }
+
+TEST(SkeletonBinding, AnActorCannotFollowOneThatFollowsIt) {
+    zvtest::TempFolder folder;
+    zvtest::GridModel model;
+    model.skeleton = true;
+    zvtest::writeGrid(folder.path(), "a.x", model);
+    RecordingEngine3D engine;
+    std::vector<std::string> messages;
+    engine.setMessageSink([&](const std::string& m) { messages.push_back(m); });
+    engine.setSearchFolder(folder.path());
+    ObjectId body = engine.createActor("body"), skirt = engine.createActor("skirt"), bow = engine.createActor("bow");
+    for (ObjectId a : {body, skirt, bow}) ASSERT_TRUE(engine.loadModel(a, "a.x"));
+    engine.bindToSkeleton(skirt, body);
+    engine.bindToSkeleton(bow, skirt);
+    EXPECT_EQ(engine.object(bow)->skeletonOwner, skirt);
+    messages.clear();
+    engine.bindToSkeleton(body, bow);  // the ring body -> bow -> skirt -> body
+    EXPECT_EQ(engine.object(body)->skeletonOwner, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("follows it"), std::string::npos);
+}

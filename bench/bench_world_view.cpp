@@ -1,0 +1,122 @@
+// The world's share of the room's frame at 966 x 731: a 257 x 257 terrain with a colour map, grass
+// scattered from a placement picture over it (the blade copies in one mini-mesh) and a selection
+// box of 3D lines, drawn into a real window. Reports the grass scatter, the copies' build and the
+// frames a second. Run under an X server (Xvfb with Mesa's software renderer in CI):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_world_view [frames] [grass slots]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/world/grass_scatter.h"
+#include "model_fixtures.h"
+#include "platform/host_services.h"
+
+using namespace zv::three_d;
+
+namespace {
+
+QImage noise(int size, int seed) {
+    QImage p(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double v = 0.5 + 0.25 * std::sin(x * 0.05 + seed) + 0.25 * std::cos(y * 0.07 + seed * 2);
+            int g = static_cast<int>(std::clamp(v, 0.0, 1.0) * 255);
+            p.setPixel(x, y, qRgb(g, g, g));
+        }
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    int slots = argc > 2 ? std::atoi(argv[2]) : 15000;
+    std::string why;
+    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
+    if (!engine) {
+        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
+        return 1;
+    }
+    engine->setAnimationsFollowClock(false);
+    OgreView view(*engine);
+    view.resize(966, 731);
+    view.show();
+    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+
+    zvtest::TempFolder folder;
+    noise(256, 1).save(QString::fromStdString(folder.file("height.bmp")));
+    zvtest::GridModel blade;
+    blade.cells = 1;
+    blade.size = 4;
+    zvtest::writeGrid(folder.path(), "grass1.x", blade);
+    engine->setSearchFolder(folder.path());
+
+    ViewportId viewport = engine->createViewport(view, "Zuva3D");
+    engine->setCameraPosition(viewport, {0, 300, -900});
+    engine->setCameraLookAt(viewport, {0, 0, 0});
+    engine->setViewFrustum(viewport, 60, 10000, 1);
+    engine->createPointLight({0, 800, -300}, {1, 1, 1, 1}, 5000, "light");
+    engine->setAmbientLight({0.4f, 0.4f, 0.4f, 1});
+
+    ObjectId land = engine->createLandscape("land1");
+    engine->generateLandscape(land, "height.bmp", 16);
+    engine->setScale(land, {0.5f, 1, 0.5f});
+    engine->setPosition(land, {-1024, 0, -1024});
+    engine->setTexture(land, engine->createTexture(noise(256, 3), "landscapecolor1"), kAllGroups);
+
+    ObjectId mesh = engine->createMesh("GrassMesh1");
+    engine->loadModel(mesh, "grass1.x");
+    QImage leaf(16, 16, QImage::Format_ARGB32);
+    leaf.fill(QColor(50, 180, 50));
+    engine->setTexture(mesh, engine->createTexture(leaf, "grass"), kAllGroups);
+    ObjectId grass = engine->createMiniMesh(slots, "grass1");
+    engine->setMiniMeshModel(grass, mesh);
+    TextureId place = engine->createTexture(noise(1024, 5), "grassplace");
+
+    QElapsedTimer clock;
+    clock.start();
+    Box ground = engine->boundingBox(land);
+    std::vector<zv::world::GrassBlade> blades = zv::world::scatterGrass(
+        slots, {ground.minimum.x, ground.minimum.z, ground.maximum.x},
+        [&](int column, int row) { return zv::world::placementLevel(engine->texturePixel(place, column, row)); },
+        zv::world::programUniformSource());
+    for (size_t i = 0; i < blades.size(); ++i) {
+        int slot = static_cast<int>(i);
+        engine->enableMiniMeshSlot(grass, slot, true);
+        engine->setMiniMeshPosition(grass, slot, {blades[i].x, engine->landscapeHeight(land, blades[i].x, blades[i].z), blades[i].z});
+        engine->setMiniMeshScale(grass, slot, {1, blades[i].heightScale, 1});
+        engine->setMiniMeshRotation(grass, slot, {0, blades[i].turn, 0});
+    }
+    qint64 scatterMs = clock.restart();
+
+    auto frame = [&] {
+        engine->setActiveViewport(viewport);
+        engine->clear(packColor({0.4f, 0.6f, 0.9f, 1}));
+        engine->render(land);
+        engine->render(grass);
+        PackedColor white = -1;
+        for (auto [a, b] : {std::pair<Vec3, Vec3>{{-50, 0, -50}, {50, 0, -50}}, {{50, 0, -50}, {50, 0, 50}},
+                            {{50, 0, 50}, {-50, 0, 50}}, {{-50, 0, 50}, {-50, 0, -50}}})
+            engine->drawLine(a, b, white, white);
+        engine->present();
+    };
+    frame();  // builds the terrain and the copies
+    qint64 firstFrameMs = clock.restart();
+    for (int i = 0; i < frames; ++i) {
+        engine->moveCameraRelative(viewport, 0, 0, 0.5f);
+        frame();
+    }
+    double seconds = clock.elapsed() / 1000.0;
+    std::printf("grass: %zu blades, scatter %lld ms, first frame (terrain and copies built) %lld ms\n", blades.size(),
+                static_cast<long long>(scatterMs), static_cast<long long>(firstFrameMs));
+    std::printf("world view 966x731: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    engine->shutDown();
+    return 0;
+}

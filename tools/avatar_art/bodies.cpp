@@ -284,13 +284,13 @@ void addMouth(Body& b, const std::string& inside, const std::string& teeth) {
     hollow.part = Part::MouthInside;
     hollow.inward = true;
     hollow.rect = h.mouthRect;
-    addEllipsoid(b.shape, inside, {0, h.mouthY - 0.2f, front + 3.4f}, {2.9f, 2.0f, 2.6f}, {}, hollow);
+    addEllipsoid(b.shape, inside, {0, h.mouthY - 0.1f, front + 3.3f}, {2.6f, 1.6f, 2.4f}, {}, hollow);
     GridSpec tongue;
     tongue.rows = 6;
     tongue.columns = 10;
     tongue.part = Part::MouthInside;
     tongue.rect = h.tongueRect;
-    addEllipsoid(b.shape, inside, {0, h.mouthY - 1.5f, front + 3.5f}, {1.6f, 0.5f, 1.8f}, {}, tongue);
+    addEllipsoid(b.shape, inside, {0, h.mouthY - 1.1f, front + 3.5f}, {1.5f, 0.45f, 1.7f}, {}, tongue);
     float radius = 3.0f;
     V3 centre{0, h.mouthY, front + 1.9f + radius};
     for (int row = 0; row < 2; ++row) {

@@ -193,10 +193,10 @@ Garment panties(const Body& b) {
     g.shape.group("Waistband");
     g.shape.group("Fabric");
     addShell(g.shape, "Waistband", b.shape, 0, [&](const Vertex& v) {
-        return v.part == Part::Torso && edge(v) >= -0.2f && edge(v) < 1.6f;
+        return v.part == Part::Torso && edge(v) >= -0.3f && edge(v) < 2.9f;
     }, constant(0.22f), Part::Garment, {0, 0, 1, 1});
     addShell(g.shape, "Fabric", b.shape, 0, [&](const Vertex& v) {
-        return v.part == Part::Torso && edge(v) >= 1.0f;
+        return v.part == Part::Torso && edge(v) >= 2.0f;
     }, constant(0.14f), Part::Garment, {0, 0, 1, 1});
     g.target = following(b, hipMove);
     return g;
@@ -291,7 +291,7 @@ Garment skirt(const Body& b) {
 Garment sweater(const Body& b) {
     Garment g{"GirlSweater1.x", {}, "girlSweaterBT1.X", {}};
     auto covered = [&b](const Vertex& v) {
-        if (v.part == Part::Torso) return v.position.y > 95.5f && v.position.y < 131.8f;
+        if (v.part == Part::Torso) return v.position.y > 95.5f && v.position.y < 133.2f;
         if (v.part == Part::Arm) return length(v.position - b.rig.position(v.side > 0 ? "LeftHand" : "RightHand")) > 2.2f;
         return false;
     };

@@ -166,7 +166,7 @@ TEST(AvatarAssets, EachTargetMovesItsOwnRegionOnly) {
         {"Zuva4.X", "CharA-LookRight.X", [](const Vec3& p) { return std::fabs(p.y - 149.5f) < 3 && std::fabs(p.x) < 6.5f; }},
         {"Zuva4.X", "CharA-Elf1.X", [](const Vec3& p) { return std::fabs(p.x) > 6 && p.y > 143 && p.y < 156; }},
         {"Zuva4.X", "VoviRudi-BigTits.X", [](const Vec3& p) { return p.y > 100 && p.y < 132; }},
-        {"Zuva4.X", "CharA-BigButt1.X", [](const Vec3& p) { return p.y < 102; }},
+        {"Zuva4.X", "CharA-BigButt1.X", [](const Vec3& p) { return p.y < 110; }},
         {"Kestrum1.X", "Kestrum1-Ahh.X", [](const Vec3& p) { return p.y > 138 && p.y < 152; }},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "3d/avatars/avatar_state.h"
-#include "3d/avatars/room_avatars.h"
+#include "3d/room/program_avatars.h"
+#include "3d/three_d_state.h"
 #include "../room/room_fixtures.h"
 #include "avatar_fixtures.h"
 
@@ -14,8 +15,13 @@ namespace {
 
 class RoomWithAvatars : public zvtest::AvatarFixture {
 protected:
+    void TearDown() override {
+        threeDState().userHairMaterial = 0;
+        AvatarFixture::TearDown();
+    }
     void SetUp() override {
         AvatarFixture::SetUp();
+        threeDState().userHairMaterial = plainMaterial;
         viewport = engine.createViewport(host, "Zuva3DB");
         zv::room::Room::Parts parts{engine,
                                     viewport,
@@ -37,7 +43,7 @@ protected:
     std::vector<std::string> log;
     zvtest::room::FakeLevel level{log};
     zvtest::room::FakeControls controls;
-    RoomAvatarBuild avatars{engine, [this] { return plainMaterial; }};
+    zv::room::ProgramAvatars avatars{engine};
     std::unique_ptr<zv::room::Room> room;
 };
 

@@ -151,6 +151,7 @@ struct GarmentBand {
     bool girl;
     float top;     // the band of the figure's height (0 at the head's top, 1 at the soles) it may change
     float bottom;
+    int fewest = 5;  // changed pixels at least (the ring is a few pixels at this size)
 };
 
 }  // namespace
@@ -163,7 +164,7 @@ TEST_F(AvatarRenderTest, EachGarmentChangesOnlyItsOwnRegion) {
         {&GarmentSwitches::girlSkirt, "skirt", true, 0.35f, 0.8f},
         {&GarmentSwitches::girlJeans, "jeans", true, 0.35f, 1.02f},
         {&GarmentSwitches::girlSneakers, "sneakers", true, 0.8f, 1.05f},
-        {&GarmentSwitches::girlMarriageRing, "ring", true, 0.3f, 0.7f},
+        {&GarmentSwitches::girlMarriageRing, "ring", true, 0.3f, 0.7f, 1},
         {&GarmentSwitches::boyTShirt, "tshirt", false, 0.1f, 0.6f},
         {&GarmentSwitches::boyJacket, "jacket", false, 0.1f, 0.65f},
         {&GarmentSwitches::boyJeans, "boyjeans", false, 0.35f, 1.02f},
@@ -181,7 +182,7 @@ TEST_F(AvatarRenderTest, EachGarmentChangesOnlyItsOwnRegion) {
         avatarState().wearing = {};
         avatarState().wearing.*band.on = true;
         const Change c = changes(bare, frame(band.girl, band.name));
-        EXPECT_GT(c.pixels, 4);
+        EXPECT_GE(c.pixels, band.fewest);
         EXPECT_GE(c.top, figureTop + band.top * height);
         EXPECT_LE(c.bottom, figureTop + band.bottom * height);
     }

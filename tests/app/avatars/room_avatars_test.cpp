@@ -5,6 +5,7 @@
 
 #include "3d/avatars/avatar_state.h"
 #include "3d/room/program_avatars.h"
+#include "3d/text_wrap.h"
 #include "3d/three_d_state.h"
 #include "../room/room_fixtures.h"
 #include "avatar_fixtures.h"
@@ -31,7 +32,9 @@ protected:
                                     controls,
                                     [] { return 0.0; },
                                     [] {},
-                                    [](const std::string& text, const std::string&, int) { return text; },
+                                    [](const std::string& text, const std::string&, int16_t) {
+                                        return zv::three_d::WrappedText{text, false};
+                                    },
                                     [](int& x, int& y) { x = y = 0; },
                                     [] {}};
         room = std::make_unique<zv::room::Room>(std::move(parts));

@@ -11,9 +11,6 @@ using three_d::kAllGroups;
 
 namespace {
 
-// Every hair actor hangs this far below its skeleton's place.
-constexpr three_d::Vec3 kHairOffset{0, -20, 0};
-
 struct HairSpec {
     const char* actorName;
     const char* file;
@@ -61,7 +58,9 @@ ObjectId buildHairActor(Engine3D& engine, const HairSpec& spec, ObjectId skeleto
     const AvatarMaterials& materials = avatarState().materials;
     ObjectId actor = engine.createActor(spec.actorName);
     engine.loadModel(actor, spec.file);
-    engine.setPosition(actor, kHairOffset);
+    // No offset of its own: the hair models sit where they belong in their skeleton's space, and a
+    // follower's own position would move it away from the head (the engine adds it inside the
+    // skeleton's frame).
     engine.setRotation(actor, {0, 0, 0});
     engine.setMaterial(actor, materials.hair, kAllGroups);
     engine.setAlphaBlending(actor, true, kAllGroups);

@@ -68,7 +68,7 @@ TEST_F(Hair, SixActorsFollowTheirSkeletonsWithTheirOwnAlphaAndMaterials) {
         ASSERT_TRUE(o);
         EXPECT_EQ(o->name, c.name);
         EXPECT_EQ(o->skeletonOwner, c.skeleton);
-        EXPECT_EQ(o->position, (zv::three_d::Vec3{0, -20, 0}));
+        EXPECT_EQ(o->position, (zv::three_d::Vec3{}));  // the skeleton places it
         EXPECT_TRUE(o->groups[0].alphaBlending);
         EXPECT_TRUE(o->groups[0].alphaTest);
         EXPECT_EQ(o->groups[0].alphaReference, c.alphaReference);

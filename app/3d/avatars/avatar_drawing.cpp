@@ -1,5 +1,8 @@
 #include "3d/avatars/avatar_drawing.h"
 
+#include <utility>
+#include <vector>
+
 namespace zv::avatars {
 
 using three_d::Engine3D;
@@ -20,7 +23,8 @@ void renderAvatars(Engine3D& engine) {
     const GirlGarments& girl = s.girlGarments;
     const BoyGarments& boy = s.boyGarments;
     for (ObjectId always : {s.girlBody, s.boyBody, s.boyEyes, girl.panties, girl.necklace}) engine.render(always);
-    const std::pair<bool, std::initializer_list<ObjectId>> switched[] = {
+    // Vectors, not initializer lists: a list's array would not outlive the pair that holds it.
+    const std::pair<bool, std::vector<ObjectId>> switched[] = {
         {on.girlJeans, {girl.jeans}},
         {on.girlSneakers, {girl.sneakerRight, girl.sneakerLeft}},
         {on.girlSweater, {girl.sweater}},

@@ -226,6 +226,102 @@ TEST_F(RenderTest, ABoneAnimationMovesTheModelAndAHandTurnedBoneHoldsIt) {
     EXPECT_TRUE(near(released.pixel(centre), kClear));
 }
 
+// A body bound to the skeleton is posed after its skeleton actor in every frame: the bone the
+// skeleton actor holds by hand stays held (the room's companion turns her head this way).
+TEST_F(RenderTest, AHandTurnedBoneHoldsWhileAFollowerOfTheSkeletonIsDrawn) {
+    zvtest::GridModel model;
+    model.skeleton = true;
+    model.animation = true;
+    ObjectId skeleton = actor("skeleton.x", model);
+    zvtest::GridModel small = model;
+    small.animation = false;
+    small.size = 0.5f;
+    ObjectId follower = actor("follower.x", small);  // built alone first, as the room's bodies are
+    engine->bindToSkeleton(follower, skeleton);
+    QImage skin(16, 16, QImage::Format_ARGB32);
+    skin.fill(kSkin);
+    TextureId skinTexture = engine->createTexture(skin, "skin");
+    engine->setTexture(skeleton, skinTexture, kAllGroups);
+    engine->setTexture(follower, skinTexture, kAllGroups);
+    engine->setAnimationLooping(skeleton, false);
+    engine->playAnimationRange(skeleton, engine->addAnimationRange(skeleton, 0, 4800, "turn"));
+    engine->advanceAnimations(1.0f);  // the quarter turn takes the square off the middle
+    QPoint centre(kWidth / 2, kHeight / 2);
+    auto draw = [&] {
+        engine->render(skeleton);
+        engine->render(follower);
+    };
+    ASSERT_TRUE(near(frame(draw).pixel(centre), kClear));
+
+    int head = engine->boneIndex(skeleton, "Head");
+    engine->setBoneRotation(skeleton, head, {0, 0, 0});
+    EXPECT_TRUE(skinToned(frame(draw).pixel(centre)));
+    EXPECT_TRUE(skinToned(frame([&] { engine->render(follower); }).pixel(centre)));
+    engine->releaseBone(skeleton, head);
+    EXPECT_TRUE(near(frame(draw).pixel(centre), kClear));
+}
+
+// Two see-through squares, the nearer one first: the one rendered last lies on top, whatever
+// their distance, and neither hides the other (blended pixels write no depth).
+TEST_F(RenderTest, SeeThroughObjectsBlendInTheFramesOrderAndHideNothing) {
+    ObjectId nearRed = actor("near.x", {});
+    ObjectId farBlue = actor("far.x", {});
+    engine->setPosition(nearRed, {0, 0, -1});
+    QImage red(16, 16, QImage::Format_ARGB32), blue(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(230, 20, 20, 128));
+    blue.fill(QColor(20, 20, 230, 128));
+    engine->setTexture(nearRed, engine->createTexture(red, "red"), kAllGroups);
+    engine->setTexture(farBlue, engine->createTexture(blue, "blue"), kAllGroups);
+    for (ObjectId id : {nearRed, farBlue}) engine->setAlphaBlending(id, true, kAllGroups);
+    QPoint centre(kWidth / 2, kHeight / 2);
+
+    QRgb blueLast = frame([&] {
+                        engine->render(nearRed);
+                        engine->render(farBlue);
+                    }).pixel(centre);
+    QRgb redLast = frame([&] {
+                       engine->render(farBlue);
+                       engine->render(nearRed);
+                   }).pixel(centre);
+    EXPECT_GT(qBlue(blueLast), qRed(blueLast) + 20) << std::hex << blueLast;
+    EXPECT_GT(qRed(blueLast), kClear.red() + 20) << std::hex << blueLast;  // the red one shows through
+    EXPECT_GT(qRed(redLast), qBlue(redLast) + 20) << std::hex << redLast;
+}
+
+// A nearly clear veil in front, drawn before a skin square behind it (both blended, as hair
+// before a body would be): the veil's pixels that pass the alpha test hide the skin only while
+// they write depth; the pixels the test rejects hide nothing.
+TEST_F(RenderTest, AnAlphaTestedVeilHidesWhatIsDrawnLaterOnlyWhileItWritesDepth) {
+    struct Case {
+        int veilAlpha;
+        bool writesDepth;
+        bool skinShows;
+    };
+    const Case cases[] = {{10, true, false}, {10, false, true}, {0, true, true}};
+    QImage skin(16, 16, QImage::Format_ARGB32);
+    skin.fill(kSkin);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "veil alpha " << c.veilAlpha << ", writes depth " << c.writesDepth);
+        ObjectId veil = actor("veil" + std::to_string(n) + ".x", {});
+        ObjectId body = actor("body" + std::to_string(n++) + ".x", {});
+        engine->setPosition(veil, {0, 0, -1});
+        QImage clear(16, 16, QImage::Format_ARGB32);
+        clear.fill(QColor(255, 255, 255, c.veilAlpha));
+        engine->setTexture(veil, engine->createTexture(clear, "veil"), kAllGroups);
+        engine->setTexture(body, engine->createTexture(skin, "skin"), kAllGroups);
+        engine->setAlphaTest(veil, true, 1, kAllGroups, c.writesDepth);
+        engine->setAlphaTest(body, true, 1, kAllGroups);
+        for (ObjectId id : {veil, body}) engine->setAlphaBlending(id, true, kAllGroups);
+        QImage p = frame([&] {
+            engine->render(veil);
+            engine->render(body);
+        });
+        QRgb centre = p.pixel(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(skinToned(centre), c.skinShows) << std::hex << centre;
+    }
+}
+
 TEST_F(RenderTest, PicturesGoBehindTheModelAndTextIsCentredOverIt) {
     QImage sky(8, 8, QImage::Format_ARGB32);
     sky.fill(QColor(40, 160, 60));

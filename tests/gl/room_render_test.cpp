@@ -143,9 +143,9 @@ TEST_F(RoomRender, TheCompanionMovesInHerIdleAndInTheTalkAReplyStarts) {
     EXPECT_GT(talkChange, 200);
 }
 
-// Disabled until the engine keeps a hand-turned bone of a skeleton that bodies share (the bodies'
-// pose step releases it; asked of the 3D engine layer).
-TEST_F(RoomRender, DISABLED_TheHeadTurnsWithTheCameraOnlyWhileSheStands) {
+// The neck is turned by hand on the skeleton actor that the bodies follow, and stays turned while
+// they are drawn.
+TEST_F(RoomRender, TheHeadTurnsWithTheCameraOnlyWhileSheStands) {
     const ObjectId girl = room->skeletons().companion;
     state->companionPosture = "Sitting";
     engine->releaseBone(girl, 37);

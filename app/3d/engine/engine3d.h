@@ -158,8 +158,12 @@ public:
     virtual int groupCount(ObjectId object) = 0;
     virtual void setTexture(ObjectId object, TextureId texture, int group) = 0;
     virtual void setMaterial(ObjectId object, MaterialId material, int group) = 0;
-    // Pixels whose alpha is under reference/255 are not drawn.
-    virtual void setAlphaTest(ObjectId object, bool on, int reference, int group) = 0;
+    // Pixels whose alpha is under reference/255 are not drawn. The pixels that pass write depth
+    // (so what is drawn later behind them stays hidden) unless `testedPixelsWriteDepth` is off.
+    virtual void setAlphaTest(ObjectId object, bool on, int reference, int group,
+                              bool testedPixelsWriteDepth = true) = 0;
+    // Blended groups are drawn after every solid one, in the order the frame rendered them; they
+    // write no depth unless their alpha test says so.
     virtual void setAlphaBlending(ObjectId object, bool on, int group) = 0;
     // Draws the object in the active viewport's frame.
     virtual void render(ObjectId object) = 0;

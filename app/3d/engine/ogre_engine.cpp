@@ -511,7 +511,9 @@ void applyGroupMaterial(Ogre::SubEntity* sub, const std::string& name, const Gro
                                  static_cast<unsigned char>(look.alphaReference));
     bool blend = look.alphaBlending || opacity < 1;
     pass->setSceneBlending(blend ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
-    pass->setDepthWriteEnabled(!blend);
+    // A blended pixel hides nothing drawn after it, unless the alpha test let it through to write
+    // depth: a garment's tested pixels then keep the one under it hidden, whatever the order.
+    pass->setDepthWriteEnabled(!blend || (look.alphaTest && look.testedPixelsWriteDepth));
     pass->setCullingMode(Ogre::CULL_CLOCKWISE);
     material->load();
     sub->setMaterial(material);
@@ -527,8 +529,8 @@ void OgreEngine3D::setMaterial(ObjectId id, MaterialId material, int group) {
     RecordingEngine3D::setMaterial(id, material, group);
     refreshLooks(id);
 }
-void OgreEngine3D::setAlphaTest(ObjectId id, bool on, int reference, int group) {
-    RecordingEngine3D::setAlphaTest(id, on, reference, group);
+void OgreEngine3D::setAlphaTest(ObjectId id, bool on, int reference, int group, bool testedPixelsWriteDepth) {
+    RecordingEngine3D::setAlphaTest(id, on, reference, group, testedPixelsWriteDepth);
     refreshLooks(id);
 }
 void OgreEngine3D::setAlphaBlending(ObjectId id, bool on, int group) {
@@ -705,7 +707,9 @@ void OgreEngine3D::poseActor(ObjectId id) {
         s->setWeight(o->targets[t].weight);
         s->setEnabled(o->targets[t].weight != 0);
     }
-    if (!it->second.skeleton) return;
+    // A follower's bones are its skeleton actor's: that actor poses them (its animation and its
+    // hand-turned bones), and a follower posing the shared instance would undo them.
+    if (!it->second.skeleton || (o->skeletonOwner && entity->sharesSkeletonInstance())) return;
     const AnimationPlayer& player = o->animation;
     for (size_t range = 0; range < player.ranges().size(); ++range) {
         std::string name = rangeAnimationName(static_cast<int>(range));
@@ -926,6 +930,24 @@ Ogre::MaterialPtr pictureMaterial(const std::string& name, const Ogre::TexturePt
     return material;
 }
 
+// Blended groups go to a queue after the solid ones, each with a priority of its own in the order
+// the frame rendered them (the renderer would sort them by distance): bodies, then garments, then
+// hair, as the callers lay them out.
+constexpr Ogre::uint8 kSeeThroughQueue = Ogre::RENDER_QUEUE_MAIN + 1;
+
+void queueInFrameOrder(Ogre::Entity& entity, unsigned& seeThroughDrawn) {
+    for (unsigned g = 0; g < entity.getNumSubEntities(); ++g) {
+        Ogre::SubEntity* sub = entity.getSubEntity(g);
+        const Ogre::MaterialPtr& material = sub->getMaterial();
+        if (material && material->isTransparent()) {
+            auto priority = static_cast<Ogre::ushort>(std::min(seeThroughDrawn++, 65535u));
+            sub->setRenderQueueGroupAndPriority(kSeeThroughQueue, priority);
+        } else {
+            sub->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_MAIN, Ogre::Renderable::DEFAULT_PRIORITY);
+        }
+    }
+}
+
 }  // namespace
 
 void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
@@ -951,6 +973,7 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
         if (const ObjectState* o = this->object(object); o && o->kind == ObjectKind::MiniMesh) showMiniMesh(object);
     }
     drawLines(frame.lines);
+    unsigned seeThroughDrawn = 0;
     for (ObjectId object : frame.objects) {
         auto it = r.shapes.find(object);
         if (it == r.shapes.end() || !it->second.node) continue;
@@ -958,6 +981,7 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
         const ObjectState* o = this->object(object);
         poseActor(o && o->skeletonOwner ? o->skeletonOwner : object);
         if (o && o->skeletonOwner) poseActor(object);
+        if (it->second.entity) queueInFrameOrder(*it->second.entity, seeThroughDrawn);
     }
 
     // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,

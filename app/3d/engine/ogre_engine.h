@@ -48,7 +48,7 @@ public:
     Box boundingBox(ObjectId object) override;
     void setTexture(ObjectId object, TextureId texture, int group) override;
     void setMaterial(ObjectId object, MaterialId material, int group) override;
-    void setAlphaTest(ObjectId object, bool on, int reference, int group) override;
+    void setAlphaTest(ObjectId object, bool on, int reference, int group, bool testedPixelsWriteDepth = true) override;
     void setAlphaBlending(ObjectId object, bool on, int group) override;
     void endMorphTargets(ObjectId actor) override;
     void bindToSkeleton(ObjectId actor, ObjectId skeletonActor) override;

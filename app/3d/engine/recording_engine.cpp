@@ -379,12 +379,13 @@ void RecordingEngine3D::setMaterial(ObjectId object, MaterialId material, int gr
     record("setMaterial", object, material, group);
     if (ObjectState* o = find(object)) forGroups(*o, group, [&](GroupLook& g) { g.material = material; });
 }
-void RecordingEngine3D::setAlphaTest(ObjectId object, bool on, int reference, int group) {
-    record("setAlphaTest", object, on, reference, group);
+void RecordingEngine3D::setAlphaTest(ObjectId object, bool on, int reference, int group, bool testedPixelsWriteDepth) {
+    record("setAlphaTest", object, on, reference, group, testedPixelsWriteDepth);
     if (ObjectState* o = find(object))
         forGroups(*o, group, [&](GroupLook& g) {
             g.alphaTest = on;
             g.alphaReference = std::clamp(reference, 0, 255);
+            g.testedPixelsWriteDepth = testedPixelsWriteDepth;
         });
 }
 void RecordingEngine3D::setAlphaBlending(ObjectId object, bool on, int group) {

@@ -25,6 +25,7 @@ struct GroupLook {
     MaterialId material = 0;
     bool alphaTest = false;
     int alphaReference = 0;
+    bool testedPixelsWriteDepth = true;
     bool alphaBlending = false;
 };
 
@@ -213,7 +214,7 @@ public:
     int groupCount(ObjectId object) override;
     void setTexture(ObjectId object, TextureId texture, int group) override;
     void setMaterial(ObjectId object, MaterialId material, int group) override;
-    void setAlphaTest(ObjectId object, bool on, int reference, int group) override;
+    void setAlphaTest(ObjectId object, bool on, int reference, int group, bool testedPixelsWriteDepth = true) override;
     void setAlphaBlending(ObjectId object, bool on, int group) override;
     void render(ObjectId object) override;
 

@@ -147,7 +147,8 @@ TEST_F(RoomRender, TheCompanionMovesInHerIdleAndInTheTalkAReplyStarts) {
 // The user's avatar, drawn alone from a camera in front of where his skeleton stands: his figure
 // fills the middle of the picture, from his feet to above his head.
 TEST_F(RoomRender, TheUsersAvatarStandsWhereHisSkeletonStands) {
-    roomFrame();
+    const QImage roomPicture = roomFrame();
+    if (const char* folder = std::getenv("ZV_ROOM_LOOK")) roomPicture.save(QString(folder) + "/room.png");
     const zv::avatars::AvatarState& s = zv::avatars::avatarState();
     const Vec3 user = engine->position(room->skeletons().user);
     engine->setCameraPosition(observer, {user.x, user.y + 85, user.z - 450});

@@ -104,7 +104,8 @@ void MainMenu::onRoom3dChosen() {
     services().show(MenuWindow::Room3d);
     d.viewToStart = "zuva3d";
     d.renderLoopOn = true;
-    if (!d.viewStarted) services().load3DScene();
+    // The room can be built after another 3D view too: only a built room skips the build-up.
+    if (!d.viewStarted || !services().roomBuilt()) services().load3DScene();
 }
 
 void MainMenu::onTalkingHead3dChosen() {

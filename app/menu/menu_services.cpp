@@ -1,5 +1,6 @@
 #include "menu/menu_services.h"
 
+#include "3d/room/room_program.h"
 #include "3d/three_d_program.h"
 #include "main_window/main_window.h"
 #include "platform/browser.h"
@@ -24,6 +25,7 @@ public:
         else if (const char* caption = notAvailableCaption(window)) windowNotAvailable(caption);
     }
     void load3DScene() override { zv::three_d::load3DScene(); }
+    bool roomBuilt() override { return zv::room::programRoom() != nullptr; }
     void initFullscreen3d() override { fullscreenNotAvailable(); }
     void loadFullScene() override { fullscreenNotAvailable(); }
     void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }

@@ -13,6 +13,8 @@ public:
     // Shows a window modeless, loading it first; with an owner, the owner's window owns it.
     virtual void show(MenuWindow window, std::optional<MenuWindow> owner = std::nullopt) = 0;
     virtual void load3DScene() = 0;
+    // Whether the 3D room has been built this run.
+    virtual bool roomBuilt() = 0;
     virtual void initFullscreen3d() = 0;
     virtual void loadFullScene() = 0;
     virtual void openBrowser(const std::string& target) = 0;

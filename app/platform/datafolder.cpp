@@ -29,25 +29,33 @@ std::string dataFilePath(const std::string& root, std::string_view relativePath)
     return resolveDataPath(root, relativePath);
 }
 
-std::vector<std::string> bundledDataFolders() {
+namespace {
+
+// The bundled trees named treeName: an installed program's own one, else the build tree's
+// hand-made and generated ones that exist.
+std::vector<std::string> bundledTrees(const std::string& treeName) {
     std::error_code ec;
     // An installed program brings its own tree; the build tree's are for a program run where it was built.
     if (const std::string installed = installedDataFolder(); !installed.empty()) {
-        const std::string tree = installed + "/Zuva4Std";
+        const std::string tree = installed + "/" + treeName;
         if (fs::is_directory(tree, ec)) return {tree};
     }
     std::vector<std::string> trees;
 #ifdef ZV_BUNDLED_DATA_DIR
-    trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std");
+    trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/" + treeName);
 #endif
 #ifdef ZV_GENERATED_DATA_DIR
-    trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std");
+    trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/" + treeName);
 #endif
     std::vector<std::string> present;
     for (const std::string& t : trees)
         if (fs::is_directory(t, ec)) present.push_back(t);
     return present;
 }
+
+}  // namespace
+
+std::vector<std::string> bundledDataFolders() { return bundledTrees("Zuva4Std"); }
 
 namespace {
 
@@ -94,6 +102,16 @@ bool dataFolderNeedsInstall(const std::string& root) {
     std::error_code ec;
     std::string settings = dataFilePath(root, "Data\\Settings.dat");
     return settings.empty() || !fs::exists(settings, ec);
+}
+
+std::string roomRootUnder(const std::string& documentsFolder) { return documentsFolder + "/Zuva4Pro/"; }
+
+std::vector<std::string> bundledRoomFolders() { return bundledTrees("Zuva4Pro"); }
+
+bool roomFolderNeedsInstall(const std::string& root) {
+    std::error_code ec;
+    std::string appearance = dataFilePath(root, "3DMedia\\Data\\Character3D.dat");
+    return appearance.empty() || !fs::exists(appearance, ec);
 }
 
 }  // namespace zv

@@ -40,4 +40,12 @@ InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const
 // Whether the data folder still needs its first installation (no "Data\Settings.dat" yet).
 bool dataFolderNeedsInstall(const std::string& root);
 
+// The 3D room's folder beside the data folder, ending in "/": "<documents>/Zuva4Pro/" (its level
+// and the avatars' appearance file).
+std::string roomRootUnder(const std::string& documentsFolder);
+// The bundled trees of the room's folder, found the way bundledDataFolders finds the data folder's.
+std::vector<std::string> bundledRoomFolders();
+// Whether the room's folder still needs its installation (no "3DMedia\Data\Character3D.dat" yet).
+bool roomFolderNeedsInstall(const std::string& root);
+
 }  // namespace zv

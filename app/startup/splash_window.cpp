@@ -125,6 +125,12 @@ void SplashWindow::onLoad() {
     zv::quietly([&] {
         if (zv::dataFolderNeedsInstall(v.dataFolder)) zv::installDataTree(zv::bundledDataFolders(), v.dataFolder);
     });
+    // The 3D room's folder beside it gets its defaults the same way, also under an older data folder.
+    zv::quietly([&] {
+        if (v.documentsFolder.empty()) return;
+        const std::string room = zv::roomRootUnder(v.documentsFolder);
+        if (zv::roomFolderNeedsInstall(room)) zv::installDataTree(zv::bundledRoomFolders(), room);
+    });
     // A save the last run could not finish left its temporary file beside the file it kept.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
     zv::quietly([&] {

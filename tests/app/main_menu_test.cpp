@@ -33,11 +33,15 @@ public:
         calls.push_back(std::string("show ") + menuWindowName(window) +
                         (owner ? std::string(" owned by ") + menuWindowName(*owner) : ""));
     }
-    // Like the real one: starting the talking head or the dream view marks the 3D view started.
+    // Like the real one: starting the talking head or the dream view marks the 3D view started,
+    // starting the room builds it.
     void load3DScene() override {
         calls.push_back("load3DScene " + threeDState().viewToStart);
         if (threeDState().viewToStart != "zuva3d") threeDState().viewStarted = true;
+        else builtRoom = true;
     }
+    bool roomBuilt() override { return builtRoom; }
+    bool builtRoom = false;
     void initFullscreen3d() override { calls.push_back("initFullscreen3d"); }
     void loadFullScene() override { calls.push_back("loadFullScene"); }
     void openBrowser(const std::string& target) override { calls.push_back("openBrowser " + target); }
@@ -161,6 +165,16 @@ TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
                                            "show Chat owned by TalkingHead", "load3DScene mainmenu"};
     EXPECT_EQ(run("Heads 3D"), head);
     EXPECT_EQ(run("Heads 3D"), head);
+}
+
+TEST_F(MainMenuTest, TheRoomIsBuiltWhenChosenAfterTheTalkingHead) {
+    zv::programState().startupDone = true;
+    run("Heads 3D");
+    ASSERT_TRUE(threeDState().viewStarted);
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
+    EXPECT_TRUE(threeDState().renderLoopOn);
+    // Built once: opening it again only brings the window forward.
+    EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Room3d"});
 }
 
 TEST_F(MainMenuTest, GoFullscreen) {

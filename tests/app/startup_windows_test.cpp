@@ -180,6 +180,28 @@ TEST_F(StartupAndShutdownTest, FirstStartInstallsTheDataFolderWithoutTouchingUse
     EXPECT_EQ(splashWindow().runNumberLabel->text().toStdString(), "Run Number 1");
 }
 
+TEST_F(StartupAndShutdownTest, FirstStartInstallsTheRoomsFolderBesideTheDataFolder) {
+    const fs::path room = dataRoot.parent_path() / "Zuva4Pro";
+    const fs::path appearance = room / "3DMedia/Data/Character3D.dat";
+    fs::remove_all(room);
+    // An older data folder: only the room's folder is new.
+    prepare(kSettings);
+    splashWindow();
+    std::string text;
+    ASSERT_TRUE(zv::readWholeFile(appearance.string(), text)) << appearance;
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    // The user's own appearance is never replaced, whatever its letter case.
+    zv::destroyAllFormsForTests();
+    fs::remove_all(room);
+    fs::create_directories(room / "3dmedia/data");
+    std::ofstream(room / "3dmedia/data/character3d.dat", std::ios::binary) << "mine";
+    splashWindow();
+    zv::readWholeFile((room / "3dmedia/data/character3d.dat").string(), text);
+    EXPECT_EQ(text, "mine");
+    EXPECT_FALSE(fs::exists(appearance));
+    fs::remove_all(room);
+}
+
 TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     prepare(kSettings);
     start();

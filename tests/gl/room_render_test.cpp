@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QImage>
 #include <cstdlib>
 
@@ -141,6 +142,41 @@ TEST_F(RoomRender, TheCompanionMovesInHerIdleAndInTheTalkAReplyStarts) {
     // Both move her visibly in a second (a few per cent of the picture); the skeleton never shows.
     EXPECT_GT(idleChange, 200);
     EXPECT_GT(talkChange, 200);
+}
+
+// The user's avatar, drawn alone from a camera in front of where his skeleton stands: his figure
+// fills the middle of the picture, from his feet to above his head.
+TEST_F(RoomRender, TheUsersAvatarStandsWhereHisSkeletonStands) {
+    const QImage roomPicture = roomFrame();
+    if (const char* folder = std::getenv("ZV_ROOM_LOOK")) roomPicture.save(QString(folder) + "/room.png");
+    const zv::avatars::AvatarState& s = zv::avatars::avatarState();
+    const Vec3 user = engine->position(room->skeletons().user);
+    engine->setCameraPosition(observer, {user.x, user.y + 85, user.z - 450});
+    engine->setCameraLookAt(observer, {user.x, user.y + 85, user.z});
+    engine->setViewFrustum(observer, 30, 10000, 1);
+    engine->setActiveViewport(observer);
+    engine->clear(0);
+    engine->render(room->skeletons().user);
+    engine->render(s.boyBody);
+    engine->render(s.boyEyes);
+    engine->present();
+    const QImage picture = engine->readPicture(observer);
+    if (const char* folder = std::getenv("ZV_ROOM_LOOK")) picture.save(QString(folder) + "/user_avatar.png");
+    int lit = 0, top = kHeight, bottom = -1;
+    long sumX = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qRed(p) + qGreen(p) + qBlue(p) < 40) continue;
+            ++lit;
+            sumX += x;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(lit, 1500) << "the user's avatar does not show";
+    EXPECT_NEAR(static_cast<double>(sumX) / lit, kWidth / 2.0, 20);
+    // About 165 units tall in a view about 240 high.
+    EXPECT_GT(bottom - top, kHeight / 2);
 }
 
 // The neck is turned by hand on the skeleton actor that the bodies follow, and stays turned while

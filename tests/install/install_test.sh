@@ -15,7 +15,7 @@ prefix=$work/moved
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for file in bin/Zuva4 share/applications/zuva4.desktop share/icons/hicolor/256x256/apps/zuva4.png \
             share/zuva4/Zuva4Std/Data/Settings.dat share/zuva4/Zuva4Std/Personalities/Zuva.mem \
-            share/zuva4/Zuva4Std/Scenes/Zuva-Universe.scn; do
+            share/zuva4/Zuva4Std/Scenes/Zuva-Universe.scn share/zuva4/Zuva4Pro/3DMedia/Data/Character3D.dat; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 engine=$(find "$prefix/lib" -name libzvcore.so | head -n 1)
@@ -34,5 +34,7 @@ grep -q "file=$engine .*dynamically loaded" "$work/run.log" || fail "the engine 
 data=$work/home/Documents/Zuva4Std
 [ -f "$data/Data/InstalledTree.txt" ] || fail "the data folder was not made from the installed tree"
 [ -f "$data/Scenes/Zuva-Universe.scn" ] || fail "the generated data was not installed into the data folder"
+[ -f "$work/home/Documents/Zuva4Pro/3DMedia/Data/Character3D.dat" ] || \
+  fail "the room's folder was not installed beside the data folder"
 grep -q "RunNum=2" "$data/Data/Settings.dat" || fail "the settings were not saved at exit"
 echo "installed program ran from $prefix"

@@ -9,6 +9,7 @@
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
+#include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
 #include "room_fixtures.h"
 #include "windows_fixture.h"
@@ -106,4 +107,24 @@ TEST_F(RoomWindowTest, OnceTheWindowIsGoneFramesDrawNothingAndDoNotBringItBack) 
     drawRoomFrame();
     EXPECT_EQ(zv::formIfLoaded<RoomWindow>(), nullptr);
     EXPECT_TRUE(roomStarted());
+}
+
+TEST_F(RoomWindowTest, TheSpeechTimeFrameDrawsTheCompanionAsSheIsDressed) {
+    roomWindow().show();
+    buildRoom();
+    zv::avatars::AvatarState& a = zv::avatars::avatarState();
+    a.wearing.girlJeans = true;
+    a.wearing.girlSkirt = false;
+    a.girlHair.type = zv::avatars::kBobbedHair;
+    zv::three_d::programSpeechViews().redraw(zv::speech::View3D::Room);
+    const auto* state = recording().viewport(roomViewport());
+    ASSERT_TRUE(state && state->lastPresented);
+    const auto& drawn = state->lastPresented->objects;
+    const auto has = [&](ObjectId id) { return id && std::find(drawn.begin(), drawn.end(), id) != drawn.end(); };
+    EXPECT_TRUE(has(programRoom()->skeletons().companion));
+    for (ObjectId id : {a.girlBody, a.girlGarments.panties, a.girlGarments.necklace, a.girlGarments.jeans,
+                        a.girlHair.actors[1]})
+        EXPECT_TRUE(has(id)) << recording().objectName(id);
+    for (ObjectId id : {a.girlGarments.skirt, a.girlHair.actors[0], a.girlHair.actors[2], a.boyBody})
+        EXPECT_FALSE(has(id)) << recording().objectName(id);
 }

@@ -102,7 +102,7 @@ void FaceAvatar::setUpHairModel(const HairModel& model) {
     engine_.loadModel(hair_, std::string(model.meshFile));
     engine_.setPosition(hair_, kHeadPlace);
     engine_.setRotation(hair_, engine_.rotation(actor_));
-    engine_.setAlphaTest(hair_, true, 0, kAllGroups);
+    engine_.setAlphaTest(hair_, true, 0, kAllGroups, model.testedPixelsWriteDepth);
     engine_.setAlphaBlending(hair_, true, kAllGroups);
     engine_.setMaterial(hair_, hairMaterial_, kAllGroups);
 }
@@ -113,6 +113,7 @@ void FaceAvatar::buildHair() {
     hair_ = engine_.createMesh(std::string(kHairMeshName));
     setUpHairModel(kHairModels[0]);
     look_.hairModel = std::string(kHairModels[0].name);
+    if (hairModelShown_) hairModelShown_(1);
     look_.hairColor = "blond";
     engine_.setSearchFolder(folders_.textures);
     hairColorTexture_ = engine_.loadTexture(std::string(hairColorNamed("blond")->picture), "hair1");

@@ -55,7 +55,7 @@ struct HairModel {
     std::string_view name;      // "natural", "bobbed", "curly"
     std::string_view meshFile;  // in 3DMedia\Data
     std::string_view alphaMap;  // in 3DMedia\Textures
-    bool alphaTestFlag;         // the model's own switch of the alpha test
+    bool testedPixelsWriteDepth;         // whether the pixels that pass the alpha test write depth
 };
 inline constexpr std::array<HairModel, 3> kHairModels = {{
     {"natural", "BH1.tvm", "H1A.jpg", true},

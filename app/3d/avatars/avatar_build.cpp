@@ -182,6 +182,8 @@ void applyDefaultAppearance(Engine3D& engine) {
     s.girlHair.color.clear();
     changeGirlHair(engine, color);
     changeGirlTextures(engine, kDefaultGirlSet);
+    // The bundled appearance file's iris, so his eyes never ask for a picture without a name.
+    if (s.boyEyeTextureName.empty()) s.boyEyeTextureName = kDefaultIris;
     changeBoyTextures(engine, kDefaultBoySet);
 }
 

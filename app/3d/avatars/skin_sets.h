@@ -27,6 +27,7 @@ inline constexpr const char* kBoySetFolder = "Boys";
 inline constexpr const char* kIrisFolder = "Iris";
 inline constexpr const char* kDefaultGirlSet = "Pellira";
 inline constexpr const char* kDefaultBoySet = "Brusk";
+inline constexpr const char* kDefaultIris = "Brown";  // the iris the bundled appearance file names
 
 // Puts the companion set's face and body pictures on her body, replacing the previous set's
 // textures, and records the name. A set that is not a plain name or whose file cannot be read is

@@ -88,8 +88,10 @@ TEST(FaceAvatar, AModelChangeKeepsTheColourWithTheNewAlphaMap) {
     EXPECT_EQ(combined.rgb(), QColor(200, 30, 30).rgb());
     EXPECT_NEAR(combined.alpha(), 64, 1);
     EXPECT_TRUE(hair->groups.at(0).alphaBlending);
+    // The curly model's tested pixels write no depth; the two straight ones' do.
+    EXPECT_FALSE(hair->groups.at(0).testedPixelsWriteDepth);
     EXPECT_EQ(hair->groups.at(0).material, head.state.hairMaterial);
-    EXPECT_EQ(head.sliders.hairModelsShown, std::vector<int>{3});
+    EXPECT_EQ(head.sliders.hairModelsShown, (std::vector<int>{1, 3}));  // the built hair, then curly
     // A model the hair does not know changes nothing, and a colour then keeps the old texture.
     const TextureId before = hair->groups.at(0).texture;
     head.face.look().hairModel = "";
@@ -232,12 +234,12 @@ TEST(FaceProfiles, AbsentKeysCountAsZeroOrKeepWhatTheyName) {
     EXPECT_EQ(head.face.look().textureSet, "Pellira");  // kept
     EXPECT_EQ(head.face.background(), background);      // no "Background=": unchanged
     EXPECT_EQ(head.face.hair(), hairMesh);
-    EXPECT_TRUE(head.sliders.hairModelsShown.empty());  // the same model is not loaded again
+    EXPECT_EQ(head.sliders.hairModelsShown, std::vector<int>{1});  // only the built hair: the same model is not loaded again
 
     head.data.write("3DMedia/Data/Profiles/NoModel.3p1", "Happy=10\r\n");
     ASSERT_TRUE(head.load("NoModel", why)) << why;
     EXPECT_EQ(head.face.look().hairModel, "");
-    EXPECT_TRUE(head.sliders.hairModelsShown.empty());
+    EXPECT_EQ(head.sliders.hairModelsShown, std::vector<int>{1});
 }
 
 TEST(FaceProfiles, ABrokenOrMissingProfileKeepsTheFaceAndSaysWhy) {

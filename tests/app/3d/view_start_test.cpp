@@ -151,7 +151,8 @@ TEST(ThreeDStart, TheHeadWearsTheStartSetAndTheBeachAndAppliesLastRun) {
     EXPECT_EQ(rig.face.look().hairColor, "red");
     EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Smile"), 0.4f);
     EXPECT_EQ(rig.sliders.sliderValue(5), 40);
-    EXPECT_EQ(rig.sliders.hairModelsShown, std::vector<int>{3});
+    // The editor is told of the start's natural hair, then of the profile's curly one.
+    EXPECT_EQ(rig.sliders.hairModelsShown, (std::vector<int>{1, 3}));
     // No "Background=": the beach the start put there stays.
     const TextureState* background = rig.engine.texture(rig.face.background());
     ASSERT_NE(background, nullptr);

@@ -236,6 +236,10 @@ TEST_F(SkinSets, TheDefaultAppearanceShowsTheBraTheDefaultSetsAndTheHairColour) 
     EXPECT_EQ(s.girlHair.color, "red");
     std::vector<std::string> loads = texturesLoaded();
     EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("\"HRed.jpg\"") != std::string::npos; }));
+    // His eyes get the bundled appearance's iris, never a picture without a name.
+    EXPECT_EQ(s.boyEyeTextureName, "Brown");
+    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("Brown.jpg\"") != std::string::npos; }));
+    EXPECT_FALSE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("/.jpg\"") != std::string::npos || c.find("\\\\.jpg\"") != std::string::npos; }));
     EXPECT_EQ(engine.material(s.materials.bra)->opacity, 1);
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }

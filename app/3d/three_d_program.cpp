@@ -125,7 +125,7 @@ ThreeDSettings currentSettings() {
 FramePump& renderPump() {
     static FramePump pump([] {
         bool more = false;
-        guarded("Module3D", "RenderLoop", [&] { more = renderPass(programThreeD()); });
+        guarded("ThreeDViews", "renderPass", [&] { more = renderPass(programThreeD()); });
         return more;
     });
     return pump;

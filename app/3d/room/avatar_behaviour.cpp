@@ -83,7 +83,7 @@ void AvatarBehaviour::talkAnimate() {
     }
 }
 
-void AvatarBehaviour::onMainTick() {
+void AvatarBehaviour::onExpressionTick() {
     SmileRamp& smile = p_.state.smile;
     const int r1 = static_cast<int>(p_.random() * 1000);
     if (!p_.controls.timerOn(Timer::Blink) && r1 > 965) p_.controls.setTimer(Timer::Blink, true);

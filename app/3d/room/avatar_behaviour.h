@@ -27,7 +27,7 @@ public:
     void checkAnimations();
     void talkAnimate();
     // The room window's timers.
-    void onMainTick();      // 100 ms: starts blinks and smiles
+    void onExpressionTick();      // 100 ms: starts blinks and smiles
     void onBlinkTick();     // 20 ms while a blink runs
     void onActivityTick();  // 1 s: the quiet count of the eyebrow
 

@@ -81,7 +81,7 @@ void Room::build() {
     run([&] { avatars.loadAppearance(); });
     run([&] { level.populateEditor(); });
     s.cameraTarget = kTargetCompanion;
-    run([&] { p_.controls.setTimer(Timer::Main, true); });
+    run([&] { p_.controls.setTimer(Timer::Expression, true); });
     s.brow.counting = true;
     run([&] { p_.controls.setTimer(Timer::Activity, true); });
     s.loading = false;

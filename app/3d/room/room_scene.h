@@ -80,7 +80,7 @@ public:
     virtual int caretPosition() = 0;  // characters from the start
     virtual void setCaretPosition(int position) = 0;
     // The room's timers.
-    enum class Timer { Activity, Main, Blink, Send, Fade, Caret };
+    enum class Timer { Activity, Expression, Blink, Send, Fade, Caret };
     virtual void setTimer(Timer timer, bool on) = 0;
     virtual bool timerOn(Timer timer) = 0;
 };

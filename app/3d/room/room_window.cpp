@@ -64,7 +64,7 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
     connect(typedBox, &QPlainTextEdit::textChanged, this, zv::guardedSlot(kName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
 
     activityTimer = new zv::Timer(this, kName, "onActivityTick", 1000, false);
-    mainTimer = new zv::Timer(this, kName, "onMainTick", 100, false);
+    expressionTimer = new zv::Timer(this, kName, "onExpressionTick", 100, false);
     blinkTimer = new zv::Timer(this, kName, "onBlinkTick", 20, false);
     sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
     fadeTimer = new zv::Timer(this, kName, "onFadeTick", 75, false);
@@ -75,7 +75,7 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
         };
     };
     activityTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onActivityTick(); }));
-    mainTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onMainTick(); }));
+    expressionTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onExpressionTick(); }));
     blinkTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.behaviour().onBlinkTick(); }));
     fadeTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.chatInput().onFadeTick(); }));
     caretTimer->setTickHandler(withRoom([](zv::room::Room& r) { r.chatInput().onCaretTick(); }));
@@ -159,7 +159,7 @@ void RoomWindow::setCaretPosition(int position) {
 zv::Timer* RoomWindow::timerOf(Timer timer) {
     switch (timer) {
         case Timer::Activity: return activityTimer;
-        case Timer::Main: return mainTimer;
+        case Timer::Expression: return expressionTimer;
         case Timer::Blink: return blinkTimer;
         case Timer::Send: return sendTimer;
         case Timer::Fade: return fadeTimer;

@@ -29,7 +29,7 @@ public:
     QAction* companionDressingRoomItem;
     QAction* userDressingRoomItem;
     zv::Timer* activityTimer;    // 1 s: the eyebrow's quiet count
-    zv::Timer* mainTimer;        // 100 ms: blink and smile starts
+    zv::Timer* expressionTimer;        // 100 ms: blink and smile starts
     zv::Timer* blinkTimer;       // 20 ms: one blink
     zv::Timer* sendTimer;        // 1 ms: the chat turn's send step
     zv::Timer* fadeTimer;        // 75 ms: the sent line fades

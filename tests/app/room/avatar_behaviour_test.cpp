@@ -154,21 +154,21 @@ TEST(AvatarBehaviour, ABlinkClosesAndOpensInEightTicksAndTheFirstAfterLoadingSho
     EXPECT_EQ(r.state.blinkStep, 1);
 }
 
-TEST(AvatarBehaviour, TheMainTimerStartsBlinksAndSmilesOnlyOnHighDrawsAndNeverTwice) {
+TEST(AvatarBehaviour, TheExpressionTimerStartsBlinksAndSmilesOnlyOnHighDrawsAndNeverTwice) {
     BuiltRoom r;
     r.controls.timers[Timer::Blink] = false;
     r.draws = {0.965, 0.985};  // 965 and 985: neither is above its mark
-    r.room->behaviour().onMainTick();
+    r.room->behaviour().onExpressionTick();
     EXPECT_FALSE(r.controls.timers[Timer::Blink]);
     EXPECT_FALSE(r.state.smile.active);
     r.draws = {0.966, 0.986};
-    r.room->behaviour().onMainTick();
+    r.room->behaviour().onExpressionTick();
     EXPECT_TRUE(r.controls.timers[Timer::Blink]);
     EXPECT_TRUE(r.state.smile.active);
     EXPECT_FALSE(r.state.smile.lowering);  // a running smile that is not full is left alone
     r.state.smile.full = true;
     r.draws = {0.1, 0.99};
-    r.room->behaviour().onMainTick();
+    r.room->behaviour().onExpressionTick();
     EXPECT_TRUE(r.state.smile.lowering);
 }
 

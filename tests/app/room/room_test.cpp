@@ -36,7 +36,7 @@ TEST(RoomBuild, StepsRunInTheirOrderAndLeaveTheRoomReadyToDraw) {
     EXPECT_EQ(r.state.typedTextFade, 50);
     EXPECT_EQ(r.state.replyTextFade, 25);
     EXPECT_EQ(r.state.cameraHeightOffset, 100);
-    EXPECT_TRUE(r.controls.timers[Timer::Main]);
+    EXPECT_TRUE(r.controls.timers[Timer::Expression]);
     EXPECT_TRUE(r.controls.timers[Timer::Activity]);
     EXPECT_FALSE(r.controls.timers[Timer::Blink]);
     for (const char* name : {kTypedFontName, kReplyFontName}) {

@@ -57,7 +57,7 @@ TEST_F(RoomWindowTest, CaptionMenuAndTimersAsTheWindowOpens) {
     EXPECT_FALSE(window.userDressingRoomItem->isEnabled());
     window.companionDressingRoomItem->trigger();
     EXPECT_EQ(opened, 1);
-    for (auto t : {RoomControls::Timer::Activity, RoomControls::Timer::Main, RoomControls::Timer::Blink,
+    for (auto t : {RoomControls::Timer::Activity, RoomControls::Timer::Expression, RoomControls::Timer::Blink,
                    RoomControls::Timer::Send, RoomControls::Timer::Fade, RoomControls::Timer::Caret})
         EXPECT_FALSE(window.timerOn(t));
     EXPECT_EQ(roomState().blinkDirection, 1);
@@ -71,7 +71,7 @@ TEST_F(RoomWindowTest, TheBuiltRoomDrawsIntoTheWindowAndTypingShowsWithTheCaret)
     buildRoom();
     ASSERT_NE(programRoom(), nullptr);
     EXPECT_TRUE(roomStarted());
-    EXPECT_TRUE(window.timerOn(RoomControls::Timer::Main));
+    EXPECT_TRUE(window.timerOn(RoomControls::Timer::Expression));
     const zv::three_d::ViewportId viewport = roomViewport();
     ASSERT_NE(viewport, 0);
     EXPECT_EQ(threeDState().viewport(ViewRole::Room), viewport);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "3d/engine/ogre_engine.h"
+#include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "model_fixtures.h"
 #include "platform/host_services.h"
@@ -20,17 +21,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-    std::string why;
-    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
-    if (!engine) {
-        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
-        return 1;
-    }
-    engine->setAnimationsFollowClock(false);
+    std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
+    if (!engine) return 1;
     OgreView view(*engine);
-    view.resize(800, 600);
-    view.show();
-    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    zvbench::showView(view, 800, 600);
 
     // A face-sized mesh: 65 x 65 vertices, skinned, with a mouth target.
     zvtest::TempFolder folder;
@@ -86,7 +80,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
     double seconds = clock.elapsed() / 1000.0;
-    std::printf("face view 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    zvbench::printFrameRate("face view 800x600", frames, seconds);
     engine->destroyViewport(viewport);
     engine.reset();
     return 0;

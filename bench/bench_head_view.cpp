@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "3d/engine/ogre_engine.h"
+#include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/view_start.h"
 #include "platform/host_services.h"
@@ -46,18 +47,11 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     std::string dataFolder = argc > 2 ? argv[2] : ZV_GENERATED_DATA_DIR "/Zuva4Std";
     if (dataFolder.back() != '/') dataFolder += '/';
-    std::string why;
-    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
-    if (!engine) {
-        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
-        return 1;
-    }
-    engine->setAnimationsFollowClock(false);
+    std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
+    if (!engine) return 1;
     {
         OgreView view(*engine);
-        view.resize(800, 600);
-        view.show();
-        for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+        zvbench::showView(view, 800, 600);
 
         FaceOnly windows(view);
         ThreeDState state;
@@ -80,7 +74,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         }
         const double seconds = clock.elapsed() / 1000.0;
-        std::printf("talking head window 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+        zvbench::printFrameRate("talking head window 800x600", frames, seconds);
         releaseViewport(*engine, state, ViewRole::Face);
     }
     engine.reset();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "3d/engine/ogre_engine.h"
+#include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/avatars/avatar_state.h"
 #include "3d/room/plain_ground.h"
@@ -97,17 +98,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
-    std::string why;
-    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
-    if (!engine) {
-        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
-        return 1;
-    }
-    engine->setAnimationsFollowClock(false);
+    std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
+    if (!engine) return 1;
     OgreView view(*engine);
-    view.resize(800, 600);
-    view.show();
-    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    zvbench::showView(view, 800, 600);
 
     zvtest::TempFolder folder;
     std::string media = argc > 2 ? argv[2] : folder.path();
@@ -147,7 +141,7 @@ int main(int argc, char** argv) {
         room.frame();
     }
     const double seconds = clock.elapsed() / 1000.0;
-    std::printf("room 800x600: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    zvbench::printFrameRate("room 800x600", frames, seconds);
     if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     engine.reset();

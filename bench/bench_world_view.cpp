@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "3d/engine/ogre_engine.h"
+#include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/world/grass_scatter.h"
 #include "model_fixtures.h"
@@ -38,17 +39,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     int slotCount = argc > 2 ? std::atoi(argv[2]) : 15000;
-    std::string why;
-    std::unique_ptr<OgreEngine3D> engine = OgreEngine3D::create(why);
-    if (!engine) {
-        std::fprintf(stderr, "no GL renderer: %s\n", why.c_str());
-        return 1;
-    }
-    engine->setAnimationsFollowClock(false);
+    std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
+    if (!engine) return 1;
     OgreView view(*engine);
-    view.resize(966, 731);
-    view.show();
-    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    zvbench::showView(view, 966, 731);
 
     zvtest::TempFolder folder;
     noise(256, 1).save(QString::fromStdString(folder.file("height.bmp")));
@@ -116,7 +110,7 @@ int main(int argc, char** argv) {
     double seconds = clock.elapsed() / 1000.0;
     std::printf("grass: %zu blades, scatter %lld ms, first frame (terrain and copies built) %lld ms\n", blades.size(),
                 static_cast<long long>(scatterMs), static_cast<long long>(firstFrameMs));
-    std::printf("world view 966x731: %d frames in %.2f s, %.1f fps\n", frames, seconds, frames / seconds);
+    zvbench::printFrameRate("world view 966x731", frames, seconds);
     engine->shutDown();
     return 0;
 }

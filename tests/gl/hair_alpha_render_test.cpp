@@ -4,15 +4,14 @@
 // them (face and background), the crown the hair as an opaque map draws it, the band a mix.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <cmath>
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/face_avatar.h"
 #include "model_fixtures.h"
+#include "face_scene.h"
 #include "render_fixture.h"
-#include "zv/files.h"
 
 using namespace zv::three_d;
 
@@ -20,20 +19,7 @@ namespace {
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 192;
-constexpr int kFaceGroups = 7;
 const QColor kHairColor(60, 200, 70);
-
-void writeFace(const std::string& folder, const std::string& file) {
-    zvtest::GridModel grid;
-    grid.cells = 16;
-    zv::xfile::Document doc = zvtest::gridDocument(grid);
-    zv::xfile::Mesh& mesh = doc.root.children[0].meshes[0];
-    mesh.materials.assign(kFaceGroups, zv::xfile::Material{});
-    mesh.triangleMaterials.clear();
-    for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
-        mesh.triangleMaterials.push_back(static_cast<uint32_t>((i / 2) % kFaceGroups));
-    zv::writeFileAtomic(folder + "/" + file, zv::xfile::writeXFile(doc));
-}
 
 // The hair: a larger sheet a little nearer the camera than the face, so its tips cover both the
 // face and the background around it. Texture v runs from 0 at its top row to 1 at its bottom.
@@ -43,15 +29,6 @@ void writeHair(const std::string& folder, const std::string& file) {
     grid.size = 2.6f;
     grid.displace = [](zv::xfile::Vec3 p) { return zv::xfile::Vec3{p.x, p.y, p.z - 0.3f}; };
     zvtest::writeGrid(folder, file, grid);
-}
-
-void writePicture(const std::string& path, const QImage& picture) { picture.save(QString::fromStdString(path), "PNG"); }
-
-QImage checker(QColor a, QColor b) {
-    QImage p(64, 64, QImage::Format_ARGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) p.setPixelColor(x, y, ((x / 8 + y / 8) % 2) ? a : b);
-    return p;
 }
 
 QImage plain(QColor color) {
@@ -80,53 +57,29 @@ protected:
         std::string why;
         engine = zvgl::sharedEngine(&why);
         if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        QDir root(QString::fromStdString(folder.path()));
-        root.mkpath("3DMedia/Data");
-        root.mkpath("3DMedia/Textures");
-        const std::string data = folder.file("3DMedia/Data");
-        writeFace(data, std::string(kFaceModelFile));
-        for (const FaceMorph& morph : kFaceMorphs) writeFace(data, std::string(morph.file));
+        const std::string data = zvgl::makeFaceFolders(folder.path());
+        zvgl::writeFaceGrid(data, std::string(kFaceModelFile));
+        for (const FaceMorph& morph : kFaceMorphs) zvgl::writeFaceGrid(data, std::string(morph.file));
         for (const HairModel& model : kHairModels) writeHair(data, std::string(model.meshFile));
+        zvgl::writeFacePictures(folder.path(), QColor(20, 30, 60));
         const std::string textures = folder.file("3DMedia/Textures");
-        for (const char* part : {"skin", "eyeR", "eyeL", "mouth", "tongue", "teethU", "teethL"})
-            writePicture(textures + "/" + part + ".jpg", checker(QColor(230, 170, 140), QColor(150, 80, 60)));
-        writePicture(textures + "/Beach1.jpg", plain(QColor(20, 30, 60)));
-        for (const HairColor& color : kHairColors) writePicture(textures + "/" + std::string(color.picture), plain(kHairColor));
+        for (const HairColor& color : kHairColors) zvgl::writePicture(textures + "/" + std::string(color.picture), plain(kHairColor));
         // "natural" wears the banded map, "bobbed" an opaque one to compare the crown with.
-        writePicture(textures + "/" + std::string(kHairModels[0].alphaMap), bandedAlpha());
-        writePicture(textures + "/" + std::string(kHairModels[1].alphaMap), plain(Qt::white));
+        zvgl::writePicture(textures + "/" + std::string(kHairModels[0].alphaMap), bandedAlpha());
+        zvgl::writePicture(textures + "/" + std::string(kHairModels[1].alphaMap), plain(Qt::white));
 
         face = std::make_unique<FaceAvatar>(*engine, FaceFolders::under(folder.path() + "/"));
         material = engine->createMaterial("hairAlphaCheck" + std::to_string(++made));
         engine->setAmbient(material, {0.1f, 0.1f, 0.1f, 1});
         engine->setDiffuse(material, {1, 1, 1, 1});
         face->setHairMaterial(material);
-        face->loadStartTextures({"skin.jpg", "eyeR.jpg", "eyeL.jpg", "mouth.jpg", "tongue.jpg", "teethU.jpg", "teethL.jpg"});
-        face->buildFace();
-        face->replaceBackground(folder.path() + "/3DMedia/Textures/Beach1.jpg");
-        view = engine->createPictureViewport(kWidth, kHeight, "Zuva3D");
-        engine->setViewFrustum(view, 1.2f, 30000, 1);
-        light = engine->createPointLight({0, 300, -300}, {1, 1, 1, 1}, 1000, "light");
-        engine->setAmbientLight({0.4f, 0.4f, 0.4f, 1});
+        scene.setUp(*engine, *face, folder.path(), kWidth, kHeight);
     }
     void TearDown() override {
-        if (!engine) return;
-        engine->destroyViewport(view);
-        engine->enableLight(light, false);
-        if (face->hair() != 0) engine->destroy(face->hair());
-        engine->destroy(face->actor());
+        if (engine) scene.tearDown(*engine, *face);
     }
 
-    // One frame as the face views draw it.
-    QImage frame() {
-        engine->setActiveViewport(view);
-        engine->clear(0);
-        engine->drawPicture(face->background(), {1, 1, kWidth, kHeight}, {});
-        engine->render(face->actor());
-        if (face->hair() != 0) engine->render(face->hair());
-        engine->present();
-        return engine->readPicture(view);
-    }
+    QImage frame() { return scene.frame(*engine, *face); }
 
     // The hair sheet's rows on the picture: the rows where the opaque frame differs from the bare one.
     std::pair<int, int> hairRows(const QImage& bare, const QImage& opaque) {
@@ -144,8 +97,7 @@ protected:
     OgreEngine3D* engine = nullptr;
     std::unique_ptr<FaceAvatar> face;
     MaterialId material = 0;
-    ViewportId view = 0;
-    LightId light = 0;
+    zvgl::FaceScene scene;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "3d/engine/ogre_engine.h"
+#include "3d/room/skeletons.h"
 #include "motion.h"
 
 using namespace zv::three_d;
@@ -82,7 +83,8 @@ public:
     Avatar girl(bool bound = true) {
         Avatar g;
         g.skeleton = actor("LisselAnimation1", "BeachAnims1.X", 0);
-        for (const auto& r : avatar_art::girlRanges()) e_.addAnimationRange(g.skeleton, r.first, r.last, r.name);
+        for (const auto& r : zv::room::companionSkeletonModel().ranges)
+            e_.addAnimationRange(g.skeleton, r.first, r.last, std::string(r.name));
         g.body = actor("CharA", "Zuva4.X", bound ? g.skeleton : 0);
         e_.setMaterial(g.body, skinMat_, kAllGroups);
         for (int group : {6, 7, 10}) e_.setMaterial(g.body, liningMat_, group);
@@ -140,7 +142,8 @@ public:
     Avatar boy() {
         Avatar b;
         b.skeleton = actor("KestrumAnimation1", "KestrumAnim1.X", 0);
-        for (const auto& r : avatar_art::boyRanges()) e_.addAnimationRange(b.skeleton, r.first, r.last, r.name);
+        for (const auto& r : zv::room::userSkeletonModel().ranges)
+            e_.addAnimationRange(b.skeleton, r.first, r.last, std::string(r.name));
         e_.setPosition(b.skeleton, {50, 7, 0});
         b.body = actor("CharB", "Kestrum1.X", b.skeleton);
         e_.setMaterial(b.body, skinMat_, kAllGroups);

@@ -6,24 +6,6 @@
 
 namespace avatar_art {
 
-std::vector<NamedRange> girlRanges() {
-    return {{"DanceAA1", 1848, 2532},       {"DanceAA2", 2524, 2926},        {"DanceAA3", 2950, 3266},
-            {"DanceAA4", 3270, 3656},       {"DanceAB1", 1848, 2532},        {"DanceAB2", 2524, 2926},
-            {"DanceAB3", 2950, 3266},       {"DanceAB4", 3270, 3656},        {"DanceATwist1", 2329, 2399},
-            {"DanceATwist2", 2903, 2959},   {"TalkAnim1-1", 0, 150},         {"TalkAnim1-2", 150, 225},
-            {"TalkAnim1-3", 250, 400},      {"TalkAnim1-4", 400, 700},       {"TalkAnim1-Idle1", 700, 1020},
-            {"TalkAnim1-Idle2", 700, 1020}, {"Walk1", 1032, 1072},           {"TurnLeft", 1081, 1141},
-            {"TurnRight", 1155, 1228},      {"SitDown1", 1256, 1368},        {"SitDown1-Idle", 1369, 1534},
-            {"SitDown1B-Idle", 1369, 1534}, {"SitDown2", 1557, 1590},        {"SitDown2-Idle", 1591, 1724},
-            {"Swim1", 1725, 1804},          {"TalkAnim1-Idle3", 3655, 3810}, {"TalkAnim1-Idle4", 3820, 3975},
-            {"Dildo1", 3983, 4012},         {"ShowCube1", 4013, 4073}};
-}
-
-std::vector<NamedRange> boyRanges() {
-    return {{"SitDown1", 31, 165}, {"TalkAnim1-Idle1", 355, 705}, {"TalkAnim1-Idle2", 355, 705},
-            {"Walk1", 401, 430},   {"BeanBag1", 700, 800},        {"TalkAnim1-1", 825, 1200}};
-}
-
 namespace {
 
 constexpr float kTau = 2 * kPi;

@@ -11,14 +11,6 @@
 
 namespace avatar_art {
 
-struct NamedRange {
-    std::string name;
-    float first, last;
-};
-// The ranges the room adds, as the skeleton files lay them out.
-std::vector<NamedRange> girlRanges();
-std::vector<NamedRange> boyRanges();
-
 // The pose of a skeleton at a frame of its animation.
 Pose poseAt(const Rig& rig, float frame);
 // The resting pose: arms relaxed at the sides, hands soft.

@@ -115,9 +115,17 @@ void swapCasedWord(std::string& word, const std::string* previous, const std::st
     else if (word == "you're") word = "I am";
 }
 
-void appendWord(std::string& output, const std::string& word) {
-    output += ' ';
+// Adds the word after a blank; the blank before the first word would only be trimmed off again.
+// The last word of the text moves in, since nothing reads it afterwards: a word of a megabyte is
+// then never copied.
+void appendWord(std::string& output, std::string& word, std::string& previous, bool last) {
+    if (output.empty() && last) {
+        output = std::move(word);
+        return;
+    }
+    if (!output.empty()) output += ' ';
     output += word;
+    previous = std::move(word);
 }
 
 void resetDictionary() { dictionaryState() = DictionaryState{}; }
@@ -161,8 +169,7 @@ void switchPerson(std::string& text) {
         if (!agreeBeVerb(word, i, before, next, output, "i", true) && !inQuote) {
             swapLowerCaseWord(word, before, next);
         }
-        appendWord(output, word);
-        previous = std::move(word);
+        appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
     repairPronounPhrases(output);
@@ -191,8 +198,7 @@ void switchPersonCased(std::string& text) {
                 swapCasedWord(word, before, next);
             }
         }
-        appendWord(output, word);
-        previous = std::move(word);
+        appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
     repairPronounPhrases(output);

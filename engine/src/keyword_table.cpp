@@ -377,6 +377,17 @@ double KeywordScorer::patternScore(std::size_t index, std::string_view statement
     return sum;
 }
 
+std::optional<KeywordScorer::PatternsHeld> KeywordScorer::patternsInPart(std::size_t index, std::string_view part,
+                                                                           bool blankBefore, bool blankAfter) const {
+    const Word& word = words_[index];
+    if (!word.plain) return std::nullopt;
+    const std::size_t before = blankBefore ? 1 : 0;
+    std::string between(part.size() + before + (blankAfter ? 1 : 0), ' ');
+    std::copy(part.begin(), part.end(), between.begin() + static_cast<std::ptrdiff_t>(before));
+    const WordEdges edges = wordEdges(between, word.text);
+    return PatternsHeld{edges.wholeWord, edges.afterNonLetter};
+}
+
 double KeywordScorer::score(std::string_view statement, std::string_view lowered) {
     found_.clear();
     finder_.findAll(lowered, found_);

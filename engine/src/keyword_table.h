@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,21 @@ public:
     // and what its two patterns add, which depend on the statement as written.
     double hitValue(std::size_t word) const { return words_[word].hitValue; }
     double patternScore(std::size_t word, std::string_view statement) const;
+    // What each pattern adds where it holds.
+    double wholeWordValue(std::size_t word) const { return 100.0 * words_[word].occurrences; }
+    double afterNonLetterValue(std::size_t word) const {
+        return 2.0 * static_cast<double>(words_[word].text.size()) * words_[word].occurrences;
+    }
+    // Whether the two patterns hold in a statement where the word occurs only inside `part`, a run
+    // of characters in lower case with a blank before it (or the statement's start) and after it
+    // (or the statement's end): answered from the part alone. Empty for a word with pattern
+    // characters, whose patterns need the whole statement.
+    struct PatternsHeld {
+        bool wholeWord = false;
+        bool afterNonLetter = false;
+    };
+    std::optional<PatternsHeld> patternsInPart(std::size_t word, std::string_view part, bool blankBefore,
+                                               bool blankAfter) const;
 
 private:
     struct Word {

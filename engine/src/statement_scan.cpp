@@ -126,6 +126,8 @@ struct PreparedStatements final : CandidateSource {
     std::vector<StatementFacts> facts;  // all but the subject
     std::vector<SubjectState> subject;
     WordIndex words;
+    // The first statement that is empty, where every walk ends; size() when none is.
+    std::size_t firstEmpty = 0;
     // Facts and word index are complete (a preparation that failed leaves this false).
     bool complete = false;
 
@@ -205,9 +207,16 @@ void completePreparation(PreparedStatements& p, bool beside) {
         const std::string& text = p.statements->text;
         std::string lowered(text.size() + 2, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
-        p.words.build(lowered, p.statements->start, p.statements->length, 2);
+        p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length);
     }
     classifyRange(p, classified, count);
+    p.firstEmpty = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (p.length(i) == 0) {
+            p.firstEmpty = i;
+            break;
+        }
+    }
     for (std::thread& t : classifying) t.join();
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
@@ -228,12 +237,14 @@ struct ScanModule {
     // may well sit where the old one was).
     uint64_t generation = 0;
     bool usePrepared = true;
-    // What the running scan's search words add to each statement that holds one, summed from the
-    // word index's postings. Only those statements are touched, so a turn costs nothing per
-    // statement of the memory: a statement counts as holding one when its stamp is the scan's.
+    // What the running scan's search words add to the statements that hold one, summed from the
+    // word index's postings a block of statements at a time, as the walk reaches the block. Only
+    // the postings are read, the block's sums stay in the cache, and a walk that ends early (at
+    // the candidate limit) never reads the postings of the statements after it.
     static constexpr uint32_t kNoCheck = UINT32_MAX;
+    static constexpr uint32_t kBlock = 1024;
     struct TermSums {
-        double keywords = 0;           // the keyword words' related-word values
+        double keywords = 0;           // the keyword words' related-word values and patterns
         uint32_t firstCheck = kNoCheck;  // the keyword words whose patterns the statement's text decides
         double sameWords = 0;
         int64_t inMessageWeights = 0;  // before the multiplier in force
@@ -245,73 +256,155 @@ struct ScanModule {
         uint32_t word;
         uint32_t next;
     };
-    // Per statement, together so that a posting costs one memory access: the last search word that
-    // reached it (a word may reach a statement through several of its words), the scan that gave
-    // it sums, and where they are.
-    struct Marks {
-        uint32_t visit = 0;
-        uint32_t scan = 0;
-        uint32_t slot = 0;
+    enum class Term : uint8_t { Keyword, InMessageWeight, PairWeight, SameWhole, SameStart };
+    // One word of a term, with the index words that hold it (cursors[firstCursor, endCursor)).
+    struct Needle {
+        Term term;
+        uint32_t keyword = 0;      // the keyword word whose patterns are tested
+        double value = 0;          // a keyword's related-word value, or a same word's value
+        double wholeWordValue = 0;  // what a keyword's two patterns add
+        double afterValue = 0;
+        int64_t weight = 0;
+        uint32_t firstCursor = 0;
+        uint32_t endCursor = 0;
     };
-    std::vector<Marks> marks;
-    uint32_t visitStamp = 0;
-    uint32_t scanStamp = 0;
-    std::vector<TermSums> sums;
+    // What a keyword's patterns find in a statement: kWhole and kAfter, or kText where the
+    // statement's own text must decide.
+    static constexpr uint8_t kWhole = 1, kAfter = 2, kText = 4;
+    // An index word's postings, read as far as the blocks summed so far, and what the keyword's
+    // patterns find where the word stands inside a statement, at its start, at its end, alone.
+    struct Cursor {
+        const uint32_t* start;
+        const uint32_t* at;
+        const uint32_t* end;
+        std::array<uint8_t, 4> patterns;
+        // The patterns where a posting's word stands, from its place marks.
+        uint8_t found(uint32_t posting) const {
+            if (posting & WordIndex::kCapital) return kText;
+            uint8_t held = 0;
+            if (posting & WordIndex::kInside) held |= patterns[0];
+            if (posting & WordIndex::kAtStart) held |= patterns[1];
+            if (posting & WordIndex::kAtEnd) held |= patterns[2];
+            if (posting & WordIndex::kAlone) held |= patterns[3];
+            return held;
+        }
+    };
+    std::vector<Needle> needles;
+    std::vector<Cursor> cursors;
     std::vector<KeywordCheck> checks;
-    std::vector<uint32_t> holding;    // the statements with sums, as found
-    std::vector<uint64_t> holdingBits;  // one bit per statement, for putting them in memory order
+    // The block summed last: statements [blockBegin, blockEnd).
+    uint32_t blockBegin = 0;
+    uint32_t blockEnd = 0;
+    std::vector<TermSums> sums = std::vector<TermSums>(kBlock);
+    std::vector<uint32_t> stamps = std::vector<uint32_t>(kBlock, 0);  // the needle that reached it last
+    std::vector<uint8_t> patterns = std::vector<uint8_t>(kBlock, 0);  // of that needle, when a keyword
+    std::array<uint64_t, kBlock / 64> touched{};  // the statements of the block with sums
+    uint32_t stamp = 0;
 
-    // Fresh sums for a scan over `statements` statements.
-    void startSums(std::size_t statements) {
-        if (marks.size() != statements) {
-            marks.assign(statements, Marks{});
-            scanStamp = 0;
-            visitStamp = 0;
-        }
-        if (scanStamp == UINT32_MAX) {
-            for (Marks& mark : marks) mark.scan = 0;
-            scanStamp = 0;
-        }
-        ++scanStamp;
-        sums.clear();
-        checks.clear();
-        holding.clear();
-        if (holdingBits.size() != (statements + 63) / 64) holdingBits.assign((statements + 63) / 64, 0);
+    // Fresh sums for a scan: the caller adds the needles and their cursors.
+    void startSums() {
+        clearBlock();
+        needles.clear();
+        cursors.clear();
+        blockBegin = blockEnd = 0;
     }
-    TermSums& sumsOf(Marks& mark, uint32_t statement) {
-        if (mark.scan != scanStamp) {
-            mark.scan = scanStamp;
-            mark.slot = static_cast<uint32_t>(sums.size());
-            sums.emplace_back();
-            holding.push_back(statement);
-        }
-        return sums[mark.slot];
-    }
-    // The statements with sums, in memory order: a pass over one bit per statement, which costs a
-    // sixty-fourth of a pass over the statements.
-    std::vector<uint32_t> holdingInOrder() {
-        for (const uint32_t s : holding) holdingBits[s / 64] |= uint64_t{1} << (s % 64);
-        std::vector<uint32_t> ordered;
-        ordered.reserve(holding.size());
-        for (std::size_t word = 0; word < holdingBits.size(); ++word) {
-            for (uint64_t bits = holdingBits[word]; bits != 0; bits &= bits - 1) {
-                ordered.push_back(static_cast<uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+    void clearBlock() {
+        for (std::size_t word = 0; word < touched.size(); ++word) {
+            for (uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
+                sums[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = TermSums{};
             }
-            holdingBits[word] = 0;
+            touched[word] = 0;
         }
-        return ordered;
+        checks.clear();
+    }
+    // Stamps for the needles of one block, all above those of the blocks before (so a word's
+    // start may look at the stamp of the whole word just before it).
+    void reserveStamps(std::size_t count) {
+        if (stamp > UINT32_MAX - count - 1) {
+            std::fill(stamps.begin(), stamps.end(), 0);
+            stamp = 0;
+        }
+    }
+    static double patternValue(const Needle& n, uint8_t found) {
+        return ((found & kWhole) ? n.wholeWordValue : 0.0) + ((found & kAfter) ? n.afterValue : 0.0);
+    }
+    void addKeyword(const Needle& n, TermSums& t, uint32_t slot, uint8_t found, bool first) {
+        if (first) {
+            t.keywords += n.value;
+        } else {
+            // Reached again through another index word: the patterns hold where either occurrence
+            // makes them hold.
+            const uint8_t before = patterns[slot];
+            if (before & kText) return;
+            if (!(found & kText)) {
+                const auto both = static_cast<uint8_t>(before | found);
+                t.keywords += patternValue(n, both) - patternValue(n, before);
+                patterns[slot] = both;
+                return;
+            }
+            t.keywords -= patternValue(n, before);
+        }
+        patterns[slot] = found;
+        if (found & kText) {
+            checks.push_back({n.keyword, t.firstCheck});
+            t.firstCheck = static_cast<uint32_t>(checks.size() - 1);
+        } else {
+            t.keywords += patternValue(n, found);
+        }
+    }
+    // Sums the terms of statements [begin, end), a block at most; blocks are summed in order, and a
+    // block before the last one summed starts the postings again.
+    void sumBlock(uint32_t begin, uint32_t end) {
+        clearBlock();
+        if (begin < blockEnd) {
+            for (Cursor& c : cursors) c.at = c.start;
+        }
+        blockBegin = begin;
+        blockEnd = end;
+        reserveStamps(needles.size());
+        for (const Needle& n : needles) {
+            const uint32_t mine = ++stamp;
+            // A word's start counts only where the whole word, the needle before, did not.
+            const uint32_t alsoTaken = n.term == Term::SameStart ? mine - 1 : mine;
+            for (uint32_t ci = n.firstCursor; ci < n.endCursor; ++ci) {
+                Cursor& c = cursors[ci];
+                const uint32_t* p = c.at;
+                while (p != c.end && (*p & WordIndex::kStatementBits) < begin) ++p;
+                for (; p != c.end; ++p) {
+                    const uint32_t statement = *p & WordIndex::kStatementBits;
+                    if (statement >= end) break;
+                    const uint32_t slot = statement - begin;
+                    const bool first = stamps[slot] != mine;
+                    if (!first && n.term != Term::Keyword) continue;
+                    if (stamps[slot] == alsoTaken && n.term == Term::SameStart) continue;
+                    stamps[slot] = mine;
+                    touched[slot / 64] |= uint64_t{1} << (slot % 64);
+                    TermSums& t = sums[slot];
+                    switch (n.term) {
+                        case Term::Keyword:
+                            addKeyword(n, t, slot, c.found(*p), first);
+                            break;
+                        case Term::InMessageWeight: t.inMessageWeights += n.weight; break;
+                        case Term::PairWeight: t.pairWeights += n.weight; break;
+                        case Term::SameWhole:
+                        case Term::SameStart: t.sameWords += n.value; break;
+                    }
+                }
+                c.at = p;
+            }
+        }
+    }
+    // The block holding the statement summed, unless it is.
+    void sumBlockOf(std::size_t statement, std::size_t statements) {
+        if (statement >= blockBegin && statement < blockEnd) return;
+        const auto begin = static_cast<uint32_t>(statement - statement % kBlock);
+        sumBlock(begin, static_cast<uint32_t>(std::min<std::size_t>(statements, begin + kBlock)));
     }
     const TermSums* findSums(std::size_t statement) const {
-        if (statement >= marks.size() || marks[statement].scan != scanStamp) return nullptr;
-        return &sums[marks[statement].slot];
-    }
-    // A fresh mark for the next search word.
-    uint32_t nextVisit() {
-        if (visitStamp == UINT32_MAX) {
-            for (Marks& mark : marks) mark.visit = 0;
-            visitStamp = 0;
-        }
-        return ++visitStamp;
+        if (statement < blockBegin || statement >= blockEnd) return nullptr;
+        const std::size_t slot = statement - blockBegin;
+        if (!(touched[slot / 64] & (uint64_t{1} << (slot % 64)))) return nullptr;
+        return &sums[slot];
     }
 
     void waitForPreparation() {
@@ -325,13 +418,16 @@ struct ScanModule {
         preparing = std::move(other.preparing);
         ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
-        marks = std::move(other.marks);
-        scanStamp = other.scanStamp;
-        sums = std::move(other.sums);
+        needles = std::move(other.needles);
+        cursors = std::move(other.cursors);
         checks = std::move(other.checks);
-        holding = std::move(other.holding);
-        holdingBits = std::move(other.holdingBits);
-        visitStamp = other.visitStamp;
+        blockBegin = other.blockBegin;
+        blockEnd = other.blockEnd;
+        sums = std::move(other.sums);
+        stamps = std::move(other.stamps);
+        patterns = std::move(other.patterns);
+        touched = other.touched;
+        stamp = other.stamp;
         return *this;
     }
     ~ScanModule() { waitForPreparation(); }
@@ -541,63 +637,79 @@ double Scan::weightTerm(std::string_view loweredText) {
 }
 
 // Every term adds something only to statements that contain one of its words, so each word's
-// postings in the word index give the statements it reaches and what it adds there. Only the
-// keyword term's two pattern tests look at a statement's own text, because they depend on its
-// letter case and on what stands around the word.
+// postings in the word index give the statements it reaches and what it adds there; the sums are
+// made a block at a time as the walk goes. Only the keyword term's two pattern tests may look at
+// a statement's own text: they depend on its letter case and on what stands around the word, and
+// where the word stands between blanks in lower case, the index word answers them.
 void Scan::sumTermsFromPostings() {
     ScanModule& m = module();
     const WordIndex& index = m.prepared->words;
-    m.startSums(m.prepared->size());
-    // Calls add(sums) once for each statement whose lowered text holds the needle.
-    auto eachHolding = [&](std::string_view needle, auto add) {
-        const uint32_t mark = m.nextVisit();
-        return index.visitContaining(needle, [&](uint32_t s) {
-            ScanModule::Marks& marks = m.marks[s];
-            if (marks.visit == mark) return;
-            marks.visit = mark;
-            add(m.sumsOf(marks, s));
+    m.startSums();
+    using Term = ScanModule::Term;
+    // Adds a needle with the index words that hold it; false when the index cannot look it up.
+    auto addNeedle = [&](std::string_view text, ScanModule::Needle needle) {
+        needle.firstCursor = static_cast<uint32_t>(m.cursors.size());
+        const bool indexed = index.eachWordContaining(text, [&](uint32_t id, std::string_view word) {
+            std::array<uint8_t, 4> patterns{};
+            if (needle.term == Term::Keyword) {
+                for (std::size_t place = 0; place < patterns.size(); ++place) {
+                    const auto held = keywords_->patternsInPart(needle.keyword, word, place == 0 || place == 2, place < 2);
+                    if (!held) {
+                        patterns[place] = ScanModule::kText;
+                    } else {
+                        patterns[place] = static_cast<uint8_t>((held->wholeWord ? ScanModule::kWhole : 0) |
+                                                               (held->afterNonLetter ? ScanModule::kAfter : 0));
+                    }
+                }
+            }
+            m.cursors.push_back({index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), patterns});
         });
+        needle.endCursor = static_cast<uint32_t>(m.cursors.size());
+        m.needles.push_back(needle);
+        return indexed;
+    };
+    // A term whose words cannot all be looked up scores every statement itself; its needles go.
+    auto dropFrom = [&](std::size_t needles) {
+        if (needles < m.needles.size()) m.cursors.resize(m.needles[needles].firstCursor);
+        m.needles.resize(needles);
     };
 
+    std::size_t termStart = m.needles.size();
     for (std::size_t w = 0; w < keywords_->wordCount() && !keywordsEverywhere_; ++w) {
-        const double hit = keywords_->hitValue(w);
-        const auto word = static_cast<uint32_t>(w);
-        keywordsEverywhere_ = !eachHolding(keywords_->wordText(w), [&](ScanModule::TermSums& sums) {
-            sums.keywords += hit;
-            m.checks.push_back({word, sums.firstCheck});
-            sums.firstCheck = static_cast<uint32_t>(m.checks.size() - 1);
-        });
+        ScanModule::Needle needle{Term::Keyword};
+        needle.keyword = static_cast<uint32_t>(w);
+        needle.value = keywords_->hitValue(w);
+        needle.wholeWordValue = keywords_->wholeWordValue(w);
+        needle.afterValue = keywords_->afterNonLetterValue(w);
+        keywordsEverywhere_ = !addNeedle(keywords_->wordText(w), needle);
     }
-    const std::pair<std::optional<WeightedWordScorer>*, int64_t ScanModule::TermSums::*> weightSets[] = {
-        {&inMessageWeights_, &ScanModule::TermSums::inMessageWeights},
-        {&pairWeights_, &ScanModule::TermSums::pairWeights}};
-    for (const auto& [scorer, sum] : weightSets) {
+    if (keywordsEverywhere_) dropFrom(termStart);
+    termStart = m.needles.size();
+    const std::pair<std::optional<WeightedWordScorer>*, Term> weightSets[] = {
+        {&inMessageWeights_, Term::InMessageWeight}, {&pairWeights_, Term::PairWeight}};
+    for (const auto& [scorer, term] : weightSets) {
         if (!*scorer) continue;
         const std::vector<std::string>& partners = (*scorer)->partners();
         for (std::size_t w = 0; w < partners.size() && !weightsEverywhere_; ++w) {
-            const int64_t value = (*scorer)->partnerValue(w);
-            weightsEverywhere_ = !eachHolding(partners[w], [&](ScanModule::TermSums& sums) { sums.*sum += value; });
+            ScanModule::Needle needle{term};
+            needle.weight = (*scorer)->partnerValue(w);
+            weightsEverywhere_ = !addNeedle(partners[w], needle);
         }
     }
+    if (weightsEverywhere_) dropFrom(termStart);
     // A word counts whole where the statement holds it, and half where it holds only its start.
+    termStart = m.needles.size();
     const double whole = sameWords_->value();
     for (const SameWordScorer::Word& w : sameWords_->words()) {
-        const uint32_t wholeMark = m.nextVisit();
-        const uint32_t startMark = m.nextVisit();
-        const bool wholeIndexed = index.visitContaining(w.whole, [&](uint32_t s) {
-            ScanModule::Marks& marks = m.marks[s];
-            if (marks.visit == wholeMark) return;
-            marks.visit = wholeMark;
-            m.sumsOf(marks, s).sameWords += whole;
-        });
-        const bool startIndexed = index.visitContaining(w.start, [&](uint32_t s) {
-            ScanModule::Marks& marks = m.marks[s];
-            if (marks.visit == wholeMark || marks.visit == startMark) return;
-            marks.visit = startMark;
-            m.sumsOf(marks, s).sameWords += whole / 2.0;
-        });
+        ScanModule::Needle wholeNeedle{Term::SameWhole};
+        wholeNeedle.value = whole;
+        ScanModule::Needle startNeedle{Term::SameStart};
+        startNeedle.value = whole / 2.0;
+        const bool wholeIndexed = addNeedle(w.whole, wholeNeedle);
+        const bool startIndexed = addNeedle(w.start, startNeedle);
         if (!wholeIndexed || !startIndexed) {
             sameWordsFromIndex_ = false;
+            dropFrom(termStart);
             break;
         }
     }
@@ -647,6 +759,7 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 // only when those terms add something.
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
+    m.sumBlockOf(statement, m.prepared->size());
     const ScanModule::TermSums* sums = m.findSums(statement);
     double keywordTerms = 0;
     if (keywordsEverywhere_) {
@@ -759,31 +872,33 @@ Scan::Outcome Scan::walkAll() {
 // before the last one, at the candidate limit or when a load replaced what was prepared.
 Scan::Outcome Scan::walkStatementsWithSearchWords() {
     ScanModule& m = module();
-    const std::vector<uint32_t> statements = m.holdingInOrder();
-    std::size_t firstEmpty = m.prepared->size();
-    for (std::size_t i = 0; i < m.prepared->size(); ++i) {
-        if (m.prepared->length(i) == 0) {
-            firstEmpty = i;
-            break;
-        }
-    }
+    const std::size_t firstEmpty = m.prepared->firstEmpty;
+    const std::size_t count = m.prepared->size();
     const bool mayPump = !onReplyWorkerThread();
     std::size_t step = 0;
-    for (const uint32_t current : statements) {
-        if (stopRequested()) return Outcome::Finished;
-        if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
-        if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
-        const StatementList& entries = memory().entries;
-        if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
-        if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
-        const std::string_view t = entries[current];
-        if (t.empty()) return Outcome::Finished;
-        PreparedStatements& prepared = *m.prepared;
-        const StatementFacts& facts = prepared.facts[current];
-        if (filteredOrTaken(facts, t, current)) continue;
-        // Every term here is summed from the postings: no lowered text needed.
-        if (offer(current, t, preparedScore(current, t, {}))) return Outcome::Decided;
-        if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+    for (std::size_t begin = 0; begin < count; begin += ScanModule::kBlock) {
+        // Statements after the first empty one, or the last one, are never offered.
+        if (begin > firstEmpty || begin + 2 > count) return Outcome::Finished;
+        m.sumBlock(static_cast<uint32_t>(begin), static_cast<uint32_t>(std::min(count, begin + ScanModule::kBlock)));
+        const std::array<uint64_t, ScanModule::kBlock / 64> holding = m.touched;
+        for (std::size_t word = 0; word < holding.size(); ++word) {
+            for (uint64_t bits = holding[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t current = begin + word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                if (stopRequested()) return Outcome::Finished;
+                if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
+                if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
+                const StatementList& entries = memory().entries;
+                if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
+                if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
+                const std::string_view t = entries[current];
+                if (t.empty()) return Outcome::Finished;
+                const StatementFacts& facts = m.prepared->facts[current];
+                if (filteredOrTaken(facts, t, current)) continue;
+                // Every term here is summed from the postings: no lowered text needed.
+                if (offer(current, t, preparedScore(current, t, {}))) return Outcome::Decided;
+                if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
+            }
+        }
     }
     return Outcome::Finished;
 }

@@ -36,17 +36,42 @@ uint64_t hashBytes(std::string_view bytes) {
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
-    buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; });
+    buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
+              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
 }
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
     buildFrom(loweredTexts, start.size(),
-              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; });
+              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
+              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
 }
 
-template <typename Range>
-void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range) {
+void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_view written,
+                                   const std::vector<std::size_t>& start, const std::vector<std::size_t>& length) {
+    // The lowered statement i stands one character on from the written one, between two blanks.
+    auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
+        const bool atStart = begin <= rangeBegin + 1;
+        const bool atEnd = end + 1 >= rangeEnd;
+        uint32_t marks = atStart ? (atEnd ? kAlone : kAtStart) : (atEnd ? kAtEnd : kInside);
+        for (std::size_t i = begin; i < end; ++i) {
+            const char c = written[i - 1];
+            if (c >= 'A' && c <= 'Z') {
+                marks |= kCapital;
+                break;
+            }
+        }
+        return marks;
+    };
+    buildFrom(loweredTexts, start.size(),
+              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place);
+}
+
+template <typename Range, typename Place>
+void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place) {
+    built_ = false;
+    tooMany_ = statements > kMaxTexts;
+    if (tooMany_) return;
     built_ = true;
     words_.clear();
     wordStart_.clear();
@@ -79,8 +104,10 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
         }
         slots.swap(bigger);
     };
-    // Per word: the last statement it was counted for, and in how many statements it stands.
+    // Per word: the last statement it was counted for, where in statementWords, and in how many
+    // statements it stands.
     std::vector<uint32_t> lastStatement;
+    std::vector<uint32_t> lastEntry;
     std::vector<uint32_t> statementCount;
     auto intern = [&](std::size_t start, uint32_t length, uint64_t key) {
         const std::size_t mask = slots.size() - 1;
@@ -97,6 +124,7 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
         wordStart_.push_back(static_cast<uint32_t>(start));
         wordLength_.push_back(length);
         lastStatement.push_back(UINT32_MAX);
+        lastEntry.push_back(0);
         statementCount.push_back(0);
         slots[at] = Slot{key, length, id + 1};
         if (wordStart_.size() * 2 > slots.size()) grow();
@@ -111,7 +139,8 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     const std::size_t textSize = loweredTexts.size();
     for (std::size_t s = 0; s < statements; ++s) {
         statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
-        auto [i, end] = range(s);
+        const auto [rangeBegin, end] = range(s);
+        std::size_t i = rangeBegin;
         while (i < end) {
             if (text[i] == ' ') {
                 ++i;
@@ -130,10 +159,15 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
                 std::memcpy(&key, text + begin, length);
             }
             const uint32_t id = intern(begin, length, key);
-            if (lastStatement[id] == s) continue;
+            const uint32_t mark = place(begin, i, rangeBegin, end);
+            if (lastStatement[id] == s) {
+                statementWords[lastEntry[id]] |= mark;
+                continue;
+            }
             lastStatement[id] = static_cast<uint32_t>(s);
+            lastEntry[id] = static_cast<uint32_t>(statementWords.size());
             ++statementCount[id];
-            statementWords.push_back(id);
+            statementWords.push_back(id | mark);
         }
     }
     statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
@@ -156,7 +190,8 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
     for (std::size_t s = 0; s < statements; ++s) {
         for (uint32_t o = statementWordsStart[s]; o < statementWordsStart[s + 1]; ++o) {
-            postings_[fill[statementWords[o]]++] = static_cast<uint32_t>(s);
+            const uint32_t entry = statementWords[o];
+            postings_[fill[entry & kStatementBits]++] = static_cast<uint32_t>(s) | (entry & ~kStatementBits);
         }
     }
 

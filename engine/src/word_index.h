@@ -23,6 +23,33 @@ public:
     // Text i is loweredTexts[start[i], start[i] + length[i] + extra).
     void build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
                const std::vector<std::size_t>& length, std::size_t extra);
+    // The same for statements that stand in `written` as written: loweredTexts is " " + written +
+    // " " lowered, line breaks as blanks, and statement i is written[start[i], start[i] + length[i]).
+    // Each posting also tells where the word stands in the statement (kInside: between two
+    // characters; kAtStart: at its first character only; kAtEnd: at its last only; kAlone: the
+    // word is the statement), and kCapital where it is written with a capital letter somewhere in
+    // it. A test of the statement as written reads as the same test of the lowered word in those
+    // places, unless a capital letter stands in it.
+    void buildForStatements(const std::string& loweredTexts, std::string_view written,
+                            const std::vector<std::size_t>& start, const std::vector<std::size_t>& length);
+
+    static constexpr uint32_t kInside = 1u << 27;
+    static constexpr uint32_t kAtStart = 1u << 28;
+    static constexpr uint32_t kAtEnd = 1u << 29;
+    static constexpr uint32_t kAlone = 1u << 30;
+    static constexpr uint32_t kCapital = 1u << 31;
+    static constexpr uint32_t kStatementBits = kInside - 1;
+    // More texts than this cannot be indexed: build() then leaves the index empty and unbuilt, and
+    // every look-up reports that the needle cannot be looked up.
+    static constexpr std::size_t kMaxTexts = kStatementBits;
+
+    // Calls found(id, word) for every distinct word that contains the needle. False when the
+    // needle cannot be looked up by words (empty, or holding a blank); nothing is found then.
+    template <typename Found>
+    bool eachWordContaining(std::string_view needle, Found found) const;
+    // The statements a word stands in, ascending, each with its place marks.
+    const uint32_t* postingsBegin(uint32_t id) const { return postings_.data() + postingStart_[id]; }
+    const uint32_t* postingsEnd(uint32_t id) const { return postings_.data() + postingStart_[id + 1]; }
 
     // Calls visit(statement) for every statement whose lowered text contains the needle (a
     // statement may come more than once). False when the needle cannot be looked up by words
@@ -31,8 +58,9 @@ public:
     bool visitContaining(std::string_view needle, Visit visit) const;
 
 private:
-    template <typename Range>
-    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range);
+    // place(begin, end, rangeBegin, rangeEnd): the marks of a word at [begin, end) of a text.
+    template <typename Range, typename Place>
+    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range, Place place);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |
@@ -43,27 +71,33 @@ private:
     std::string_view word(uint32_t id) const { return std::string_view(words_).substr(wordStart_[id], wordLength_[id]); }
     template <typename Visit>
     void visitWord(uint32_t id, Visit& visit) const {
-        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p]);
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p] & kStatementBits);
     }
 
     bool built_ = false;
+    bool tooMany_ = false;  // more texts than the postings can number
     std::string words_;                 // each distinct word once
     std::vector<uint32_t> wordStart_;   // into words_
     std::vector<uint32_t> wordLength_;
     std::vector<uint32_t> postingStart_;
-    std::vector<uint32_t> postings_;    // statement numbers, ascending within a word
+    std::vector<uint32_t> postings_;    // statement numbers, ascending within a word, with place marks
     std::vector<uint32_t> gramStart_;   // per bucket of three-character pieces: the words holding one
     std::vector<uint32_t> gramWords_;
 };
 
 template <typename Visit>
 bool WordIndex::visitContaining(std::string_view needle, Visit visit) const {
-    if (needle.empty() || needle.find(' ') != std::string_view::npos) return false;
+    return eachWordContaining(needle, [&](uint32_t id, std::string_view) { visitWord(id, visit); });
+}
+
+template <typename Found>
+bool WordIndex::eachWordContaining(std::string_view needle, Found found) const {
+    if (needle.empty() || needle.find(' ') != std::string_view::npos || tooMany_) return false;
     if (!built_) return true;
     const auto words = static_cast<uint32_t>(wordStart_.size());
     if (needle.size() < 3) {
         for (uint32_t id = 0; id < words; ++id) {
-            if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
+            if (word(id).find(needle) != std::string_view::npos) found(id, word(id));
         }
         return true;
     }
@@ -75,7 +109,7 @@ bool WordIndex::visitContaining(std::string_view needle, Visit visit) const {
     }
     for (uint32_t g = gramStart_[best]; g < gramStart_[best + 1]; ++g) {
         const uint32_t id = gramWords_[g];
-        if (word(id).find(needle) != std::string_view::npos) visitWord(id, visit);
+        if (word(id).find(needle) != std::string_view::npos) found(id, word(id));
     }
     return true;
 }

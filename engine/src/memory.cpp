@@ -343,9 +343,32 @@ std::string memoryFileText() {
 }
 
 std::size_t memoryFileLength() {
-    std::string copy = state().text;
-    normaliseBlankLines(copy);
-    return copy.size() + memoryFileTrailer().size();
+    // What normaliseBlankLines adds, counted in one pass without a copy of the memory: each CR CR
+    // pair (left to right) becomes CR LF CR LF, and then each LF LF pair of that result (left to
+    // right, none overlapping) becomes CR LF CR LF; both add two characters.
+    const std::string& text = state().text.str();
+    std::size_t added = 0;
+    bool lineFeedOpen = false;  // the last character of the first step's result is an unpaired LF
+    auto follow = [&](char c) {
+        if (c != '\n') {
+            lineFeedOpen = false;
+        } else if (lineFeedOpen) {
+            added += 2;
+            lineFeedOpen = false;
+        } else {
+            lineFeedOpen = true;
+        }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\r') {
+            added += 2;
+            for (const char c : kBlankLine) follow(c);
+            ++i;
+        } else {
+            follow(text[i]);
+        }
+    }
+    return text.size() + added + memoryFileTrailer().size();
 }
 
 int32_t memoryPosition() {

@@ -66,6 +66,18 @@ TEST_F(MemoryTest, MemoryFileTextEndsInTheMarkerAndItsLengthMatchesTheCopy) {
         EXPECT_EQ(static_cast<std::size_t>(length), c.fileText.size());
     }
     EXPECT_EQ(kTrailer.size(), 39u);
+    // Runs of line breaks, where one step's result makes pairs for the next: the length is
+    // counted without making the text, and must agree with the text made.
+    for (const std::string memory : {"\r\r\r", "\n\n\n", "\r\r\n\n", "\n\r\r\n", "\r\n\n\r",
+                                     "x\n\r\rx\n", "\n\n\r\r\n\n", "\r\r\r\r\n", "\n\n\n\n\r\r"}) {
+        LoadMemory(memory.c_str());
+        std::string normalised = memory;
+        zv::replaceExact(normalised, "\r\r", "\r\n\r\n");
+        zv::replaceExact(normalised, "\n\n", "\r\n\r\n");
+        const auto length = static_cast<std::size_t>(GetMemoryLength());
+        EXPECT_EQ(length, normalised.size() + kTrailer.size()) << zv::replaceAll(memory, "\n", "LF");
+        EXPECT_EQ(exportedMemory(), normalised + kTrailer);
+    }
 }
 
 TEST_F(MemoryTest, GetMemoryStringKeepsTheNormalisedTextButDirectCopyDoesNot) {

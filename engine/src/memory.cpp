@@ -1,5 +1,6 @@
 #include "memory.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -109,10 +110,19 @@ public:
             replaceExact(text.edit(), copy, "");
             return forget();
         }
+        // The counts bound the copies from above: when they allow one, the copy is looked for from
+        // the end, where the lines a conversation repeats stand in a Short memory.
+        const uint64_t h = hashOf(copy.substr(kCrLf.size(), copy.size() - 2 * kCrLf.size()));
+        const bool atMostOne = std::min(counts_[first(h)], counts_[second(h)]) == 1;
         std::string& t = text.edit();
         std::vector<std::size_t> copies;
-        for (std::size_t at = t.find(copy); at != std::string::npos; at = t.find(copy, at + copy.size())) {
-            copies.push_back(at);
+        if (atMostOne) {
+            const std::size_t at = lastOccurrence(t, copy);
+            if (at != std::string::npos) copies.push_back(at);
+        } else {
+            for (std::size_t at = t.find(copy); at != std::string::npos; at = t.find(copy, at + copy.size())) {
+                copies.push_back(at);
+            }
         }
         if (copies.empty()) {
             changesSeen_ = text.changes();
@@ -168,6 +178,24 @@ public:
 private:
     static constexpr uint64_t kNever = UINT64_MAX;
     static std::size_t findBreak(const std::string& t, std::size_t from) { return t.find(kCrLf, from); }
+    // The last place the text holds `sought` (which it holds at most once), looked for in windows
+    // from the end that double each time: the cost follows the distance from the end.
+    static std::size_t lastOccurrence(std::string_view t, std::string_view sought) {
+        if (sought.size() > t.size()) return std::string::npos;
+        std::size_t window = std::max<std::size_t>(4096, 4 * sought.size());
+        std::size_t searchedFrom = t.size();  // no occurrence starts at or after this
+        for (;;) {
+            const std::size_t from = window >= t.size() ? 0 : t.size() - window;
+            const std::size_t end = std::min(t.size(), searchedFrom + sought.size() - 1);
+            const std::string_view part = t.substr(from, end - from);
+            std::size_t last = std::string::npos;
+            for (std::size_t at = findExact(part, sought); at != std::string::npos; at = findExact(part, sought, at + 1)) last = at;
+            if (last != std::string::npos) return from + last;
+            if (from == 0) return std::string::npos;
+            searchedFrom = from;
+            window *= 2;
+        }
+    }
     static uint64_t hashOf(std::string_view line) {
         uint64_t h = std::hash<std::string_view>{}(line);
         return h ^ (h >> 29) * 0x9E3779B97F4A7C15ull;

@@ -1,6 +1,7 @@
 #include "memory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -361,6 +362,38 @@ bool mentionsSpeaker(std::string_view line) {
 
 bool mentionsListener(std::string_view line) { return contains(line, "you"); }
 
+// Calls visit(start, length) for every run of characters between CRs and LFs that holds one, in
+// order. Eight bytes at a time: most of a memory is text, and a word of it without a CR or LF is
+// passed over whole.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto holds = [](uint64_t word, unsigned char c) {
+        const uint64_t x = word ^ (kOnes * c);
+        return (x - kOnes) & ~x & kHighs;
+    };
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size;) {
+        if (i + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if ((holds(word, '\r') | holds(word, '\n')) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (data[i] == '\r' || data[i] == '\n') {
+            if (i > start) visit(start, i - start);
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (size > start) visit(start, size - start);
+}
+
 EntriesLoadedHook gEntriesLoadedHook = nullptr;
 
 void entriesLoaded() {
@@ -460,26 +493,14 @@ void loadMemory(std::string_view text) {
     auto list = std::make_shared<StatementTexts>(m.text.shared());
     // Every line between line breaks that holds something; counted first, so that the places are
     // written once into room of their size.
-    const char* data = list->text.data();
-    const std::size_t size = list->text.size();
     std::size_t lines = 0;
-    bool afterBreak = true;
-    for (std::size_t i = 0; i < size; ++i) {
-        const bool lineBreak = data[i] == '\r' || data[i] == '\n';
-        lines += static_cast<std::size_t>(!lineBreak && afterBreak);
-        afterBreak = lineBreak;
-    }
+    forEachLine(list->text, [&](std::size_t, std::size_t) { ++lines; });
     reserveLarge(list->start, lines);
     reserveLarge(list->length, lines);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\r' && data[i] != '\n') continue;
-        if (i > start) {
-            list->start.push_back(start);
-            list->length.push_back(i - start);
-        }
-        start = i + 1;
-    }
+    forEachLine(list->text, [&](std::size_t start, std::size_t length) {
+        list->start.push_back(start);
+        list->length.push_back(length);
+    });
     buildLineIndexBeside(list->owner, *list->owner, m.text.changes());
     m.entries = StatementList(std::move(list));
     entriesLoaded();

@@ -44,6 +44,31 @@ TEST_F(MemoryTest, LoadMemoryMakesAnEntryOfEveryNonEmptyLine) {
         EXPECT_EQ(zv::memory().text, c.text);
         EXPECT_EQ(zv::memory().entries, c.entries) << c.text;
     }
+    // Line breaks at every place of the eight-byte words the load reads at once, at every density.
+    uint32_t state = 11;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int run = 0; run < 300; ++run) {
+        std::string text;
+        const uint32_t breakEvery = 1 + next(40);
+        for (std::size_t length = next(200); text.size() < length;) {
+            text += next(breakEvery) == 0 ? (next(2) ? '\r' : '\n') : static_cast<char>('a' + next(26));
+        }
+        Entries plain;
+        std::string line;
+        for (const char c : text + "\n") {
+            if (c != '\r' && c != '\n') {
+                line += c;
+            } else if (!line.empty()) {
+                plain.push_back(line);
+                line.clear();
+            }
+        }
+        LoadMemory(text.c_str());
+        ASSERT_EQ(zv::memory().entries, plain) << zv::replaceAll(zv::replaceAll(text, "\r", "<CR>"), "\n", "<LF>");
+    }
 }
 
 TEST_F(MemoryTest, MemoryFileTextEndsInTheMarkerAndItsLengthMatchesTheCopy) {

@@ -1,9 +1,11 @@
 #include "memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,10 +30,75 @@ void resetMemory() { state() = MemoryState{}; }
 std::size_t roomFor(std::size_t size) { return size + size / 16 + 4096; }
 
 // A fresh, empty text with room for `room` characters.
+// What a finished load's statements leave behind, kept for the next load to fill again: fresh
+// memory costs a fault per page at its first touch, memory filled before costs none. Only the
+// largest of each is kept, and only until the next turn or load, so that a memory loaded again
+// (the program reloads a personality it edits) needs no fresh memory.
+struct SpareLoadBuffers {
+    std::mutex mutex;
+    std::string text;
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> length;
+};
+
+// Never destroyed: statements may give their buffers back while the program ends.
+SpareLoadBuffers& spare() {
+    static auto* buffers = new SpareLoadBuffers;
+    return *buffers;
+}
+
+void keepLarger(std::string& kept, std::string&& text) {
+    if (text.capacity() > kept.capacity()) kept.swap(text);
+}
+
+template <typename T>
+void keepLarger(std::vector<T>& kept, std::vector<T>&& vector) {
+    if (vector.capacity() > kept.capacity()) kept.swap(vector);
+}
+
+// Dropped outside the lock: freeing tens of megabytes takes a while.
+void dropSpareLoadBuffers() {
+    SpareLoadBuffers& s = spare();
+    SpareLoadBuffers dropped;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.text.capacity() == 0 && s.start.capacity() == 0 && s.length.capacity() == 0) return;
+        dropped.text.swap(s.text);
+        dropped.start.swap(s.start);
+        dropped.length.swap(s.length);
+    }
+}
+ZV_REGISTER_RESET(dropSpareLoadBuffers);
+
+// A text with room for `room` characters, empty; its buffer goes back to the spares when the last
+// reader lets it go.
 std::shared_ptr<std::string> freshText(std::size_t room) {
-    auto text = std::make_shared<std::string>();
-    reserveLarge(*text, room);
-    return text;
+    std::string buffer;
+    {
+        SpareLoadBuffers& s = spare();
+        std::lock_guard lock(s.mutex);
+        if (s.text.capacity() >= room) buffer.swap(s.text);
+    }
+    buffer.clear();
+    if (buffer.capacity() < room) reserveLarge(buffer, room);
+    return std::shared_ptr<std::string>(new std::string(std::move(buffer)), [](std::string* text) {
+        {
+            SpareLoadBuffers& s = spare();
+            std::lock_guard lock(s.mutex);
+            keepLarger(s.text, std::move(*text));
+        }
+        delete text;
+    });
+}
+
+// Room for `count` places of statements, from the spares when they have it.
+void takePlaces(std::vector<std::size_t>& places, std::vector<std::size_t>& spareRoom, std::size_t count) {
+    {
+        std::lock_guard lock(spare().mutex);
+        if (spareRoom.capacity() >= count) places.swap(spareRoom);
+    }
+    places.clear();
+    if (places.capacity() < count) reserveLarge(places, count);
 }
 ZV_REGISTER_RESET(resetMemory);
 
@@ -377,18 +444,23 @@ void forEachLine(std::string_view text, Visit visit) {
     const std::size_t size = text.size();
     std::size_t start = 0;
     for (std::size_t i = 0; i < size;) {
-        if (i + 8 <= size) {
+        if (std::endian::native == std::endian::little && i + 8 <= size) {
             uint64_t word;
             std::memcpy(&word, data + i, sizeof word);
-            if ((holds(word, '\r') | holds(word, '\n')) == 0) {
+            const uint64_t breaks = holds(word, '\r') | holds(word, '\n');
+            if (breaks == 0) {
                 i += 8;
                 continue;
             }
+            // The lowest mark is always a true CR or LF (only marks above one can be false); the
+            // bytes before it are not, so the walk goes straight to it.
+            i += static_cast<std::size_t>(__builtin_ctzll(breaks)) / 8;
+        } else if (data[i] != '\r' && data[i] != '\n') {
+            ++i;
+            continue;
         }
-        if (data[i] == '\r' || data[i] == '\n') {
-            if (i > start) visit(start, i - start);
-            start = i + 1;
-        }
+        if (i > start) visit(start, i - start);
+        start = i + 1;
         ++i;
     }
     if (size > start) visit(start, size - start);
@@ -495,8 +567,8 @@ void loadMemory(std::string_view text) {
     // written once into room of their size.
     std::size_t lines = 0;
     forEachLine(list->text, [&](std::size_t, std::size_t) { ++lines; });
-    reserveLarge(list->start, lines);
-    reserveLarge(list->length, lines);
+    takePlaces(list->start, spare().start, lines);
+    takePlaces(list->length, spare().length, lines);
     forEachLine(list->text, [&](std::size_t start, std::size_t length) {
         list->start.push_back(start);
         list->length.push_back(length);
@@ -521,6 +593,13 @@ StatementList& StatementList::operator=(const std::vector<std::string>& statemen
     list->length = std::move(length);
     texts_ = std::move(list);
     return *this;
+}
+
+StatementTexts::~StatementTexts() {
+    SpareLoadBuffers& s = spare();
+    std::lock_guard lock(s.mutex);
+    keepLarger(s.start, std::move(start));
+    keepLarger(s.length, std::move(length));
 }
 
 std::vector<std::string> StatementList::copies() const {
@@ -669,6 +748,8 @@ void storeInMemory(const std::string& sentence) {
 }
 
 void learnInMessage(const std::string& inMessage) {
+    // A turn: the memory is in use, and what the previous load left for the next goes.
+    dropSpareLoadBuffers();
     const MemoryState& m = state();
     const bool aboutSpeaker = mentionsSpeaker(inMessage);
     const bool aboutListener = mentionsListener(inMessage);

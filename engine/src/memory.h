@@ -89,6 +89,10 @@ private:
 // preparation reads it, and never into the bytes a statement stands in.
 struct StatementTexts {
     explicit StatementTexts(std::shared_ptr<const std::string> shared) : owner(std::move(shared)), text(*owner) {}
+    StatementTexts(const StatementTexts&) = delete;
+    StatementTexts& operator=(const StatementTexts&) = delete;
+    // Leaves its places for the next load to fill.
+    ~StatementTexts();
     std::shared_ptr<const std::string> owner;  // keeps `text` alive
     const std::string& text;
     std::vector<std::size_t> start;

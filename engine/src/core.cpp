@@ -16,6 +16,11 @@ std::vector<ResetFn>& resetFunctions() {
     return functions;
 }
 
+std::vector<ResetFn>& finalResetFunctions() {
+    static std::vector<ResetFn> functions;
+    return functions;
+}
+
 struct HostState {
     std::mutex mutex;
     ZvHostServices services{};
@@ -40,10 +45,12 @@ ZV_REGISTER_RESET(resetHost);
 }  // namespace
 
 void registerReset(ResetFn fn) { resetFunctions().push_back(fn); }
+void registerFinalReset(ResetFn fn) { finalResetFunctions().push_back(fn); }
 
 void resetEngineForTests() {
     ZV_ENGINE_LOCK;
     for (ResetFn fn : resetFunctions()) fn();
+    for (ResetFn fn : finalResetFunctions()) fn();
 }
 
 std::recursive_mutex& engineMutex() {

@@ -14,6 +14,8 @@ namespace zv {
 // Each module keeps its state in a struct of its own and registers a function that resets it.
 using ResetFn = void (*)();
 void registerReset(ResetFn fn);
+// Runs after every function registered with registerReset (for what those resets hand back).
+void registerFinalReset(ResetFn fn);
 // Test-only: every registered module state back to empty, zero or off, as at library load.
 void resetEngineForTests();
 struct ResetRegistrar {

@@ -56,6 +56,9 @@ void keepLarger(std::vector<T>& kept, std::vector<T>&& vector) {
     if (vector.capacity() > kept.capacity()) kept.swap(vector);
 }
 
+// A spare serves a load that needs at least half of it: a small memory does not keep a large one's.
+bool fitsRoom(std::size_t capacity, std::size_t needed) { return capacity >= needed && capacity / 2 <= needed; }
+
 // Dropped outside the lock: freeing tens of megabytes takes a while.
 void dropSpareLoadBuffers() {
     SpareLoadBuffers& s = spare();
@@ -68,7 +71,8 @@ void dropSpareLoadBuffers() {
         dropped.length.swap(s.length);
     }
 }
-ZV_REGISTER_RESET(dropSpareLoadBuffers);
+// After every other reset: the statements those free give their buffers back.
+const bool gDropsSparesLast = (registerFinalReset(&dropSpareLoadBuffers), true);
 
 // A text with room for `room` characters, empty; its buffer goes back to the spares when the last
 // reader lets it go.
@@ -77,7 +81,7 @@ std::shared_ptr<std::string> freshText(std::size_t room) {
     {
         SpareLoadBuffers& s = spare();
         std::lock_guard lock(s.mutex);
-        if (s.text.capacity() >= room) buffer.swap(s.text);
+        if (fitsRoom(s.text.capacity(), room)) buffer.swap(s.text);
     }
     buffer.clear();
     if (buffer.capacity() < room) reserveLarge(buffer, room);
@@ -95,7 +99,7 @@ std::shared_ptr<std::string> freshText(std::size_t room) {
 void takePlaces(std::vector<std::size_t>& places, std::vector<std::size_t>& spareRoom, std::size_t count) {
     {
         std::lock_guard lock(spare().mutex);
-        if (spareRoom.capacity() >= count) places.swap(spareRoom);
+        if (fitsRoom(spareRoom.capacity(), count)) places.swap(spareRoom);
     }
     places.clear();
     if (places.capacity() < count) reserveLarge(places, count);

@@ -335,6 +335,29 @@ TEST_F(MemoryTest, StatementsKeepTheLoadedTextWhileTheMemoryChanges) {
     }
 }
 
+// A memory loaded again fills the buffer the previous load's statements gave back, and reads right.
+TEST_F(MemoryTest, ALoadFillsTheBufferThePreviousLoadLeft) {
+    std::string first;
+    std::string second;
+    for (int i = 0; i < 3000; ++i) {
+        first += "Cats number " + std::to_string(i) + " purr.\r\n\r\n";
+        second += "Dogs number " + std::to_string(i) + " bark.\r\n\r\n";
+    }
+    LoadMemory(first.c_str());
+    const char* firstBuffer = zv::memory().text.c_str();
+    LoadMemory(second.c_str());
+    EXPECT_NE(zv::memory().text.c_str(), firstBuffer) << "the first load's statements still read it";
+    LoadMemory(first.c_str());
+    EXPECT_EQ(zv::memory().text.c_str(), firstBuffer);
+    EXPECT_EQ(zv::memory().text, first);
+    ASSERT_EQ(zv::memory().entries.size(), 3000u);
+    EXPECT_EQ(zv::memory().entries[2999], "Cats number 2999 purr.");
+    // A much smaller memory does not keep a large one's buffer.
+    LoadMemory(second.c_str());
+    LoadMemory("Small.\r\n\r\n");
+    EXPECT_LT(zv::memory().text.str().capacity(), first.size());
+}
+
 // A memory file's statements with a line feed inside stand after the text in a copy; the rest
 // point into the memory text, and a load from the host's pump meanwhile leaves the read whole.
 TEST_F(MemoryTest, ReadMemoryTextSharesTheTextUnlessAStatementWasJoined) {

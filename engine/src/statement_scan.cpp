@@ -277,7 +277,14 @@ struct ScanModule {
         const uint32_t* start;
         const uint32_t* at;
         const uint32_t* end;
+        // The statement at `at`, kept here so that a block the word does not reach costs no read
+        // of its postings; UINT32_MAX when they are all read.
+        uint32_t next;
         std::array<uint8_t, 4> patterns;
+        void rewind() {
+            at = start;
+            next = at != end ? (*at & WordIndex::kStatementBits) : UINT32_MAX;
+        }
         // The patterns where a posting's word stands, from its place marks.
         uint8_t found(uint32_t posting) const {
             if (posting & WordIndex::kCapital) return kText;
@@ -357,7 +364,7 @@ struct ScanModule {
     void sumBlock(uint32_t begin, uint32_t end) {
         clearBlock();
         if (begin < blockEnd) {
-            for (Cursor& c : cursors) c.at = c.start;
+            for (Cursor& c : cursors) c.rewind();
         }
         blockBegin = begin;
         blockEnd = end;
@@ -368,6 +375,7 @@ struct ScanModule {
             const uint32_t alsoTaken = n.term == Term::SameStart ? mine - 1 : mine;
             for (uint32_t ci = n.firstCursor; ci < n.endCursor; ++ci) {
                 Cursor& c = cursors[ci];
+                if (c.next >= end) continue;
                 const uint32_t* p = c.at;
                 while (p != c.end && (*p & WordIndex::kStatementBits) < begin) ++p;
                 for (; p != c.end; ++p) {
@@ -391,6 +399,7 @@ struct ScanModule {
                     }
                 }
                 c.at = p;
+                c.next = p != c.end ? (*p & WordIndex::kStatementBits) : UINT32_MAX;
             }
         }
     }
@@ -662,7 +671,9 @@ void Scan::sumTermsFromPostings() {
                     }
                 }
             }
-            m.cursors.push_back({index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), patterns});
+            ScanModule::Cursor cursor{index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), 0, patterns};
+            cursor.rewind();
+            m.cursors.push_back(cursor);
         });
         needle.endCursor = static_cast<uint32_t>(m.cursors.size());
         m.needles.push_back(needle);

@@ -53,15 +53,17 @@ void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_
     auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
         const bool atStart = begin <= rangeBegin + 1;
         const bool atEnd = end + 1 >= rangeEnd;
-        uint32_t marks = atStart ? (atEnd ? kAlone : kAtStart) : (atEnd ? kAtEnd : kInside);
-        for (std::size_t i = begin; i < end; ++i) {
-            const char c = written[i - 1];
-            if (c >= 'A' && c <= 'Z') {
-                marks |= kCapital;
-                break;
-            }
+        auto capital = [&](std::size_t i) { return written[i - 1] >= 'A' && written[i - 1] <= 'Z'; };
+        const bool firstCapital = begin < end && capital(begin);
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            if (capital(i)) return kCapital;
         }
-        return marks;
+        if (firstCapital && !atStart) return kCapital;
+        if (atStart) {
+            if (firstCapital) return atEnd ? kAloneCapitalised : kAtStartCapitalised;
+            return atEnd ? kAlone : kAtStart;
+        }
+        return atEnd ? kAtEnd : kInside;
     };
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place);

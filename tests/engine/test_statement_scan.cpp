@@ -913,7 +913,7 @@ namespace {
 // thousand of them, so that the terms are summed over many blocks of statements. As questions, all
 // but one ask, so that a question finds one candidate and walks again relaxed.
 std::vector<std::string> placedStatements(std::size_t count, bool questions) {
-    const std::vector<std::string> starts = {"", "cat ", "Cat ", "bobcat ", "  ", "cat, ", "(cat) ", "cats "};
+    const std::vector<std::string> starts = {"", "cat ", "Cat ", "bobcat ", "  ", "cat, ", "(cat) ", "cats ", "Scat ", "Ocat, "};
     const std::vector<std::string> middles = {"cat",   "Cat",  "catcat", "cat,", "(cat)", "concat", "dog",
                                               "Dog",   "kitten", "cats", "the",  "x",     "CAT",    "kitCat",
                                               "a-cat", "cat.", "feline"};
@@ -934,7 +934,7 @@ std::vector<std::string> placedStatements(std::size_t count, bool questions) {
         statements.push_back(statement);
     }
     // A few that hold the word only where a place alone decides.
-    for (const char* s : {"cat", "Cat", "catcat", "cat cat", "bobcat", "cat.", "kitten"}) {
+    for (const char* s : {"cat", "Cat", "catcat", "cat cat", "bobcat", "cat.", "kitten", "Scat", "Scat.", "Xcat cat"}) {
         statements.push_back(std::string(s) + (questions ? "?" : ""));
     }
     statements.push_back("end of memory");

@@ -204,7 +204,7 @@ void completePreparation(PreparedStatements& p, bool beside) {
         // The statements' text lowered, line breaks as blanks, with one blank before and after it:
         // the lowered form " " + statement + " " of each statement stands in it, one character
         // before where the statement stands in its text. The index keeps its words; the rest goes.
-        const std::string& text = p.statements->text;
+        const std::string_view text = p.statements->text;
         std::string lowered(text.size() + 2, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
         p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length);

@@ -157,6 +157,22 @@ void BM_LoadMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// LoadMemory into memory the process has handed back to the system, as at a program's first load:
+// every page it fills is touched for the first time.
+void BM_LoadMemoryFresh(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadEngine(zvbench::Personality{});
+        zv::waitForStatementPreparation();
+        malloc_trim(0);
+        state.ResumeTiming();
+        LoadMemory(p.memory.c_str());
+    }
+    state.counters["memory_MB"] = static_cast<double>(p.memory.size()) / 1e6;
+}
+BENCHMARK(BM_LoadMemoryFresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A load and the preparation that goes on beside it, both done.
 void BM_LoadMemoryAndPreparation(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));

@@ -1,11 +1,15 @@
 #include "memory.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "core.h"
+#include "large_buffers.h"
 #include "person_switch.h"
+#include "statement_scan.h"
 #include "zv/numbers.h"
 #include "zv/text.h"
 
@@ -18,6 +22,16 @@ MemoryState& state() {
 }
 
 void resetMemory() { state() = MemoryState{}; }
+
+// What a memory text of this size is given: a sixteenth more for the lines a conversation adds.
+std::size_t roomFor(std::size_t size) { return size + size / 16 + 4096; }
+
+// A fresh, empty text with room for `room` characters.
+std::shared_ptr<std::string> freshText(std::size_t room) {
+    auto text = std::make_shared<std::string>();
+    reserveLarge(*text, room);
+    return text;
+}
 ZV_REGISTER_RESET(resetMemory);
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -61,7 +75,7 @@ public:
         return counts_[first(h)] != 0 && counts_[second(h)] != 0;
     }
     // The text grew by `added` at its end (changes counted once, by the caller's edit).
-    void appended(const MemoryText& text, std::size_t added) {
+    void appended(const MemoryText& text, std::size_t /*added*/) {
         if (!current(text, 1)) return forget();
         const std::string& t = text.str();
         const bool hadBreak = firstBreak_ != std::string::npos;
@@ -109,10 +123,19 @@ public:
             replaceExact(text.edit(), copy, "");
             return forget();
         }
+        // The counts bound the copies from above: when they allow one, the copy is looked for from
+        // the end, where the lines a conversation repeats stand in a Short memory.
+        const uint64_t h = hashOf(copy.substr(kCrLf.size(), copy.size() - 2 * kCrLf.size()));
+        const bool atMostOne = std::min(counts_[first(h)], counts_[second(h)]) == 1;
         std::string& t = text.edit();
         std::vector<std::size_t> copies;
-        for (std::size_t at = t.find(copy); at != std::string::npos; at = t.find(copy, at + copy.size())) {
-            copies.push_back(at);
+        if (atMostOne) {
+            const std::size_t at = lastOccurrence(t, copy);
+            if (at != std::string::npos) copies.push_back(at);
+        } else {
+            for (std::size_t at = t.find(copy); at != std::string::npos; at = t.find(copy, at + copy.size())) {
+                copies.push_back(at);
+            }
         }
         if (copies.empty()) {
             changesSeen_ = text.changes();
@@ -167,7 +190,25 @@ public:
 
 private:
     static constexpr uint64_t kNever = UINT64_MAX;
-    static std::size_t findBreak(const std::string& t, std::size_t from) { return t.find(kCrLf, from); }
+    static std::size_t findBreak(std::string_view t, std::size_t from) { return t.find(kCrLf, from); }
+    // The last place the text holds `sought` (which it holds at most once), looked for in windows
+    // from the end that double each time: the cost follows the distance from the end.
+    static std::size_t lastOccurrence(std::string_view t, std::string_view sought) {
+        if (sought.size() > t.size()) return std::string::npos;
+        std::size_t window = std::max<std::size_t>(4096, 4 * sought.size());
+        std::size_t searchedFrom = t.size();  // no occurrence starts at or after this
+        for (;;) {
+            const std::size_t from = window >= t.size() ? 0 : t.size() - window;
+            const std::size_t end = std::min(t.size(), searchedFrom + sought.size() - 1);
+            const std::string_view part = t.substr(from, end - from);
+            std::size_t last = std::string::npos;
+            for (std::size_t at = findExact(part, sought); at != std::string::npos; at = findExact(part, sought, at + 1)) last = at;
+            if (last != std::string::npos) return from + last;
+            if (from == 0) return std::string::npos;
+            searchedFrom = from;
+            window *= 2;
+        }
+    }
     static uint64_t hashOf(std::string_view line) {
         uint64_t h = std::hash<std::string_view>{}(line);
         return h ^ (h >> 29) * 0x9E3779B97F4A7C15ull;
@@ -204,28 +245,41 @@ private:
     }
     void sync(const MemoryText& text) {
         if (changesSeen_ != kNever && text.changes() == changesSeen_) return;
-        const std::string& t = text.str();
+        build(text.str(), text.changes());
+    }
+
+public:
+    // Reads the lines of a text whose change count is `changes`. Reads nothing but `t`, so it may
+    // run beside the load of a text that nothing changes meanwhile.
+    void build(std::string_view t, uint64_t changes) {
         // Eight slots a line, and room for the memory to double before it is read again.
         std::size_t breaks = 0;
         for (std::size_t at = findBreak(t, 0); at != std::string::npos; at = findBreak(t, at + kCrLf.size())) ++breaks;
         std::size_t size = 1024;
         while (size < 8 * (breaks + 1)) size *= 2;
-        counts_.assign(size, 0);
+        if (counts_.size() != size) {
+            std::vector<uint8_t> fresh;
+            reserveLarge(fresh, size);
+            fresh.resize(size, 0);
+            counts_.swap(fresh);
+        } else {
+            std::fill(counts_.begin(), counts_.end(), uint8_t{0});
+        }
         mask_ = size - 1;
         lines_ = 0;
-        changesSeen_ = text.changes();
         firstBreak_ = findBreak(t, 0);
         std::size_t start = 0;
         bool isFirst = true;
         for (std::size_t at = firstBreak_; at != std::string::npos; at = findBreak(t, start)) {
-            if (!isFirst) add(std::string_view(t).substr(start, at - start));
+            if (!isFirst) add(t.substr(start, at - start));
             isFirst = false;
             start = at + kCrLf.size();
         }
         lastStart_ = start;
-        changesSeen_ = text.changes();
+        changesSeen_ = changes;
     }
 
+private:
     std::vector<uint8_t> counts_ = std::vector<uint8_t>(1024, 0);
     std::size_t mask_ = 1023;
     std::size_t lines_ = 0;
@@ -234,9 +288,53 @@ private:
     uint64_t changesSeen_ = kNever;
 };
 
+// The line index of a large loaded memory is built beside the load, from the loaded text that the
+// statements share (no writer changes those bytes), so that the first learnt line finds it ready
+// instead of reading the whole memory inside the turn.
+constexpr std::size_t kLineIndexBesideFrom = std::size_t{1} << 20;
+
+struct LineIndexBeside {
+    std::thread builder;
+    std::unique_ptr<InnerLineIndex> built;  // written by the builder, read after it is joined
+    void join() {
+        if (builder.joinable()) builder.join();
+    }
+    ~LineIndexBeside() { join(); }
+};
+
+LineIndexBeside& lineIndexBeside() {
+    static LineIndexBeside beside;
+    return beside;
+}
+
 InnerLineIndex& innerLines() {
     static InnerLineIndex index;
+    LineIndexBeside& beside = lineIndexBeside();
+    if (beside.builder.joinable()) {
+        beside.join();
+        if (beside.built) index = std::move(*beside.built);
+        beside.built.reset();
+    }
     return index;
+}
+
+void buildLineIndexBeside(std::shared_ptr<const std::string> owner, std::string_view text, uint64_t changes) {
+    LineIndexBeside& beside = lineIndexBeside();
+    beside.join();
+    beside.built.reset();
+    if (text.size() < kLineIndexBesideFrom) return;  // read when first needed, as it costs little
+    try {
+        beside.builder = std::thread([&beside, owner = std::move(owner), text, changes] {
+            try {
+                auto index = std::make_unique<InnerLineIndex>();
+                index->build(text, changes);
+                beside.built = std::move(index);
+            } catch (...) {
+                // Without it the index reads the memory when first needed.
+            }
+        });
+    } catch (...) {
+    }
 }
 
 void resetInnerLines() { innerLines() = InnerLineIndex{}; }
@@ -271,6 +369,83 @@ void entriesLoaded() {
 
 }  // namespace
 
+const std::string& MemoryText::emptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+std::string& MemoryText::ownText() {
+    if (!text_) {
+        text_ = std::make_shared<std::string>();
+    } else if (sharedWithStatements()) {
+        std::shared_ptr<std::string> copy = freshText(roomFor(text_->size()));
+        copy->assign(*text_);
+        text_ = std::move(copy);
+    }
+    return *text_;
+}
+
+MemoryText& MemoryText::operator=(std::string text) {
+    ++changes_;
+    if (!text_ || sharedWithStatements()) {
+        text_ = std::make_shared<std::string>(std::move(text));
+    } else {
+        *text_ = std::move(text);
+    }
+    return *this;
+}
+
+MemoryText& MemoryText::operator=(std::string_view text) {
+    const std::size_t room = roomFor(text.size());
+    const bool keepRoom = text_ && !sharedWithStatements() && text_->capacity() >= text.size();
+    if (keepRoom) {
+        // Assigning from a view into the text itself is safe within its own room.
+        text_->assign(text);
+        if (text_->capacity() < room) text_->reserve(room);
+    } else {
+        std::shared_ptr<std::string> fresh = freshText(room);
+        fresh->assign(text);
+        text_ = std::move(fresh);
+    }
+    ++changes_;
+    return *this;
+}
+
+void MemoryText::append(std::string_view more) {
+    ++changes_;
+    if (!text_ || !sharedWithStatements()) {
+        ownText().append(more);
+        return;
+    }
+    if (text_->capacity() - text_->size() >= more.size()) {
+        // Within its room the text does not move, and statements only read what stood before; the
+        // preparation's threads, which read the string itself, are done first.
+        waitForStatementPreparation();
+        text_->append(more);
+        return;
+    }
+    std::shared_ptr<std::string> grown = freshText(roomFor(text_->size() + more.size()));
+    grown->append(*text_).append(more);
+    text_ = std::move(grown);
+}
+
+void MemoryText::prepend(std::string_view more) {
+    ++changes_;
+    if (!text_ || !sharedWithStatements()) {
+        ownText().insert(0, more.data(), more.size());
+        return;
+    }
+    // One pass into a copy of its own, rather than a copy and then a move of the whole text.
+    std::shared_ptr<std::string> grown = freshText(roomFor(text_->size() + more.size()));
+    grown->append(more).append(*text_);
+    text_ = std::move(grown);
+}
+
+std::shared_ptr<const std::string> MemoryText::shared() {
+    if (!text_) text_ = std::make_shared<std::string>();
+    return text_;
+}
+
 void setEntriesLoadedHook(EntriesLoadedHook hook) { gEntriesLoadedHook = hook; }
 
 MemoryState& memory() { return state(); }
@@ -282,20 +457,20 @@ std::string memoryFileTrailer() {
 void loadMemory(std::string_view text) {
     MemoryState& m = state();
     m.text = text;
-    auto list = std::make_shared<StatementTexts>();
-    list->text.assign(text);
+    auto list = std::make_shared<StatementTexts>(m.text.shared());
     // Every line between line breaks that holds something; counted first, so that the places are
     // written once into room of their size.
     const char* data = list->text.data();
     const std::size_t size = list->text.size();
     std::size_t lines = 0;
+    bool afterBreak = true;
     for (std::size_t i = 0; i < size; ++i) {
         const bool lineBreak = data[i] == '\r' || data[i] == '\n';
-        const bool afterBreak = i == 0 || data[i - 1] == '\r' || data[i - 1] == '\n';
         lines += static_cast<std::size_t>(!lineBreak && afterBreak);
+        afterBreak = lineBreak;
     }
-    list->start.reserve(lines);
-    list->length.reserve(lines);
+    reserveLarge(list->start, lines);
+    reserveLarge(list->length, lines);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {
         if (i < size && data[i] != '\r' && data[i] != '\n') continue;
@@ -305,18 +480,24 @@ void loadMemory(std::string_view text) {
         }
         start = i + 1;
     }
+    buildLineIndexBeside(list->owner, *list->owner, m.text.changes());
     m.entries = StatementList(std::move(list));
     entriesLoaded();
 }
 
 StatementList& StatementList::operator=(const std::vector<std::string>& statements) {
-    auto list = std::make_shared<StatementTexts>();
+    auto text = std::make_shared<std::string>();
+    std::vector<std::size_t> start;
+    std::vector<std::size_t> length;
     for (const std::string& statement : statements) {
-        list->start.push_back(list->text.size());
-        list->length.push_back(statement.size());
-        list->text += statement;
-        list->text += '\n';
+        start.push_back(text->size());
+        length.push_back(statement.size());
+        *text += statement;
+        *text += '\n';
     }
+    auto list = std::make_shared<StatementTexts>(std::move(text));
+    list->start = std::move(start);
+    list->length = std::move(length);
     texts_ = std::move(list);
     return *this;
 }
@@ -343,9 +524,32 @@ std::string memoryFileText() {
 }
 
 std::size_t memoryFileLength() {
-    std::string copy = state().text;
-    normaliseBlankLines(copy);
-    return copy.size() + memoryFileTrailer().size();
+    // What normaliseBlankLines adds, counted in one pass without a copy of the memory: each CR CR
+    // pair (left to right) becomes CR LF CR LF, and then each LF LF pair of that result (left to
+    // right, none overlapping) becomes CR LF CR LF; both add two characters.
+    const std::string& text = state().text.str();
+    std::size_t added = 0;
+    bool lineFeedOpen = false;  // the last character of the first step's result is an unpaired LF
+    auto follow = [&](char c) {
+        if (c != '\n') {
+            lineFeedOpen = false;
+        } else if (lineFeedOpen) {
+            added += 2;
+            lineFeedOpen = false;
+        } else {
+            lineFeedOpen = true;
+        }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\r') {
+            added += 2;
+            for (const char c : kBlankLine) follow(c);
+            ++i;
+        } else {
+            follow(text[i]);
+        }
+    }
+    return text.size() + added + memoryFileTrailer().size();
 }
 
 int32_t memoryPosition() {
@@ -376,13 +580,16 @@ void readMemoryText(std::string_view fileText) {
     const std::size_t marker = fileText.find(kMemoryMarker);
     if (marker == std::string_view::npos) return;
     // The memory's last separator half belongs to the trailer.
-    const std::string text = marker < 3 ? std::string() : std::string(fileText.substr(0, marker - 2));
-    state().text = text;
+    state().text = marker < 3 ? std::string_view() : fileText.substr(0, marker - 2);
+    // Held here: the host's pump, run below, may load another memory meanwhile.
+    const std::shared_ptr<const std::string> loaded = state().text.shared();
+    const uint64_t loadedChanges = state().text.changes();
+    const std::string& text = *loaded;
     // A statement is a piece between CRs without its line feeds; nearly always the feeds lead the
     // piece, and the statement stands in the text as it is.
-    auto list = std::make_shared<StatementTexts>();
-    list->text = text;
-    std::string joined;  // statements with a line feed inside, added after the text
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> lengths;
+    std::string joined;  // statements with a line feed inside, added after the text in a copy
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\r', start);
         if (end == std::string::npos) end = text.size();
@@ -391,15 +598,15 @@ void readMemoryText(std::string_view fileText) {
         const std::string_view rest = std::string_view(text).substr(from, end - from);
         if (rest.find('\n') == std::string_view::npos) {
             if (rest.size() >= kShortestReadEntry) {
-                list->start.push_back(from);
-                list->length.push_back(rest.size());
+                starts.push_back(from);
+                lengths.push_back(rest.size());
             }
         } else {
             std::string line(rest);
             replaceExact(line, "\n", "");
             if (line.size() >= kShortestReadEntry) {
-                list->start.push_back(text.size() + 1 + joined.size());
-                list->length.push_back(line.size());
+                starts.push_back(text.size() + 1 + joined.size());
+                lengths.push_back(line.size());
                 joined += line;
                 joined += '\n';
             }
@@ -407,10 +614,17 @@ void readMemoryText(std::string_view fileText) {
         pumpMessages();
         start = end + 1;
     }
+    std::shared_ptr<const std::string> statementText = loaded;
     if (!joined.empty()) {
-        list->text += '\n';
-        list->text += joined;
+        auto copy = std::make_shared<std::string>();
+        copy->reserve(text.size() + 1 + joined.size());
+        copy->append(text).append(1, '\n').append(joined);
+        statementText = std::move(copy);
     }
+    auto list = std::make_shared<StatementTexts>(std::move(statementText));
+    list->start = std::move(starts);
+    list->length = std::move(lengths);
+    buildLineIndexBeside(loaded, *loaded, loadedChanges);
     state().entries = StatementList(std::move(list));
     entriesLoaded();
 }
@@ -418,16 +632,15 @@ void readMemoryText(std::string_view fileText) {
 void storeInMemory(const std::string& sentence) {
     MemoryState& m = state();
     if (sentence.size() >= kShortestStoredSentence) {
+        const std::string line = sentence + std::string(kBlankLine);
         if (m.type == "Long") {
             removeEarlierCopy(m.text, sentence);
-            m.text.edit().insert(0, sentence + std::string(kBlankLine));
-            innerLines().prepended(m.text, sentence.size() + kBlankLine.size());
+            m.text.prepend(line);
+            innerLines().prepended(m.text, line.size());
         } else if (m.type == "Short") {
             removeEarlierCopy(m.text, sentence);
-            std::string& text = m.text.edit();
-            text += sentence;
-            text += kBlankLine;
-            innerLines().appended(m.text, sentence.size() + kBlankLine.size());
+            m.text.append(line);
+            innerLines().appended(m.text, line.size());
         }
     }
     m.outLog += sentence;

@@ -20,54 +20,77 @@ std::string memoryFileTrailer();  // 39 characters
 
 // The memory text, counting its changes: what keeps facts about the text (the store's index of
 // its lines) tells from the count whether the text changed behind it. Reads take it as a string;
-// a change goes through assignment or edit().
+// a change goes through assignment, append() or edit().
+//
+// A load's statements point into the memory text itself (shared()), so a memory is held once. While
+// they share it, the bytes they point into never change: an append writes after them, in room the
+// load kept, and any other change first gives the memory text a copy of its own.
 class MemoryText {
 public:
     MemoryText() = default;
-    MemoryText& operator=(std::string text) {
-        text_ = std::move(text);
-        ++changes_;
+    MemoryText(const MemoryText& other) : changes_(other.changes_) {
+        if (!other.empty()) text_ = std::make_shared<std::string>(other.str());
+    }
+    MemoryText& operator=(const MemoryText& other) {
+        if (this != &other) {
+            *this = std::string(other.str());
+            changes_ = other.changes_;
+        }
         return *this;
     }
-    // Takes the text into the room the old one had, so that a load of the same size frees nothing.
-    // Room is kept for the lines a conversation adds, so that the first of them does not move
-    // the whole text.
-    MemoryText& operator=(std::string_view text) {
-        text_.reserve(text.size() + text.size() / 16 + 4096);
-        text_.assign(text);
-        ++changes_;
-        return *this;
-    }
+    MemoryText(MemoryText&&) noexcept = default;
+    MemoryText& operator=(MemoryText&&) noexcept = default;
+
+    MemoryText& operator=(std::string text);
+    // A load: the text goes into the room the old one had when nothing else reads that, so that a
+    // load of the same size needs no fresh memory. Room is kept for the lines a conversation adds,
+    // so that the first of them does not move the whole text.
+    MemoryText& operator=(std::string_view text);
     MemoryText& operator=(const char* text) { return *this = std::string_view(text); }
 
-    const std::string& str() const { return text_; }
-    operator const std::string&() const { return text_; }
-    operator std::string_view() const { return text_; }
-    std::size_t size() const { return text_.size(); }
-    bool empty() const { return text_.empty(); }
-    const char* c_str() const { return text_.c_str(); }
+    const std::string& str() const { return text_ ? *text_ : emptyText(); }
+    operator const std::string&() const { return str(); }
+    operator std::string_view() const { return str(); }
+    std::size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+    const char* c_str() const { return str().c_str(); }
     // The text to change in place; counts as a change.
     std::string& edit() {
         ++changes_;
-        return text_;
+        return ownText();
     }
+    // Adds to the end; counts as a change. Statements that share the text keep it shared.
+    void append(std::string_view more);
+    // Adds in front; counts as a change.
+    void prepend(std::string_view more);
     uint64_t changes() const { return changes_; }
+    // The text for statements to point into; from now on writers leave its present bytes alone.
+    std::shared_ptr<const std::string> shared();
 
-    friend bool operator==(const MemoryText& a, std::string_view b) { return a.text_ == b; }
-    friend std::string operator+(const MemoryText& a, std::string_view b) { return a.text_ + std::string(b); }
-    friend std::string operator+(std::string_view a, const MemoryText& b) { return std::string(a) + b.text_; }
-    friend std::ostream& operator<<(std::ostream& out, const MemoryText& t) { return out << t.text_; }
+    friend bool operator==(const MemoryText& a, std::string_view b) { return a.str() == b; }
+    friend std::string operator+(const MemoryText& a, std::string_view b) { return a.str() + std::string(b); }
+    friend std::string operator+(std::string_view a, const MemoryText& b) { return std::string(a) + b.str(); }
+    friend std::ostream& operator<<(std::ostream& out, const MemoryText& t) { return out << t.str(); }
 
 private:
-    std::string text_;
+    static const std::string& emptyText();
+    bool sharedWithStatements() const { return text_ && text_.use_count() > 1; }
+    // The text, a copy of its own first while statements share it.
+    std::string& ownText();
+
+    std::shared_ptr<std::string> text_;  // null: empty
     uint64_t changes_ = 0;
 };
 
 // The statements the scan reads, as places in one text: the loaded memory text, with the few
-// statements that do not stand in it as one run (a line break removed from inside) added after it.
-// The text is shared, read-only, with the scan's preparation.
+// statements that do not stand in it as one run (a line break removed from inside) added after it
+// in a copy. The text is shared, read-only, with the scan's preparation. It is usually the memory
+// text itself: a Short store may later write after the statements' end, but never while the
+// preparation reads it, and never into the bytes a statement stands in.
 struct StatementTexts {
-    std::string text;
+    explicit StatementTexts(std::shared_ptr<const std::string> shared) : owner(std::move(shared)), text(*owner) {}
+    std::shared_ptr<const std::string> owner;  // keeps `text` alive
+    const std::string& text;
     std::vector<std::size_t> start;
     std::vector<std::size_t> length;
 };

@@ -85,13 +85,12 @@ bool agreeBeVerb(std::string& word, std::size_t index, const std::string* previo
 }
 
 void swapLowerCaseWord(std::string& word, const std::string* previous, const std::string& next) {
-    const std::string lower = lowerCase(word);
     if (word == "yours") word = "mine";
     else if (word == "i'm") word = "You are";
     else if (word == "mine" || word == "Mine") word = "yours";
     else if (word == "i") word = "you";
-    else if (lower == "i've") word = "you've";
-    else if (lower == "you've") word = "I've";
+    else if (equalsNoCase(word, "i've")) word = "you've";
+    else if (equalsNoCase(word, "you've")) word = "I've";
     else if (word == "me") word = "you";
     else if (word == "myself") word = "yourself";
     else if (word == "was") word = "were";
@@ -116,9 +115,17 @@ void swapCasedWord(std::string& word, const std::string* previous, const std::st
     else if (word == "you're") word = "I am";
 }
 
-void appendWord(std::string& output, const std::string& word) {
-    output += ' ';
+// Adds the word after a blank; the blank before the first word would only be trimmed off again.
+// The last word of the text moves in, since nothing reads it afterwards: a word of a megabyte is
+// then never copied.
+void appendWord(std::string& output, std::string& word, std::string& previous, bool last) {
+    if (output.empty() && last) {
+        output = std::move(word);
+        return;
+    }
+    if (!output.empty()) output += ' ';
     output += word;
+    previous = std::move(word);
 }
 
 void resetDictionary() { dictionaryState() = DictionaryState{}; }
@@ -145,7 +152,7 @@ std::string dictionaryCodes(std::string_view word) {
 }
 
 void switchPerson(std::string& text) {
-    text = lowerCase(text);
+    for (char& c : text) c = lowerChar(c);
     repairPronounPhrases(text);
     if (text.empty()) return;
 
@@ -155,15 +162,14 @@ void switchPerson(std::string& text) {
     bool inQuote = false;  // quoted words keep the person of whoever is quoted
     std::string previous;
     for (std::size_t i = 0; !words[i].empty(); ++i) {
-        std::string word = words[i];
+        std::string word = words.take(i);
         const std::string& next = words[i + 1];
         const std::string* before = i > 0 ? &previous : nullptr;
         if (word == "\"" || word == "'") inQuote = !inQuote;
         if (!agreeBeVerb(word, i, before, next, output, "i", true) && !inQuote) {
             swapLowerCaseWord(word, before, next);
         }
-        appendWord(output, word);
-        previous = std::move(word);
+        appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
     repairPronounPhrases(output);
@@ -176,7 +182,7 @@ void switchPersonCased(std::string& text) {
     std::string output;
     std::string previous;
     for (std::size_t i = 0; !words[i].empty(); ++i) {
-        std::string word = words[i];
+        std::string word = words.take(i);
         const std::string& next = words[i + 1];
         const std::string* before = i > 0 ? &previous : nullptr;
         if (i == 0) {
@@ -192,8 +198,7 @@ void switchPersonCased(std::string& text) {
                 swapCasedWord(word, before, next);
             }
         }
-        appendWord(output, word);
-        previous = std::move(word);
+        appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
     repairPronounPhrases(output);

@@ -43,34 +43,52 @@ bool continuesWordAfter(std::string_view text, std::size_t at) {
 }
 
 // A phrase counts only where it is not part of a longer word, so "hi." never passes for "I." and
-// "some are" never for "me are".
-bool standsAlone(std::string_view text, std::size_t at, std::string_view phrase) {
-    if (isLetterOrDigit(phrase.front()) && continuesWordBefore(text, at)) return false;
-    if (isLetterOrDigit(phrase.back()) && continuesWordAfter(text, at + phrase.size())) return false;
+// "some are" never for "me are". `before` is the text in front of the phrase, `after` what follows.
+bool standsAlone(std::string_view before, std::string_view after, std::string_view phrase) {
+    if (isLetterOrDigit(phrase.front()) && continuesWordBefore(before, before.size())) return false;
+    if (isLetterOrDigit(phrase.back()) && continuesWordAfter(after, 0)) return false;
     return true;
+}
+
+std::size_t findOccurrence(std::string_view text, std::string_view phrase, std::size_t from, bool ignoreCase) {
+    return ignoreCase ? findNoCase(text, phrase, from) : text.find(phrase, from);
 }
 
 std::size_t findPhrase(std::string_view text, std::string_view phrase, std::size_t from,
                        bool ignoreCase) {
     while (from <= text.size()) {
-        const std::size_t at = ignoreCase ? findNoCase(text, phrase, from) : text.find(phrase, from);
+        const std::size_t at = findOccurrence(text, phrase, from, ignoreCase);
         if (at == std::string_view::npos) return at;
-        if (standsAlone(text, at, phrase)) return at;
+        if (standsAlone(text.substr(0, at), text.substr(at + phrase.size()), phrase)) return at;
         from = at + 1;
     }
     return std::string_view::npos;
 }
 
-// Replaces every whole-word occurrence, left to right, going on behind each inserted text.
+// Replaces every whole-word occurrence, left to right, going on behind each inserted text. One
+// pass that copies the text out: what stands before an occurrence is the copy's end (earlier
+// replacements included), what follows it is the text not yet copied, so the result is that of
+// replacing in place, without moving the rest of the text at every occurrence.
 void replacePhrase(std::string& text, std::string_view phrase, std::string_view replacement,
                    bool ignoreCase) {
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = findPhrase(text, phrase, from, ignoreCase);
-        if (at == std::string::npos) return;
-        text.replace(at, phrase.size(), replacement);
-        from = at + replacement.size();
+    std::size_t at = findOccurrence(text, phrase, 0, ignoreCase);
+    if (at == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size() + (replacement.size() > phrase.size() ? text.size() / phrase.size() * (replacement.size() - phrase.size()) : 0));
+    std::size_t copied = 0;
+    while (at != std::string::npos) {
+        out.append(text, copied, at - copied);
+        copied = at;
+        std::size_t from = at + 1;
+        if (standsAlone(out, std::string_view(text).substr(at + phrase.size()), phrase)) {
+            out += replacement;
+            copied = at + phrase.size();
+            from = copied;
+        }
+        at = from <= text.size() ? findOccurrence(text, phrase, from, ignoreCase) : std::string::npos;
     }
+    out.append(text, copied);
+    text.swap(out);
 }
 
 constexpr std::array<Pair, 4> kPronounPhrases{{

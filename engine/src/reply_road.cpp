@@ -159,7 +159,12 @@ bool stopRequested() { return gStopSearch.load(std::memory_order_relaxed); }
 void requestStop() { gStopSearch = true; }
 
 std::string cleanInMessage(std::string_view line) {
-    std::string t = replaceAll(replaceAll(line, "\n", ""), "\r", "");
+    // Line breaks go, in one pass.
+    std::string t;
+    t.reserve(line.size() + 1);
+    for (const char c : line) {
+        if (c != '\n' && c != '\r') t += c;
+    }
     if (t.size() < 2) return t;
     if (!endsSentence(t.back())) t += '.';
     if (contains(t, ",.")) t = replaceAll(t, ",.", ".");

@@ -20,18 +20,17 @@ struct SplitRules {
 bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 bool isDigitOrLowerLetter(char c) { return isLowerLetter(c) || (c >= '0' && c <= '9'); }
 
-void applyDotRule(std::string& word, DotRule rule) {
-    if (rule == DotRule::Keep || word.find('.') == std::string::npos) return;
-    std::string out;
-    out.reserve(word.size() * 2);
-    for (char c : word) {
+// The word with the dot rule applied, written into `out` (whose room is reused).
+void applyDotRule(const std::string& word, DotRule rule, std::string& out) {
+    out.clear();
+    if (rule == DotRule::SpaceAfter) out.reserve(word.size() + static_cast<std::size_t>(std::count(word.begin(), word.end(), '.')));
+    for (const char c : word) {
         if (c != '.') {
             out += c;
         } else if (rule == DotRule::SpaceAfter) {
             out += ". ";
         }
     }
-    word = std::move(out);
 }
 
 bool isRefused(const std::string& word, const SplitRules& rules) {
@@ -51,11 +50,15 @@ public:
     bool full() const { return count_ + 1 >= list_.slots_.size(); }
 
     // Stores the collected word (after the dot rule) unless the list is full or the word is
-    // refused, and empties the buffer.
+    // refused, and empties the buffer. The texts change places rather than being copied, so a
+    // word of a megabyte costs no copy of itself.
     void store() {
-        applyDotRule(buffer_, rules_.dots);
+        if (rules_.dots != DotRule::Keep && buffer_.find('.') != std::string::npos) {
+            applyDotRule(buffer_, rules_.dots, ruled_);
+            buffer_.swap(ruled_);
+        }
         if (!full() && !isRefused(buffer_, rules_)) {
-            list_.slots_[count_].assign(buffer_);
+            list_.slots_[count_].swap(buffer_);
             ++count_;
         }
         buffer_.clear();
@@ -68,6 +71,7 @@ public:
     }
 
     void append(char c) { buffer_ += c; }
+    void append(std::string_view run) { buffer_ += run; }
     bool bufferEmpty() const { return buffer_.empty(); }
 
     // The end mark overwrites the last stored word of a list that filled up, so at most N - 2
@@ -82,6 +86,7 @@ private:
     WordList& list_;
     const SplitRules& rules_;
     std::string buffer_;
+    std::string ruled_;  // room for the dot rule's result
     std::size_t count_ = 0;
 };
 
@@ -102,11 +107,25 @@ std::vector<std::string> WordList::words() const {
     return std::vector<std::string>(slots_.begin(), slots_.begin() + wordCount());
 }
 
+std::string WordList::take(std::size_t index) {
+    return index < slots_.size() ? std::move(slots_[index]) : std::string();
+}
+
 void WordList::clear() {
     for (std::string& slot : slots_) slot.clear();
 }
 
 namespace {
+
+// Characters that end a word or may stand alone; a "." does only before a blank.
+bool mayBreakWord(char c) {
+    switch (c) {
+        case '!': case '"': case '\'': case '.': case '(': case ')': case ',': case '?': case ' ':
+            return true;
+        default:
+            return false;
+    }
+}
 
 void scanWords(std::string_view text, WordList& list, const SplitRules& rules) {
     SplitWordCollector words(list, rules);
@@ -129,7 +148,11 @@ void scanWords(std::string_view text, WordList& list, const SplitRules& rules) {
         } else if (c == ' ') {
             words.store();
         } else {
-            words.append(c);
+            // The ordinary characters up to the next one that may break the word go in at once.
+            std::size_t end = i + 1;
+            while (end < n && !mayBreakWord(text[end])) ++end;
+            words.append(text.substr(i, end - i));
+            i = end - 1;
         }
     }
     words.finish();
@@ -159,59 +182,69 @@ bool isSpaceBeforeMark(char a, char b) {
     return a == ' ' && (b == ',' || b == '.' || b == '?' || b == '!');
 }
 
-// Keeps the last space of a run and drops a space that stands before a punctuation mark.
-std::string collapseSpaces(const std::string& t) {
-    std::string out;
-    out.reserve(t.size());
+// Keeps the last space of a run and drops a space that stands before a punctuation mark. In
+// place: the text only loses characters, so each is written at or before where it was read.
+void collapseSpaces(std::string& t) {
     const std::size_t n = t.size();
+    std::size_t w = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char a = t[i];
         const char b = i + 1 < n ? t[i + 1] : '\0';
         if (a == ' ' && b == ' ') continue;
         if (isSpaceBeforeMark(a, b)) {
-            out += b;
+            t[w++] = b;
             ++i;
             continue;
         }
-        out += a;
+        t[w++] = a;
     }
-    return out;
+    t.resize(w);
 }
 
 // Removes the space just inside each quote: after an opening mark and before a closing one.
 // Double quotes and stand-alone apostrophes share one in-quote switch; an apostrophe between two
 // lower-case letters or digits belongs to its word. Each character is looked at once, in a
-// single pass, so even long texts are cheap.
-std::string tightenQuotes(const std::string& t) {
-    std::string out;
-    out.reserve(t.size());
+// single pass and in place (what is written never runs ahead of what is read).
+void tightenQuotes(std::string& t) {
     bool inQuote = false;
     const std::size_t n = t.size();
+    std::size_t w = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = t[i];
-        out += c;
+        t[w++] = c;
         bool isQuoteMark = c == '"';
         if (c == '\'') {
-            const bool atEdge = out.size() == 1 || i + 1 == n;
-            const bool insideWord = !atEdge && isDigitOrLowerLetter(out[out.size() - 2]) &&
-                                    isDigitOrLowerLetter(t[i + 1]);
+            const bool atEdge = w == 1 || i + 1 == n;
+            const bool insideWord = !atEdge && isDigitOrLowerLetter(t[w - 2]) && isDigitOrLowerLetter(t[i + 1]);
             isQuoteMark = !insideWord;
         }
         if (!isQuoteMark) continue;
         inQuote = !inQuote;
         if (inQuote) {
             if (i + 1 < n && t[i + 1] == ' ') ++i;
-        } else if (out.size() >= 2 && out[out.size() - 2] == ' ') {
-            out.erase(out.size() - 2, 1);
+        } else if (w >= 2 && t[w - 2] == ' ') {
+            t[w - 2] = t[w - 1];
+            --w;
         }
     }
-    return out;
+    t.resize(w);
+}
+
+void trimWhiteSpace(std::string& t) {
+    std::size_t e = t.size();
+    while (e > 0 && isWhiteSpace(t[e - 1])) --e;
+    t.resize(e);
+    std::size_t b = 0;
+    while (b < t.size() && isWhiteSpace(t[b])) ++b;
+    t.erase(0, b);
 }
 
 }  // namespace
 
 void tidySpacing(std::string& text) {
-    text = tightenQuotes(collapseSpaces(trimSpaces(text)));
+    trimWhiteSpace(text);
+    collapseSpaces(text);
+    tightenQuotes(text);
 }
 
 }  // namespace zv

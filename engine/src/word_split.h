@@ -28,6 +28,8 @@ public:
     std::size_t wordCount() const;
     // The words before the end mark, as a vector.
     std::vector<std::string> words() const;
+    // Moves a slot's text out (the slot is left empty): for readers that keep a word as they go.
+    std::string take(std::size_t index);
     // Empties every slot (for callers that reuse a list and read past the end mark).
     void clear();
 

@@ -57,6 +57,9 @@ std::vector<Argument> arguments(std::size_t mb) {
         {"counters", repeated(" #[1]# ", mb)},
         {"blank lines", repeated(" \r\n\r\n", mb)},
         {"teaching", repeated("a=b ", mb)},
+        // Phrases the person switch and the grammar repair replace, one after another.
+        {"pronoun phrases", repeated("me and you ", mb)},
+        {"grammar pairs", repeated("I are with I ", mb)},
     };
 }
 

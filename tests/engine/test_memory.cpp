@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,18 @@ TEST_F(MemoryTest, MemoryFileTextEndsInTheMarkerAndItsLengthMatchesTheCopy) {
         EXPECT_EQ(static_cast<std::size_t>(length), c.fileText.size());
     }
     EXPECT_EQ(kTrailer.size(), 39u);
+    // Runs of line breaks, where one step's result makes pairs for the next: the length is
+    // counted without making the text, and must agree with the text made.
+    for (const std::string memory : {"\r\r\r", "\n\n\n", "\r\r\n\n", "\n\r\r\n", "\r\n\n\r",
+                                     "x\n\r\rx\n", "\n\n\r\r\n\n", "\r\r\r\r\n", "\n\n\n\n\r\r"}) {
+        LoadMemory(memory.c_str());
+        std::string normalised = memory;
+        zv::replaceExact(normalised, "\r\r", "\r\n\r\n");
+        zv::replaceExact(normalised, "\n\n", "\r\n\r\n");
+        const auto length = static_cast<std::size_t>(GetMemoryLength());
+        EXPECT_EQ(length, normalised.size() + kTrailer.size()) << zv::replaceAll(memory, "\n", "LF");
+        EXPECT_EQ(exportedMemory(), normalised + kTrailer);
+    }
 }
 
 TEST_F(MemoryTest, GetMemoryStringKeepsTheNormalisedTextButDirectCopyDoesNot) {
@@ -228,6 +241,93 @@ TEST_F(MemoryTest, StoredLinesLeaveTheMemoryAsThePlainRuleDoes) {
             }
         }
     }
+}
+
+// The statements of a load point into the memory text itself; whatever later changes the memory,
+// they keep reading what was loaded, and the memory changes as it would on its own copy.
+TEST_F(MemoryTest, StatementsKeepTheLoadedTextWhileTheMemoryChanges) {
+    struct Change {
+        const char* what;
+        void (*apply)(std::string& expected);
+    };
+    const std::vector<Change> changes = {
+        {"short store", [](std::string& e) {
+             SetMemoryType("shrt");
+             AddSentenceToMemory("Snow is cold.");
+             zv::replaceExact(e, "\r\nSnow is cold.\r\n", "");
+             e += "Snow is cold.\r\n\r\n";
+         }},
+        {"long store", [](std::string& e) {
+             SetMemoryType("long");
+             AddSentenceToMemory("Snow is cold.");
+             zv::replaceExact(e, "\r\nSnow is cold.\r\n", "");
+             e = "Snow is cold.\r\n\r\n" + e;
+         }},
+        {"store of a line already inside", [](std::string& e) {
+             SetMemoryType("shrt");
+             AddSentenceToMemory("Cats purr.");
+             zv::replaceExact(e, "\r\nCats purr.\r\n", "");
+             e += "Cats purr.\r\n\r\n";
+         }},
+        {"usage counter", [](std::string& e) {
+             std::string chosen = "Dogs bark. #[3]#";
+             zv::bumpUsageCounter(chosen);
+             zv::replaceExact(e, "#[3]#", "#[4]#");
+         }},
+        {"memory file text", [](std::string& e) {
+             zv::memoryFileText();
+             zv::replaceExact(e, "\r\r", "\r\n\r\n");
+         }},
+        {"outside edit", [](std::string& e) {
+             zv::memory().text.edit().insert(0, "New. ");
+             e = "New. " + e;
+         }},
+        {"many short stores past the room kept", [](std::string& e) {
+             SetMemoryType("shrt");
+             for (int i = 0; i < 400; ++i) {
+                 const std::string line = "Line number " + std::to_string(i) + " of many.";
+                 AddSentenceToMemory(line.c_str());
+                 zv::replaceExact(e, "\r\n" + line + "\r\n", "");
+                 e += line + "\r\n\r\n";
+             }
+         }},
+    };
+    const std::string loaded = "Rain is wet.\r\n\r\nCats purr.\r\n\r\nDogs bark. #[3]#\r\n\r\nOdd\r\rEnd.\r\n\r\n";
+    const Entries loadedEntries = {"Rain is wet.", "Cats purr.", "Dogs bark. #[3]#", "Odd", "End."};
+    for (const Change& first : changes) {
+        for (const Change& second : changes) {
+            zv::resetEngineForTests();
+            LoadMemory(loaded.c_str());
+            const std::shared_ptr<const zv::StatementTexts> texts = zv::memory().entries.texts();
+            ASSERT_EQ(texts->text.data(), zv::memory().text.c_str()) << "one copy of the memory";
+            std::string expected = loaded;
+            first.apply(expected);
+            second.apply(expected);
+            EXPECT_EQ(zv::memory().text.str(), expected) << first.what << ", then " << second.what;
+            EXPECT_EQ(zv::memory().entries, loadedEntries) << first.what << ", then " << second.what;
+            EXPECT_EQ(std::string_view(texts->text).substr(0, loaded.size()), loaded);
+        }
+    }
+}
+
+// A memory file's statements with a line feed inside stand after the text in a copy; the rest
+// point into the memory text, and a load from the host's pump meanwhile leaves the read whole.
+TEST_F(MemoryTest, ReadMemoryTextSharesTheTextUnlessAStatementWasJoined) {
+    zv::readMemoryText("One.\r\n\r\nTwo.\r\n\r\n" + std::string(zv::kMemoryMarker));
+    EXPECT_EQ(zv::memory().entries.texts()->text.data(), zv::memory().text.c_str());
+    zv::readMemoryText("One.\r\n\r\nTw\no.\r\n\r\n" + std::string(zv::kMemoryMarker));
+    EXPECT_EQ(zv::memory().entries, (Entries{"One.", "Two."}));
+    EXPECT_EQ(zv::memory().text, "One.\r\n\r\nTw\no.\r\n");
+
+    ZvHostServices services{};
+    services.pump = [](void*) { LoadMemory("Loaded from the pump.\r\n"); };
+    SetHostServices(&services);
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "Statement number " + std::to_string(i) + ".\r\n\r\n";
+    zv::readMemoryText(text + std::string(zv::kMemoryMarker));
+    SetHostServices(nullptr);
+    ASSERT_EQ(zv::memory().entries.size(), 20000u);
+    EXPECT_EQ(zv::memory().entries[19999], "Statement number 19999.");
 }
 
 TEST_F(MemoryTest, LearningDecidesByTheSwitchesAndWhatTheLineMentions) {

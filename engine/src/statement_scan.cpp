@@ -15,6 +15,7 @@
 #include "core.h"
 #include "engine_values.h"
 #include "keyword_table.h"
+#include "large_buffers.h"
 #include "memory.h"
 #include "personality_files.h"
 #include "reply_history.h"
@@ -205,7 +206,9 @@ void completePreparation(PreparedStatements& p, bool beside) {
         // the lowered form " " + statement + " " of each statement stands in it, one character
         // before where the statement stands in its text. The index keeps its words; the rest goes.
         const std::string_view text = p.statements->text;
-        std::string lowered(text.size() + 2, ' ');
+        std::string lowered;
+        reserveLarge(lowered, text.size() + 2);
+        lowered.assign(text.size() + 2, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
         p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length);
     }

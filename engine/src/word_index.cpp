@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "large_buffers.h"
+
 namespace zv {
 namespace {
 
@@ -135,7 +137,7 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
 
     // Each statement's distinct words, in statement order.
     std::vector<uint32_t> statementWords;
-    statementWords.reserve(loweredTexts.size() / 6);
+    reserveLarge(statementWords, loweredTexts.size() / 6);
     std::vector<uint32_t> statementWordsStart(statements + 1, 0);
     const char* text = loweredTexts.data();
     const std::size_t textSize = loweredTexts.size();
@@ -188,6 +190,8 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     // Statements per word, ascending.
     postingStart_.assign(words + 1, 0);
     for (uint32_t id = 0; id < words; ++id) postingStart_[id + 1] = postingStart_[id] + statementCount[id];
+    postings_.clear();
+    reserveLarge(postings_, postingStart_[words]);
     postings_.resize(postingStart_[words]);
     std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
     for (std::size_t s = 0; s < statements; ++s) {

@@ -646,6 +646,8 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
 // The word-weight term with the matcher, switch and multipliers in force now, from the raw sums of
 // the in-message's partners and of the pair rows' partners.
 double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
+    // Most statements hold no partner: every factor gives nothing then.
+    if (inMessageSum == 0 && pairSum == 0) return 0;
     const EngineValues& v = engineValues();
     if (v.fractalRelType == 0) {
         if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;

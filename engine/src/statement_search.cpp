@@ -225,25 +225,51 @@ constexpr int32_t kFirstRanks = 128;
 
 // Puts ranks up to `rank` in their final order: highest score first, equal scores in walk order
 // (the slot numbers follow the walk). Each step orders at least twice the ranks before, so reading
-// the whole ranking costs about one sort.
+// the whole ranking costs about one sort. The ranks to order are found in one pass that keeps the
+// best of them in a small heap, and moved to the front in place.
 void rankThrough(int32_t rank) {
     SearchState& s = state();
     const int32_t count = std::min<int32_t>(s.candidateCount, static_cast<int32_t>(s.candidateScores.size()));
     if (rank < s.rankedUpTo || rank >= count) return;
     const int32_t from = s.rankedUpTo;
     const int32_t upTo = std::min(count, std::max({rank + 1, from * 2, kFirstRanks}));
-    std::vector<std::pair<double, int32_t>> rest;
-    rest.reserve(static_cast<std::size_t>(count - from));
-    for (int32_t r = from; r < count; ++r) rest.emplace_back(s.candidateScores[r], s.candidateOrder[r]);
-    const auto before = [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& b) {
+    using Entry = std::pair<double, int32_t>;
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     };
-    const auto end = rest.begin() + (upTo - from);
-    if (end != rest.end()) std::nth_element(rest.begin(), end, rest.end(), before);
-    std::sort(rest.begin(), end, before);
-    for (int32_t r = from; r < count; ++r) {
-        s.candidateScores[r] = rest[static_cast<std::size_t>(r - from)].first;
-        s.candidateOrder[r] = rest[static_cast<std::size_t>(r - from)].second;
+    auto entry = [&](int32_t r) { return Entry{s.candidateScores[r], s.candidateOrder[r]}; };
+    int32_t front = count;
+    if (upTo < count) {
+        // The worst of the best upTo - from on top.
+        std::vector<Entry> best;
+        best.reserve(static_cast<std::size_t>(upTo - from));
+        for (int32_t r = from; r < count; ++r) {
+            const Entry e = entry(r);
+            if (best.size() < best.capacity()) {
+                best.push_back(e);
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(e, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = e;
+                std::push_heap(best.begin(), best.end(), before);
+            }
+        }
+        const Entry last = best.front();
+        front = from;
+        for (int32_t r = from; r < count; ++r) {
+            if (before(last, entry(r))) continue;
+            std::swap(s.candidateScores[front], s.candidateScores[r]);
+            std::swap(s.candidateOrder[front], s.candidateOrder[r]);
+            ++front;
+        }
+    }
+    std::vector<Entry> ordered;
+    ordered.reserve(static_cast<std::size_t>(front - from));
+    for (int32_t r = from; r < front; ++r) ordered.push_back(entry(r));
+    std::sort(ordered.begin(), ordered.end(), before);
+    for (int32_t r = from; r < front; ++r) {
+        s.candidateScores[r] = ordered[static_cast<std::size_t>(r - from)].first;
+        s.candidateOrder[r] = ordered[static_cast<std::size_t>(r - from)].second;
     }
     s.rankedUpTo = upTo;
 }

@@ -1,6 +1,7 @@
 #include "word_index.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "large_buffers.h"
 
@@ -39,14 +40,14 @@ uint64_t hashBytes(std::string_view bytes) {
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
     buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
-              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
+              NoMarks{});
 }
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
-              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
+              NoMarks{});
 }
 
 void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_view written,
@@ -74,7 +75,10 @@ void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_
 template <typename Range, typename Place>
 void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place) {
     built_ = false;
-    tooMany_ = statements > kMaxTexts;
+    // Marks take the top bits of a posting, so a marked index numbers fewer texts.
+    const bool marked = !std::is_same_v<Place, NoMarks>;
+    statementMask_ = marked ? kStatementBits : UINT32_MAX;
+    tooMany_ = marked && statements > kMaxTexts;
     if (tooMany_) return;
     built_ = true;
     words_.clear();
@@ -138,6 +142,8 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     // Each statement's distinct words, in statement order.
     std::vector<uint32_t> statementWords;
     reserveLarge(statementWords, loweredTexts.size() / 6);
+    std::vector<uint8_t> statementMarks;  // each entry's marks, shifted down; marked indexes only
+    if (marked) reserveLarge(statementMarks, loweredTexts.size() / 6);
     std::vector<uint32_t> statementWordsStart(statements + 1, 0);
     const char* text = loweredTexts.data();
     const std::size_t textSize = loweredTexts.size();
@@ -163,15 +169,16 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
                 std::memcpy(&key, text + begin, length);
             }
             const uint32_t id = intern(begin, length, key);
-            const uint32_t mark = place(begin, i, rangeBegin, end);
+            const auto mark = static_cast<uint8_t>(place(begin, i, rangeBegin, end) >> kMarkShift);
             if (lastStatement[id] == s) {
-                statementWords[lastEntry[id]] |= mark;
+                if (marked) statementMarks[lastEntry[id]] |= mark;
                 continue;
             }
             lastStatement[id] = static_cast<uint32_t>(s);
             lastEntry[id] = static_cast<uint32_t>(statementWords.size());
             ++statementCount[id];
-            statementWords.push_back(id | mark);
+            statementWords.push_back(id);
+            if (marked) statementMarks.push_back(mark);
         }
     }
     statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
@@ -196,8 +203,8 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
     for (std::size_t s = 0; s < statements; ++s) {
         for (uint32_t o = statementWordsStart[s]; o < statementWordsStart[s + 1]; ++o) {
-            const uint32_t entry = statementWords[o];
-            postings_[fill[entry & kStatementBits]++] = static_cast<uint32_t>(s) | (entry & ~kStatementBits);
+            const uint32_t mark = marked ? static_cast<uint32_t>(statementMarks[o]) << kMarkShift : 0;
+            postings_[fill[statementWords[o]]++] = static_cast<uint32_t>(s) | mark;
         }
     }
 

@@ -42,8 +42,11 @@ public:
     static constexpr uint32_t kAloneCapitalised = 1u << 30;
     static constexpr uint32_t kCapital = 1u << 31;
     static constexpr uint32_t kStatementBits = kInside - 1;
-    // More texts than this cannot be indexed: build() then leaves the index empty and unbuilt, and
-    // every look-up reports that the needle cannot be looked up.
+    static constexpr int kMarkShift = 25;
+    static_assert(kInside == 1u << kMarkShift);
+    // More statements than this cannot be indexed with marks: buildForStatements() then leaves the
+    // index empty, and every look-up reports that the needle cannot be looked up. build() numbers
+    // any count of texts.
     static constexpr std::size_t kMaxTexts = kStatementBits;
 
     // Calls found(id, word) for every distinct word that contains the needle. False when the
@@ -74,11 +77,15 @@ private:
     std::string_view word(uint32_t id) const { return std::string_view(words_).substr(wordStart_[id], wordLength_[id]); }
     template <typename Visit>
     void visitWord(uint32_t id, Visit& visit) const {
-        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p] & kStatementBits);
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p] & statementMask_);
     }
 
     bool built_ = false;
     bool tooMany_ = false;  // more texts than the postings can number
+    uint32_t statementMask_ = UINT32_MAX;  // the bits of a posting that number its text
+    struct NoMarks {
+        uint32_t operator()(std::size_t, std::size_t, std::size_t, std::size_t) const { return 0; }
+    };
     std::string words_;                 // each distinct word once
     std::vector<uint32_t> wordStart_;   // into words_
     std::vector<uint32_t> wordLength_;

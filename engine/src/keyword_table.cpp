@@ -381,9 +381,11 @@ std::optional<KeywordScorer::PatternsHeld> KeywordScorer::patternsInPart(std::si
                                                                            bool blankBefore, bool blankAfter) const {
     const Word& word = words_[index];
     if (!word.plain) return std::nullopt;
-    const std::size_t before = blankBefore ? 1 : 0;
-    std::string between(part.size() + before + (blankAfter ? 1 : 0), ' ');
-    std::copy(part.begin(), part.end(), between.begin() + static_cast<std::ptrdiff_t>(before));
+    std::string& between = partScratch_;
+    between.clear();
+    if (blankBefore) between += ' ';
+    between += part;
+    if (blankAfter) between += ' ';
     const WordEdges edges = wordEdges(between, word.text);
     return PatternsHeld{edges.wholeWord, edges.afterNonLetter};
 }

@@ -15,6 +15,7 @@
 #include "core.h"
 #include "engine_values.h"
 #include "keyword_table.h"
+#include "large_buffers.h"
 #include "memory.h"
 #include "personality_files.h"
 #include "reply_history.h"
@@ -204,8 +205,10 @@ void completePreparation(PreparedStatements& p, bool beside) {
         // The statements' text lowered, line breaks as blanks, with one blank before and after it:
         // the lowered form " " + statement + " " of each statement stands in it, one character
         // before where the statement stands in its text. The index keeps its words; the rest goes.
-        const std::string& text = p.statements->text;
-        std::string lowered(text.size() + 2, ' ');
+        const std::string_view text = p.statements->text;
+        std::string lowered;
+        reserveLarge(lowered, text.size() + 2);
+        lowered.assign(text.size() + 2, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
         p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length);
     }
@@ -242,7 +245,7 @@ struct ScanModule {
     // the postings are read, the block's sums stay in the cache, and a walk that ends early (at
     // the candidate limit) never reads the postings of the statements after it.
     static constexpr uint32_t kNoCheck = UINT32_MAX;
-    static constexpr uint32_t kBlock = 1024;
+    static constexpr uint32_t kBlock = 4096;
     struct TermSums {
         double keywords = 0;           // the keyword words' related-word values and patterns
         uint32_t firstCheck = kNoCheck;  // the keyword words whose patterns the statement's text decides
@@ -271,13 +274,23 @@ struct ScanModule {
     // What a keyword's patterns find in a statement: kWhole and kAfter, or kText where the
     // statement's own text must decide.
     static constexpr uint8_t kWhole = 1, kAfter = 2, kText = 4;
+    // Where a word stands, as the postings mark it: inside a statement, at its start, at its end,
+    // alone, at the start written with a capital, alone written with a capital.
+    static constexpr std::size_t kPlaces = 6;
     // An index word's postings, read as far as the blocks summed so far, and what the keyword's
-    // patterns find where the word stands inside a statement, at its start, at its end, alone.
+    // patterns find at each place.
     struct Cursor {
         const uint32_t* start;
         const uint32_t* at;
         const uint32_t* end;
-        std::array<uint8_t, 4> patterns;
+        // The statement at `at`, kept here so that a block the word does not reach costs no read
+        // of its postings; UINT32_MAX when they are all read.
+        uint32_t next;
+        std::array<uint8_t, kPlaces> patterns;
+        void rewind() {
+            at = start;
+            next = at != end ? (*at & WordIndex::kStatementBits) : UINT32_MAX;
+        }
         // The patterns where a posting's word stands, from its place marks.
         uint8_t found(uint32_t posting) const {
             if (posting & WordIndex::kCapital) return kText;
@@ -286,6 +299,8 @@ struct ScanModule {
             if (posting & WordIndex::kAtStart) held |= patterns[1];
             if (posting & WordIndex::kAtEnd) held |= patterns[2];
             if (posting & WordIndex::kAlone) held |= patterns[3];
+            if (posting & WordIndex::kAtStartCapitalised) held |= patterns[4];
+            if (posting & WordIndex::kAloneCapitalised) held |= patterns[5];
             return held;
         }
     };
@@ -357,41 +372,55 @@ struct ScanModule {
     void sumBlock(uint32_t begin, uint32_t end) {
         clearBlock();
         if (begin < blockEnd) {
-            for (Cursor& c : cursors) c.at = c.start;
+            for (Cursor& c : cursors) c.rewind();
         }
         blockBegin = begin;
         blockEnd = end;
         reserveStamps(needles.size());
         for (const Needle& n : needles) {
             const uint32_t mine = ++stamp;
-            // A word's start counts only where the whole word, the needle before, did not.
-            const uint32_t alsoTaken = n.term == Term::SameStart ? mine - 1 : mine;
-            for (uint32_t ci = n.firstCursor; ci < n.endCursor; ++ci) {
-                Cursor& c = cursors[ci];
-                const uint32_t* p = c.at;
-                while (p != c.end && (*p & WordIndex::kStatementBits) < begin) ++p;
-                for (; p != c.end; ++p) {
-                    const uint32_t statement = *p & WordIndex::kStatementBits;
-                    if (statement >= end) break;
-                    const uint32_t slot = statement - begin;
-                    const bool first = stamps[slot] != mine;
-                    if (!first && n.term != Term::Keyword) continue;
-                    if (stamps[slot] == alsoTaken && n.term == Term::SameStart) continue;
-                    stamps[slot] = mine;
-                    touched[slot / 64] |= uint64_t{1} << (slot % 64);
-                    TermSums& t = sums[slot];
-                    switch (n.term) {
-                        case Term::Keyword:
-                            addKeyword(n, t, slot, c.found(*p), first);
-                            break;
-                        case Term::InMessageWeight: t.inMessageWeights += n.weight; break;
-                        case Term::PairWeight: t.pairWeights += n.weight; break;
-                        case Term::SameWhole:
-                        case Term::SameStart: t.sameWords += n.value; break;
-                    }
-                }
-                c.at = p;
+            switch (n.term) {
+                case Term::Keyword: sumNeedle<Term::Keyword>(n, mine, begin, end); break;
+                case Term::InMessageWeight: sumNeedle<Term::InMessageWeight>(n, mine, begin, end); break;
+                case Term::PairWeight: sumNeedle<Term::PairWeight>(n, mine, begin, end); break;
+                case Term::SameWhole: sumNeedle<Term::SameWhole>(n, mine, begin, end); break;
+                case Term::SameStart: sumNeedle<Term::SameStart>(n, mine, begin, end); break;
             }
+        }
+    }
+    // One needle's postings in the block, each statement once (a keyword's patterns from all).
+    template <Term kTerm>
+    void sumNeedle(const Needle& n, uint32_t mine, uint32_t begin, uint32_t end) {
+        // A word's start counts only where the whole word, the needle before, did not.
+        const uint32_t alsoTaken = kTerm == Term::SameStart ? mine - 1 : mine;
+        for (uint32_t ci = n.firstCursor; ci < n.endCursor; ++ci) {
+            Cursor& c = cursors[ci];
+            if (c.next >= end) continue;
+            const uint32_t* p = c.at;
+            while (p != c.end && (*p & WordIndex::kStatementBits) < begin) ++p;
+            for (; p != c.end; ++p) {
+                const uint32_t statement = *p & WordIndex::kStatementBits;
+                if (statement >= end) break;
+                const uint32_t slot = statement - begin;
+                const bool first = stamps[slot] != mine;
+                if constexpr (kTerm != Term::Keyword) {
+                    if (!first || stamps[slot] == alsoTaken) continue;
+                }
+                stamps[slot] = mine;
+                touched[slot / 64] |= uint64_t{1} << (slot % 64);
+                TermSums& t = sums[slot];
+                if constexpr (kTerm == Term::Keyword) {
+                    addKeyword(n, t, slot, c.found(*p), first);
+                } else if constexpr (kTerm == Term::InMessageWeight) {
+                    t.inMessageWeights += n.weight;
+                } else if constexpr (kTerm == Term::PairWeight) {
+                    t.pairWeights += n.weight;
+                } else {
+                    t.sameWords += n.value;
+                }
+            }
+            c.at = p;
+            c.next = p != c.end ? (*p & WordIndex::kStatementBits) : UINT32_MAX;
         }
     }
     // The block holding the statement summed, unless it is.
@@ -557,6 +586,7 @@ private:
     double weightTerm(std::string_view loweredText);
     double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
+    bool cannotReachMinimum(const ScanModule::TermSums& sums) const;
     Outcome walkAll();
     Outcome walkStatementsWithSearchWords();
     double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
@@ -616,6 +646,8 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
 // The word-weight term with the matcher, switch and multipliers in force now, from the raw sums of
 // the in-message's partners and of the pair rows' partners.
 double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
+    // Most statements hold no partner: every factor gives nothing then.
+    if (inMessageSum == 0 && pairSum == 0) return 0;
     const EngineValues& v = engineValues();
     if (v.fractalRelType == 0) {
         if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;
@@ -650,10 +682,16 @@ void Scan::sumTermsFromPostings() {
     auto addNeedle = [&](std::string_view text, ScanModule::Needle needle) {
         needle.firstCursor = static_cast<uint32_t>(m.cursors.size());
         const bool indexed = index.eachWordContaining(text, [&](uint32_t id, std::string_view word) {
-            std::array<uint8_t, 4> patterns{};
+            std::array<uint8_t, ScanModule::kPlaces> patterns{};
             if (needle.term == Term::Keyword) {
+                // The index word as the statement writes it at the start with a capital letter.
+                std::string capitalised(word);
+                capitalised[0] = upperChar(capitalised[0]);
                 for (std::size_t place = 0; place < patterns.size(); ++place) {
-                    const auto held = keywords_->patternsInPart(needle.keyword, word, place == 0 || place == 2, place < 2);
+                    const bool blankBefore = place == 0 || place == 2;
+                    const bool blankAfter = place == 0 || place == 1 || place == 4;
+                    const auto held = keywords_->patternsInPart(needle.keyword, place >= 4 ? capitalised : word,
+                                                                blankBefore, blankAfter);
                     if (!held) {
                         patterns[place] = ScanModule::kText;
                     } else {
@@ -662,7 +700,9 @@ void Scan::sumTermsFromPostings() {
                     }
                 }
             }
-            m.cursors.push_back({index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), patterns});
+            ScanModule::Cursor cursor{index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), 0, patterns};
+            cursor.rewind();
+            m.cursors.push_back(cursor);
         });
         needle.endCursor = static_cast<uint32_t>(m.cursors.size());
         m.needles.push_back(needle);
@@ -780,6 +820,22 @@ double Scan::preparedScore(std::size_t statement, std::string_view t, std::strin
     return keywordTerms + otherTerms;
 }
 
+// Whether the score stays under the minimum whatever the statement's text holds: every pattern test
+// still to make counted as holding, the other terms only where they add. Such a statement can be
+// passed over before its filters and its text are read. (Every value is a whole or half number, so
+// the sums are exact; the margin only guards against a setting that is not.)
+bool Scan::cannotReachMinimum(const ScanModule::TermSums& sums) const {
+    const ScanModule& m = module();
+    double most = sums.keywords;
+    for (uint32_t c = sums.firstCheck; c != ScanModule::kNoCheck; c = m.checks[c].next) {
+        most += keywords_->wholeWordValue(m.checks[c].word) + keywords_->afterNonLetterValue(m.checks[c].word);
+    }
+    const double other = sums.sameWords + weightTermOf(sums.inMessageWeights, sums.pairWeights);
+    if (other > 0) most += other;
+    constexpr double kMargin = 1e-6;
+    return most <= kDecisiveScore && most + kMargin < settings_.minimumScore;
+}
+
 // The same score with every term worked out from the statement's text.
 double Scan::directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText) {
     double sum = keywords_->score(t, loweredText);
@@ -892,6 +948,7 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
                 if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
                 const std::string_view t = entries[current];
                 if (t.empty()) return Outcome::Finished;
+                if (cannotReachMinimum(*m.findSums(current))) continue;
                 const StatementFacts& facts = m.prepared->facts[current];
                 if (filteredOrTaken(facts, t, current)) continue;
                 // Every term here is summed from the postings: no lowered text needed.

@@ -1,6 +1,7 @@
 #include "statement_search.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <string_view>
 
@@ -41,16 +42,23 @@ bool hasPatternCharacter(std::string_view text) { return text.find_first_of("*?#
 struct RingPattern {
     std::string lowered;
     bool plain = true;
+    // The characters before the first pattern character, which every matching text starts with:
+    // most candidates fail there without the pattern being read.
+    std::string_view literalStart;
 
-    explicit RingPattern(const std::string& slot) : lowered(lowerCase(slot)), plain(!hasPatternCharacter(lowered)) {}
+    explicit RingPattern(const std::string& slot) : lowered(lowerCase(slot)), plain(!hasPatternCharacter(lowered)) {
+        literalStart = std::string_view(lowered).substr(0, lowered.find_first_of("*?#["));
+    }
+    RingPattern(const RingPattern&) = delete;
+    RingPattern& operator=(const RingPattern&) = delete;
     bool matches(const std::string& loweredText) const {
-        return plain ? loweredText == lowered : isLike(loweredText, lowered);
+        if (plain) return loweredText == lowered;
+        return loweredText.starts_with(literalStart) && isLike(loweredText, lowered);
     }
 };
 
-std::vector<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& ring, int slots) {
-    std::vector<RingPattern> patterns;
-    patterns.reserve(slots);
+std::deque<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& ring, int slots) {
+    std::deque<RingPattern> patterns;
     for (int j = 0; j < slots; ++j) patterns.emplace_back(ring[j]);
     return patterns;
 }
@@ -65,35 +73,52 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
     const std::string& loadedLog = replyHistory().loadedRawOutLog;
     const bool checkLog = !loadedLog.empty() && !memory().text.empty();
     const int slots = ringLengthInForce();
-    const std::vector<RingPattern> ringB = ringPatterns(s.recentRepliesB, slots);
-    const std::vector<RingPattern> ring = ringPatterns(s.recentReplies, slots);
+    const std::deque<RingPattern> ringB = ringPatterns(s.recentRepliesB, slots);
+    const std::deque<RingPattern> ring = ringPatterns(s.recentReplies, slots);
     const bool compareEnds = inMessage.size() > 4;
     const std::string inMessageEnd = endPiece(inMessage);
+    // Each slot's start and end, taken once per search; a slot too short for them leaves those
+    // of the slot compared before it (of this candidate or the one before) in force.
+    std::vector<std::string> slotStarts(static_cast<std::size_t>(slots)), slotEnds(static_cast<std::size_t>(slots));
+    for (int j = 0; j < slots; ++j) {
+        const std::string& slotB = s.recentRepliesB[j];
+        if (slotB.size() <= 5) continue;
+        slotStarts[j] = leftChars(slotB, 4);
+        slotEnds[j] = endPiece(slotB);
+    }
     // These carry over between candidates and slots within one search.
-    std::string candidateStart, candidateEnd, ringStart, ringEnd;
+    std::string candidateStart, candidateEnd;
+    const std::string* ringStart = nullptr;
+    const std::string* ringEnd = nullptr;
+    const std::string none;
 
     for (int32_t n = 0; n < s.candidateCount; ++n) {
         const std::string& c = candidateAtRank(n);
         const std::string lowered = lowerCase(c);
         const bool inLog = checkLog && contains(loadedLog, c);
         bool rejected = false;
+        bool endsTaken = false;
+        bool repeatsUser = false;
         for (int j = 0; j < slots && !rejected; ++j) {
             if (inLog || ringB[j].matches(lowered) || ring[j].matches(lowered)) {
                 rejected = true;
                 break;
             }
             if (!compareEnds) continue;
-            if (c.size() > 5) {
-                candidateStart = leftChars(c, 4);
-                candidateEnd = endPiece(c);
+            if (!endsTaken) {
+                endsTaken = true;
+                if (c.size() > 5) {
+                    candidateStart = leftChars(c, 4);
+                    candidateEnd = endPiece(c);
+                }
+                repeatsUser = equalsNoCase(searchText, c) || equalsNoCase(candidateEnd, inMessageEnd);
             }
-            const std::string& slotB = s.recentRepliesB[j];
-            if (slotB.size() > 5) {
-                ringStart = leftChars(slotB, 4);
-                ringEnd = endPiece(slotB);
+            if (s.recentRepliesB[j].size() > 5) {
+                ringStart = &slotStarts[j];
+                ringEnd = &slotEnds[j];
             }
-            rejected = equalsNoCase(searchText, c) || equalsNoCase(candidateEnd, inMessageEnd) ||
-                       equalsNoCase(candidateStart, ringStart) || equalsNoCase(candidateEnd, ringEnd);
+            rejected = repeatsUser || equalsNoCase(candidateStart, ringStart ? *ringStart : none) ||
+                       equalsNoCase(candidateEnd, ringEnd ? *ringEnd : none);
         }
         if (!rejected) return n;
     }
@@ -102,11 +127,10 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
 
 // The ring slots a question is compared with. Six slots hold the whole small ring; in the large one
 // the first six slots soon hold the oldest replies of the run, so there the six written last count.
-std::vector<RingPattern> questionRingPatterns(const SearchState& s) {
+std::deque<RingPattern> questionRingPatterns(const SearchState& s) {
     const int length = ringLengthInForce();
     if (length <= kQuestionRingSlots) return ringPatterns(s.recentReplies, kQuestionRingSlots);
-    std::vector<RingPattern> patterns;
-    patterns.reserve(kQuestionRingSlots);
+    std::deque<RingPattern> patterns;
     for (int back = 1; back <= kQuestionRingSlots; ++back) {
         const int slot = ((s.recentReplyIndex - back) % length + length) % length;
         patterns.emplace_back(s.recentReplies[slot]);
@@ -118,7 +142,7 @@ int32_t rejectForQuestion() {
     SearchState& s = state();
     const std::string& loadedLog = replyHistory().loadedRawOutLog;
     const bool checkLog = !loadedLog.empty() && memory().text.size() > kQuestionLogMemory;
-    const std::vector<RingPattern> ring = questionRingPatterns(s);
+    const std::deque<RingPattern> ring = questionRingPatterns(s);
     for (int32_t n = 0; n < s.candidateCount; ++n) {
         const std::string& c = candidateAtRank(n);
         if (checkLog && contains(loadedLog, c)) continue;
@@ -201,25 +225,51 @@ constexpr int32_t kFirstRanks = 128;
 
 // Puts ranks up to `rank` in their final order: highest score first, equal scores in walk order
 // (the slot numbers follow the walk). Each step orders at least twice the ranks before, so reading
-// the whole ranking costs about one sort.
+// the whole ranking costs about one sort. The ranks to order are found in one pass that keeps the
+// best of them in a small heap, and moved to the front in place.
 void rankThrough(int32_t rank) {
     SearchState& s = state();
     const int32_t count = std::min<int32_t>(s.candidateCount, static_cast<int32_t>(s.candidateScores.size()));
     if (rank < s.rankedUpTo || rank >= count) return;
     const int32_t from = s.rankedUpTo;
     const int32_t upTo = std::min(count, std::max({rank + 1, from * 2, kFirstRanks}));
-    std::vector<std::pair<double, int32_t>> rest;
-    rest.reserve(static_cast<std::size_t>(count - from));
-    for (int32_t r = from; r < count; ++r) rest.emplace_back(s.candidateScores[r], s.candidateOrder[r]);
-    const auto before = [](const std::pair<double, int32_t>& a, const std::pair<double, int32_t>& b) {
+    using Entry = std::pair<double, int32_t>;
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     };
-    const auto end = rest.begin() + (upTo - from);
-    if (end != rest.end()) std::nth_element(rest.begin(), end, rest.end(), before);
-    std::sort(rest.begin(), end, before);
-    for (int32_t r = from; r < count; ++r) {
-        s.candidateScores[r] = rest[static_cast<std::size_t>(r - from)].first;
-        s.candidateOrder[r] = rest[static_cast<std::size_t>(r - from)].second;
+    auto entry = [&](int32_t r) { return Entry{s.candidateScores[r], s.candidateOrder[r]}; };
+    int32_t front = count;
+    if (upTo < count) {
+        // The worst of the best upTo - from on top.
+        std::vector<Entry> best;
+        best.reserve(static_cast<std::size_t>(upTo - from));
+        for (int32_t r = from; r < count; ++r) {
+            const Entry e = entry(r);
+            if (best.size() < best.capacity()) {
+                best.push_back(e);
+                std::push_heap(best.begin(), best.end(), before);
+            } else if (before(e, best.front())) {
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = e;
+                std::push_heap(best.begin(), best.end(), before);
+            }
+        }
+        const Entry last = best.front();
+        front = from;
+        for (int32_t r = from; r < count; ++r) {
+            if (before(last, entry(r))) continue;
+            std::swap(s.candidateScores[front], s.candidateScores[r]);
+            std::swap(s.candidateOrder[front], s.candidateOrder[r]);
+            ++front;
+        }
+    }
+    std::vector<Entry> ordered;
+    ordered.reserve(static_cast<std::size_t>(front - from));
+    for (int32_t r = from; r < front; ++r) ordered.push_back(entry(r));
+    std::sort(ordered.begin(), ordered.end(), before);
+    for (int32_t r = from; r < front; ++r) {
+        s.candidateScores[r] = ordered[static_cast<std::size_t>(r - from)].first;
+        s.candidateOrder[r] = ordered[static_cast<std::size_t>(r - from)].second;
     }
     s.rankedUpTo = upTo;
 }

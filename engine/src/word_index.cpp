@@ -1,6 +1,9 @@
 #include "word_index.h"
 
 #include <cstring>
+#include <type_traits>
+
+#include "large_buffers.h"
 
 namespace zv {
 namespace {
@@ -37,14 +40,14 @@ uint64_t hashBytes(std::string_view bytes) {
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
     buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
-              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
+              NoMarks{});
 }
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
-              [](std::size_t, std::size_t, std::size_t, std::size_t) { return 0u; });
+              NoMarks{});
 }
 
 void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_view written,
@@ -53,15 +56,17 @@ void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_
     auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
         const bool atStart = begin <= rangeBegin + 1;
         const bool atEnd = end + 1 >= rangeEnd;
-        uint32_t marks = atStart ? (atEnd ? kAlone : kAtStart) : (atEnd ? kAtEnd : kInside);
-        for (std::size_t i = begin; i < end; ++i) {
-            const char c = written[i - 1];
-            if (c >= 'A' && c <= 'Z') {
-                marks |= kCapital;
-                break;
-            }
+        auto capital = [&](std::size_t i) { return written[i - 1] >= 'A' && written[i - 1] <= 'Z'; };
+        const bool firstCapital = begin < end && capital(begin);
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            if (capital(i)) return kCapital;
         }
-        return marks;
+        if (firstCapital && !atStart) return kCapital;
+        if (atStart) {
+            if (firstCapital) return atEnd ? kAloneCapitalised : kAtStartCapitalised;
+            return atEnd ? kAlone : kAtStart;
+        }
+        return atEnd ? kAtEnd : kInside;
     };
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place);
@@ -70,7 +75,10 @@ void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_
 template <typename Range, typename Place>
 void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place) {
     built_ = false;
-    tooMany_ = statements > kMaxTexts;
+    // Marks take the top bits of a posting, so a marked index numbers fewer texts.
+    const bool marked = !std::is_same_v<Place, NoMarks>;
+    statementMask_ = marked ? kStatementBits : UINT32_MAX;
+    tooMany_ = marked && statements > kMaxTexts;
     if (tooMany_) return;
     built_ = true;
     words_.clear();
@@ -133,7 +141,9 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
 
     // Each statement's distinct words, in statement order.
     std::vector<uint32_t> statementWords;
-    statementWords.reserve(loweredTexts.size() / 6);
+    reserveLarge(statementWords, loweredTexts.size() / 6);
+    std::vector<uint8_t> statementMarks;  // each entry's marks, shifted down; marked indexes only
+    if (marked) reserveLarge(statementMarks, loweredTexts.size() / 6);
     std::vector<uint32_t> statementWordsStart(statements + 1, 0);
     const char* text = loweredTexts.data();
     const std::size_t textSize = loweredTexts.size();
@@ -159,15 +169,16 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
                 std::memcpy(&key, text + begin, length);
             }
             const uint32_t id = intern(begin, length, key);
-            const uint32_t mark = place(begin, i, rangeBegin, end);
+            const auto mark = static_cast<uint8_t>(place(begin, i, rangeBegin, end) >> kMarkShift);
             if (lastStatement[id] == s) {
-                statementWords[lastEntry[id]] |= mark;
+                if (marked) statementMarks[lastEntry[id]] |= mark;
                 continue;
             }
             lastStatement[id] = static_cast<uint32_t>(s);
             lastEntry[id] = static_cast<uint32_t>(statementWords.size());
             ++statementCount[id];
-            statementWords.push_back(id | mark);
+            statementWords.push_back(id);
+            if (marked) statementMarks.push_back(mark);
         }
     }
     statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
@@ -186,12 +197,14 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     // Statements per word, ascending.
     postingStart_.assign(words + 1, 0);
     for (uint32_t id = 0; id < words; ++id) postingStart_[id + 1] = postingStart_[id] + statementCount[id];
+    postings_.clear();
+    reserveLarge(postings_, postingStart_[words]);
     postings_.resize(postingStart_[words]);
     std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
     for (std::size_t s = 0; s < statements; ++s) {
         for (uint32_t o = statementWordsStart[s]; o < statementWordsStart[s + 1]; ++o) {
-            const uint32_t entry = statementWords[o];
-            postings_[fill[entry & kStatementBits]++] = static_cast<uint32_t>(s) | (entry & ~kStatementBits);
+            const uint32_t mark = marked ? static_cast<uint32_t>(statementMarks[o]) << kMarkShift : 0;
+            postings_[fill[statementWords[o]]++] = static_cast<uint32_t>(s) | mark;
         }
     }
 

@@ -27,20 +27,26 @@ public:
     // " " lowered, line breaks as blanks, and statement i is written[start[i], start[i] + length[i]).
     // Each posting also tells where the word stands in the statement (kInside: between two
     // characters; kAtStart: at its first character only; kAtEnd: at its last only; kAlone: the
-    // word is the statement), and kCapital where it is written with a capital letter somewhere in
-    // it. A test of the statement as written reads as the same test of the lowered word in those
-    // places, unless a capital letter stands in it.
+    // word is the statement), kAtStartCapitalised / kAloneCapitalised where the word at the start
+    // is written with a capital first letter and no other, and kCapital where it is written with
+    // any other capital letter somewhere in it. A test of the statement as written reads as the
+    // same test of the word as written in those places, unless kCapital is marked.
     void buildForStatements(const std::string& loweredTexts, std::string_view written,
                             const std::vector<std::size_t>& start, const std::vector<std::size_t>& length);
 
-    static constexpr uint32_t kInside = 1u << 27;
-    static constexpr uint32_t kAtStart = 1u << 28;
-    static constexpr uint32_t kAtEnd = 1u << 29;
-    static constexpr uint32_t kAlone = 1u << 30;
+    static constexpr uint32_t kInside = 1u << 25;
+    static constexpr uint32_t kAtStart = 1u << 26;
+    static constexpr uint32_t kAtEnd = 1u << 27;
+    static constexpr uint32_t kAlone = 1u << 28;
+    static constexpr uint32_t kAtStartCapitalised = 1u << 29;
+    static constexpr uint32_t kAloneCapitalised = 1u << 30;
     static constexpr uint32_t kCapital = 1u << 31;
     static constexpr uint32_t kStatementBits = kInside - 1;
-    // More texts than this cannot be indexed: build() then leaves the index empty and unbuilt, and
-    // every look-up reports that the needle cannot be looked up.
+    static constexpr int kMarkShift = 25;
+    static_assert(kInside == 1u << kMarkShift);
+    // More statements than this cannot be indexed with marks: buildForStatements() then leaves the
+    // index empty, and every look-up reports that the needle cannot be looked up. build() numbers
+    // any count of texts.
     static constexpr std::size_t kMaxTexts = kStatementBits;
 
     // Calls found(id, word) for every distinct word that contains the needle. False when the
@@ -71,11 +77,15 @@ private:
     std::string_view word(uint32_t id) const { return std::string_view(words_).substr(wordStart_[id], wordLength_[id]); }
     template <typename Visit>
     void visitWord(uint32_t id, Visit& visit) const {
-        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p] & kStatementBits);
+        for (uint32_t p = postingStart_[id]; p < postingStart_[id + 1]; ++p) visit(postings_[p] & statementMask_);
     }
 
     bool built_ = false;
     bool tooMany_ = false;  // more texts than the postings can number
+    uint32_t statementMask_ = UINT32_MAX;  // the bits of a posting that number its text
+    struct NoMarks {
+        uint32_t operator()(std::size_t, std::size_t, std::size_t, std::size_t) const { return 0; }
+    };
     std::string words_;                 // each distinct word once
     std::vector<uint32_t> wordStart_;   // into words_
     std::vector<uint32_t> wordLength_;

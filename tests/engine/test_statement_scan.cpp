@@ -905,3 +905,67 @@ TEST_F(StatementScanTest, StatementsOfAMemoryFileRankAsThePlainReading) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statements that hold the keywords at every place a word can stand (first, last, alone, inside,
+// twice), in lower case and with capitals, inside longer words and behind punctuation: several
+// thousand of them, so that the terms are summed over many blocks of statements. As questions, all
+// but one ask, so that a question finds one candidate and walks again relaxed.
+std::vector<std::string> placedStatements(std::size_t count, bool questions) {
+    const std::vector<std::string> starts = {"", "cat ", "Cat ", "bobcat ", "  ", "cat, ", "(cat) ", "cats ", "Scat ", "Ocat, "};
+    const std::vector<std::string> middles = {"cat",   "Cat",  "catcat", "cat,", "(cat)", "concat", "dog",
+                                              "Dog",   "kitten", "cats", "the",  "x",     "CAT",    "kitCat",
+                                              "a-cat", "cat.", "feline"};
+    const std::vector<std::string> ends = {"", ".", " cat", " Cat", " bobcat", "cat", " cat.", " kitten"};
+    uint32_t state = 77;
+    auto next = [&](std::size_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::size_t>((state >> 16) % n);
+    };
+    std::vector<std::string> statements;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string statement = starts[next(starts.size())];
+        const std::size_t words = next(4);
+        for (std::size_t w = 0; w < words; ++w) statement += middles[next(middles.size())] + " ";
+        statement += middles[next(middles.size())];
+        statement += ends[next(ends.size())];
+        if (questions && i != count / 2) statement += "?";
+        statements.push_back(statement);
+    }
+    // A few that hold the word only where a place alone decides.
+    for (const char* s : {"cat", "Cat", "catcat", "cat cat", "bobcat", "cat.", "kitten", "Scat", "Scat.", "Xcat cat"}) {
+        statements.push_back(std::string(s) + (questions ? "?" : ""));
+    }
+    statements.push_back("end of memory");
+    return statements;
+}
+
+}  // namespace
+
+// The keyword patterns are read from where each index word stands and whether it is written with a
+// capital, and the terms are summed a block of statements at a time; both must rank and score as
+// the plain reading, also when the relaxed walk starts the blocks over (a question answered among
+// questions) and at minimum scores that turn most statements away.
+TEST_F(StatementScanTest, WordPlacesAndBlocksOfStatementsRankAsThePlainReading) {
+    const std::vector<std::string> lines = {"cat", "Cat and dog", "kitten", "bobcat", "concat", "cat?"};
+    for (const bool questions : {false, true}) {
+        zv::resetEngineForTests();
+        LoadDT2("%cat{|x|kitten|feline|bobcat|\r\n%dog{|x|puppy|cat|\r\n\r\n");
+        SetTrivs1("the\r\na\r\n");
+        LoadMemory(memoryTextOf(placedStatements(3000, questions)).c_str());
+        zv::engineValues().suggestible = true;
+        int32_t candidates = 0;
+        for (const int32_t minimum : {0, 1, 20, 130}) {
+            for (const std::string& line : lines) {
+                settings = zv::ScanSettings{minimum, 10, 5};
+                const PlainScan::Ranking plain = PlainScan::run(line, settings);
+                candidates += plain.count;
+                scan(line);
+                EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
+                    << "line \"" << line << "\", minimum " << minimum << (questions ? ", questions" : "");
+            }
+        }
+        EXPECT_GT(candidates, 10000) << (questions ? "questions" : "statements");
+    }
+}

@@ -267,3 +267,31 @@ TEST_F(StatementSearchTest, TheStatementBufferKeepsToTheStatedSizeWithWholeState
 }
 
 }  // namespace
+
+// A ring slot with pattern characters is read as a pattern after its plain beginning: a candidate
+// that matches it is passed over, one that differs in the beginning or in a pattern place is not.
+TEST_F(StatementSearchTest, RingSlotsWithPatternCharactersMatchAsPatterns) {
+    struct Case {
+        const char* slot;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "Tea at 525 today"},
+        {"tea at #[12]# today", "Tea is served now."},
+        {"Tea at #[12]# TODAY", "Tea is served now."},
+        {"tea at #[34]# today", "Tea at 525 today"},
+        {"*at 525*", "Tea is served now."},
+        {"?ea at 5?5 today", "Tea is served now."},
+        {"coffee at #[12]# today", "Tea at 525 today"},
+        {"tea at #[12]#", "Tea at 525 today"},
+    };
+    for (const Case& c : cases) {
+        zv::resetEngineForTests();
+        zv::engineValues().suggestible = true;
+        zv::engineValues().sameWordValue = 10;
+        LoadMemory(memoryOf({"Tea at 525 today", "Tea is served now.", "end"}).c_str());
+        setNumber(ChangeMinimumRelevance, 1);
+        zv::searchState().recentReplies[1] = c.slot;
+        EXPECT_EQ(search("tea"), c.expected) << "slot \"" << c.slot << "\"";
+    }
+}

@@ -40,7 +40,7 @@ void put32(std::string& out, uint32_t value) {
 }  // namespace
 
 QImage skyPicture() {
-    const int width = 1024, height = 512;
+    const int width = 2048, height = 1024;
     const QRgb zenith = qRgb(62, 112, 184), horizon = qRgb(196, 218, 236), haze = qRgb(176, 192, 204);
     const QRgb cloud = qRgb(250, 250, 252), cloudShade = qRgb(214, 222, 234);
     return paint(width, height, [&](int x, int y) {
@@ -53,7 +53,7 @@ QImage skyPicture() {
         float v = 10 * std::pow(elevation / 90, 0.6f);
         float n = layeredNoise(u, v, 41, 5, 16);
         float band = smoothStep(2, 8, elevation) * (1 - smoothStep(45, 75, elevation));
-        float cover = smoothStep(0.5f, 0.72f, n) * band;
+        float cover = smoothStep(0.46f, 0.7f, n) * band;
         QRgb c = blend(cloudShade, cloud, smoothStep(0.55f, 0.8f, n));
         return blend(sky, c, 0.9f * cover);
     });

@@ -129,7 +129,9 @@ QImage rockPicture() {
 
 QImage treePicture() {
     const QRgb barkDark = qRgb(70, 52, 38), barkLight = qRgb(120, 94, 68);
-    const QRgb leafDark = qRgb(42, 82, 36), leafLight = qRgb(96, 142, 58);
+    // Bright enough that the level's object material (a fifth of the ambient light) keeps the
+    // crown's shaded side green.
+    const QRgb leafDark = qRgb(56, 102, 44), leafLight = qRgb(118, 166, 70);
     return paint(256, 256, [&](int x, int y) {
         if (x < 128) {
             // Bark: furrows running down the trunk; both halves wrap round their shapes, so the

@@ -4,6 +4,7 @@
 // frame shows it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ bool saveAppearanceTo(three_d::Engine3D& engine, const std::string& path);
 // The exit's step: saves the file when the room was built in this run and its file was not
 // refused at the build-up.
 void saveAppearanceAtExit();
+// Run after the file's look is put on the avatars at the build-up (the companion's dressing room
+// takes its controls' values from the state there). Empty: nothing runs.
+void setAppearanceAppliedHook(std::function<void()> hook);
 
 // ---- one call per change of a dressing room (each acts at once)
 
@@ -85,5 +89,7 @@ void colourGarment(three_d::Engine3D& engine, ColourPart part, int32_t colourNum
 // The colour picker's target keys, compared with case: "bra", "panties", "toes", "fingers",
 // "beads", "string". Any other key (the empty one too) names no part.
 std::optional<ColourPart> colourPartForKey(const std::string& key);
+// colourGarment on the part a key names; nothing for any other key.
+void colourGarmentByKey(three_d::Engine3D& engine, const std::string& key, int32_t colourNumber);
 
 }  // namespace zv::avatars

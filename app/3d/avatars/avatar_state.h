@@ -184,6 +184,9 @@ struct AvatarState {
     GarmentOpacities opacities;
     GarmentColours colours;
     int skirtHue = 0;  // hundredths of a turn the skirt's picture is turned by; 0: its own picture
+    // The appearance file was read by a build-up in this run; it was refused (kept, never rewritten).
+    bool appearanceFileRead = false;
+    bool appearanceFileRefused = false;
 };
 
 AvatarState& avatarState();

@@ -251,8 +251,27 @@ TEST_F(Dressing, AMissingFileDressesAsTheBundledDefaultsDo) {
     EXPECT_EQ(s.skins.boySetName, "Brusk");
     EXPECT_FLOAT_EQ(opacity(s.materials.bra), 1.0f);
     EXPECT_FALSE(s.appearanceFileRefused);
-    // No colour was ever given: no colour picture is made.
+    // No colour was ever given: no colour picture is made. A hue of 0 leaves the skirt's own picture.
     EXPECT_EQ(texturesNamed("bra"), 0);
+    EXPECT_EQ(textureName(s.garmentTextures.skirt), "skirt1");
+    EXPECT_EQ(textureOn(s.girlGarments.skirt, 0), s.garmentTextures.skirt);
+}
+
+TEST_F(Dressing, TheDressingRoomHearsOfEveryReadAfterTheLookIsOn) {
+    int heard = 0;
+    bool braWasOn = false;
+    setAppearanceAppliedHook([&] {
+        ++heard;
+        braWasOn = avatarState().wearing.girlBra;
+    });
+    avatarState().wearing.girlBra = false;
+    loadAppearanceFrom(engine, folder.file("none.dat"));
+    const std::string broken = folder.file("broken.dat");
+    ASSERT_TRUE(zv::writeFileAtomic(broken, "GirlHairType=x\r\n"));
+    loadAppearanceFrom(engine, broken);
+    setAppearanceAppliedHook(nullptr);
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(braWasOn);
 }
 
 TEST_F(Dressing, ALookSavedAndReadIntoAFreshBuildComesBackWhole) {

@@ -184,12 +184,15 @@ bool loadAppearanceFrom(Engine3D& engine, const std::string& path) {
     AvatarState& s = avatarState();
     const Appearance before = currentAppearance(engine);
     std::optional<Appearance> taken;
-    guarded(kOwner, "loadAppearanceFile", [&] {
-        if (path.empty()) ZV_RAISE(kErrPathNotFound, "Path not found: there is no documents folder for the appearance file");
-        taken = lookOfFile(path, before);
-    });
+    if (path.empty()) {
+        // No documents folder (a room built without a program around it): the look of a missing
+        // file, and nowhere to write it back.
+        taken = readAppearance("", before).look;
+    } else {
+        guarded(kOwner, "loadAppearanceFile", [&] { taken = lookOfFile(path, before); });
+    }
     s.appearanceFileRead = true;
-    s.appearanceFileRefused = !taken;
+    s.appearanceFileRefused = !taken || path.empty();
     if (taken) {
         applyAppearance(engine, *taken);
     } else if (s.skins.girlSetName.empty()) {

@@ -30,7 +30,8 @@ std::string appearanceFilePath();
 // The room's build-up, last step: reads the file over the current look and applies it. A missing
 // file gives the look of an empty one. A file that cannot be read or does not parse keeps the
 // current look (with the default skin sets when none is worn yet), says why through the error
-// report, and is not rewritten at exit, so a hand-edited file is never lost.
+// report, and is not rewritten at exit, so a hand-edited file is never lost. Without a documents
+// folder the look is a missing file's and nothing is written at exit.
 void loadAppearanceFile(three_d::Engine3D& engine);
 // The same on a file named by its path (tests). Answers whether the file's look was taken.
 bool loadAppearanceFrom(three_d::Engine3D& engine, const std::string& path);

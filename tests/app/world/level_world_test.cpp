@@ -356,7 +356,9 @@ TEST_F(LevelWorldTest, NamesThatWouldLeaveTheLevelsFolderAreRefused) {
         messages.clear();
         const std::optional<std::string> path = world->pathInLevels(c.name, c.lastOnly);
         EXPECT_EQ(path.has_value(), c.found) << c.name;
-        if (path) EXPECT_EQ(path->rfind(folder.path(), 0), 0u) << *path;
+        if (path) {
+            EXPECT_EQ(path->rfind(folder.path(), 0), 0u) << *path;
+        }
         EXPECT_EQ(messages.empty(), c.found) << c.name;
     }
     EXPECT_EQ(world->addPlacedMesh("../tree1.x"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
 
 #include "3d/model_fixtures.h"
 #include "platform/imaging.h"

@@ -12,6 +12,7 @@
 #include "3d/text_wrap.h"
 #include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
+#include "3d/world/level_editor_program.h"
 #include "3d/world/level_world.h"
 #include "chat/chat_turn.h"
 #include "chat/chat_wiring.h"
@@ -92,6 +93,7 @@ void buildRoom() {
             engine, world::programLevelsFolder(), [](const std::string& message) { zv::showMessage(message); },
             [&engine, &p] { return std::make_unique<PlainGround>(engine, p.viewport); });
         world::setProgramLevelWorld(p.levelWorld.get());
+        p.levelWorld->setEditorPanel(world::programLevelEditor(*p.levelWorld));
         p.level = p.levelWorld.get();
     }
     RoomWindow& window = roomWindow();

@@ -2,6 +2,8 @@
 // and the recording after a drag, each change found in the level file on disk at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "3d/world/level_text.h"
 #include "3d/world/object_panel.h"
 #include "level_editor_fixture.h"

@@ -109,9 +109,12 @@ std::string roomRootUnder(const std::string& documentsFolder) { return documents
 std::vector<std::string> bundledRoomFolders() { return bundledTrees("Zuva4Pro"); }
 
 bool roomFolderNeedsInstall(const std::string& root) {
-    std::error_code ec;
-    std::string appearance = dataFilePath(root, "3DMedia\\Data\\Character3D.dat");
-    return appearance.empty() || !fs::exists(appearance, ec);
+    for (std::string_view marker : {"3DMedia\\Data\\Character3D.dat", "3DMedia\\Data\\Levels\\Sanctuary.lvl"}) {
+        std::error_code ec;
+        std::string path = dataFilePath(root, marker);
+        if (path.empty() || !fs::exists(path, ec)) return true;
+    }
+    return false;
 }
 
 }  // namespace zv

@@ -45,7 +45,10 @@ bool dataFolderNeedsInstall(const std::string& root);
 std::string roomRootUnder(const std::string& documentsFolder);
 // The bundled trees of the room's folder, found the way bundledDataFolders finds the data folder's.
 std::vector<std::string> bundledRoomFolders();
-// Whether the room's folder still needs its installation (no "3DMedia\Data\Character3D.dat" yet).
+// Whether the room's folder still needs its installation: its appearance file
+// ("3DMedia\Data\Character3D.dat") or its level ("3DMedia\Data\Levels\Sanctuary.lvl") is missing.
+// A folder installed before the level existed gets the level's files this way; the install never
+// overwrites a file that is there.
 bool roomFolderNeedsInstall(const std::string& root);
 
 }  // namespace zv

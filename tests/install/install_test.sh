@@ -15,7 +15,8 @@ prefix=$work/moved
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for file in bin/Zuva4 share/applications/zuva4.desktop share/icons/hicolor/256x256/apps/zuva4.png \
             share/zuva4/Zuva4Std/Data/Settings.dat share/zuva4/Zuva4Std/Personalities/Zuva.mem \
-            share/zuva4/Zuva4Std/Scenes/Zuva-Universe.scn share/zuva4/Zuva4Pro/3DMedia/Data/Character3D.dat; do
+            share/zuva4/Zuva4Std/Scenes/Zuva-Universe.scn share/zuva4/Zuva4Pro/3DMedia/Data/Character3D.dat \
+            share/zuva4/Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 engine=$(find "$prefix/lib" -name libzvcore.so | head -n 1)
@@ -36,5 +37,7 @@ data=$work/home/Documents/Zuva4Std
 [ -f "$data/Scenes/Zuva-Universe.scn" ] || fail "the generated data was not installed into the data folder"
 [ -f "$work/home/Documents/Zuva4Pro/3DMedia/Data/Character3D.dat" ] || \
   fail "the room's folder was not installed beside the data folder"
+[ -f "$work/home/Documents/Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl" ] || \
+  fail "the room's level was not installed beside the data folder"
 grep -q "RunNum=2" "$data/Data/Settings.dat" || fail "the settings were not saved at exit"
 echo "installed program ran from $prefix"

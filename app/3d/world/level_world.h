@@ -181,6 +181,10 @@ public:
 
 private:
     void say(const std::string& message);
+    void applyLevel(const Level& level);
+    void applyGrassKeys(const GrassKeys& grass);
+    void addLoadedObject(const PlacedObjectRecord& record);
+    bool rewriteGrassKey(std::string_view key, const std::string& value);
 
     three_d::Engine3D& engine_;
     std::string folder_;
@@ -192,6 +196,7 @@ private:
     bool plainGround_ = false;
     bool built_ = false;
     bool grassOn_ = false;
+    bool lit_ = false;
     std::function<std::unique_ptr<room::RoomLevel>()> makePlainGround_;
     std::unique_ptr<room::RoomLevel> plainGroundLevel_;
 
@@ -209,5 +214,9 @@ private:
     std::vector<PlacedObject> objects_;  // index i at i - 1
     std::vector<int> list_;
 };
+
+// The program's world, the room's level; null until the room is first built.
+LevelWorld* programLevelWorld();
+void setProgramLevelWorld(LevelWorld* world);
 
 }  // namespace zv::world

@@ -88,7 +88,10 @@ TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
     auto& e = load();
     QTabWidget tabs;
     LevelEditorPages pages(&tabs);
-    pages.setEditor(e.editor.get());
+    // An editor over the same world whose controls are these pages.
+    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
+                        {}, {}});
+    pages.setEditor(&editor);
     // The error branch of the scale box puts "1" back, and that stores 1.
     pages.scaleBox->setText("x");
     EXPECT_EQ(pages.scaleBox->text(), "1");

@@ -156,12 +156,12 @@ QWidget* LevelEditorPages::buildModelsPage() {
         typedBoxes[i] = placed(new QLineEdit(page), onPage(2970, boxTops[i], 1215, 300));
         typedSetButtons[i] = button(page, "Set", onPage(4290, setTops[i], 720, 330));
     }
-    label(page, "Objects Available", onPage(450, 3180, 1350, 300));
+    label(page, "Objects Available", onPage(450, 3180, 1800, 300));
     modelList = placed(new QListWidget(page), onPage(90, 3585, 2685, 1425));
     loadMeshButton = button(page, "Load Object As Mesh", onPage(2880, 3555, 2205, 495));
     inert(button(page, "Load Object As Actor", onPage(2880, 4170, 2205, 495)));
     currentIdLabel = label(page, "Current ID: ", onPage(3120, 4995, 1710, 270));
-    label(page, "Objects in Scene", onPage(675, 5190, 1320, 270));
+    label(page, "Objects in Scene", onPage(675, 5190, 1800, 270));
     objectList = placed(new QListWidget(page), onPage(105, 5515, 2685, 2790));
     deleteButton = button(page, "Delete Object", onPage(2925, 5520, 1305, 345));
     inert(button(page, "Clone Object", onPage(2925, 5940, 1305, 345)));
@@ -247,11 +247,14 @@ QWidget* LevelEditorPages::buildGrassPage() {
     auto* frame = placed(new QGroupBox("Grass Options", page), onPage(90, 1075, 5085, 1485 + 450));
     grassBox = checkBox(frame, "Populate Grass Automatically", twips(150, 255, 2850, 495));
     bladeButton = button(frame, "Load Grass Blade Texture", twips(2955, 255, 2040, 495));
+    // The long captions wrap inside their buttons rather than being cut.
+    bladeButton->setText("Load Grass Blade\nTexture");
+    bladeButton->setGeometry(twips(2955, 195, 2040, 600));
+    bladeButton->setAccessibleName("Load Grass Blade Texture");
     label(frame, "Grass Amount", twips(150, 1020, 1230, 240));
     grassCountBox = placed(new QLineEdit(frame), twips(1410, 975, 855, 315));
     setGrassCountButton = button(frame, "Set", twips(2355, 945, 600, 375));
     placementButton = button(frame, "Load Grass Placement Texture", twips(2955, 885, 2040, 495));
-    // The longest caption wraps inside its button rather than being cut.
     placementButton->setText("Load Grass Placement\nTexture");
     placementButton->setGeometry(twips(2955, 855, 2040, 600));
     placementButton->setAccessibleName("Load Grass Placement Texture");

@@ -6,6 +6,7 @@
 #include "3d/world/level_text.h"
 #include "zv/text.h"
 
+#include <filesystem>
 #include <map>
 #include "level_editor_fixture.h"
 

@@ -23,7 +23,7 @@ namespace zvtest::world {
 
 inline const std::string kTwoObjects =
     "#tree1 @ [10,0,20] , rot=[0,45,0] , scl=[2,2,2]  alpha=[false] invisible=[false] id=12\r\n"
-    "#rock @ [-5,1,-6] , rot=[0,0,0] , scl=[1,1,1]  water=[true,alpha=wave.bmp] alpha=[true] invisible=[true] id=123456\r\n";
+    "#rock @ [-5,1,-6] , rot=[0,0,0] , scl=[1,1,1] water=[true,alpha=wave.bmp] alpha=[true] invisible=[true] id=123456\r\n";
 
 inline std::string levelText(const std::string& meshes = kTwoObjects) {
     return "//SkyTexture\r\n#skytexture=sky1.bmp\r\n"

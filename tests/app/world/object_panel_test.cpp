@@ -2,6 +2,8 @@
 // and the recording after a drag, each change found in the level file on disk at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "3d/world/level_text.h"
 #include "3d/world/object_panel.h"
 #include "level_editor_fixture.h"
@@ -32,7 +34,7 @@ class ObjectPanelTest : public LevelEditorTest {};
 TEST_F(ObjectPanelTest, TheBuildListsTheObjectsAndTheModelsAndStartsOnPosition) {
     auto& e = load();
     EXPECT_EQ(e.view.objectRows, (std::vector<std::string>{"tree1.x id=12", "rock.x id=123456"}));
-    EXPECT_EQ(e.view.modelRows, (std::vector<std::string>{"grass1.x", "rock.x", "tree1.x"}));
+    EXPECT_EQ(e.view.modelRows, (std::vector<std::string>{"grass1.x", "rock.x", "skysphere1.X", "tree1.x"}));
     EXPECT_TRUE(e.view.positionAndAxesChosen);
     EXPECT_EQ(e.editor->transforms().mode(), TransformMode::Position);
     EXPECT_TRUE(e.editor->objects().editReady());
@@ -153,7 +155,7 @@ TEST_F(ObjectPanelTest, AMouseReleaseRecordsTheDraggedObjectOnlyInEditModeWithAS
     EXPECT_EQ(fileText(), untouched);
     e.editor->objects().mouseReleased(true);
     // The water part, its alpha picture and the invisible flag travel with the line.
-    EXPECT_NE(fileText().find("#rock @ [1.5,-2,3E-08] , rot=[0,0,0] , scl=[1,1,1]  water=[true,alpha=wave.bmp] alpha=[true] "
+    EXPECT_NE(fileText().find("#rock @ [1.5,-2,3E-08] , rot=[0,0,0] , scl=[1,1,1] water=[true,alpha=wave.bmp] alpha=[true] "
                               "invisible=[true] id=123456\r\n"),
               std::string::npos)
         << fileText();

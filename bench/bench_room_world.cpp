@@ -2,7 +2,7 @@
 // frame over the level file's world (sky sphere, terrain, grass, placed objects) with both avatars
 // dressed by their own loaders, fixed animation steps, drawn into a real window. Needs an X server
 // (Xvfb with Mesa's software renderer) and the generated data:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture] [nograss]
 // The generated-data folder holds Zuva4Std/3DMedia/Data (avatars) and Zuva4Pro/3DMedia/Data/Levels
 // (the level); the level's work pictures are written into a copy of the Levels folder, so the
 // generated one stays as built. For the 2-core figure: taskset -c 0,1 ... bench_room_world.
@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/engine/ogre_view.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     room.build();
+    // "nograss": the same world with its grass switched off, to see the grass's share.
+    if (argc > 4 && std::string(argv[4]) == "nograss") world.setGrassOn(false);
     const double buildSeconds = clock.elapsed() / 1000.0;
     state.replyText = "Hello, it is lovely to see you here in the room again today.";
     state.typedTextShown = "How are you|";
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     std::printf("build-up %.2f s, first frame %.2f s, grass blades %d\n", buildSeconds, firstFrame,
                 world.grassCount);
     zvbench::printFrameRate("room in its world 966x731", frames, seconds);
-    if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
+    if (argc > 3 && std::string(argv[3]) != "-") QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     engine.reset();
     return 0;

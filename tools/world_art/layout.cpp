@@ -84,7 +84,9 @@ float distanceToPath(float x, float z) {
 float groundGrey(float x, float z) {
     float hills = 70 * (0.5f + 0.5f * std::sin(x / 900 + 0.7f) * std::cos(z / 1100 - 0.4f)) +
                   60 * layeredNoise(x / 1500 + 11, z / 1500 + 5, 3, 3);
-    float rim = 60 * smoothStep(2600, 4000, std::max(std::abs(x), std::abs(z)));
+    // A rim rounded at the corners (a squared-off circle), so the edge has no creases.
+    float edge = std::pow(std::pow(std::abs(x), 4.0f) + std::pow(std::abs(z), 4.0f), 0.25f);
+    float rim = 60 * smoothStep(2600, 4200, edge);
     float rise = smoothStep(kFlatRadius, 2000, distanceToClearing(x, z));
     return std::clamp(kFlatGrey + rise * (hills + rim), 0.0f, 255.0f);
 }

@@ -78,7 +78,8 @@ QImage colourMap() {
         float height = (groundGrey(x, z) - kFlatGrey) / 150;
         float patches = smoothStep(0.55f, 0.8f, layeredNoise(x / 900, z / 900, 23, 3));
         c = mix(c, dry, std::clamp(0.35f * patches + 0.25f * height, 0.0f, 0.55f));
-        c = mix(c, mix(lawn, meadowLight, 0.6f * n), 1 - smoothStep(kClearingRadius - 40, kClearingRadius + 60, distanceToClearing(x, z)));
+        float lawnShare = 0.7f * (1 - smoothStep(kClearingRadius - 120, kClearingRadius + 120, distanceToClearing(x, z)));
+        c = mix(c, mix(lawn, meadowLight, 0.6f * n), lawnShare);
         c = mix(c, Colour{c.r * 0.78f, c.g * 0.84f, c.b * 0.8f}, 0.8f * shadeUnderTrees(x, z));
         float grain = layeredNoise(x / 40, z / 40, 31, 2);
         Colour soil = mix(earthDark, earth, grain);
@@ -89,10 +90,11 @@ QImage colourMap() {
 
 float grassFreedom(float x, float z) {
     float fromClearing = distanceToClearing(x, z);
-    // Thick round the clearing, thinning out towards the hills.
-    float density = 1 - 0.8f * smoothStep(1700, 3400, fromClearing);
+    // Thick round the clearing, where the camera looks, and gone on the far hills: the grass
+    // build spreads its slots over every candidate, so far grass would thin the near meadow.
+    float density = 1 - smoothStep(1000, 2300, fromClearing);
     density *= smoothStep(kClearingRadius + 30, kClearingRadius + 150, fromClearing);
-    density *= smoothStep(kPathHalfWidth + 10, kPathHalfWidth + 60, distanceToPath(x, z));
+    density *= smoothStep(kPathHalfWidth + 25, kPathHalfWidth + 75, distanceToPath(x, z));
     for (const Placement& p : placements())
         density *= smoothStep(p.footprint, p.footprint + 40, std::hypot(x - p.x, z - p.z));
     return density;
@@ -100,10 +102,10 @@ float grassFreedom(float x, float z) {
 
 QImage grassPlacementMap() {
     return paintMap(kMapSide, Sampling::Starts, [](float x, float z) {
-        float f = grassFreedom(x, z);
-        // Below 0.04 nothing may grow: keep it black, clear of the picture's rounding and
-        // compression.
-        int g = f < 0.04f ? 0 : static_cast<int>(std::lround(30 + 225 * f));
+        // No steps from black to grey: the loader saves its work copy as a JPEG again, and a
+        // step would ring into the black where nothing may grow.
+        // The first few per cent stay black too, a margin for that ringing.
+        int g = static_cast<int>(std::lround(std::max(0.0f, 270 * grassFreedom(x, z) - 15)));
         return qRgb(g, g, g);
     });
 }

@@ -193,7 +193,7 @@ Document tree() {
     };
     uint32_t seed = 200;
     for (const auto& l : lumps)
-        surface(b, 10, 16, lumpySphere(l.centre, {l.radius, l.radius * 0.85f, l.radius}, 0.16f, seed++), 0.5f, 1, 0, 1);
+        surface(b, 14, 20, lumpySphere(l.centre, {l.radius, l.radius * 0.85f, l.radius}, 0.16f, seed++), 0.5f, 1, 0, 1);
     return std::move(b).document("tree1.jpg");
 }
 

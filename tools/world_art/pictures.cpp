@@ -40,7 +40,7 @@ void put32(std::string& out, uint32_t value) {
 }  // namespace
 
 QImage skyPicture() {
-    const int width = 1024, height = 512;
+    const int width = 2048, height = 1024;
     const QRgb zenith = qRgb(62, 112, 184), horizon = qRgb(196, 218, 236), haze = qRgb(176, 192, 204);
     const QRgb cloud = qRgb(250, 250, 252), cloudShade = qRgb(214, 222, 234);
     return paint(width, height, [&](int x, int y) {
@@ -53,7 +53,7 @@ QImage skyPicture() {
         float v = 10 * std::pow(elevation / 90, 0.6f);
         float n = layeredNoise(u, v, 41, 5, 16);
         float band = smoothStep(2, 8, elevation) * (1 - smoothStep(45, 75, elevation));
-        float cover = smoothStep(0.5f, 0.72f, n) * band;
+        float cover = smoothStep(0.46f, 0.7f, n) * band;
         QRgb c = blend(cloudShade, cloud, smoothStep(0.55f, 0.8f, n));
         return blend(sky, c, 0.9f * cover);
     });
@@ -129,7 +129,9 @@ QImage rockPicture() {
 
 QImage treePicture() {
     const QRgb barkDark = qRgb(70, 52, 38), barkLight = qRgb(120, 94, 68);
-    const QRgb leafDark = qRgb(42, 82, 36), leafLight = qRgb(96, 142, 58);
+    // Bright enough that the level's object material (a fifth of the ambient light) keeps the
+    // crown's shaded side green.
+    const QRgb leafDark = qRgb(56, 102, 44), leafLight = qRgb(118, 166, 70);
     return paint(256, 256, [&](int x, int y) {
         if (x < 128) {
             // Bark: furrows running down the trunk; both halves wrap round their shapes, so the

@@ -8,7 +8,7 @@
 namespace world_art {
 
 // Round the horizon from left to right (wrapping without a seam), zenith at the top row, nadir
-// at the bottom; 1024 x 512.
+// at the bottom; 2048 x 1024.
 QImage skyPicture();
 // Blades and a few small flowers on a clear ground, rooted at the bottom row; 128 x 128 with alpha.
 QImage bladePicture();

@@ -93,8 +93,8 @@ private:
         e_.setAlphaBlending(blade, true, kAllGroups);
         e_.setAlphaTest(blade, true, 128, kAllGroups, false);
         e_.setScale(blade, {2, 2, 2});
-        const int slots = level.grass.count.value_or(5000);
-        grass_ = e_.createMiniMesh(slots, "grass1");
+        const int slotCount = level.grass.count.value_or(5000);
+        grass_ = e_.createMiniMesh(slotCount, "grass1");
         e_.setMiniMeshModel(grass_, blade);
         QImage place(QString::fromStdString(kLevels + zv::world::lastPathComponent(level.grass.placeImage)));
         place = place.scaled(zv::world::kGrassGrid, zv::world::kGrassGrid).convertToFormat(QImage::Format_RGB32);
@@ -105,7 +105,7 @@ private:
             return static_cast<double>(state >> 8) / 16777216.0;
         };
         auto blades = zv::world::scatterGrass(
-            slots, {box.minimum.x, box.minimum.z, box.maximum.x},
+            slotCount, {box.minimum.x, box.minimum.z, box.maximum.x},
             [&](int column, int row) { return qRed(place.pixel(column, row)); }, uniform);
         for (size_t i = 0; i < blades.size(); ++i) {
             const auto& b = blades[i];
@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
         look.shot("behind_avatars", {60, g + 160, 900}, {0, g + 80, 0});
         look.shot("meadow_low", {-400, g + 40, -300}, {300, g + 60, 600});
         look.shot("from_above", {0, 2600, -3800}, {0, 0, 200});
+        look.shot("objects_near", {-60, g + 170, -150}, {-250, g + 60, 420});
+        look.shot("tree_near", {250, g + 180, 150}, {520, g + 250, 760});
         look.shot("sky_up", {0, g + 100, -500}, {0, g + 1500, 800});
     }
     engine->shutDown();

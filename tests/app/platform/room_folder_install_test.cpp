@@ -47,7 +47,7 @@ TEST_F(RoomFolderInstall, NeedsInstallWhileTheAppearanceOrTheLevelIsMissing) {
         {{"3DMedia/Data/Levels/Sanctuary.lvl"}, true},
         {{"3DMedia/Data/Character3D.dat", "3DMedia/Data/Levels/Sanctuary.lvl"}, false},
         // The user's own files count whatever their letter case.
-        {{"3dmedia/data/character3d.dat", "3DMEDIA/Data/levels/SANCTUARY.LVL"}, false},
+        {{"3dmedia/data/character3d.dat", "3dmedia/data/LEVELS/SANCTUARY.LVL"}, false},
     };
     for (const Case& c : cases) {
         fs::remove_all(room);

@@ -4,6 +4,7 @@
 // inside, and the objects stand on the generated ground.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,13 @@ TEST_F(DefaultLevel, TheGroundIsFlatWhereTheAvatarsStandAndRisesIntoHills) {
 TEST_F(DefaultLevel, GrassMayNotGrowWhereTheAvatarsStandOnPathsOrUnderObjects) {
     QImage grass = picture(level_->grass.placeImage);
     QImage colour = picture(level_->landscape.colorMap);
+    // The loader's work copy is the picture saved as a JPEG once more: on the paths it may ring a
+    // little, but stays in the lowest band, where a pixel becomes a candidate 1 time in 11.
+    QByteArray again;
+    QBuffer buffer(&again);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(grass.save(&buffer, "JPG"));
+    QImage copy = QImage::fromData(again, "JPG").convertToFormat(QImage::Format_RGB32);
     // Below 5 the grass build plants nothing.
     auto bare = [&](float x, float z) { return qRed(grass.pixel(pixelAt(grass, x, z))) < 5; };
     EXPECT_TRUE(bare(0, 0));
@@ -186,19 +194,22 @@ TEST_F(DefaultLevel, GrassMayNotGrowWhereTheAvatarsStandOnPathsOrUnderObjects) {
     for (const auto& o : level_->objects) EXPECT_TRUE(bare(o.position.x, o.position.z)) << o.name << " " << o.id;
 
     // Paths are earth-coloured (more red than green): no grass on any of them.
-    int pathPixels = 0, grassOnPath = 0, bright = 0;
+    int pathPixels = 0, grassOnPath = 0, copyAboveLowestBand = 0, bright = 0;
     for (int y = 0; y < colour.height(); ++y)
         for (int x = 0; x < colour.width(); ++x) {
             QRgb c = colour.pixel(x, y);
-            QRgb g = grass.pixel(x * grass.width() / colour.width(), y * grass.height() / colour.height());
+            QPoint at(x * grass.width() / colour.width(), y * grass.height() / colour.height());
+            QRgb g = grass.pixel(at);
             if (qRed(c) > qGreen(c) + 8) {
                 ++pathPixels;
                 grassOnPath += qRed(g) >= 5;
+                copyAboveLowestBand += qRed(copy.pixel(at)) >= 25;
             }
             bright += qRed(g) >= 200;
         }
     EXPECT_GT(pathPixels, 1000);
     EXPECT_EQ(grassOnPath, 0);
+    EXPECT_EQ(copyAboveLowestBand, 0);
     // And a meadow where it grows thickly.
     EXPECT_GT(bright, grass.width() * grass.height() / 20);
 }

@@ -11,6 +11,7 @@
 #include "model_fixtures.h"
 #include "render_fixture.h"
 #include "zv/files.h"
+#include "../app/world/level_editor_fixture.h"
 
 using namespace zv::three_d;
 using zv::world::EditTransforms;
@@ -105,8 +106,85 @@ TEST_F(EditorRender, TheSelectionBoxFramesTheSelectedObjectAndMovesWithIt) {
     const QRect movedObject = spanOf(moved, [](QRgb p) { return !background(p) && !white(p); });
     ASSERT_FALSE(movedBox.isEmpty());
     EXPECT_GT(movedBox.left(), box.left() + 20);
-    EXPECT_NEAR(movedBox.left() - box.left(), movedObject.left() - object.left(), 2);
+    // The box's front face stands nearer the camera, so in perspective it moves a little further.
+    const double boxShift = movedBox.left() - box.left(), objectShift = movedObject.left() - object.left();
+    ASSERT_GT(objectShift, 20);
+    EXPECT_NEAR(boxShift / objectShift, 1.0, 0.15);
     EXPECT_TRUE(movedBox.adjusted(-1, -1, 1, 1).contains(movedObject));
+}
+
+}  // namespace
+
+namespace {
+
+// The same level edited in one world and loaded again into a second draws the same picture.
+class EditorRoundTripRender : public EditorRender {};
+
+TEST_F(EditorRoundTripRender, AnEditedLevelLoadedAgainDrawsTheSamePicture) {
+    // A level without grass: the scatter's random draws would differ between the two loads.
+    std::string text = zvtest::world::levelText();
+    const std::string grassKeys = "#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=300\r\n";
+    text.replace(text.find(grassKeys), grassKeys.size(), "");
+    zvtest::world::writeLevelsFolder(folder.path(), text);
+    zvtest::GridModel box;
+    box.size = 60;
+    zvtest::writeGrid(folder.path(), "box1.x", box);
+    zvtest::world::MessageRecorder messages;
+    zv::setMessagePresenter(&messages);
+    std::vector<std::string> worldMessages;
+    zvtest::world::LoadedEditor first(*engine, folder.path(), worldMessages);
+    zv::world::LevelEditor& editor = *first.editor;
+    first.view.setLandscapeScaleText("2");
+    first.view.setLandscapeHeightText("1");
+    editor.landscape().setScaleAndHeight();
+    editor.landscape().setSize(4);
+    first.view.chooserAnswers = {folder.file("color2.jpg"), folder.file("sky2.jpg")};
+    editor.landscape().loadColorMap();
+    editor.landscape().loadSkyTexture();
+    editor.objects().loadAsMesh("box1.x");
+    editor.transforms().setMode(zv::world::TransformMode::Position);
+    editor.transforms().setTypedValue(zv::world::Axis::Y, "60");
+    editor.transforms().setTypedValue(zv::world::Axis::Z, "100");
+    editor.objects().mouseReleased(true);
+    zvtest::world::LoadedEditor second(*engine, folder.path(), worldMessages);
+    zv::setMessagePresenter(nullptr);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(worldMessages.empty());
+
+    engine->setCameraPosition(view, {0, 150, -300});
+    engine->setCameraLookAt(view, {0, 40, 100});
+    engine->setViewFrustum(view, 60, 100000, 1);
+    const auto draw = [&](zv::world::LevelWorld& world) {
+        engine->setActiveViewport(view);
+        engine->clear(packColor({0, 0, 0, 1}));
+        world.renderSky();
+        world.renderLandscape();
+        world.renderPlacedObjects();
+        engine->present();
+        return engine->readPicture(view);
+    };
+    const QImage edited = draw(first.world);
+    const QImage loaded = draw(second.world);
+    ASSERT_EQ(edited.size(), loaded.size());
+    long difference = 0;
+    int differing = 0;
+    for (int y = 0; y < edited.height(); ++y)
+        for (int x = 0; x < edited.width(); ++x) {
+            const QRgb a = edited.pixel(x, y), b = loaded.pixel(x, y);
+            const int d = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            difference += d;
+            if (d > 30) ++differing;
+        }
+    EXPECT_LT(differing, edited.width() * edited.height() / 100) << "total difference " << difference;
+    // The edit shows: the ground wears the new brown colour map, not the old green one.
+    const QRect brown = spanOf(edited, [](QRgb p) { return qRed(p) > 100 && qRed(p) > qGreen(p) + 20 && qGreen(p) > qBlue(p); });
+    const QRect green = spanOf(edited, [](QRgb p) { return qGreen(p) > qRed(p) + 20 && qGreen(p) > qBlue(p) + 20; });
+    EXPECT_GT(brown.width() * brown.height(), edited.width() * edited.height() / 4);
+    EXPECT_TRUE(green.isEmpty());
+    if (const char* look = std::getenv("ZV_EDITOR_LOOK")) {
+        edited.save(QString(look) + "/edited.png");
+        loaded.save(QString(look) + "/loaded.png");
+    }
 }
 
 }  // namespace

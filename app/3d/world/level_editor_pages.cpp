@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "3d/world/level_editor_panel.h"
@@ -77,6 +78,9 @@ LevelEditorPages::LevelEditorPages(QTabWidget* tabWidget) : QObject(tabWidget), 
     QFont font = tabs->font();
     font.setPointSize(8);
     tabs->setFont(font);
+    // Six tabs side by side in the strip's width, none behind a scroll arrow.
+    tabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
+    tabs->setUsesScrollButtons(false);
     tabs->addTab(buildLandscapePage(), "Landscape");
     tabs->addTab(buildModelsPage(), "Models");
     tabs->addTab(buildActorsPage(), "Actors");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "3d/engine/recording_engine.h"
-#include "3d/model_fixtures.h"
+#include "../3d/model_fixtures.h"
 #include "3d/room/room_state.h"
 #include "3d/world/level_editor_panel.h"
 #include "3d/world/level_world.h"

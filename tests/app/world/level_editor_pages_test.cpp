@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -48,6 +49,8 @@ TEST(LevelEditorPages, EveryCaptionFitsItsControl) {
         for (QLabel* l : page->findChildren<QLabel*>())
             EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width())
                 << tabs.tabText(t).toStdString() << ": " << l->text().toStdString();
+        // Every tab shows in the strip's width.
+        EXPECT_LE(tabs.tabBar()->tabRect(t).right(), 362) << tabs.tabText(t).toStdString();
         // Everything lies on the page.
         for (QWidget* w : page->findChildren<QWidget*>())
             if (w->parentWidget() == page)

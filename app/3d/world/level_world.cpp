@@ -44,7 +44,10 @@ LevelWorld::LevelWorld(three_d::Engine3D& engine, std::string levelsFolder, Mess
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
 }
 
-LevelWorld::~LevelWorld() = default;
+// The world's sun goes with it, so a world made again (or another view) is not lit twice.
+LevelWorld::~LevelWorld() {
+    if (sun_) engine_.enableLight(sun_, false);
+}
 
 void LevelWorld::say(const std::string& message) {
     if (messages_) messages_(message);
@@ -284,11 +287,10 @@ void LevelWorld::loadLandscape() {
         if (plainGroundLevel_) plainGroundLevel_->loadLandscape();
         return;
     }
-    if (!lit_) {
+    if (!sun_) {
         // The level names no lights: a soft ambient and one sun high in the south-west.
         engine_.setAmbientLight({0.45f, 0.45f, 0.45f, 1});
-        engine_.createPointLight({-800, 2500, -2500}, {1, 0.97f, 0.92f, 1}, 100000, "RoomSun");
-        lit_ = true;
+        sun_ = engine_.createPointLight({-800, 2500, -2500}, {1, 0.97f, 0.92f, 1}, 100000, "RoomSun");
     }
     engine_.destroy(sky_);
     sky_ = engine_.createMesh(std::string(kSkyMeshName));

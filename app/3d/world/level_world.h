@@ -196,7 +196,7 @@ private:
     bool plainGround_ = false;
     bool built_ = false;
     bool grassOn_ = false;
-    bool lit_ = false;
+    three_d::LightId sun_ = 0;
     std::function<std::unique_ptr<room::RoomLevel>()> makePlainGround_;
     std::unique_ptr<room::RoomLevel> plainGroundLevel_;
 

@@ -220,6 +220,13 @@ TEST_F(LevelWorldTest, BuildsSkyLandscapeAndObjectsAsTheLevelSays) {
     // The blade comes from the Levels folder by its last name, whatever folder the key names.
     EXPECT_EQ(engine.texture(world->grassBladeTexture())->name, "grass");
     EXPECT_EQ(engine.texture(world->grassPlaceTexture())->name, "grassplace");
+
+    // One sun lights the world, and goes out with it.
+    ASSERT_EQ(engine.lights().size(), 1u);
+    const auto sun = engine.lights().begin()->first;
+    EXPECT_TRUE(engine.light(sun)->enabled);
+    world.reset();
+    EXPECT_FALSE(engine.light(sun)->enabled);
 }
 
 TEST_F(LevelWorldTest, TheFrameDrawsSkyLandGrassAndPlacedMeshesOnly) {
@@ -328,6 +335,7 @@ TEST_F(LevelWorldTest, AMissingLevelFileStandsOnThePlainGround) {
     build(*world);
     EXPECT_TRUE(world->standsOnPlainGround());
     EXPECT_EQ(fallbacksMade, 1);
+    EXPECT_TRUE(engine.lights().empty()) << "the plain ground lights itself";
     EXPECT_EQ(world->sky(), 0);
     EXPECT_EQ(world->landscape(), 0);
     ASSERT_EQ(messages.size(), 1u);

@@ -12,8 +12,11 @@
 #include "3d/text_wrap.h"
 #include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
+#include "3d/world/level_editor_program.h"
+#include "3d/world/level_world.h"
 #include "chat/chat_turn.h"
 #include "chat/chat_wiring.h"
+#include "platform/messagebox.h"
 #include "speech/speech_redraws.h"
 #include "zv/random.h"
 
@@ -24,7 +27,7 @@ using ::ViewRole;
 
 struct ProgramRoom {
     three_d::ViewportId viewport = 0;  // the room's, as the last frame found it
-    std::unique_ptr<PlainGround> plainGround;
+    std::unique_ptr<world::LevelWorld> levelWorld;
     std::unique_ptr<ProgramAvatars> programAvatars;
     RoomLevel* level = nullptr;
     RoomAvatars* avatars = nullptr;
@@ -65,7 +68,8 @@ Room* programRoom() { return program().room.get(); }
 void resetRoomForTests() {
     ProgramRoom& p = program();
     p.room.reset();
-    p.plainGround.reset();
+    world::setProgramLevelWorld(nullptr);
+    p.levelWorld.reset();
     p.level = nullptr;
     p.avatars = nullptr;
     p.programAvatars.reset();
@@ -83,8 +87,14 @@ void buildRoom() {
     three_d::Engine3D& engine = three_d::engine3D();
     p.viewport = roomViewport();
     if (!p.level) {
-        p.plainGround = std::make_unique<PlainGround>(engine, p.viewport);
-        p.level = p.plainGround.get();
+        // The level file's world; the very first build with a level that is missing or does not
+        // read stands on the plain ground.
+        p.levelWorld = std::make_unique<world::LevelWorld>(
+            engine, world::programLevelsFolder(), [](const std::string& message) { zv::showMessage(message); },
+            [&engine, &p] { return std::make_unique<PlainGround>(engine, p.viewport); });
+        world::setProgramLevelWorld(p.levelWorld.get());
+        p.levelWorld->setEditorPanel(world::programLevelEditor(*p.levelWorld));
+        p.level = p.levelWorld.get();
     }
     RoomWindow& window = roomWindow();
     Room::Parts parts{engine,

@@ -12,6 +12,9 @@
 #include "3d/room/room_program.h"
 #include "3d/three_d_state.h"
 #include "3d/view_start.h"
+#include "3d/world/level_editor_pages.h"
+#include "3d/world/level_editor_panel.h"
+#include "3d/world/level_editor_program.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
@@ -55,7 +58,12 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
 
     levelEditor = new QTabWidget(this);
     levelEditor->setGeometry(0, menuBar->sizeHint().height(), 362, 678);
-    levelEditor->hide();
+    // Over the engine's native view only a native window of its own shows.
+    levelEditor->setAttribute(Qt::WA_NativeWindow);
+    levelEditorPages = new zv::world::LevelEditorPages(levelEditor);
+    levelEditor->raise();
+    // A mouse button released over the 3D view records the selected object's line.
+    view->installEventFilter(this);
 
     // Far to the right of the window's edge, so it takes the keys but is never seen.
     typedBox = new QPlainTextEdit(this);
@@ -96,6 +104,9 @@ bool RoomWindow::event(QEvent* event) {
 }
 
 bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view && event->type() == QEvent::MouseButtonRelease)
+        if (zv::world::LevelEditor* editor = zv::world::programLevelEditorIfMade())
+            zv::guarded(kName, "Form_MouseUp", [&] { editor->mouseReleased(); });
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;
@@ -133,8 +144,8 @@ void RoomWindow::setDressingRoomOpeners(std::function<void()> companion, std::fu
 float RoomWindow::innerWidth() { return static_cast<float>(view->width()); }
 
 void RoomWindow::showLevelEditor(bool shown) {
-    // Until the level editor fills it, an empty panel would only hide the view.
-    levelEditor->setVisible(shown && levelEditor->count() > 0);
+    levelEditor->setVisible(shown);
+    if (shown) levelEditor->raise();
 }
 
 std::string RoomWindow::typedBoxText() {

@@ -17,6 +17,9 @@ class QTabWidget;
 namespace zv::three_d {
 class OgreView;
 }
+namespace zv::world {
+class LevelEditorPages;
+}
 
 class RoomWindow : public zv::Form, public zv::room::RoomControls {
     Q_OBJECT
@@ -25,7 +28,8 @@ public:
 
     zv::three_d::OgreView* view;
     QPlainTextEdit* typedBox;    // where the user types; never on screen
-    QTabWidget* levelEditor;     // the level editor's tabs (empty until the level editor comes)
+    QTabWidget* levelEditor;     // the level editor's tabs
+    zv::world::LevelEditorPages* levelEditorPages;
     QAction* companionDressingRoomItem;
     QAction* userDressingRoomItem;
     zv::Timer* activityTimer;    // 1 s: the eyebrow's quiet count

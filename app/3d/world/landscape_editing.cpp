@@ -1,0 +1,220 @@
+#include "3d/world/landscape_editing.h"
+
+#include <filesystem>
+
+#include "3d/world/level_text.h"
+#include "platform/imaging.h"
+#include "platform/messagebox.h"
+#include "zv/cp1252.h"
+#include "zv/text.h"
+
+namespace zv::world {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLandscapeSection = "//Landscape";
+constexpr const char* kSkySection = "//SkyTexture";
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The file name as the level file keeps it: the last component, in the level's 8-bit text.
+std::string levelName(const std::string& path) { return utf8ToCp1252(lastPathComponent(path)); }
+
+}  // namespace
+
+bool isPictureSide(int pixels) {
+    for (int side = 4; side <= 65536; side *= 2)
+        if (pixels == side) return true;
+    return false;
+}
+
+std::optional<std::string> levelsFileOf(const std::string& levelsFolder, const std::string& chosenPath) {
+    const std::string wanted = lowerAscii(fs::path(chosenPath).filename().string());
+    if (wanted.empty()) return std::nullopt;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(levelsFolder, error)) {
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || lowerAscii(entry.path().filename().string()) != wanted) continue;
+        // Only the Levels folder's own file: a picture of the same name elsewhere would show now
+        // and be replaced by the Levels folder's one at the next load.
+        std::error_code same;
+        if (fs::equivalent(entry.path(), fs::path(chosenPath), same)) return entry.path().string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> pictureRefusal(const std::string& levelsFolder, const std::string& chosenPath,
+                                          const PictureSizeReader& pictureSize) {
+    if (!levelsFileOf(levelsFolder, chosenPath)) return std::string(kNotInLevelsMessage);
+    if (chosenPath.find(".jpg") == std::string::npos && chosenPath.find(".bmp") == std::string::npos &&
+        chosenPath.find(".dds") == std::string::npos)
+        return std::string(kNotAPictureTypeMessage);
+    int width = 0, height = 0;
+    std::string why;
+    if (!pictureSize || !pictureSize(chosenPath, width, height, why))
+        return "The picture cannot be read: " + (why.empty() ? utf8ToCp1252(chosenPath) : why);
+    if (!isPictureSide(width) || !isPictureSide(height)) return std::string(kNotPowerOfTwoMessage);
+    return std::nullopt;
+}
+
+PictureSizeReader programPictureSize() {
+    return [](const std::string& path, int& width, int& height, std::string& why) {
+        PictureWorker worker;
+        if (!worker.take(path)) {
+            why = worker.error();
+            return false;
+        }
+        width = worker.width();
+        height = worker.height();
+        return true;
+    };
+}
+
+BoxChange numberBoxChange(std::string_view text, std::string_view defaultText) {
+    if (text.empty()) return {};
+    if (std::optional<int32_t> value = wholeNumber(text)) return {value, std::nullopt};
+    return {std::nullopt, std::string(defaultText)};
+}
+
+// ---- "Landscape"
+
+void LandscapeEditing::scaleBoxChanged(std::string_view text) {
+    const BoxChange change = numberBoxChange(text, "1");
+    if (change.value) p_.world.landscapeScale = static_cast<float>(*change.value);
+    if (change.putBack) p_.view.setLandscapeScaleText(*change.putBack);
+}
+
+void LandscapeEditing::heightBoxChanged(std::string_view text) {
+    const BoxChange change = numberBoxChange(text, "1");
+    if (change.value) p_.world.landscapeHeight = static_cast<float>(*change.value);
+    if (change.putBack) p_.view.setLandscapeHeightText(*change.putBack);
+}
+
+bool LandscapeEditing::rewriteAndSave(std::string_view section, std::string_view key, const std::string& value) {
+    std::string& text = p_.world.levelText();
+    if (!rewriteKeyLine(text, section, key, value)) {
+        showMessage("The level file has no line " + std::string(key) + " under " + std::string(section) +
+                    ": the change is shown but not saved.");
+        return false;
+    }
+    text = collapseBlankLines(text);
+    return p_.world.saveLevelText();
+}
+
+void LandscapeEditing::rebuildFromLevelHeightMap() {
+    // The level's own height map: a map loaded since then lasts only until this rebuild.
+    if (!p_.world.heightMapPath.empty()) p_.world.copyToWorkPicture(p_.world.heightMapPath, kHeightMapWorkFile);
+    // Laid out as the room's build lays it, so the saved level loads back to the same ground.
+    p_.world.rebuildLandscape(LandscapeBuild::First);
+}
+
+void LandscapeEditing::setScaleAndHeight() {
+    rebuildFromLevelHeightMap();
+    std::string& text = p_.world.levelText();
+    const bool scaleDone = rewriteKeyLine(text, kLandscapeSection, "#landscapescale=", singleText(p_.world.landscapeScale));
+    const bool heightDone = rewriteKeyLine(text, kLandscapeSection, "#landscapeheight=", singleText(p_.world.landscapeHeight));
+    if (!scaleDone || !heightDone) {
+        showMessage("The level file has no line #landscapescale= or #landscapeheight= under //Landscape: the change is "
+                    "shown but not saved.");
+        return;
+    }
+    text = collapseBlankLines(text);
+    p_.world.saveLevelText();
+}
+
+void LandscapeEditing::setSize(int32_t chunks) {
+    p_.world.landscapeSize = chunks;
+    rebuildFromLevelHeightMap();
+    rewriteAndSave(kLandscapeSection, "#landscapesize=", std::to_string(chunks));
+    if (p_.standAvatarsOnLand) p_.standAvatarsOnLand();
+}
+
+std::optional<std::string> LandscapeEditing::choosePicture(const char* filter) {
+    const std::optional<std::string> chosen = p_.view.chooseFile(filter);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    if (std::optional<std::string> refusal = pictureRefusal(p_.world.levelsFolder(), *chosen, p_.pictureSize)) {
+        showMessage(*refusal);
+        return std::nullopt;
+    }
+    return levelsFileOf(p_.world.levelsFolder(), *chosen);
+}
+
+void LandscapeEditing::loadHeightMap() {
+    if (std::optional<std::string> path = choosePicture(kHeightMapFilter)) applyHeightMap(*path);
+}
+
+void LandscapeEditing::loadColorMap() {
+    if (std::optional<std::string> path = choosePicture(kColorMapFilter)) applyColorMap(*path);
+}
+
+void LandscapeEditing::loadSkyTexture() {
+    if (std::optional<std::string> path = choosePicture(kSkyFilter)) applySkyTexture(*path);
+}
+
+void LandscapeEditing::applyHeightMap(const std::string& path) {
+    // The level file keeps its own height map: this one lasts until the next rebuild from it.
+    if (!p_.world.copyToWorkPicture(path, kHeightMapWorkFile)) return;
+    p_.world.rebuildLandscape(LandscapeBuild::First);
+}
+
+void LandscapeEditing::applyColorMap(const std::string& path) {
+    if (!p_.world.copyToWorkPicture(path, kColorMapWorkFile)) return;
+    p_.world.reloadLandscapeColor();
+    rewriteAndSave(kLandscapeSection, "#colormap=", levelName(path));
+}
+
+void LandscapeEditing::applySkyTexture(const std::string& path) {
+    p_.world.setSkyPicture(path);
+    rewriteAndSave(kSkySection, "#skytexture=", levelName(path));
+}
+
+// ---- "Grass"
+
+void LandscapeEditing::grassBoxChanged(bool ticked) {
+    // The loader ticks the box itself while the room is built.
+    if (p_.room.loading) return;
+    p_.world.setGrassOn(ticked);
+    const bool startupDone = !p_.startupDone || p_.startupDone();
+    if (!startupDone || !ticked || p_.world.grassPlaceTexture() != 0) return;
+    showMessage(kChooseGrassPictureMessage);
+    const std::optional<std::string> chosen = p_.view.chooseFile(kGrassSwitchOnFilter);
+    if (!chosen || chosen->empty()) return;
+    if (p_.world.levelText().find("#grasstexture=") != std::string::npos) return;
+    const std::optional<std::string> inLevels = levelsFileOf(p_.world.levelsFolder(), *chosen);
+    if (!inLevels) {
+        showMessage(kNotInLevelsMessage);
+        return;
+    }
+    if (p_.world.switchGrassOnWith(*inLevels)) p_.view.setGrassCountText(std::to_string(kDefaultGrassCount));
+}
+
+void LandscapeEditing::loadGrassBlade() {
+    const std::optional<std::string> chosen = p_.view.chooseFile(kGrassBladeFilter);
+    if (!chosen || chosen->empty()) return;
+    const std::optional<std::string> inLevels = levelsFileOf(p_.world.levelsFolder(), *chosen);
+    if (!inLevels) {
+        showMessage(kBladeNotInLevelsMessage);
+        return;
+    }
+    p_.world.updateGrassBladeTexture(*inLevels);
+}
+
+void LandscapeEditing::loadGrassPlacement() {
+    if (std::optional<std::string> path = choosePicture(kGrassPlacementFilter)) p_.world.updateGrassPlaceTexture(*path);
+}
+
+void LandscapeEditing::grassCountBoxChanged(std::string_view text) {
+    const BoxChange change = numberBoxChange(text, "5000");
+    if (change.value) p_.world.grassCount = *change.value;
+    if (change.putBack) p_.view.setGrassCountText(*change.putBack);
+}
+
+void LandscapeEditing::setGrassCount() { p_.world.updateGrassCount(); }
+
+}  // namespace zv::world

@@ -1,0 +1,53 @@
+#include "3d/world/level_editor_program.h"
+
+#include <memory>
+
+#include "3d/engine/engine_start.h"
+#include "3d/room/room.h"
+#include "3d/room/room_program.h"
+#include "3d/room/room_state.h"
+#include "3d/room/room_window.h"
+#include "3d/world/level_editor_pages.h"
+#include "3d/world/level_editor_panel.h"
+#include "program/program_state.h"
+
+namespace zv::world {
+
+namespace {
+
+struct ProgramEditor {
+    LevelWorld* world = nullptr;
+    std::unique_ptr<LevelEditor> editor;
+};
+
+ProgramEditor& programEditor() {
+    static ProgramEditor p;
+    return p;
+}
+
+}  // namespace
+
+LevelEditorPanel* programLevelEditor(LevelWorld& world) {
+    ProgramEditor& p = programEditor();
+    if (p.editor && p.world == &world) return p.editor.get();
+    RoomWindow& window = room::roomWindow();
+    LevelEditorPages& pages = *window.levelEditorPages;
+    pages.setEditor(nullptr);
+    pages.setLevelsFolder(world.levelsFolder());
+    p.editor = std::make_unique<LevelEditor>(LevelEditor::Parts{
+        world, three_d::engine3D(), room::roomState(), pages, [] { return room::roomViewport(); },
+        [] {
+            if (room::Room* r = room::programRoom()) r->cameraControl().retargetPollApply();
+        },
+        [] {
+            if (room::Room* r = room::programRoom()) r->standCharactersOnLand();
+        },
+        [] { return programState().startupDone; }, programPictureSize(), programUniformSource()});
+    p.world = &world;
+    pages.setEditor(p.editor.get());
+    return p.editor.get();
+}
+
+LevelEditor* programLevelEditorIfMade() { return programEditor().editor.get(); }
+
+}  // namespace zv::world

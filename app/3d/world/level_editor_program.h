@@ -1,0 +1,16 @@
+// The program's level editor: made once for the program's world, over the room window's editor
+// pages, the room's state and camera and the program's engine.
+#pragma once
+
+#include "3d/world/level_world.h"
+
+namespace zv::world {
+
+class LevelEditor;
+
+// The editor of `world` (made at the first call for it); the world's loader and the room call it.
+LevelEditorPanel* programLevelEditor(LevelWorld& world);
+// The program's editor, null before one was made.
+LevelEditor* programLevelEditorIfMade();
+
+}  // namespace zv::world

@@ -1,0 +1,76 @@
+#include "platform/imaging.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "zv/files.h"
+
+namespace zv {
+namespace {
+
+// The format a file name's extension names, as Qt's writers know it; empty when none.
+QByteArray formatOf(const std::string& path) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    if (suffix == "bmp") return "BMP";
+    if (suffix == "jpg" || suffix == "jpeg") return "JPEG";
+    if (suffix == "png") return "PNG";
+    return {};
+}
+
+}  // namespace
+
+bool PictureWorker::take(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        error_ = "The picture \"" + path + "\" could not be read: " + reader.errorString().toStdString();
+        return false;
+    }
+    picture_ = std::move(picture);
+    error_.clear();
+    return true;
+}
+
+void PictureWorker::take(const QImage& picture) { picture_ = picture; }
+
+void PictureWorker::prepare() {
+    if (picture_.isNull()) return;
+    picture_ = picture_.convertToFormat(picture_.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void PictureWorker::resize(int width, int height) {
+    if (picture_.isNull() || width < 1 || height < 1) return;
+    picture_ = picture_.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool PictureWorker::save(const std::string& path) {
+    if (picture_.isNull()) {
+        error_ = "There is no picture to save as \"" + path + "\".";
+        return false;
+    }
+    const QByteArray format = formatOf(path);
+    if (format.isEmpty()) {
+        error_ = "\"" + path + "\" names no picture format that can be written.";
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // A JPEG has no alpha; one at full quality so that the grass placement reads the grey it was given.
+    const QImage written = format == "JPEG" ? picture_.convertToFormat(QImage::Format_RGB32) : picture_;
+    if (!written.save(&buffer, format.constData(), format == "JPEG" ? 100 : -1)) {
+        error_ = "The picture could not be encoded for \"" + path + "\".";
+        return false;
+    }
+    if (!writeFileAtomic(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+        error_ = "The picture could not be written to \"" + path + "\".";
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+// The program's picture worker over QImage: take a picture from a file, ask its size, resize it
+// and save it in the format its file name's extension names (BMP, JPEG, PNG), replacing the old
+// file only once the new one is whole. The world builder copies and resizes its level pictures
+// with it; other parts add their own operations here.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace zv {
+
+class PictureWorker {
+public:
+    // Reads the picture (BMP, JPEG, PNG; not DDS). False, with the reason in error(), when the
+    // file is missing or cannot be read; the picture held before is kept then.
+    bool take(const std::string& path);
+    void take(const QImage& picture);
+    bool holdsPicture() const { return !picture_.isNull(); }
+    int width() const { return picture_.width(); }
+    int height() const { return picture_.height(); }
+    // Brings the picture taken to 32-bit RGB (alpha kept) so every later step works alike.
+    void prepare();
+    // Stretches the picture to width x height pixels with smooth filtering.
+    void resize(int width, int height);
+    // Writes the picture in the format of the file name's extension, atomically. False, with the
+    // reason in error(), when nothing is held, the extension names no format or the write fails.
+    bool save(const std::string& path);
+
+    const QImage& picture() const { return picture_; }
+    const std::string& error() const { return error_; }
+
+private:
+    QImage picture_;
+    std::string error_;
+};
+
+}  // namespace zv

@@ -1,0 +1,107 @@
+// Frames a second of the 3D room in its world at the room window's size, 966 x 731: the room's own
+// frame over the level file's world (sky sphere, terrain, grass, placed objects) with both avatars
+// dressed by their own loaders, fixed animation steps, drawn into a real window. Needs an X server
+// (Xvfb with Mesa's software renderer) and the generated data:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture] [nograss]
+// The generated-data folder holds Zuva4Std/3DMedia/Data (avatars) and Zuva4Pro/3DMedia/Data/Levels
+// (the level); the level's work pictures are written into a copy of the Levels folder, so the
+// generated one stays as built. For the 2-core figure: taskset -c 0,1 ... bench_room_world.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/room/program_avatars.h"
+#include "3d/room/room.h"
+#include "3d/text_wrap.h"
+#include "3d/world/level_world.h"
+#include "gl_bench.h"
+#include "model_fixtures.h"
+#include "program/program_state.h"
+#include "room_fixtures.h"
+
+using namespace zv::three_d;
+using namespace zv::room;
+
+namespace {
+
+bool copyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    bool all = true;
+    for (QDirIterator it(from, QDir::Files); it.hasNext();) {
+        it.next();
+        all = QFile::copy(it.filePath(), to + "/" + it.fileName()) && all;
+    }
+    return all;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    const QString generated = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("build/generated-data");
+    const QString media = generated + "/Zuva4Std/3DMedia/Data";
+    const QString levels = generated + "/Zuva4Pro/3DMedia/Data/Levels";
+    if (!QFile::exists(levels + "/Sanctuary.lvl") || !QFile::exists(media + "/BeachAnims1.X")) {
+        std::fprintf(stderr, "the generated level or avatars are not in %s\n", qPrintable(generated));
+        return 1;
+    }
+    std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
+    if (!engine) return 1;
+    OgreView view(*engine);
+    zvbench::showView(view, 966, 731);
+
+    zvtest::TempFolder work;
+    if (!copyFolder(levels, QString::fromStdString(work.path()))) {
+        std::fprintf(stderr, "the Levels folder could not be copied\n");
+        return 1;
+    }
+    engine->setSearchFolder(media.toStdString());
+    zv::programState().dataFolder = QDir(generated + "/Zuva4Std").canonicalPath().toStdString() + "/";
+    const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
+    RoomState state;
+    zv::world::LevelWorld world(*engine, work.path() + "/",
+                                [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+    ProgramAvatars avatars(*engine);
+    zvtest::room::FakeControls controls;
+    Room room({*engine, viewport, state, world, avatars, controls, [] { return 0.5; },
+               [] { QCoreApplication::processEvents(); },
+               [&](const std::string& text, const std::string& font, int16_t width) {
+                   return wordWrapText(*engine, text, font, width);
+               },
+               [](int& x, int& y) { x = y = 0; }, [] {}});
+    QElapsedTimer clock;
+    clock.start();
+    room.build();
+    // "nograss": the same world with its grass switched off, to see the grass's share.
+    if (argc > 4 && std::string(argv[4]) == "nograss") world.setGrassOn(false);
+    const double buildSeconds = clock.elapsed() / 1000.0;
+    state.replyText = "Hello, it is lovely to see you here in the room again today.";
+    state.typedTextShown = "How are you|";
+    clock.restart();
+    room.frame();
+    const double firstFrame = clock.elapsed() / 1000.0;
+
+    clock.restart();
+    for (int i = 0; i < frames; ++i) {
+        engine->advanceAnimations(1 / 60.0f);
+        room.frame();
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+    std::printf("build-up %.2f s, first frame %.2f s, grass blades %d\n", buildSeconds, firstFrame,
+                world.grassCount);
+    zvbench::printFrameRate("room in its world 966x731", frames, seconds);
+    if (argc > 3 && std::string(argv[3]) != "-") QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
+    engine->destroyViewport(viewport);
+    engine.reset();
+    return 0;
+}

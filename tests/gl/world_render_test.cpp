@@ -1,0 +1,213 @@
+// Render checks of the room's world loaded from a level file: the sky shows its picture where no
+// ground is, grass stands only where the placement picture is bright, and a placed object stands
+// where its line says.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "3d/world/level_world.h"
+#include "model_fixtures.h"
+#include "render_fixture.h"
+#include "xfile_writer.h"
+#include "zv/files.h"
+
+using namespace zv::three_d;
+using zv::world::LevelWorld;
+
+namespace {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 192;
+const QColor kClear(0, 0, 0);
+const QColor kSky(200, 60, 180);
+
+// A sphere of the given radius whose faces are seen from inside, as a sky's are.
+zv::xfile::Document insideSphere(float radius) {
+    constexpr int kRings = 12;
+    constexpr int kSegments = 24;
+    zv::xfile::Mesh mesh;
+    mesh.name = "Sky";
+    for (int ring = 0; ring <= kRings; ++ring)
+        for (int segment = 0; segment <= kSegments; ++segment) {
+            const float polar = static_cast<float>(M_PI) * ring / kRings;
+            const float around = 2 * static_cast<float>(M_PI) * segment / kSegments;
+            const zv::xfile::Vec3 out{std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around)};
+            mesh.positions.push_back({out.x * radius, out.y * radius, out.z * radius});
+            mesh.normals.push_back({-out.x, -out.y, -out.z});
+            mesh.uvs.push_back({static_cast<float>(segment) / kSegments, static_cast<float>(ring) / kRings});
+        }
+    const auto at = [](int ring, int segment) { return static_cast<uint32_t>(ring * (kSegments + 1) + segment); };
+    for (int ring = 0; ring < kRings; ++ring)
+        for (int segment = 0; segment < kSegments; ++segment) {
+            // Both windings: the check is about the picture, not the winding a generator picks.
+            const uint32_t a = at(ring, segment), b = at(ring + 1, segment), c = at(ring + 1, segment + 1),
+                           d = at(ring, segment + 1);
+            mesh.triangles.push_back({a, b, c});
+            mesh.triangles.push_back({a, c, d});
+            mesh.triangles.push_back({a, c, b});
+            mesh.triangles.push_back({a, d, c});
+        }
+    mesh.materials.push_back({});
+    zv::xfile::Document document;
+    document.root.name = "Root";
+    document.root.meshes.push_back(mesh);
+    return document;
+}
+
+QImage filled(int side, const std::function<QColor(int, int)>& colorAt) {
+    QImage picture(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) picture.setPixel(x, y, colorAt(x, y).rgba());
+    return picture;
+}
+
+bool near(QRgb pixel, const QColor& color, int tolerance = 30) {
+    return std::abs(qRed(pixel) - color.red()) + std::abs(qGreen(pixel) - color.green()) +
+               std::abs(qBlue(pixel) - color.blue()) <=
+           tolerance;
+}
+
+bool grassGreen(QRgb p) { return qGreen(p) > 150 && qRed(p) < 100 && qBlue(p) < 100; }
+bool objectRed(QRgb p) { return qRed(p) > 100 && qRed(p) > 2 * qGreen(p) && qRed(p) > 2 * qBlue(p); }
+
+class WorldRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        engine = zvgl::sharedEngine(&why);
+        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        engine->setAnimationsFollowClock(false);
+        view = engine->createPictureViewport(kWidth, kHeight, "world");
+        engine->setViewFrustum(view, 45, 100000, 1);
+
+        ASSERT_TRUE(zv::xfile::saveXFile(folder.file("skysphere1.X"), insideSphere(50)));
+        zvtest::GridModel blade;
+        blade.size = 8;
+        zvtest::writeGrid(folder.path(), "grass1.x", blade);
+        zvtest::GridModel box;
+        box.size = 40;
+        zvtest::writeGrid(folder.path(), "box1.x", box);
+        save(filled(8, [](int, int) { return kSky; }), "sky1.bmp");
+        save(filled(17, [](int, int) { return QColor(0, 0, 0); }), "flat1.bmp");
+        save(filled(8, [](int, int) { return QColor(120, 80, 40); }), "earth1.bmp");
+        save(filled(64, [](int x, int) { return x < 32 ? QColor(255, 255, 255) : QColor(0, 0, 0); }), "place1.bmp");
+        save(filled(8, [](int, int) { return QColor(0, 255, 0); }), "blade1.png");
+        save(filled(8, [](int, int) { return QColor(230, 30, 30); }), "red1.bmp");
+    }
+
+    void TearDown() override {
+        if (!engine) return;
+        engine->destroyViewport(view);
+        // The world's sun and ambient must not light the other checks.
+        for (const auto& [id, light] : engine->lights())
+            if (light.name == "RoomSun") engine->enableLight(id, false);
+        engine->setAmbientLight({0.3f, 0.3f, 0.3f, 1});
+    }
+
+    void save(const QImage& picture, const std::string& name) {
+        ASSERT_TRUE(picture.save(QString::fromStdString(folder.file(name))));
+    }
+
+    // The room's build-up as far as the level goes, from a level of one flat chunk 256 units a side
+    // centred on the origin.
+    std::unique_ptr<LevelWorld> build(const std::string& grass, const std::string& meshes) {
+        const std::string text = "//SkyTexture\r\n#skytexture=sky1.bmp\r\n//Landscape\r\n#colormap=earth1.bmp\r\n"
+                                 "#heightmap=flat1.bmp\r\n#landscapesize=1\r\n#landscapescale=2\r\n"
+                                 "#landscapeheight=1\r\n//Grass\r\n" +
+                                 grass + "//Meshes\r\n" + meshes;
+        EXPECT_TRUE(zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text));
+        auto world = std::make_unique<LevelWorld>(*engine, folder.path() + "/",
+                                                  [](const std::string& m) { ADD_FAILURE() << m; });
+        world->loadMaterials();
+        world->loadLevel();
+        world->loadLandscape();
+        if (world->grassOn()) world->placeGrass();
+        return world;
+    }
+
+    QImage frame(LevelWorld& world, bool sky, bool landscape) {
+        engine->setActiveViewport(view);
+        engine->clear(packColor({kClear.redF(), kClear.greenF(), kClear.blueF(), 1}));
+        if (sky) world.renderSky();
+        if (landscape) world.renderLandscape();
+        world.renderGrass();
+        world.renderPlacedObjects();
+        engine->present();
+        return engine->readPicture(view);
+    }
+
+    void lookFrom(const Vec3& eye, const Vec3& target) {
+        engine->setCameraPosition(view, eye);
+        engine->setCameraLookAt(view, target);
+    }
+
+    zvtest::TempFolder folder;
+    OgreEngine3D* engine = nullptr;
+    ViewportId view = 0;
+};
+
+}  // namespace
+
+TEST_F(WorldRender, TheSkyShowsItsPictureWhereNoGroundIs) {
+    auto world = build("", "");
+    // Looking up past the ground's edge: the upper rows see only sky.
+    lookFrom({0, 100, -500}, {0, 600, 0});
+    const QImage withSky = frame(*world, true, true);
+    const QImage withoutSky = frame(*world, false, true);
+    for (int x : {10, kWidth / 2, kWidth - 10}) {
+        EXPECT_TRUE(near(withSky.pixel(x, 5), kSky)) << x << ": " << std::hex << withSky.pixel(x, 5);
+        EXPECT_TRUE(near(withoutSky.pixel(x, 5), kClear)) << x;
+    }
+}
+
+TEST_F(WorldRender, GrassStandsOnlyWhereThePlacementPictureIsBright) {
+    auto world = build("#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=6000\r\n", "");
+    // From above and south of the ground, its -x half on the picture's left.
+    lookFrom({0, 320, -160}, {0, 0, 0});
+    const QImage picture = frame(*world, false, true);
+    int left = 0, right = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (grassGreen(picture.pixel(x, y))) ++(x < kWidth / 2 ? left : right);
+    EXPECT_GT(left, 1500);
+    // Blades at the bright half's edge may lean a few pixels over the middle.
+    EXPECT_LT(right, left / 20) << "left " << left;
+    // Switched off, none is drawn.
+    world->setGrassOn(false);
+    const QImage off = frame(*world, false, true);
+    int green = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) green += grassGreen(off.pixel(x, y));
+    EXPECT_EQ(green, 0);
+}
+
+TEST_F(WorldRender, APlacedObjectStandsWhereItsLineSays) {
+    zvtest::GridModel box;
+    box.size = 40;
+    box.texture = "red1.bmp";
+    zvtest::writeGrid(folder.path(), "box1.x", box);
+    struct Case {
+        float x;
+        bool rightHalf;
+    } cases[] = {{-70, false}, {70, true}};
+    for (const Case& c : cases) {
+        const std::string line = "#box1 @ [" + std::to_string(c.x) + ",20,0] , rot=[0,0,0] , scl=[1,1,1]  "
+                                 "alpha=[false] invisible=[false] id=7\r\n";
+        auto world = build("", line);
+        // Placed objects take the level material, which keeps their own texture.
+        lookFrom({0, 20, -300}, {0, 20, 0});
+        const QImage picture = frame(*world, false, false);
+        long sumX = 0, count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (objectRed(picture.pixel(x, y))) {
+                    sumX += x;
+                    ++count;
+                }
+        ASSERT_GT(count, 200) << c.x;
+        const double middle = static_cast<double>(sumX) / count;
+        EXPECT_EQ(middle > kWidth / 2, c.rightHalf) << c.x << ": " << middle;
+        EXPECT_GT(std::abs(middle - kWidth / 2), 30) << c.x;
+    }
+}

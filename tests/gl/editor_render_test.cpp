@@ -51,6 +51,10 @@ protected:
         if (!engine) return;
         engine->destroyViewport(view);
         for (ObjectId o : made) engine->destroy(o);
+        // A loaded world's sun and ambient must not light the other checks.
+        for (const auto& [id, light] : engine->lights())
+            if (light.name == "RoomSun") engine->enableLight(id, false);
+        engine->setAmbientLight({0.3f, 0.3f, 0.3f, 1});
     }
 
     zvtest::TempFolder folder;

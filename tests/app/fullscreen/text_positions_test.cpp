@@ -59,7 +59,9 @@ TEST(FullscreenTextPositions, SavingAgainAndAgainKeepsOneBlockAtTheEndAndTheFile
         EXPECT_EQ(back, p);
         file = *text + "\r\n";
         if (save == 2) sizeAfterSecond = file.size();
-        if (save > 2) EXPECT_LE(file.size(), sizeAfterSecond + 1) << save;
+        if (save > 2) {
+            EXPECT_LE(file.size(), sizeAfterSecond + 1) << save;
+        }
     }
     EXPECT_EQ(file.find("\r\n\r\n\r\n"), std::string::npos);
 }

@@ -73,7 +73,7 @@ void drawOverlays(Engine3D& engine, const FullScene& scene, double scale, const 
     });
 }
 
-void dragTexts(Engine3D& engine, FrameState& state, FrameHost& host) {
+void dragTexts(Engine3D& engine, FullFrameState& state, FrameHost& host) {
     const three_d::MouseState mouse = engine.mouseState();
     const bool replyButton = mouse.buttons[0];
     const bool typedButton = mouse.buttons[1];
@@ -100,7 +100,7 @@ void stepScenes(Engine3D& engine, FrameHost& host) {
     if (engine.keyHeld(kPreviousSceneKey) && host.selectedScene() > 0) host.stepToScene(host.selectedScene() - 1);
 }
 
-void drawTexts(Engine3D& engine, FrameState& state) {
+void drawTexts(Engine3D& engine, FullFrameState& state) {
     TextPositions& p = state.positions;
     const three_d::FontId typedFont = engine.fontByName(kTypedFont);
     const three_d::FontId replyFont = engine.fontByName(kReplyFont);
@@ -168,7 +168,7 @@ void keepOnScreen(float& x, float& y, three_d::PixelSize textSize, int screenWid
     if (y < 0) y = 0;
 }
 
-void drawFullscreenFrame(Engine3D& engine, FrameState& state, FullScene& scene, FrameHost& host) {
+void drawFullscreenFrame(Engine3D& engine, FullFrameState& state, FullScene& scene, FrameHost& host) {
     step([&] { engine.setActiveViewport(host.viewport()); });
     step([&] { dragTexts(engine, state, host); });
     step([&] {

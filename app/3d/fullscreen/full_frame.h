@@ -47,7 +47,7 @@ struct TextColors {
 };
 
 // What the frame keeps and moves.
-struct FrameState {
+struct FullFrameState {
     int screenWidth = 0;   // pixels
     int screenHeight = 0;
     TextPositions positions;
@@ -81,7 +81,7 @@ public:
 };
 
 // One frame.
-void drawFullscreenFrame(three_d::Engine3D& engine, FrameState& state, FullScene& scene, FrameHost& host);
+void drawFullscreenFrame(three_d::Engine3D& engine, FullFrameState& state, FullScene& scene, FrameHost& host);
 
 // ---- the frame's rules, apart
 // The width of a 7:5 picture as high as the screen (the height-fit width), halves to even.

@@ -19,7 +19,7 @@ struct FullscreenState {
     three_d::TextureId alphaBackground = 0;  // "\Images\FullAlphaBG1.jpg"
     three_d::TextureId black = 0;            // "\Images\black.jpg"
     FullScene scene;
-    FrameState frame;
+    FullFrameState frame;
     TypedText typed;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -22,6 +23,16 @@ namespace {
 constexpr const char* kName = "FullscreenWindow";
 constexpr const char* kInfoName = "FullscreenInfoWindow";
 constexpr int kEnterKeyCode = 13;
+
+// The engine mouse's button numbers: 0 left, 1 right, 2 middle.
+int mouseButtonIndex(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 0;
+        case Qt::RightButton: return 1;
+        case Qt::MiddleButton: return 2;
+        default: return -1;
+    }
+}
 
 int keyCodeOf(const QKeyEvent& event) {
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
@@ -54,7 +65,7 @@ FullscreenWindow::FullscreenWindow() : zv::Form(kName) {
     frameTimer = new zv::Timer(this, kName, "onFrameTick", 10, false);
     caretTimer = new zv::Timer(this, kName, "onCaretTick", 300, false);
     sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
-    frameTimer->setTickHandler([] { zv::fullscreen::drawProgramFrame(); });
+    frameTimer->setTickHandler([this] { onFrameTick(); });
     caretTimer->setTickHandler([this] { zv::fullscreen::fullscreenState().typed.onCaretTick(insertionPoint()); });
     sendTimer->setTickHandler([] { zv::chat::chatTurn().onSendTick(zv::chat::InputBox::Fullscreen); });
 }
@@ -64,6 +75,28 @@ void FullscreenWindow::placeOverScreen() {
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(area);
     view->setGeometry(0, 0, area.width(), area.height());
+}
+
+// The frame reads its keys as held: a tap that comes and goes between two frames (a busy moment,
+// a quick finger) still counts as held for the next frame.
+void FullscreenWindow::frameKey(int scanCode, bool down) {
+    auto& input = zv::three_d::engine3D().input();
+    if (down) {
+        input.key(scanCode, true);
+        pressedSinceFrame_.insert(scanCode);
+        releaseAfterFrame_.erase(scanCode);
+    } else if (pressedSinceFrame_.count(scanCode)) {
+        releaseAfterFrame_.insert(scanCode);
+    } else {
+        input.key(scanCode, false);
+    }
+}
+
+void FullscreenWindow::onFrameTick() {
+    zv::fullscreen::drawProgramFrame();
+    for (int code : releaseAfterFrame_) zv::three_d::engine3D().input().key(code, false);
+    releaseAfterFrame_.clear();
+    pressedSinceFrame_.clear();
 }
 
 int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().position(); }
@@ -88,16 +121,30 @@ void FullscreenWindow::onUnload(int16_t&) {
 }
 
 bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view && event->type() == QEvent::MouseButtonPress) {
+        // The press reaches the engine's mouse here, so the view never takes the keyboard from the
+        // typed box (a focus change would let go of the held buttons and end the drag).
+        if (int button = mouseButtonIndex(static_cast<QMouseEvent*>(event)->button()); button >= 0)
+            zv::three_d::engine3D().input().mouseButton(button, true);
+        return true;
+    }
     if (watched == view && event->type() == QEvent::MouseButtonRelease) {
         zv::guarded(kName, "onMouseReleased", [this] { onMouseReleased(); });
     }
-    if (watched == typedBox && event->type() == QEvent::FocusOut) zv::three_d::engine3D().input().releaseAll();
+    if (watched == typedBox && event->type() == QEvent::FocusOut) {
+        // Keys let go elsewhere never reach the box.
+        for (int code : {zv::fullscreen::kEscapeKey, zv::fullscreen::kBlinkOnKey, zv::fullscreen::kBlinkOffKey,
+                         zv::fullscreen::kPreviousSceneKey, zv::fullscreen::kNextSceneKey})
+            zv::three_d::engine3D().input().key(code, false);
+        pressedSinceFrame_.clear();
+        releaseAfterFrame_.clear();
+    }
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;
         // The frame reads its keys from the engine's keyboard, which this box feeds.
         if (!key->isAutoRepeat())
-            if (int code = zv::fullscreen::scanCodeOfKey(key->key())) zv::three_d::engine3D().input().key(code, down);
+            if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
         if (!down && !key->isAutoRepeat()) {
             const int code = keyCodeOf(*key);
             // The box has its new text before the key's release is handled.

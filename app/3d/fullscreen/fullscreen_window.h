@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <set>
 
 #include "platform/form.h"
 #include "platform/timer.h"
@@ -31,6 +32,9 @@ public:
     // Characters before the box's insertion point.
     int insertionPoint() const;
 
+    // One frame; then the keys let go before any frame saw them held are let go.
+    void onFrameTick();
+
     void onTypedBoxChanged();
     void onTypedBoxKeyReleased(int keyCode);
     void onMouseReleased();
@@ -38,6 +42,11 @@ public:
 protected:
     void onUnload(int16_t& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void frameKey(int scanCode, bool down);
+    std::set<int> pressedSinceFrame_;
+    std::set<int> releaseAfterFrame_;
 };
 
 class FullscreenInfoWindow : public zv::Form {

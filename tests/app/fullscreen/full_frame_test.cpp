@@ -58,7 +58,7 @@ protected:
     RecordingEngine3D engine;
     ScreenHost screen;
     RecordingFrameHost host;
-    FrameState state;
+    FullFrameState state;
     FullScene scene;
 
     void SetUp() override {

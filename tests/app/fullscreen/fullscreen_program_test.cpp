@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
@@ -36,6 +39,9 @@ protected:
                                    "FullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\nFullOutTextCoordsX=50;\r\n"
                                    "FullOutTextCoordsY=60;\r\n//EndFullCoords\r\n\r\n");
         zv::programState().currentSceneName = "Garden";
+        // The program's engine lives on from test to test: its mouse and keys start let go.
+        zv::three_d::engine3D().input().releaseAll();
+        zv::three_d::engine3D().mouseState();
         mainWindow();
         presenter().shown.clear();
     }
@@ -170,6 +176,45 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     fs::clearTypedBox();
     EXPECT_EQ(fs::typedBoxText(), "");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+TEST_F(FullscreenProgramTest, AKeyTappedBetweenTwoFramesStillCounts) {
+    mainWindow().setFullscreenOn(true);
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.typedBox, &press);
+    QApplication::sendEvent(window.typedBox, &release);
+    EXPECT_TRUE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // held for the frame to see
+    window.onFrameTick();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(mainWindow().fullscreenOn());
+    EXPECT_FALSE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // and let go after it
+}
+
+TEST_F(FullscreenProgramTest, APressOnThePictureDragsAcrossFramesWithoutTakingTheKeyboard) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    QApplication::setActiveWindow(&window);
+    window.typedBox->setFocus();
+    ASSERT_TRUE(window.typedBox->hasFocus());
+    QWidget* view = window.view;
+    const auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    mouse(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    window.onFrameTick();
+    mouse(QEvent::MouseMove, {130, 120}, Qt::NoButton, Qt::LeftButton);
+    window.onFrameTick();
+    mouse(QEvent::MouseMove, {160, 140}, Qt::NoButton, Qt::LeftButton);
+    window.onFrameTick();
+    EXPECT_TRUE(window.typedBox->hasFocus());
+    EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 110, 100}));
+    mouse(QEvent::MouseButtonRelease, {160, 140}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 110, 100}));  // the release saves
 }
 
 }  // namespace

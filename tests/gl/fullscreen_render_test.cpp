@@ -60,7 +60,7 @@ TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesS
     scene.backgroundWidth = 70;
     scene.backgroundHeight = 50;
     FrameSet& mouth = scene.set(OverlaySet::CharacterMouth);
-    QImage red(10, 5, QImage::Format_ARGB32);
+    QImage red(16, 8, QImage::Format_ARGB32);
     red.fill(QColor(220, 0, 0));
     mouth.on = true;
     mouth.combined = {engine->createTexture(red, "ZuvaMouthFull0")};
@@ -69,7 +69,7 @@ TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesS
     mouth.width = 10;
     mouth.height = 5;
 
-    FrameState state;
+    FullFrameState state;
     state.screenWidth = kWidth;
     state.screenHeight = kHeight;
     state.positions = {20, 120, 150, 20};

@@ -206,6 +206,12 @@ void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
 
 void ChatTurn::onInputChanged(InputBox box, bool boxEmpty) {
     if (box == InputBox::Room3D) return;
+    // Typing full screen never marks the user as interrupting; only emptying the box clears it.
+    if (box == InputBox::Fullscreen) {
+        if (boxEmpty) talk_.userInterrupted = false;
+        else talk_.idleSeconds = 0;
+        return;
+    }
     if (!traitsOf(box).changeMeansTyping) {
         if (!boxEmpty) talk_.idleSeconds = 0;
         return;

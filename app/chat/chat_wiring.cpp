@@ -9,6 +9,7 @@
 #include <set>
 
 #include "3d/dream_feed.h"
+#include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_state.h"
 #include "chat/chat_log_window.h"
@@ -67,11 +68,13 @@ class ProgramScreen final : public ChatScreen {
 public:
     std::string inputText(InputBox box) override {
         if (box == InputBox::Room3D) return zv::room::typedBoxText();
+        if (box == InputBox::Fullscreen) return zv::fullscreen::typedBoxText();
         QPlainTextEdit* edit = inputBoxOf(box);
         return edit ? zv::fromQt(edit->toPlainText()) : std::string();
     }
     void clearInput(InputBox box) override {
         if (box == InputBox::Room3D) zv::room::clearTypedBox();
+        if (box == InputBox::Fullscreen) zv::fullscreen::clearTypedBox();
         if (QPlainTextEdit* edit = inputBoxOf(box)) edit->clear();
     }
     void unlockInputBoxes() override {
@@ -102,6 +105,7 @@ public:
         if (box == InputBox::Main && mainControls) mainControls->sendTimer->setEnabled(on);
         if (box == InputBox::Chat && chatControls) chatControls->sendTimer->setEnabled(on);
         if (box == InputBox::Room3D) zv::room::setSendTimer(on);
+        if (box == InputBox::Fullscreen) zv::fullscreen::setSendTimer(on);
     }
     void setResponseTimer(bool on) override {
         if (mainControls) mainControls->responseTimeTimer->setEnabled(on);

@@ -87,7 +87,7 @@ void MainMenu::onFullscreenChosen() {
     threeDState().renderLoopOn = false;
     mainWindow().setFullscreenOn(true);
     if (zv::programState().hideFullscreenInfo) {
-        if (threeDState().engineReady) services().loadFullScene();
+        if (services().fullscreenReady()) services().loadFullScene();
         else services().initFullscreen3d();
     } else {
         services().show(MenuWindow::FullscreenInfo);

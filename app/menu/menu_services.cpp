@@ -1,5 +1,6 @@
 #include "menu/menu_services.h"
 
+#include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
 #include "3d/three_d_program.h"
 #include "main_window/main_window.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-// Full-screen chat is not part of this version: asking for it says so once, and leaves no flag
-// claiming it runs.
 class ProgramMenuServices : public MainMenuServices {
 public:
     void show(MenuWindow window, std::optional<MenuWindow> owner) override {
@@ -21,20 +20,14 @@ public:
             form->raise();
             return;
         }
-        if (window == MenuWindow::FullscreenInfo) fullscreenNotAvailable();
-        else if (const char* caption = notAvailableCaption(window)) windowNotAvailable(caption);
+        if (const char* caption = notAvailableCaption(window)) windowNotAvailable(caption);
     }
     void load3DScene() override { zv::three_d::load3DScene(); }
     bool roomBuilt() override { return zv::room::programRoom() != nullptr; }
-    void initFullscreen3d() override { fullscreenNotAvailable(); }
-    void loadFullScene() override { fullscreenNotAvailable(); }
+    bool fullscreenReady() override { return zv::fullscreen::fullscreenReady(); }
+    void initFullscreen3d() override { zv::fullscreen::initFullscreen(); }
+    void loadFullScene() override { zv::fullscreen::loadFullScene(); }
     void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }
-
-private:
-    static void fullscreenNotAvailable() {
-        mainWindow().setFullscreenOn(false);
-        windowNotAvailable("Full-screen chat");
-    }
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ public:
     virtual void load3DScene() = 0;
     // Whether the 3D room has been built this run.
     virtual bool roomBuilt() = 0;
+    // Whether full-screen chat's one-time set-up has run in this run.
+    virtual bool fullscreenReady() = 0;
     virtual void initFullscreen3d() = 0;
     virtual void loadFullScene() = 0;
     virtual void openBrowser(const std::string& target) = 0;

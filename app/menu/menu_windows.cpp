@@ -4,6 +4,8 @@
 
 #include "3d/dream_view_window.h"
 #include "3d/face_editor_window.h"
+#include "3d/fullscreen/fullscreen_program.h"
+#include "3d/fullscreen/fullscreen_window.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "3d/talking_head_window.h"
@@ -51,7 +53,7 @@ constexpr Entry kEntries[] = {
     {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
     {MenuWindow::News, "News", openWindow<newsWindow>, nullptr},
     {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
-    {MenuWindow::FullscreenInfo, "FullscreenInfo", nullptr, nullptr},
+    {MenuWindow::FullscreenInfo, "FullscreenInfo", openWindow<zv::fullscreen::fullscreenInfoWindow>, nullptr},
     {MenuWindow::Room3d, "Room3d", openWindow<zv::room::roomWindow>, nullptr},
     {MenuWindow::TalkingHead, "TalkingHead", openWindow<talkingHeadWindow>, nullptr},
     {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", openWindow<faceEditorWindow>, nullptr},

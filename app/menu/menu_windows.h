@@ -22,7 +22,6 @@ enum class MenuWindow {
     AwarenessEditor,
     News,
     ReadTextFile,
-    // Not in this version.
     FullscreenInfo,
     Room3d,
     TalkingHead,

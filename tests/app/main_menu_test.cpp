@@ -18,6 +18,8 @@
 #include "menu/main_menu.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
+#include "3d/fullscreen/fullscreen_program.h"
+#include "3d/fullscreen/fullscreen_window.h"
 #include "scenes/scenes_panel.h"
 #include "web/news_window.h"
 #include "windows_fixture.h"
@@ -42,6 +44,8 @@ public:
     }
     bool roomBuilt() override { return builtRoom; }
     bool builtRoom = false;
+    bool fullscreenReady() override { return fullscreenSetUp; }
+    bool fullscreenSetUp = false;
     void initFullscreen3d() override { calls.push_back("initFullscreen3d"); }
     void loadFullScene() override { calls.push_back("loadFullScene"); }
     void openBrowser(const std::string& target) override { calls.push_back("openBrowser " + target); }
@@ -178,17 +182,20 @@ TEST_F(MainMenuTest, TheRoomIsBuiltWhenChosenAfterTheTalkingHead) {
 }
 
 TEST_F(MainMenuTest, GoFullscreen) {
+    // The full-screen set-up runs once, also when another 3D view made the engine before.
     struct Case {
-        bool skipInfo, engineReady;
+        bool skipInfo, engineReady, fullscreenSetUp;
         const char* call;
-    } cases[] = {{true, false, "initFullscreen3d"},
-                 {true, true, "loadFullScene"},
-                 {false, false, "show FullscreenInfo"},
-                 {false, true, "show FullscreenInfo"}};
+    } cases[] = {{true, false, false, "initFullscreen3d"},
+                 {true, true, false, "initFullscreen3d"},
+                 {true, true, true, "loadFullScene"},
+                 {false, false, false, "show FullscreenInfo"},
+                 {false, true, true, "show FullscreenInfo"}};
     for (const Case& c : cases) {
         zv::programState().hideFullscreenInfo = c.skipInfo;
         mainWindow().setFullscreenOn(false);
         threeDState().engineReady = c.engineReady;
+        services.fullscreenSetUp = c.fullscreenSetUp;
         threeDState().renderLoopOn = true;
         EXPECT_EQ(run("Go Fullscreen"), std::vector<std::string>{c.call});
         EXPECT_TRUE(mainWindow().fullscreenOn());
@@ -212,10 +219,11 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     mainMenu().runItem("News");
     EXPECT_TRUE(newsWindow().isVisible());
     EXPECT_TRUE(presenter().shown.empty());
-    zv::programState().hideFullscreenInfo = true;
     mainMenu().runItem("Go Fullscreen");
-    EXPECT_EQ(presenter().shown.size(), 1u);
-    EXPECT_FALSE(mainWindow().fullscreenOn());  // nothing went full screen
+    ASSERT_NE(zv::formIfLoaded<FullscreenInfoWindow>(), nullptr);
+    EXPECT_TRUE(zv::fullscreen::fullscreenInfoWindow().isVisible());
+    EXPECT_TRUE(mainWindow().fullscreenOn());
+    EXPECT_TRUE(presenter().shown.empty());
 }
 
 TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
@@ -237,7 +245,7 @@ TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
     EXPECT_EQ(opened.size(), static_cast<size_t>(built));
-    EXPECT_EQ(built, 18);
+    EXPECT_EQ(built, 19);
     EXPECT_EQ(builtWindow(MenuWindow::Room3d), &zv::room::roomWindow());
     EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
     EXPECT_EQ(builtWindow(MenuWindow::TalkingHead), &talkingHeadWindow());

@@ -160,6 +160,18 @@ TEST_F(ChatTurnTest, TypingMarksTheUserAsInterruptingInTheMainBoxOnly) {
     turn.onInputChanged(InputBox::Chat, false);
     EXPECT_EQ(talk.idleSeconds, 0);
     EXPECT_TRUE(talk.userInterrupted);
+
+    // Full screen: typing stops the idle count but is no interruption; emptying the box ends one.
+    talk.idleSeconds = 7;
+    talk.userInterrupted = false;
+    turn.onInputChanged(InputBox::Fullscreen, false);
+    EXPECT_EQ(talk.idleSeconds, 0);
+    EXPECT_FALSE(talk.userInterrupted);
+    talk.idleSeconds = 7;
+    talk.userInterrupted = true;
+    turn.onInputChanged(InputBox::Fullscreen, true);
+    EXPECT_EQ(talk.idleSeconds, 7);
+    EXPECT_FALSE(talk.userInterrupted);
 }
 
 TEST_F(ChatTurnTest, TheUsersVoiceSpeaksTheLineBeforeItIsLoggedAndAnswered) {

@@ -1,0 +1,255 @@
+#include "3d/fullscreen/fullscreen_program.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/engine/pictures.h"
+#include "3d/fullscreen/fullscreen_state.h"
+#include "3d/fullscreen/fullscreen_window.h"
+#include "3d/talking_head_window.h"
+#include "3d/three_d_program.h"
+#include "3d/three_d_state.h"
+#include "chat/chat_wiring.h"
+#include "main_window/main_window.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/program_state.h"
+#include "scenes/scene_animation_wiring.h"
+#include "scenes/scene_file.h"
+#include "scenes/scene_loader.h"
+#include "scenes/scenes_panel.h"
+#include "speech/speech_state.h"
+#include "web/news_state.h"
+#include "zv/files.h"
+#include "zv/paths.h"
+
+namespace zv::fullscreen {
+
+namespace {
+
+using three_d::Engine3D;
+using three_d::engine3D;
+
+constexpr const char* kOwner = "FullscreenChat";
+// A load that finds many missing pictures names the first few.
+constexpr std::size_t kProblemsNamed = 5;
+
+void registerFullView() {
+    three_d::registerThreeDWindow(ViewRole::Full, {
+        [] { return static_cast<three_d::RenderHost*>(fullscreenWindow().view); },
+        [] { return formShown<FullscreenWindow>(); },
+        [] { return false; },
+    });
+}
+
+void tellProblems(const std::string& what, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    std::string text = what;
+    for (std::size_t i = 0; i < problems.size() && i < kProblemsNamed; ++i) text += "\r\n" + problems[i];
+    if (problems.size() > kProblemsNamed) text += "\r\n(" + std::to_string(problems.size() - kProblemsNamed) + " more)";
+    showMessage(text);
+}
+
+// The scene file's path; empty for a name that is no plain file name.
+std::string scenePath() {
+    const std::string& name = programState().currentSceneName;
+    return isSafeFileName(name) ? dataPath("Scenes\\" + name + ".scn") : std::string();
+}
+
+// The other 3D views' frames go on when one of them is open.
+void resumeOtherViews() {
+    if (!talkingHeadWindowVisible() && !web::newsState().avatarPanelOpen) return;
+    threeDState().renderLoopOn = true;
+    runRenderLoop();
+}
+
+three_d::Rgba engineColor(const TextColor& c) { return {c.red, c.green, c.blue, 1}; }
+
+void readSettings(FullscreenState& s) {
+    // Defaults until the file says otherwise.
+    s.settings = FullscreenSettings{};
+    std::string text;
+    const std::string path = dataPath(kSettingsFile);
+    if (path.empty() || readWholeFileChecked(path, text) != FileRead::Done) {
+        showMessage("The full-screen settings file Data\\FullScreenSettings.dat could not be read. "
+                    "The texts are written in their default fonts and colours.");
+    } else {
+        std::vector<std::string> problems;
+        s.settings = parseFullscreenSettings(text, &problems);
+        tellProblems("Data\\FullScreenSettings.dat holds values that do not read; they keep their defaults:", problems);
+    }
+    s.frame.colors = {engineColor(s.settings.typedColor), engineColor(s.settings.replyColor)};
+    s.frame.positions = TextPositions{};
+}
+
+class ProgramFrameHost final : public FrameHost {
+public:
+    three_d::ViewportId viewport() override { return threeDState().viewport(ViewRole::Full); }
+    bool typedBoxEnabled() override { return fullscreenWindow().typedBox->isEnabled(); }
+    void focusTypedBox() override {
+        FullscreenWindow& w = fullscreenWindow();
+        if (w.isVisible() && !w.typedBox->hasFocus()) w.typedBox->setFocus();
+    }
+    void clearTypedBox() override { fullscreenWindow().typedBox->clear(); }
+    void saveTextPositions() override { fullscreen::saveTextPositions(); }
+    bool fullscreenOn() override {
+        auto* main = formIfLoaded<MainWindow>();
+        return main && main->fullscreenOn();
+    }
+    void leave() override {
+        FullscreenWindow& w = fullscreenWindow();
+        w.frameTimer->setEnabled(false);
+        w.typedBox->clear();
+        w.hide();
+        if (auto* main = formIfLoaded<MainWindow>()) main->setFullscreenOn(false);
+        resumeOtherViews();
+    }
+    int sceneCount() override { return scenesPanel().sceneList->count(); }
+    int selectedScene() override { return scenesPanel().selectedSceneRow; }
+    void stepToScene(int row) override {
+        ScenesPanel& panel = scenesPanel();
+        QListWidgetItem* item = panel.sceneList->item(row);
+        if (!item) return;
+        panel.selectedSceneRow = row;
+        programState().currentSceneName = fromQt(item->text());
+        guarded("ScenesPanel", "loadScene", [] { zv::loadScene(); });
+        loadFullScene();
+    }
+    LiveFace liveFace() override {
+        const speech::SpeechState& speech = speech::speechState();
+        const SceneAnimationState& animation = sceneAnimationState();
+        LiveFace live;
+        live.speaker = chat::chatTurn().conversation().currentSpeaker;
+        live.visemeFrame = speech.currentVisemeFrame;
+        live.mouthLevel = speech.mouthLevel;
+        live.characterInterface = programState().characterVoice.speechInterface;
+        live.userInterface = programState().userVoice.speechInterface;
+        live.blinkLevel = {speech.face.blinkLevel[0], speech.face.blinkLevel[1]};
+        live.miscFrameShown = animation.misc.shownFrame;
+        live.triggerFrame = animation.trigger.frame;
+        return live;
+    }
+    std::string typedTextShown() override { return fullscreenState().typed.shown(); }
+    std::string reply() override { return chat::chatTurn().conversation().shownReply; }
+};
+
+}  // namespace
+
+FullscreenState& fullscreenState() {
+    static FullscreenState state;
+    return state;
+}
+
+FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(); }
+FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>(); }
+
+bool fullscreenReady() { return fullscreenState().ready; }
+
+void initFullscreen() {
+    FullscreenState& s = fullscreenState();
+    registerFullView();
+    if (!threeDState().engineReady) {
+        three_d::ThreeDContext& context = three_d::programThreeD();
+        three_d::setUpEngine(context);
+    }
+    fullscreenWindow().placeOverScreen();
+    readSettings(s);
+    Engine3D& engine = engine3D();
+    engine.createFont(kReplyFont, engineFontStyle(s.settings.replyFont));
+    engine.createFont(kTypedFont, engineFontStyle(s.settings.typedFont));
+    const std::string alphaPath = dataPath("\\Images\\FullAlpha1.jpg");
+    s.alphaMask = engine.loadTexture(alphaPath, "");
+    if (std::optional<QImage> alpha = three_d::readPicture(alphaPath)) s.alphaPicture = *alpha;
+    s.alphaBackground = engine.loadTexture(dataPath("\\Images\\FullAlphaBG1.jpg"), "");
+    s.black = engine.loadTexture(dataPath("\\Images\\black.jpg"), "");
+    if (s.alphaMask == 0) showMessage("The picture Images\\FullAlpha1.jpg could not be loaded.");
+    s.ready = true;
+    loadFullScene();
+}
+
+void loadFullScene() {
+    FullscreenState& s = fullscreenState();
+    FullscreenWindow& window = fullscreenWindow();
+    registerFullView();
+    // The window may have been made again since the set-up: it covers the screen once more.
+    window.placeOverScreen();
+    three_d::ensureViewport(three_d::programThreeD(), ViewRole::Full);
+    s.frame.screenWidth = window.width();
+    s.frame.screenHeight = window.height();
+    std::string& sceneText = currentScene().text;
+    if (const std::string path = scenePath(); !path.empty()) {
+        std::string text;
+        // A file that is there but cannot be read leaves the scene text in use.
+        if (readWholeFileChecked(path, text) == FileRead::Done) sceneText = std::move(text);
+    }
+    s.scene.miscFrameCount = sceneAnimationState().misc.frameCount;
+    SceneLoadContext context{engine3D(), [](const std::string& name) { return sceneMediaPath("Images", name); },
+                             s.alphaPicture};
+    std::vector<std::string> problems;
+    loadFullScene(context, sceneText, s.scene, s.frame.positions, problems);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    window.frameTimer->setEnabled(true);
+    tellProblems("The scene " + programState().currentSceneName + " is shown without some of its parts:", problems);
+}
+
+void saveTextPositions() {
+    const std::string path = scenePath();
+    std::string& sceneText = currentScene().text;
+    if (path.empty()) return;
+    std::string text;
+    const FileRead read = readWholeFileChecked(path, text);
+    if (read == FileRead::Unreadable) {
+        showMessage("The scene file of " + programState().currentSceneName +
+                    " could not be read, so the text places were not saved.");
+        return;
+    }
+    if (read == FileRead::Done) sceneText = std::move(text);
+    const std::optional<std::string> saved = withTextPositions(sceneText, fullscreenState().frame.positions);
+    if (!saved) {
+        showMessage("The scene file of " + programState().currentSceneName +
+                    " has a \"//StartFullCoords\" line without its \"//EndFullCoords\" line, so the text places were not saved.");
+        return;
+    }
+    sceneText = *saved;
+    if (!writeFileAtomic(path, sceneText + "\r\n"))
+        showMessage("The scene file of " + programState().currentSceneName + " could not be written.");
+}
+
+std::string typedBoxText() {
+    auto* w = formIfLoaded<FullscreenWindow>();
+    return w ? fromQt(w->typedBox->toPlainText()) : std::string();
+}
+
+void clearTypedBox() {
+    if (auto* w = formIfLoaded<FullscreenWindow>()) w->typedBox->clear();
+}
+
+void setSendTimer(bool on) {
+    if (auto* w = formIfLoaded<FullscreenWindow>()) w->sendTimer->setEnabled(on);
+}
+
+void drawProgramFrame() {
+    static ProgramFrameHost host;
+    FullscreenState& s = fullscreenState();
+    drawFullscreenFrame(engine3D(), s.frame, s.scene, host);
+}
+
+void cancelStart() {
+    if (formShown<FullscreenWindow>()) return;
+    auto* main = formIfLoaded<MainWindow>();
+    if (!main || !main->fullscreenOn()) return;
+    main->setFullscreenOn(false);
+    resumeOtherViews();
+}
+
+void resetFullscreenForTests() { fullscreenState() = FullscreenState{}; }
+
+}  // namespace zv::fullscreen

@@ -1,0 +1,35 @@
+// Full-screen chat as the rest of the program reaches it: the one-time set-up, loading the current
+// scene for the full screen, storing the dragged text places, and the chat turn's full-screen input
+// box (its text, emptying it, its send timer). Everything acts on the program's engine and windows.
+#pragma once
+
+#include <string>
+
+class FullscreenWindow;
+class FullscreenInfoWindow;
+
+namespace zv::fullscreen {
+
+// The borderless window the chat runs in, made hidden at first use; its information window.
+FullscreenWindow& fullscreenWindow();
+FullscreenInfoWindow& fullscreenInfoWindow();
+
+// Whether the one-time set-up has run in this run of the program.
+bool fullscreenReady();
+// The one-time set-up: the engine when there is none, the window over the whole screen, the
+// settings file, the two fonts, the pictures; then loadFullScene().
+void initFullscreen();
+// Loads the current scene for full-screen drawing, shows the window and starts its frames.
+void loadFullScene();
+// Writes the four text places into the current scene file.
+void saveTextPositions();
+
+// The chat turn's full-screen box.
+std::string typedBoxText();
+void clearTypedBox();
+void setSendTimer(bool on);
+
+// Back to a program that never went full screen (tests).
+void resetFullscreenForTests();
+
+}  // namespace zv::fullscreen

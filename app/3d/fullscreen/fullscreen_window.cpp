@@ -1,0 +1,206 @@
+#include "3d/fullscreen/fullscreen_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/fullscreen/full_frame.h"
+#include "3d/fullscreen/fullscreen_program.h"
+#include "3d/fullscreen/fullscreen_state.h"
+#include "3d/three_d_state.h"
+#include "3d/view_start.h"
+#include "chat/chat_wiring.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+#include "program/program_state.h"
+
+namespace {
+
+constexpr const char* kName = "FullscreenWindow";
+constexpr const char* kInfoName = "FullscreenInfoWindow";
+constexpr int kEnterKeyCode = 13;
+
+// The engine mouse's button numbers: 0 left, 1 right, 2 middle.
+int mouseButtonIndex(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return 0;
+        case Qt::RightButton: return 1;
+        case Qt::MiddleButton: return 2;
+        default: return -1;
+    }
+}
+
+int keyCodeOf(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
+}
+
+}  // namespace
+
+FullscreenWindow::FullscreenWindow() : zv::Form(kName) {
+    setWindowTitle("Zuva FullScreen");
+    // No border, no minimize or maximize box, not in the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    resize(853, 426);
+
+    view = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    // Typing belongs to the hidden text box; the view keeps the mouse.
+    view->setFocusPolicy(Qt::NoFocus);
+    view->installEventFilter(this);
+
+    // Far outside every screen, so it takes the keys but is never seen.
+    typedBox = new QPlainTextEdit(this);
+    typedBox->setGeometry(6000, 144, 81, 33);
+    typedBox->installEventFilter(this);
+    connect(typedBox, &QPlainTextEdit::textChanged, this,
+            zv::guardedSlot(kName, "onTypedBoxChanged", [this] { onTypedBoxChanged(); }));
+
+    frameTimer = new zv::Timer(this, kName, "onFrameTick", 10, false);
+    caretTimer = new zv::Timer(this, kName, "onCaretTick", 300, false);
+    sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
+    frameTimer->setTickHandler([this] { onFrameTick(); });
+    caretTimer->setTickHandler([this] { zv::fullscreen::fullscreenState().typed.onCaretTick(insertionPoint()); });
+    sendTimer->setTickHandler([] { zv::chat::chatTurn().onSendTick(zv::chat::InputBox::Fullscreen); });
+}
+
+void FullscreenWindow::placeOverScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(area);
+    view->setGeometry(0, 0, area.width(), area.height());
+}
+
+// The frame reads its keys as held: a tap that comes and goes between two frames (a busy moment,
+// a quick finger) still counts as held for the next frame.
+void FullscreenWindow::frameKey(int scanCode, bool down) {
+    auto& input = zv::three_d::engine3D().input();
+    if (down) {
+        input.key(scanCode, true);
+        pressedSinceFrame_.insert(scanCode);
+        releaseAfterFrame_.erase(scanCode);
+    } else if (pressedSinceFrame_.count(scanCode)) {
+        releaseAfterFrame_.insert(scanCode);
+    } else {
+        input.key(scanCode, false);
+    }
+}
+
+void FullscreenWindow::onFrameTick() {
+    zv::fullscreen::drawProgramFrame();
+    for (int code : releaseAfterFrame_) zv::three_d::engine3D().input().key(code, false);
+    releaseAfterFrame_.clear();
+    pressedSinceFrame_.clear();
+}
+
+int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().position(); }
+
+void FullscreenWindow::onTypedBoxChanged() {
+    const std::string text = zv::fromQt(typedBox->toPlainText());
+    zv::chat::chatTurn().onInputChanged(zv::chat::InputBox::Fullscreen, text.empty());
+    if (zv::fullscreen::fullscreenState().typed.onBoxChanged(text)) caretTimer->setEnabled(true);
+}
+
+void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
+    zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Fullscreen, keyCode);
+    // A line on its way: the caret rests until the user types again.
+    if (keyCode == kEnterKeyCode && sendTimer->enabled()) caretTimer->setEnabled(false);
+}
+
+void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); }
+
+void FullscreenWindow::onUnload(int16_t&) {
+    // The engine draws into the view: its viewport goes before the view does.
+    zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Full);
+}
+
+bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view && event->type() == QEvent::MouseButtonPress) {
+        // The press reaches the engine's mouse here, so the view never takes the keyboard from the
+        // typed box (a focus change would let go of the held buttons and end the drag).
+        if (int button = mouseButtonIndex(static_cast<QMouseEvent*>(event)->button()); button >= 0)
+            zv::three_d::engine3D().input().mouseButton(button, true);
+        return true;
+    }
+    if (watched == view && event->type() == QEvent::MouseButtonRelease) {
+        zv::guarded(kName, "onMouseReleased", [this] { onMouseReleased(); });
+    }
+    if (watched == typedBox && event->type() == QEvent::FocusOut) {
+        // Keys let go elsewhere never reach the box.
+        for (int code : {zv::fullscreen::kEscapeKey, zv::fullscreen::kBlinkOnKey, zv::fullscreen::kBlinkOffKey,
+                         zv::fullscreen::kPreviousSceneKey, zv::fullscreen::kNextSceneKey})
+            zv::three_d::engine3D().input().key(code, false);
+        pressedSinceFrame_.clear();
+        releaseAfterFrame_.clear();
+    }
+    if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        // The frame reads its keys from the engine's keyboard, which this box feeds.
+        if (!key->isAutoRepeat())
+            if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
+        if (!down && !key->isAutoRepeat()) {
+            const int code = keyCodeOf(*key);
+            // The box has its new text before the key's release is handled.
+            QMetaObject::invokeMethod(this, [this, code] {
+                zv::guarded(kName, "onTypedBoxKeyReleased", [&] { onTypedBoxKeyReleased(code); });
+            }, Qt::QueuedConnection);
+        }
+    }
+    return zv::Form::eventFilter(watched, event);
+}
+
+// ---- the information window
+
+FullscreenInfoWindow::FullscreenInfoWindow() : zv::Form(kInfoName) {
+    openCentred();
+    setWindowTitle("Fullscreen Info");
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(497, 467);
+    const auto label = [this](const QString& text, int x, int y, int w, int h, int points, bool bold) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(x, y, w, h);
+        l->setWordWrap(true);
+        QFont font = l->font();
+        font.setPointSize(points);
+        font.setBold(bold);
+        l->setFont(font);
+        return l;
+    };
+    label("Welcome to Fullscreen Chat", 30, 24, 440, 40, 16, true)->setAlignment(Qt::AlignCenter);
+    label("Type as usual and press Enter: your words and the reply are written over the scene.", 40, 76, 420, 44,
+          10, false);
+    label("Controls", 40, 132, 420, 28, 13, true);
+    label("Left mouse button: move the reply text", 56, 166, 410, 24, 10, false);
+    label("Right mouse button: move the typed text", 56, 194, 410, 24, 10, false);
+    label("Up and down arrows: load the next scene", 56, 222, 410, 24, 10, false);
+    label("Esc: back to the desktop", 56, 250, 410, 24, 10, false);
+    doNotShowCheck = new QCheckBox(this);
+    doNotShowCheck->setGeometry(109, 321, 14, 14);
+    label("Do not show this window again", 130, 314, 300, 28, 10, false);
+    okButton = new QPushButton("OK", this);
+    okButton->setGeometry(166, 378, 157, 75);
+    connect(doNotShowCheck, &QCheckBox::toggled, this,
+            zv::guardedSlot(kInfoName, "onDoNotShowToggled", [this] { onDoNotShowToggled(); }));
+    connect(okButton, &QPushButton::clicked, this, zv::guardedSlot(kInfoName, "onOkClicked", [this] { onOkClicked(); }));
+}
+
+void FullscreenInfoWindow::onDoNotShowToggled() { zv::programState().hideFullscreenInfo = doNotShowCheck->isChecked(); }
+
+void FullscreenInfoWindow::onOkClicked() {
+    if (zv::fullscreen::fullscreenReady()) zv::fullscreen::loadFullScene();
+    else zv::fullscreen::initFullscreen();
+    // Hidden, not unloaded: the box keeps its tick.
+    hide();
+}
+
+void FullscreenInfoWindow::onUnload(int16_t&) {
+    // Closed without starting: the mode the menu switched on does not run.
+    zv::fullscreen::cancelStart();
+}

@@ -1,0 +1,300 @@
+// The full-screen frame on the recording engine: the background's fit, the overlays following
+// the live mouth, blink and animation values, dragging and keeping the texts on the screen, and
+// the keys that leave the mode, switch the blink and step through the scenes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "3d/engine/recording_engine.h"
+#include "3d/fullscreen/full_frame.h"
+
+namespace {
+
+using namespace zv::fullscreen;
+using zv::three_d::PixelRect;
+using zv::three_d::RecordingEngine3D;
+using zv::three_d::TextureId;
+
+struct ScreenHost final : zv::three_d::RenderHost {
+    uint64_t nativeWindow() override { return 0; }
+    zv::three_d::PixelSize pixelSize() override { return {1920, 1080}; }
+};
+
+class RecordingFrameHost final : public FrameHost {
+public:
+    zv::three_d::ViewportId view = 0;
+    bool on = true;
+    int scenes = 3;
+    int selected = 0;
+    LiveFace live;
+    std::string typed = "hello";
+    std::string replyText = "hi there";
+    std::vector<std::string> calls;
+
+    zv::three_d::ViewportId viewport() override { return view; }
+    bool typedBoxEnabled() override { return true; }
+    void focusTypedBox() override {}
+    void clearTypedBox() override { calls.push_back("clearTypedBox"); }
+    void saveTextPositions() override { calls.push_back("save"); }
+    bool fullscreenOn() override { return on; }
+    void leave() override {
+        calls.push_back("leave");
+        on = false;
+    }
+    int sceneCount() override { return scenes; }
+    int selectedScene() override { return selected; }
+    void stepToScene(int row) override {
+        calls.push_back("scene " + std::to_string(row));
+        selected = row;
+    }
+    LiveFace liveFace() override { return live; }
+    std::string typedTextShown() override { return typed; }
+    std::string reply() override { return replyText; }
+};
+
+class FullFrameTest : public ::testing::Test {
+protected:
+    RecordingEngine3D engine;
+    ScreenHost screen;
+    RecordingFrameHost host;
+    FullFrameState state;
+    FullScene scene;
+
+    void SetUp() override {
+        host.view = engine.createViewport(screen, "Full3D");
+        engine.createFont(kTypedFont, {"Arial", 20, false, false, false});
+        engine.createFont(kReplyFont, {"Arial", 24, false, false, false});
+        state.screenWidth = 1920;
+        state.screenHeight = 1080;
+        scene.background = texture(1, 1);
+        scene.backgroundWidth = 700;
+        scene.backgroundHeight = 500;
+    }
+    TextureId texture(int w, int h) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        return engine.createTexture(image, "");
+    }
+    void fill(OverlaySet which, int frames, int x, int y) {
+        FrameSet& set = scene.set(which);
+        set.on = true;
+        set.combined.clear();
+        for (int i = 0; i < frames; ++i) set.combined.push_back(texture(1, 1));
+        set.x = x;
+        set.y = y;
+        set.width = 50;
+        set.height = 20;
+    }
+    const zv::three_d::FrameState& frame() {
+        drawFullscreenFrame(engine, state, scene, host);
+        return *engine.viewport(host.view)->lastPresented;
+    }
+    std::vector<TextureId> drawn() {
+        std::vector<TextureId> ids;
+        for (const auto& p : frame().pictures) ids.push_back(p.texture);
+        return ids;
+    }
+    TextureId frameOf(OverlaySet which, int index) { return scene.set(which).combined[static_cast<std::size_t>(index)]; }
+};
+
+TEST(FullFrameRules, TheBackgroundFitsTheScreensHeightUnlessThatIsTooWide) {
+    struct Case {
+        int sw, sh, bw, bh;
+        double scale;
+        PixelRect rect;
+    } cases[] = {
+        {1280, 1024, 700, 500, 1280.0 / 700, {1, 1, 1280, float(500 * (1280.0 / 700))}},
+        {1920, 1080, 700, 500, 2.16, {1, 1, 1512, 1080}},
+        // 800 x 600 fits by height, but is drawn 7:5 wide while the overlays scale by 1.8.
+        {1920, 1080, 800, 600, 1.8, {1, 1, 1512, 1080}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<BackgroundFit> fit = fitBackground(c.sw, c.sh, c.bw, c.bh);
+        ASSERT_TRUE(fit);
+        EXPECT_DOUBLE_EQ(fit->scale, c.scale);
+        EXPECT_FLOAT_EQ(fit->rect.left, 1);
+        EXPECT_FLOAT_EQ(fit->rect.top, 1);
+        EXPECT_FLOAT_EQ(fit->rect.right, c.rect.right);
+        EXPECT_FLOAT_EQ(fit->rect.bottom, c.rect.bottom);
+    }
+    EXPECT_NEAR(fitBackground(1280, 1024, 700, 500)->rect.bottom, 914.29, 0.01);
+    EXPECT_FALSE(fitBackground(1280, 1024, 0, 500));
+    EXPECT_EQ(fitWidth(1080), 1512);
+    EXPECT_EQ(fitWidth(1025), 1435);  // 1435.0 exactly
+    EXPECT_EQ(fitWidth(1), 1);        // 1.4
+}
+
+TEST(FullFrameRules, OverlaysScaleWithTheBackgroundAndTheCharactersMouthSitsTwoPixelsLower) {
+    FrameSet set;
+    set.x = 10;
+    set.y = 100;
+    set.width = 50;
+    set.height = 20;
+    const PixelRect mouth = overlayRect(set, 2, true);
+    const PixelRect other = overlayRect(set, 2, false);
+    EXPECT_FLOAT_EQ(mouth.top, 202);
+    EXPECT_FLOAT_EQ(other.top, 200);
+    EXPECT_FLOAT_EQ(mouth.bottom, 240);
+    EXPECT_FLOAT_EQ(other.left, 20);
+    EXPECT_FLOAT_EQ(other.right, 120);
+}
+
+TEST(FullFrameRules, SpeechAndBlinkValuesPickTheirFrames) {
+    const int visemeIndex[] = {0, 4, 4, 3, 3, 2, 2, 6, 6, 4, 6, 3, 3, 6, 5, 1, 6, 2, 1, 1, 2, 0};
+    for (int frame = 1; frame <= 22; ++frame) EXPECT_EQ(mouthIndexOfViseme(frame), visemeIndex[frame - 1]) << frame;
+    EXPECT_FALSE(mouthIndexOfViseme(0));
+    EXPECT_FALSE(mouthIndexOfViseme(23));
+    EXPECT_EQ(mouthIndexOfLevel(5), 5);
+    EXPECT_FALSE(mouthIndexOfLevel(7));
+    EXPECT_FALSE(mouthIndexOfLevel(-1));
+    const std::optional<int> blink[] = {0, 0, 1, 2, 3};
+    for (int level = 0; level <= 4; ++level) EXPECT_EQ(blinkIndexOf(level), blink[level]) << level;
+    EXPECT_FALSE(blinkIndexOf(5));
+    EXPECT_FALSE(blinkIndexOf(-1));
+}
+
+TEST(FullFrameRules, ATextIsKeptOnTheScreen) {
+    struct Case {
+        float x, y, w, h;
+        float wantX, wantY;
+    } cases[] = {
+        {100, 100, 200, 50, 100, 100},
+        {1900, 1070, 200, 50, 1720, 1030},  // right and bottom side on the edge
+        {-40, -3, 200, 50, 0, 0},
+        {10, 10, 3000, 2000, 0, 0},  // larger than the screen: at 0
+    };
+    for (const Case& c : cases) {
+        float x = c.x, y = c.y;
+        keepOnScreen(x, y, {c.w, c.h}, 1920, 1080);
+        EXPECT_FLOAT_EQ(x, c.wantX);
+        EXPECT_FLOAT_EQ(y, c.wantY);
+    }
+}
+
+TEST(FullFrameRules, TheWindowsKeysBecomeTheScanCodesTheFrameTests) {
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_Escape), 1);
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_F2), 60);
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_F3), 61);
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_Up), 200);
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_Down), 208);
+    EXPECT_EQ(scanCodeOfKey(Qt::Key_A), 0);
+}
+
+TEST_F(FullFrameTest, OverlaysFollowTheLiveValuesInTheirOrder) {
+    fill(OverlaySet::Misc, 501, 0, 0);
+    fill(OverlaySet::Trigger, 501, 0, 0);
+    fill(OverlaySet::CharacterMouth, 7, 0, 0);
+    fill(OverlaySet::UserMouth, 7, 0, 0);
+    fill(OverlaySet::UserBlink, 4, 0, 0);
+    fill(OverlaySet::CharacterBlink, 4, 0, 0);
+    host.live.speaker = "Zuva";
+    host.live.visemeFrame = 8;  // viseme 7
+    host.live.miscFrameShown = 12;
+    host.live.triggerFrame = 3;
+    host.live.blinkLevel = {2, 4};
+    EXPECT_EQ(drawn(), (std::vector<TextureId>{scene.background, frameOf(OverlaySet::Misc, 11),
+                                               frameOf(OverlaySet::Trigger, 2), frameOf(OverlaySet::CharacterMouth, 0),
+                                               frameOf(OverlaySet::CharacterMouth, 6), frameOf(OverlaySet::UserMouth, 0),
+                                               frameOf(OverlaySet::UserBlink, 3), frameOf(OverlaySet::CharacterBlink, 1)}));
+
+    // The user speaks through the mouth-shape interface: only the user's mouth moves.
+    host.live = {};
+    host.live.speaker = "User";
+    host.live.userInterface = 4;
+    host.live.mouthLevel = 5;
+    host.live.blinkLevel = {9, 0};  // outside the table: no character blink
+    EXPECT_EQ(drawn(), (std::vector<TextureId>{scene.background, frameOf(OverlaySet::CharacterMouth, 0),
+                                               frameOf(OverlaySet::UserMouth, 0), frameOf(OverlaySet::UserMouth, 5),
+                                               frameOf(OverlaySet::UserBlink, 0)}));
+}
+
+TEST_F(FullFrameTest, TheBackgroundAndTheOverlaysShareTheirScale) {
+    fill(OverlaySet::CharacterMouth, 7, 100, 100);
+    const auto& pictures = frame().pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_FLOAT_EQ(pictures[0].rect.right, 1512);
+    EXPECT_FLOAT_EQ(pictures[1].rect.left, 216);
+    EXPECT_FLOAT_EQ(pictures[1].rect.top, 218);
+}
+
+TEST_F(FullFrameTest, ButtonsDragTheirTextAndTheReleaseSavesOnce) {
+    auto& input = engine.input();
+    input.mouseMovedTo(500, 500);
+    frame();
+    input.mouseButton(1, true);  // right: the typed text
+    input.mouseMovedTo(530, 520);
+    frame();
+    EXPECT_FLOAT_EQ(state.positions.typedX, 40);
+    EXPECT_FLOAT_EQ(state.positions.typedY, 30);
+    EXPECT_FLOAT_EQ(state.positions.replyX, 10);
+    input.mouseButton(0, true);  // both: both move
+    input.mouseMovedTo(540, 520);
+    frame();
+    EXPECT_FLOAT_EQ(state.positions.typedX, 50);
+    EXPECT_FLOAT_EQ(state.positions.replyX, 20);
+    EXPECT_TRUE(host.calls.empty());
+    input.mouseButton(0, false);
+    input.mouseButton(1, false);
+    frame();
+    frame();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"save"});
+    EXPECT_FALSE(state.dragging);
+}
+
+TEST_F(FullFrameTest, TextsAreDrawnWrappedInTheirColoursWhereTheirPlacesSay) {
+    state.positions = {30, 40, 3000, 5000};  // the reply dragged past the corner
+    state.colors.typed = {1, 0, 0, 1};
+    host.replyText = std::string(60, 'w') + " " + std::string(60, 'w');
+    const auto& texts = frame().texts;
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "hello");
+    EXPECT_FLOAT_EQ(texts[0].x, 30);
+    EXPECT_FLOAT_EQ(texts[0].y, 40);
+    EXPECT_EQ(texts[0].color, zv::three_d::packColor({1, 0, 0, 1}));
+    EXPECT_EQ(texts[0].font, engine.fontByName(kTypedFont));
+    EXPECT_NE(texts[1].text.find("\r\n"), std::string::npos);  // too wide for 400 pixels
+    const zv::three_d::PixelSize size = engine.textSize(texts[1].text, engine.fontByName(kReplyFont));
+    EXPECT_FLOAT_EQ(texts[1].x, 1920 - size.width);
+    EXPECT_FLOAT_EQ(texts[1].y, 1080 - size.height);
+    EXPECT_FLOAT_EQ(state.positions.replyX, texts[1].x);  // the corrected place is the one kept
+}
+
+TEST_F(FullFrameTest, AWideWordWithoutSpacesEmptiesTheTypedBox) {
+    host.typed = std::string(200, 'x');
+    const auto& texts = frame().texts;
+    EXPECT_EQ(texts[0].text, "");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"clearTypedBox"});
+}
+
+TEST_F(FullFrameTest, EscapeLeavesOnceAndTheFrameIsStillDrawn) {
+    engine.input().key(kEscapeKey, true);
+    const auto& pictures = frame().pictures;
+    EXPECT_FALSE(pictures.empty());
+    frame();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"leave"});
+}
+
+TEST_F(FullFrameTest, F3HidesTheBlinkAndF2ShowsItAgain) {
+    fill(OverlaySet::CharacterBlink, 4, 0, 0);
+    engine.input().key(kBlinkOffKey, true);
+    frame();
+    EXPECT_FALSE(scene.set(OverlaySet::CharacterBlink).on);
+    engine.input().key(kBlinkOffKey, false);
+    engine.input().key(kBlinkOnKey, true);
+    frame();
+    EXPECT_TRUE(scene.set(OverlaySet::CharacterBlink).on);
+}
+
+TEST_F(FullFrameTest, HeldArrowsStepOneSceneAFrameAndStopAtTheEnds) {
+    engine.input().key(kNextSceneKey, true);
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"scene 1", "scene 2"}));
+    engine.input().key(kNextSceneKey, false);
+    engine.input().key(kPreviousSceneKey, true);
+    host.calls.clear();
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"scene 1", "scene 0"}));
+}
+
+}  // namespace

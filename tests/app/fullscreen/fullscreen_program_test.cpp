@@ -1,0 +1,220 @@
+// Full-screen chat in the program, on the offscreen platform and the recording engine: the
+// one-time set-up, a drag that the scene file keeps across leaving and starting again, the
+// information window, and the hidden box's road into the chat turn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/engine/recording_engine.h"
+#include "3d/fullscreen/fullscreen_program.h"
+#include "3d/fullscreen/fullscreen_state.h"
+#include "3d/fullscreen/fullscreen_window.h"
+#include "3d/three_d_state.h"
+#include "main_window/main_window.h"
+#include "menu/main_menu.h"
+#include "windows_fixture.h"
+
+namespace {
+
+using zvtest::presenter;
+namespace fs = zv::fullscreen;
+
+class FullscreenProgramTest : public zvtest::WindowsTest {
+protected:
+    void SetUp() override {
+        WindowsTest::SetUp();
+        resetThreeDStateForTests();
+        fs::resetFullscreenForTests();
+        // Another 3D view made the engine earlier in this run.
+        threeDState().engineReady = true;
+        write("Data/FullScreenSettings.dat", "BotFontFullName=Serif\r\nBotFontFullSize=30\r\nUserFontFullBold=True\r\n");
+        picture("Images/FullAlpha1.jpg", 8, 8, Qt::white);
+        picture("Images/garden.jpg", 70, 50, Qt::blue);
+        for (int n = 1; n <= 7; ++n) picture("Images/mouth0" + std::to_string(n) + ".bmp", 10, 5, Qt::red);
+        write("Scenes/Garden.scn", "BG=garden;\r\nZM=mouth01.bmp;\r\nZMx=20;\r\nZMy=10;\r\n//StartFullCoords\r\n"
+                                   "FullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\nFullOutTextCoordsX=50;\r\n"
+                                   "FullOutTextCoordsY=60;\r\n//EndFullCoords\r\n\r\n");
+        zv::programState().currentSceneName = "Garden";
+        // The program's engine lives on from test to test: its mouse and keys start let go.
+        zv::three_d::engine3D().input().releaseAll();
+        zv::three_d::engine3D().mouseState();
+        mainWindow();
+        presenter().shown.clear();
+    }
+    void TearDown() override {
+        fs::resetFullscreenForTests();
+        resetThreeDStateForTests();
+        WindowsTest::TearDown();
+    }
+    void picture(const std::string& relative, int w, int h, QColor colour) {
+        std::filesystem::create_directories((dataRoot / relative).parent_path());
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString((dataRoot / relative).string())));
+    }
+    zv::three_d::RecordingEngine3D& recording() {
+        return dynamic_cast<zv::three_d::RecordingEngine3D&>(zv::three_d::engine3D());
+    }
+    fs::TextPositions storedPositions() {
+        fs::TextPositions p{-1, -1, -1, -1};
+        fs::readTextPositions(read("Scenes/Garden.scn"), p);
+        return p;
+    }
+};
+
+TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLeftThem) {
+    const std::size_t lights = recording().lights().size();
+    mainWindow().setFullscreenOn(true);
+    fs::initFullscreen();
+    EXPECT_EQ(recording().lights().size(), lights) << "the engine was not set up again";
+    EXPECT_TRUE(fs::fullscreenReady());
+    FullscreenWindow& window = fs::fullscreenWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Zuva FullScreen");
+    EXPECT_TRUE(window.frameTimer->enabled());
+    const auto* replyFont = recording().font(recording().fontByName(fs::kReplyFont));
+    ASSERT_NE(replyFont, nullptr);
+    EXPECT_EQ(replyFont->style, (zv::three_d::FontStyle{"Serif", 30, false, false, false}));
+    EXPECT_TRUE(recording().font(recording().fontByName(fs::kTypedFont))->style.bold);
+    EXPECT_TRUE(fs::fullscreenState().scene.set(fs::OverlaySet::CharacterMouth).on);
+    EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 50, 60}));
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+
+    // The left button drags the reply; its release stores the place in the scene file.
+    auto& input = zv::three_d::engine3D().input();
+    input.mouseMovedTo(100, 100);
+    fs::drawProgramFrame();
+    input.mouseButton(0, true);
+    input.mouseMovedTo(150, 130);
+    fs::drawProgramFrame();
+    input.mouseButton(0, false);
+    fs::drawProgramFrame();
+    EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 100, 90}));
+    const std::string file = read("Scenes/Garden.scn");
+    EXPECT_EQ(file.find("BG=garden;\r\nZM=mouth01.bmp;\r\nZMx=20;\r\nZMy=10;\r\n"), 0u);
+    EXPECT_TRUE(file.ends_with("//EndFullCoords\r\n\r\n"));
+
+    // Escape leaves: the window hides and the mode is off.
+    input.key(fs::kEscapeKey, true);
+    fs::drawProgramFrame();
+    input.key(fs::kEscapeKey, false);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.frameTimer->enabled());
+    EXPECT_FALSE(mainWindow().fullscreenOn());
+
+    // Started again, the places come from the scene file.
+    fs::fullscreenState().frame.positions = {};
+    mainWindow().setFullscreenOn(true);
+    fs::loadFullScene();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 100, 90}));
+}
+
+TEST_F(FullscreenProgramTest, AMissingSettingsFileIsToldAndTheDefaultsApply) {
+    std::filesystem::remove(dataRoot / "Data/FullScreenSettings.dat");
+    fs::initFullscreen();
+    EXPECT_TRUE(shownText("FullScreenSettings.dat"));
+    EXPECT_EQ(recording().font(recording().fontByName(fs::kReplyFont))->style,
+              (zv::three_d::FontStyle{"Arial", 36, false, false, false}));
+    EXPECT_TRUE(fs::fullscreenWindow().isVisible());
+}
+
+TEST_F(FullscreenProgramTest, ASceneWhoseBlockHasNoEndIsNotRewritten) {
+    const std::string broken = "BG=garden;\r\n//StartFullCoords\r\nFullInTextCoordsX=3;\r\n";
+    write("Scenes/Garden.scn", broken);
+    fs::initFullscreen();
+    fs::saveTextPositions();
+    EXPECT_EQ(read("Scenes/Garden.scn"), broken);
+    EXPECT_TRUE(shownText("//EndFullCoords"));
+}
+
+TEST_F(FullscreenProgramTest, TheInformationWindowStartsTheModeAndKeepsItsTick) {
+    zv::programState().hideFullscreenInfo = false;
+    mainMenu().runItem("Go Fullscreen");
+    FullscreenInfoWindow& info = fs::fullscreenInfoWindow();
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_EQ(info.windowTitle(), "Fullscreen Info");
+    EXPECT_FALSE(fs::fullscreenReady());
+    info.doNotShowCheck->setChecked(true);
+    EXPECT_TRUE(zv::programState().hideFullscreenInfo);
+    info.doNotShowCheck->setChecked(false);
+    EXPECT_FALSE(zv::programState().hideFullscreenInfo);
+    info.doNotShowCheck->setChecked(true);
+    info.okButton->click();
+    EXPECT_TRUE(fs::fullscreenReady());
+    EXPECT_TRUE(fs::fullscreenWindow().isVisible());
+    EXPECT_FALSE(info.isVisible());
+    ASSERT_EQ(zv::formIfLoaded<FullscreenInfoWindow>(), &info);  // hidden, not unloaded
+    EXPECT_TRUE(info.doNotShowCheck->isChecked());
+}
+
+TEST_F(FullscreenProgramTest, ClosingTheInformationWindowUndoesTheStart) {
+    zv::programState().hideFullscreenInfo = false;
+    mainMenu().runItem("Go Fullscreen");
+    EXPECT_TRUE(mainWindow().fullscreenOn());
+    fs::fullscreenInfoWindow().unload();
+    EXPECT_FALSE(mainWindow().fullscreenOn());
+    EXPECT_FALSE(fs::fullscreenReady());
+}
+
+TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.typedBox->setPlainText("hello");
+    EXPECT_EQ(fs::typedBoxText(), "hello");
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), "hello");
+    EXPECT_TRUE(window.caretTimer->enabled());
+    window.onTypedBoxKeyReleased(13);
+    EXPECT_TRUE(window.sendTimer->enabled());
+    EXPECT_FALSE(window.caretTimer->enabled());
+    fs::setSendTimer(false);
+    EXPECT_FALSE(window.sendTimer->enabled());
+    fs::clearTypedBox();
+    EXPECT_EQ(fs::typedBoxText(), "");
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+TEST_F(FullscreenProgramTest, AKeyTappedBetweenTwoFramesStillCounts) {
+    mainWindow().setFullscreenOn(true);
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.typedBox, &press);
+    QApplication::sendEvent(window.typedBox, &release);
+    EXPECT_TRUE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // held for the frame to see
+    window.onFrameTick();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(mainWindow().fullscreenOn());
+    EXPECT_FALSE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // and let go after it
+}
+
+TEST_F(FullscreenProgramTest, APressOnThePictureDragsAcrossFramesWithoutTakingTheKeyboard) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    QApplication::setActiveWindow(&window);
+    window.typedBox->setFocus();
+    ASSERT_TRUE(window.typedBox->hasFocus());
+    QWidget* view = window.view;
+    const auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    mouse(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    window.onFrameTick();
+    mouse(QEvent::MouseMove, {130, 120}, Qt::NoButton, Qt::LeftButton);
+    window.onFrameTick();
+    mouse(QEvent::MouseMove, {160, 140}, Qt::NoButton, Qt::LeftButton);
+    window.onFrameTick();
+    EXPECT_TRUE(window.typedBox->hasFocus());
+    EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 110, 100}));
+    mouse(QEvent::MouseButtonRelease, {160, 140}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 110, 100}));  // the release saves
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "3d/dressing/dressing_actions.h"
 
+#include <functional>
+#include <memory>
+
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
@@ -39,9 +42,11 @@ bool* userSwitch(UserGarment garment) {
     return nullptr;
 }
 
-// The avatars' state and the program's engine.
-class ProgramDressingActions final : public DressingActions {
+// The avatars' state and an engine.
+class AvatarDressingActions final : public DressingActions {
 public:
+    explicit AvatarDressingActions(std::function<three_d::Engine3D&()> engine) : engine_(std::move(engine)) {}
+
     CompanionLook companionLook() override {
         const avatars::AvatarState& s = avatarState();
         CompanionLook look;
@@ -134,7 +139,8 @@ public:
     std::vector<std::string> userSkinSets() override { return listedNames("3DMedia\\Data\\Boys", ".boy"); }
 
 private:
-    static three_d::Engine3D& engine() { return three_d::engine3D(); }
+    three_d::Engine3D& engine() { return engine_(); }
+    std::function<three_d::Engine3D&()> engine_;
     int skirtHue_ = 0;
 };
 
@@ -142,9 +148,14 @@ DressingActions* actionsForTests = nullptr;
 
 }  // namespace
 
+std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine) {
+    return std::make_unique<AvatarDressingActions>(std::move(engine));
+}
+
 DressingActions& programDressingActions() {
-    static ProgramDressingActions actions;
-    return actions;
+    static const std::unique_ptr<DressingActions> actions =
+        avatarDressingActions([]() -> three_d::Engine3D& { return three_d::engine3D(); });
+    return *actions;
 }
 
 void setDressingActionsForTests(DressingActions* actions) { actionsForTests = actions; }

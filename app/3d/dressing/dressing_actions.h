@@ -6,8 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace zv::three_d {
+class Engine3D;
+}
 
 namespace zv::dressing {
 
@@ -72,6 +78,8 @@ public:
     virtual std::vector<std::string> userSkinSets() = 0;
 };
 
+// Acting on the avatars' state (avatars::avatarState()) and the engine the getter gives.
+std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine);
 // The program's: the program's engine and the avatars' state.
 DressingActions& programDressingActions();
 // Tests put their own in (nullptr: the program's again).

@@ -1,13 +1,36 @@
 #include "3d/dressing/dressing_rooms.h"
 
+#include "3d/dressing/color_picker_window.h"
+#include "3d/dressing/companion_dressing_window.h"
+#include "3d/dressing/user_dressing_window.h"
 #include "3d/room/room_window.h"
 
 namespace zv::dressing {
+namespace {
 
-// Least form until the dressing-room windows exist: nothing opens and the items stay disabled.
-void openCompanionDressingRoom() {}
-void openUserDressingRoom() {}
-void updateCompanionDressingRoom() {}
-void connectDressingRooms(RoomWindow& window) { (void)window; }
+void showBeside(zv::Form& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+void openCompanionDressingRoom() { showBeside(companionDressingRoomWindow()); }
+
+void openUserDressingRoom() { showBeside(userDressingRoomWindow()); }
+
+void openColorPicker(const std::string& partKey) {
+    programColorPicker().target = partKey;
+    showBeside(colorPickerWindow());
+}
+
+void updateCompanionDressingRoom() {
+    if (auto* window = zv::formIfLoaded<CompanionDressingRoomWindow>()) window->showLook();
+}
+
+void connectDressingRooms(RoomWindow& window) {
+    window.setDressingRoomOpeners(openCompanionDressingRoom, openUserDressingRoom);
+}
 
 }  // namespace zv::dressing

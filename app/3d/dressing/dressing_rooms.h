@@ -2,6 +2,8 @@
 // companion room's controls set from the stored appearance, and the room window's menu items.
 #pragma once
 
+#include <string>
+
 class RoomWindow;
 
 namespace zv::dressing {
@@ -10,9 +12,12 @@ namespace zv::dressing {
 void openCompanionDressingRoom();
 // Shows the user's dressing room, not modal.
 void openUserDressingRoom();
-// Puts the companion's current look into her dressing room's controls, making the window hidden
-// when it is not there; changes no look and calls no engine. The appearance file's reader calls
-// it after reading (the window also does it each time it is made).
+// Shows the colour picker for the part key ("bra", "panties", "toes", "fingers", "beads",
+// "string"), not modal; an open picker comes forward as it is, its colours now going to that part.
+void openColorPicker(const std::string& partKey);
+// Puts the companion's current look into her dressing room's controls when the window is there
+// (a window made later reads the look itself); changes no look and calls no engine. Run after the
+// appearance file's look is applied.
 void updateCompanionDressingRoom();
 // Gives the room window's two menu items their openers (the room window's maker calls it).
 void connectDressingRooms(RoomWindow& window);

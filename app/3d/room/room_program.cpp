@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <memory>
 
+#include "3d/dressing/dressing_rooms.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/room/plain_ground.h"
@@ -48,7 +49,12 @@ constexpr int kEnterKey = 13;
 
 }  // namespace
 
-RoomWindow& roomWindow() { return zv::form<RoomWindow>(); }
+RoomWindow& roomWindow() {
+    if (RoomWindow* loaded = zv::formIfLoaded<RoomWindow>()) return *loaded;
+    RoomWindow& made = zv::form<RoomWindow>();
+    dressing::connectDressingRooms(made);
+    return made;
+}
 
 bool roomWindowVisible() {
     RoomWindow* window = zv::formIfLoaded<RoomWindow>();

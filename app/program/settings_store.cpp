@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "3d/avatars/appearance.h"
 #include "chat/last_replies.h"
 #include "main_window/main_window.h"
 #include "options/options_window.h"
@@ -49,6 +50,8 @@ void writeSettings() {
 }  // namespace
 
 void saveSettings() {
+    // The avatars' look first, whatever becomes of the settings file (only once the room was built).
+    avatars::saveAppearanceAtExit();
     // A data folder that cannot be written was reported once, at start.
     if (programState().dataFolderUnwritable) return;
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.

@@ -67,6 +67,7 @@ struct GarmentTextures {
 // Skin-set textures (0: none loaded yet) and the companion's set name.
 struct SkinTextures {
     std::string girlSetName;  // written to the appearance file
+    std::string boySetName;   // the user's set last worn (written to the appearance file too)
     TextureId girlFace = 0;   // "girlface"
     TextureId girlBody = 0;   // "girlbody"
     TextureId boyBody = 0;    // "boybody"
@@ -150,6 +151,13 @@ struct GarmentOpacities {
     int skirt = 100;
 };
 
+// The companion's garment colours by ColourPart (appearance_file.h): the colour number as decimal
+// text (empty until one is given) and the engine texture of its picture (0 until the first).
+struct GarmentColours {
+    std::array<std::string, 6> texts{};
+    std::array<TextureId, 6> textures{};
+};
+
 struct AvatarState {
     // Companion.
     ObjectId girlBody = 0;         // "CharA"
@@ -174,6 +182,11 @@ struct AvatarState {
     AvatarHair boyHair;
     BodyShapes shapes;
     GarmentOpacities opacities;
+    GarmentColours colours;
+    int skirtHue = 0;  // hundredths of a turn the skirt's picture is turned by; 0: its own picture
+    // The appearance file was read by a build-up in this run; it was refused (kept, never rewritten).
+    bool appearanceFileRead = false;
+    bool appearanceFileRefused = false;
 };
 
 AvatarState& avatarState();

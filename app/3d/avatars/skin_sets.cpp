@@ -80,6 +80,7 @@ void changeBoyTextures(Engine3D& engine, const std::string& setName) {
     guarded(kOwner, "changeBoyTextures", [&] {
         SkinSet set = parseSkinSet(readSetFile(kBoySetFolder, setName, ".boy"));
         AvatarState& s = avatarState();
+        s.skins.boySetName = setName;
         replace(engine, s.skins.boyBody);
         replace(engine, s.skins.boyIris);
         s.skins.boyBody = loadSetPicture(engine, kBoySetFolder, set.bodyFile, "boybody");

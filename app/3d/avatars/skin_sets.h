@@ -34,7 +34,7 @@ inline constexpr const char* kDefaultIris = "Brown";  // the iris the bundled ap
 // reported through the error report and changes nothing.
 void changeGirlTextures(three_d::Engine3D& engine, const std::string& setName);
 // The same for the user: his body picture, and the iris picture named boyEyeTextureName on his
-// eyes. The name is not recorded.
+// eyes. The name is recorded, so the appearance file keeps the set he wears.
 void changeBoyTextures(three_d::Engine3D& engine, const std::string& setName);
 
 }  // namespace zv::avatars

@@ -1,5 +1,6 @@
 #include "3d/room/program_avatars.h"
 
+#include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_build.h"
 #include "3d/avatars/avatar_drawing.h"
 #include "3d/avatars/avatar_state.h"
@@ -27,7 +28,7 @@ void ProgramAvatars::loadClothes(const RoomSkeletons& s) {
     loadGirlClothes(engine_, s.companion);
     loadBoyClothes(engine_, s.user);
 }
-void ProgramAvatars::loadAppearance() { applyDefaultAppearance(engine_); }
+void ProgramAvatars::loadAppearance() { loadAppearanceFile(engine_); }
 void ProgramAvatars::renderAvatars() { zv::avatars::renderAvatars(engine_); }
 ObjectId ProgramAvatars::companionBody() { return avatarState().girlBody; }
 ObjectId ProgramAvatars::userBody() { return avatarState().boyBody; }

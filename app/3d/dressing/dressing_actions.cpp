@@ -3,10 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_state.h"
-#include "3d/avatars/garments.h"
-#include "3d/avatars/hair.h"
-#include "3d/avatars/skin_sets.h"
 #include "3d/engine/engine_start.h"
 #include "program/data_files.h"
 
@@ -15,34 +13,52 @@ namespace {
 
 using avatars::avatarState;
 
-bool* companionSwitch(CompanionGarment garment) {
-    avatars::GarmentSwitches& w = avatarState().wearing;
+avatars::Garment companionGarment(CompanionGarment garment) {
     switch (garment) {
-        case CompanionGarment::Jeans: return &w.girlJeans;
-        case CompanionGarment::Sneakers: return &w.girlSneakers;
-        case CompanionGarment::Sweater: return &w.girlSweater;
-        case CompanionGarment::Skirt: return &w.girlSkirt;
-        case CompanionGarment::MarriageRing: return &w.girlMarriageRing;
-        case CompanionGarment::Horns: return &w.girlHorns;
-        case CompanionGarment::Dress: return &w.girlDress;
-        case CompanionGarment::TShirt: return &w.girlTShirt;
+        case CompanionGarment::Jeans: return avatars::Garment::GirlJeans;
+        case CompanionGarment::Sneakers: return avatars::Garment::GirlSneakers;
+        case CompanionGarment::Sweater: return avatars::Garment::GirlSweater;
+        case CompanionGarment::Skirt: return avatars::Garment::GirlSkirt;
+        case CompanionGarment::MarriageRing: return avatars::Garment::GirlMarriageRing;
+        case CompanionGarment::Horns: return avatars::Garment::GirlHorns;
+        case CompanionGarment::Dress: return avatars::Garment::GirlDress;
+        case CompanionGarment::TShirt: return avatars::Garment::GirlTShirt;
     }
-    return nullptr;
+    return avatars::Garment::GirlJeans;
 }
 
-bool* userSwitch(UserGarment garment) {
-    avatars::GarmentSwitches& w = avatarState().wearing;
+avatars::Garment userGarment(UserGarment garment) {
     switch (garment) {
-        case UserGarment::Jeans: return &w.boyJeans;
-        case UserGarment::Jacket: return &w.boyJacket;
-        case UserGarment::TShirt: return &w.boyTShirt;
-        case UserGarment::Sneakers: return &w.boySneakers;
-        case UserGarment::Shoes: return &w.boyShoes;
+        case UserGarment::Jeans: return avatars::Garment::BoyJeans;
+        case UserGarment::Jacket: return avatars::Garment::BoyJacket;
+        case UserGarment::TShirt: return avatars::Garment::BoyTShirt;
+        case UserGarment::Sneakers: return avatars::Garment::BoySneakers;
+        case UserGarment::Shoes: return avatars::Garment::BoyShoes;
     }
-    return nullptr;
+    return avatars::Garment::BoyJeans;
 }
 
-// The avatars' state and an engine.
+avatars::SeeThroughGarment seeThroughGarment(SeeThrough material) {
+    switch (material) {
+        case SeeThrough::Bra: return avatars::SeeThroughGarment::Bra;
+        case SeeThrough::Panties: return avatars::SeeThroughGarment::Panties;
+        case SeeThrough::Skirt: return avatars::SeeThroughGarment::Skirt;
+    }
+    return avatars::SeeThroughGarment::Bra;
+}
+
+avatars::BodyShape bodyShape(BodyShape shape) {
+    switch (shape) {
+        case BodyShape::Bust: return avatars::BodyShape::Bust;
+        case BodyShape::Face: return avatars::BodyShape::Face;
+        case BodyShape::Hips: return avatars::BodyShape::Hips;
+        case BodyShape::ElfEars: return avatars::BodyShape::ElfEars;
+        case BodyShape::Wild: return avatars::BodyShape::Wild;
+    }
+    return avatars::BodyShape::Bust;
+}
+
+// The avatars' own calls on an engine: each changes the avatars' state and the engine at once.
 class AvatarDressingActions final : public DressingActions {
 public:
     explicit AvatarDressingActions(std::function<three_d::Engine3D&()> engine) : engine_(std::move(engine)) {}
@@ -64,63 +80,28 @@ public:
         look.face = s.shapes.face;
         look.hips = s.shapes.hips;
         look.elfEars = s.shapes.elfEars;
-        look.skirtHue = skirtHue_;
+        look.skirtHue = s.skirtHue;
         return look;
     }
 
     void setCompanionGarment(CompanionGarment garment, bool worn) override {
-        *companionSwitch(garment) = worn;
-        if (garment == CompanionGarment::Sweater && worn) avatars::sweaterFollowsBust(engine());
+        avatars::wearGarment(engine(), companionGarment(garment), worn);
     }
-
     void setSeeThrough(SeeThrough material, int percent) override {
-        avatars::AvatarState& s = avatarState();
-        const float opacity = percent / 100.0f;
-        switch (material) {
-            case SeeThrough::Bra:
-                s.opacities.bra = percent;
-                s.wearing.girlBra = opacity > 0;
-                engine().setOpacity(s.materials.bra, opacity);
-                break;
-            case SeeThrough::Panties:
-                s.opacities.panties = percent;
-                engine().setOpacity(s.materials.panties, opacity);
-                break;
-            case SeeThrough::Skirt:
-                s.opacities.skirt = percent;
-                s.wearing.girlSkirt = opacity > 0;
-                engine().setOpacity(s.materials.skirt, opacity);
-                break;
-        }
+        avatars::setGarmentOpacity(engine(), seeThroughGarment(material), percent);
     }
-
-    // Least form until the avatars' skirt re-tint exists: the value is kept, the picture stays.
-    void setSkirtHue(int hue) override { skirtHue_ = hue; }
-
-    void setCompanionHairType(int type) override {
-        avatarState().girlHair.type = type;
-        avatars::changeGirlHair(engine(), avatarState().girlHair.color);
+    void setSkirtHue(int hue) override { avatars::setSkirtHue(engine(), hue); }
+    void setCompanionHairType(int type) override { avatars::setGirlHairType(engine(), type); }
+    void setCompanionHairColor(const std::string& colorWord) override {
+        avatars::setGirlHairColour(engine(), colorWord);
     }
-    void setCompanionHairColor(const std::string& colorWord) override { avatars::changeGirlHair(engine(), colorWord); }
-    void setCompanionSkinSet(const std::string& setName) override { avatars::changeGirlTextures(engine(), setName); }
-
+    void setCompanionSkinSet(const std::string& setName) override { avatars::setGirlSkinSet(engine(), setName); }
     void setBodyShape(BodyShape shape, int value) override {
-        three_d::Engine3D& e = engine();
-        switch (shape) {
-            case BodyShape::Bust: avatars::applyBustShape(e, value, true); break;
-            case BodyShape::Face: avatars::applyFaceShape(e, value); break;
-            case BodyShape::Hips: avatars::applyHipShape(e, value); break;
-            case BodyShape::ElfEars: avatars::applyElfEars(e, value); break;
-            case BodyShape::Wild:
-                avatarState().shapes.wild = value;
-                e.setMorphWeight(avatarState().girlBody, "CharAWild", value / 100.0f);
-                break;
-        }
+        avatars::setBodyShape(engine(), bodyShape(shape), value);
     }
-
-    // Least form until the avatars' garment colours exist: nothing changes.
-    void setGarmentColor(const std::string&, int32_t) override {}
-
+    void setGarmentColor(const std::string& partKey, int32_t colorNumber) override {
+        avatars::colourGarmentByKey(engine(), partKey, colorNumber);
+    }
     std::vector<std::string> companionSkinSets() override { return listedNames("3DMedia\\Data\\Girls", ".grl"); }
 
     UserLook userLook() override {
@@ -128,20 +109,17 @@ public:
         return {s.wearing.boyJeans, s.wearing.boyJacket, s.wearing.boyTShirt, s.wearing.boySneakers,
                 s.wearing.boyShoes, s.boyHair.type};
     }
-
     void setUserGarment(UserGarment garment, bool worn) override {
-        *userSwitch(garment) = worn;
-        if (garment == UserGarment::Jeans) engine().setOpacity(avatarState().materials.boyBody, worn ? 0.0f : 1.0f);
+        avatars::wearGarment(engine(), userGarment(garment), worn);
     }
-    void setUserSkinSet(const std::string& setName) override { avatars::changeBoyTextures(engine(), setName); }
-    void setUserHairColor(const std::string& colorWord) override { avatars::changeBoyHair(engine(), colorWord); }
-    void setUserHairTypeShown(int type) override { avatarState().boyHair.type = type; }
+    void setUserSkinSet(const std::string& setName) override { avatars::setBoySkinSet(engine(), setName); }
+    void setUserHairColor(const std::string& colorWord) override { avatars::setBoyHairColour(engine(), colorWord); }
+    void setUserHairTypeShown(int type) override { avatars::setBoyHairType(type); }
     std::vector<std::string> userSkinSets() override { return listedNames("3DMedia\\Data\\Boys", ".boy"); }
 
 private:
     three_d::Engine3D& engine() { return engine_(); }
     std::function<three_d::Engine3D&()> engine_;
-    int skirtHue_ = 0;
 };
 
 DressingActions* actionsForTests = nullptr;

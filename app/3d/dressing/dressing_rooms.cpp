@@ -1,5 +1,6 @@
 #include "3d/dressing/dressing_rooms.h"
 
+#include "3d/avatars/appearance.h"
 #include "3d/dressing/color_picker_window.h"
 #include "3d/dressing/companion_dressing_window.h"
 #include "3d/dressing/user_dressing_window.h"
@@ -31,6 +32,7 @@ void updateCompanionDressingRoom() {
 
 void connectDressingRooms(RoomWindow& window) {
     window.setDressingRoomOpeners(openCompanionDressingRoom, openUserDressingRoom);
+    avatars::setAppearanceAppliedHook(updateCompanionDressingRoom);
 }
 
 }  // namespace zv::dressing

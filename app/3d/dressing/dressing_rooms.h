@@ -19,7 +19,8 @@ void openColorPicker(const std::string& partKey);
 // (a window made later reads the look itself); changes no look and calls no engine. Run after the
 // appearance file's look is applied.
 void updateCompanionDressingRoom();
-// Gives the room window's two menu items their openers (the room window's maker calls it).
+// Gives the room window's two menu items their openers, and has her room's controls follow the
+// look the appearance file puts on at the build-up (the room window's maker calls it).
 void connectDressingRooms(RoomWindow& window);
 
 }  // namespace zv::dressing

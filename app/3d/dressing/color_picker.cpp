@@ -1,6 +1,7 @@
 #include "3d/dressing/color_picker.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 

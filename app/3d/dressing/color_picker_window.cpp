@@ -193,39 +193,39 @@ void ColorPickerWindow::takeBoxes() {
     r.blueBox = zv::fromQt(blueBox->text());
 }
 
-bool ColorPickerWindow::pickFrom(zv::PictureArea*, const QImage& shown, int x, int y) {
-    if (!shown.rect().contains(x, y)) return false;
-    takeBoxes();
-    rules().pick(colorOf(shown.pixel(x, y)));
-    return true;
+void ColorPickerWindow::pickFrom(const QImage& shown, int x, int y) {
+    if (shown.rect().contains(x, y)) rules().pick(colorOf(shown.pixel(x, y)));
 }
 
 void ColorPickerWindow::onHuePictureDragged(int x, int y) {
     mark_ = {-1, -1};
-    pickFrom(huePicture, hueShown_, x, y);
+    pickFrom(hueShown_, x, y);
     showFields();
 }
 
+// Outside the picture no colour is read, and the colour the preview has goes to the part.
 void ColorPickerWindow::onHuePictureReleased(int x, int y) {
-    if (pickFrom(huePicture, hueShown_, x, y)) rules().apply();
+    pickFrom(hueShown_, x, y);
+    rules().apply();
     mark_ = {x, y};
     showFields();
 }
 
 void ColorPickerWindow::onSpectrumDragged(int x, int y) {
     mark_ = {-1, -1};
-    pickFrom(spectrumStrip, spectrumShown_, x, y);
+    pickFrom(spectrumShown_, x, y);
     showFields();
 }
 
 void ColorPickerWindow::onSpectrumReleased(int x, int y) {
     mark_ = {-1, -1};
-    if (pickFrom(spectrumStrip, spectrumShown_, x, y)) rules().apply();
+    pickFrom(spectrumShown_, x, y);
+    rules().apply();
     showFields();
 }
 
 void ColorPickerWindow::onRampDragged(int x, int y) {
-    pickFrom(rampStrip, rampShown_, x, y);
+    pickFrom(rampShown_, x, y);
     showFields();
 }
 

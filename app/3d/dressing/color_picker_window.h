@@ -59,7 +59,7 @@ private:
     void takeBoxes();
     void showHuePicture();
     void showRamp();
-    bool pickFrom(zv::PictureArea* area, const QImage& shown, int x, int y);
+    void pickFrom(const QImage& shown, int x, int y);
 
     QImage hueShown_;
     QImage spectrumShown_;

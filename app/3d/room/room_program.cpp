@@ -49,12 +49,7 @@ constexpr int kEnterKey = 13;
 
 }  // namespace
 
-RoomWindow& roomWindow() {
-    if (RoomWindow* loaded = zv::formIfLoaded<RoomWindow>()) return *loaded;
-    RoomWindow& made = zv::form<RoomWindow>();
-    dressing::connectDressingRooms(made);
-    return made;
-}
+RoomWindow& roomWindow() { return zv::form<RoomWindow>(); }
 
 bool roomWindowVisible() {
     RoomWindow* window = zv::formIfLoaded<RoomWindow>();
@@ -83,6 +78,7 @@ bool roomStarted() { return roomState().started && programRoom(); }
 
 void buildRoom() {
     ProgramRoom& p = program();
+    dressing::connectDressingRooms(roomWindow());
     // Opening the room again brings the built room forward: a rebuild would make every model
     // again and drop the appearance changed since the last save.
     if (p.room) return;

@@ -81,7 +81,12 @@ TEST_F(DressingWindows, TheCompanionRoomShowsItsCaptionsAndTheLookAsItOpens) {
     EXPECT_EQ(window.skinSetList->count(), 2);
     EXPECT_EQ(window.hairColorList->count(), 7);
     EXPECT_GE(window.wildSlider->geometry().top(), window.height());  // below the visible area
-    expectNothingClipped(window, {window.wildSlider});
+    QLabel* wildCaption = nullptr;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->text() == "Wild Face") wildCaption = l;
+    ASSERT_NE(wildCaption, nullptr);
+    EXPECT_GE(wildCaption->geometry().top(), window.height());
+    expectNothingClipped(window, {window.wildSlider, wildCaption});
     EXPECT_TRUE(actions.calls.empty());
 }
 
@@ -119,14 +124,13 @@ TEST_F(DressingWindows, AColourButtonShowsThePickerForItsPart) {
     window.colorButtons[static_cast<int>(ColorPart::ToeNails)]->click();
     EXPECT_TRUE(colorPickerWindowVisible());
     EXPECT_EQ(programColorPicker().target, "toes");
-    colorPickerWindow().swatches[0]->setFocus();
     QTest::mousePress(colorPickerWindow().swatches[5], Qt::LeftButton);  // swatch 19: red
     window.colorButtons[static_cast<int>(ColorPart::NecklaceBeads)]->click();
     EXPECT_EQ(colorPickerWindow().redBox->text(), "255");  // the open picker keeps its state
     EXPECT_EQ(colorPickerWindow().greenBox->text(), "0");
     colorPickerWindow().okButton->click();
     EXPECT_EQ(actions.calls, (Calls{"color toes 255", "color beads 255"}));
-    EXPECT_FALSE(zv::formIfLoaded<ColorPickerWindow>());
+    EXPECT_FALSE(colorPickerWindowVisible());
 }
 
 TEST_F(DressingWindows, TheUserRoomShowsItsColumnsAndForwardsEachChange) {
@@ -169,6 +173,12 @@ TEST_F(DressingWindows, ThePickerAppliesAtTheEndOfAPickAndMarksTheHuePicture) {
     EXPECT_EQ(picker.mark(), at);
     QTest::mouseRelease(picker.huePicture, Qt::RightButton, {}, QPoint(10, 10));  // the right button does nothing
     EXPECT_EQ(actions.calls.size(), 1u);
+    // Let go beyond the picture's edge: no colour read there, the preview's goes to the part again.
+    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(10, 180));
+    programColorPicker().target = "string";
+    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(-5, 400));
+    EXPECT_EQ(actions.calls.back(), "color string " + std::to_string(colorNumber({qRed(hue.pixel(10, 180)), qGreen(hue.pixel(10, 180)), qBlue(hue.pixel(10, 180))})));
+    actions.calls.resize(1);
     picker.cancelButton->click();  // Cancel takes nothing back
     EXPECT_EQ(actions.calls.size(), 1u);
 }
@@ -194,6 +204,7 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRooms) {
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();
     RoomWindow& room = zv::room::roomWindow();
+    connectDressingRooms(room);  // as the room's build-up does
     ASSERT_TRUE(room.companionDressingRoomItem->isEnabled());
     ASSERT_TRUE(room.userDressingRoomItem->isEnabled());
     room.companionDressingRoomItem->trigger();

@@ -45,15 +45,16 @@ ColorPickerWindow::ColorPickerWindow()
     spectrumStrip->setGeometry(twips(90, 3015, 3000, 255));
 
     auto* rgbFrame = new QGroupBox("RGB", this);
-    rgbFrame->setGeometry(twips(90, 3375, 3015, 990));
+    // The frame ends above "Selected Color", so the boxes and the caption never overlap.
+    rgbFrame->setGeometry(twips(90, 3375, 3015, 690));
     const char* captions[3] = {"Red", "Green", "Blue"};
     const int captionLefts[3] = {195, 1200, 2160};
     const int boxLefts[3] = {195, 1170, 2130};
     QLineEdit** boxes[3] = {&redBox, &greenBox, &blueBox};
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(captions[i], rgbFrame);
-        caption->setGeometry(twips(captionLefts[i], 300, 855, 270));
-        *boxes[i] = componentBox(rgbFrame, twips(boxLefts[i], 570, 690, 330));
+        caption->setGeometry(twips(captionLefts[i], 150, 855, 240));
+        *boxes[i] = componentBox(rgbFrame, twips(boxLefts[i], 390, 690, 285));
     }
     longBox = new QLineEdit("12870716", this);
     longBox->setGeometry(twips(105, 6375, 1695, 285));

@@ -86,7 +86,9 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
 
     for (int i = 0; i < 5; ++i) {
         garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
-        garmentBoxes[i]->setGeometry(i < 4 ? twips(120 + i * 1500, 1710, 1500, 300) : twips(120, 2040, 1500, 300));
+        // "Marriage Ring" is the longest caption: it takes the rest of the row.
+        constexpr int kLefts[4] = {120, 1380, 2640, 3900};
+        garmentBoxes[i]->setGeometry(i < 4 ? twips(kLefts[i], 1710, i < 3 ? 1260 : 2220, 300) : twips(120, 2040, 1260, 300));
     }
 
     auto* skirt = new QGroupBox("Skirt", this);

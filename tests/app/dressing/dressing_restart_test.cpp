@@ -85,6 +85,10 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     zv::three_d::RecordingEngine3D restarted;
     restarted.setSearchFolder(mediaFolder());
     buildAvatars(restarted);
+    std::string saved;
+    ASSERT_TRUE(zv::readWholeFile(path, saved));
+    const av::AppearanceRead read = av::readAppearance(saved, av::currentAppearance(restarted));
+    ASSERT_TRUE(read.ok) << read.problem << "\n" << saved;
     ASSERT_TRUE(av::loadAppearanceFrom(restarted, path));
     EXPECT_TRUE(av::currentAppearance(restarted) == before);
     EXPECT_TRUE(av::avatarState().wearing.girlJeans);
@@ -108,8 +112,6 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     EXPECT_EQ(c.hips, 71);
     EXPECT_EQ(c.face, 5);
     EXPECT_EQ(c.elfEars, 100);
-    std::string saved;
-    ASSERT_TRUE(zv::readWholeFile(path, saved));
     EXPECT_NE(saved.find("GirlBeadsColor=1971210\r\n"), std::string::npos);
     EXPECT_NE(saved.find("BoyShoesOn=True\r\n"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <cstdlib>
 
 #include "3d/dressing/color_picker_window.h"
 #include "3d/dressing/companion_dressing_window.h"
@@ -41,6 +42,11 @@ protected:
         for (QGroupBox* g : window.findChildren<QGroupBox*>())
             if (g->title() == text) return true;
         return false;
+    }
+    // With ZV_DRESSING_LOOK=<folder>, the window's picture is saved there to look at.
+    static void saveLook(QWidget& window, const char* name) {
+        if (const char* folder = std::getenv("ZV_DRESSING_LOOK"))
+            window.grab().save(QString(folder) + "/" + name + ".png");
     }
     // Every visible child lies inside its parent (nothing clipped), except the ones named.
     static void expectNothingClipped(QWidget& window, const std::vector<QWidget*>& outside) {
@@ -87,6 +93,7 @@ TEST_F(DressingWindows, TheCompanionRoomShowsItsCaptionsAndTheLookAsItOpens) {
     ASSERT_NE(wildCaption, nullptr);
     EXPECT_GE(wildCaption->geometry().top(), window.height());
     expectNothingClipped(window, {window.wildSlider, wildCaption});
+    saveLook(window, "companion-room");
     EXPECT_TRUE(actions.calls.empty());
 }
 
@@ -145,6 +152,7 @@ TEST_F(DressingWindows, TheUserRoomShowsItsColumnsAndForwardsEachChange) {
     EXPECT_EQ(window.irisList->count(), 0);
     EXPECT_EQ(window.hairColorList->count(), 4);
     expectNothingClipped(window, {});
+    saveLook(window, "user-room");
     window.garmentBoxes[0]->click();
     window.hairTypeOptions[2]->click();
     window.hairColorList->setCurrentRow(3);
@@ -171,6 +179,7 @@ TEST_F(DressingWindows, ThePickerAppliesAtTheEndOfAPickAndMarksTheHuePicture) {
     QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, at);
     EXPECT_EQ(actions.calls, (Calls{"color panties " + std::to_string(colorNumber({qRed(shown), qGreen(shown), qBlue(shown)}))}));
     EXPECT_EQ(picker.mark(), at);
+    saveLook(picker, "color-picker");
     QTest::mouseRelease(picker.huePicture, Qt::RightButton, {}, QPoint(10, 10));  // the right button does nothing
     EXPECT_EQ(actions.calls.size(), 1u);
     // Let go beyond the picture's edge: no colour read there, the preview's goes to the part again.

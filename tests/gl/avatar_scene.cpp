@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "3d/avatars/avatar_build.h"
 #include "3d/avatars/avatar_drawing.h"
@@ -32,19 +33,27 @@ std::string generatedDataFolder() {
 
 // A data folder of links to the generated files, so the pictures the avatars write (garment
 // colours, the turned skirt) land in a folder of the test's own and never in the build's data.
+struct LinkedFolder {
+    std::filesystem::path root;
+    ~LinkedFolder() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);  // the links, not what they lead to
+    }
+};
+
 std::string linkedDataFolder(const std::string& generated) {
     namespace fs = std::filesystem;
-    static const std::string folder = [&] {
-        fs::path root = fs::temp_directory_path() / ("zv-avatar-scene-" + std::to_string(::getpid()));
-        fs::path data = root / "3DMedia" / "Data";
+    static LinkedFolder folder;
+    if (folder.root.empty()) {
+        folder.root = fs::temp_directory_path() / ("zv-avatar-scene-" + std::to_string(::getpid()));
+        fs::path data = folder.root / "3DMedia" / "Data";
         fs::create_directories(data);
         for (const fs::directory_entry& e : fs::directory_iterator(fs::path(generated) / "3DMedia" / "Data")) {
             std::error_code ec;
             fs::create_symlink(e.path(), data / e.path().filename(), ec);
         }
-        return root.string();
-    }();
-    return folder;
+    }
+    return folder.root.string();
 }
 
 bool same(QRgb a, QRgb b) {

@@ -24,6 +24,7 @@ using namespace zv::avatars;
 
 namespace {
 
+using zvgl::Change;
 using zvgl::changes;
 using zvgl::figureRows;
 using AvatarRenderTest = zvgl::AvatarScene;

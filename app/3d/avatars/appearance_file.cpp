@@ -102,8 +102,14 @@ Appearance readOver(std::string_view text, Appearance look) {
     take(r, "GirlTextureName=", look.girlSkinSet);
     take(r, "GirlHairType=", look.girlHairType, kMin16, kMax16);
     take(r, "GirlHairColor=", look.girlHairColor);
-    for (int i = 0; i < kColourPartCount; ++i)
-        if (std::optional<int32_t> c = r.number(kColourKeys[i], kMin32, kMax32)) look.colours[i] = std::to_string(*c);
+    for (int i = 0; i < kColourPartCount; ++i) {
+        // A colour never given is saved empty and reads back as none, not as a broken file.
+        std::optional<std::string> text = r.value(kColourKeys[i]);
+        if (text && trimSpaces(*text).empty())
+            look.colours[i].clear();
+        else if (std::optional<int32_t> c = r.number(kColourKeys[i], kMin32, kMax32))
+            look.colours[i] = std::to_string(*c);
+    }
     look.braAlpha = 100;
     look.girlBra = true;
     if (std::optional<int32_t> a = r.number("GirlBraAlpha=", kMin32, kMax32)) {

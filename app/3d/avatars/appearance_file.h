@@ -70,6 +70,7 @@ struct AppearanceRead {
 // shows while its opacity is above 0; a skirt opacity of 0 or less takes the skirt off, which
 // "GirlSkirtOn=True" puts back on. The whole text is refused (ok false, `look` left as `before`)
 // when a number is not a whole number or does not fit its width, or a key has no CR LF after it.
+// An empty colour is no colour (what a look without one is saved as), not a broken number.
 AppearanceRead readAppearance(std::string_view text, const Appearance& before);
 
 // The file's whole text: the companion's lines, an empty line, the user's lines (user flags only

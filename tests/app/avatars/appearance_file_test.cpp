@@ -133,6 +133,12 @@ TEST(AppearanceFile, MissingKeysKeepTheirValuesButOpacitiesAndSkinSetsTakeDefaul
     EXPECT_EQ(read("GirlBigBreastsMorph= 42 \r\n").bust, 42);
     EXPECT_EQ(read("GirlBigBreastsMorph=2.5\r\n").bust, 2);
     EXPECT_EQ(read("GirlBraColor=+00255\r\n").colours[0], "255");
+    // A colour never given is saved empty and reads back as none.
+    Appearance noColours = read("GirlBraColor=\r\nGirlBeadsColor= \r\n", before);
+    EXPECT_EQ(noColours.colours[0], "");
+    EXPECT_EQ(noColours.colours[5], "");
+    EXPECT_EQ(noColours.colours[1], before.colours[1]);
+    EXPECT_EQ(appearanceText(read(appearanceText(Appearance{}))), appearanceText(Appearance{}));
 }
 
 TEST(AppearanceFile, ABrokenTextIsRefusedWholeAndSaysWhy) {
@@ -144,7 +150,6 @@ TEST(AppearanceFile, ABrokenTextIsRefusedWholeAndSaysWhy) {
         {"GirlHairType=40000\r\n", "GirlHairType="},         // beyond 16 bits
         {"GirlSkirtHue=32768\r\n", "GirlSkirtHue="},         // read as 16 bits
         {"GirlBraColor=2147483648\r\n", "GirlBraColor="},    // beyond 32 bits
-        {"GirlBraColor=\r\n", "GirlBraColor="},              // empty is no number
         {"GirlBraAlpha=1e2\r\n", "GirlBraAlpha="},
         {"BoyHairType=0x10\r\n", "BoyHairType="},
         {"GirlBigButtMorph=12", "GirlBigButtMorph="},        // no line end after the key

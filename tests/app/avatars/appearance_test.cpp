@@ -148,7 +148,9 @@ TEST_F(Dressing, OpacitiesReachTheirMaterialsAndShowOrHideTheBraAndSkirt) {
     for (const Case& c : cases) {
         setGarmentOpacity(engine, c.garment, c.percent);
         EXPECT_FLOAT_EQ(opacity(c.material), c.opacity) << c.percent;
-        if (c.shown) EXPECT_EQ(*c.shown, c.expectShown) << c.percent;
+        if (c.shown) {
+            EXPECT_EQ(*c.shown, c.expectShown) << c.percent;
+        }
     }
     EXPECT_EQ(s.opacities.bra, 50);
     EXPECT_EQ(s.opacities.skirt, 0);

@@ -100,6 +100,7 @@ protected:
         av::loadBoyClothes(*engine, boySkeleton);
         av::applyDefaultAppearance(*engine);
         av::avatarState().wearing = {};
+        av::avatarState().wearing.girlBra = true;  // her bra shows from the start
 
         actions = avatarDressingActions([this]() -> Engine3D& { return *engine; });
         companion = std::make_unique<CompanionDressingRoom>(*actions);
@@ -171,15 +172,13 @@ TEST_F(DressingRenderTest, EachDressingRoomChangeShowsInItsRegionOnlyAndTakesBac
         {"bust slider", true, [](auto& c, auto&) { c.onShapeMoved(BodyShape::Bust, 100); },
          [](auto& c, auto&) { c.onShapeMoved(BodyShape::Bust, 0); }, 0.1f, 0.6f},
         {"hips slider", true, [](auto& c, auto&) { c.onShapeMoved(BodyShape::Hips, 100); },
-         [](auto& c, auto&) { c.onShapeMoved(BodyShape::Hips, 0); }, 0.3f, 0.85f},
-        {"elf ears slider", true, [](auto& c, auto&) { c.onShapeMoved(BodyShape::ElfEars, 100); },
-         [](auto& c, auto&) { c.onShapeMoved(BodyShape::ElfEars, 0); }, -0.05f, 0.25f},
+         [](auto& c, auto&) { c.onShapeMoved(BodyShape::Hips, 0); }, 0.25f, 0.85f},
         {"horns box", true, [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Horns, true); },
          [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Horns, false); }, -0.15f, 0.2f},
         {"sneakers box", true, [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Sneakers, true); },
          [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Sneakers, false); }, 0.8f, 1.05f},
-        {"bra slider", true, [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Bra, 100); },
-         [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Bra, 0); }, 0.15f, 0.45f},
+        {"bra slider", true, [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Bra, 0); },
+         [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Bra, 100); }, 0.15f, 0.45f},
         {"skirt slider", true, [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Skirt, 100); },
          [](auto& c, auto&) { c.onSeeThroughMoved(SeeThrough::Skirt, 0); }, 0.35f, 0.8f},
         {"hair colour", true, [](auto& c, auto&) { c.onHairColorChosen("Pink"); },

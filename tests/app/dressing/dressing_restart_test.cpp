@@ -103,7 +103,10 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     CompanionDressingRoom shownAgain(*restartedActions);
     shownAgain.load();
     const CompanionControls& c = shownAgain.controls();
-    EXPECT_EQ(c.garments, shownBefore.garments);
+    // The skirt went on with its slider (its box left as it was); shown again, its box shows it worn.
+    std::array<bool, 8> worn = shownBefore.garments;
+    worn[static_cast<int>(CompanionGarment::Skirt)] = true;
+    EXPECT_EQ(c.garments, worn);
     EXPECT_EQ(c.hairStyles, shownBefore.hairStyles);
     EXPECT_EQ(c.pantiesSeeThrough, 40);
     EXPECT_EQ(c.skirtSeeThrough, 65);

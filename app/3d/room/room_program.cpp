@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <memory>
 
+#include "3d/dressing/dressing_rooms.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/room/plain_ground.h"
@@ -81,6 +82,7 @@ bool roomStarted() { return roomState().started && programRoom(); }
 
 void buildRoom() {
     ProgramRoom& p = program();
+    dressing::connectDressingRooms(roomWindow());
     // Opening the room again brings the built room forward: a rebuild would make every model
     // again and drop the appearance changed since the last save.
     if (p.room) return;

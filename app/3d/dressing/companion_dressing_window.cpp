@@ -1,0 +1,205 @@
+#include "3d/dressing/companion_dressing_window.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "3d/dressing/dressing_rooms.h"
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+
+using zv::dressing::BodyShape;
+using zv::dressing::CompanionGarment;
+using zv::dressing::SeeThrough;
+
+namespace {
+
+constexpr const char* kName = "CompanionDressingRoomWindow";
+constexpr int kClientWidth = 6240, kClientHeight = 8385;  // twips
+
+constexpr const char* kColorCaptions[6] = {"Bra", "Panties", "Finger Nails", "Toe Nails", "Necklace String",
+                                           "Necklace Beads"};
+constexpr const char* kGarmentCaptions[5] = {" Jeans", "Sneakers", "Sweater", "Marriage Ring", "Horns"};
+constexpr const char* kHairStyleCaptions[3] = {"Long Hair", "Bobbed", "Curly Hair"};
+
+QLabel* caption(QWidget* parent, const char* text, const QRect& place) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    return label;
+}
+
+void setSlider(QSlider* slider, int value) {
+    QSignalBlocker quiet(slider);
+    slider->setValue(value);
+}
+
+void setBox(QCheckBox* box, bool ticked) {
+    QSignalBlocker quiet(box);
+    box->setChecked(ticked);
+}
+
+void fillList(QListWidget* list, const std::vector<std::string>& entries) {
+    list->clear();
+    for (const std::string& entry : entries) list->addItem(zv::toQt(entry));
+}
+
+}  // namespace
+
+QSlider* CompanionDressingRoomWindow::slider(const char* text, int left, int top, int width) {
+    using zv::twips;
+    caption(this, text, twips(left, top, width, 240));
+    auto* s = new QSlider(Qt::Horizontal, this);
+    s->setGeometry(twips(left, top + 240, width, 360));
+    s->setRange(0, 100);
+    s->setSingleStep(1);
+    s->setPageStep(5);
+    return s;
+}
+
+CompanionDressingRoomWindow::CompanionDressingRoomWindow()
+    : zv::Form(kName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      rules_(std::make_unique<zv::dressing::CompanionDressingRoom>(zv::dressing::dressingActions())) {
+    using zv::twips;
+    setWindowTitle(" ");
+    setFixedSize(kClientWidth / 15, kClientHeight / 15);
+
+    auto* colors = new QGroupBox("Change Color", this);
+    colors->setGeometry(twips(120, 60, 3240, 1560));
+    for (int i = 0; i < 6; ++i) {
+        colorButtons[i] = new QPushButton(kColorCaptions[i], colors);
+        colorButtons[i]->setGeometry(twips(120 + (i % 2) * 1530, 330 + (i / 2) * 420, 1440, 375));
+        const auto part = static_cast<zv::dressing::ColorPart>(i);
+        connect(colorButtons[i], &QPushButton::clicked, this, zv::guardedSlot(kName, "onColorButtonClicked", [part] {
+                    zv::dressing::openColorPicker(zv::dressing::colorPartKey(part));
+                }));
+    }
+    auto* seeThrough = new QGroupBox("Transparency", this);
+    seeThrough->setGeometry(twips(3480, 60, 2640, 1560));
+    caption(seeThrough, "Bra", twips(120, 300, 2400, 240));
+    braSeeThroughSlider = new QSlider(Qt::Horizontal, seeThrough);
+    braSeeThroughSlider->setGeometry(twips(120, 540, 2400, 360));
+    caption(seeThrough, "Panties", twips(120, 930, 2400, 240));
+    pantiesSeeThroughSlider = new QSlider(Qt::Horizontal, seeThrough);
+    pantiesSeeThroughSlider->setGeometry(twips(120, 1170, 2400, 360));
+
+    for (int i = 0; i < 5; ++i) {
+        garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
+        // "Marriage Ring" is the longest caption: it takes the rest of the row.
+        constexpr int kLefts[4] = {120, 1380, 2640, 3900};
+        garmentBoxes[i]->setGeometry(i < 4 ? twips(kLefts[i], 1710, i < 3 ? 1260 : 2220, 300) : twips(120, 2040, 1260, 300));
+    }
+
+    auto* skirt = new QGroupBox("Skirt", this);
+    skirt->setGeometry(twips(120, 2400, 6000, 1560));
+    skirtBox = new QCheckBox("Skirt On", skirt);
+    skirtBox->setGeometry(twips(120, 330, 1500, 300));
+    caption(skirt, "Hue", twips(1800, 300, 4000, 240));
+    skirtHueSlider = new QSlider(Qt::Horizontal, skirt);
+    skirtHueSlider->setGeometry(twips(1800, 540, 4000, 360));
+    caption(skirt, "Transparency", twips(1800, 930, 4000, 240));
+    skirtSeeThroughSlider = new QSlider(Qt::Horizontal, skirt);
+    skirtSeeThroughSlider->setGeometry(twips(1800, 1170, 4000, 360));
+
+    auto* girl = new QGroupBox("Girl", this);
+    girl->setGeometry(twips(120, 4080, 6000, 2400));
+    skinSetList = new QListWidget(girl);
+    skinSetList->setGeometry(twips(120, 330, 2400, 1950));
+    hairColorList = new QListWidget(girl);
+    hairColorList->setGeometry(twips(2640, 330, 1560, 1950));
+    for (int i = 0; i < 3; ++i) {
+        hairStyleBoxes[i] = new QCheckBox(kHairStyleCaptions[i], girl);
+        hairStyleBoxes[i]->setGeometry(twips(4380, 390 + i * 450, 1560, 300));
+    }
+
+    bustSlider = slider("Breast Size", 120, 6600, 2880);
+    faceSlider = slider("Sorvela Face Morph", 3240, 6600, 2880);
+    hipsSlider = slider("Butt Size", 120, 7380, 2880);
+    elfEarsSlider = slider("Elf Ears", 3240, 7380, 2880);
+    wildSlider = slider("Wild Face", 120, 8400, 2880);
+    for (QSlider* s : {braSeeThroughSlider, pantiesSeeThroughSlider, skirtHueSlider, skirtSeeThroughSlider}) {
+        s->setRange(0, 100);
+        s->setSingleStep(1);
+        s->setPageStep(5);
+    }
+
+    auto onSeeThrough = [this](QSlider* s, SeeThrough m) {
+        connect(s, &QSlider::valueChanged, this,
+                zv::guardedSlot(kName, "onSeeThroughMoved", [this, m](int v) { rules().onSeeThroughMoved(m, v); }));
+    };
+    onSeeThrough(braSeeThroughSlider, SeeThrough::Bra);
+    onSeeThrough(pantiesSeeThroughSlider, SeeThrough::Panties);
+    onSeeThrough(skirtSeeThroughSlider, SeeThrough::Skirt);
+    auto onShape = [this](QSlider* s, BodyShape shape) {
+        connect(s, &QSlider::valueChanged, this,
+                zv::guardedSlot(kName, "onShapeMoved", [this, shape](int v) { rules().onShapeMoved(shape, v); }));
+    };
+    onShape(bustSlider, BodyShape::Bust);
+    onShape(faceSlider, BodyShape::Face);
+    onShape(hipsSlider, BodyShape::Hips);
+    onShape(elfEarsSlider, BodyShape::ElfEars);
+    onShape(wildSlider, BodyShape::Wild);
+    connect(skirtHueSlider, &QSlider::valueChanged, this,
+            zv::guardedSlot(kName, "onSkirtHueMoved", [this](int v) { rules().onSkirtHueMoved(v); }));
+    skirtHueSlider->installEventFilter(this);
+
+    for (int i = 0; i < 5; ++i) {
+        const CompanionGarment g = zv::dressing::kCompanionGarmentRow[i];
+        connect(garmentBoxes[i], &QCheckBox::toggled, this,
+                zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
+    }
+    connect(skirtBox, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onGarmentToggled", [this](bool on) {
+                rules().onGarmentToggled(CompanionGarment::Skirt, on);
+            }));
+    for (int i = 0; i < 3; ++i)
+        connect(hairStyleBoxes[i], &QCheckBox::toggled, this,
+                zv::guardedSlot(kName, "onHairStyleToggled", [this, i](bool on) {
+                    rules().onHairStyleToggled(i + 1, on);
+                    refresh();
+                }));
+    connect(skinSetList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onSkinSetClicked",
+                            [this](QListWidgetItem* item) { rules().onSkinSetChosen(zv::fromQt(item->text())); }));
+    connect(hairColorList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onHairColorClicked",
+                            [this](QListWidgetItem* item) { rules().onHairColorChosen(zv::fromQt(item->text())); }));
+}
+
+void CompanionDressingRoomWindow::onLoad() {
+    rules().load();
+    fillList(skinSetList, rules().controls().skinSets);
+    fillList(hairColorList, rules().controls().hairColors);
+    refresh();
+}
+
+void CompanionDressingRoomWindow::showLook() {
+    rules().update();
+    refresh();
+}
+
+bool CompanionDressingRoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == skirtHueSlider && event->type() == QEvent::MouseButtonRelease)
+        zv::guarded(kName, "onSkirtHueReleased", [this] { rules().onSkirtHueReleased(); });
+    return zv::Form::eventFilter(watched, event);
+}
+
+void CompanionDressingRoomWindow::refresh() {
+    const zv::dressing::CompanionControls& c = rules().controls();
+    setSlider(braSeeThroughSlider, c.braSeeThrough);
+    setSlider(pantiesSeeThroughSlider, c.pantiesSeeThrough);
+    setSlider(skirtSeeThroughSlider, c.skirtSeeThrough);
+    setSlider(skirtHueSlider, c.skirtHue);
+    setSlider(bustSlider, c.bust);
+    setSlider(faceSlider, c.face);
+    setSlider(hipsSlider, c.hips);
+    setSlider(elfEarsSlider, c.elfEars);
+    setSlider(wildSlider, c.wild);
+    for (int i = 0; i < 5; ++i) setBox(garmentBoxes[i], rules().garmentTicked(zv::dressing::kCompanionGarmentRow[i]));
+    setBox(skirtBox, rules().garmentTicked(CompanionGarment::Skirt));
+    for (int i = 0; i < 3; ++i) setBox(hairStyleBoxes[i], c.hairStyles[i]);
+}
+
+CompanionDressingRoomWindow& companionDressingRoomWindow() { return zv::form<CompanionDressingRoomWindow>(); }
+
+bool companionDressingRoomWindowVisible() { return zv::formShown<CompanionDressingRoomWindow>(); }

@@ -1,0 +1,89 @@
+#include "3d/dressing/user_dressing_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "platform/built_in_layout.h"
+#include "platform/guard.h"
+#include "platform/qttext.h"
+
+namespace {
+
+constexpr const char* kName = "UserDressingRoomWindow";
+constexpr int kClientWidth = 7860, kClientHeight = 7785;  // twips
+
+constexpr const char* kGarmentCaptions[5] = {"Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"};
+// The options from the top: long (style 1), short (2), messy (3).
+constexpr const char* kHairTypeCaptions[3] = {"Long Hair", "Short Hair", "Messy"};
+
+QListWidget* column(QWidget* frame, const char* text, int left) {
+    auto* label = new QLabel(text, frame);
+    label->setGeometry(zv::twips(left, 330, 1740, 270));
+    auto* list = new QListWidget(frame);
+    list->setGeometry(zv::twips(left, 630, 1740, 4500));
+    return list;
+}
+
+}  // namespace
+
+UserDressingRoomWindow::UserDressingRoomWindow()
+    : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      rules_(std::make_unique<zv::dressing::UserDressingRoom>(zv::dressing::dressingActions())) {
+    using zv::twips;
+    setWindowTitle("");
+    resize(kClientWidth / 15, kClientHeight / 15);
+
+    auto* boy = new QGroupBox("Boy", this);
+    boy->setGeometry(twips(120, 120, 7620, 5400));
+    skinSetList = column(boy, "Skin", 180);
+    hairColorList = column(boy, "Hair Color", 2040);
+    auto* hairType = new QLabel("Hair Type", boy);
+    hairType->setGeometry(twips(3900, 330, 1740, 270));
+    for (int i = 0; i < 3; ++i) {
+        hairTypeOptions[i] = new QRadioButton(kHairTypeCaptions[i], boy);
+        hairTypeOptions[i]->setGeometry(twips(3900, 660 + i * 420, 1740, 330));
+        connect(hairTypeOptions[i], &QRadioButton::toggled, this,
+                zv::guardedSlot(kName, "onHairTypeChosen", [this, i](bool on) {
+                    if (on) rules().onHairTypeChosen(i + 1);
+                }));
+    }
+    irisList = column(boy, "Iris Color", 5760);
+
+    for (int i = 0; i < 5; ++i) {
+        garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
+        garmentBoxes[i]->setGeometry(twips(240 + i * 1500, 5760, 1440, 330));
+        const zv::dressing::UserGarment g = zv::dressing::kUserGarmentRow[i];
+        connect(garmentBoxes[i], &QCheckBox::toggled, this,
+                zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
+    }
+    connect(skinSetList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onSkinSetClicked",
+                            [this](QListWidgetItem* item) { rules().onSkinSetChosen(zv::fromQt(item->text())); }));
+    connect(hairColorList, &QListWidget::itemClicked, this,
+            zv::guardedSlot(kName, "onHairColorClicked",
+                            [this](QListWidgetItem* item) { rules().onHairColorChosen(zv::fromQt(item->text())); }));
+}
+
+void UserDressingRoomWindow::onLoad() {
+    rules().load();
+    for (const std::string& name : rules().controls().skinSets) skinSetList->addItem(zv::toQt(name));
+    for (const std::string& color : rules().controls().hairColors) hairColorList->addItem(zv::toQt(color));
+    refresh();
+}
+
+void UserDressingRoomWindow::refresh() {
+    const zv::dressing::UserControls& c = rules().controls();
+    for (int i = 0; i < 5; ++i) {
+        QSignalBlocker quiet(garmentBoxes[i]);
+        garmentBoxes[i]->setChecked(rules().garmentTicked(zv::dressing::kUserGarmentRow[i]));
+    }
+    for (int i = 0; i < 3; ++i) {
+        QSignalBlocker quiet(hairTypeOptions[i]);
+        hairTypeOptions[i]->setChecked(c.hairTypeShown == i + 1);
+    }
+}
+
+UserDressingRoomWindow& userDressingRoomWindow() { return zv::form<UserDressingRoomWindow>(); }
+
+bool userDressingRoomWindowVisible() { return zv::formShown<UserDressingRoomWindow>(); }

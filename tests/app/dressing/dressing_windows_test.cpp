@@ -1,0 +1,226 @@
+// The dressing rooms and the colour picker as windows on the offscreen platform, over a recorder of
+// what they ask of the avatars: captions and layout, each control forwarding its change (and code
+// setting a control forwarding none), the room window's items opening them.
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <cstdlib>
+
+#include "3d/dressing/color_picker_window.h"
+#include "3d/dressing/companion_dressing_window.h"
+#include "3d/dressing/dressing_rooms.h"
+#include "3d/dressing/user_dressing_window.h"
+#include "3d/room/room_program.h"
+#include "3d/room/room_window.h"
+#include "3d/three_d_state.h"
+#include "dressing_fakes.h"
+#include "windows_fixture.h"
+
+using namespace zv::dressing;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+class DressingWindows : public zvtest::WindowsTest {
+protected:
+    zvtest::RecordingDressingActions actions;
+    void SetUp() override {
+        WindowsTest::SetUp();
+        setDressingActionsForTests(&actions);
+        resetProgramColorPickerForTests();
+    }
+    void TearDown() override {
+        WindowsTest::TearDown();
+        setDressingActionsForTests(nullptr);
+        resetProgramColorPickerForTests();
+    }
+    static bool hasText(QWidget& window, const QString& text) {
+        for (QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == text) return true;
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            if (b->text() == text) return true;
+        for (QGroupBox* g : window.findChildren<QGroupBox*>())
+            if (g->title() == text) return true;
+        return false;
+    }
+    // With ZV_DRESSING_LOOK=<folder>, the window's picture is saved there to look at.
+    static void saveLook(QWidget& window, const char* name) {
+        if (const char* folder = std::getenv("ZV_DRESSING_LOOK"))
+            window.grab().save(QString(folder) + "/" + name + ".png");
+    }
+    // Every visible child lies inside its parent (nothing clipped), except the ones named.
+    static void expectNothingClipped(QWidget& window, const std::vector<QWidget*>& outside) {
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (w->isWindow() || w->isHidden() || !w->parentWidget()) continue;
+            if (std::find(outside.begin(), outside.end(), w) != outside.end()) continue;
+            const QRect parent = w->parentWidget()->rect();
+            if (!w->inherits("QLabel") && !w->inherits("QAbstractButton") && !w->inherits("QGroupBox") &&
+                !w->inherits("QAbstractSlider") && !w->inherits("QListWidget") && !w->inherits("QLineEdit"))
+                continue;
+            EXPECT_TRUE(parent.contains(w->geometry())) << w->metaObject()->className() << " "
+                                                         << w->objectName().toStdString() << " at "
+                                                         << w->geometry().x() << "," << w->geometry().y();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(DressingWindows, TheCompanionRoomShowsItsCaptionsAndTheLookAsItOpens) {
+    actions.companion.sweater = true;
+    actions.companion.hairType = 3;
+    actions.companion.braOpacity = 25;
+    actions.companion.hips = 60;
+    CompanionDressingRoomWindow& window = companionDressingRoomWindow();
+    EXPECT_EQ(window.windowTitle(), " ");
+    EXPECT_EQ(window.size(), QSize(416, 559));
+    for (const char* text : {"Change Color", "Transparency", "Skirt", "Girl", "Bra", "Panties", "Finger Nails",
+                             "Toe Nails", "Necklace String", "Necklace Beads", " Jeans", "Sneakers", "Sweater",
+                             "Marriage Ring", "Horns", "Skirt On", "Hue", "Long Hair", "Bobbed", "Curly Hair",
+                             "Breast Size", "Sorvela Face Morph", "Butt Size", "Elf Ears", "Wild Face"})
+        EXPECT_TRUE(hasText(window, text)) << text;
+    EXPECT_TRUE(window.garmentBoxes[2]->isChecked());
+    EXPECT_FALSE(window.garmentBoxes[0]->isChecked());
+    EXPECT_TRUE(window.hairStyleBoxes[2]->isChecked());
+    EXPECT_EQ(window.braSeeThroughSlider->value(), 25);
+    EXPECT_EQ(window.hipsSlider->value(), 60);
+    EXPECT_EQ(window.skinSetList->count(), 2);
+    EXPECT_EQ(window.hairColorList->count(), 7);
+    EXPECT_GE(window.wildSlider->geometry().top(), window.height());  // below the visible area
+    QLabel* wildCaption = nullptr;
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->text() == "Wild Face") wildCaption = l;
+    ASSERT_NE(wildCaption, nullptr);
+    EXPECT_GE(wildCaption->geometry().top(), window.height());
+    expectNothingClipped(window, {window.wildSlider, wildCaption});
+    saveLook(window, "companion-room");
+    EXPECT_TRUE(actions.calls.empty());
+}
+
+TEST_F(DressingWindows, TheCompanionRoomsControlsForwardTheUsersChangesOnly) {
+    CompanionDressingRoomWindow& window = companionDressingRoomWindow();
+    window.bustSlider->setValue(30);
+    window.skirtSeeThroughSlider->setValue(0);
+    window.garmentBoxes[0]->click();
+    window.skirtBox->click();
+    window.skirtHueSlider->setValue(44);
+    EXPECT_EQ(actions.calls, (Calls{"shape 0 30", "see-through 2 0", "garment 0 on", "garment 3 on"}));
+    QTest::mouseRelease(window.skirtHueSlider, Qt::LeftButton);
+    EXPECT_EQ(actions.calls.back(), "skirt hue 44");
+    window.hairStyleBoxes[1]->click();
+    EXPECT_EQ(actions.calls.back(), "hair type 2");
+    EXPECT_FALSE(window.hairStyleBoxes[0]->isChecked());
+    EXPECT_TRUE(window.hairStyleBoxes[1]->isChecked());
+
+    // Code sets the controls from a new look: nothing is asked of the avatars.
+    actions.calls.clear();
+    actions.companion.jeans = false;
+    actions.companion.bust = 80;
+    actions.companion.hairType = 1;
+    updateCompanionDressingRoom();
+    EXPECT_TRUE(actions.calls.empty());
+    EXPECT_EQ(window.bustSlider->value(), 80);
+    EXPECT_FALSE(window.garmentBoxes[0]->isChecked());
+    EXPECT_TRUE(window.hairStyleBoxes[0]->isChecked());
+    EXPECT_FALSE(window.hairStyleBoxes[1]->isChecked());
+}
+
+TEST_F(DressingWindows, AColourButtonShowsThePickerForItsPart) {
+    CompanionDressingRoomWindow& window = companionDressingRoomWindow();
+    window.show();
+    window.colorButtons[static_cast<int>(ColorPart::ToeNails)]->click();
+    EXPECT_TRUE(colorPickerWindowVisible());
+    EXPECT_EQ(programColorPicker().target, "toes");
+    QTest::mousePress(colorPickerWindow().swatches[5], Qt::LeftButton);  // swatch 19: red
+    window.colorButtons[static_cast<int>(ColorPart::NecklaceBeads)]->click();
+    EXPECT_EQ(colorPickerWindow().redBox->text(), "255");  // the open picker keeps its state
+    EXPECT_EQ(colorPickerWindow().greenBox->text(), "0");
+    colorPickerWindow().okButton->click();
+    EXPECT_EQ(actions.calls, (Calls{"color toes 255", "color beads 255"}));
+    EXPECT_FALSE(colorPickerWindowVisible());
+}
+
+TEST_F(DressingWindows, TheUserRoomShowsItsColumnsAndForwardsEachChange) {
+    actions.user.tShirt = true;
+    actions.user.hairTypeShown = 2;
+    UserDressingRoomWindow& window = userDressingRoomWindow();
+    for (const char* text : {"Boy", "Skin", "Hair Color", "Hair Type", "Iris Color", "Long Hair", "Short Hair",
+                             "Messy", "Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"})
+        EXPECT_TRUE(hasText(window, text)) << text;
+    EXPECT_TRUE(window.garmentBoxes[2]->isChecked());
+    EXPECT_TRUE(window.hairTypeOptions[1]->isChecked());
+    EXPECT_EQ(window.irisList->count(), 0);
+    EXPECT_EQ(window.hairColorList->count(), 4);
+    expectNothingClipped(window, {});
+    saveLook(window, "user-room");
+    window.garmentBoxes[0]->click();
+    window.hairTypeOptions[2]->click();
+    window.hairColorList->setCurrentRow(3);
+    emit window.hairColorList->itemClicked(window.hairColorList->item(3));
+    EXPECT_EQ(actions.calls, (Calls{"user garment 0 on", "user hair shown 3", "user hair color Black"}));
+    EXPECT_FALSE(window.hairTypeOptions[1]->isChecked());
+}
+
+TEST_F(DressingWindows, ThePickerAppliesAtTheEndOfAPickAndMarksTheHuePicture) {
+    programColorPicker().target = "panties";
+    ColorPickerWindow& picker = colorPickerWindow();
+    picker.show();
+    EXPECT_EQ(picker.windowTitle(), "Color Picker");
+    EXPECT_EQ(picker.width(), 4365 / 15);
+    expectNothingClipped(picker, {picker.widthButton, picker.longBox, picker.hexBox});
+    const QImage hue = hueSaturationPicture();
+    const QPoint at(120, 20);
+    QMouseEvent drag(QEvent::MouseMove, at, picker.huePicture->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(picker.huePicture, &drag);
+    const QRgb shown = hue.pixel(at);
+    EXPECT_EQ(picker.redBox->text().toInt(), qRed(shown));
+    EXPECT_EQ(picker.blueBox->text().toInt(), qBlue(shown));
+    EXPECT_TRUE(actions.calls.empty());  // dragging changes the preview and the boxes only
+    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, at);
+    EXPECT_EQ(actions.calls, (Calls{"color panties " + std::to_string(colorNumber({qRed(shown), qGreen(shown), qBlue(shown)}))}));
+    EXPECT_EQ(picker.mark(), at);
+    saveLook(picker, "color-picker");
+    QTest::mouseRelease(picker.huePicture, Qt::RightButton, {}, QPoint(10, 10));  // the right button does nothing
+    EXPECT_EQ(actions.calls.size(), 1u);
+    // Let go beyond the picture's edge: no colour read there, the preview's goes to the part again.
+    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(10, 180));
+    programColorPicker().target = "string";
+    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(-5, 400));
+    EXPECT_EQ(actions.calls.back(), "color string " + std::to_string(colorNumber({qRed(hue.pixel(10, 180)), qGreen(hue.pixel(10, 180)), qBlue(hue.pixel(10, 180))})));
+    actions.calls.resize(1);
+    picker.cancelButton->click();  // Cancel takes nothing back
+    EXPECT_EQ(actions.calls.size(), 1u);
+}
+
+TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
+    ColorPickerWindow& picker = colorPickerWindow();
+    picker.show();
+    picker.greenBox->setText("300");
+    QTest::keyClick(picker.greenBox, Qt::Key_Return);
+    EXPECT_TRUE(shownText("Number between 0 to 255 only!"));
+    EXPECT_EQ(picker.greenBox->text(), "0");
+    EXPECT_EQ(picker.hexBox->text(), "#FFFFFF");
+    picker.redBox->setText("10");
+    picker.greenBox->setText("20");
+    picker.blueBox->setText("30");
+    QTest::keyClick(picker.blueBox, Qt::Key_Return);
+    EXPECT_EQ(picker.hexBox->text(), "#0A141E");
+    EXPECT_EQ(picker.previewBox->palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_TRUE(actions.calls.empty());
+}
+
+TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRooms) {
+    zv::room::resetRoomForTests();
+    resetThreeDStateForTests();
+    RoomWindow& room = zv::room::roomWindow();
+    connectDressingRooms(room);  // as the room's build-up does
+    ASSERT_TRUE(room.companionDressingRoomItem->isEnabled());
+    ASSERT_TRUE(room.userDressingRoomItem->isEnabled());
+    room.companionDressingRoomItem->trigger();
+    EXPECT_TRUE(companionDressingRoomWindowVisible());
+    room.userDressingRoomItem->trigger();
+    EXPECT_TRUE(userDressingRoomWindowVisible());
+    zv::destroyAllFormsForTests();
+    zv::room::resetRoomForTests();
+    resetThreeDStateForTests();
+}

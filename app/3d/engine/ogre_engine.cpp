@@ -1002,7 +1002,10 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
                               1 - rect.bottom / height * 2);
         rectangle->setUVs({uv.left, uv.top}, {uv.left, uv.bottom}, {uv.right, uv.top}, {uv.right, uv.bottom});
         rectangle->setMaterial(material);
-        rectangle->setRenderQueueGroup(front ? Ogre::RENDER_QUEUE_OVERLAY - 1 : Ogre::RENDER_QUEUE_BACKGROUND);
+        // Within a queue OGRE groups by material, not by call; a priority per rectangle keeps the
+        // order the pictures were drawn in, so an overlay stays over its background.
+        rectangle->setRenderQueueGroupAndPriority(front ? Ogre::RENDER_QUEUE_OVERLAY - 1 : Ogre::RENDER_QUEUE_BACKGROUND,
+                                                  static_cast<Ogre::ushort>(std::min<size_t>(used, 65535)));
         rectangle->setVisible(true);
     };
     for (const PictureItem& picture : frame.pictures) {

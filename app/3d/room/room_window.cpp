@@ -106,7 +106,7 @@ bool RoomWindow::event(QEvent* event) {
 bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view && event->type() == QEvent::MouseButtonRelease)
         if (zv::world::LevelEditor* editor = zv::world::programLevelEditorIfMade())
-            zv::guarded(kName, "Form_MouseUp", [&] { editor->mouseReleased(); });
+            zv::guarded(kName, "onMouseReleasedOverView", [&] { editor->mouseReleased(); });
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;

@@ -112,10 +112,10 @@ QWidget* LevelEditorPages::buildLandscapePage() {
     skyButton = button(page, "Load Sky Texture", onPage(255, 4680, 1545, 495));
 
     connect(scaleBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("Text5_Change", [&](LevelEditor& e) { e.landscape().scaleBoxChanged(fromQt(text)); });
+        handle("onScaleBoxChanged", [&](LevelEditor& e) { e.landscape().scaleBoxChanged(fromQt(text)); });
     });
     connect(heightBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("Text6_Change", [&](LevelEditor& e) { e.landscape().heightBoxChanged(fromQt(text)); });
+        handle("onHeightBoxChanged", [&](LevelEditor& e) { e.landscape().heightBoxChanged(fromQt(text)); });
     });
     const auto sizeButton = [this](QPushButton* b, int chunks) {
         connect(b, &QPushButton::clicked, this, [this, chunks] {
@@ -185,9 +185,9 @@ QWidget* LevelEditorPages::buildModelsPage() {
             if (on) handle(name, [&](LevelEditor& e) { e.transforms().setMode(mode); });
         });
     };
-    option(positionOption, TransformMode::Position, "Option1_Click");
-    option(rotationOption, TransformMode::Rotation, "Option2_Click");
-    option(scaleOption, TransformMode::Scale, "Option3_Click");
+    option(positionOption, TransformMode::Position, "onPositionModeChosen");
+    option(rotationOption, TransformMode::Rotation, "onRotationModeChosen");
+    option(scaleOption, TransformMode::Scale, "onScaleModeChosen");
     for (int i = 0; i < 3; ++i) {
         const auto axis = static_cast<Axis>(i);
         connect(axisBoxes[i], &QCheckBox::toggled, this, [this, axis](bool on) {
@@ -202,16 +202,16 @@ QWidget* LevelEditorPages::buildModelsPage() {
     connect(loadMeshButton, &QPushButton::clicked, this, [this] {
         const QListWidgetItem* item = modelList->currentItem();
         const std::string row = item && item->isSelected() ? fromQt(item->text()) : std::string();
-        handle("Command2_Click", [&](LevelEditor& e) { e.objects().loadAsMesh(row); });
+        handle("onLoadAsMeshClicked", [&](LevelEditor& e) { e.objects().loadAsMesh(row); });
     });
     connect(objectList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const std::string row = fromQt(item->text());
-        handle("List2_Click", [&](LevelEditor& e) { e.objects().chooseRow(row); });
+        handle("onModelRowChosen", [&](LevelEditor& e) { e.objects().chooseRow(row); });
     });
     connect(deleteButton, &QPushButton::clicked, this,
-            [this] { handle("Command14_Click", [](LevelEditor& e) { e.objects().deleteChosen(); }); });
+            [this] { handle("onDeleteObjectClicked", [](LevelEditor& e) { e.objects().deleteChosen(); }); });
     connect(alphaFlagBox, &QCheckBox::toggled, this, [this](bool on) {
-        handle("Check2_Click", [&](LevelEditor& e) { e.objects().alphaFlagChanged(on); });
+        handle("onAlphaFlagClicked", [&](LevelEditor& e) { e.objects().alphaFlagChanged(on); });
     });
     return page;
 }
@@ -264,17 +264,17 @@ QWidget* LevelEditorPages::buildGrassPage() {
     placementButton->setAccessibleName("Load Grass Placement Texture");
 
     connect(grassBox, &QCheckBox::toggled, this, [this](bool on) {
-        handle("Check9_Click", [&](LevelEditor& e) { e.landscape().grassBoxChanged(on); });
+        handle("onGrassBoxClicked", [&](LevelEditor& e) { e.landscape().grassBoxChanged(on); });
     });
     connect(bladeButton, &QPushButton::clicked, this,
-            [this] { handle("Command10_Click", [](LevelEditor& e) { e.landscape().loadGrassBlade(); }); });
+            [this] { handle("onLoadGrassBladeClicked", [](LevelEditor& e) { e.landscape().loadGrassBlade(); }); });
     connect(placementButton, &QPushButton::clicked, this,
-            [this] { handle("Command11_Click", [](LevelEditor& e) { e.landscape().loadGrassPlacement(); }); });
+            [this] { handle("onLoadGrassPlacementClicked", [](LevelEditor& e) { e.landscape().loadGrassPlacement(); }); });
     connect(grassCountBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("Text11_Change", [&](LevelEditor& e) { e.landscape().grassCountBoxChanged(fromQt(text)); });
+        handle("onGrassAmountChanged", [&](LevelEditor& e) { e.landscape().grassCountBoxChanged(fromQt(text)); });
     });
     connect(setGrassCountButton, &QPushButton::clicked, this,
-            [this] { handle("Command13_Click", [](LevelEditor& e) { e.landscape().setGrassCount(); }); });
+            [this] { handle("onSetGrassAmountClicked", [](LevelEditor& e) { e.landscape().setGrassCount(); }); });
     return page;
 }
 

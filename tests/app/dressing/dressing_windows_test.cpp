@@ -1,8 +1,10 @@
 // The dressing rooms and the colour picker as windows on the offscreen platform, over a recorder of
 // what they ask of the avatars: captions and layout, each control forwarding its change (and code
 // setting a control forwarding none), the room window's items opening them.
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
 
@@ -20,6 +22,26 @@ using namespace zv::dressing;
 using Calls = std::vector<std::string>;
 
 namespace {
+
+// Mouse presses and releases go straight to the widget. QTest's mouse functions are inline and
+// take their path from QTEST_QPA_MOUSE_HANDLING, which some of this binary's files define and
+// others do not: using them here would give the linker two different definitions to choose from,
+// and its choice would change how the other files' presses and moves arrive.
+void sendMouse(QEvent::Type type, QWidget* widget, Qt::MouseButton button, QPoint at,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+void pressOn(QWidget* widget, Qt::MouseButton button) {
+    const QPoint at = widget->rect().center();
+    sendMouse(QEvent::MouseButtonPress, widget, button, at, button);
+}
+void releaseOn(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    sendMouse(QEvent::MouseButtonRelease, widget, button, at, Qt::NoButton);
+}
+void releaseOn(QWidget* widget, Qt::MouseButton button) {
+    releaseOn(widget, button, widget->rect().center());
+}
 
 class DressingWindows : public zvtest::WindowsTest {
 protected:
@@ -105,7 +127,7 @@ TEST_F(DressingWindows, TheCompanionRoomsControlsForwardTheUsersChangesOnly) {
     window.skirtBox->click();
     window.skirtHueSlider->setValue(44);
     EXPECT_EQ(actions.calls, (Calls{"shape 0 30", "see-through 2 0", "garment 0 on", "garment 3 on"}));
-    QTest::mouseRelease(window.skirtHueSlider, Qt::LeftButton);
+    releaseOn(window.skirtHueSlider, Qt::LeftButton);
     EXPECT_EQ(actions.calls.back(), "skirt hue 44");
     window.hairStyleBoxes[1]->click();
     EXPECT_EQ(actions.calls.back(), "hair type 2");
@@ -131,7 +153,7 @@ TEST_F(DressingWindows, AColourButtonShowsThePickerForItsPart) {
     window.colorButtons[static_cast<int>(ColorPart::ToeNails)]->click();
     EXPECT_TRUE(colorPickerWindowVisible());
     EXPECT_EQ(programColorPicker().target, "toes");
-    QTest::mousePress(colorPickerWindow().swatches[5], Qt::LeftButton);  // swatch 19: red
+    pressOn(colorPickerWindow().swatches[5], Qt::LeftButton);  // swatch 19: red
     window.colorButtons[static_cast<int>(ColorPart::NecklaceBeads)]->click();
     EXPECT_EQ(colorPickerWindow().redBox->text(), "255");  // the open picker keeps its state
     EXPECT_EQ(colorPickerWindow().greenBox->text(), "0");
@@ -176,16 +198,16 @@ TEST_F(DressingWindows, ThePickerAppliesAtTheEndOfAPickAndMarksTheHuePicture) {
     EXPECT_EQ(picker.redBox->text().toInt(), qRed(shown));
     EXPECT_EQ(picker.blueBox->text().toInt(), qBlue(shown));
     EXPECT_TRUE(actions.calls.empty());  // dragging changes the preview and the boxes only
-    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, at);
+    releaseOn(picker.huePicture, Qt::LeftButton, at);
     EXPECT_EQ(actions.calls, (Calls{"color panties " + std::to_string(colorNumber({qRed(shown), qGreen(shown), qBlue(shown)}))}));
     EXPECT_EQ(picker.mark(), at);
     saveLook(picker, "color-picker");
-    QTest::mouseRelease(picker.huePicture, Qt::RightButton, {}, QPoint(10, 10));  // the right button does nothing
+    releaseOn(picker.huePicture, Qt::RightButton, QPoint(10, 10));  // the right button does nothing
     EXPECT_EQ(actions.calls.size(), 1u);
     // Let go beyond the picture's edge: no colour read there, the preview's goes to the part again.
-    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(10, 180));
+    releaseOn(picker.huePicture, Qt::LeftButton, QPoint(10, 180));
     programColorPicker().target = "string";
-    QTest::mouseRelease(picker.huePicture, Qt::LeftButton, {}, QPoint(-5, 400));
+    releaseOn(picker.huePicture, Qt::LeftButton, QPoint(-5, 400));
     EXPECT_EQ(actions.calls.back(), "color string " + std::to_string(colorNumber({qRed(hue.pixel(10, 180)), qGreen(hue.pixel(10, 180)), qBlue(hue.pixel(10, 180))})));
     actions.calls.resize(1);
     picker.cancelButton->click();  // Cancel takes nothing back

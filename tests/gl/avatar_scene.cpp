@@ -91,10 +91,9 @@ void AvatarScene::SetUp() {
     const std::string generated = generatedDataFolder();
     if (generated.empty()) GTEST_SKIP() << "the generated avatar data is not built";
     std::string why;
-    engine = sharedEngine(&why);
+    engine = stillEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
     data = linkedDataFolder(generated);
-    engine->setAnimationsFollowClock(false);
     resetAvatarStateForTests();
     zv::programState().dataFolder = data + "/";
     engine->setSearchFolder(data + "/3DMedia/Data");
@@ -150,7 +149,7 @@ QImage AvatarScene::frame(bool girl, const std::string& lookName) {
     renderAvatars(*engine);
     engine->present();
     QImage picture = engine->readPicture(view);
-    if (const char* look = std::getenv("ZV_AVATAR_LOOK"); look && !lookName.empty())
+    if (const char* look = std::getenv(lookVariable); look && !lookName.empty())
         picture.save(QString::fromStdString(std::string(look) + "/" + lookName + ".png"));
     return picture;
 }

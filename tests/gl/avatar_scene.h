@@ -1,7 +1,8 @@
 // The room avatars built from the generated default models on the shared OGRE engine, one
 // avatar seen from the front into a small picture viewport, and how two such pictures differ:
 // the scene the avatars' render checks share. Skipped when the generated data or a GL renderer
-// is not there. With ZV_AVATAR_LOOK=<folder> set, named frames are saved there as PNG pictures.
+// is not there. With ZV_AVATAR_LOOK=<folder> set (or the variable a test names instead), named
+// frames are saved there as PNG pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ protected:
     zv::three_d::LightId light = 0;
     zv::three_d::ObjectId girlSkeleton = 0;
     zv::three_d::ObjectId boySkeleton = 0;
+    // The environment variable naming the folder the named frames are saved in.
+    const char* lookVariable = "ZV_AVATAR_LOOK";
 
 private:
     zv::three_d::ObjectId skeleton(const std::string& name, const std::string& file, const zv::three_d::Vec3& at);

@@ -4,23 +4,15 @@
 // generated data or a GL renderer is not there. ZV_DRESSING_LOOK=<folder> saves the frames.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QImage>
-#include <cmath>
-#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 
-#include "3d/avatars/avatar_build.h"
-#include "3d/avatars/avatar_drawing.h"
 #include "3d/avatars/avatar_state.h"
-#include "3d/avatars/garments.h"
-#include "3d/avatars/hair.h"
 #include "3d/dressing/companion_dressing.h"
 #include "3d/dressing/user_dressing.h"
-#include "3d/engine/ogre_engine.h"
-#include "program/program_state.h"
-#include "render_fixture.h"
+#include "avatar_scene.h"
 
 using namespace zv::three_d;
 using namespace zv::dressing;
@@ -28,78 +20,13 @@ namespace av = zv::avatars;
 
 namespace {
 
-constexpr int kWidth = 192;
-constexpr int kHeight = 256;
-const QRgb kClear = qRgb(20, 40, 90);
-
-std::string generatedDataFolder() {
-    QDir dir(QCoreApplication::applicationDirPath() + "/../../generated-data/Zuva4Std");
-    return dir.exists("3DMedia/Data/Zuva4.X") ? dir.absolutePath().toStdString() : std::string();
-}
-
-bool same(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
-}
-
-struct Change {
-    int pixels = 0;
-    int top = kHeight;
-    int bottom = -1;
-};
-
-Change changes(const QImage& a, const QImage& b) {
-    Change c;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (!same(a.pixel(x, y), b.pixel(x, y))) {
-                ++c.pixels;
-                c.top = std::min(c.top, y);
-                c.bottom = std::max(c.bottom, y);
-            }
-    return c;
-}
-
-std::pair<int, int> figureRows(const QImage& picture) {
-    int top = kHeight, bottom = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (!same(picture.pixel(x, y), kClear)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    return {top, bottom};
-}
-
-class DressingRenderTest : public ::testing::Test {
+// The shared avatar scene with both dressing rooms working on it.
+class DressingRenderTest : public zvgl::AvatarScene {
 protected:
+    DressingRenderTest() { lookVariable = "ZV_DRESSING_LOOK"; }
     void SetUp() override {
-        data = generatedDataFolder();
-        if (data.empty()) GTEST_SKIP() << "the generated avatar data is not built";
-        std::string why;
-        engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        engine->setAnimationsFollowClock(false);
-        av::resetAvatarStateForTests();
-        zv::programState().dataFolder = data + "/";
-        engine->setSearchFolder(data + "/3DMedia/Data");
-        view = engine->createPictureViewport(kWidth, kHeight, "dressing");
-        engine->setViewFrustum(view, 40, 5000, 1);
-        engine->setAmbientLight({0.45f, 0.45f, 0.45f, 1});
-        light = engine->createPointLight({0, 250, -400}, {1, 1, 1, 1}, 3000, "dressing light");
-
-        av::loadCharacterMaterials(*engine);
-        girlSkeleton = skeleton("LisselAnimation1", "BeachAnims1.X");
-        boySkeleton = skeleton("KestrumAnimation1", "KestrumAnim1.X");
-        av::loadGirl(*engine, girlSkeleton);
-        av::loadBoy(*engine, boySkeleton);
-        MaterialId plain = engine->createMaterial("mat2");
-        av::loadGirlHair(*engine, girlSkeleton);
-        av::loadBoyHair(*engine, boySkeleton, plain);
-        av::loadCharacterTextures(*engine);
-        av::loadGirlClothes(*engine, girlSkeleton);
-        av::loadBoyClothes(*engine, boySkeleton);
-        av::applyDefaultAppearance(*engine);
-        av::avatarState().wearing = {};
+        AvatarScene::SetUp();
+        if (IsSkipped()) return;
         av::avatarState().wearing.girlBra = true;  // her bra shows from the start
 
         actions = avatarDressingActions([this]() -> Engine3D& { return *engine; });
@@ -108,49 +35,7 @@ protected:
         companion->load();
         user->load();
     }
-    void TearDown() override {
-        zv::programState().dataFolder.clear();
-        if (!engine) return;
-        engine->destroyViewport(view);
-        engine->enableLight(light, false);
-        std::vector<ObjectId> made;
-        for (const auto& [id, object] : engine->objects())
-            if (object.kind == ObjectKind::Actor) made.push_back(id);
-        for (ObjectId id : made) engine->destroy(id);
-        av::resetAvatarStateForTests();
-    }
 
-    ObjectId skeleton(const std::string& name, const std::string& file) {
-        ObjectId id = engine->createActor(name);
-        engine->loadModel(id, file);
-        engine->setMaterial(id, av::avatarState().materials.shadow, kAllGroups);
-        engine->setAlphaBlending(id, true, kAllGroups);
-        engine->setAlphaTest(id, true, 0, kAllGroups);
-        return id;
-    }
-
-    // One avatar from the front, the other out of sight.
-    QImage frame(bool girl, const std::string& lookName = {}) {
-        engine->setPosition(girl ? boySkeleton : girlSkeleton, {5000, 0, 0});
-        engine->setPosition(girl ? girlSkeleton : boySkeleton, {0, girl ? 0.0f : 7.0f, 0});
-        engine->setCameraPosition(view, {0, 85, -330});
-        engine->setCameraLookAt(view, {0, 85, 0});
-        engine->setActiveViewport(view);
-        engine->clear(static_cast<PackedColor>(qRed(kClear) | qGreen(kClear) << 8 | qBlue(kClear) << 16 | 0xFF000000u));
-        av::renderAvatars(*engine);
-        engine->present();
-        QImage picture = engine->readPicture(view);
-        if (const char* look = std::getenv("ZV_DRESSING_LOOK"); look && !lookName.empty())
-            picture.save(QString::fromStdString(std::string(look) + "/" + lookName + ".png"));
-        return picture;
-    }
-
-    std::string data;
-    OgreEngine3D* engine = nullptr;
-    ViewportId view = 0;
-    LightId light = 0;
-    ObjectId girlSkeleton = 0;
-    ObjectId boySkeleton = 0;
     std::unique_ptr<DressingActions> actions;
     std::unique_ptr<CompanionDressingRoom> companion;
     std::unique_ptr<UserDressingRoom> user;
@@ -193,15 +78,15 @@ TEST_F(DressingRenderTest, EachDressingRoomChangeShowsInItsRegionOnlyAndTakesBac
     for (const RoomChange& change : changesMade) {
         SCOPED_TRACE(change.name);
         const QImage before = frame(change.girl, std::string(change.name) + "-before");
-        const auto [figureTop, figureBottom] = figureRows(before);
+        const auto [figureTop, figureBottom] = zvgl::figureRows(before);
         ASSERT_LT(figureTop, figureBottom);
         const float height = static_cast<float>(figureBottom - figureTop);
         change.make(*companion, *user);
-        const Change c = changes(before, frame(change.girl, change.name));
+        const zvgl::Change c = zvgl::changes(before, frame(change.girl, change.name));
         EXPECT_GE(c.pixels, 5);
         EXPECT_GE(c.top, figureTop + change.top * height);
         EXPECT_LE(c.bottom, figureTop + change.bottom * height);
         change.takeBack(*companion, *user);
-        EXPECT_LE(changes(before, frame(change.girl)).pixels, 2);
+        EXPECT_LE(zvgl::changes(before, frame(change.girl)).pixels, 2);
     }
 }

@@ -33,34 +33,17 @@ QRect spanOf(const QImage& picture, const std::function<bool(QRgb)>& test) {
     return span;
 }
 
-class EditorRender : public ::testing::Test {
+class EditorRender : public zvgl::FolderScene {
 protected:
-    void SetUp() override {
-        std::string why;
-        engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        engine->setAnimationsFollowClock(false);
-        engine->setSearchFolder(folder.path());
-        view = engine->createPictureViewport(kWidth, kHeight, "editor");
-        engine->setCameraPosition(view, {0, 2, -12});
-        engine->setCameraLookAt(view, {0, 0, 0});
-        engine->setViewFrustum(view, 45, 100, 0.5f);
-        engine->setAmbientLight({0.4f, 0.4f, 0.4f, 1});
-    }
+    void SetUp() override { startScene(kWidth, kHeight, "editor", {0, 2, -12}, 0.4f); }
     void TearDown() override {
+        FolderScene::TearDown();
         if (!engine) return;
-        engine->destroyViewport(view);
-        for (ObjectId o : made) engine->destroy(o);
         // A loaded world's sun and ambient must not light the other checks.
         for (const auto& [id, light] : engine->lights())
             if (light.name == "RoomSun") engine->enableLight(id, false);
         engine->setAmbientLight({0.3f, 0.3f, 0.3f, 1});
     }
-
-    zvtest::TempFolder folder;
-    OgreEngine3D* engine = nullptr;
-    ViewportId view = 0;
-    std::vector<ObjectId> made;
 };
 
 TEST_F(EditorRender, TheSelectionBoxFramesTheSelectedObjectAndMovesWithIt) {

@@ -53,9 +53,8 @@ class HeadRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        engine = zvgl::sharedEngine(&why);
+        engine = zvgl::stillEngine(&why);
         if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        engine->setAnimationsFollowClock(false);
         const std::string data = zvgl::makeFaceFolders(folder.path());
         zvgl::writeFaceGrid(data, "B1.tva");
         for (const FaceMorph& morph : kFaceMorphs) {

@@ -31,10 +31,8 @@ TEST_P(PictureCamera, APictureFillsTheViewWhateverTheCamera) {
     std::string why;
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-    ViewportId view = engine->createPictureViewport(s.width, s.height, "face");
-    engine->setCameraPosition(view, s.position);
-    engine->setCameraLookAt(view, {0, 0, 150});
-    engine->setViewFrustum(view, s.fieldOfView, s.farPlane, s.nearPlane);
+    ViewportId view = zvgl::cameraView(*engine, s.width, s.height, "face", s.position, {0, 0, 150}, s.fieldOfView,
+                                       s.farPlane, s.nearPlane);
     QImage green(8, 8, QImage::Format_ARGB32);
     green.fill(QColor(40, 160, 60));
     TextureId picture = engine->createTexture(green, "background1");

@@ -51,6 +51,36 @@ OgreEngine3D* sharedEngine(std::string* why) {
 
 void shutDownSharedEngine() { engineSlot().reset(); }
 
+OgreEngine3D* stillEngine(std::string* why) {
+    OgreEngine3D* engine = sharedEngine(why);
+    if (engine) engine->setAnimationsFollowClock(false);
+    return engine;
+}
+
+ViewportId cameraView(OgreEngine3D& engine, int width, int height, const std::string& name, const Vec3& eye,
+                      const Vec3& at, float fieldOfView, float farPlane, float nearPlane) {
+    const ViewportId view = engine.createPictureViewport(width, height, name);
+    engine.setCameraPosition(view, eye);
+    engine.setCameraLookAt(view, at);
+    engine.setViewFrustum(view, fieldOfView, farPlane, nearPlane);
+    return view;
+}
+
+void FolderScene::startScene(int width, int height, const std::string& name, const Vec3& eye, float ambient) {
+    std::string why;
+    engine = stillEngine(&why);
+    if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+    engine->setSearchFolder(folder.path());
+    view = cameraView(*engine, width, height, name, eye, {0, 0, 0}, 45, 100, 0.5f);
+    engine->setAmbientLight({ambient, ambient, ambient, 1});
+}
+
+void FolderScene::TearDown() {
+    if (!engine) return;
+    engine->destroyViewport(view);
+    for (ObjectId o : made) engine->destroy(o);
+}
+
 }  // namespace zvgl
 
 namespace {
@@ -78,26 +108,16 @@ QImage checker(QColor a, QColor b) {
 
 // A scene of its own for each test: objects, textures and views are made fresh and the frames
 // drawn only in this test's views.
-class RenderTest : public ::testing::Test {
+class RenderTest : public zvgl::FolderScene {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        engine->setAnimationsFollowClock(false);
-        engine->setSearchFolder(folder.path());
-        view = engine->createPictureViewport(kWidth, kHeight, "test");
-        engine->setCameraPosition(view, {0, 0, -5});
-        engine->setCameraLookAt(view, {0, 0, 0});
-        engine->setViewFrustum(view, 45, 100, 0.5f);
-        engine->setAmbientLight({0.3f, 0.3f, 0.3f, 1});
+        startScene(kWidth, kHeight, "test", {0, 0, -5}, 0.3f);
+        if (IsSkipped()) return;
         light = engine->createPointLight({0, 0, -5}, {1, 1, 1, 1}, 100, "light");
     }
     void TearDown() override {
-        if (!engine) return;
-        engine->destroyViewport(view);
-        for (ObjectId o : made) engine->destroy(o);
-        engine->enableLight(light, false);
+        FolderScene::TearDown();
+        if (engine) engine->enableLight(light, false);
     }
 
     ObjectId actor(const std::string& file, const zvtest::GridModel& model) {
@@ -116,11 +136,7 @@ protected:
         return engine->readPicture(in ? in : view);
     }
 
-    zvtest::TempFolder folder;
-    OgreEngine3D* engine = nullptr;
-    ViewportId view = 0;
     LightId light = 0;
-    std::vector<ObjectId> made;
 };
 
 // The grid spans about x 82..174 and y 50..142 of the picture.

@@ -75,9 +75,8 @@ class WorldRender : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string why;
-        engine = zvgl::sharedEngine(&why);
+        engine = zvgl::stillEngine(&why);
         if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        engine->setAnimationsFollowClock(false);
         view = engine->createPictureViewport(kWidth, kHeight, "world");
         engine->setViewFrustum(view, 45, 100000, 1);
 

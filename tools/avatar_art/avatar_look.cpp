@@ -2,8 +2,7 @@
 // the default appearance has them, idling and talking, the face's targets one by one, and each
 // garment and hair style on its own. Writes PNG pictures into the folder it is given.
 // Run by hand under an X server: xvfb-run -a -s "-screen 0 1280x1024x24" zv_avatar_look OUT
-#include <QApplication>
-#include <QDir>
+#include <QImage>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/room/skeletons.h"
+#include "look_main.h"
 #include "motion.h"
 
 using namespace zv::three_d;
@@ -186,8 +186,7 @@ public:
         e_.setActiveViewport(view_);
         e_.clear(packColor({0.55f, 0.7f, 0.85f, 1}));
         for (ObjectId o : objects) e_.render(o);
-        e_.present();
-        e_.readPicture(view_).save(QString::fromStdString(out_ + "/" + name + ".png"));
+        zvlook::savePicture(e_, view_, out_, name);
     }
 
     OgreEngine3D& e_;
@@ -207,23 +206,8 @@ std::vector<ObjectId> dressed(const Avatar& a, const std::vector<std::string>& g
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zv_avatar_look <folder for the pictures>\n");
-        return 2;
-    }
-    std::string out = argv[1];
-    QDir().mkpath(QString::fromStdString(out));
-    std::string problem;
-    auto engine = OgreEngine3D::create(problem);
-    if (!engine) {
-        std::fprintf(stderr, "no renderer: %s\n", problem.c_str());
-        return 1;
-    }
-    {
-        engine->setMessageSink([](const std::string& m) { std::fprintf(stderr, "engine: %s\n", m.c_str()); });
-        Look look(*engine, out);
+    return zvlook::lookMain(argc, argv, "zv_avatar_look", [](OgreEngine3D& engine, const std::string& out) {
+        Look look(engine, out);
         Avatar girl = look.girl();
         // The morph targets shown on a body of its own that follows no skeleton (a follower's own
         // targets wait for the engine).
@@ -249,14 +233,14 @@ int main(int argc, char** argv) {
         look.shot("girl_face34", {-35, 150, -45}, {0, 148, 0}, dressed(girl, girlDefault, 1));
         for (const char* t : {"CharAAhh", "CharAOoh", "CharABlink", "CharASorvela", "CharASmile", "CharARightBrow",
                               "CharAElfEars", "CharALookRight", "CharALookLeft"}) {
-            engine->setMorphWeight(face.body, t, 1);
+            engine.setMorphWeight(face.body, t, 1);
             look.shot(std::string("girl_face_") + t, {0, 147, -50}, {0, 147, 0}, {face.body, girl.hair[0]});
-            engine->setMorphWeight(face.body, t, 0);
+            engine.setMorphWeight(face.body, t, 0);
         }
         for (const char* t : {"CharABigTits", "CharABigButt"}) {
-            engine->setMorphWeight(face.body, t, 1);
+            engine.setMorphWeight(face.body, t, 1);
             look.shot(std::string("girl_body_") + t, {-180, 100, -180}, {0, 95, 0}, {face.body});
-            engine->setMorphWeight(face.body, t, 0);
+            engine.setMorphWeight(face.body, t, 0);
         }
         int style = 1;
         for (const char* h : {"hair1", "hair2", "hair3"}) {
@@ -283,7 +267,6 @@ int main(int argc, char** argv) {
             look.shot(std::string("pair_") + talk, {25, 95, -300}, {25, 90, 0}, both(1, 2));
             look.shot(std::string("pair_side_") + talk, {-300, 95, -60}, {25, 90, 0}, both(1, 2));
         }
-    }
-    engine->shutDown();
-    return 0;
+        return 0;
+    });
 }

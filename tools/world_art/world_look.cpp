@@ -2,8 +2,7 @@
 // room builds it (sky sphere, landscape from the maps, scattered grass, the placed objects), from
 // the room's camera and from above. Writes PNG pictures into the folder it is given.
 // Run by hand under an X server: xvfb-run -a -s "-screen 0 1280x1024x24" zv_world_look OUT
-#include <QApplication>
-#include <QDir>
+#include <QImage>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "3d/world/landscape_layout.h"
 #include "3d/world/level_file.h"
 #include "3d/world/level_text.h"
+#include "look_main.h"
 #include "zv/files.h"
 
 using namespace zv::three_d;
@@ -78,8 +78,7 @@ public:
         e_.render(land_);
         e_.render(grass_);
         for (ObjectId o : objects_) e_.render(o);
-        e_.present();
-        e_.readPicture(view_).save(QString::fromStdString(out_ + "/" + name + ".png"));
+        zvlook::savePicture(e_, view_, out_, name);
     }
 
     float ground(float x, float z) { return e_.landscapeHeight(land_, x, z); }
@@ -128,33 +127,18 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zv_world_look <folder for the pictures>\n");
-        return 2;
-    }
-    std::string out = argv[1];
-    QDir().mkpath(QString::fromStdString(out));
-    std::string text;
-    if (!zv::readWholeFile(kLevels + "Sanctuary.lvl", text)) {
-        std::fprintf(stderr, "no level file in %s\n", kLevels.c_str());
-        return 1;
-    }
-    auto parsed = zv::world::parseLevel(text);
-    if (!parsed.level) {
-        std::fprintf(stderr, "line %d: %s\n", parsed.problem.line, parsed.problem.what.c_str());
-        return 1;
-    }
-    std::string problem;
-    auto engine = OgreEngine3D::create(problem);
-    if (!engine) {
-        std::fprintf(stderr, "no renderer: %s\n", problem.c_str());
-        return 1;
-    }
-    {
-        engine->setMessageSink([](const std::string& m) { std::fprintf(stderr, "engine: %s\n", m.c_str()); });
-        Look look(*engine, out);
+    return zvlook::lookMain(argc, argv, "zv_world_look", [](OgreEngine3D& engine, const std::string& out) {
+        std::string text;
+        if (!zv::readWholeFile(kLevels + "Sanctuary.lvl", text)) {
+            std::fprintf(stderr, "no level file in %s\n", kLevels.c_str());
+            return 1;
+        }
+        auto parsed = zv::world::parseLevel(text);
+        if (!parsed.level) {
+            std::fprintf(stderr, "line %d: %s\n", parsed.problem.line, parsed.problem.what.c_str());
+            return 1;
+        }
+        Look look(engine, out);
         if (!look.build(*parsed.level)) return 1;
         float g = look.ground(0, 0);
         look.shot("room_camera", {0, g + 100, -500}, {0, g + 90, 0});
@@ -164,7 +148,6 @@ int main(int argc, char** argv) {
         look.shot("objects_near", {-60, g + 170, -150}, {-250, g + 60, 420});
         look.shot("tree_near", {250, g + 180, 150}, {520, g + 250, 760});
         look.shot("sky_up", {0, g + 100, -500}, {0, g + 1500, 800});
-    }
-    engine->shutDown();
-    return 0;
+        return 0;
+    });
 }

@@ -2,17 +2,20 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QLabel>
-#include <QSignalBlocker>
 
 #include "3d/dressing/dressing_rooms.h"
+#include "3d/dressing/dressing_widgets.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
 using zv::dressing::BodyShape;
+using zv::dressing::captionedSlider;
 using zv::dressing::CompanionGarment;
+using zv::dressing::connectChoiceLists;
+using zv::dressing::fillList;
 using zv::dressing::SeeThrough;
+using zv::dressing::setQuietly;
 
 namespace {
 
@@ -24,39 +27,7 @@ constexpr const char* kColorCaptions[6] = {"Bra", "Panties", "Finger Nails", "To
 constexpr const char* kGarmentCaptions[5] = {" Jeans", "Sneakers", "Sweater", "Marriage Ring", "Horns"};
 constexpr const char* kHairStyleCaptions[3] = {"Long Hair", "Bobbed", "Curly Hair"};
 
-QLabel* caption(QWidget* parent, const char* text, const QRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
-    return label;
-}
-
-void setSlider(QSlider* slider, int value) {
-    QSignalBlocker quiet(slider);
-    slider->setValue(value);
-}
-
-void setBox(QCheckBox* box, bool ticked) {
-    QSignalBlocker quiet(box);
-    box->setChecked(ticked);
-}
-
-void fillList(QListWidget* list, const std::vector<std::string>& entries) {
-    list->clear();
-    for (const std::string& entry : entries) list->addItem(zv::toQt(entry));
-}
-
 }  // namespace
-
-QSlider* CompanionDressingRoomWindow::slider(const char* text, int left, int top, int width) {
-    using zv::twips;
-    caption(this, text, twips(left, top, width, 240));
-    auto* s = new QSlider(Qt::Horizontal, this);
-    s->setGeometry(twips(left, top + 240, width, 360));
-    s->setRange(0, 100);
-    s->setSingleStep(1);
-    s->setPageStep(5);
-    return s;
-}
 
 CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     : zv::Form(kName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
@@ -77,12 +48,8 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     }
     auto* seeThrough = new QGroupBox("Transparency", this);
     seeThrough->setGeometry(twips(3480, 60, 2640, 1560));
-    caption(seeThrough, "Bra", twips(120, 300, 2400, 240));
-    braSeeThroughSlider = new QSlider(Qt::Horizontal, seeThrough);
-    braSeeThroughSlider->setGeometry(twips(120, 540, 2400, 360));
-    caption(seeThrough, "Panties", twips(120, 930, 2400, 240));
-    pantiesSeeThroughSlider = new QSlider(Qt::Horizontal, seeThrough);
-    pantiesSeeThroughSlider->setGeometry(twips(120, 1170, 2400, 360));
+    braSeeThroughSlider = captionedSlider(seeThrough, "Bra", 120, 300, 2400);
+    pantiesSeeThroughSlider = captionedSlider(seeThrough, "Panties", 120, 930, 2400);
 
     for (int i = 0; i < 5; ++i) {
         garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
@@ -95,12 +62,8 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     skirt->setGeometry(twips(120, 2400, 6000, 1560));
     skirtBox = new QCheckBox("Skirt On", skirt);
     skirtBox->setGeometry(twips(120, 330, 1500, 300));
-    caption(skirt, "Hue", twips(1800, 300, 4000, 240));
-    skirtHueSlider = new QSlider(Qt::Horizontal, skirt);
-    skirtHueSlider->setGeometry(twips(1800, 540, 4000, 360));
-    caption(skirt, "Transparency", twips(1800, 930, 4000, 240));
-    skirtSeeThroughSlider = new QSlider(Qt::Horizontal, skirt);
-    skirtSeeThroughSlider->setGeometry(twips(1800, 1170, 4000, 360));
+    skirtHueSlider = captionedSlider(skirt, "Hue", 1800, 300, 4000);
+    skirtSeeThroughSlider = captionedSlider(skirt, "Transparency", 1800, 930, 4000);
 
     auto* girl = new QGroupBox("Girl", this);
     girl->setGeometry(twips(120, 4080, 6000, 2400));
@@ -113,16 +76,11 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
         hairStyleBoxes[i]->setGeometry(twips(4380, 390 + i * 450, 1560, 300));
     }
 
-    bustSlider = slider("Breast Size", 120, 6600, 2880);
-    faceSlider = slider("Sorvela Face Morph", 3240, 6600, 2880);
-    hipsSlider = slider("Butt Size", 120, 7380, 2880);
-    elfEarsSlider = slider("Elf Ears", 3240, 7380, 2880);
-    wildSlider = slider("Wild Face", 120, 8400, 2880);
-    for (QSlider* s : {braSeeThroughSlider, pantiesSeeThroughSlider, skirtHueSlider, skirtSeeThroughSlider}) {
-        s->setRange(0, 100);
-        s->setSingleStep(1);
-        s->setPageStep(5);
-    }
+    bustSlider = captionedSlider(this, "Breast Size", 120, 6600, 2880);
+    faceSlider = captionedSlider(this, "Sorvela Face Morph", 3240, 6600, 2880);
+    hipsSlider = captionedSlider(this, "Butt Size", 120, 7380, 2880);
+    elfEarsSlider = captionedSlider(this, "Elf Ears", 3240, 7380, 2880);
+    wildSlider = captionedSlider(this, "Wild Face", 120, 8400, 2880);
 
     auto onSeeThrough = [this](QSlider* s, SeeThrough m) {
         connect(s, &QSlider::valueChanged, this,
@@ -158,12 +116,7 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
                     rules().onHairStyleToggled(i + 1, on);
                     refresh();
                 }));
-    connect(skinSetList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onSkinSetClicked",
-                            [this](QListWidgetItem* item) { rules().onSkinSetChosen(zv::fromQt(item->text())); }));
-    connect(hairColorList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onHairColorClicked",
-                            [this](QListWidgetItem* item) { rules().onHairColorChosen(zv::fromQt(item->text())); }));
+    connectChoiceLists(this, kName, skinSetList, hairColorList, rules());
 }
 
 void CompanionDressingRoomWindow::onLoad() {
@@ -186,18 +139,18 @@ bool CompanionDressingRoomWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CompanionDressingRoomWindow::refresh() {
     const zv::dressing::CompanionControls& c = rules().controls();
-    setSlider(braSeeThroughSlider, c.braSeeThrough);
-    setSlider(pantiesSeeThroughSlider, c.pantiesSeeThrough);
-    setSlider(skirtSeeThroughSlider, c.skirtSeeThrough);
-    setSlider(skirtHueSlider, c.skirtHue);
-    setSlider(bustSlider, c.bust);
-    setSlider(faceSlider, c.face);
-    setSlider(hipsSlider, c.hips);
-    setSlider(elfEarsSlider, c.elfEars);
-    setSlider(wildSlider, c.wild);
-    for (int i = 0; i < 5; ++i) setBox(garmentBoxes[i], rules().garmentTicked(zv::dressing::kCompanionGarmentRow[i]));
-    setBox(skirtBox, rules().garmentTicked(CompanionGarment::Skirt));
-    for (int i = 0; i < 3; ++i) setBox(hairStyleBoxes[i], c.hairStyles[i]);
+    setQuietly(braSeeThroughSlider, c.braSeeThrough);
+    setQuietly(pantiesSeeThroughSlider, c.pantiesSeeThrough);
+    setQuietly(skirtSeeThroughSlider, c.skirtSeeThrough);
+    setQuietly(skirtHueSlider, c.skirtHue);
+    setQuietly(bustSlider, c.bust);
+    setQuietly(faceSlider, c.face);
+    setQuietly(hipsSlider, c.hips);
+    setQuietly(elfEarsSlider, c.elfEars);
+    setQuietly(wildSlider, c.wild);
+    for (int i = 0; i < 5; ++i) setQuietly(garmentBoxes[i], rules().garmentTicked(zv::dressing::kCompanionGarmentRow[i]));
+    setQuietly(skirtBox, rules().garmentTicked(CompanionGarment::Skirt));
+    for (int i = 0; i < 3; ++i) setQuietly(hairStyleBoxes[i], c.hairStyles[i]);
 }
 
 CompanionDressingRoomWindow& companionDressingRoomWindow() { return zv::form<CompanionDressingRoomWindow>(); }

@@ -46,7 +46,6 @@ protected:
 private:
     // Every control from the rules' controls, raising no handler.
     void refresh();
-    QSlider* slider(const char* caption, int left, int top, int width);
 
     std::unique_ptr<zv::dressing::CompanionDressingRoom> rules_;
 };

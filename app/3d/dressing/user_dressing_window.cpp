@@ -2,11 +2,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QSignalBlocker>
 
+#include "3d/dressing/dressing_widgets.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
-#include "platform/qttext.h"
 
 namespace {
 
@@ -57,31 +56,21 @@ UserDressingRoomWindow::UserDressingRoomWindow()
         connect(garmentBoxes[i], &QCheckBox::toggled, this,
                 zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));
     }
-    connect(skinSetList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onSkinSetClicked",
-                            [this](QListWidgetItem* item) { rules().onSkinSetChosen(zv::fromQt(item->text())); }));
-    connect(hairColorList, &QListWidget::itemClicked, this,
-            zv::guardedSlot(kName, "onHairColorClicked",
-                            [this](QListWidgetItem* item) { rules().onHairColorChosen(zv::fromQt(item->text())); }));
+    zv::dressing::connectChoiceLists(this, kName, skinSetList, hairColorList, rules());
 }
 
 void UserDressingRoomWindow::onLoad() {
     rules().load();
-    for (const std::string& name : rules().controls().skinSets) skinSetList->addItem(zv::toQt(name));
-    for (const std::string& color : rules().controls().hairColors) hairColorList->addItem(zv::toQt(color));
+    zv::dressing::fillList(skinSetList, rules().controls().skinSets);
+    zv::dressing::fillList(hairColorList, rules().controls().hairColors);
     refresh();
 }
 
 void UserDressingRoomWindow::refresh() {
     const zv::dressing::UserControls& c = rules().controls();
-    for (int i = 0; i < 5; ++i) {
-        QSignalBlocker quiet(garmentBoxes[i]);
-        garmentBoxes[i]->setChecked(rules().garmentTicked(zv::dressing::kUserGarmentRow[i]));
-    }
-    for (int i = 0; i < 3; ++i) {
-        QSignalBlocker quiet(hairTypeOptions[i]);
-        hairTypeOptions[i]->setChecked(c.hairTypeShown == i + 1);
-    }
+    for (int i = 0; i < 5; ++i)
+        zv::dressing::setQuietly(garmentBoxes[i], rules().garmentTicked(zv::dressing::kUserGarmentRow[i]));
+    for (int i = 0; i < 3; ++i) zv::dressing::setQuietly(hairTypeOptions[i], c.hairTypeShown == i + 1);
 }
 
 UserDressingRoomWindow& userDressingRoomWindow() { return zv::form<UserDressingRoomWindow>(); }

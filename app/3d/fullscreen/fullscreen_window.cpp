@@ -12,6 +12,7 @@
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/three_d_state.h"
+#include "3d/typed_box_keys.h"
 #include "3d/view_start.h"
 #include "chat/chat_wiring.h"
 #include "platform/guard.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kName = "FullscreenWindow";
 constexpr const char* kInfoName = "FullscreenInfoWindow";
-constexpr int kEnterKeyCode = 13;
+using zv::three_d::kEnterKeyCode;
 
 // The engine mouse's button numbers: 0 left, 1 right, 2 middle.
 int mouseButtonIndex(Qt::MouseButton button) {
@@ -32,10 +33,6 @@ int mouseButtonIndex(Qt::MouseButton button) {
         case Qt::MiddleButton: return 2;
         default: return -1;
     }
-}
-
-int keyCodeOf(const QKeyEvent& event) {
-    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
 }
 
 }  // namespace
@@ -145,13 +142,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         // The frame reads its keys from the engine's keyboard, which this box feeds.
         if (!key->isAutoRepeat())
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
-        if (!down && !key->isAutoRepeat()) {
-            const int code = keyCodeOf(*key);
-            // The box has its new text before the key's release is handled.
-            QMetaObject::invokeMethod(this, [this, code] {
-                zv::guarded(kName, "onTypedBoxKeyReleased", [&] { onTypedBoxKeyReleased(code); });
-            }, Qt::QueuedConnection);
-        }
+        zv::three_d::afterTypedKeyReleased(this, kName, *key, [this](int code) { onTypedBoxKeyReleased(code); });
     }
     return zv::Form::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
 #include "3d/three_d_state.h"
+#include "3d/typed_box_keys.h"
 #include "3d/view_start.h"
 #include "3d/world/level_editor_pages.h"
 #include "3d/world/level_editor_panel.h"
@@ -21,13 +22,6 @@
 namespace {
 
 constexpr const char* kName = "RoomWindow";
-constexpr int kEnterKeyCode = 13;
-
-// The key code the room's key-up step tests: Enter is 13, anything else passes as itself.
-int keyCodeOf(const QKeyEvent& event) {
-    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
-}
-
 }  // namespace
 
 RoomWindow::RoomWindow() : zv::Form(kName) {
@@ -114,13 +108,7 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat())
             if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
                 zv::three_d::engine3D().input().key(code, down);
-        if (!down && !key->isAutoRepeat()) {
-            const int code = keyCodeOf(*key);
-            // The box has its new text before the key's release is handled.
-            QMetaObject::invokeMethod(this, [this, code] {
-                zv::guarded(kName, "onTypedBoxKeyReleased", [&] { onTypedBoxKeyReleased(code); });
-            }, Qt::QueuedConnection);
-        }
+        zv::three_d::afterTypedKeyReleased(this, kName, *key, [this](int code) { onTypedBoxKeyReleased(code); });
     }
     return zv::Form::eventFilter(watched, event);
 }

@@ -35,7 +35,9 @@ TEST(SelectionBox, TheTwelveEdgesRunAlongTheBoxInTheDrawingOrder) {
             EXPECT_TRUE(corner.y == 0 || corner.y == 5);
             EXPECT_TRUE(corner.z == 2 || corner.z == 4);
         }
-        auto key = std::minmax(std::tuple{a.x, a.y, a.z}, std::tuple{b.x, b.y, b.z});
+        // Values, not std::minmax's references to the temporaries, which die with the statement.
+        const auto ta = std::tuple{a.x, a.y, a.z}, tb = std::tuple{b.x, b.y, b.z};
+        const auto key = std::pair{std::min(ta, tb), std::max(ta, tb)};
         EXPECT_TRUE(seen.insert(key).second) << "an edge drawn twice";
     }
     EXPECT_EQ(seen.size(), 12u);

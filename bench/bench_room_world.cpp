@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
     zvbench::printFrameRate("room in its world 966x731", frames, seconds);
     if (argc > 3 && std::string(argv[3]) != "-") QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
-    engine.reset();
+    // The world and the avatars let go of the engine as they go, so it stays until they have gone.
     return 0;
 }

@@ -182,7 +182,7 @@ void BM_LoadMemoryAndPreparation(benchmark::State& state) {
         zv::waitForStatementPreparation();
     }
 }
-BENCHMARK(BM_LoadMemoryAndPreparation)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemoryAndPreparation)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The memory's own share of a load: the text and its statement list, without the scan's preparation.
 void BM_LoadMemoryTextOnly(benchmark::State& state) {
@@ -203,7 +203,7 @@ void BM_PrepareStatements(benchmark::State& state) {
         zv::waitForStatementPreparation();
     }
 }
-BENCHMARK(BM_PrepareStatements)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareStatements)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_GetMemoryString(benchmark::State& state) {
     const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));

@@ -232,6 +232,45 @@ bool elementAccepts(const Element& e, unsigned char c) {
     return false;
 }
 
+// The character an element takes when it takes exactly one ("[?]" takes only "?"), or -1.
+int onlyCharacter(const Element& e) {
+    if (e.kind == ElementKind::Literal) return e.literal;
+    if (e.kind == ElementKind::List && e.members.size() == 1 && e.members[0] != '-') {
+        return static_cast<unsigned char>(e.members[0]);
+    }
+    return -1;
+}
+
+// Where the part of the pattern after a star can start matching: a part that holds a character it
+// must take at offset k can start only k characters before that character stands in the text, so
+// the walk jumps there with memchr instead of trying every place ("*[a-z]=[a-z]*" on a megabyte
+// without "=" is one memchr, not a megabyte of tries).
+class PartStarts {
+public:
+    PartStarts(const std::vector<Element>& el, std::size_t star, std::size_t end) {
+        for (std::size_t k = star + 1; k < end && el[k].kind != ElementKind::Star; ++k) {
+            const int c = onlyCharacter(el[k]);
+            if (c >= 0) {
+                offset_ = k - star - 1;
+                character_ = c;
+                return;
+            }
+        }
+    }
+    // The first place at or after `from` where the part may start, or npos.
+    std::size_t next(std::string_view text, std::size_t from) const {
+        if (character_ < 0) return from;
+        if (from + offset_ >= text.size()) return std::string_view::npos;
+        const void* found = std::memchr(text.data() + from + offset_, character_, text.size() - from - offset_);
+        if (found == nullptr) return std::string_view::npos;
+        return static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - offset_;
+    }
+
+private:
+    std::size_t offset_ = 0;
+    int character_ = -1;
+};
+
 bool matchElements(const std::vector<Element>& el, std::string_view text) {
     std::size_t m = el.size();
     // What follows the last star consumes exactly the text's last characters, so it is tested
@@ -259,17 +298,23 @@ bool matchElements(const std::vector<Element>& el, std::string_view text) {
     std::size_t j = 0;
     std::size_t star = m;  // none yet
     std::size_t resume = 0;
+    PartStarts starts(el, m, m);
     while (j < text.size()) {
         if (hasStar && i == lastStar) return true;  // the last star takes whatever is left
         if (i < m && el[i].kind == ElementKind::Star) {
             star = i++;
-            resume = j;
+            starts = PartStarts(el, star, m);
+            resume = starts.next(text, j);
+            if (resume == std::string_view::npos) return false;
+            j = resume;
         } else if (i < m && elementAccepts(el[i], static_cast<unsigned char>(text[j]))) {
             ++i;
             ++j;
         } else if (star != m) {
             i = star + 1;
-            j = ++resume;
+            resume = starts.next(text, resume + 1);
+            if (resume == std::string_view::npos) return false;
+            j = resume;
         } else {
             return false;
         }

@@ -166,6 +166,15 @@ std::size_t classifyingThreads(std::size_t statements, bool beside) {
     return std::min<std::size_t>({cores - 1, 3, std::max<std::size_t>(1, statements / 10000)});
 }
 
+// Threads that build the word index, the preparing thread among them: the cores the classifying
+// threads leave, so that both finish at about the same time.
+std::size_t indexThreads(std::size_t statements, std::size_t classifying) {
+    if (classifying == 0) return 1;
+    const std::size_t cores = std::max<std::size_t>(2, std::thread::hardware_concurrency());
+    const std::size_t free = cores > classifying ? cores - classifying : 1;
+    return std::min<std::size_t>({free, 4, std::max<std::size_t>(1, statements / 20000)});
+}
+
 // The part of a preparation that reads only the statements: the word classes of each statement,
 // the lowered text and the word index. A large memory classifies on threads of their own, each
 // over a run of statements, beside the word index.
@@ -210,7 +219,8 @@ void completePreparation(PreparedStatements& p, bool beside) {
         reserveLarge(lowered, text.size() + 2);
         lowered.assign(text.size() + 2, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
-        p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length);
+        p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length,
+                                   indexThreads(count, threads));
     }
     classifyRange(p, classified, count);
     p.firstEmpty = count;
@@ -861,15 +871,13 @@ bool Scan::offer(std::size_t statement, std::string_view t, double value) {
     };
     if (value > kDecisiveScore) {
         keep();
-        search_.candidateScores[0] = value;
-        search_.candidateOrder[0] = n;
+        setCandidateRank(0, n, value);
         ++search_.candidateCount;
         return true;
     }
     if (value >= settings_.minimumScore) {
         keep();
-        search_.candidateScores[n] = value;
-        search_.candidateOrder[n] = n;
+        setCandidateRank(n, n, value);
         ++search_.candidateCount;
         if (!relaxed_) strictCandidate_ = statement;
     }
@@ -963,11 +971,9 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
 void Scan::standInLastStatements() {
     memory().cursor = static_cast<double>(memory().text.size());
     setCandidateText(0, entryAtMemoryCursor());
-    search_.candidateScores[0] = kFirstStandInScore;
-    search_.candidateOrder[0] = 0;
+    setCandidateRank(0, 0, kFirstStandInScore);
     setCandidateText(1, entryAtMemoryCursor());
-    search_.candidateScores[1] = kSecondStandInScore;
-    search_.candidateOrder[1] = 1;
+    setCandidateRank(1, 1, kSecondStandInScore);
 }
 
 void Scan::run() {

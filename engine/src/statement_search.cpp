@@ -186,14 +186,38 @@ SearchState& searchState() { return state(); }
 
 void ensureCandidateArrays() {
     SearchState& s = state();
-    if (s.candidateTexts.size() == kCandidateSlots) return;
-    s.candidateTexts.assign(kCandidateSlots, std::string());
-    s.candidateScores.assign(kCandidateSlots, 0.0);
-    s.candidateOrder.assign(kCandidateSlots, 0);
-    s.candidateStatement.assign(kCandidateSlots, -1);
+    if (s.candidateArraysMade) return;
+    s.candidateTexts.clear();
+    s.candidateScores.clear();
+    s.candidateOrder.clear();
+    s.candidateStatement.clear();
     s.slotsNamingStatements = 0;
     s.rankedUpTo = std::numeric_limits<int32_t>::max();
+    s.candidateArraysMade = true;
 }
+
+namespace {
+
+// Grows a candidate array to hold `index`, new entries holding what a fresh array holds. Growth is
+// geometric (resize past the capacity doubles it), so a scan's slot-by-slot writes cost amortised O(1).
+template <typename T>
+void holdIndex(std::vector<T>& array, int32_t index, const T& fresh) {
+    const auto needed = static_cast<std::size_t>(index) + 1;
+    if (array.size() < needed) array.resize(needed, fresh);
+}
+
+void holdSlot(SearchState& s, int32_t slot) {
+    holdIndex(s.candidateStatement, slot, -1);
+    // Ranking reads scores and slots up to the candidate count, which follows the slots written.
+    holdIndex(s.candidateScores, slot, 0.0);
+    holdIndex(s.candidateOrder, slot, 0);
+}
+
+bool insideCandidateSlots(int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < kCandidateSlots;
+}
+
+}  // namespace
 
 void useCandidateSource(std::shared_ptr<const CandidateSource> source) {
     SearchState& s = state();
@@ -206,14 +230,24 @@ void useCandidateSource(std::shared_ptr<const CandidateSource> source) {
 
 void setCandidateStatement(int32_t slot, uint32_t statement) {
     SearchState& s = state();
+    holdSlot(s, slot);
     s.candidateStatement[slot] = static_cast<int32_t>(statement);
     s.slotsNamingStatements = std::max(s.slotsNamingStatements, slot + 1);
 }
 
 void setCandidateText(int32_t slot, std::string_view text) {
     SearchState& s = state();
+    holdSlot(s, slot);
+    holdIndex(s.candidateTexts, slot, std::string());
     s.candidateTexts[slot].assign(text);
     s.candidateStatement[slot] = -1;
+}
+
+void setCandidateRank(int32_t rank, int32_t slot, double score) {
+    SearchState& s = state();
+    holdSlot(s, rank);
+    s.candidateScores[rank] = score;
+    s.candidateOrder[rank] = slot;
 }
 
 void rankCandidatesOnDemand() { state().rankedUpTo = 0; }
@@ -279,28 +313,33 @@ void rankThrough(int32_t rank) {
 const std::string& candidateTextInSlot(int32_t slot) {
     static const std::string kNone;
     SearchState& s = state();
-    if (slot < 0 || static_cast<std::size_t>(slot) >= s.candidateTexts.size()) return kNone;
-    std::string& text = s.candidateTexts[slot];
-    if (static_cast<std::size_t>(slot) < s.candidateStatement.size() && s.candidateStatement[slot] >= 0) {
-        if (s.candidateSource) text.assign(s.candidateSource->statement(static_cast<uint32_t>(s.candidateStatement[slot])));
-        s.candidateStatement[slot] = -1;
+    if (!s.candidateArraysMade || !insideCandidateSlots(slot)) return kNone;
+    const bool namesStatement = static_cast<std::size_t>(slot) < s.candidateStatement.size() && s.candidateStatement[slot] >= 0;
+    if (!namesStatement) {
+        return static_cast<std::size_t>(slot) < s.candidateTexts.size() ? s.candidateTexts[slot] : kNone;
     }
+    holdIndex(s.candidateTexts, slot, std::string());
+    std::string& text = s.candidateTexts[slot];
+    if (s.candidateSource) text.assign(s.candidateSource->statement(static_cast<uint32_t>(s.candidateStatement[slot])));
+    s.candidateStatement[slot] = -1;
     return text;
 }
 
 const std::string& candidateAtRank(int32_t rank) {
     static const std::string kNone;
     const SearchState& s = state();
-    if (rank < 0 || static_cast<std::size_t>(rank) >= s.candidateOrder.size()) return kNone;
+    if (!s.candidateArraysMade || !insideCandidateSlots(rank)) return kNone;
     rankThrough(rank);
-    return candidateTextInSlot(s.candidateOrder[rank]);
+    const auto r = static_cast<std::size_t>(rank);
+    return candidateTextInSlot(r < s.candidateOrder.size() ? s.candidateOrder[r] : 0);
 }
 
 double candidateScoreAtRank(int32_t rank) {
     const SearchState& s = state();
-    if (rank < 0 || static_cast<std::size_t>(rank) >= s.candidateScores.size()) return 0;
+    if (!s.candidateArraysMade || !insideCandidateSlots(rank)) return 0;
     rankThrough(rank);
-    return s.candidateScores[rank];
+    const auto r = static_cast<std::size_t>(rank);
+    return r < s.candidateScores.size() ? s.candidateScores[r] : 0;
 }
 
 int ringLengthInForce() { return memory().text.size() <= kSmallMemory ? kSmallRing : kLargeRing; }

@@ -29,9 +29,14 @@ public:
 };
 
 struct SearchState {
-    // The ranking of the last scan. Never cleared: ranks and slots the last scan did not write keep
-    // what earlier searches left. "The text at rank n" is the text of slot candidateOrder[n]; read
-    // it with candidateAtRank, which copies a slot's text only when it is first read.
+    // The ranking of the last scan: kCandidateSlots ranks and slots once the first search has made
+    // them. Never cleared: ranks and slots the last scan did not write keep what earlier searches
+    // left. "The text at rank n" is the text of slot candidateOrder[n]; read it with
+    // candidateAtRank, which copies a slot's text only when it is first read.
+    // The vectors hold only as many slots as searches have written (most memories give far fewer
+    // candidates than kCandidateSlots); a rank or slot beyond them holds what a fresh one holds: an
+    // empty text, score 0, slot 0, no statement.
+    bool candidateArraysMade = false;
     std::vector<std::string> candidateTexts;
     std::vector<double> candidateScores;  // by rank, once ranked (candidateScoreAtRank)
     std::vector<int32_t> candidateOrder;  // by rank: the slot of the text
@@ -60,7 +65,7 @@ struct SearchState {
 };
 
 SearchState& searchState();
-// Makes the candidate arrays their full size (empty texts, zero scores) if they are not yet.
+// Makes the candidate arrays (empty texts, zero scores) if they are not yet.
 void ensureCandidateArrays();
 // The text and score at rank n of the last ranking.
 const std::string& candidateAtRank(int32_t rank);
@@ -72,6 +77,8 @@ const std::string& candidateTextInSlot(int32_t slot);
 void useCandidateSource(std::shared_ptr<const CandidateSource> source);
 void setCandidateStatement(int32_t slot, uint32_t statement);
 void setCandidateText(int32_t slot, std::string_view text);
+// Puts the candidate of `slot` at `rank` of the ranking with its score.
+void setCandidateRank(int32_t rank, int32_t slot, double score);
 // The candidates [0, candidateCount) sit in walk order; rank them as they are read.
 void rankCandidatesOnDemand();
 

@@ -1,7 +1,10 @@
 #include "word_index.h"
 
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "large_buffers.h"
 
@@ -40,18 +43,19 @@ uint64_t hashBytes(std::string_view bytes) {
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
     buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
-              NoMarks{});
+              NoMarks{}, 1);
 }
 
 void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
-              NoMarks{});
+              NoMarks{}, 1);
 }
 
 void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_view written,
-                                   const std::vector<std::size_t>& start, const std::vector<std::size_t>& length) {
+                                   const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
+                                   std::size_t threads) {
     // The lowered statement i stands one character on from the written one, between two blanks.
     auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
         const bool atStart = begin <= rangeBegin + 1;
@@ -69,11 +73,159 @@ void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_
         return atEnd ? kAtEnd : kInside;
     };
     buildFrom(loweredTexts, start.size(),
-              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place);
+              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place, threads);
 }
 
+namespace {
+
+// Distinct words interned through an open-addressing table. A word of up to eight characters is its
+// own key, so most look-ups never touch the text. Words are numbered in the order they are first
+// interned and named by where that first one stands in the text.
+class WordTable {
+public:
+    explicit WordTable(const std::string& text) : text_(text), slots_(1u << 12) {}
+
+    static uint64_t keyOf(const char* text, std::size_t textSize, std::size_t begin, uint32_t length) {
+        uint64_t key = 0;
+        if (length > 8) {
+            key = hashBytes(std::string_view(text + begin, length));
+        } else if (begin + 8 <= textSize) {
+            std::memcpy(&key, text + begin, 8);
+            if (length < 8) key &= (uint64_t{1} << (8 * length)) - 1;
+        } else {
+            std::memcpy(&key, text + begin, length);
+        }
+        return key;
+    }
+
+    // The word's number, and whether it is new.
+    std::pair<uint32_t, bool> intern(std::size_t begin, uint32_t length, uint64_t key) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = slotOf(key, length, mask);
+        while (slots_[at].word != 0) {
+            const Slot& slot = slots_[at];
+            if (slot.key == key && slot.length == length &&
+                (length <= 8 || sameBytes(word(slot.word - 1), std::string_view(text_.data() + begin, length)))) {
+                return {slot.word - 1, false};
+            }
+            at = (at + 1) & mask;
+        }
+        const auto id = static_cast<uint32_t>(start.size());
+        start.push_back(static_cast<uint32_t>(begin));
+        length_.push_back(length);
+        key_.push_back(key);
+        slots_[at] = Slot{key, length, id + 1};
+        if (start.size() * 2 > slots_.size()) grow();
+        return {id, true};
+    }
+
+    uint32_t size() const { return static_cast<uint32_t>(start.size()); }
+    uint32_t length(uint32_t id) const { return length_[id]; }
+    uint64_t key(uint32_t id) const { return key_[id]; }
+    std::string_view word(uint32_t id) const { return std::string_view(text_).substr(start[id], length_[id]); }
+
+    std::vector<uint32_t> start;  // where each word first stands in the text
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t length = 0;
+        uint32_t word = 0;  // word number + 1; 0 is free
+    };
+    static std::size_t slotOf(uint64_t key, uint32_t length, std::size_t mask) {
+        uint64_t h = key ^ (static_cast<uint64_t>(length) << 59);
+        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<std::size_t>(h ^ (h >> 33)) & mask;
+    }
+    void grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        const std::size_t mask = bigger.size() - 1;
+        for (const Slot& slot : slots_) {
+            if (slot.word == 0) continue;
+            std::size_t at = slotOf(slot.key, slot.length, mask);
+            while (bigger[at].word != 0) at = (at + 1) & mask;
+            bigger[at] = slot;
+        }
+        slots_.swap(bigger);
+    }
+
+    const std::string& text_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> length_;
+    std::vector<uint64_t> key_;
+};
+
+// The words of one run of statements [from, to), numbered within the run in the order they first
+// stand in it: each statement's distinct words (with their marks, for a marked index) and in how
+// many statements of the run each word stands.
+struct RunWords {
+    explicit RunWords(const std::string& text) : words(text) {}
+    std::size_t from = 0;
+    std::size_t to = 0;
+    WordTable words;
+    std::vector<uint32_t> statementCount;       // per word of the run
+    std::vector<uint32_t> statementWords;       // each statement's distinct words, in statement order
+    std::vector<uint8_t> statementMarks;        // each entry's marks, shifted down; marked indexes only
+    std::vector<uint32_t> statementWordsStart;  // per statement of the run, and one past the last
+    std::vector<uint32_t> indexWord;            // per word of the run: its number in the index
+};
+
+// Runs of statements, one per thread, with as many text bytes in each as may be.
+template <typename Range>
+std::vector<std::pair<std::size_t, std::size_t>> statementRuns(std::size_t statements, std::size_t threads, Range range) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    if (statements == 0) return runs;
+    const std::size_t first = range(0).first;
+    const std::size_t bytes = range(statements - 1).second - first;
+    std::size_t from = 0;
+    for (std::size_t t = 1; t <= threads && from < statements; ++t) {
+        std::size_t to = statements;
+        if (t < threads) {
+            const std::size_t endByte = first + bytes / threads * t;
+            to = from + 1;
+            while (to < statements && range(to).first < endByte) ++to;
+        }
+        runs.emplace_back(from, to);
+        from = to;
+    }
+    return runs;
+}
+
+// Runs work(i) for i in [0, count), each but the first on a thread of its own (the first on the
+// calling thread, and any whose thread cannot start), and passes on the first failure.
+template <typename Work>
+void runBeside(std::size_t count, Work work) {
+    if (count == 0) return;
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(count);
+    auto guarded = [&](std::size_t i) {
+        try {
+            work(i);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    std::vector<std::size_t> here{0};
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back(guarded, i);
+        } catch (...) {
+            here.push_back(i);
+        }
+    }
+    for (const std::size_t i : here) guarded(i);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace
+
 template <typename Range, typename Place>
-void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place) {
+void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place,
+                          std::size_t threads) {
     built_ = false;
     // Marks take the top bits of a posting, so a marked index numbers fewer texts.
     const bool marked = !std::is_same_v<Place, NoMarks>;
@@ -84,129 +236,112 @@ void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statement
     words_.clear();
     wordStart_.clear();
     wordLength_.clear();
-    // While building, a word's start is where it first stands in the texts; its own copy follows.
-    auto textWord = [&](uint32_t id) { return std::string_view(loweredTexts).substr(wordStart_[id], wordLength_[id]); };
-
-    // Words are interned through an open-addressing table. A word of up to eight characters is its
-    // own key, so most look-ups never touch the text.
-    struct Slot {
-        uint64_t key = 0;
-        uint32_t length = 0;
-        uint32_t word = 0;  // word number + 1; 0 is free
-    };
-    std::vector<Slot> slots(1u << 12);
-    auto slotOf = [](uint64_t key, uint32_t length, std::size_t mask) {
-        uint64_t h = key ^ (static_cast<uint64_t>(length) << 59);
-        h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
-        h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-        return static_cast<std::size_t>(h ^ (h >> 33)) & mask;
-    };
-    auto grow = [&] {
-        std::vector<Slot> bigger(slots.size() * 2);
-        const std::size_t mask = bigger.size() - 1;
-        for (const Slot& slot : slots) {
-            if (slot.word == 0) continue;
-            std::size_t at = slotOf(slot.key, slot.length, mask);
-            while (bigger[at].word != 0) at = (at + 1) & mask;
-            bigger[at] = slot;
-        }
-        slots.swap(bigger);
-    };
-    // Per word: the last statement it was counted for, where in statementWords, and in how many
-    // statements it stands.
-    std::vector<uint32_t> lastStatement;
-    std::vector<uint32_t> lastEntry;
-    std::vector<uint32_t> statementCount;
-    auto intern = [&](std::size_t start, uint32_t length, uint64_t key) {
-        const std::size_t mask = slots.size() - 1;
-        std::size_t at = slotOf(key, length, mask);
-        while (slots[at].word != 0) {
-            const Slot& slot = slots[at];
-            if (slot.key == key && slot.length == length &&
-                (length <= 8 || sameBytes(textWord(slot.word - 1), std::string_view(loweredTexts.data() + start, length)))) {
-                return slot.word - 1;
-            }
-            at = (at + 1) & mask;
-        }
-        const auto id = static_cast<uint32_t>(wordStart_.size());
-        wordStart_.push_back(static_cast<uint32_t>(start));
-        wordLength_.push_back(length);
-        lastStatement.push_back(UINT32_MAX);
-        lastEntry.push_back(0);
-        statementCount.push_back(0);
-        slots[at] = Slot{key, length, id + 1};
-        if (wordStart_.size() * 2 > slots.size()) grow();
-        return id;
-    };
-
-    // Each statement's distinct words, in statement order.
-    std::vector<uint32_t> statementWords;
-    reserveLarge(statementWords, loweredTexts.size() / 6);
-    std::vector<uint8_t> statementMarks;  // each entry's marks, shifted down; marked indexes only
-    if (marked) reserveLarge(statementMarks, loweredTexts.size() / 6);
-    std::vector<uint32_t> statementWordsStart(statements + 1, 0);
     const char* text = loweredTexts.data();
     const std::size_t textSize = loweredTexts.size();
-    for (std::size_t s = 0; s < statements; ++s) {
-        statementWordsStart[s] = static_cast<uint32_t>(statementWords.size());
-        const auto [rangeBegin, end] = range(s);
-        std::size_t i = rangeBegin;
-        while (i < end) {
-            if (text[i] == ' ') {
-                ++i;
-                continue;
+
+    // Each run of statements is read on a thread of its own, its words numbered within the run.
+    auto readRun = [&](RunWords& run) {
+        std::vector<uint32_t> lastStatement;  // per word: the last statement it was counted for
+        std::vector<uint32_t> lastEntry;      // and where in statementWords
+        const std::size_t approximateEntries = (range(run.to - 1).second - range(run.from).first) / 6;
+        reserveLarge(run.statementWords, approximateEntries);
+        if (marked) reserveLarge(run.statementMarks, approximateEntries);
+        run.statementWordsStart.assign(run.to - run.from + 1, 0);
+        for (std::size_t s = run.from; s < run.to; ++s) {
+            run.statementWordsStart[s - run.from] = static_cast<uint32_t>(run.statementWords.size());
+            const auto [rangeBegin, end] = range(s);
+            std::size_t i = rangeBegin;
+            while (i < end) {
+                if (text[i] == ' ') {
+                    ++i;
+                    continue;
+                }
+                const std::size_t begin = i;
+                while (i < end && text[i] != ' ') ++i;
+                const auto length = static_cast<uint32_t>(i - begin);
+                const auto [id, isNew] = run.words.intern(begin, length, WordTable::keyOf(text, textSize, begin, length));
+                if (isNew) {
+                    lastStatement.push_back(UINT32_MAX);
+                    lastEntry.push_back(0);
+                    run.statementCount.push_back(0);
+                }
+                const auto mark = static_cast<uint8_t>(place(begin, i, rangeBegin, end) >> kMarkShift);
+                if (lastStatement[id] == s) {
+                    if (marked) run.statementMarks[lastEntry[id]] |= mark;
+                    continue;
+                }
+                lastStatement[id] = static_cast<uint32_t>(s);
+                lastEntry[id] = static_cast<uint32_t>(run.statementWords.size());
+                ++run.statementCount[id];
+                run.statementWords.push_back(id);
+                if (marked) run.statementMarks.push_back(mark);
             }
-            const std::size_t begin = i;
-            while (i < end && text[i] != ' ') ++i;
-            const auto length = static_cast<uint32_t>(i - begin);
-            uint64_t key = 0;
-            if (length > 8) {
-                key = hashBytes(std::string_view(text + begin, length));
-            } else if (begin + 8 <= textSize) {
-                std::memcpy(&key, text + begin, 8);
-                if (length < 8) key &= (uint64_t{1} << (8 * length)) - 1;
-            } else {
-                std::memcpy(&key, text + begin, length);
+        }
+        run.statementWordsStart.back() = static_cast<uint32_t>(run.statementWords.size());
+    };
+    std::vector<RunWords> runs;
+    for (const auto& [from, to] : statementRuns(statements, std::max<std::size_t>(1, threads), range)) {
+        runs.emplace_back(loweredTexts);
+        runs.back().from = from;
+        runs.back().to = to;
+    }
+    runBeside(runs.size(), [&](std::size_t r) { readRun(runs[r]); });
+
+    // The index numbers its words in the order they first stand in the texts: the runs' words, run
+    // after run, each run's in its own order.
+    WordTable indexWords(loweredTexts);
+    std::vector<uint32_t> statementCount;
+    for (RunWords& run : runs) {
+        run.indexWord.resize(run.words.size());
+        for (uint32_t id = 0; id < run.words.size(); ++id) {
+            const auto [word, isNew] = indexWords.intern(run.words.start[id], run.words.length(id), run.words.key(id));
+            if (isNew) {
+                wordLength_.push_back(run.words.length(id));
+                statementCount.push_back(0);
             }
-            const uint32_t id = intern(begin, length, key);
-            const auto mark = static_cast<uint8_t>(place(begin, i, rangeBegin, end) >> kMarkShift);
-            if (lastStatement[id] == s) {
-                if (marked) statementMarks[lastEntry[id]] |= mark;
-                continue;
-            }
-            lastStatement[id] = static_cast<uint32_t>(s);
-            lastEntry[id] = static_cast<uint32_t>(statementWords.size());
-            ++statementCount[id];
-            statementWords.push_back(id);
-            if (marked) statementMarks.push_back(mark);
+            run.indexWord[id] = word;
+            statementCount[word] += run.statementCount[id];
         }
     }
-    statementWordsStart[statements] = static_cast<uint32_t>(statementWords.size());
+    const auto words = indexWords.size();
 
     // The words' own copies, so that the texts may go.
-    const auto words = static_cast<uint32_t>(wordStart_.size());
     std::size_t wordBytes = 0;
     for (uint32_t id = 0; id < words; ++id) wordBytes += wordLength_[id];
     words_.reserve(wordBytes);
+    wordStart_.resize(words);
     for (uint32_t id = 0; id < words; ++id) {
-        const std::string_view w = textWord(id);
         wordStart_[id] = static_cast<uint32_t>(words_.size());
-        words_ += w;
+        words_ += indexWords.word(id);
     }
 
-    // Statements per word, ascending.
+    // Statements per word, ascending: each run fills its own stretch of each word's postings.
     postingStart_.assign(words + 1, 0);
     for (uint32_t id = 0; id < words; ++id) postingStart_[id + 1] = postingStart_[id] + statementCount[id];
     postings_.clear();
     reserveLarge(postings_, postingStart_[words]);
     postings_.resize(postingStart_[words]);
-    std::vector<uint32_t> fill(postingStart_.begin(), postingStart_.end() - 1);
-    for (std::size_t s = 0; s < statements; ++s) {
-        for (uint32_t o = statementWordsStart[s]; o < statementWordsStart[s + 1]; ++o) {
-            const uint32_t mark = marked ? static_cast<uint32_t>(statementMarks[o]) << kMarkShift : 0;
-            postings_[fill[statementWords[o]]++] = static_cast<uint32_t>(s) | mark;
+    std::vector<std::vector<uint32_t>> runFill(runs.size());
+    std::vector<uint32_t> next(postingStart_.begin(), postingStart_.end() - 1);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        runFill[r].resize(runs[r].words.size());
+        for (uint32_t id = 0; id < runs[r].words.size(); ++id) {
+            uint32_t& at = next[runs[r].indexWord[id]];
+            runFill[r][id] = at;
+            at += runs[r].statementCount[id];
         }
     }
+    runBeside(runs.size(), [&](std::size_t r) {
+        const RunWords& run = runs[r];
+        std::vector<uint32_t>& fill = runFill[r];
+        for (std::size_t s = run.from; s < run.to; ++s) {
+            const std::size_t local = s - run.from;
+            for (uint32_t o = run.statementWordsStart[local]; o < run.statementWordsStart[local + 1]; ++o) {
+                const uint32_t mark = marked ? static_cast<uint32_t>(run.statementMarks[o]) << kMarkShift : 0;
+                postings_[fill[run.statementWords[o]]++] = static_cast<uint32_t>(s) | mark;
+            }
+        }
+    });
 
     // Words per three-character piece, each word once per bucket.
     std::vector<uint32_t> lastWord(kGramBuckets, UINT32_MAX);

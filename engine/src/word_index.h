@@ -31,8 +31,10 @@ public:
     // is written with a capital first letter and no other, and kCapital where it is written with
     // any other capital letter somewhere in it. A test of the statement as written reads as the
     // same test of the word as written in those places, unless kCapital is marked.
+    // The statements are read on up to `threads` threads; the index is the same for any count.
     void buildForStatements(const std::string& loweredTexts, std::string_view written,
-                            const std::vector<std::size_t>& start, const std::vector<std::size_t>& length);
+                            const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
+                            std::size_t threads = 1);
 
     static constexpr uint32_t kInside = 1u << 25;
     static constexpr uint32_t kAtStart = 1u << 26;
@@ -63,10 +65,12 @@ public:
     template <typename Visit>
     bool visitContaining(std::string_view needle, Visit visit) const;
 
+    bool operator==(const WordIndex&) const = default;
+
 private:
     // place(begin, end, rangeBegin, rangeEnd): the marks of a word at [begin, end) of a text.
     template <typename Range, typename Place>
-    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range, Place place);
+    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range, Place place, std::size_t threads);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |

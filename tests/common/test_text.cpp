@@ -127,8 +127,8 @@ bool likeAsRead(std::string_view text, std::string_view pattern) {
 
 TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
     std::mt19937 random(11);
-    const std::string_view pieces[] = {"*", "*", "?", "#", "a", "b", "1", "[ab]", "[!a]"};
-    for (int i = 0; i < 30000; ++i) {
+    const std::string_view pieces[] = {"*", "*", "?", "#", "a", "b", "1", "[ab]", "[!a]", "[b]"};
+    for (int i = 0; i < 60000; ++i) {
         std::string text(random() % 9, ' ');
         for (char& c : text) c = "ab1"[random() % 3];
         std::string pattern;
@@ -147,6 +147,21 @@ TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
         ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
         ASSERT_TRUE(zv::isLike(text, "*ing"));
         ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// A part between stars that must take a certain character is looked for where that character
+// stands, not tried at every place of a long text that does not hold it.
+TEST(LikeMatch, APartWithAFixedCharacterIsFoundWhereItStands) {
+    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
+    const std::string text(1 << 22, 'a');
+    const std::string withOne = text + "b=c";
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_FALSE(zv::isLike(text, "*[a-z]=[a-z]*"));
+        ASSERT_FALSE(zv::isLike(text, "*[?]*"));
+        ASSERT_TRUE(zv::isLike(withOne, "*[a-z]=[a-z]*"));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }

@@ -888,6 +888,28 @@ TEST_F(StatementScanTest, RanksLeftByAnEarlierSearchKeepTheirTextsAfterALoad) {
     EXPECT_FALSE(results[0][50].first.empty());
 }
 
+// The candidate arrays grow with the candidates searches give, not to their full hundred thousand
+// slots at once. A rank no search has written reads as a fresh one (slot 0, score 0) up to the last
+// slot; before the first search and past the last slot there is nothing.
+TEST_F(StatementScanTest, RanksNoSearchWroteReadEmptyAndTheArraysHoldOnlyWhatWasWritten) {
+    EXPECT_EQ(zv::candidateAtRank(0), "");
+    settings.minimumScore = 1;
+    load({"One cat here.", "Two cats there.", "A dog.", "end"});
+    EXPECT_EQ(scan("cat"), 2);
+    const zv::SearchState& s = zv::searchState();
+    EXPECT_LT(s.candidateScores.size(), 64u);
+    EXPECT_LT(s.candidateTexts.size(), 64u);
+    for (const int32_t rank : {2, 99, static_cast<int32_t>(zv::kCandidateSlots) - 1}) {
+        EXPECT_EQ(zv::candidateAtRank(rank), "One cat here.") << rank;  // slot 0, as a fresh rank names
+        EXPECT_EQ(zv::candidateScoreAtRank(rank), 0) << rank;
+    }
+    for (const int32_t rank : {-1, static_cast<int32_t>(zv::kCandidateSlots)}) {
+        EXPECT_EQ(zv::candidateAtRank(rank), "") << rank;
+        EXPECT_EQ(zv::candidateScoreAtRank(rank), 0) << rank;
+    }
+    EXPECT_EQ(zv::candidateTextInSlot(static_cast<int32_t>(zv::kCandidateSlots) - 1), "");
+}
+
 // A memory file's statements are its pieces between CRs without their line feeds; the scan reads
 // them in place where they stand as one run and, where a line feed stood inside, from a copy.
 TEST_F(StatementScanTest, StatementsOfAMemoryFileRankAsThePlainReading) {

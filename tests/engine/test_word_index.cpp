@@ -100,4 +100,37 @@ TEST(WordIndexTest, PlainTextsAndVisitsCarryNoMarks) {
     EXPECT_FALSE(marked.visitContaining("", [](uint32_t) {}));
 }
 
+// Statements read on several threads give the index that one thread gives: the same words in the
+// same order (as they first stand in the texts), the same postings and marks. The statements have
+// words shared across the threads' runs, words first met late, long words, capitals, empty
+// statements and a last word at the very end of the text; some counts give more threads than
+// statements.
+TEST(WordIndexTest, AnyCountOfThreadsBuildsTheSameIndex) {
+    std::vector<std::string> statements;
+    const std::vector<std::string> common = {"the", "cat", "Sleeps", "under", "a", "tree", "extraordinarily", "OK"};
+    for (int i = 0; i < 400; ++i) {
+        std::string line = common[i % common.size()] + " " + common[(i * 7 + 3) % common.size()];
+        if (i % 5 == 0) line += " word" + std::to_string(i);  // first met in one run only
+        if (i % 11 == 0) line += " Unbelievably" + std::to_string(i % 3) + "long";
+        if (i % 37 == 0) line.clear();
+        statements.push_back(line);
+    }
+    statements.push_back("zz");
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, statements.size()}) {
+        const Statements s({statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(count)});
+        zv::WordIndex one;
+        one.buildForStatements(s.lowered, s.written, s.start, s.length, 1);
+        for (const std::size_t threads : {2, 3, 4, 7}) {
+            zv::WordIndex several;
+            several.buildForStatements(s.lowered, s.written, s.start, s.length, threads);
+            EXPECT_TRUE(several == one) << s.start.size() << " statements, " << threads << " threads";
+        }
+    }
+    const Statements all(statements);
+    zv::WordIndex index;
+    index.buildForStatements(all.lowered, all.written, all.start, all.length, 4);
+    EXPECT_EQ(postingsOf(index, "word395"), (std::vector<std::pair<uint32_t, uint32_t>>{{395, W::kAtEnd}}));
+    EXPECT_EQ(postingsOf(index, "zz"), (std::vector<std::pair<uint32_t, uint32_t>>{{400, W::kAlone}}));
+}
+
 }  // namespace

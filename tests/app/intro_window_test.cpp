@@ -2,6 +2,7 @@
 // that sets the program up once.
 #include <QTest>
 
+#include "widget_mouse.h"
 #include "main_window/main_window.h"
 #include "platform/qttext.h"
 #include "startup/intro_window.h"
@@ -32,8 +33,8 @@ TEST_F(IntroWindowTest, WithoutTheFileTheBoxIsEmptyAndContinueStillStartsTheProg
     EXPECT_TRUE(w.introTextBox->toPlainText().isEmpty());
     EXPECT_TRUE(zvtest::presenter().shown.empty());
     // Two quick clicks on the continue picture set the program up once.
-    QTest::mouseClick(w.continuePicture, Qt::LeftButton);
-    QTest::mouseClick(w.continuePicture, Qt::LeftButton);
+    zvtest::clickOn(w.continuePicture);
+    zvtest::clickOn(w.continuePicture);
     EXPECT_EQ(count("LoadZuvaSettings"), 1);
     EXPECT_FALSE(w.continuePicture->isEnabled());
     EXPECT_TRUE(mainWindow().isVisible());

@@ -2,7 +2,6 @@
 // rules, the click sound (the built-in image byte for byte, a WAVE file, the size cap); then the
 // button itself on the offscreen platform, driven by synthetic mouse and key input.
 // Synthetic mouse input goes through the window system's road: grabs and window shapes apply.
-#define QTEST_QPA_MOUSE_HANDLING
 #include <gtest/gtest.h>
 
 #include <QApplication>

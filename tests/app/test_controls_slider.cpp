@@ -2,7 +2,6 @@
 // release with the events in their order, self-sizing, the value tip; then the control itself on
 // the offscreen platform, driven by synthetic mouse input, with a look at its pixels.
 // Synthetic mouse input goes through the window system's road: grabs and window shapes apply.
-#define QTEST_QPA_MOUSE_HANDLING
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // state with them.
 #include <QTest>
 
+#include "widget_mouse.h"
 #include "../windows_fixture.h"
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
@@ -26,7 +27,7 @@ TEST_F(ChatWindowButtons, TheRButtonOpensAClearedReplaceWindowAndHoldsIdleTalkOn
         replace.replyChecks[1]->setChecked(true);
         replace.replacementBox->setText("a better reply");
         replace.hide();
-        QTest::mouseClick(chat.replaceReplyPicture, Qt::LeftButton);
+        zvtest::clickOn(chat.replaceReplyPicture);
         EXPECT_EQ(main.idleTalkTimer->enabled(), !talkative);
         EXPECT_TRUE(talk.userInterrupted);
         EXPECT_TRUE(replace.isVisible());
@@ -42,12 +43,12 @@ TEST_F(ChatWindowButtons, APauseFromTheMainPanelIsUndoneByTheFirstClickHere) {
     ChatWindow& chat = chatWindow();
     v.talkativeOn = true;
     main.idleTalkTimer->setEnabled(true);
-    QTest::mouseClick(main.idleTalkPausePicture, Qt::LeftButton);
+    zvtest::clickOn(main.idleTalkPausePicture);
     ASSERT_TRUE(talk.idleTalkPaused);
     chat.detachFrom(main);
     // Each button shows the state on its own picture only.
     EXPECT_TRUE(chat.pausePicture->pixmap().isNull());
-    QTest::mouseClick(chat.pausePicture, Qt::LeftButton);
+    zvtest::clickOn(chat.pausePicture);
     EXPECT_FALSE(talk.idleTalkPaused);
     EXPECT_TRUE(main.idleTalkTimer->enabled());
     EXPECT_TRUE(chat.pausePicture->pixmap().isNull());

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "widget_mouse.h"
 #include "../support/program_reset.h"
 #include "../windows_fixture.h"
 #include "chat/chat_log_window.h"
@@ -190,7 +191,7 @@ TEST_F(ChatWindows, RulesAddedInTheReplyRulesWindowAnswerAndCanBeEditedAndDelete
     rulesWindow.onSaveClicked();
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kNoAnswerMessage));
     rulesWindow.answerBoxes[1]->setText("I love rain.");
-    QTest::mouseClick(rulesWindow.saveButton, Qt::LeftButton);
+    zvtest::clickOn(rulesWindow.saveButton);
     EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\nweather#I love rain.\r\n\r\n");
     ASSERT_EQ(rulesWindow.phraseList->count(), 1);
     EXPECT_EQ(rulesWindow.phraseList->item(0)->text(), "weather");
@@ -242,7 +243,7 @@ TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {
     spell.onSaveClicked();
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kSpellBoxesMessage));
     spell.correctionBox->setText("the");
-    QTest::mouseClick(spell.saveButton, Qt::LeftButton);
+    zvtest::clickOn(spell.saveButton);
     EXPECT_EQ(dataFile("Spellchecker.dat"), "\r\nteh#the\r\n\r\n");
     ASSERT_EQ(spell.misspellingList->count(), 1);
     EXPECT_EQ(spell.misspellingList->item(0)->text(), "teh");
@@ -398,7 +399,7 @@ TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {
     log.onSaveClicked();
     EXPECT_FALSE(fs::exists(path));
     ChatLogWindow::saveFileChooser() = [&] { return path; };
-    QTest::mouseClick(log.saveButton, Qt::LeftButton);
+    zvtest::clickOn(log.saveButton);
     std::string saved;
     ASSERT_TRUE(zv::readWholeFile(path, saved));
     EXPECT_EQ(saved, "Ann: the sky is blue.\r\nZuva: Hi there.\r\nmy note\r\n");
@@ -413,7 +414,7 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
             return main.inputBox->toPlainText().isEmpty() && !zv::chat::chatTurn().conversation().answeringTypedLine;
         }));
     }
-    QTest::mouseClick(main.replaceReplyPicture, Qt::LeftButton);
+    zvtest::clickOn(main.replaceReplyPicture);
     ReplaceReplyWindow& replace = replaceReplyWindow();
     ASSERT_TRUE(replace.isVisible());
     EXPECT_EQ(replace.replyBoxes[0]->text(), "One.");
@@ -426,7 +427,7 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
     EXPECT_EQ(replace.replacementBox->text(), "One.");
     replace.replacementBox->setText("Uno.");
     engine.calls.clear();
-    QTest::mouseClick(replace.applyButton, Qt::LeftButton);
+    zvtest::clickOn(replace.applyButton);
     EXPECT_EQ(engine.names(), std::vector<std::string>{"ReplacePrevPrevPrevOutMessage"});
     EXPECT_TRUE(zv::personalityTexts().memoryText.starts_with("Uno.\r\n\r\nTwo."));
     EXPECT_FALSE(replace.isVisible());
@@ -476,10 +477,10 @@ TEST_F(ChatWindows, ThePausePictureShowsWhileIdleTalkIsHeld) {
     MainWindow& main = shownMain();
     zv::programState().talkativeOn = true;
     main.idleTalkTimer->setEnabled(true);
-    QTest::mouseClick(main.idleTalkPausePicture, Qt::LeftButton);
+    zvtest::clickOn(main.idleTalkPausePicture);
     EXPECT_FALSE(main.idleTalkPausePicture->pixmap().isNull());
     EXPECT_FALSE(main.idleTalkTimer->enabled());
-    QTest::mouseClick(main.idleTalkPausePicture, Qt::LeftButton);
+    zvtest::clickOn(main.idleTalkPausePicture);
     EXPECT_TRUE(main.idleTalkPausePicture->pixmap().isNull());
     EXPECT_TRUE(main.idleTalkTimer->enabled());
 }
@@ -502,13 +503,13 @@ TEST_F(ChatWindows, TheMainPanelsReplaceAndPauseButtonsCanBeSeenAndClicked) {
     }
     EXPECT_FALSE(main.replaceReplyPicture->geometry().intersects(main.idleTalkPausePicture->geometry()));
 
-    QTest::mouseClick(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()), Qt::LeftButton);
+    zvtest::clickOn(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()));
     EXPECT_TRUE(zv::chat::chatTurn().conversation().idleTalkPaused);
-    QTest::mouseClick(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()), Qt::LeftButton);
+    zvtest::clickOn(main.chatPanel->childAt(main.idleTalkPausePicture->geometry().center()));
     EXPECT_FALSE(zv::chat::chatTurn().conversation().idleTalkPaused);
     EXPECT_FALSE(main.idleTalkPausePicture->text().isEmpty());  // resumed, the button shows its caption again
 
-    QTest::mouseClick(main.chatPanel->childAt(main.replaceReplyPicture->geometry().center()), Qt::LeftButton);
+    zvtest::clickOn(main.chatPanel->childAt(main.replaceReplyPicture->geometry().center()));
     EXPECT_TRUE(replaceReplyWindow().isVisible());
 }
 

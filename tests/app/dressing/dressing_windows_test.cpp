@@ -16,6 +16,7 @@
 #include "3d/room/room_window.h"
 #include "3d/three_d_state.h"
 #include "dressing_fakes.h"
+#include "widget_mouse.h"
 #include "windows_fixture.h"
 
 using namespace zv::dressing;
@@ -23,25 +24,8 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-// Mouse presses and releases go straight to the widget. QTest's mouse functions are inline and
-// take their path from QTEST_QPA_MOUSE_HANDLING, which some of this binary's files define and
-// others do not: using them here would give the linker two different definitions to choose from,
-// and its choice would change how the other files' presses and moves arrive.
-void sendMouse(QEvent::Type type, QWidget* widget, Qt::MouseButton button, QPoint at,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-void pressOn(QWidget* widget, Qt::MouseButton button) {
-    const QPoint at = widget->rect().center();
-    sendMouse(QEvent::MouseButtonPress, widget, button, at, button);
-}
-void releaseOn(QWidget* widget, Qt::MouseButton button, QPoint at) {
-    sendMouse(QEvent::MouseButtonRelease, widget, button, at, Qt::NoButton);
-}
-void releaseOn(QWidget* widget, Qt::MouseButton button) {
-    releaseOn(widget, button, widget->rect().center());
-}
+using zvtest::pressOn;
+using zvtest::releaseOn;
 
 class DressingWindows : public zvtest::WindowsTest {
 protected:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "widget_mouse.h"
 #include "platform/qttext.h"
 #include "scenes/scene_list.h"
 #include "scenes/scene_loader.h"
@@ -31,7 +32,7 @@ protected:
         for (QCheckBox* box : w.triggerChecks) on.push_back(box->isChecked());
         return on;
     }
-    void click(QWidget* area) { QTest::mouseClick(area, Qt::LeftButton); }
+    void click(QWidget* area) { zvtest::clickOn(area); }
 };
 
 TEST_F(ScenePropertiesWindowTest, ShowsTheScenesAssociationsAndExactlyItsSwitches) {
@@ -182,7 +183,7 @@ TEST_F(ScenePropertiesWindowTest, ThePanelOpensTheWindowAndAnOpenWindowFollowsTh
     panel.sceneList->setCurrentRow(0);  // Day: no properties window comes of it
     EXPECT_EQ(zv::formIfLoaded<ScenePropertiesWindow>(), nullptr);
 
-    QTest::mouseClick(panel.propertiesPicture, Qt::LeftButton);
+    zvtest::clickOn(panel.propertiesPicture);
     ScenePropertiesWindow* w = zv::formIfLoaded<ScenePropertiesWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());

@@ -2,6 +2,7 @@
 // cells, and playlists saved, loaded and deleted on the real file.
 #include <QTest>
 
+#include "widget_mouse.h"
 #include "awareness/awareness_window.h"
 #include "platform/qttext.h"
 #include "sequencer/save_playlist_window.h"
@@ -89,8 +90,8 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
     w.turnCells[1]->setText("");
     EXPECT_EQ(state.rows[1].turns, "");
 
-    QTest::mouseClick(w.sceneCells[19], Qt::LeftButton);
-    QTest::mouseClick(w.turnCells[19], Qt::LeftButton);
+    zvtest::clickOn(w.sceneCells[19]);
+    zvtest::clickOn(w.turnCells[19]);
     EXPECT_EQ(state.rows[19].scene, "");
     EXPECT_EQ(state.rows[19].turns, "");
     EXPECT_TRUE(w.sceneCells[19]->text().isEmpty());

@@ -41,19 +41,11 @@ constexpr float kLookFull = 45;  // the yaw that would give a look weight of 1
 int roleIndex(ViewRole role) { return static_cast<int>(role); }
 
 void createMaterials(Engine3D& engine, ThreeDState& state) {
-    state.hairMaterial = engine.createMaterial("hair1");
-    engine.setAmbient(state.hairMaterial, {0.1f, 0.1f, 0.1f, 1});
-    engine.setDiffuse(state.hairMaterial, {1, 1, 1, 1});
-    engine.setSpecular(state.hairMaterial, {0.12f, 0.12f, 0.12f, 1});
-    engine.setPower(state.hairMaterial, 20);
-    engine.setEmissive(state.hairMaterial, {0, 0, 0, 1});
+    state.hairMaterial = three_d::createMaterial(
+        engine, "hair1", {{0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}, {0.12f, 0.12f, 0.12f, 1}, {0, 0, 0, 1}, 20});
     engine.createColoredMaterial({1, 0, 0, 1}, "red");
-    state.userHairMaterial = engine.createMaterial("mat2");
-    engine.setAmbient(state.userHairMaterial, {0.1f, 0.1f, 0.1f, 1});
-    engine.setDiffuse(state.userHairMaterial, {1, 1, 1, 1});
-    engine.setSpecular(state.userHairMaterial, {0.5f, 0.5f, 0.5f, 1});
-    engine.setPower(state.userHairMaterial, 20);
-    engine.setEmissive(state.userHairMaterial, {0, 0, 0, 1});
+    state.userHairMaterial = three_d::createMaterial(
+        engine, "mat2", {{0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, 20});
 }
 
 void createLights(Engine3D& engine, ThreeDState& state) {

@@ -287,4 +287,24 @@ private:
     InputState input_;
 };
 
+// A lit material's colours and shininess.
+struct MaterialLook {
+    Rgba ambient;
+    Rgba diffuse;
+    Rgba specular;
+    Rgba emissive;
+    float power = 0;
+};
+
+// Creates the material and gives it the look.
+inline MaterialId createMaterial(Engine3D& engine, const std::string& name, const MaterialLook& look) {
+    const MaterialId material = engine.createMaterial(name);
+    engine.setAmbient(material, look.ambient);
+    engine.setDiffuse(material, look.diffuse);
+    engine.setSpecular(material, look.specular);
+    engine.setEmissive(material, look.emissive);
+    engine.setPower(material, look.power);
+    return material;
+}
+
 }  // namespace zv::three_d

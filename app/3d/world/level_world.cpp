@@ -78,18 +78,10 @@ bool LevelWorld::saveLevelText() {
 // ---- materials and lights
 
 void LevelWorld::loadMaterials() {
-    skyMaterial_ = engine_.createMaterial(std::string(kSkyMaterialName));
-    engine_.setAmbient(skyMaterial_, {1, 1, 1, 0});
-    engine_.setDiffuse(skyMaterial_, {1, 1, 1, 1});
-    engine_.setSpecular(skyMaterial_, {0, 0, 0, 1});
-    engine_.setEmissive(skyMaterial_, {1, 1, 1, 1});
-    engine_.setPower(skyMaterial_, 1);
-    levelMaterial_ = engine_.createMaterial(std::string(kLevelMaterialName));
-    engine_.setAmbient(levelMaterial_, {0.2f, 0.2f, 0.2f, 0});
-    engine_.setDiffuse(levelMaterial_, {1, 1, 1, 1});
-    engine_.setSpecular(levelMaterial_, {0, 0, 0, 1});
-    engine_.setEmissive(levelMaterial_, {0, 0, 0, 1});
-    engine_.setPower(levelMaterial_, 3);
+    skyMaterial_ = three_d::createMaterial(engine_, std::string(kSkyMaterialName),
+                                           {{1, 1, 1, 0}, {1, 1, 1, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}, 1});
+    levelMaterial_ = three_d::createMaterial(engine_, std::string(kLevelMaterialName),
+                                             {{0.2f, 0.2f, 0.2f, 0}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 3});
 }
 
 // ---- the level file

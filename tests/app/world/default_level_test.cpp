@@ -83,8 +83,12 @@ TEST_F(DefaultLevel, TheLevelFileIsStoredTextWithCrLfLinesOnly) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
-        if (c == '\r') EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare return at " << i;
+        if (c == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare line feed at " << i;
+        }
+        if (c == '\r') {
+            EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare return at " << i;
+        }
         EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c) << " at " << i;
     }
     // The sections in the order the file has them, and a save of it leaves it as it is.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,23 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out) {
     return there || ec ? FileRead::Unreadable : FileRead::Missing;
 }
 
+void dropNulBytes(std::string& text) {
+    if (text.find('\0') == std::string::npos) return;
+    std::erase(text, '\0');
+}
+
+bool readTextFile(const std::string& path, std::string& out) {
+    const bool read = readWholeFile(path, out);
+    dropNulBytes(out);
+    return read;
+}
+
+FileRead readTextFileChecked(const std::string& path, std::string& out) {
+    const FileRead outcome = readWholeFileChecked(path, out);
+    dropNulBytes(out);
+    return outcome;
+}
+
 namespace {
 
 constexpr std::string_view kTemporaryEnding = ".tmpXXXXXX";
@@ -114,6 +132,12 @@ std::string folderWriteProblem(const std::string& folder) {
     ::close(fd);
     ::unlink(name.data());
     return {};
+}
+
+bool fileNameFitsAtomicWrite(std::string_view fileName) {
+    constexpr std::size_t kLongestName = NAME_MAX;
+    // The temporary file is ".<name>.tmpXXXXXX".
+    return !fileName.empty() && 1 + fileName.size() + kTemporaryEnding.size() <= kLongestName;
 }
 
 void removeUnfinishedWrites(const std::string& folder) {

@@ -30,6 +30,20 @@ TEST_F(Files, ReadGivesTheBytesExactly) {
     EXPECT_EQ(read, "");
 }
 
+TEST_F(Files, TextReadDropsNulBytesAndKeepsEverythingElse) {
+    // A NUL, control bytes, a lone CR and no final line end: only the NULs go.
+    const std::string bytes("one\0two\r\n\x01\x1F\rthree\0\0\xFF", 20);
+    makeFile("text.dat", bytes);
+    std::string read;
+    ASSERT_TRUE(zv::readTextFile(path("text.dat"), read));
+    EXPECT_EQ(read, std::string("onetwo\r\n\x01\x1F\rthree\xFF"));
+    read.clear();
+    EXPECT_EQ(zv::readTextFileChecked(path("text.dat"), read), zv::FileRead::Done);
+    EXPECT_EQ(read, std::string("onetwo\r\n\x01\x1F\rthree\xFF"));
+    EXPECT_EQ(zv::readTextFileChecked(path("missing.dat"), read), zv::FileRead::Missing);
+    EXPECT_EQ(read, "");
+}
+
 TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {
     std::string read = "stale";
     EXPECT_FALSE(zv::readWholeFile(path("missing.dat"), read));
@@ -122,6 +136,17 @@ TEST_F(Files, AFolderWriteProblemIsToldInTheSystemsWords) {
     EXPECT_EQ(zv::folderWriteProblem(path("missing")), "No such file or directory");
     makeFile("plain", "x");
     EXPECT_EQ(zv::folderWriteProblem(path("plain")), "Not a directory");
+}
+
+TEST_F(Files, ANameFitsWhenItsTemporaryFileFitsTooAndThenIsWritten) {
+    // The longest name that fits is written; one byte more cannot even get its temporary file.
+    const std::string longest(244, 'a');
+    EXPECT_TRUE(zv::fileNameFitsAtomicWrite(longest));
+    EXPECT_TRUE(zv::writeFileAtomic(path(longest), "kept"));
+    EXPECT_FALSE(zv::fileNameFitsAtomicWrite(longest + "a"));
+    EXPECT_FALSE(zv::writeFileAtomic(path(longest + "a"), "lost"));
+    EXPECT_FALSE(zv::fileNameFitsAtomicWrite(""));
+    EXPECT_FALSE(zv::fileNameFitsAtomicWrite(std::string(255, 'b')));
 }
 
 TEST_F(Files, UnfinishedWritesAreRemovedAndNothingElse) {

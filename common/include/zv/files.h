@@ -16,6 +16,13 @@ enum class FileRead { Done, Missing, Unreadable };
 // but could not be read, whose contents must never be replaced as if there were none. out is
 // emptied unless the file was read.
 FileRead readWholeFileChecked(const std::string& path, std::string& out);
+// Stored files are text, and much of what reads them hands the text on as a zero-terminated string
+// (the engine's exports): a NUL byte there would end the text early, and the next save would write
+// back only what stood before it. So text is read with every NUL byte dropped; any other byte,
+// control bytes and lone CRs among them, stays as it is.
+void dropNulBytes(std::string& text);
+bool readTextFile(const std::string& path, std::string& out);
+FileRead readTextFileChecked(const std::string& path, std::string& out);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
 // written through: the file the link leads to is replaced, and the link stays.
@@ -31,6 +38,9 @@ bool writeFileAtomicChecked(const std::string& path, std::string_view data,
 std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
+// Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
+// and the longer name of its temporary file both fit the system's limit of 255 bytes.
+bool fileNameFitsAtomicWrite(std::string_view fileName);
 // The temporary files of writes that never finished (the process was killed between writing and
 // renaming), in `folder` and the folders below it, are removed; other files are left alone.
 void removeUnfinishedWrites(const std::string& folder);

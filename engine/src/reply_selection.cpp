@@ -14,6 +14,7 @@
 #include "reply_road.h"
 #include "statement_search.h"
 #include "word_class.h"
+#include "word_edges.h"
 #include "zv/random.h"
 #include "zv/text.h"
 
@@ -114,17 +115,19 @@ void topicRules() {
         in = source == Source::Last ? history.rawOutMessage : history.prevRawOutMessage;
         follow = true;
     };
+    // A row counts only as words of the line: "ok" is a short answer, "book" and "joke" are not, and
+    // "yes" does not stand in "yesterday" nor "you do" in "how are you doing".
     for (const FollowUpRow& row : kFollowUpRows) {
-        if (contains(s, row.test)) take(row.source);
+        if (containsAsWords(s, row.test)) take(row.source);
     }
-    if (contains(s, "what") && contains(s, "thinking")) take(Source::Last);
+    if (containsAsWords(s, "what") && containsAsWords(s, "thinking")) take(Source::Last);
     for (const FollowUpRow& row : kLateFollowUpRows) {
-        if (contains(s, row.test)) take(row.source);
+        if (containsAsWords(s, row.test)) take(row.source);
     }
     // This row looks at the in-message as the rows above may have replaced it, with its case.
-    if (contains(in, "It ")) take(Source::Last);
+    if (containsAsWords(in, "It ")) take(Source::Last);
     for (const FollowUpRow& row : kLastFollowUpRows) {
-        if (contains(s, row.test)) take(row.source);
+        if (containsAsWords(s, row.test)) take(row.source);
     }
 
     if (contains(s, "why?") || contains(s, "what?") || contains(s, "do you think?")) {

@@ -91,7 +91,7 @@ TEST_F(ReplySelectionTest, AnyEqualsSignTeachesAndTheLineIsNotLearned) {
         EXPECT_EQ(zv::memory().text, memoryOf({"Cats purr.", "end"})) << line;
     }
     // The relation itself was learnt.
-    EXPECT_NE(zv::relatedWords().text.find("%cats{|animals|"), std::string::npos);
+    EXPECT_NE(zv::relatedWords().text.find("%cats{|cats|animals|"), std::string::npos);
 }
 
 TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
@@ -110,7 +110,6 @@ TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
         {"why?", last, true},
         {"what?", last, true},
         {"Is that so?", before, true},  // a follow-up that asks goes back one more reply
-        {"I like my book.", last, true},  // "ok" inside "book"
         {"It rains.", last, true},        // "It " as written
         {"do you think it will rain?", before, true},
         {"Lets talk about music.", " music.", true},
@@ -124,6 +123,40 @@ TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
         zv::topicRules();
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
         EXPECT_EQ(zv::memory().replyDecided, c.decided) << c.line;
+    }
+}
+
+// The rows are short answers: they count as words of the line, with their own punctuation, never
+// inside a longer word.
+TEST_F(ReplySelectionTest, FollowUpRowsCountOnlyAsWordsOfTheLine) {
+    struct Case {
+        std::string line;
+        bool followsUp;
+    };
+    const std::vector<Case> cases = {
+        {"I like my book.", false},           // "ok"
+        {"I took the bus yesterday", false},  // "ok", "yes"
+        {"How are you doing", false},         // "you do"
+        {"The sky is so bright", false},      // "right"
+        {"I am unsure.", false},              // "sure."
+        {"My mother is a maybelline fan", false},  // "maybe"
+        {"ok.", true},
+        {"OK, fine", true},
+        {"yes", true},
+        {"Maybe later", true},
+        {"sure.", true},
+        {"Sounds good", true},
+        {"That's right!", true},
+        {"you do", true},
+    };
+    for (const Case& c : cases) {
+        zv::replyHistory().rawOutMessage = "I love rain.";
+        zv::replyHistory().prevRawOutMessage = "Snow is cold.";
+        zv::replyTurn().currentInMessage = c.line;
+        zv::memory().replyDecided = false;
+        zv::topicRules();
+        EXPECT_EQ(zv::replyTurn().currentInMessage, c.followsUp ? "I love rain." : c.line) << c.line;
+        EXPECT_EQ(zv::memory().replyDecided, c.followsUp) << c.line;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "personality_files.h"
 #include "related_words.h"
 #include "word_split.h"
+#include "word_edges.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -237,15 +238,15 @@ private:
     std::size_t row_ = 0;
 };
 
-bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 bool hasPatternCharacter(std::string_view word) {
     return word.find_first_of("*?#[") != std::string_view::npos;
 }
 
-// How a word stands in a text: after at least one character that is not a-z, and so followed by a
-// character that is not a-z: the plain-text reading of the patterns "*[!a-z]" + word + "*" and
-// "*[!a-z]" + word + "[!a-z]*". One pass over the text answers both.
+// How a word stands in a text: after at least one character that is no letter, and so followed by
+// a character that is no letter: the plain-text reading of the patterns "*[!a-zA-Z]" + word + "*"
+// and "*[!a-zA-Z]" + word + "[!a-zA-Z]*". A capital letter is a letter too, so "cat" does not stand
+// whole in "Scat". One pass over the text answers both.
 struct WordEdges {
     bool afterNonLetter = false;
     bool wholeWord = false;
@@ -258,11 +259,11 @@ WordEdges wordEdges(std::string_view text, std::string_view word) {
     const std::string_view rest = word.substr(1);
     const std::size_t last = text.size() - word.size();
     for (std::size_t at = 1; at <= last; ++at) {
-        if (text[at] != first || isLowerLetter(text[at - 1])) continue;
+        if (text[at] != first || isEdgeLetter(text[at - 1])) continue;
         if (text.compare(at + 1, rest.size(), rest) != 0) continue;
         edges.afterNonLetter = true;
         const std::size_t after = at + word.size();
-        if (after < text.size() && !isLowerLetter(text[after])) {
+        if (after < text.size() && !isEdgeLetter(text[after])) {
             edges.wholeWord = true;
             break;
         }
@@ -344,8 +345,8 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
                 word.text = text;
                 word.plain = !text.empty() && !hasPatternCharacter(text);
                 if (!word.plain) {
-                    word.wholeWordPattern = "*[!a-z]" + text + "[!a-z]*";
-                    word.afterPattern = "*[!a-z]" + text + "*";
+                    word.wholeWordPattern = "*[!a-zA-Z]" + text + "[!a-zA-Z]*";
+                    word.afterPattern = "*[!a-zA-Z]" + text + "*";
                 }
                 words_.push_back(std::move(word));
             }
@@ -394,7 +395,12 @@ double KeywordScorer::score(std::string_view statement, std::string_view lowered
     found_.clear();
     finder_.findAll(lowered, found_);
     double sum = 0;
-    for (std::size_t index : found_) sum += words_[index].hitValue + patternScore(index, statement);
+    for (std::size_t index : found_) {
+        // Only a word that begins one of the statement's words counts: a related word or stem
+        // inside a longer word ("art" in "party") says nothing about the statement's topic.
+        if (!pieceEdges(lowered, words_[index].text).startsWord) continue;
+        sum += words_[index].hitValue + patternScore(index, statement);
+    }
     return sum;
 }
 

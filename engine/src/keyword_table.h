@@ -90,10 +90,13 @@ void replaceAllStable(std::string& text, std::string_view find, std::string_view
 
 // The keyword terms of a statement's score, prepared once per scan from a keyword table so that
 // each statement costs one pass over its text. For every word w in cells 2..count-1 of every
-// keyword row (each occurrence in the table counts) that the lowered statement P contains:
+// keyword row (each occurrence in the table counts) that begins a word of the lowered statement P
+// (no letter right before it, see word_edges.h; inside a longer word it counts nothing):
 //   + relatedWordValue when the trivial-word text does not contain w,
-//   + 100 when the statement matches "*[!a-z]" + w + "[!a-z]*",
-//   + 2 x length of w when it matches "*[!a-z]" + w + "*".
+//   + 100 when the statement matches "*[!a-zA-Z]" + w + "[!a-zA-Z]*",
+//   + 2 x length of w when it matches "*[!a-zA-Z]" + w + "*"
+// (case-sensitive: a capitalised occurrence earns nothing from the patterns, and a letter of
+// either case next to w makes it part of a longer word).
 class KeywordScorer {
 public:
     KeywordScorer(const KeywordTable& table, std::string_view trivialText, double relatedWordValue);
@@ -105,7 +108,7 @@ public:
     // The distinct words, for a caller that finds the statements holding each one itself.
     std::size_t wordCount() const { return words_.size(); }
     const std::string& wordText(std::size_t word) const { return words_[word].text; }
-    // What one word adds to a statement whose lowered text contains it: its related-word value,
+    // What one word adds to a statement in whose lowered text it begins a word: its related-word value,
     // and what its two patterns add, which depend on the statement as written.
     double hitValue(std::size_t word) const { return words_[word].hitValue; }
     double patternScore(std::size_t word, std::string_view statement) const;
@@ -128,8 +131,8 @@ public:
 private:
     struct Word {
         std::string text;
-        std::string wholeWordPattern;  // "*[!a-z]" + w + "[!a-z]*"
-        std::string afterPattern;      // "*[!a-z]" + w + "*"
+        std::string wholeWordPattern;  // "*[!a-zA-Z]" + w + "[!a-zA-Z]*"
+        std::string afterPattern;      // "*[!a-zA-Z]" + w + "*"
         bool plain = true;             // no pattern character: the patterns reduce to searches
         double hitValue = 0;           // relatedWordValue x occurrences, or 0 when trivial
         int32_t occurrences = 0;

@@ -26,6 +26,7 @@
 #include "substring_set.h"
 #include "weighted_words.h"
 #include "word_class.h"
+#include "word_edges.h"
 #include "word_index.h"
 #include "word_split.h"
 #include "zv/text.h"
@@ -517,8 +518,10 @@ void prepareFrom(const StatementList& entries) {
     }
 }
 
-// The same-word term: every word of the search text that the statement contains counts whole, a
-// word whose first five characters it contains counts half. Trivial words count nothing.
+// The same-word term: every word of the search text that the statement holds as a whole word
+// counts whole, a word whose first five characters begin one of the statement's words (a shared
+// stem) counts half; inside a longer word neither counts (word_edges.h). Trivial words count
+// nothing.
 class SameWordScorer {
 public:
     struct Word {
@@ -559,8 +562,11 @@ public:
         for (std::size_t member : found_) seen_[member] = stamp_;
         double sum = 0;
         for (std::size_t i = 0; i < words_.size(); ++i) {
-            if (seen_[wholeMember_[i]] == stamp_) sum += value_;
-            else if (seen_[startMember_[i]] == stamp_) sum += value_ / 2.0;
+            if (seen_[wholeMember_[i]] == stamp_ && containsAsWords(loweredStatement, words_[i].whole)) {
+                sum += value_;
+            } else if (seen_[startMember_[i]] == stamp_ && pieceEdges(loweredStatement, words_[i].start).startsWord) {
+                sum += value_ / 2.0;
+            }
         }
         return sum;
     }
@@ -688,10 +694,17 @@ void Scan::sumTermsFromPostings() {
     const WordIndex& index = m.prepared->words;
     m.startSums();
     using Term = ScanModule::Term;
-    // Adds a needle with the index words that hold it; false when the index cannot look it up.
+    // Adds a needle with the index words that hold it where it counts: a whole word where the
+    // needle must stand whole (a same word, a word-weight partner), the start of a word where it
+    // must begin one (a keyword word, a same word's start). An index word is a run between blanks,
+    // so how a needle stands in the statement is how it stands in the index word. False when the
+    // index cannot look the needle up.
     auto addNeedle = [&](std::string_view text, ScanModule::Needle needle) {
         needle.firstCursor = static_cast<uint32_t>(m.cursors.size());
+        const bool whole = needle.term != Term::Keyword && needle.term != Term::SameStart;
         const bool indexed = index.eachWordContaining(text, [&](uint32_t id, std::string_view word) {
+            const PieceEdges edges = pieceEdges(word, text);
+            if (!(whole ? edges.wholeWord : edges.startsWord)) return;
             std::array<uint8_t, ScanModule::kPlaces> patterns{};
             if (needle.term == Term::Keyword) {
                 // The index word as the statement writes it at the start with a capital letter.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "personality_files.h"
+#include "word_edges.h"
 #include "word_split.h"
 #include "word_weights.h"
 #include "zv/numbers.h"
@@ -141,7 +142,9 @@ int64_t WeightedWordScorer::score(std::string_view lowered) {
     found_.clear();
     finder_.findAll(lowered, found_);
     int64_t sum = 0;
-    for (std::size_t index : found_) sum += values_[index];
+    for (std::size_t index : found_) {
+        if (containsAsWords(lowered, partners_[index])) sum += values_[index];
+    }
     return sum;
 }
 

@@ -48,8 +48,8 @@ void collectDT3Words(std::string_view line, WeightedWordRows& rows);
 int32_t wordPairFactor(int16_t multiplier, std::size_t memoryLength);
 
 // The word-weight term of a statement's score, prepared once per scan: the sum, over every
-// partner w of every row (each occurrence counts) that the lowered statement contains and the
-// trivial-word text does not, of factor x weight.
+// partner w of every row (each occurrence counts) that the lowered statement holds as a whole word
+// (word_edges.h) and the trivial-word text does not contain, of factor x weight.
 class WeightedWordScorer {
 public:
     WeightedWordScorer(const WeightedWordRows& rows, std::string_view trivialText, int32_t factor);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core.h"
 #include "reply_selection.h"
@@ -17,6 +18,21 @@
 namespace replytest {
 
 inline constexpr uint32_t kFixedSeconds = 1700000000;
+
+// The plain reading of "w stands as a word of t": some occurrence with no letter (a-z, A-Z) right
+// before it where w begins with a letter, and, for `whole`, none right after it where w ends with one.
+// An empty w stands nowhere.
+inline bool standsAsWord(std::string_view t, std::string_view w, bool whole) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (w.empty()) return false;
+    for (std::size_t i = 0; i + w.size() <= t.size(); ++i) {
+        if (t.substr(i, w.size()) != w) continue;
+        if (letter(w.front()) && i > 0 && letter(t[i - 1])) continue;
+        const std::size_t after = i + w.size();
+        if (!whole || !letter(w.back()) || after == t.size() || !letter(t[after])) return true;
+    }
+    return false;
+}
 
 // Statements separated (and ended) by a blank line, as the memory holds them.
 inline std::string memoryOf(std::initializer_list<std::string> statements) {

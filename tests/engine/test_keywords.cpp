@@ -8,6 +8,7 @@
 #include "keyword_table.h"
 #include "personality_files.h"
 #include "related_words.h"
+#include "reply_test_support.h"
 #include "zv/text.h"
 
 namespace {
@@ -263,10 +264,10 @@ double referenceScore(const zv::KeywordTable& table, std::string_view trivial, d
     for (std::size_t r = 0; r < table.keywordRowCount(); ++r) {
         for (int32_t c = 2; c < table.count(r); ++c) {
             const std::string& w = table.cell(r, static_cast<std::size_t>(c));
-            if (p.find(w) == std::string::npos) continue;
+            if (!replytest::standsAsWord(p, w, false)) continue;  // only where it begins a word
             if (trivial.find(w) == std::string_view::npos) sum += related;
-            if (zv::isLike(t, "*[!a-z]" + w + "[!a-z]*")) sum += 100;
-            if (zv::isLike(t, "*[!a-z]" + w + "*")) sum += 2.0 * static_cast<double>(w.size());
+            if (zv::isLike(t, "*[!a-zA-Z]" + w + "[!a-zA-Z]*")) sum += 100;
+            if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) sum += 2.0 * static_cast<double>(w.size());
         }
     }
     return sum;

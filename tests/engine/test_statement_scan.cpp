@@ -198,10 +198,10 @@ private:
         for (std::size_t r = 0; r < table.rowCount() && !table.cell(r, 0).empty(); ++r) {
             for (int32_t c = 2; c < table.count(r); ++c) {
                 const std::string& w = table.cell(r, static_cast<std::size_t>(c));
-                if (!has(p, w)) continue;
+                if (!standsAsWord(p, w, false)) continue;
                 if (!has(trivial_, w)) keywords += settings_.relatedWordValue;
-                if (zv::isLike(t, "*[!a-z]" + w + "[!a-z]*")) keywords += 100;
-                if (zv::isLike(t, "*[!a-z]" + w + "*")) keywords += 2.0 * static_cast<double>(w.size());
+                if (zv::isLike(t, "*[!a-zA-Z]" + w + "[!a-zA-Z]*")) keywords += 100;
+                if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) keywords += 2.0 * static_cast<double>(w.size());
             }
         }
         if (zv::extractSubject(t).empty()) return keywords;
@@ -209,7 +209,9 @@ private:
         auto addWeights = [&](const zv::WeightedWordRows& rows, double factor) {
             for (const zv::WeightedWordRow& row : rows.rows) {
                 for (const zv::WeightedWord& partner : row.partners) {
-                    if (has(p, partner.word) && !has(trivial_, partner.word)) weights += factor * partner.weight;
+                    if (standsAsWord(p, partner.word, true) && !has(trivial_, partner.word)) {
+                        weights += factor * partner.weight;
+                    }
                 }
             }
         };
@@ -221,9 +223,9 @@ private:
         double same = 0;
         for (const std::string& u : words_) {
             if (has(trivial_, u)) continue;
-            if (has(p, u)) {
+            if (standsAsWord(p, u, true)) {
                 same += settings_.sameWordValue;
-            } else if (has(p, zv::leftChars(u, 5))) {
+            } else if (standsAsWord(p, zv::leftChars(u, 5), false)) {
                 same += settings_.sameWordValue / 2.0;
             }
         }
@@ -380,8 +382,35 @@ TEST_F(StatementScanTest, KeywordAndSameWordTermsAddUp) {
     EXPECT_EQ(s.at("Wet rain."), 5);
     // A keyword at the very start earns no 100, and "storms" goes on with a letter.
     EXPECT_EQ(s.at("wet storms here."), 5 + 5 + 10);
-    // No keyword; the search word "rain" stands in the lowered statement.
-    EXPECT_EQ(s.at("It rains a lot in rainy places."), 10);
+    // No keyword; the search word "rain" only begins longer words: half the same-word value.
+    EXPECT_EQ(s.at("It rains a lot in rainy places."), 5);
+}
+
+// A search word, a related word and a word-weight partner count as words of the statement, never
+// inside a longer word; a search word that only begins a longer word still gets half its value.
+TEST_F(StatementScanTest, AWordCountsOnlyAsAWordNeverInsideALongerOne) {
+    LoadDT2("%art{|x|craft|\r\n\r\n");
+    LoadDT3("\r\nart-paint 4\r\n");
+    WordWeightsEnable();
+    zv::engineValues().ww3MultiplierB = 1;
+    const std::map<std::string, double> expected = {
+        {"The party was fun today.", 0},        // "art" inside "party"
+        {"Modern art is strange.", 10},         // the search word, whole
+        {"An artist paints all day.", 5},       // begins "artist"; "paint" inside "paints"
+        {"The aircraft was loud today.", 0},    // "craft" and "art" inside "aircraft"
+        {"We love craft fairs.", 5 + 100 + 10},  // the related word, whole
+        {"The repaint took a week.", 0},        // the partner inside "repaint"
+        {"We paint the fence today.", 4},       // the partner, whole
+    };
+    for (const bool prepared : {true, false}) {
+        zv::setScanUsesPreparedIndexForTests(prepared);
+        LoadMemory(memoryOf({"The party was fun today.", "Modern art is strange.", "An artist paints all day.",
+                             "The aircraft was loud today.", "We love craft fairs.", "The repaint took a week.",
+                             "We paint the fence today.", "end"})
+                       .c_str());
+        scan("art");
+        EXPECT_EQ(scores(), expected) << (prepared ? "prepared" : "not prepared");
+    }
 }
 
 TEST_F(StatementScanTest, HalfTheSameWordValueForTheFirstFiveCharacters) {
@@ -626,7 +655,7 @@ TEST_F(StatementScanTest, PreparedScanRanksExactlyAsTheStraightforwardOne) {
         "We could talk about music.",           "Do I know you?",
         "   spaced   out   words   ",           "#[3]# starts here.",
         "I like tea. #[12]#",                   "The mouse ran to the hound.",
-        "end of memory"};
+        "Ngong hills are far away.",            "end of memory"};
     std::string text;
     for (const std::string& s : memory) text += s + "\r\n\r\n";
     const std::vector<std::string> lines = {"cats", "my dog likes bones", "I like music?", "you and me",

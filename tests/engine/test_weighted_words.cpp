@@ -5,6 +5,7 @@
 
 #include "core.h"
 #include "personality_files.h"
+#include "reply_test_support.h"
 #include "weighted_words.h"
 #include "word_weights.h"
 #include "zv/text.h"
@@ -130,7 +131,7 @@ int64_t referenceTerm(const zv::WeightedWordRows& rows, std::string_view trivial
     int64_t sum = 0;
     for (const auto& row : rows.rows) {
         for (const auto& partner : row.partners) {
-            if (p.find(partner.word) != std::string::npos && trivial.find(partner.word) == std::string_view::npos) {
+            if (replytest::standsAsWord(p, partner.word, true) && trivial.find(partner.word) == std::string_view::npos) {
                 sum += static_cast<int64_t>(factor) * partner.weight;
             }
         }
@@ -138,7 +139,7 @@ int64_t referenceTerm(const zv::WeightedWordRows& rows, std::string_view trivial
     return sum;
 }
 
-TEST(WeightedWordScorer, SumsTheWeightsOfContainedNonTrivialPartners) {
+TEST(WeightedWordScorer, SumsTheWeightsOfNonTrivialPartnersStandingAsWholeWords) {
     zv::WeightedWordRows rows;
     rows.rows.push_back({"dog", {{"bone", 12}, {"cat", 3}, {"at", 50}, {"", 9}, {"bone", 1}}});
     rows.rows.push_back({"cat", {{"mouse", -2}, {"fish", 0}, {"cat", 4}}});

@@ -161,7 +161,8 @@ public:
             start = at + kCrLf.size();
         }
         lastStart_ = start;
-        changesSeen_ = text.changes();
+        // A line that found the index too full leaves it to be read again.
+        if (changesSeen_ != kNever) changesSeen_ = text.changes();
     }
     // The text grew by `added` at its front.
     void prepended(const MemoryText& text, std::size_t added) {
@@ -186,7 +187,37 @@ public:
             lastStart_ = start;
             firstBreak_ = newFirstBreak;
         }
-        changesSeen_ = text.changes();
+        // A line that found the index too full leaves it to be read again.
+        if (changesSeen_ != kNever) changesSeen_ = text.changes();
+    }
+    // The text is about to lose its end from `from` on, line breaks after its last other byte: the
+    // lines that end there leave the counts, and the line that runs up to `from` becomes the last.
+    void cutEnd(const MemoryText& text, std::size_t from) {
+        if (!current(text, 0)) return forget();
+        const std::string& t = text.str();
+        const std::size_t lastKept = lineStartBefore(t, from);
+        for (std::size_t start = lastKept, at = findBreak(t, start); at != std::string::npos;
+             start = at + kCrLf.size(), at = findBreak(t, start)) {
+            if (start != 0) remove(std::string_view(t).substr(start, at - start));
+        }
+        lastStart_ = lastKept;
+        if (firstBreak_ != std::string::npos && firstBreak_ >= lastKept) firstBreak_ = std::string::npos;
+    }
+    // The text is about to lose its first `count` bytes, line breaks before its first other byte:
+    // the lines that start there leave the counts, and the rest reads as a text of its own.
+    void cutFront(const MemoryText& text, std::size_t count) {
+        if (count == 0) return;
+        if (!current(text, 0)) return forget();
+        const std::string& t = text.str();
+        const std::size_t firstKept = lineStartBefore(t, count);
+        std::size_t start = 0;
+        for (std::size_t at = findBreak(t, 0); at != std::string::npos && start <= firstKept;
+             start = at + kCrLf.size(), at = findBreak(t, start)) {
+            if (start != 0) remove(std::string_view(t).substr(start, at - start));
+        }
+        const std::size_t next = findBreak(t, count);
+        firstBreak_ = next == std::string::npos ? std::string::npos : next - count;
+        lastStart_ = lastStart_ > firstKept ? lastStart_ - count : 0;
     }
     // Removes every copy of "CR LF line CR LF" (left to right, none overlapping), which joins the
     // lines on either side of each copy into one.
@@ -426,6 +457,33 @@ void removeEarlierCopy(MemoryText& text, const std::string& sentence) {
     }
 }
 
+bool isLineBreakByte(char c) { return c == '\r' || c == '\n'; }
+
+// A stored statement stands alone whatever the memory's last bytes are: a statement without a line
+// end, a single line end or a lone CR would run on into it, and a run of blank lines (a loaded
+// memory file leaves one) is closed up to a single line end when the program tidies the file's
+// blank lines. So the line breaks after the last statement become the one blank line before it.
+void storeAtEnd(MemoryText& text, const std::string& line) {
+    const std::string& t = text.str();
+    std::size_t kept = t.size();
+    while (kept > 0 && isLineBreakByte(t[kept - 1])) --kept;
+    const std::string added = kept == 0 ? line : std::string(kBlankLine) + line;
+    innerLines().cutEnd(text, kept);
+    text.replaceEnd(kept, added);
+    innerLines().appended(text, added.size());
+}
+
+// The same at the front: the line ends already end the stored line, those before the first
+// statement go.
+void storeAtFront(MemoryText& text, const std::string& line) {
+    const std::string& t = text.str();
+    std::size_t cut = 0;
+    while (cut < t.size() && isLineBreakByte(t[cut])) ++cut;
+    innerLines().cutFront(text, cut);
+    text.replaceFront(cut, line);
+    innerLines().prepended(text, line.size());
+}
+
 bool mentionsSpeaker(std::string_view line) {
     return contains(line, " me ") || contains(line, "my") || contains(line, " me?") ||
            contains(line, " me.") || contains(line, "I");
@@ -520,33 +578,42 @@ MemoryText& MemoryText::operator=(std::string_view text) {
     return *this;
 }
 
-void MemoryText::append(std::string_view more) {
+void MemoryText::append(std::string_view more) { replaceEnd(size(), more); }
+
+void MemoryText::replaceEnd(std::size_t from, std::string_view more) {
     ++changes_;
+    from = std::min(from, size());
     if (!text_ || !sharedWithStatements()) {
-        ownText().append(more);
+        std::string& text = ownText();
+        text.resize(from);
+        text.append(more);
         return;
     }
-    if (text_->capacity() - text_->size() >= more.size()) {
-        // Within its room the text does not move, and statements only read what stood before; the
-        // preparation's threads, which read the string itself, are done first.
+    if (text_->capacity() - from >= more.size()) {
+        // Within its room the text does not move, and statements only read what stood before
+        // `from`; the preparation's threads, which read the string itself, are done first.
         waitForStatementPreparation();
+        text_->resize(from);
         text_->append(more);
         return;
     }
-    std::shared_ptr<std::string> grown = freshText(roomFor(text_->size() + more.size()));
-    grown->append(*text_).append(more);
+    std::shared_ptr<std::string> grown = freshText(roomFor(from + more.size()));
+    grown->append(*text_, 0, from).append(more);
     text_ = std::move(grown);
 }
 
-void MemoryText::prepend(std::string_view more) {
+void MemoryText::prepend(std::string_view more) { replaceFront(0, more); }
+
+void MemoryText::replaceFront(std::size_t count, std::string_view more) {
     ++changes_;
+    count = std::min(count, size());
     if (!text_ || !sharedWithStatements()) {
-        ownText().insert(0, more.data(), more.size());
+        ownText().replace(0, count, more.data(), more.size());
         return;
     }
     // One pass into a copy of its own, rather than a copy and then a move of the whole text.
-    std::shared_ptr<std::string> grown = freshText(roomFor(text_->size() + more.size()));
-    grown->append(more).append(*text_);
+    std::shared_ptr<std::string> grown = freshText(roomFor(text_->size() - count + more.size()));
+    grown->append(more).append(*text_, count);
     text_ = std::move(grown);
 }
 
@@ -739,12 +806,10 @@ void storeInMemory(const std::string& sentence) {
         const std::string line = sentence + std::string(kBlankLine);
         if (m.type == "Long") {
             removeEarlierCopy(m.text, sentence);
-            m.text.prepend(line);
-            innerLines().prepended(m.text, line.size());
+            storeAtFront(m.text, line);
         } else if (m.type == "Short") {
             removeEarlierCopy(m.text, sentence);
-            m.text.append(line);
-            innerLines().appended(m.text, line.size());
+            storeAtEnd(m.text, line);
         }
     }
     m.outLog += sentence;

@@ -24,7 +24,8 @@ std::string memoryFileTrailer();  // 39 characters
 //
 // A load's statements point into the memory text itself (shared()), so a memory is held once. While
 // they share it, the bytes they point into never change: an append writes after them, in room the
-// load kept, and any other change first gives the memory text a copy of its own.
+// load kept (over the line breaks that end the text, which no statement holds), and any other
+// change first gives the memory text a copy of its own.
 class MemoryText {
 public:
     MemoryText() = default;
@@ -61,8 +62,13 @@ public:
     }
     // Adds to the end; counts as a change. Statements that share the text keep it shared.
     void append(std::string_view more);
+    // Replaces the text from `from` on; counts as a change. While statements share the text, only
+    // bytes no statement holds (line breaks after the last statement) may stand from `from` on.
+    void replaceEnd(std::size_t from, std::string_view more);
     // Adds in front; counts as a change.
     void prepend(std::string_view more);
+    // Replaces the first `count` bytes; counts as a change.
+    void replaceFront(std::size_t count, std::string_view more);
     uint64_t changes() const { return changes_; }
     // The text for statements to point into; from now on writers leave its present bytes alone.
     std::shared_ptr<const std::string> shared();
@@ -164,7 +170,8 @@ std::string memoryTypeCode();
 void readMemoryText(std::string_view fileText);
 
 // Stores a sentence of more than 3 characters by the memory type (an older copy between line
-// breaks is removed first) and logs every sentence in outLog.
+// breaks is removed first) and logs every sentence in outLog. The stored sentence is set off from
+// the rest by exactly one blank line, whatever line breaks the memory began or ended with.
 void storeInMemory(const std::string& sentence);
 
 // The learning step of a turn on the turn's cleaned in-message.

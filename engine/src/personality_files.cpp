@@ -67,10 +67,9 @@ const std::string& trivialWords(int category) {
 
 std::vector<std::string> readFileLines(const std::string& path) {
     std::string content;
-    if (!readWholeFile(path, content)) return {};
     // Every text leaves the engine as a zero-terminated string, so a zero byte of a file would cut
     // what the copy exports give short of what the length exports count.
-    content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
+    if (!readTextFile(path, content)) return {};
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {

@@ -377,7 +377,7 @@ std::string tokenCountTable(std::string_view wordFileText) {
 
 bool writeTokenCountTable(const std::string& inPath, const std::string& outPath) {
     std::string words;
-    if (!readWholeFile(inPath, words)) words.clear();
+    if (!readTextFile(inPath, words)) words.clear();
     if (outPath.empty()) return false;
     return writeFileAtomic(outPath, tokenCountTable(words));
 }

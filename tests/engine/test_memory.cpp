@@ -214,9 +214,22 @@ TEST_F(MemoryTest, StoringMovesAnEarlierCopyToTheFrontOrTheEnd) {
     EXPECT_EQ(zv::memory().entries, (Entries{"Rain is wet.", "Y"}));
 }
 
+// The plain rule of a store's separators: the line breaks before the first statement (long) or
+// after the last (short) give way to the one blank line that ends the stored line or comes before it.
+std::string withoutLeadingBreaks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of("\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string endedByOneBlankLine(const std::string& text) {
+    const std::size_t last = text.find_last_not_of("\r\n");
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1) + "\r\n\r\n";
+}
+
 // The store keeps an index of the memory's lines so that a new line costs no pass over the whole
 // memory. Whatever the stores, the memory types and the changes made around the store, the memory
-// must read as the plain rule makes it: remove every "CR LF line CR LF", then add the line.
+// must read as the plain rule makes it: remove every "CR LF line CR LF", then add the line one
+// blank line apart from the rest.
 TEST_F(MemoryTest, StoredLinesLeaveTheMemoryAsThePlainRuleDoes) {
     const std::vector<std::string> sentences = {"Rain is wet.", "Cats purr.", "Dogs bark loudly.", "Cats purr",
                                                 "Tea is hot.", "Odd\rline.", "Two\r\nlines.", "Ends in CR\r",
@@ -261,9 +274,52 @@ TEST_F(MemoryTest, StoredLinesLeaveTheMemoryAsThePlainRuleDoes) {
                 AddSentenceToMemory(sentence.c_str());
                 if (type.empty()) continue;
                 zv::replaceExact(expected, "\r\n" + sentence + "\r\n", "");
-                expected = type == "long" ? sentence + "\r\n\r\n" + expected : expected + sentence + "\r\n\r\n";
+                expected = type == "long" ? sentence + "\r\n\r\n" + withoutLeadingBreaks(expected)
+                                          : endedByOneBlankLine(expected) + sentence + "\r\n\r\n";
                 ASSERT_EQ(zv::memory().text.str(), expected) << "start " << start.size() << ", step " << step;
             }
+        }
+    }
+}
+
+// A stored line stands alone whatever the memory's first or last bytes are: as the program loads
+// a saved memory file (the marker line and its line end cut away, the file's own last line end
+// left), and as memory texts from elsewhere end or begin.
+TEST_F(MemoryTest, AStoredLineIsOneBlankLineApartWhateverTheMemoryEndsOrBeginsWith) {
+    struct Case {
+        const char* what;
+        std::string memory;
+        std::string shortStore;  // the memory after storing "Kettles sing."
+        std::string longStore;
+    };
+    const std::string learnt = "Kettles sing.";
+    const Case cases[] = {
+        {"a memory file as saved, its marker line gone", "A.\r\n\r\nBliss.\r\n\r\n\r\n",
+         "A.\r\n\r\nBliss.\r\n\r\nKettles sing.\r\n\r\n", "Kettles sing.\r\n\r\nA.\r\n\r\nBliss.\r\n\r\n\r\n"},
+        {"no final line end", "A.\r\n\r\nBliss.", "A.\r\n\r\nBliss.\r\n\r\nKettles sing.\r\n\r\n",
+         "Kettles sing.\r\n\r\nA.\r\n\r\nBliss."},
+        {"a single line end", "Bliss.\r\n", "Bliss.\r\n\r\nKettles sing.\r\n\r\n", "Kettles sing.\r\n\r\nBliss.\r\n"},
+        {"a lone CR", "Bliss.\r", "Bliss.\r\n\r\nKettles sing.\r\n\r\n", "Kettles sing.\r\n\r\nBliss.\r"},
+        {"the engine's own file reader's CR CR", "Bliss.\r\r", "Bliss.\r\n\r\nKettles sing.\r\n\r\n",
+         "Kettles sing.\r\n\r\nBliss.\r\r"},
+        {"line ends first", "\r\n\nBliss.\r\n\r\n", "\r\n\nBliss.\r\n\r\nKettles sing.\r\n\r\n",
+         "Kettles sing.\r\n\r\nBliss.\r\n\r\n"},
+        {"nothing but line ends", "\r\n\r\n\r\n", "Kettles sing.\r\n\r\n", "Kettles sing.\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* type : {"shrt", "long"}) {
+            zv::resetEngineForTests();
+            SetMemoryType(type);
+            LoadMemory(c.memory.c_str());
+            AddSentenceToMemory(learnt.c_str());
+            const std::string& stored = std::string(type) == "shrt" ? c.shortStore : c.longStore;
+            EXPECT_EQ(zv::memory().text.str(), stored) << type;
+            // The next line goes beside it as usual.
+            AddSentenceToMemory("Rain falls.");
+            EXPECT_EQ(zv::memory().text.str(),
+                      std::string(type) == "shrt" ? stored + "Rain falls.\r\n\r\n" : "Rain falls.\r\n\r\n" + stored)
+                << type;
         }
     }
 }

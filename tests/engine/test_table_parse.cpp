@@ -88,6 +88,15 @@ TEST_F(TableParseTest, TokenTableCountsLowerCaseWordsInByteOrder) {
     for (const Case& c : cases) EXPECT_EQ(zv::tokenCountTable(c.words), c.table) << c.words;
 }
 
+// A NUL inside a word of the input file is dropped, not kept as a byte that keeps the word out.
+TEST_F(TableParseTest, TokenTableFileCountsWordsAcrossANulByte) {
+    ASSERT_TRUE(zv::writeFileAtomic(path("words.txt"), std::string("su\0n moon\rsun", 14)));
+    ASSERT_TRUE(zv::writeTokenCountTable(path("words.txt"), path("table.txt")));
+    std::string table;
+    ASSERT_TRUE(zv::readWholeFile(path("table.txt"), table));
+    EXPECT_EQ(table, "moon 1\r\r\nsun 2\r\r\n");
+}
+
 TEST_F(TableParseTest, ParseWW3MapWritesTheTableFileAndAnEmptyOneForAMissingInput) {
     ASSERT_TRUE(zv::writeFileAtomic(path("pairs.txt"), "sun-moon sun-moon star"));
     ParseWW3Map(path("pairs.txt").c_str(), path("out.dt3").c_str());

@@ -122,7 +122,10 @@ void addRelatedWord(std::string& relatedWordsText, std::string word, std::string
     if (at == std::string::npos) {
         // A new record starts on a line of its own even when the last record lacks its line end.
         if (!relatedWordsText.empty() && !relatedWordsText.ends_with(kCrLf)) relatedWordsText += kCrLf;
-        relatedWordsText += key + "|" + related + "|" + kCrLf;
+        // The record opens with its own key, as the bundled records do: the engine's keyword table
+        // never matches the first word a row takes after its key.
+        const std::string opening = related != word ? word + "|" : std::string();
+        relatedWordsText += key + "|" + opening + related + "|" + kCrLf;
         return;
     }
     std::size_t end = relatedWordsText.find(kCrLf, at);

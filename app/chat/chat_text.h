@@ -34,7 +34,8 @@ inline constexpr std::size_t kWordTokenBound = 100;
 std::vector<std::string> splitIntoTokens(std::string_view text, std::size_t upperBound);
 
 // Adds `related` to the record of `word` in the related-words text ("%word{|a|b|" CR LF), or a new
-// record when the word has none. A record that is not ended by CR LF runs to the end of the text.
+// record opening with the word itself ("%word{|word|related|") when the word has none, as the
+// engine writes a taught record. A record that is not ended by CR LF runs to the end of the text.
 void addRelatedWord(std::string& relatedWordsText, std::string word, std::string related);
 
 // CR CR -> CR, then LF LF -> LF, then CR LF CR LF -> CR LF, each one left-to-right pass.

@@ -56,21 +56,22 @@ void openForAppending(std::string& table) {
     }
 }
 
-void addBothWays(std::string& table, std::string_view x, std::string_view y) {
+void addBothWays(std::string& table, std::string_view x, std::string_view y, NewRecord shape) {
     openForAppending(table);
-    addRelation(table, x, y);
-    addRelation(table, y, x);
+    addRelation(table, x, y, shape);
+    addRelation(table, y, x, shape);
     table += "\r\n";
 }
 
 }  // namespace
 
-void addRelation(std::string& table, std::string_view word, std::string_view related) {
+void addRelation(std::string& table, std::string_view word, std::string_view related, NewRecord shape) {
     const std::string key = asTableWord(word);
     const std::string entry = asTableWord(related);
     const std::size_t start = table.find("%" + key + "{");
     if (start == std::string::npos) {
-        table += "%" + key + "{|" + entry + "|\r\n";
+        const std::string opening = shape == NewRecord::KeyFirst && key != entry ? key + "|" : std::string();
+        table += "%" + key + "{|" + opening + entry + "|\r\n";
         return;
     }
     const std::size_t end = table.find("\r\n", start);
@@ -96,11 +97,11 @@ void learnRelation(std::string_view inMessage) {
     }
     // A side with no word in it ("* relates to *") is no relation.
     if (!holdsWordCharacter(asTableWord(x)) || !holdsWordCharacter(asTableWord(y))) return;
-    addBothWays(store().text, x, y);
+    addBothWays(store().text, x, y, NewRecord::KeyFirst);
 }
 
 void addParsedRelation(std::string& table, std::string_view line) {
-    addBothWays(table, textBetween("", "=", line), textBetween("=", ".", line));
+    addBothWays(table, textBetween("", "=", line), textBetween("=", ".", line), NewRecord::RelatedFirst);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,11 +27,17 @@ std::string collapseBlankLineRuns(std::string_view text);
 
 // Learns the relation a statement states ("x relates to y", "x=y"), in both directions, into the
 // related-words text. Questions teach nothing. New records always start on a line of their own,
-// and the text again ends with an empty line.
+// and the text again ends with an empty line. A new record opens with its own key, as the bundled
+// records do ("%forest{|forest|woods|"): the keyword table never matches the first word a row
+// takes after its key, so a record holding only the related word would change no reply.
 void learnRelation(std::string_view inMessage);
+// How a new record starts: with the related word (the parser's records), or with the key itself
+// and then the related word (taught records).
+enum class NewRecord { RelatedFirst, KeyFirst };
 // Adds `related` to the record of `word` in `table` (a new record at the end when there is none);
 // a word already in the record is not added twice.
-void addRelation(std::string& table, std::string_view word, std::string_view related);
+void addRelation(std::string& table, std::string_view word, std::string_view related,
+                 NewRecord shape = NewRecord::RelatedFirst);
 // Learns "x=y" from a line into `table` (the word-table parser's result), in both directions.
 void addParsedRelation(std::string& table, std::string_view line);
 

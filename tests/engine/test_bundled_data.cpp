@@ -427,6 +427,34 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
 #endif
 
 #ifdef ZV_GENERATED_DATA
+// A relation the user teaches changes what the character says: after "kayak=boat" (no record and
+// no statement holds "kayak"), a line about a kayak is answered with a statement about boats, and
+// so is a line about a gondola after "gondola relates to boat".
+TEST(BundledData, ATaughtRelationChangesTheReplies) {
+    const TopicCases cases = {{"I would love a kayak.", {"boat"}}, {"We went out on a gondola.", {"boat"}}};
+    for (const auto& [taught, line] : {std::pair{"kayak=boat", 0}, std::pair{"gondola relates to boat", 1}}) {
+        zv::resetEngineForTests();
+        zv::reseedRandom(7);
+        zv::setSecondsClockForTests([] { return 1700000000u; });
+        StoppingHost host;
+        ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
+                      kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
+                  "");
+        const std::vector<std::string> entries = zv::memory().entries.copies();
+        const std::set<std::string> statements(entries.begin(), entries.end());
+        char buffer[1000] = {};
+        DeliverMessage(taught);
+        GetFinalOutMessage(buffer);
+        // An "=" line is answered as teaching; a "relates to" line is searched on like any other.
+        if (std::string_view(taught).find('=') != std::string_view::npos) EXPECT_EQ(std::string(buffer), "I understand now.");
+        expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, statements);
+    }
+    zv::setSecondsClockForTests(nullptr);
+    zv::resetEngineForTests();
+}
+#endif
+
+#ifdef ZV_GENERATED_DATA
 // The word-class list made at build time: one line per word, sorted, and the classes the person
 // switch needs to turn "you" into "I" or "me".
 TEST(BundledData, WordClassListServesThePersonSwitch) {

@@ -22,18 +22,19 @@ struct LearnCase {
 
 TEST_F(RelationLearning, StatedRelationsAreLearntBothWays) {
     const LearnCase cases[] = {
-        // New records stand right behind the last one, and the text ends in an empty line again.
+        // New records stand right behind the last one, and the text ends in an empty line again. A
+        // new record opens with its own key, so the engine matches the related word after it.
         {"%cat{|pet|\r\n\r\n", "Cats relates to animals.",
-         "%cat{|pet|\r\n%cats{|animals|\r\n%animals{|cats|\r\n\r\n"},
+         "%cat{|pet|\r\n%cats{|cats|animals|\r\n%animals{|animals|cats|\r\n\r\n"},
         // A relation already in a record is not added twice.
-        {"%cat{|pet|\r\n\r\n", "cat=pet", "%cat{|pet|\r\n%pet{|cat|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "cat=pet", "%cat{|pet|\r\n%pet{|pet|cat|\r\n\r\n"},
         // An existing record is extended.
-        {"%cat{|pet|\r\n\r\n", "cat=animal.", "%cat{|pet|animal|\r\n%animal{|cat|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "cat=animal.", "%cat{|pet|animal|\r\n%animal{|animal|cat|\r\n\r\n"},
         // A word with a blank is put between apostrophes; enclosing marks are dropped.
-        {"", "Ice cream=dessert.", "%'ice cream'{|dessert|\r\n%dessert{|'ice cream'|\r\n\r\n"},
-        {"", "drink relates to 'tea'.", "%drink{|tea|\r\n%tea{|drink|\r\n\r\n"},
+        {"", "Ice cream=dessert.", "%'ice cream'{|'ice cream'|dessert|\r\n%dessert{|dessert|'ice cream'|\r\n\r\n"},
+        {"", "drink relates to 'tea'.", "%drink{|drink|tea|\r\n%tea{|tea|drink|\r\n\r\n"},
         // A table that is one empty line: the records start at the top.
-        {"\r\n", "cat=pet", "%cat{|pet|\r\n%pet{|cat|\r\n\r\n"},
+        {"\r\n", "cat=pet", "%cat{|cat|pet|\r\n%pet{|pet|cat|\r\n\r\n"},
         // "=" needs a letter on both sides.
         {"", "\"tea\"=drink.", ""},
         // Questions and lines without a relation teach nothing.
@@ -53,12 +54,12 @@ TEST_F(RelationLearning, ATableWithoutClosingEmptyLineKeepsItsLastRecordExtendab
     // Records each ending in one line end, as the program's table import writes them.
     table() = "%dog{|pet|\r\n%cat{|pet|\r\n";
     zv::learnRelation("cat=animal.");
-    EXPECT_EQ(table(), "%dog{|pet|\r\n%cat{|pet|animal|\r\n%animal{|cat|\r\n\r\n");
+    EXPECT_EQ(table(), "%dog{|pet|\r\n%cat{|pet|animal|\r\n%animal{|animal|cat|\r\n\r\n");
 
     // A last record that lost its line end gets it back before anything is added.
     table() = "%dog{|pet|";
     zv::learnRelation("dog=wolf.");
-    EXPECT_EQ(table(), "%dog{|pet|wolf|\r\n%wolf{|dog|\r\n\r\n");
+    EXPECT_EQ(table(), "%dog{|pet|wolf|\r\n%wolf{|wolf|dog|\r\n\r\n");
 
     // Learning twice on the same text changes nothing the second time.
     const std::string once = table();
@@ -68,11 +69,11 @@ TEST_F(RelationLearning, ATableWithoutClosingEmptyLineKeepsItsLastRecordExtendab
 
 TEST_F(RelationLearning, TheMarkerInAnyCaseTeachesAndASideWithoutAWordTeachesNothing) {
     const LearnCase cases[] = {
-        {"", "Love Relates To heart.", "%love{|heart|\r\n%heart{|love|\r\n\r\n"},
-        {"", "SUN RELATES TO Moon", "%sun{|moon|\r\n%moon{|sun|\r\n\r\n"},
+        {"", "Love Relates To heart.", "%love{|love|heart|\r\n%heart{|heart|love|\r\n\r\n"},
+        {"", "SUN RELATES TO Moon", "%sun{|sun|moon|\r\n%moon{|moon|sun|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "* relates to *", "%cat{|pet|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "() relates to dogs.", "%cat{|pet|\r\n\r\n"},
-        {"", "Ice cream Relates To 'Dessert'.", "%'ice cream'{|dessert|\r\n%dessert{|'ice cream'|\r\n\r\n"},
+        {"", "Ice cream Relates To 'Dessert'.", "%'ice cream'{|'ice cream'|dessert|\r\n%dessert{|dessert|'ice cream'|\r\n\r\n"},
     };
     for (const LearnCase& c : cases) {
         table() = c.before;
@@ -85,9 +86,9 @@ TEST_F(RelationLearning, PatternCharactersInWordsDoNotBreakLearning) {
     // An unclosed "[" never matches, so each learning adds the word again; nothing breaks.
     table() = "";
     zv::learnRelation("a relates to [b.");
-    EXPECT_EQ(table(), "%a{|[b|\r\n%[b{|a|\r\n\r\n");
+    EXPECT_EQ(table(), "%a{|a|[b|\r\n%[b{|[b|a|\r\n\r\n");
     zv::learnRelation("[a relates to *b.");
-    EXPECT_NE(table().find("%[a{|*b|"), std::string::npos);
+    EXPECT_NE(table().find("%[a{|[a|*b|"), std::string::npos);
 }
 
 TEST(ParsedRelations, EachLineAddsBothDirectionsToTheGivenText) {

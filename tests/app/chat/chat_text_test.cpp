@@ -97,15 +97,15 @@ TEST(SplitIntoTokens, KeepsOneTokenLessThanTheArrayBound) {
 TEST(AddRelatedWord, RecordsArePlacedFoundAndExtendedOnce) {
     std::string text;
     addRelatedWord(text, "(Dog)", "Cat");
-    EXPECT_EQ(text, "%dog{|cat|\r\n");
+    EXPECT_EQ(text, "%dog{|dog|cat|\r\n");  // a new record opens with its own key
     addRelatedWord(text, "DOG", "cat");
-    EXPECT_EQ(text, "%dog{|cat|\r\n");
+    EXPECT_EQ(text, "%dog{|dog|cat|\r\n");
     addRelatedWord(text, "dog", "mouse");
-    EXPECT_EQ(text, "%dog{|cat|mouse|\r\n");
+    EXPECT_EQ(text, "%dog{|dog|cat|mouse|\r\n");
     addRelatedWord(text, "big dog", "1984");
-    EXPECT_EQ(text, "%dog{|cat|mouse|\r\n%'big dog'{|98|\r\n");
+    EXPECT_EQ(text, "%dog{|dog|cat|mouse|\r\n%'big dog'{|'big dog'|98|\r\n");
     addRelatedWord(text, "((x))", "y");
-    EXPECT_NE(text.find("%(x){|y|"), std::string::npos);
+    EXPECT_NE(text.find("%(x){|(x)|y|"), std::string::npos);
 }
 
 TEST(AddRelatedWord, ARecordInCapitalsStillGetsTheLowerCaseWord) {
@@ -120,7 +120,7 @@ TEST(AddRelatedWord, ARecordWithoutLineEndRunsToTheEndOfTheText) {
     EXPECT_EQ(text, "%sun{|moon|star|");
     // A new record never glues itself onto the last one.
     addRelatedWord(text, "sea", "wave");
-    EXPECT_EQ(text, "%sun{|moon|star|\r\n%sea{|wave|\r\n");
+    EXPECT_EQ(text, "%sun{|moon|star|\r\n%sea{|sea|wave|\r\n");
 }
 
 TEST(AddRelatedWord, AMalformedPatternFromTheRelatedWordMatchesNothing) {

@@ -282,6 +282,13 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
         {kFirstTimeQuestion, "Hello.", {0}, "Hello", "Hi Hello. Where have you been?"},
         {kFirstTimeQuestion, "Bob!", {0}, "Bob!", "Hi Bob!. Where have you been?"},
         {kFirstTimeQuestion, "...bob", {0}, "bob", "Hi bob. Where have you been?"},
+        // Control bytes and unassigned bytes go; a long line gives its first 40 characters, trimmed.
+        {kFirstTimeQuestion, "\t Bo\x01" "b\x7F\x81" "by\x1B ", {0}, "Bobby", "Hi Bobby. Where have you been?"},
+        {kFirstTimeQuestion, std::string(100, 'z'), {0}, "Z" + std::string(39, 'z'),
+         "Hi Z" + std::string(39, 'z') + ". Where have you been?"},
+        {"", "My name is " + std::string(39, 'a') + " and so on", {0}, "A" + std::string(38, 'a'),
+         "Hi A" + std::string(38, 'a') + ". Where have you been?"},
+        {kFirstTimeQuestion, "Zo\xEB \xC5sa", {0}, "Zo\xEB \xC5sa", "Hi Zo\xEB \xC5sa. Where have you been?"},
     };
     for (const Case& c : cases) {
         TurnRig fresh;
@@ -294,6 +301,31 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
         EXPECT_TRUE(fresh.talk.awaitingAnswer) << c.line;
         EXPECT_TRUE(fresh.engine().delivered.empty()) << c.line;
     }
+}
+
+TEST_F(ChatTurnTest, APastedPageGivesAShortPrintableNameAndALineOfControlBytesNone) {
+    // Bytes as a paste of random data brings them, line ends aside (Enter sends the line).
+    std::string page;
+    unsigned state = 12345;
+    while (page.size() < 2000) {
+        state = state * 1103515245u + 12345u;
+        const char byte = static_cast<char>((state >> 16) & 0xFF);
+        if (byte != '\r' && byte != '\n') page += byte;
+    }
+    TurnRig pasted;
+    pasted.talk.previousReply = kFirstTimeQuestion;
+    pasted.type(page);
+    const std::string& name = pasted.program.userName;
+    ASSERT_FALSE(name.empty());
+    EXPECT_LE(name.size(), 40u);
+    for (char c : name) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << static_cast<int>(c);
+    EXPECT_EQ(pasted.screen.enteredNames, std::vector<std::string>{name});
+
+    TurnRig unprintable;
+    unprintable.program.userName = "Sam";
+    unprintable.type("My name is \x01\x02\x7F.");
+    EXPECT_EQ(unprintable.program.userName, "Sam");
+    EXPECT_TRUE(unprintable.screen.enteredNames.empty());
 }
 
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
@@ -428,13 +460,13 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
     struct Case {
         std::string line, related;
     } cases[] = {
-        {"forest=woods", "%forest{|woods|\r\n%woods{|forest|\r\n\r\n"},
+        {"forest=woods", "%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n\r\n"},
         {"forest = woods", ""},
         {"Is a cat=dog?", ""},
-        {"I think cat=dog.", "%'i think cat'{|dog|\r\n%dog{|'i think cat'|\r\n\r\n"},
-        {"a=b=c.", "%a{|b=c|\r\n%b=c{|a|\r\n\r\n"},
-        {"Love Relates To heart.", "%love{|heart|\r\n%heart{|love|\r\n\r\n"},
-        {"x relates to y=z", "%x{|y=z|\r\n%y=z{|x|\r\n\r\n"},
+        {"I think cat=dog.", "%'i think cat'{|'i think cat'|dog|\r\n%dog{|dog|'i think cat'|\r\n\r\n"},
+        {"a=b=c.", "%a{|a|b=c|\r\n%b=c{|b=c|a|\r\n\r\n"},
+        {"Love Relates To heart.", "%love{|love|heart|\r\n%heart{|heart|love|\r\n\r\n"},
+        {"x relates to y=z", "%x{|x|y=z|\r\n%y=z{|y=z|x|\r\n\r\n"},
         {"* relates to *", ""},
     };
     for (const Case& c : cases) {
@@ -450,7 +482,7 @@ TEST_F(ChatTurnTest, RepeatedTeachingLeavesOneEmptyLineAndAGreetingTeachesNothin
     rig.type("forest=woods");
     rig.type("forest=woods");
     rig.type("sun=star");
-    EXPECT_EQ(personality.relatedWordsText, "%sun{|moon|star|\r\n%forest{|woods|\r\n%woods{|forest|\r\n%star{|sun|\r\n\r\n");
+    EXPECT_EQ(personality.relatedWordsText, "%sun{|moon|star|\r\n%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n%star{|star|sun|\r\n\r\n");
     withRandoms({0});
     rig.type("hi=hello");
     EXPECT_EQ(personality.relatedWordsText.find("hello"), std::string::npos);

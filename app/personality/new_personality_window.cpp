@@ -131,7 +131,7 @@ void NewPersonalityWindow::onCreateClicked() {
     applyStartingValues();
     PersonalityChooser& chooser = personalityChooser();
     chooser.listPersonalities();
-    chooser.loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
+    chooser.showLoadedPersonality();
     hide();
     zv::showMessage("You may now begin to train your personality.");
 }

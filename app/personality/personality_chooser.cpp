@@ -69,11 +69,21 @@ void PersonalityChooser::onLoad() {
     auto& v = zv::programState();
     zv::chat::chatTurn().conversation().userInterrupted = true;
     zv::quietly([this] { listPersonalities(); });
-    zv::quietly([&v] { zv::loadPersonalityNote(v.personalityName); });
-    zv::quietly([&v, this] {
-        loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
-        autosaveMinutesBox->setText(QString::number(v.autosaveMinutes));
-    });
+    zv::quietly([this] { showLoadedPersonality(); });
+    zv::quietly([&v, this] { autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
+}
+
+void PersonalityChooser::showLoadedPersonality() {
+    const std::string& name = zv::programState().personalityName;
+    loadedPersonalityLabel->setText(zv::toQt(name));
+    showNoteOf(name);
+}
+
+void PersonalityChooser::showNoteOf(const std::string& name) {
+    noteBox->clear();
+    // A box that is empty already sends no change, and the note kept may be another personality's.
+    zv::personalityTexts().note.clear();
+    zv::loadPersonalityNote(name);
 }
 
 void PersonalityChooser::listPersonalities() {
@@ -89,8 +99,7 @@ void PersonalityChooser::onUnload(int16_t& cancel) {
 void PersonalityChooser::onPersonalityChosen() {
     QListWidgetItem* item = zv::chosenItem(personalityList);
     if (!item) return;
-    noteBox->clear();
-    zv::loadPersonalityNote(zv::fromQt(item->text()));
+    showNoteOf(zv::fromQt(item->text()));
 }
 
 void PersonalityChooser::onNoteChanged() { zv::personalityTexts().note = zv::fromQt(noteBox->toPlainText()); }
@@ -129,11 +138,7 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         v.personalityName = name;
         zv::loadPersonality(texts.memoryFileText);
     });
-    quietly([&] {
-        loadedPersonalityLabel->setText(zv::toQt(v.personalityName));
-        noteBox->clear();
-        zv::loadPersonalityNote(v.personalityName);
-    });
+    quietly([this] { showLoadedPersonality(); });
     quietly([&] {
         autosaveTimer->setEnabled(true);
         minutesSinceAutosave = 0;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
@@ -27,6 +28,10 @@ public:
 
     // Lists the personalities of the data folder afresh.
     void listPersonalities();
+    // Shows the personality in use: its name, and its note (an empty box when it has none), so that
+    // no other personality's note stays shown to be saved under its name. Every road that loads a
+    // personality calls it.
+    void showLoadedPersonality();
 
     void onPersonalityChosen();
     void onNoteChanged();
@@ -37,6 +42,8 @@ public:
 
 protected:
     void onLoad() override;
+    // The box shows the named personality's note, or nothing when it has none.
+    void showNoteOf(const std::string& name);
     void onUnload(int16_t& cancel) override;
 };
 PersonalityChooser& personalityChooser();

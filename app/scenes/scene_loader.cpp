@@ -268,7 +268,7 @@ public:
         texts.memoryFileText = memoryText;
         texts.memoryText = memoryText;
         loadPersonality(texts.memoryText);
-        if (auto* chooser = formIfLoaded<PersonalityChooser>()) chooser->loadedPersonalityLabel->setText(toQt(name));
+        if (auto* chooser = formIfLoaded<PersonalityChooser>()) chooser->showLoadedPersonality();
     }
     void showMessage(const std::string& text) override { zv::showMessage(text); }
 };

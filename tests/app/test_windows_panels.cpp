@@ -12,6 +12,7 @@
 #include "main_window/main_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/word_weights_window.h"
 #include "platform/guard.h"
@@ -370,6 +371,68 @@ TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
     w.onSaveNoteClicked();
     EXPECT_TRUE(presenter().showed("Do you want to save the note for Ada Personality?"));
     EXPECT_EQ(read("Personalities/Ada.not"), "Kind and calm.\r\n");
+}
+
+// Whichever road loads a personality, the chooser shows that personality's note (none: an empty
+// box), so Save Note never writes the note of the one before into the new one's file.
+TEST_F(PersonalityChooserTest, EveryRoadThatLoadsAPersonalityShowsThatOnesNote) {
+    auto& v = zv::programState();
+    write("Personalities/Ada.mem", "Ada speaks.\r\n");
+    write("Personalities/Ada.not", "Ada's note");
+    write("Personalities/Bea.mem", "Bea speaks.\r\n");
+    write("Personalities/Bea.dt2", "");
+    write("Scenes/Day.scn", "Associated=Bea;BG=a.jpg;");
+    const auto loadSceneOfBea = [&v] {
+        v.currentSceneName = "Day";
+        zv::loadScene();
+    };
+    struct Road {
+        const char* name;
+        const char* loads;
+        std::function<void()> load;
+    };
+    const Road roads[] = {
+        {"the load button", "Bea",
+         [] {
+             PersonalityChooser& w = personalityChooser();
+             w.personalityList->setCurrentItem(w.personalityList->findItems("Bea", Qt::MatchExactly).front());
+             presenter().answers = {zv::MessageResult::Yes};
+             w.onLoadPersonalityClicked();
+         }},
+        {"a scene, the chooser open", "Bea", loadSceneOfBea},
+        {"a scene, the chooser opened afterwards", "Bea",
+         [&] {
+             ASSERT_TRUE(personalityChooser().unload());
+             loadSceneOfBea();
+         }},
+        {"a new personality", "Nova",
+         [] {
+             auto& created = zv::form<NewPersonalityWindow>();
+             created.nameBox->setText("Nova");
+             created.onCreateClicked();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        zv::destroyAllFormsForTests();
+        std::filesystem::remove(dataRoot / "Personalities/Bea.not");
+        std::filesystem::remove(dataRoot / "Personalities/Nova.mem");
+        v.engineInUse = true;
+        v.personalityName = "Ada";
+        v.currentSceneName.clear();
+        ASSERT_EQ(personalityChooser().noteBox->toPlainText(), "Ada's note");
+        road.load();
+        ASSERT_EQ(v.personalityName, road.loads);
+        PersonalityChooser& w = personalityChooser();
+        EXPECT_EQ(zv::fromQt(w.loadedPersonalityLabel->text()), road.loads);
+        EXPECT_TRUE(w.noteBox->toPlainText().isEmpty());
+        EXPECT_EQ(zv::personalityTexts().note, "");
+        presenter().answers = {zv::MessageResult::Yes};
+        w.onSaveNoteClicked();
+        EXPECT_EQ(read(std::string("Personalities/") + road.loads + ".not"), "\r\n");
+        EXPECT_EQ(read("Personalities/Ada.not"), "Ada's note");
+        std::filesystem::remove(dataRoot / (std::string("Personalities/") + road.loads + ".not"));
+    }
 }
 
 TEST_F(PersonalityChooserTest, ClosingStopsTheClockAndClearsTheInterruption) {

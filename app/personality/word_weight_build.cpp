@@ -1,6 +1,7 @@
 #include "personality/word_weight_build.h"
 
 #include <atomic>
+#include <filesystem>
 #include <utility>
 
 #include "personality/personality_state.h"
@@ -23,6 +24,9 @@ struct WordWeightBuild::Run {
     std::string memory;  // the memory text as it stood at the start
     std::string workPath;
     std::string tablePath;
+    // The engine counts into this file of its own; the table file is replaced only by a build that
+    // ends without a stop, so a stop at any moment leaves it as it was.
+    std::string countedPath;
     wordweights::BuildProgress progress;
     std::atomic<bool> finalProcessing{false};
     bool stopped = false;
@@ -45,6 +49,7 @@ bool WordWeightBuild::start() {
     run->memory = personalityTexts().memoryText;
     run->workPath = dataPath("Data\\" + name + ".w3tmp");
     run->tablePath = dataPath("Personalities\\" + name + ".dt3");
+    run->countedPath = dataPath("Data\\" + name + ".w3dt3");
     run->progress.cursor = static_cast<int64_t>(run->memory.size());
     run_ = run;
     job_.start([run, count = countPairs_](std::stop_token stop) {
@@ -56,13 +61,11 @@ bool WordWeightBuild::start() {
         run->finalProcessing = true;
         if (!writeFileAtomic(run->workPath, wordweights::workFileText(std::move(*lines))))
             ZV_RAISE(kErrFileAccess, "Path/File access error: " + run->workPath);
-        count(run->workPath, run->tablePath);
-        if (stop.stop_requested()) {  // the count has ended, but the program keeps its word weights
-            run->stopped = true;
-            return;
-        }
-        if (readWholeFileChecked(run->tablePath, run->table) != FileRead::Done)
-            ZV_RAISE(kErrFileNotFound, "File not found: " + run->tablePath);
+        count(run->workPath, run->countedPath);
+        const FileRead counted = readWholeFileChecked(run->countedPath, run->table);
+        std::error_code ignored;
+        std::filesystem::remove(run->countedPath, ignored);
+        if (counted != FileRead::Done) ZV_RAISE(kErrFileNotFound, "File not found: " + run->countedPath);
     });
     setStatus(QString::number(run->progress.cursor.load()) + " left to go.");
     pollTimer_.start();
@@ -84,6 +87,8 @@ void WordWeightBuild::poll() {
 
 void WordWeightBuild::finish() {
     std::shared_ptr<Run> run = std::move(run_);
+    // A stop pressed at any moment before the build is collected, even once the count has ended.
+    const bool stopAsked = job_.stopRequested();
     if (job_.busy()) {
         try {
             job_.collect();
@@ -92,9 +97,13 @@ void WordWeightBuild::finish() {
             throw;
         }
     }
-    if (!run || run->stopped) {
+    if (!run || run->stopped || stopAsked) {
         setStatus("Stopped.");
         return;
+    }
+    if (!writeFileAtomic(run->tablePath, run->table)) {
+        setStatus("Ready");
+        ZV_RAISE(kErrFileAccess, "Path/File access error: " + run->tablePath);
     }
     // A personality loaded meanwhile keeps its own word weights; the table file written belongs to
     // the personality the build started with.

@@ -29,8 +29,9 @@ public:
     // an error (raised).
     bool start();
     bool running() const { return job_.busy(); }
-    // Asks a running build to stop: the program keeps its word weights (an engine count already
-    // under way finishes its table file first).
+    // Asks a running build to stop: the program keeps its word weights and the table file stays as
+    // it was, whenever the stop comes (an engine count already under way runs to its end into a
+    // file of its own, which is then dropped).
     void stop();
     // "Ready" before the first build, then where the build stands: "<position> left to go.",
     // "Final processing... please wait.", "Done!" or "Stopped.".

@@ -141,6 +141,8 @@ protected:
     std::vector<std::pair<std::string, std::string>> countCalls;
     std::string tableToWrite = "cat-saw 1\r\n";
     std::atomic<bool> holdCount{false};
+    std::atomic<bool> counting{false};  // the count has begun
+    std::atomic<bool> counted{false};   // the count has returned
 
     void SetUp() override {
         WindowsTest::SetUp();
@@ -150,12 +152,14 @@ protected:
     }
     zv::WordWeightBuild::CountPairs fakeCount() {
         return [this](const std::string& work, const std::string& table) {
+            counting = true;
             while (holdCount) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             {
                 std::lock_guard lock(mutex);
                 countCalls.emplace_back(work, table);
             }
             zv::writeFileAtomic(table, tableToWrite);
+            counted = true;
         };
     }
     static void waitUntilDone(zv::WordWeightBuild& build) {
@@ -176,7 +180,8 @@ TEST_F(WordWeightBuildTest, WritesTheWorkFileCountsItAndHandsTheTableToTheEngine
     EXPECT_EQ(read("Data/Ada.w3tmp"), "cat-saw\r\nsaw-cat\r\n\r\n");
     ASSERT_EQ(countCalls.size(), 1u);
     EXPECT_EQ(countCalls[0].first, (dataRoot / "Data/Ada.w3tmp").string());
-    EXPECT_EQ(countCalls[0].second, (dataRoot / "Personalities/Ada.dt3").string());
+    EXPECT_EQ(read("Personalities/Ada.dt3"), tableToWrite);
+    EXPECT_FALSE(std::filesystem::exists(countCalls[0].second)) << "the count's own file is not left behind";
     EXPECT_EQ(zv::personalityTexts().wordWeightsText, tableToWrite);
     EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + tableToWrite + "\"");
     ASSERT_FALSE(statuses.empty());
@@ -201,6 +206,36 @@ TEST_F(WordWeightBuildTest, RunsOnceAtATimeAndAStoppedBuildKeepsNothing) {
     EXPECT_TRUE(build.start()) << "a new build once the last has ended";
     waitUntilDone(build);
     EXPECT_EQ(build.status(), "Done!");
+}
+
+// Stopped means nothing written: a stop that comes while the engine counts, or after its count has
+// returned but before the build is collected, leaves the table file byte for byte.
+TEST_F(WordWeightBuildTest, AStopDuringTheFinalStepLeavesTheTableFileAsItWas) {
+    const std::string oldTable = "old-table 2\r\n\x93quoted\x94-word 1\r\nno-line-end 3";
+    for (const bool stopWhileCounting : {true, false}) {
+        SCOPED_TRACE(stopWhileCounting ? "stop while counting" : "stop after the count");
+        write("Personalities/Ada.dt3", oldTable);
+        zv::personalityTexts().memoryText = "cat saw it\r\n\r\n";
+        zv::personalityTexts().wordWeightsText = oldTable;
+        engine.calls.clear();
+        counting = counted = false;
+        holdCount = stopWhileCounting;
+        zv::WordWeightBuild build(fakeCount());
+        ASSERT_TRUE(build.start());
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool>& reached = stopWhileCounting ? counting : counted;
+        while (!reached && clock.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(reached);
+        if (!stopWhileCounting) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread ends
+        build.stop();
+        holdCount = false;
+        waitUntilDone(build);
+        EXPECT_EQ(build.status(), "Stopped.");
+        EXPECT_EQ(read("Personalities/Ada.dt3"), oldTable);
+        EXPECT_EQ(zv::personalityTexts().wordWeightsText, oldTable);
+        EXPECT_FALSE(engine.called("LoadDT3"));
+    }
 }
 
 TEST_F(WordWeightBuildTest, APersonalityLoadedMeanwhileKeepsItsOwnWeights) {
@@ -231,8 +266,15 @@ TEST_F(WordWeightBuildTest, AMissingTableIsReportedAndANameThatIsNoFileIsRefused
 }
 
 TEST_F(WordWeightBuildTest, TheWindowHidesStartWhileTheProgramsBuildRuns) {
+    // The program's build counts with the engine: this one writes the table it is asked for.
+    struct CountingEngine : zvtest::RecordingEngine {
+        void ParseWW3Map(const char* work, const char* table) override {
+            RecordingEngine::ParseWW3Map(work, table);
+            zv::writeFileAtomic(table, "cat-saw 1\r\n");
+        }
+    } counter;
+    zv::setEngine(&counter);
     zv::personalityTexts().memoryText = "cat saw it\r\n\r\n";
-    write("Personalities/Ada.dt3", "cat-saw 1\r\n");  // the recording engine counts nothing
     auto& window = loadedWindow<WordWeightsWindow>(true);
     EXPECT_EQ(window.statusLabel->text(), "Ready");
     window.onStartClicked();
@@ -243,8 +285,10 @@ TEST_F(WordWeightBuildTest, TheWindowHidesStartWhileTheProgramsBuildRuns) {
     EXPECT_EQ(window.statusLabel->text(), "Done!");
     EXPECT_FALSE(window.startButton->isHidden());
     EXPECT_TRUE(window.stopButton->isHidden());
-    EXPECT_TRUE(engine.called("ParseWW3Map"));
+    EXPECT_TRUE(counter.called("ParseWW3Map"));
     EXPECT_EQ(zv::personalityTexts().wordWeightsText, "cat-saw 1\r\n");
+    EXPECT_EQ(read("Personalities/Ada.dt3"), "cat-saw 1\r\n");
+    zv::setEngine(&engine);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 
 #include "core.h"
 #include "pronoun_fix.h"
@@ -101,7 +103,24 @@ void swapLowerCaseWord(std::string& word, const std::string* previous, const std
     else if (word == "you're" || word == "You're") word = "I am";
 }
 
+// The contractions of "I" and "you" with "will", "would" and "have" change person like the
+// pronouns they hold: "I think I'll go" is learnt as "You think you'll go", not "You think I'll go".
+bool swapCasedContraction(std::string& word) {
+    static constexpr std::pair<std::string_view, std::string_view> kSwaps[] = {
+        {"I'll", "you'll"}, {"i'll", "you'll"}, {"I'd", "you'd"}, {"i'd", "you'd"}, {"I've", "you've"},
+        {"i've", "you've"}, {"you'll", "I'll"}, {"You'll", "I'll"}, {"you'd", "I'd"}, {"You'd", "I'd"},
+        {"you've", "I've"}, {"You've", "I've"}};
+    for (const auto& [from, to] : kSwaps) {
+        if (word == from) {
+            word = to;
+            return true;
+        }
+    }
+    return false;
+}
+
 void swapCasedWord(std::string& word, const std::string* previous, const std::string& next) {
+    if (swapCasedContraction(word)) return;
     if (word == "yours") word = "mine";
     else if (word == "I am" || word == "I'm") word = "you are";
     else if (word == "mine") word = "yours";

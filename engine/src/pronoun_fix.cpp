@@ -132,7 +132,13 @@ constexpr std::array<Pair, 4> kContractions{{
 }};
 
 void swapPronounWord(std::string& word) {
-    if (word == "yours" || word == "Yours") word = "mine";
+    // The contractions the cased person switch also turns, so that a stored statement passed
+    // through both comes out as it was stored.
+    if (word == "I'll" || word == "i'll") word = "you'll";
+    else if (word == "you'll" || word == "You'll") word = "I'll";
+    else if (word == "I'd" || word == "i'd") word = "you'd";
+    else if (word == "you'd" || word == "You'd") word = "I'd";
+    else if (word == "yours" || word == "Yours") word = "mine";
     else if (word == "mine" || word == "Mine") word = "yours";
     else if (word == "I") word = "you";
     else if (word == "me" || word == "Me") word = "you";

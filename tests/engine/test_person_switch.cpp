@@ -120,6 +120,10 @@ TEST_F(PersonSwitch, CasedSwitchKeepsCapitalsAndSwitchesQuotedWords) {
         {"He said \"I am\" ok", "he said \"you are\" ok"},
         {"Mine is yours", "yours is mine"},
         {"I love you.", "you love me."},
+        // Contractions of "I" and "you" change person too.
+        {"I think I'll go to bed early", "you think you'll go to bed early"},
+        {"I'd like that and I've seen it", "you'd like that and you've seen it"},
+        {"You'll see, you'd love it, you've got time", "I'll see, I'd love it, I've got time"},
         {"it is 3.5 now", "it is 3.5 now"},
         {"", ""},
     };

@@ -51,6 +51,7 @@ TEST_F(PronounFix, SwapsPronounsWithoutContext) {
         {"Me and My dog", "you and your dog"},
         {"I've seen Myself", "you have seen yourself"},
         {"Hello there, I'm \"fine\" !", "hello there, you am \"fine\""},
+        {"I'll go if you'd come, you'll see I'd stay", "you'll go if I'd come, I'll see you'd stay"},
         {"", ""},
     };
     for (const Case& c : cases) {

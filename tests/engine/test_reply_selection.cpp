@@ -5,6 +5,8 @@
 
 #include "engine_values.h"
 #include "memory.h"
+#include "person_switch.h"
+#include "pronoun_fix.h"
 #include "related_words.h"
 #include "reply_history.h"
 #include "reply_road.h"
@@ -247,3 +249,28 @@ TEST_F(ReplySelectionTest, APositionInTheFirstStatementGivesAnEmptyReply) {
 }
 
 }  // namespace
+
+// A line with "I'll" is learnt from the character's side with "you'll", and the statement, when
+// it is said again, passes the pronoun steps unchanged.
+TEST(LearntLinePerson, ContractionsChangePersonWhenLearntAndStayWhenSpoken) {
+    zv::resetEngineForTests();
+    SetMemoryType("shrt");
+    LearningEnable();
+    LoadMemory(memoryOf({"Rain is wet today.", "end"}).c_str());
+    DeliverMessage("I think I'll go to bed early.");
+    EXPECT_NE(zv::memory().text.str().find("You think you'll go to bed early."), std::string::npos) << zv::memory().text;
+    EXPECT_EQ(zv::memory().text.str().find("I'll"), std::string::npos) << zv::memory().text;
+    const std::pair<std::string, std::string> spokenAs[] = {
+        {"You think you'll go to bed early.", "You think you'll go to bed early."},
+        {"I'd say you'll win.", "I'd say you'll win."},
+        {"I'd say you've earned it.", "I'd say you have earned it."},  // "you've" is written out
+    };
+    for (const auto& [stored, spoken] : spokenAs) {
+        std::string reply = stored;
+        zv::swapPronouns(reply);
+        zv::switchPersonCased(reply);
+        zv::finishSentence(reply);
+        EXPECT_EQ(reply, spoken);
+    }
+    zv::resetEngineForTests();
+}

@@ -212,7 +212,7 @@ bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
         return false;
     }
     std::string text;
-    switch (readWholeFileChecked(*path, text)) {
+    switch (readTextFileChecked(*path, text)) {
         case FileRead::Done: break;
         case FileRead::Missing: why = "The face profile " + inQuotes(name) + " was not found."; return false;
         case FileRead::Unreadable: why = "The face profile " + inQuotes(name) + " could not be read."; return false;

@@ -43,7 +43,7 @@ bool applyTextureSet(FaceAvatar& face, std::string_view name, std::string& why) 
         return false;
     }
     std::string text;
-    switch (readWholeFileChecked(*path, text)) {
+    switch (readTextFileChecked(*path, text)) {
         case FileRead::Done: break;
         case FileRead::Missing: why = "The texture set \"" + std::string(name) + "\" was not found."; return false;
         case FileRead::Unreadable: why = "The texture set \"" + std::string(name) + "\" could not be read."; return false;

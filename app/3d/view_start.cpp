@@ -64,7 +64,7 @@ void createLights(Engine3D& engine, ThreeDState& state) {
 std::array<std::string, kFacePartCount> startPictures(const FaceFolders& folders) {
     std::optional<std::string> path = textureSetPath(folders, kStartTextureSet);
     std::string text;
-    if (path && readWholeFile(*path, text)) return parseTextureSet(text).pictures;
+    if (path && readTextFile(*path, text)) return parseTextureSet(text).pictures;
     return {};
 }
 

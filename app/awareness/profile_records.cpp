@@ -78,13 +78,16 @@ std::optional<std::string> withoutLine(std::string_view text, std::string_view n
     return out;
 }
 
-bool isStorableField(std::string_view field) { return field.find_first_of(",\r\n") == std::string_view::npos; }
+// Only a comma or a whole line end breaks a record; a lone CR or LF read from the file is carried.
+bool isStorableField(std::string_view field) {
+    return field.find(',') == std::string_view::npos && field.find(kCrLf) == std::string_view::npos;
+}
 
 bool isStorableName(std::string_view name) { return isStorableField(name) && name.find(':') == std::string_view::npos; }
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string text;
-    if (readWholeFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    if (readTextFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
     return text;
 }
 

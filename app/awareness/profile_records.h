@@ -31,10 +31,10 @@ std::optional<std::string> withBodyReplaced(std::string_view text, std::string_v
 // The text without the record's line (its key through the CR LF after it); nullopt as above.
 std::optional<std::string> withoutLine(std::string_view text, std::string_view name);
 
-// A name the records can hold: no ":" (it would end the name early) and no "," or line break (a
-// name is also a field of a playlist).
+// A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name
+// is also a field of a playlist).
 bool isStorableName(std::string_view name);
-// A field the records can hold: no "," and no line break.
+// A field the records can hold: no "," and no CR LF.
 bool isStorableField(std::string_view field);
 
 // The record file commands. A missing file reads as empty; a file that is there but cannot be

@@ -43,7 +43,7 @@ std::string withNewsPlace(std::string sceneText, int left, int top) {
 
 bool saveNewsPlace(const std::string& scenePath, int left, int top, std::string& sceneText) {
     std::string text;
-    if (scenePath.empty() || !readWholeFile(scenePath, text)) return false;
+    if (scenePath.empty() || !readTextFile(scenePath, text)) return false;
     text = withNewsPlace(std::move(text), left, top);
     if (!writeFileAtomic(scenePath, text + std::string(kLineEnd))) return false;
     sceneText = std::move(text);

@@ -46,7 +46,9 @@ bool looksLikeScene(std::string_view sceneText) {
         "Associated=", "VoiceVers=", "Voice=", "SkinAssoc=", "SkinHue=", "Trig=", "BuyURL=", "BG=", "NI=",
         "NewsX=", "NewsY=", "ZM=", "ZS=", "ZB=", "ZBr=", "UM=", "UB=", "TP=", "TF=", "TS=", "MP=", "MF=",
         "EMA=", "MainAnim", "VThrustSpeed=", "Sound1=", "Sound2=", "Sound3=", "Sound1Loop", "FullInTextCoords"};
-    if (sceneText.find('\0') != std::string_view::npos) return false;
+    // Every picture format's header holds two NUL bytes in a row; a lone NUL is a stray byte in a
+    // text, which the scene keeps everything around.
+    if (sceneText.find(std::string_view("\0\0", 2)) != std::string_view::npos) return false;
     for (std::string_view key : kKeys)
         if (sceneHas(sceneText, key)) return true;
     return false;

@@ -27,8 +27,8 @@ std::optional<double> sceneNumber(std::string_view value);
 std::optional<int16_t> sceneWhole16Of(std::string_view sceneText, std::string_view key);
 std::optional<double> sceneNumberOf(std::string_view sceneText, std::string_view key);
 
-// Whether the text can be a scene at all: it holds one of the format's keys and no NUL byte (a
-// picture or a truncated binary saved under a scene's name holds neither).
+// Whether the text can be a scene at all: it holds one of the format's keys and no two NUL bytes
+// in a row (a picture or a truncated binary saved under a scene's name holds neither).
 bool looksLikeScene(std::string_view sceneText);
 
 // Whether a file name from a scene stays inside the folder it is joined to: sub-folders are fine;

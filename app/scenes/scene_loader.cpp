@@ -86,6 +86,8 @@ SceneFileRead SceneLoader::readSceneFile(const std::string& sceneName) {
         p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene. The scene stays as it is.");
         return SceneFileRead::Broken;
     }
+    // Dropped only now: a picture is known by its runs of NUL bytes; a stray NUL in a scene is no end.
+    dropNulBytes(text);
     p_.scene.text = std::move(text);
     return SceneFileRead::Read;
 }

@@ -129,7 +129,7 @@ std::string sceneFilePath(std::string_view sceneName) {
 bool editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit) {
     const std::string path = sceneFilePath(sceneName);
     std::string text;
-    if (path.empty() || !readWholeFile(path, text)) ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(sceneName));
+    if (path.empty() || !readTextFile(path, text)) ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(sceneName));
     currentScene().text = text;
     if (!edit(text)) return false;
     if (!writeFileAtomic(path, text + "\r\n")) ZV_RAISE(kErrWrite, "Path/File access error: " + std::string(sceneName));

@@ -130,7 +130,7 @@ void ScenePropertiesWindow::refresh() {
     quietly([] {
         std::string text;
         const std::string path = zv::sceneFilePath(sceneName());
-        if (!path.empty() && zv::readWholeFile(path, text)) zv::currentScene().text = text;
+        if (!path.empty() && zv::readTextFile(path, text)) zv::currentScene().text = text;
     });
     const std::string& text = zv::currentScene().text;
     quietly([this, &text] {

@@ -125,7 +125,7 @@ void ScenesPanel::onLoad() {
     quietly([&v] {
         std::string text;
         if (zv::isSafeFileName(v.currentSceneName) &&
-            zv::readWholeFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), text))
+            zv::readTextFile(zv::dataPath("Scenes\\" + v.currentSceneName + ".scn"), text))
             zv::currentScene().text = text;
     });
     quietly([this] {

@@ -151,7 +151,7 @@ void SkinEngine::apply(const std::string& skinName) {
 
 bool SkinEngine::applyFile(const std::string& path) {
     std::string skin;
-    if (path.empty() || !readWholeFile(path, skin)) return false;
+    if (path.empty() || !readTextFile(path, skin)) return false;
     auto& v = programState();
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
@@ -355,7 +355,7 @@ void SkinEngine::refitMainWindow() {
     const std::string& name = v.chosenSkinName.empty() ? v.currentSkinName : v.chosenSkinName;
     const std::string path = skinPath(name);
     // Without the skin's file the windows' own layout follows the new size.
-    if (path.empty() || !readWholeFile(path, skin)) {
+    if (path.empty() || !readTextFile(path, skin)) {
         main.applyBuiltInLayout();
         return;
     }

@@ -83,7 +83,7 @@ WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Q
 void WordPictureEditor::onLoad() {
     auto& state = zv::web::wordPictureState();
     std::string text;
-    switch (zv::readWholeFileChecked(zv::dataPath(kMapFile), text)) {
+    switch (zv::readTextFileChecked(zv::dataPath(kMapFile), text)) {
         case zv::FileRead::Done:
             // The line end the writer puts after the text is not part of it; kept, each opening
             // would add an empty line.

@@ -72,7 +72,7 @@ void putOnOpacities(Engine3D& engine) {
 // The file's look, or the reason it cannot be taken (raised for the error report).
 Appearance lookOfFile(const std::string& path, const Appearance& before) {
     std::string text;
-    switch (readWholeFileChecked(path, text)) {
+    switch (readTextFileChecked(path, text)) {
         case FileRead::Done: break;
         case FileRead::Missing: text.clear(); break;  // the look of an empty file
         case FileRead::Unreadable:

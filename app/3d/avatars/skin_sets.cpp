@@ -37,7 +37,7 @@ std::string readSetFile(const char* folder, const std::string& setName, const ch
     std::string file = setName + extension;
     std::string path = isSafeFileName(file) ? dataPath(std::string("3DMedia\\Data\\") + folder + "\\" + file) : "";
     std::string text;
-    if (path.empty() || !readWholeFile(path, text))
+    if (path.empty() || !readTextFile(path, text))
         ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(folder) + "\\" + file);
     return text;
 }

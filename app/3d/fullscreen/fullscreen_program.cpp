@@ -75,7 +75,7 @@ void readSettings(FullscreenState& s) {
     s.settings = FullscreenSettings{};
     std::string text;
     const std::string path = dataPath(kSettingsFile);
-    if (path.empty() || readWholeFileChecked(path, text) != FileRead::Done) {
+    if (path.empty() || readTextFileChecked(path, text) != FileRead::Done) {
         showMessage("The full-screen settings file Data\\FullScreenSettings.dat could not be read. "
                     "The texts are written in their default fonts and colours.");
     } else {
@@ -185,7 +185,7 @@ void loadFullScene() {
     if (const std::string path = scenePath(); !path.empty()) {
         std::string text;
         // A file that is there but cannot be read leaves the scene text in use.
-        if (readWholeFileChecked(path, text) == FileRead::Done) sceneText = std::move(text);
+        if (readTextFileChecked(path, text) == FileRead::Done) sceneText = std::move(text);
     }
     s.scene.miscFrameCount = sceneAnimationState().misc.frameCount;
     SceneLoadContext context{engine3D(), [](const std::string& name) { return sceneMediaPath("Images", name); },
@@ -205,7 +205,7 @@ void saveTextPositions() {
     std::string& sceneText = currentScene().text;
     if (path.empty()) return;
     std::string text;
-    const FileRead read = readWholeFileChecked(path, text);
+    const FileRead read = readTextFileChecked(path, text);
     if (read == FileRead::Unreadable) {
         showMessage("The scene file of " + programState().currentSceneName +
                     " could not be read, so the text places were not saved.");

@@ -94,7 +94,7 @@ bool rewriteKeyLine(std::string& text, std::string_view section, std::string_vie
     return true;
 }
 
-bool readLevelFile(const std::string& path, std::string& text) { return readWholeFile(path, text); }
+bool readLevelFile(const std::string& path, std::string& text) { return readTextFile(path, text); }
 
 bool saveLevelFile(const std::string& path, std::string_view text) {
     return writeFileAtomic(path, std::string(text) + std::string(kCrLf));

@@ -70,6 +70,16 @@ std::optional<std::string> LevelWorld::pathInLevels(std::string_view name, bool 
 }
 
 bool LevelWorld::saveLevelText() {
+    if (!unloadedLevel_.empty()) {
+        // Told once for each change that stays unsaved: a mouse release that moved nothing
+        // changes no line and says nothing again.
+        if (refusedText_ != text_) {
+            refusedText_ = text_;
+            say(unloadedLevel_ + " So the change is shown but not saved: saving it would write the level in use over "
+                                 "that file. Mend or restore the file and start the program again to edit the level.");
+        }
+        return false;
+    }
     if (saveLevelFile(levelFilePath(), text_)) return true;
     say("The level file \"" + levelFilePath() + "\" could not be written; it keeps its last saved state.");
     return false;
@@ -101,12 +111,17 @@ void LevelWorld::loadLevel() {
         } else {
             plainGround_ = false;
             plainGroundLevel_.reset();
+            unloadedLevel_.clear();
+            refusedText_.reset();
             text_ = std::move(text);
             applyLevel(*parsed.level);
             built_ = true;
             return;
         }
     }
+    // The level in use is no longer the file's: no edit may save over the file.
+    unloadedLevel_ = problem;
+    refusedText_.reset();
     if (built_) {
         say(problem + " The room keeps the world it stands in.");
         return;

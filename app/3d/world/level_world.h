@@ -5,7 +5,7 @@
 // Names from the level file and from the editor stay inside the Levels folder: a name that would
 // leave it is refused with a message and loads nothing. A level text that does not parse keeps
 // the world that stands and says which line; the very first build with such a text stands on a
-// plain ground instead.
+// plain ground instead. Either way the file is left as it is: no edit saves until a load succeeds.
 #pragma once
 
 #include <functional>
@@ -109,7 +109,9 @@ public:
     std::optional<std::string> pathInLevels(std::string_view name, bool lastComponentOnly = false);
     // The text as last read or written; editors change it and then save it.
     std::string& levelText() { return text_; }
-    // Writes the level text and one CR LF atomically; false, with a message, when it cannot.
+    // Writes the level text and one CR LF atomically; false, with a message, when it cannot, or
+    // when the last load of the level file failed (the level in use is not the file's then, and
+    // would replace it).
     bool saveLevelText();
     // Whether the last load stood on a plain ground because the level did not parse or was missing.
     bool standsOnPlainGround() const { return plainGround_; }
@@ -193,6 +195,10 @@ private:
     UniformSource uniform_;
 
     std::string text_;
+    // Why the level in use is not the file's (the last load's problem); empty once a load succeeds.
+    std::string unloadedLevel_;
+    // The text whose save was last refused, so a change is told of once.
+    std::optional<std::string> refusedText_;
     bool plainGround_ = false;
     bool built_ = false;
     bool grassOn_ = false;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "3d/face_profiles.h"
 #include "head_fixtures.h"
+#include "support/stray_bytes.h"
 
 using namespace zv::three_d;
 using zvtest::HeadRig;
@@ -158,6 +160,33 @@ TEST(ThreeDStart, TheHeadWearsTheStartSetAndTheBeachAndAppliesLastRun) {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->picture.pixelColor(0, 0), QColor(10, 120, 200));
     EXPECT_EQ(rig.engine.texture(rig.face.partTexture(FacePart::Skin))->picture.pixelColor(0, 0), QColor(50, 100, 50));
+}
+
+// Stray bytes in "LastRun" and in the texture set it names: a NUL inside a name and a number, a
+// line of stray bytes, no line end after the last line. The start takes every value after them,
+// and the next save of "LastRun" writes each one back.
+TEST(ThreeDStart, StrayBytesInLastRunAndItsTextureSetSurviveAStartAndTheNextSave) {
+    HeadRig rig;
+    const std::string nul(1, '\0');
+    rig.data.write("3DMedia/TSets/Odd.tst", "SkinTexture=OSk" + nul + "in.jpg\r\n" + zvtest::kStrayBytes +
+                                                "\r\nLTeethTexture=OTeethL.jpg");
+    rig.data.write("3DMedia/Data/Profiles/LastRun.3p1", "TextureSet=O" + nul + "dd\r\nHairColor=red\r\nHappy=4" + nul +
+                                                            "0\r\n" + zvtest::kStrayBytes +
+                                                            "\r\nMad=25\r\nBackground=Be\x01" "ach.jpg");
+    rig.start("mainmenu");
+    for (const std::string& call : rig.windows.calls) EXPECT_EQ(call.rfind("tell", 0), std::string::npos) << call;
+    EXPECT_EQ(rig.face.look().textureSet, "Odd");
+    EXPECT_EQ(rig.sliders.sliderValue(5), 40);
+    EXPECT_EQ(rig.sliders.sliderValue(7), 25);
+    EXPECT_EQ(rig.engine.texture(rig.face.partTexture(FacePart::Skin))->picture.pixelColor(0, 0), QColor(50, 100, 50));
+    EXPECT_EQ(rig.engine.texture(rig.face.partTexture(FacePart::LowerTeeth))->picture.pixelColor(0, 0),
+              QColor(50, 106, 50));
+    std::string why;
+    ASSERT_TRUE(saveFaceProfile(rig.face, rig.sliders, kLastRunProfile, why)) << why;
+    EXPECT_EQ(rig.data.read("3DMedia/Data/Profiles/LastRun.3p1"),
+              "TextureSet=Odd\r\nHairColor=red\r\nHairModel=\r\nAsian=0\r\nAfrican=0\r\nArabic=0\r\nAge=0\r\n"
+              "Happy=40\r\nSad=0\r\nMad=25\r\nThin=0\r\nFat=0\r\nPellira=0\r\nTesmo=0\r\nBackground=Be\x01"
+              "ach.jpg\r\n\r\n");
 }
 
 TEST(ThreeDStart, WithoutLastRunTheHeadKeepsItsDefaultsQuietly) {

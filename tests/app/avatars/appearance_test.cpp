@@ -10,6 +10,7 @@
 #include "3d/avatars/garment_colours.h"
 #include "3d/avatars/garments.h"
 #include "../support/recorders.h"
+#include "../support/stray_bytes.h"
 #include "avatar_fixtures.h"
 #include "program/program_state.h"
 #include "zv/files.h"
@@ -326,6 +327,31 @@ TEST_F(Dressing, AFileThatDoesNotParseKeepsTheLookSaysWhyAndIsNeverRewritten) {
     std::string bytes;
     ASSERT_TRUE(zv::readWholeFile(path, bytes));
     EXPECT_EQ(bytes, broken);
+}
+
+// A NUL inside a number, a line of stray bytes and no line end after the last flag: every value
+// after them is taken, and the next save writes each of them back.
+TEST_F(Dressing, StrayBytesInTheFileKeepEveryValueAfterThemThroughALoadAndASave) {
+    QDir().mkpath(QString::fromStdString(folder.path() + "/Zuva4Pro/3DMedia/Data"));
+    const std::string path = folder.path() + "/Zuva4Pro/3DMedia/Data/Character3D.dat";
+    ASSERT_TRUE(zv::writeFileAtomic(path, "GirlHairType=2\r\nGirlHairColor=pink\r\nGirlBigButtMorph=5" +
+                                              std::string(1, '\0') + "5\r\n" + zvtest::kStrayBytes +
+                                              "\r\nGirlElfEarsMorph=29\r\nGirlSkirtOn=True\r\nBoyJacketOn=True"));
+    zv::programState().documentsFolder = folder.path();
+    loadAppearanceFile(engine);
+    EXPECT_TRUE(zvtest::presenter().shown.empty()) << zvtest::presenter().shown.front().text;
+    const Appearance look = currentAppearance(engine);
+    EXPECT_EQ(look.hips, 55);
+    EXPECT_EQ(look.elfEars, 29);
+    EXPECT_TRUE(look.girlSkirt);
+    EXPECT_TRUE(look.boyJacket);
+    saveAppearanceFile(engine);
+    zv::programState().documentsFolder.clear();
+    std::string bytes;
+    ASSERT_TRUE(zv::readWholeFile(path, bytes));
+    for (const char* line : {"GirlHairType=2\r\n", "GirlHairColor=pink\r\n", "GirlBigButtMorph=55\r\n",
+                             "GirlElfEarsMorph=29\r\n", "GirlSkirtOn=True\r\n", "BoyJacketOn=True\r\n"})
+        EXPECT_NE(bytes.find(line), std::string::npos) << line;
 }
 
 TEST_F(Dressing, TheFileIsWrittenWholeInTheRoomsFolder) {

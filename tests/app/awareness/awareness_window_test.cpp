@@ -9,6 +9,7 @@
 #include "platform/qttext.h"
 #include "sequencer/sequencer_window.h"
 #include "../support/permission_override.h"
+#include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 #include "zv/random.h"
 
@@ -146,6 +147,24 @@ TEST_F(AwarenessWindowTest, AProfileFileThatCannotBeReadIsNeverRewritten) {
     EXPECT_EQ(entries(w.profileList), std::vector<std::string>{"Calm"});
     EXPECT_FALSE(w.schitzoCheck->isChecked());  // without the kept awareness the mode does not start
     EXPECT_FALSE(aw::awarenessState().schitzoOn);
+}
+
+TEST_F(AwarenessWindowTest, StrayBytesSurviveALoadAndASaveOver) {
+    using zvtest::kStrayBytes;
+    // The chosen record carries them in an idea; the others before and after it, the last one
+    // without its line end.
+    const std::string calm = "Profile=Calm:00,00,00,00,00,00,00,00,00,00,07,00,00,sea" + kStrayBytes +
+                             ",,,,,,,,,,1,0,0,0,0,0,0,0,0,0,0,0,0,\r\n";
+    const std::string before = "Profile=Mid" + kStrayBytes + "dle:05,\r\n";
+    const std::string after = "Profile=Last:03," + kStrayBytes + "tail,";
+    write(file, before + calm + after);
+    AwarenessWindow& w = awarenessWindow();
+    choose(w.profileList, "Calm");
+    w.loadButton->onClicked();
+    EXPECT_EQ(w.traitSliders[aw::kEgo]->value(), 7);
+    w.saveOverButton->onClicked();
+    EXPECT_TRUE(zvtest::presenter().shown.empty()) << zvtest::presenter().shown.front().text;
+    EXPECT_EQ(zvtest::withoutNul(read(file)), zvtest::withoutNul(before + calm + after + "\r\n"));
 }
 
 TEST_F(AwarenessWindowTest, SchitzoDrawsWhileOnAndBringsTheAwarenessBack) {

@@ -55,6 +55,8 @@ TEST(ProfileRecords, NamesAndFieldsThatWouldBreakARecordAreNotStorable) {
     } cases[] = {
         {"Calm", true, true},   {"", true, true},      {"a:b", false, true}, {"a,b", false, false},
         {"a\r\nb", false, false}, {"  ", true, true}, {"Zuva-Evening", true, true},
+        // A lone CR or LF ends no line of the records.
+        {"a\rb", true, true},     {"a\nb", true, true},  {"a\r", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isStorableName(c.text), c.name) << c.text;

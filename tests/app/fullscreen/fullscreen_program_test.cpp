@@ -16,6 +16,7 @@
 #include "3d/three_d_state.h"
 #include "main_window/main_window.h"
 #include "menu/main_menu.h"
+#include "support/stray_bytes.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -130,6 +131,36 @@ TEST_F(FullscreenProgramTest, ASceneWhoseBlockHasNoEndIsNotRewritten) {
     fs::saveTextPositions();
     EXPECT_EQ(read("Scenes/Garden.scn"), broken);
     EXPECT_TRUE(shownText("//EndFullCoords"));
+}
+
+// Stray bytes in the settings and in the scene: the values after the NUL count, and the text
+// places saved into the scene keep everything of it but the NUL.
+TEST_F(FullscreenProgramTest, StrayBytesSurviveTheSettingsTheSceneAndTheSavedTextPlaces) {
+    using zvtest::kStrayBytes;
+    write("Data/FullScreenSettings.dat", "UserFontFullName=Odd" + kStrayBytes + "\r\nBotFontFullName=Se" +
+                                             std::string(1, '\0') + "rif\r\nBotFontFullSize=30");
+    const std::string head = "BG=garden;\r\nNI=al" + kStrayBytes + "t.jpg;\r\n";
+    const std::string oldBlock = "//StartFullCoords\r\nFullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\n"
+                                 "FullOutTextCoordsX=50;\r\nFullOutTextCoordsY=60;\r\n//EndFullCoords\r\n";
+    const std::string tail = "Sound3=end" + kStrayBytes + ".wav;";
+    write("Scenes/Garden.scn", head + oldBlock + tail);
+    fs::initFullscreen();
+    EXPECT_EQ(recording().font(recording().fontByName(fs::kReplyFont))->style,
+              (zv::three_d::FontStyle{"Serif", 30, false, false, false}));
+    EXPECT_EQ(recording().font(recording().fontByName(fs::kTypedFont))->style.typeface,
+              zvtest::withoutNul("Odd" + kStrayBytes));
+    EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 50, 60}));
+    auto& input = zv::three_d::engine3D().input();
+    input.mouseMovedTo(100, 100);
+    fs::drawProgramFrame();
+    input.mouseButton(0, true);
+    input.mouseMovedTo(150, 130);
+    fs::drawProgramFrame();
+    input.mouseButton(0, false);
+    fs::drawProgramFrame();
+    const std::string newBlock = "//StartFullCoords\r\nFullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\n"
+                                 "FullOutTextCoordsX=100;\r\nFullOutTextCoordsY=90;\r\n//EndFullCoords\r\n";
+    EXPECT_EQ(zvtest::withoutNul(read("Scenes/Garden.scn")), zvtest::withoutNul(head + tail + newBlock + "\r\n"));
 }
 
 TEST_F(FullscreenProgramTest, TheInformationWindowStartsTheModeAndKeepsItsTick) {

@@ -1,7 +1,9 @@
 // The room window on the offscreen platform with the recording back-end: its caption and menu,
 // typing into the hidden box, the program's room built and drawn into the window's viewport, and
 // no frame (nor a new window) once the window is gone.
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include "3d/avatars/avatar_state.h"
@@ -11,8 +13,10 @@
 #include "3d/room/room_window.h"
 #include "3d/three_d_program.h"
 #include "3d/three_d_state.h"
+#include "3d/world/level_editor_pages.h"
 #include "room_fixtures.h"
 #include "windows_fixture.h"
+#include "world/level_editor_fixture.h"
 
 using namespace zv::room;
 
@@ -127,4 +131,31 @@ TEST_F(RoomWindowTest, TheSpeechTimeFrameDrawsTheCompanionAsSheIsDressed) {
         EXPECT_TRUE(has(id)) << recording().objectName(id);
     for (ObjectId id : {a.girlGarments.skirt, a.girlHair.actors[0], a.girlHair.actors[2], a.boyBody})
         EXPECT_FALSE(has(id)) << recording().objectName(id);
+}
+
+// The room built on a level file that does not read stands on the plain ground; "Load Object As
+// Mesh" then adds the model to the room but leaves the file as it is, and a message box says why.
+TEST_F(RoomWindowTest, AnEditOnALevelThatDidNotLoadLeavesTheFileAndSaysWhy) {
+    zvtest::TempFolder documents;
+    const std::string levels = documents.path() + "/Zuva4Pro/3DMedia/Data/Levels";
+    std::filesystem::create_directories(levels);
+    std::string broken = zvtest::world::levelText() + std::string(200000, ' ');
+    broken.replace(broken.find("#landscapesize=2"), 16, "#landscapesize=two");
+    zvtest::world::writeLevelsFolder(levels, broken);
+    zv::programState().documentsFolder = documents.path();
+    roomWindow().show();
+    buildRoom();
+    EXPECT_TRUE(shownText("could not be read at line 6"));
+    zvtest::presenter().shown.clear();
+    zv::world::LevelEditorPages& pages = *roomWindow().levelEditorPages;
+    const QList<QListWidgetItem*> tree = pages.modelList->findItems("tree1.x", Qt::MatchExactly);
+    ASSERT_EQ(tree.size(), 1);
+    pages.modelList->setCurrentItem(tree.front());
+    pages.loadMeshButton->click();
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_TRUE(shownText("not saved"));
+    EXPECT_EQ(pages.objectList->count(), 1);
+    std::string bytes;
+    ASSERT_TRUE(zv::readWholeFile(levels + "/Sanctuary.lvl", bytes));
+    EXPECT_EQ(bytes, broken);
 }

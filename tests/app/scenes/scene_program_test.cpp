@@ -3,7 +3,9 @@
 // scene's trigger words.
 #include <QPixmap>
 
+#include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
+#include "scenes/scene_properties_window.h"
 #include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
 #include "scene_fakes.h"
@@ -89,6 +91,46 @@ TEST_F(SceneProgramTest, ChoosingABrokenSceneKeepsTheSceneInUse) {
     EXPECT_TRUE(presenter().showed("The file of the scene Junk holds no scene. The scene stays as it is."));
     EXPECT_EQ(zv::currentScene().text, "NI=park.jpg;");
     EXPECT_TRUE(panel.triggerWordsCheck->isChecked());
+}
+
+// A scene with stray bytes inside its entries loads whole, and every road that writes the scene
+// file back keeps everything but the NUL.
+TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) {
+    using zvtest::kStrayBytes;
+    // No line end after the last entry; the love switch stands after the NUL.
+    const auto scene = [](const std::string& newsX, const std::string& newsY) {
+        return "BG=park;\r\nNI=al" + kStrayBytes + "t.jpg;\r\nLoveTrig=1;\r\nNewsX=" + newsX + ";\r\nNewsY=" + newsY +
+               ";\r\nSound3=end" + kStrayBytes + ".wav;";
+    };
+    const struct {
+        const char* road;
+        std::function<void()> edit;
+        std::string saved;
+    } cases[] = {
+        {"a switch of the scene's properties", [] { scenePropertiesWindow().triggerChecks[3]->setChecked(true); },
+         "Idea1Trig=1;\r\n" + scene("5", "6") + "\r\n"},
+        {"the news picture dropped",
+         [] {
+             MainWindow& main = mainWindow();
+             main.newsPicture->setGeometry(40, 50, 243, 171);
+             main.newsPicture->onPressed({zv::kLeftButton, 10, 10});
+             main.newsPicture->onMoved({zv::kLeftButton, 30, 15});
+             main.newsPicture->onReleased({zv::kLeftButton, 30, 15});
+         },
+         scene("60", "55") + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        write("Scenes/Day.scn", scene("5", "6"));
+        zv::programState().currentSceneName = "Day";
+        EXPECT_EQ(zv::loadScene(), zv::SceneFileRead::Read);
+        EXPECT_TRUE(zv::currentScene().loveTrigger);
+        presenter().shown.clear();
+        c.edit();
+        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        EXPECT_EQ(zvtest::withoutNul(read("Scenes/Day.scn")), zvtest::withoutNul(c.saved));
+        zv::destroyAllFormsForTests();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer.h"
 #include "sequencer/sequencer_window.h"
+#include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -135,6 +136,26 @@ TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {
     EXPECT_EQ(read(playlists),
               "Profile=Evening:Calm,Bold,,,,,,,,,,,,,,,,,,,5,3,,,,,,,,,,,,,,,,,,,Beach,,,,,,,,,,,,,,,,,,,,1,\r\n\r\n\r\n");
     EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
+TEST_F(SequencerWindowTest, StrayBytesSurviveALoadAndASaveOver) {
+    using zvtest::kStrayBytes;
+    // The chosen playlist carries them in a profile and a scene; the others before and after it,
+    // the last one without its line end.
+    const std::string rest(19, ',');  // the other rows of each column
+    const std::string evening =
+        "Profile=Evening:Calm" + kStrayBytes + "," + rest + "4," + rest + "Sea" + kStrayBytes + "," + rest + "1,\r\n";
+    const std::string before = "Profile=Mo" + kStrayBytes + "rning:Calm,\r\n";
+    const std::string after = "Profile=Night:Bold," + kStrayBytes + ",tail,";
+    write(playlists, before + evening + after);
+    SequencerWindow& w = shown();
+    choose(w.playlistList, "Evening");
+    w.loadButton->onClicked();
+    EXPECT_EQ(state.rows[0].turns, "4");
+    EXPECT_TRUE(state.loop);
+    w.saveOverButton->onClicked();
+    EXPECT_TRUE(zvtest::presenter().shown.empty()) << zvtest::presenter().shown.front().text;
+    EXPECT_EQ(zvtest::withoutNul(read(playlists)), zvtest::withoutNul(before + evening + after + "\r\n"));
 }
 
 TEST_F(SequencerWindowTest, APlaylistThatCannotBeStoredIsRefused) {

@@ -17,6 +17,7 @@
 #include "skins/skin_file.h"
 #include "skins/skin_hue.h"
 #include "skins/window_shape.h"
+#include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 #include "zv/files.h"
 
@@ -192,6 +193,22 @@ TEST_F(SkinEngineTest, ABadSizeLeavesTheChatWindowsSizeAndAStrayIndexDoesNothing
     panel.skinSlider->setValue(1);
     panel.onSkinSliderReleased();
     EXPECT_EQ(v.currentSkinName, "Odd");
+}
+
+// A skin is only read: stray bytes in it keep every value after them, and the NUL inside a value
+// or a number is no end of it.
+TEST_F(SkinEngineTest, StrayBytesInASkinKeepEveryValueAfterThem) {
+    const std::string nul(1, '\0');
+    write("Skins/Odd.skn", "Skin=O" + nul + "dd\x01\r\n" + zvtest::kStrayBytes + "\r\nChatWindowZuvaTextX=3" + nul +
+                               "0\r\nChatWindowWidth=310\r\nChatWindowHeight=200\r\nChatWindowUserTextX=987");
+    ChatWindow& chat = chatWindow();
+    chat.resize(333, 222);
+    scenesPanel().applySkin("Odd");
+    EXPECT_EQ(zv::programState().currentSkinName, "Odd\x01");
+    EXPECT_EQ(chat.repliesBox->x(), 30);
+    EXPECT_EQ(chat.size(), QSize(310, 200));
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+    EXPECT_NE(chat.inputBox->x(), 987);  // a value without its line end is not taken
 }
 
 TEST_F(SkinEngineTest, ASkinnedWindowIsDraggedByItsPicture) {

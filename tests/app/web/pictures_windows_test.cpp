@@ -6,6 +6,7 @@
 
 #include "../support/local_http_server.h"
 #include "../support/permission_override.h"
+#include "../support/stray_bytes.h"
 #include "web/paintings.h"
 #include "web/picture_window.h"
 #include "web/word_picture_editor.h"
@@ -74,6 +75,26 @@ TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) 
     const std::string saved = "\r\nbeach.jpg= shore, waves,\r\ncat.jpg= pet,\r\n=&@";
     EXPECT_EQ(wordPictureState().mapText, saved);
     EXPECT_EQ(read("WordImages/WordImages.Cfg"), saved + "\r\n");
+}
+
+// Stray bytes in the map, and no line end after its last line: the opening's tidy-up and a saved
+// entry keep every line after them.
+TEST_F(WordPicturesTest, StrayBytesInTheMapSurviveTheOpeningAndASavedEntry) {
+    picture("WordImages/beach.jpg", 40, 20);
+    picture("WordImages/cat.jpg", 20, 40);
+    const std::string beach = "beach.jpg= sea" + zvtest::kStrayBytes + ",";
+    const std::string note = "a note " + zvtest::kStrayBytes;
+    write("WordImages/WordImages.Cfg", "\r\n" + beach + "\r\n" + note + "\r\ncat.jpg= pet,\r\n=&@");
+    WordPictureEditor& editor = wordPictureEditor();
+    const std::string opened = zvtest::withoutNul("\r\n" + beach + "\r\n" + note + "\r\ncat.jpg= pet,\r\n=&@");
+    EXPECT_EQ(zvtest::withoutNul(read("WordImages/WordImages.Cfg")), opened + "\r\n");
+    editor.pictureList->item(1)->setSelected(true);
+    ASSERT_EQ(editor.selectedPicture(), "cat.jpg");
+    editor.wordsBox->setText("kitten,");
+    editor.onSaveClicked();
+    EXPECT_EQ(zvtest::withoutNul(read("WordImages/WordImages.Cfg")),
+              zvtest::withoutNul("\r\n" + beach + "\r\n" + note + "\r\ncat.jpg= kitten,\r\n=&@\r\n"));
+    EXPECT_TRUE(zvtest::presenter().shown.empty()) << zvtest::presenter().shown.front().text;
 }
 
 TEST_F(WordPicturesTest, AMapThatCannotBeReadIsNeverWritten) {

@@ -16,6 +16,7 @@
     X(uint8_t, IsJEMActive, (), ()) \
     X(void, ForceReturn, (), ()) \
     X(void, SetCallBack, (), ()) \
+    X(void, ShutdownEngine, (), ()) \
     X(void, SetOutMessageCallback, (ZvOutMessageCallback callback), (callback)) \
     X(void, FixPronouns, (char* buffer), (buffer)) \
     X(void, SetDefaultReply1, (const char* text), (text)) \

@@ -53,6 +53,21 @@ extern "C" {
 typedef char16_t* OleString;
 typedef int32_t (*ZvOutMessageCallback)(OleString reply);
 
+/*
+ * Buffer sizes, in bytes with the terminating zero, of the exports that write into a caller's
+ * buffer and have no ...Length export. The engine never writes more; a longer text is cut.
+ */
+#define ZV_REPLY_BUFFER_SIZE 800                 /* replies, default replies, word-chain sentences */
+#define ZV_NUMBER_BUFFER_SIZE 400                /* numbers written as text */
+#define ZV_STATEMENT_BUFFER_SIZE 65536           /* GetStatementBuffer */
+#define ZV_WORD_FLAGS_BUFFER_SIZE 256            /* GetWordFlagsMOBY */
+#define ZV_WORD_FLAGS_REPORT_BUFFER_SIZE 1048576 /* GetWordFlagsMOBYB */
+#define ZV_PICTURE_ADDRESS_BUFFER_SIZE 4096      /* GetFotoliaID */
+#define ZV_MEMORY_TYPE_BUFFER_SIZE 5             /* GetMemoryType */
+/* SwitchYouMe and FixPronouns write their result over the caller's text: at most this many times
+ * the text's length in characters, and the zero. */
+#define ZV_IN_OUT_GROWTH 4
+
 /* Message-box styles passed to ZvHostServices.messageBox. */
 #define ZV_MB_OK 0x00000000u
 #define ZV_MB_ICONERROR 0x00000010u
@@ -112,6 +127,17 @@ ZV_API void ForceReturn(void);
 /* Switches callback mode on for the rest of the process (it is never switched off): each
  * DeliverMessage queues its line and returns, and worker threads answer the lines in order. */
 ZV_API void SetCallBack(void);
+
+/* Ends every thread the engine runs, and returns once none is left: callback mode's lines not yet
+ * answered are dropped, the running search is asked to stop and its worker is waited for, no
+ * further reply reaches the out-message callback, a picture fetch is cancelled and waited for, and
+ * a memory still being prepared is finished. The engine keeps its state and stays usable: a later
+ * line starts a new worker. The library does the same by itself when it is unloaded or the
+ * process exits; a program calls this first when its own exit tears down what the callback
+ * reaches. Called from the out-message callback or from the host's pump during a turn, it cannot
+ * wait for the threads, which wait for it: it then only drops the lines and asks the search to
+ * stop. Takes the engine lock only after the workers have ended. */
+ZV_API void ShutdownEngine(void);
 
 /* The function that receives each reply in callback mode, as an OleString it must free with
  * FreeOleString. It is called on a worker thread, without the engine lock, so it may call back into

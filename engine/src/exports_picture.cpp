@@ -11,8 +11,9 @@ ZV_EXPORT void SetFotoliaURL(const char* url) { zv::setPictureFetchListingAddres
 
 ZV_EXPORT uint8_t FotoliaIsDone(void) { return zv::pictureFetchDone() ? 1 : 0; }
 
-// An address of fewer than two characters leaves the buffer as it was.
+// An address of fewer than two characters leaves the buffer as it was. The pick never takes a longer
+// address than the buffer holds; the bound stands here as well, since the page is a stranger's text.
 ZV_EXPORT void GetFotoliaID(char* buffer) {
     const std::string address = zv::pictureFetchChosenAddress();
-    if (address.size() >= 2) zv::copyOut(buffer, address);
+    if (address.size() >= 2) zv::copyOutLimited(buffer, address, zv::kMaxPictureAddress);
 }

@@ -2,18 +2,18 @@
 // callback mode, and the results of the last statement search.
 #include "core.h"
 #include "engine_values.h"
+#include "picture_fetch.h"
 #include "reply_history.h"
 #include "reply_road.h"
+#include "statement_scan.h"
 #include "statement_search.h"
 #include "word_class.h"
 #include "zv/numbers.h"
 
 namespace {
 
-// The program hands 800-character buffers to the two reply exports.
-constexpr std::size_t kReplyBufferText = 799;
-// The size zvcore.h states for the statement buffer.
-constexpr std::size_t kStatementBufferBytes = 65536;
+constexpr std::size_t kReplyBufferText = ZV_REPLY_BUFFER_SIZE - 1;
+constexpr std::size_t kNumberText = ZV_NUMBER_BUFFER_SIZE - 1;
 
 }  // namespace
 
@@ -40,6 +40,14 @@ ZV_EXPORT uint8_t IsJEMActive(void) { return zv::replyBusy() ? 1 : 0; }
 
 ZV_EXPORT void ForceReturn(void) { zv::requestStop(); }
 
+// No lock around the waits: the workers being waited for need the engine lock to finish.
+ZV_EXPORT void ShutdownEngine(void) {
+    zv::endReplyWorkers();
+    zv::stopPictureFetch();
+    ZV_ENGINE_LOCK;
+    zv::waitForStatementPreparation();
+}
+
 ZV_EXPORT void SetCallBack(void) {
     ZV_ENGINE_LOCK;
     zv::engineValues().callbackMode = true;
@@ -62,15 +70,15 @@ ZV_EXPORT uint8_t LastOutMessageWasNaughty(void) {
 
 ZV_EXPORT void GetLastRelevance(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::formatText("%f", zv::searchState().lastRelevanceScore));
+    zv::copyOutLimited(buffer, zv::formatText("%f", zv::searchState().lastRelevanceScore), kNumberText);
 }
 
 ZV_EXPORT void GetRecNumber(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::formatText("%d", static_cast<int>(zv::searchState().candidateCount)));
+    zv::copyOutLimited(buffer, zv::formatText("%d", static_cast<int>(zv::searchState().candidateCount)), kNumberText);
 }
 
 ZV_EXPORT void GetStatementBuffer(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOutWholeLines(buffer, zv::searchState().statementBuffer, kStatementBufferBytes);
+    zv::copyOutWholeLines(buffer, zv::searchState().statementBuffer, ZV_STATEMENT_BUFFER_SIZE);
 }

@@ -16,6 +16,7 @@ ZV_EXPORT void NiallInput(const char* sentence) {
 ZV_EXPORT void NiallOutput(char* buffer) {
     ZV_ENGINE_LOCK;
     zv::wordChainGenerate();
+    static_assert(zv::kWordChainOutputChars < ZV_REPLY_BUFFER_SIZE);
     zv::copyOutLimited(buffer, zv::wordChain().outputText, zv::kWordChainOutputChars);
 }
 
@@ -37,14 +38,12 @@ ZV_EXPORT void FixSpelling1(void) {
 ZV_EXPORT void GetWordFlagsMOBY(char* buffer) {
     if (!buffer) return;
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::mobyFlagsOf(zv::textIn(buffer)));
+    zv::copyOutLimited(buffer, zv::mobyFlagsOf(zv::textIn(buffer)), ZV_WORD_FLAGS_BUFFER_SIZE - 1);
 }
 
 ZV_EXPORT void GetWordFlagsMOBYB(char* buffer) {
-    // The size zvcore.h states for this export's buffer.
-    constexpr std::size_t kReportBytes = 1 << 20;
     ZV_ENGINE_LOCK;
-    zv::copyOutWholeLines(buffer, zv::memoryWordFlagsReport(), kReportBytes);
+    zv::copyOutWholeLines(buffer, zv::memoryWordFlagsReport(), ZV_WORD_FLAGS_REPORT_BUFFER_SIZE);
 }
 
 // The argument is not used; the answer works on the last turn's in-message.

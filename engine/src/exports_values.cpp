@@ -9,9 +9,10 @@ void storeText(std::string& target, const char* text) {
     target = zv::textIn(text);
 }
 
-void copyText(const std::string& source, char* buffer) {
+// A default reply is said as a reply, so it is read back in a reply's buffer.
+void copyDefaultReply(const std::string& source, char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, source);
+    zv::copyOutLimited(buffer, source, ZV_REPLY_BUFFER_SIZE - 1);
 }
 
 void storeNumber(int16_t& target, const int16_t* value) {
@@ -49,21 +50,21 @@ ZV_EXPORT void SetDefaultQReply3(const char* text) { storeText(values().defaultQ
 ZV_EXPORT void SetDefaultQReply4(const char* text) { storeText(values().defaultQuestionReplies[3], text); }
 ZV_EXPORT void SetDefaultQReply5(const char* text) { storeText(values().defaultQuestionReplies[4], text); }
 
-ZV_EXPORT void GetDefaultReply1(char* buffer) { copyText(values().defaultReplies[0], buffer); }
-ZV_EXPORT void GetDefaultReply2(char* buffer) { copyText(values().defaultReplies[1], buffer); }
-ZV_EXPORT void GetDefaultReply3(char* buffer) { copyText(values().defaultReplies[2], buffer); }
-ZV_EXPORT void GetDefaultReply4(char* buffer) { copyText(values().defaultReplies[3], buffer); }
-ZV_EXPORT void GetDefaultReply5(char* buffer) { copyText(values().defaultReplies[4], buffer); }
-ZV_EXPORT void GetDefaultReply6(char* buffer) { copyText(values().defaultReplies[5], buffer); }
-ZV_EXPORT void GetDefaultReply7(char* buffer) { copyText(values().defaultReplies[6], buffer); }
-ZV_EXPORT void GetDefaultReply8(char* buffer) { copyText(values().defaultReplies[7], buffer); }
-ZV_EXPORT void GetDefaultReply9(char* buffer) { copyText(values().defaultReplies[8], buffer); }
-ZV_EXPORT void GetDefaultReply10(char* buffer) { copyText(values().defaultReplies[9], buffer); }
-ZV_EXPORT void GetDefaultQReply1(char* buffer) { copyText(values().defaultQuestionReplies[0], buffer); }
-ZV_EXPORT void GetDefaultQReply2(char* buffer) { copyText(values().defaultQuestionReplies[1], buffer); }
-ZV_EXPORT void GetDefaultQReply3(char* buffer) { copyText(values().defaultQuestionReplies[2], buffer); }
-ZV_EXPORT void GetDefaultQReply4(char* buffer) { copyText(values().defaultQuestionReplies[3], buffer); }
-ZV_EXPORT void GetDefaultQReply5(char* buffer) { copyText(values().defaultQuestionReplies[4], buffer); }
+ZV_EXPORT void GetDefaultReply1(char* buffer) { copyDefaultReply(values().defaultReplies[0], buffer); }
+ZV_EXPORT void GetDefaultReply2(char* buffer) { copyDefaultReply(values().defaultReplies[1], buffer); }
+ZV_EXPORT void GetDefaultReply3(char* buffer) { copyDefaultReply(values().defaultReplies[2], buffer); }
+ZV_EXPORT void GetDefaultReply4(char* buffer) { copyDefaultReply(values().defaultReplies[3], buffer); }
+ZV_EXPORT void GetDefaultReply5(char* buffer) { copyDefaultReply(values().defaultReplies[4], buffer); }
+ZV_EXPORT void GetDefaultReply6(char* buffer) { copyDefaultReply(values().defaultReplies[5], buffer); }
+ZV_EXPORT void GetDefaultReply7(char* buffer) { copyDefaultReply(values().defaultReplies[6], buffer); }
+ZV_EXPORT void GetDefaultReply8(char* buffer) { copyDefaultReply(values().defaultReplies[7], buffer); }
+ZV_EXPORT void GetDefaultReply9(char* buffer) { copyDefaultReply(values().defaultReplies[8], buffer); }
+ZV_EXPORT void GetDefaultReply10(char* buffer) { copyDefaultReply(values().defaultReplies[9], buffer); }
+ZV_EXPORT void GetDefaultQReply1(char* buffer) { copyDefaultReply(values().defaultQuestionReplies[0], buffer); }
+ZV_EXPORT void GetDefaultQReply2(char* buffer) { copyDefaultReply(values().defaultQuestionReplies[1], buffer); }
+ZV_EXPORT void GetDefaultQReply3(char* buffer) { copyDefaultReply(values().defaultQuestionReplies[2], buffer); }
+ZV_EXPORT void GetDefaultQReply4(char* buffer) { copyDefaultReply(values().defaultQuestionReplies[3], buffer); }
+ZV_EXPORT void GetDefaultQReply5(char* buffer) { copyDefaultReply(values().defaultQuestionReplies[4], buffer); }
 
 ZV_EXPORT void SetLoveValue(const int16_t* value) { storeNumber(values().love, value); }
 ZV_EXPORT void SetEgoValue(const int16_t* value) { storeNumber(values().ego, value); }

@@ -5,16 +5,27 @@
 #include "person_switch.h"
 #include "pronoun_fix.h"
 
+namespace {
+
+// The room zvcore.h asks the caller to leave: four times the text's length, and the zero.
+void copyOverText(char* buffer, std::size_t textLength, std::string_view result) {
+    zv::copyOutLimited(buffer, result, textLength * ZV_IN_OUT_GROWTH);
+}
+
+}  // namespace
+
 ZV_EXPORT void SwitchYouMe(char* buffer) {
+    if (!buffer) return;
     ZV_ENGINE_LOCK;
-    const std::string switched = zv::switchYouMe(zv::textIn(buffer));
-    zv::copyOut(buffer, switched);
+    const std::string text = zv::textIn(buffer);
+    copyOverText(buffer, text.size(), zv::switchYouMe(text));
 }
 
 ZV_EXPORT void FixPronouns(char* buffer) {
+    if (!buffer) return;
     ZV_ENGINE_LOCK;
-    const std::string fixed = zv::fixGrammarPairs(zv::textIn(buffer));
-    zv::copyOut(buffer, fixed);
+    const std::string text = zv::textIn(buffer);
+    copyOverText(buffer, text.size(), zv::fixGrammarPairs(text));
 }
 
 ZV_EXPORT void LoadDictionary(const char* text) {

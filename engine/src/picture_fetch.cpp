@@ -36,8 +36,13 @@ struct PictureFetch {
     ~PictureFetch() { stopWorker(); }
 
     void stopWorker() {
+        std::thread running;
+        {
+            std::lock_guard lock(mutex);
+            running = std::move(worker);
+        }
         cancel = true;
-        if (worker.joinable()) worker.join();
+        if (running.joinable()) running.join();
         cancel = false;
     }
 };
@@ -127,6 +132,8 @@ void startPictureFetch() {
     }
 }
 
+void stopPictureFetch() { fetch().stopWorker(); }
+
 bool pictureFetchDone() { return fetch().done; }
 
 std::string pictureFetchChosenAddress() {
@@ -157,7 +164,10 @@ std::vector<std::string> listedPictures(std::string_view pageText) {
         if (image == std::string_view::npos || end == std::string_view::npos || end < image + 4) break;
         // Behind "img src=" stands the opening quote; the address runs to the end of ".jpg".
         const std::size_t start = image + kImageMarker.size() + 1;
-        pictures.emplace_back(pageText.substr(start, end + kPictureEnd.size() - start));
+        const std::string_view address = pageText.substr(start, end + kPictureEnd.size() - start);
+        // The page is a stranger's text: an address no caller's buffer is promised room for is no
+        // picture anyone could be told of.
+        if (address.size() <= kMaxPictureAddress) pictures.emplace_back(address);
         from = marker + 1;
     }
     return pictures;

@@ -1,11 +1,13 @@
 #include "reply_road.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core.h"
 #include "engine_values.h"
@@ -30,7 +32,8 @@ std::atomic<bool> gStopSearch{false};
 
 // Callback mode: lines wait here for their worker. Each worker takes the oldest line, so turns run
 // in the order the lines came, whichever worker thread gets the engine lock first; the replies
-// reach the program's function in that order too.
+// reach the program's function in that order too. Every worker is joined: by the next line once it
+// has ended, or by endReplyWorkers, so that none outlives the engine.
 struct PendingLine {
     std::string line;
     uint64_t ticket = 0;
@@ -43,6 +46,16 @@ struct WorkerQueue {
     uint64_t nextTicket = 0;
     uint64_t nextDelivery = 0;
     int running = 0;  // workers started and not yet finished
+    std::vector<std::thread> threads;
+    std::vector<std::thread::id> ended;  // workers that have finished and wait to be joined
+    bool closing = false;                // replies are no longer handed over
+
+    // At library unload: whatever still runs is stopped and waited for.
+    ~WorkerQueue() { endAll(); }
+
+    void endAll();
+    // Joins the workers that have finished (called without the mutex).
+    void joinEnded();
 };
 
 WorkerQueue& workers() {
@@ -55,6 +68,7 @@ void resetReplyRoad() {
     gReplyBusy = false;
     gStopSearch = false;
     WorkerQueue& q = workers();
+    q.joinEnded();
     std::lock_guard lock(q.mutex);
     // Workers still running keep their tickets; a test waits for them before it resets.
     if (q.running == 0) {
@@ -76,12 +90,14 @@ void sendOutMessage(ZvOutMessageCallback callback, const std::string& reply) {
 // Hands the reply over once every earlier line's reply has been handed over.
 void deliverInOrder(uint64_t ticket, ZvOutMessageCallback callback, const std::string& reply) {
     WorkerQueue& q = workers();
+    bool closing = false;
     {
         std::unique_lock lock(q.mutex);
-        q.changed.wait(lock, [&] { return q.nextDelivery >= ticket; });
+        q.changed.wait(lock, [&] { return q.closing || q.nextDelivery >= ticket; });
+        closing = q.closing;
     }
     try {
-        sendOutMessage(callback, reply);
+        if (!closing) sendOutMessage(callback, reply);
     } catch (...) {
     }
     std::lock_guard lock(q.mutex);
@@ -93,6 +109,14 @@ thread_local bool tlReplyWorker = false;
 // A turn runs further up this thread's stack: a line delivered now came in through the program's
 // message pump.
 thread_local bool tlInTurn = false;
+
+// Made once the first callback turn has run, so that it is destroyed before what that turn first
+// touched: at exit the workers end while everything they read is still there.
+struct WorkersEndAtExit {
+    ~WorkersEndAtExit() { workers().endAll(); }
+};
+
+void workersEndAtExit() { static WorkersEndAtExit guard; }
 
 // The worker is not the program's window thread, so it never runs the program's message pump.
 void replyThreadProc() {
@@ -123,29 +147,71 @@ void replyThreadProc() {
         // sends nothing, but later replies still go out.
         callback = nullptr;
     }
+    if (haveLine) workersEndAtExit();
     // Without the engine lock, so the receiver may call back into the engine.
     if (haveLine) deliverInOrder(pending.ticket, callback, reply);
     std::lock_guard lock(q.mutex);
     --q.running;
+    q.ended.push_back(std::this_thread::get_id());
     q.changed.notify_all();
 }
 
 void startReplyThread(std::string cleanedLine) {
     WorkerQueue& q = workers();
-    {
-        std::lock_guard lock(q.mutex);
-        q.lines.push_back(PendingLine{std::move(cleanedLine), q.nextTicket++});
-        ++q.running;
-    }
+    q.joinEnded();
+    std::lock_guard lock(q.mutex);
+    if (q.closing) return;  // the engine is being shut down: the line is not answered
+    q.lines.push_back(PendingLine{std::move(cleanedLine), q.nextTicket++});
+    ++q.running;
     try {
-        std::thread(replyThreadProc).detach();
+        q.threads.emplace_back(replyThreadProc);
     } catch (...) {
-        std::lock_guard lock(q.mutex);
         --q.running;
         q.lines.pop_back();
         --q.nextTicket;
         q.changed.notify_all();
     }
+}
+
+void WorkerQueue::joinEnded() {
+    std::vector<std::thread> finished;
+    {
+        std::lock_guard lock(mutex);
+        for (const std::thread::id id : ended) {
+            const auto it = std::find_if(threads.begin(), threads.end(), [id](const std::thread& t) { return t.get_id() == id; });
+            if (it == threads.end()) continue;
+            finished.push_back(std::move(*it));
+            threads.erase(it);
+        }
+        ended.clear();
+    }
+    for (std::thread& t : finished) t.join();
+}
+
+// Lines not yet taken are dropped (they hold the newest tickets), the running search is asked to
+// stop, no further reply is handed over, and every worker is joined. A worker's own call (from the
+// out-message callback) and a call from inside a turn cannot wait for the workers, which may wait
+// for it: they only drop the lines and ask the search to stop.
+void WorkerQueue::endAll() {
+    const bool mayWait = !tlReplyWorker && !tlInTurn;
+    std::vector<std::thread> joining;
+    {
+        std::lock_guard lock(mutex);
+        nextTicket -= lines.size();
+        lines.clear();
+        if (mayWait) {
+            closing = true;
+            joining.swap(threads);
+            ended.clear();
+        }
+        changed.notify_all();
+    }
+    gStopSearch = true;
+    if (!mayWait) return;
+    for (std::thread& t : joining) t.join();
+    std::lock_guard lock(mutex);
+    closing = false;
+    changed.notify_all();
 }
 
 }  // namespace
@@ -218,6 +284,8 @@ void runReplyDriver() {
     rotateTurnHistory(turn.chosenReply, turn.currentInMessage);
     updateContextWords(turn.currentInMessage);
 }
+
+void endReplyWorkers() { workers().endAll(); }
 
 bool waitForReplyWorkers(std::chrono::milliseconds timeout) {
     WorkerQueue& q = workers();

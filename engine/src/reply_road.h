@@ -42,6 +42,12 @@ void runReplyDriver();
 // True on a callback-mode worker thread, which must not run the program's message pump.
 bool onReplyWorkerThread();
 
+// Ends callback mode's workers: lines not yet taken are dropped, the running search is asked to
+// stop, no further reply reaches the program's function, and every worker is joined before this
+// returns (except on a worker or inside a turn, where it only asks). Later lines start new workers.
+// The caller does not hold the engine lock.
+void endReplyWorkers();
+
 // Waits until no callback-mode worker is running or queued; false when the time ran out.
 bool waitForReplyWorkers(std::chrono::milliseconds timeout);
 

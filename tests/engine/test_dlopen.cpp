@@ -245,6 +245,83 @@ TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
     EXPECT_EQ(runInChild(exerciseTurns), "");
 }
 
+// Threads of this process, as the system counts them.
+std::size_t threadCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// The process leaves while callback-mode workers still have lines to answer, without a shutdown
+// call: the library's own exit handling ends them before anything that ran before it is torn down.
+// The check runs as an exit handler registered before the library's, so it runs after them.
+int gExitReport = -1;
+std::atomic<int> gRepliesHandedOver{0};
+std::size_t gThreadsBefore = 0;
+
+void checkNoWorkerAtExit() {
+    const std::size_t now = threadCount();
+    const int handedOver = gRepliesHandedOver;
+    usleep(100000);
+    std::string problems;
+    if (now != gThreadsBefore) problems += "workers still ran at exit: " + std::to_string(now - gThreadsBefore) + "; ";
+    if (gRepliesHandedOver != handedOver) problems += "a reply arrived during exit; ";
+    if (!problems.empty()) (void)!write(gExitReport, problems.data(), problems.size());
+    close(gExitReport);
+    _exit(problems.empty() ? 0 : 1);
+}
+
+std::string leaveWhileWorkersRun(int report) {
+    gExitReport = report;
+    gThreadsBefore = threadCount();
+    std::atexit(checkNoWorkerAtExit);
+    void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return std::string("dlopen failed: ") + dlerror();
+    auto loadMemory = reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"));
+    auto deliver = reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"));
+    auto setCallBack = reinterpret_cast<void (*)()>(dlsym(lib, "SetCallBack"));
+    auto setOutCallback = reinterpret_cast<void (*)(int32_t (*)(char16_t*))>(dlsym(lib, "SetOutMessageCallback"));
+    auto freeOle = reinterpret_cast<void (*)(char16_t*)>(dlsym(lib, "FreeOleString"));
+    if (!loadMemory || !deliver || !setCallBack || !setOutCallback || !freeOle) return "missing exports";
+    static void (*release)(char16_t*) = freeOle;
+    std::string memory;
+    for (int i = 0; i < 4000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";
+    loadMemory(memory.c_str());
+    setOutCallback([](char16_t* reply) -> int32_t {
+        release(reply);
+        ++gRepliesHandedOver;
+        return 0;
+    });
+    setCallBack();
+    deliver("cats");
+    for (int i = 0; i < 500 && gRepliesHandedOver == 0; ++i) usleep(10000);
+    if (gRepliesHandedOver == 0) return "no reply in callback mode";
+    for (int i = 0; i < 8; ++i) deliver("cats purr all day");
+    std::exit(0);
+}
+
+TEST(LoadedLibrary, LeavingTheProcessEndsTheCallbackWorkersFirst) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        const std::string problem = leaveWhileWorkersRun(channel[1]);
+        (void)!write(channel[1], problem.data(), problem.size());
+        _exit(1);
+    }
+    close(channel[1]);
+    std::string report;
+    char chunk[512];
+    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not end cleanly";
+}
+
 std::set<std::string> declaredExports() {
     const fs::path header = ZV_ENGINE_HEADER;
     std::ifstream in(header);

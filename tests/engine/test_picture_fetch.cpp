@@ -52,6 +52,13 @@ TEST(PictureListing, EntriesAreTheAddressesBetweenImgSrcAndJpg) {
     };
     for (const Case& c : cases) EXPECT_EQ(zv::listedPictures(c.page), c.pictures) << c.page;
 
+    // An address that GetFotoliaID could not hand over whole is passed over; the listing goes on.
+    const std::string fits = "http://h/" + std::string(zv::kMaxPictureAddress - 13, 'f') + ".jpg";
+    const std::string over = "http://h/" + std::string(zv::kMaxPictureAddress - 12, 'o') + ".jpg";
+    ASSERT_EQ(fits.size(), zv::kMaxPictureAddress);
+    EXPECT_EQ(zv::listedPictures(entry("1", over) + entry("2", fits) + entry("3", "http://h/c.jpg")),
+              (std::vector<std::string>{fits, "http://h/c.jpg"}));
+
     std::string crowded;
     for (int i = 0; i < 150; ++i) crowded += entry(std::to_string(i), "http://h/" + std::to_string(i) + ".jpg");
     const std::vector<std::string> listed = zv::listedPictures(crowded);

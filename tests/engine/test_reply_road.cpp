@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "reply_history.h"
 #include "reply_road.h"
 #include "reply_test_support.h"
+#include "statement_scan.h"
 #include "statement_search.h"
 
 namespace {
@@ -338,6 +340,66 @@ TEST_F(ReplyRoadTest, ExportsMayBeCalledWhileAWorkerRunsItsTurn) {
     ASSERT_TRUE(zv::waitForReplyWorkers(10s));
     EXPECT_EQ(zv::replyHistory().prevInMessage, "cats. ");
     EXPECT_EQ(zv::engineValues().love, 4);
+}
+
+// Threads of this process, as the system counts them.
+std::size_t threadCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+TEST_F(ReplyRoadTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
+    Received received;
+    gReceived = &received;
+    std::string memory;
+    for (int i = 0; i < 3000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";
+    LoadMemory(memory.c_str());
+    zv::waitForStatementPreparation();
+    const std::size_t before = threadCount();
+    SetCallBack();
+    SetOutMessageCallback(receive);
+    for (int i = 0; i < 6; ++i) DeliverMessage("cats purr");
+    ShutdownEngine();
+    EXPECT_EQ(threadCount(), before) << "a worker outlived the shutdown";
+    std::size_t handedOver = 0;
+    {
+        std::lock_guard lock(received.mutex);
+        handedOver = received.replies.size();
+    }
+    EXPECT_LT(handedOver, 6u) << "lines still waiting are dropped";
+    std::this_thread::sleep_for(100ms);
+    {
+        std::lock_guard lock(received.mutex);
+        EXPECT_EQ(received.replies.size(), handedOver);
+    }
+    EXPECT_EQ(IsJEMActive(), 0);
+
+    // The engine stays usable: a later line is answered by a new worker, in order after the rest.
+    DeliverMessage("cats");
+    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    std::lock_guard lock(received.mutex);
+    ASSERT_EQ(received.replies.size(), handedOver + 1);
+    EXPECT_FALSE(received.replies.back().empty());
+    gReceived = nullptr;
+}
+
+TEST_F(ReplyRoadTest, ShutdownFromTheReplyCallbackDoesNotWaitForItself) {
+    static std::atomic<int> calls{0};
+    calls = 0;
+    SetCallBack();
+    SetOutMessageCallback([](OleString reply) -> int32_t {
+        FreeOleString(reply);
+        ShutdownEngine();
+        ++calls;
+        return 0;
+    });
+    DeliverMessage("one");
+    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    EXPECT_EQ(calls.load(), 1);
+    DeliverMessage("two");
+    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    EXPECT_EQ(calls.load(), 2);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ class LibraryEngine final : public Engine {
 public:
     explicit LibraryEngine(std::vector<std::string> candidates) : candidates_(std::move(candidates)) {}
 
+    bool loaded() {
+        std::lock_guard lock(mutex_);
+        return handle_ != nullptr;
+    }
+
 #define ZV_ENGINE_FORWARD(ret, name, params, args)                                   \
     ret name params override {                                                       \
         if (!name##_) name##_ = reinterpret_cast<decltype(&::name)>(lookup(#name));   \
@@ -94,12 +99,24 @@ private:
 
 Engine* replacementEngine = nullptr;
 
+LibraryEngine& libraryEngine() {
+    static LibraryEngine library(libraryCandidates());
+    return library;
+}
+
 }  // namespace
 
 Engine& engine() {
     if (replacementEngine) return *replacementEngine;
-    static LibraryEngine library(libraryCandidates());
-    return library;
+    return libraryEngine();
+}
+
+void shutDownEngine() {
+    if (replacementEngine) {
+        replacementEngine->ShutdownEngine();
+    } else if (libraryEngine().loaded()) {
+        libraryEngine().ShutdownEngine();
+    }
 }
 
 std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates) {

@@ -26,6 +26,9 @@ public:
 Engine& engine();
 // Replaces the engine (tests); nullptr returns to the shared library. The caller keeps ownership.
 void setEngine(Engine* replacement);
+// Ends the engine's own threads before the program leaves (ShutdownEngine); a library that was
+// never loaded is not loaded for it.
+void shutDownEngine();
 
 // A library that cannot be loaded or an export it lacks.
 class EngineBindingError : public std::runtime_error {
@@ -50,12 +53,12 @@ std::string engineLibraryName();
 // Engine text exchange helpers over the length-then-copy convention.
 // Fetches a text whose length the engine tells first (GetMemoryLength + GetMemoryString, ...).
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*));
-// Fetches a text that has no length export into a buffer of the given size. The engine writes
-// without a length check, so the default is far above the longest text any export returns.
+// Fetches a text that has no length export into a buffer of the given size, which must be at least
+// the size zvcore.h states for that export (ZV_REPLY_BUFFER_SIZE for the replies); the default is
+// above every stated size but the word-flags report's.
 std::string engineTextFixed(void (Engine::*copy)(char*), std::size_t capacity = 1 << 16);
 // The text with first and second person swapped by the engine. The engine writes its result over
-// the buffer and may lengthen it: every word can at most triple with the blanks the swap puts
-// around it, so four times the text leaves room to spare.
+// the buffer and may lengthen it, to at most ZV_IN_OUT_GROWTH times the text.
 std::string engineSwitchYouMe(Engine& engine, const std::string& text);
 // A 16-bit number handed by reference, as every numeric export takes it.
 inline const int16_t* numberRef(const int16_t& value) { return &value; }

@@ -1,5 +1,7 @@
 #include "platform/program.h"
 
+#include "platform/engine.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -18,7 +20,12 @@ void endProgram(int exitCode) {
         return;
     }
     // Every file the program writes is complete on disk before its write returns (written to a
-    // temporary file and renamed), so leaving at once loses nothing that was saved.
+    // temporary file and renamed), so leaving at once loses nothing that was saved. The engine's
+    // threads end first, so none is cut off in the middle of a file of its own.
+    try {
+        shutDownEngine();
+    } catch (...) {
+    }
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }

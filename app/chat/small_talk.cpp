@@ -85,6 +85,16 @@ void ChatTurn::learnUserName() {
     } else {
         return;
     }
+    // A name is what can be shown and said: control bytes (and the bytes Windows-1252 leaves
+    // unassigned) go, and a pasted page is not taken whole. A line with nothing left names no one.
+    constexpr std::size_t kLongestName = 40;
+    std::erase_if(candidate, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+               byte == 0x9D;
+    });
+    candidate = zv::trimSpaces(zv::leftChars(zv::trimSpaces(candidate), kLongestName));
+    if (candidate.empty()) return;
     talk_.awaitingAnswer = true;
     if (like(candidate, program_.userName)) {
         talk_.pendingReply = "And my name is " + program_.characterName + ".";

@@ -1,11 +1,17 @@
 // Every export that answers at once, given a megabyte of text made to find work that grows faster
 // than the text: runs of line breaks and of the marks the cleaning replaces, one long word of bytes
 // no statement holds, many short words, and the forms the filters and the learning look for. A
-// debug build is too slow for absolute figures (the bench gives the release ones), so each export
-// must take at most about four times as long on a megabyte as on a quarter of one: work that grows
-// with the square of the text takes sixteen times as long.
+// debug build is too slow for absolute figures (the bench gives the release ones), so the test
+// looks at the growth instead: each export runs on half a megabyte and on a whole one, and the
+// whole one may take at most 2.75 times as long (linear work takes twice as long, work that grows
+// with the square of the text four times, so a square term is caught once it is about a third of
+// the time). Each figure is the best of several runs, so a busy machine slows a run without failing
+// the test.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,10 +133,24 @@ protected:
     }
 };
 
+// The best of several runs: a run that the machine slowed does not count.
+template <typename Run>
+std::chrono::steady_clock::duration bestOf(int runs, Run run) {
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < runs; ++i) best = std::min(best, run());
+    return best;
+}
+
+// Doubling the text may make the time at most 2.75 times as long; a fixed 2 ms covers the clock's
+// grain and the calls that take next to nothing either way.
+bool grewInProportion(std::chrono::steady_clock::duration half, std::chrono::steady_clock::duration whole) {
+    return 4 * whole <= 11 * half + std::chrono::milliseconds(8);
+}
+
 TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
     const char* onlyArgument = getenv("ZV_ONLY_ARGUMENT");
     const char* onlyExport = getenv("ZV_ONLY_EXPORT");
-    const std::vector<Argument> quarter = arguments(1 << 18);
+    const std::vector<Argument> half = arguments(1 << 19);
     const std::vector<Argument> whole = arguments(1 << 20);
     const std::vector<Export> exports = textExports();
     auto timed = [&](const Export& e, const std::string& text) {
@@ -140,20 +160,41 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
         e.call(text);
         return std::chrono::steady_clock::now() - started;
     };
+    using std::chrono::duration_cast, std::chrono::microseconds;
+    // The allocator keeps the pages it was given, so a run measures the work and not the system
+    // handing out fresh pages for every large text (which makes a megabyte cost more than twice
+    // half of one on its own). The defaults come back at the end.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    struct AllocatorDefaults {
+        ~AllocatorDefaults() {
+            mallopt(M_MMAP_THRESHOLD, 128 << 10);
+            mallopt(M_TRIM_THRESHOLD, 128 << 10);
+            malloc_trim(0);
+        }
+    } allocatorDefaults;
     for (std::size_t a = 0; a < whole.size(); ++a) {
         if (onlyArgument && std::string(onlyArgument) != whole[a].name) continue;
         for (const Export& e : exports) {
             if (onlyExport && std::string(onlyExport) != e.name) continue;
-            const auto small = timed(e, quarter[a].text);
-            if (!kTimed) continue;
-            const auto large = timed(e, whole[a].text);
-            // Room for a busy machine: six times, and a fixed 300 ms.
-            EXPECT_LT(large, 6 * small + std::chrono::milliseconds(300)) << e.name << " on " << whole[a].name;
+            if (!kTimed) {
+                timed(e, half[a].text);
+                continue;
+            }
+            auto halfTime = bestOf(3, [&] { return timed(e, half[a].text); });
+            auto wholeTime = bestOf(3, [&] { return timed(e, whole[a].text); });
+            // A pair of figures that looks wrong is measured once more, longer, before it counts.
+            if (!grewInProportion(halfTime, wholeTime)) {
+                halfTime = std::min(halfTime, bestOf(5, [&] { return timed(e, half[a].text); }));
+                wholeTime = std::min(wholeTime, bestOf(5, [&] { return timed(e, whole[a].text); }));
+            }
+            EXPECT_TRUE(grewInProportion(halfTime, wholeTime))
+                << e.name << " on " << whole[a].name << ": " << duration_cast<microseconds>(wholeTime).count()
+                << " us on a megabyte, " << duration_cast<microseconds>(halfTime).count() << " us on half of one";
             if (getenv("ZV_SHOW_TIMES")) {
-                using std::chrono::duration_cast, std::chrono::milliseconds;
-                printf("%s on %s: %lld ms, a quarter %lld ms\n", e.name, whole[a].name,
-                       static_cast<long long>(duration_cast<milliseconds>(large).count()),
-                       static_cast<long long>(duration_cast<milliseconds>(small).count()));
+                printf("%s on %s: %lld us, half %lld us\n", e.name, whole[a].name,
+                       static_cast<long long>(duration_cast<microseconds>(wholeTime).count()),
+                       static_cast<long long>(duration_cast<microseconds>(halfTime).count()));
             }
         }
     }

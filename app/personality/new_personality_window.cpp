@@ -15,6 +15,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -57,6 +58,13 @@ bool personalityNameTaken(const std::string& name) {
         if (!path.empty() && std::filesystem::exists(path, ec)) return true;
     }
     return false;
+}
+
+// Every file of the personality, named as on disk, can be written (a name is limited in length).
+bool personalityNameFits(const std::string& name) {
+    for (const char* extension : kPersonalityExtensions)
+        if (!zv::fileNameFitsAtomicWrite(zv::cp1252ToUtf8(name) + extension)) return false;
+    return true;
 }
 
 void writePersonalityFile(const std::string& name, const char* extension, const std::string& text) {
@@ -112,6 +120,10 @@ void NewPersonalityWindow::onCreateClicked() {
     if (name.empty()) return;
     if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {
         zv::showMessage("A personality's name cannot hold the characters \\ or /, nor be . or .. Please choose another name.");
+        return;
+    }
+    if (!personalityNameFits(name)) {
+        zv::showMessage("That name is too long to name a personality's files. Please choose a shorter name.");
         return;
     }
     if (personalityNameTaken(name)) {

@@ -156,8 +156,8 @@ void savePersonality() {
     if (!program.engineInUse || program.personalityName.empty()) return;
     // Mid-load the name and the engine's texts may belong to two different personalities.
     if (texts.loadInProgress) return;
-    // A data folder that cannot be written was reported once, at start.
-    if (program.dataFolderUnwritable) return;
+    // A data folder or a Personalities folder that cannot be written was reported once, at start.
+    if (program.dataFolderUnwritable || program.personalitiesFolderUnwritable) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.

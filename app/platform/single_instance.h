@@ -20,9 +20,11 @@ public:
     DataFolderClaim& operator=(const DataFolderClaim&) = delete;
 
     // False when another program holds the folder (it has been asked to come forward).
-    bool held() const { return server_ != nullptr; }
+    bool held() const { return held_; }
 
 private:
+    bool held_ = false;
+    int lockFd_ = -1;
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> comeForward_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/datafolder.h"
 #include "program/program_state.h"
+#include "program/settings_file.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/text.h"
@@ -39,6 +40,50 @@ std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_
     std::sort(names.begin(), names.end());
     for (std::string& name : names) name.resize(name.size() - 4);
     return names;
+}
+
+std::string storedOrBundledPersonality(const std::string& settingsText) {
+    std::optional<std::string> name = settingsValue(settingsText, "Personality=");
+    if (name && !name->empty()) return *name;
+    for (const std::string& tree : bundledDataFolders()) {
+        const std::string bundled = readSettingsFile(dataFilePath(tree, "Data\\Settings.dat"));
+        name = settingsValue(bundled, "Personality=");
+        if (name && !name->empty()) return *name;
+    }
+    return {};
+}
+
+namespace {
+
+std::string nearestExistingFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    fs::path path(folder);
+    std::error_code ec;
+    while (!fs::exists(path, ec) && path.has_parent_path() && path.parent_path() != path) path = path.parent_path();
+    return path.string();
+}
+
+}  // namespace
+
+std::vector<FolderProblem> unwritableFolders(const std::vector<std::string>& folders,
+                                             const std::function<std::string(const std::string&)>& problemOf) {
+    std::vector<FolderProblem> problems;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        std::string problem = problemOf(nearestExistingFolder(folder));
+        if (!problem.empty()) problems.push_back({folder, std::move(problem)});
+    }
+    return problems;
+}
+
+std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems) {
+    if (problems.empty()) return {};
+    if (problems.size() == 1)
+        return "The folder " + utf8ToCp1252(problems[0].folder) + " cannot be written: " + problems[0].problem +
+               ". The program runs, but nothing can be saved there until the folder can be written.";
+    std::string text = "These folders cannot be written:";
+    for (const FolderProblem& p : problems) text += "\r\n" + utf8ToCp1252(p.folder) + ": " + p.problem;
+    return text + "\r\nThe program runs, but nothing can be saved there until they can be written.";
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // folder of the program state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,22 @@ bool writeDataFile(std::string_view relativePath, std::string_view text);
 std::vector<std::string> listedNames(std::string_view folder, std::string_view extension);
 // The same for a folder given by its path on disk.
 std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_view extension);
+
+// The personality a start uses when no scene brings one: the one the settings text names, else the
+// one the program comes with (named by its bundled settings); empty when neither names one.
+std::string storedOrBundledPersonality(const std::string& settingsText);
+
+// A folder the program writes in (its path on disk) and why no file can be written there.
+struct FolderProblem {
+    std::string folder;
+    std::string problem;
+};
+// The folders in which no file can be written, with the reason problemOf gives (zv::folderWriteProblem
+// in the program). A folder that is not there is made when it is first written, so the folder above
+// it that is there is asked instead.
+std::vector<FolderProblem> unwritableFolders(const std::vector<std::string>& folders,
+                                             const std::function<std::string(const std::string&)>& problemOf);
+// One message for the user naming every such folder and its reason.
+std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems);
 
 }  // namespace zv

@@ -14,8 +14,11 @@ struct ProgramState : SettingsValues {
     std::string settingsText;
     // Settings.dat was there at start but could not be read: it is never overwritten.
     bool settingsFileUnreadable = false;
-    // The data folder could not be written at start; said once then, so the saves stay silent.
+    // Folders that could not be written at start (the data folder's Data and Personalities, the
+    // room's 3DMedia\Data); said once then, so the saves into them stay silent.
     bool dataFolderUnwritable = false;
+    bool personalitiesFolderUnwritable = false;
+    bool roomDataFolderUnwritable = false;
 
     // The documents folder and the data folder in it, "<documents>/Zuva4Std/" (ending in "/").
     std::string documentsFolder;

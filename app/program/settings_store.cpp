@@ -45,7 +45,11 @@ void writeSettings() {
     std::string path = dataPath("Data\\Settings.dat");
     if (v.settingsFileUnreadable)
         ZV_RAISE(kErrFileAccess, "Path/File access error: " + path + " could not be read at start, so it is kept as it is");
-    if (path.empty() || !writeSettingsFile(path, buildSettingsText(v, w))) ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
+    // A run that had no personality in use leaves the next start one to begin on, never an empty name.
+    SettingsValues values = v;
+    if (values.personalityName.empty()) values.personalityName = storedOrBundledPersonality(v.settingsText);
+    if (path.empty() || !writeSettingsFile(path, buildSettingsText(values, w)))
+        ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
 }
 }  // namespace
 

@@ -6,6 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "chat/chat_window.h"
 #include "main_window/main_window.h"
@@ -102,12 +106,38 @@ bool claimDataFolder(const std::string& dataFolder) {
     auto* fresh = new zv::DataFolderClaim(dataFolder, [] { zv::quietly(comeForward); });
     if (!fresh->held()) {
         delete fresh;
+        std::fprintf(stderr, "Zuva4 already runs on the data folder %s: that program comes forward, this one ends.\n",
+                     dataFolder.c_str());
         return false;
     }
     delete claim;
     claim = fresh;
     claimedFolder = dataFolder;
     return true;
+}
+
+// Every folder the program saves into is tried at start, and the user is told once, in one
+// message, which cannot be written; the saves into them then stay silent rather than fail.
+void checkWrittenFolders() {
+    auto& v = zv::programState();
+    const std::string data = zv::dataPath("Data"), personalities = zv::dataPath("Personalities");
+    std::vector<std::string> folders = {data, personalities, zv::dataPath("Scenes"), zv::dataPath("Skins")};
+    std::string roomData;
+    if (!v.documentsFolder.empty()) {
+        const std::string room = zv::roomRootUnder(v.documentsFolder);
+        roomData = zv::dataFilePath(room, "3DMedia\\Data");
+        folders.push_back(roomData);
+        folders.push_back(zv::dataFilePath(room, "3DMedia\\Data\\Levels"));
+    }
+    const std::vector<zv::FolderProblem> problems = zv::unwritableFolders(folders, zv::folderWriteProblem);
+    auto unwritable = [&problems](const std::string& folder) {
+        return !folder.empty() && std::any_of(problems.begin(), problems.end(),
+                                              [&folder](const zv::FolderProblem& p) { return p.folder == folder; });
+    };
+    v.dataFolderUnwritable = unwritable(data);
+    v.personalitiesFolderUnwritable = unwritable(personalities);
+    v.roomDataFolderUnwritable = unwritable(roomData);
+    if (!problems.empty()) zv::showMessage(zv::unwritableFoldersMessage(problems));
 }
 
 }  // namespace
@@ -133,13 +163,7 @@ void SplashWindow::onLoad() {
     });
     // A save the last run could not finish left its temporary file beside the file it kept.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
-    zv::quietly([&] {
-        const std::string problem = zv::folderWriteProblem(zv::dataPath("Data"));
-        if (problem.empty()) return;
-        v.dataFolderUnwritable = true;
-        zv::showMessage("The data folder " + v.dataFolder + "Data cannot be written: " + problem +
-                        ". The program runs, but nothing you change can be saved.");
-    });
+    zv::quietly(checkWrittenFolders);
     mainWindow().inputBox->setReadOnly(true);
     chatWindow().inputBox->setReadOnly(true);
     v.startingUp = true;

@@ -147,9 +147,16 @@ void loadAtStartup() {
         if (zv::isSafeFileName(v.currentSceneName)) scene.text = readData("Scenes\\" + v.currentSceneName + ".scn");
         scene.hasPersonality = sceneHas(scene.text, "Associated=");
     });
+    // The scene's personality is taken when the scene is loaded, but only one whose memory can be
+    // read: a scene naming one the user does not have starts on the stored personality instead, as
+    // loading that scene later does, so the run has a personality to learn into and to save.
+    bool sceneBringsPersonality = false;
     quietly([&] {
-        if (!scene.hasPersonality)
-            if (auto name = zv::settingsValue(settings, "Personality=")) v.personalityName = *name;
+        const std::optional<std::string> named = sceneValue(scene.text, "Associated=");
+        sceneBringsPersonality = named && readMemoryFile(*named).outcome == zv::FileRead::Done;
+    });
+    quietly([&] {
+        if (!sceneBringsPersonality) v.personalityName = zv::storedOrBundledPersonality(settings);
     });
     OptionsWindow& options = optionsWindow();
     // The learning box follows the stored value, so a stored 0 keeps learning off; it is ticked
@@ -256,7 +263,7 @@ void loadAtStartup() {
 
     // F. Personality and add-on word data.
     quietly([&] {
-        if (scene.hasPersonality) return;
+        if (sceneBringsPersonality) return;
         MemoryFile memory = readMemoryFile(v.personalityName);
         // A file that is there but unreadable goes on under its name with the rest of the
         // personality; only its memory file is kept from every save.
@@ -293,7 +300,7 @@ void loadAtStartup() {
         addOnDataWindow().addOnDataCheck->setChecked(true);
     });
     quietly([&] {
-        if (!scene.hasPersonality) loadPersonality(personality.memoryFileText);
+        if (!sceneBringsPersonality) loadPersonality(personality.memoryFileText);
     });
 
     // G. Voices, skin, window and first scene.

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine.h"
@@ -249,19 +251,43 @@ TEST_F(PlatformTest, SpeechVoicesAreSortedAndNeedNoExtraData) {
 }
 
 TEST(DataFolderClaimTest, ALaterStartOnTheSameFolderAsksTheFirstToComeForward) {
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    const std::string folderA = documents.path().toStdString() + "/a/", folderB = documents.path().toStdString() + "/b/";
     int forwarded = 0;
-    auto first = std::make_unique<zv::DataFolderClaim>("/tmp/claim-test-folder-a/", [&] { ++forwarded; });
+    auto first = std::make_unique<zv::DataFolderClaim>(folderA, [&] { ++forwarded; });
     ASSERT_TRUE(first->held());
-    zv::DataFolderClaim second("/tmp/claim-test-folder-a/", [] {});
+    zv::DataFolderClaim second(folderA, [] {});
     EXPECT_FALSE(second.held());
     QElapsedTimer waited;
     waited.start();
     while (forwarded == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(forwarded, 1);
     // Another folder is claimed on its own; once the first program has ended, its folder is free.
-    zv::DataFolderClaim other("/tmp/claim-test-folder-b/", [] {});
+    zv::DataFolderClaim other(folderB, [] {});
     EXPECT_TRUE(other.held());
     first.reset();
-    zv::DataFolderClaim again("/tmp/claim-test-folder-a/", [] {});
+    zv::DataFolderClaim again(folderA, [] {});
     EXPECT_TRUE(again.held());
+}
+
+// The claim belongs to the folder, not to the path that names it: a linked home reaches the same
+// folder and the same claim. Its lock file is hidden, so no list of the folder's files shows it.
+TEST(DataFolderClaimTest, ThePathThroughALinkMeetsTheSameClaim) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::filesystem::path real = std::filesystem::path(home.path().toStdString()) / "real";
+    std::filesystem::create_directories(real / "Zuva4Std");
+    std::filesystem::create_directory_symlink(real, real.parent_path() / "linked");
+    int forwarded = 0;
+    zv::DataFolderClaim first((real / "Zuva4Std/").string(), [&] { ++forwarded; });
+    ASSERT_TRUE(first.held());
+    zv::DataFolderClaim throughLink((real.parent_path() / "linked/Zuva4Std/").string(), [] {});
+    EXPECT_FALSE(throughLink.held());
+    QElapsedTimer waited;
+    waited.start();
+    while (forwarded == 0 && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(forwarded, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(real / "Zuva4Std"))
+        EXPECT_EQ(entry.path().filename().string().front(), '.') << entry.path();
 }

@@ -2,11 +2,19 @@
 // close itself, and checks what it left behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "program/settings_file.h"
 #include "zv/files.h"
@@ -60,4 +68,166 @@ TEST(ProgramRun, InstallsStartsClosesAndSaves) {
               std::chrono::seconds(1));
     // Generated data arrived with the bundled files.
     EXPECT_TRUE(fs::exists(root / "Data" / "Mobypos.txt"));
+}
+
+namespace {
+
+QProcessEnvironment environmentWithHome(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    return env;
+}
+
+struct ProgramRunResult {
+    bool finished = false;
+    int exitCode = -1;
+    std::string errors;
+    // The message boxes the unattended run answered, in order.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> found;
+        for (std::size_t at = errors.find("[message] "); at != std::string::npos; at = errors.find("[message] ", at + 1))
+            found.push_back(errors.substr(at, errors.find('\n', at) - at));
+        return found;
+    }
+};
+
+// One unattended run of the program to its end; `wrapper` runs it (a command and its arguments).
+ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList& wrapper = {}) {
+    QProcess program;
+    program.setProcessEnvironment(env);
+    QStringList command = wrapper;
+    command << ZV_ZUVA4_EXE << "--close-after-start";
+    program.start(command.takeFirst(), command);
+    ProgramRunResult run;
+    if (!program.waitForStarted(10000)) {
+        run.errors = program.errorString().toStdString();
+        return run;
+    }
+    run.finished = program.waitForFinished(90000);
+    if (!run.finished) {
+        run.errors = program.errorString().toStdString() + "\n";
+        program.kill();
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.errors += program.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string fileText(const fs::path& path) {
+    std::string text;
+    zv::readWholeFile(path.string(), text);
+    return text;
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+// The first scene names a personality the user does not have: the run starts on the bundled one,
+// says so once, saves it and keeps its name; once the scene is mended, a start says nothing.
+TEST(ProgramRun, AFirstSceneWithAMissingPersonalityStartsOnTheStoredOne) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
+    const fs::path scene = root / "Scenes" / "Zuva-Universe.scn";
+    // The installation keeps a file the user already has.
+    writeText(scene, "Associated=..\\..\\Elsewhere;\r\nBG=Zuva\\Room.jpg;\r\n");
+    const QProcessEnvironment env = environmentWithHome(home.path());
+
+    ProgramRunResult run = runUnattended(env);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find(": Personality file is missing!"), std::string::npos) << messages[0];
+    const std::string settings = fileText(root / "Data" / "Settings.dat");
+    const std::optional<std::string> personality = zv::settingsValue(settings, "Personality=");
+    ASSERT_TRUE(personality && !personality->empty()) << settings;
+    EXPECT_GT(fs::last_write_time(root / "Personalities" / (*personality + ".mem")),
+              fs::last_write_time(root / "Data" / "Intro.dat"));
+
+    writeText(scene, "BG=Zuva\\Room.jpg;\r\n");
+    run = runUnattended(env);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.messages().empty()) << run.errors;
+    EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "Personality="), personality);
+}
+
+// The Personalities folder cannot be written, the Data folder can: the start names the folder
+// once, in plain words, and the exit shows no error report. The superuser writes past folder
+// permissions, so its run goes without that right.
+TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedOnceAndTheExitIsQuiet) {
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
+        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    ProgramRunResult run = runUnattended(env);  // installs the data folder
+    ASSERT_TRUE(run.finished) << run.errors;
+    const std::string memory = fileText(root / "Personalities" / "Zuva.mem");
+    ASSERT_FALSE(memory.empty());
+
+    const fs::path personalities = root / "Personalities";
+    fs::permissions(personalities, fs::perms::owner_read | fs::perms::owner_exec);
+    run = runUnattended(env, wrapper);
+    fs::permissions(personalities, fs::perms::owner_all);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find("The folder " + personalities.string() + " cannot be written: Permission denied."),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    EXPECT_EQ(fileText(personalities / "Zuva.mem"), memory);
+    EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "3");
+}
+
+// One program per data folder, whatever path leads to the folder and wherever temporary files go:
+// a second start through a linked home, or with another temporary folder, ends at once.
+TEST(ProgramRun, ASecondProgramOnTheSameDataFolderEnds) {
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const fs::path home = fs::path(place.path().toStdString()) / "home";
+    const fs::path linkedHome = fs::path(place.path().toStdString()) / "linked-home";
+    const fs::path otherTemporary = fs::path(place.path().toStdString()) / "tmp";
+    fs::create_directories(home / "Documents");
+    fs::create_directories(otherTemporary);
+    fs::create_directory_symlink(home, linkedHome);
+
+    QProcess first;  // waits at its splash window until it is ended here
+    first.setProcessEnvironment(environmentWithHome(QString::fromStdString(home.string())));
+    first.start(ZV_ZUVA4_EXE, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The data folder is installed once the folder is claimed.
+    QElapsedTimer waited;
+    waited.start();
+    while (!fs::exists(home / "Documents/Zuva4Std/Data/Settings.dat") && waited.elapsed() < 30000) QThread::msleep(50);
+    QThread::msleep(500);
+
+    QProcessEnvironment throughLink = environmentWithHome(QString::fromStdString(linkedHome.string()));
+    QProcessEnvironment otherTmp = environmentWithHome(QString::fromStdString(home.string()));
+    otherTmp.insert("TMPDIR", QString::fromStdString(otherTemporary.string()));
+    for (const QProcessEnvironment& env : {throughLink, otherTmp}) {
+        ProgramRunResult second = runUnattended(env);
+        ASSERT_TRUE(second.finished) << second.errors;
+        EXPECT_EQ(second.exitCode, 0) << second.errors;
+        EXPECT_NE(second.errors.find("already runs on the data folder"), std::string::npos) << second.errors;
+        EXPECT_TRUE(second.messages().empty()) << second.errors;
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(10000);
 }

@@ -350,6 +350,49 @@ TEST_F(StartupAndShutdownTest, ADataFolderThatCannotBeWrittenIsToldOnceWithItsCa
     EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
 }
 
+// The Personalities folder (and the Skins folder) cannot be written, the Data folder can: one message
+// at start names both; the run goes on, the settings are saved, and the exit has nothing to report.
+TEST_F(StartupAndShutdownTest, FoldersThatCannotBeWrittenAreNamedOnceAtStartAndTheExitStaysQuiet) {
+    prepare(kSettings);
+    fs::create_directories(dataRoot / "Skins");
+    struct ReadOnly {
+        std::vector<fs::path> folders;
+        explicit ReadOnly(std::vector<fs::path> f) : folders(std::move(f)) {
+            for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        ~ReadOnly() {
+            for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all);
+        }
+    };
+    {
+        ReadOnly readOnly({dataRoot / "Personalities", dataRoot / "Skins"});
+        WithoutPermissionOverride lowered;
+        if (zv::folderWriteProblem((dataRoot / "Skins").string()).empty())
+            GTEST_SKIP() << "this process writes in folders without write permission";
+        splashWindow();
+        std::vector<std::string> told;
+        for (const auto& shown : presenter().shown)
+            if (shown.text.find("cannot be written") != std::string::npos) told.push_back(shown.text);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find((dataRoot / "Personalities").string() + ": Permission denied"), std::string::npos)
+            << told[0];
+        EXPECT_NE(told[0].find((dataRoot / "Skins").string() + ": Permission denied"), std::string::npos) << told[0];
+        EXPECT_EQ(told[0].find("/Data"), std::string::npos) << told[0];
+        auto& v = zv::programState();
+        EXPECT_TRUE(v.personalitiesFolderUnwritable);
+        EXPECT_FALSE(v.dataFolderUnwritable);
+
+        splashWindow().onStartClicked();
+        EXPECT_EQ(v.personalityName, "Ada");
+        presenter().shown.clear();
+        autosaveOnce();
+        closeTheProgram();
+        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        EXPECT_EQ(zv::settingsValue(read("Data/Settings.dat"), "RunNum="), "8");
+    }
+    EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+}
+
 TEST_F(StartupAndShutdownTest, EnterOnTheSplashPressesStart) {
     prepare(kSettings);
     splashWindow();
@@ -770,19 +813,47 @@ TEST_F(StartupAndShutdownTest, AMissingMemoryFileIsReportedAndLaterSaved) {
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
-// A scene whose personality is refused at start leaves no personality in use: saving then has
-// nothing to save and says nothing.
-TEST_F(StartupAndShutdownTest, WithoutAPersonalitySavesStayQuiet) {
-    prepare("SceneUI=Night\r\nPersonality=Ada\r\n38FirstOver=True\r\n");
-    write("Scenes/Night.scn", "Associated=Cal;BG=a.jpg;");  // Cal has no memory file
-    start();
-    ASSERT_EQ(zv::programState().personalityName, "");
-    presenter().shown.clear();
-    autosaveOnce();
-    closeTheProgram();
-    EXPECT_EQ(programEnds(), 1);
-    EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
-    for (const char* name : {".mem", ".dt2", ".dt3"})
-        EXPECT_FALSE(fs::exists(dataRoot / "Personalities" / name)) << name;
-    EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+// A first scene naming a personality the user does not have (none there, a name that leads out of
+// the data folder, no name) starts on the stored personality, or the bundled one when none is stored,
+// as loading that scene later does: the run learns into it and saves it, the settings keep its name,
+// and once the scene is mended the next start has nothing to tell.
+TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
+    struct Case {
+        const char* associated;
+        const char* stored;
+        const char* startsOn;
+    } cases[] = {{"Associated=Cal;", "Ada", "Ada"},
+                 {"Associated=..\\..\\secret;", "Ada", "Ada"},
+                 {"Associated=;", "Ada", "Ada"},
+                 {"Associated=Cal;", "", "Zuva"}};
+    for (const Case& c : cases) {
+        SetUp();
+        prepare(std::string("SceneUI=Night\r\nPersonality=") + c.stored + "\r\n38FirstOver=True\r\n");
+        write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+        write("Personalities/Zuva.dt2", "{sun|moon}");
+        write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");
+        start();
+        auto& v = zv::programState();
+        EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;
+        EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"") << c.associated;
+        // Told once, by the scene's load, as when the scene is chosen later.
+        ASSERT_EQ(presenter().shown.size(), 1u) << c.associated;
+        EXPECT_EQ(presenter().shown[0].text, "Personality file is missing!");
+
+        presenter().shown.clear();
+        closeTheProgram();
+        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        EXPECT_EQ(read(std::string("Personalities/") + c.startsOn + ".mem"), savedMemory) << c.associated;
+        EXPECT_EQ(zv::settingsValue(read("Data/Settings.dat"), "Personality="), c.startsOn) << c.associated;
+
+        // The next start, after the scene is mended.
+        zv::destroyAllFormsForTests();
+        zvtest::resetProgramForTests();
+        engine.calls.clear();
+        write("Scenes/Night.scn", "BG=a.jpg;");
+        start();
+        EXPECT_EQ(zv::programState().personalityName, c.startsOn) << c.associated;
+        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        TearDown();
+    }
 }

@@ -220,6 +220,8 @@ void saveAppearanceFile(Engine3D& engine) {
 void saveAppearanceAtExit() {
     const AvatarState& s = avatarState();
     if (!s.appearanceFileRead || s.appearanceFileRefused) return;
+    // Its folder could not be written at start, and the user was told then.
+    if (programState().roomDataFolderUnwritable) return;
     saveAppearanceFile(three_d::engine3D());
 }
 

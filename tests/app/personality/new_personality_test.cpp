@@ -81,12 +81,16 @@ TEST_F(NewPersonality, ThePersonalityInUseIsSavedFirstAndNeverUnderTheNewName) {
 
 TEST_F(NewPersonality, NamesThatAreTakenOrNoPlainFileNamesAreRefused) {
     write("Personalities/Taken.dt3", "kept-weights 3\r\n");
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"old", "There is already a personality called old."},  // another letter case
         {"Taken", "There is already a personality called Taken."},
         {"../Escape", "cannot hold the characters"},
         {"a/b", "cannot hold the characters"},
         {"..", "cannot hold the characters"},
+        // Names whose files (and the files written beside them while saving) no file system can name.
+        {std::string(300, 'n'), "That name is too long"},
+        {std::string(241, 'n'), "That name is too long"},
+        {std::string(130, '\xE9'), "That name is too long"},  // 260 bytes as the file is named
     };
     for (const auto& [name, message] : cases) {
         presenter().shown.clear();
@@ -102,6 +106,18 @@ TEST_F(NewPersonality, NamesThatAreTakenOrNoPlainFileNamesAreRefused) {
     create("");
     EXPECT_TRUE(presenter().shown.empty());
     EXPECT_FALSE(engine.called("LoadMemory"));
+}
+
+TEST_F(NewPersonality, TheLongestNameThatFitsIsCreatedAndSaved) {
+    const std::string name(240, 'n');
+    create(name);
+    EXPECT_EQ(zv::programState().personalityName, name);
+    EXPECT_EQ(read("Personalities/" + name + ".dt2"), "\r\n\r\n");
+    presenter().shown.clear();
+    engine.outputs["GetMemoryString"] = "Learnt.\r\n\r\n" + kMarker + "\r\n\r\n\r\n";
+    zv::savePersonality();
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+    EXPECT_EQ(read("Personalities/" + name + ".mem"), "Learnt.\r\n\r\n" + kMarker + "\r\n\r\n");
 }
 
 TEST_F(NewPersonality, CancelOnlyHidesAndTheNameStays) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "chat/conversation.h"
+
 namespace zv {
 class Engine;
 }
@@ -79,8 +81,9 @@ public:
     // The name the user gave goes into the Options window's name box (which hands it on).
     virtual void userNameEntered(const std::string& name) = 0;
 
-    // Speech and sound. speakReply shows and speaks the conversation's current reply.
-    virtual void speakReply() = 0;
+    // Speech and sound. speakReply shows and speaks the conversation's current reply; onShown hears
+    // what was shown, when it is shown.
+    virtual void speakReply(const ReplyShown& onShown) = 0;
     virtual void waitForBlink() {}
     virtual void speakUserLine() {}
     virtual bool speechBusy() { return false; }

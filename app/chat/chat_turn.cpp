@@ -114,7 +114,6 @@ void ChatTurn::runTurn(const std::string& line) {
         step("recordReplaceLines", [&] { recordReplaceLines(); });
     }
     talk_.replyReady = true;
-    // The reply is logged as it was shown, after speaking chose whose line it is.
     step("finishTurn", [&] { finishTurn(!answered); });
     step("runTurn", [&] { screen_.stepDreamPortal(); });
 }
@@ -165,11 +164,19 @@ void ChatTurn::finishTurn(bool logTheReply) {
     talk_.replyReady = false;
     step("finishTurn", [&] { screen_.showThinking(false); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyStarts); });
-    step("speakReply", [&] { speakReply(); });
-    if (logTheReply) step("logReply", [&] { logReply(); });
+    // The speech lets events run, and a line typed meanwhile runs a whole turn of its own inside
+    // it, which leaves its reply behind in the conversation: this turn keeps and logs its own, as
+    // shown (speaking chooses whose line it is and may turn its persons about) and when shown, so
+    // the log keeps the order in which lines and replies appeared.
+    std::string reply = talk_.currentReply;
+    const ReplyShown shown = [&](const std::string& text, const std::string& speaker) {
+        reply = talk_.currentReply;
+        if (logTheReply) step("logReply", [&] { logReply(text, speaker); });
+    };
+    step("speakReply", [&] { speakReply(shown); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
     step("finishTurn", [&] { screen_.loadSequencerScene(); });
-    personality_.memoryText += talk_.currentReply + kCrLf + kCrLf;
+    personality_.memoryText += reply + kCrLf + kCrLf;
     talk_.previousReply = talk_.lastEngineReply;
     talk_.answeringTypedLine = false;
     talk_.idleSecondsSinceReply = 0;
@@ -187,7 +194,7 @@ void ChatTurn::showLastRelevance() {
     screen_.showRelevance(talk_.lastRelevance);
 }
 
-void ChatTurn::speakReply() { screen_.speakReply(); }
+void ChatTurn::speakReply(const ReplyShown& onShown) { screen_.speakReply(onShown); }
 
 void ChatTurn::switchReplyPersons(std::string& text) const { switchPersons(text, state_.dictionaryText); }
 

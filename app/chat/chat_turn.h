@@ -56,7 +56,7 @@ public:
     // Showing the reply (the text part of speaking it): chooses the speaker and, when the user's
     // voice has the line, turns its persons about.
     // Shows and speaks the current reply (the screen's speech does the work).
-    void speakReply();
+    void speakReply(const ReplyShown& onShown = {});
     // Swaps first and second person of a reply in place, with the word classes of the dictionary.
     void switchReplyPersons(std::string& text) const;
 
@@ -72,7 +72,8 @@ public:
     void learnRelatedWords(const std::string& line);
     // Opens or closes the scene's trigger picture after an engine reply.
     void updateTriggerPicture();
-    void logReply();
+    // Appends a reply's entry, as it was shown and under the name of whose line it was.
+    void logReply(const std::string& shownText, const std::string& speaker);
     void recordReplaceLines();
     void correctInputSpelling();
 

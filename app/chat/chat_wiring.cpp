@@ -147,7 +147,7 @@ public:
     void showWordImage(const std::string& reply) override {
         if (zv::web::showPictureForReply(reply)) focusInputBox();
     }
-    void speakReply() override { zv::speech::programSpeaking().speakReply(); }
+    void speakReply(const ReplyShown& onShown) override { zv::speech::programSpeaking().speakReply(onShown); }
     bool roomViewRunning() override { return zv::room::roomStarted(); }
     void roomMoment(RoomMoment moment) override { zv::room::followChatTurn(moment); }
     void stepDreamPortal() override { zv::dream::dreamAfterTurn(); }

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zv::chat {
+
+// Told, the moment a reply is shown, what it was shown as and whose line it is ("Zuva" or "User").
+// Its speech comes after and lets events run, so the next typed line may run a whole turn inside
+// it: what a turn keeps of its own reply it takes here.
+using ReplyShown = std::function<void(const std::string& text, const std::string& speaker)>;
 
 struct Conversation {
     std::string currentReply;
@@ -18,7 +24,6 @@ struct Conversation {
     std::string secondReply;      // reply mode "2": the second exchange's reply
     std::string lastRelevance;    // five characters, as shown
     std::string shownReply;       // what showing the last reply put in the reply box ("" when nothing)
-    std::string shownSpeaker;     // whose line it was shown as: "Zuva" or "User"
     int replyRounds = 0;          // engine exchanges used for the last engine reply
     bool answeringTypedLine = false;
     bool awaitingAnswer = false;  // the character has asked and waits

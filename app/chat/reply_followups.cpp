@@ -65,11 +65,10 @@ void ChatTurn::updateTriggerPicture() {
     if (hasTriggerFrames && program_.startupDone) screen_.closeTriggerPicture();
 }
 
-void ChatTurn::logReply() {
-    if (talk_.shownReply.empty()) return;  // nothing was shown, so nothing was said
-    const bool usersLine = talk_.shownSpeaker == "User";
-    const std::string& speaker = usersLine ? program_.userName : program_.characterName;
-    appendReplyEntry(state_.chatLog, chatLogEntry(speaker, talk_.shownReply));
+void ChatTurn::logReply(const std::string& shownText, const std::string& speaker) {
+    if (shownText.empty()) return;  // nothing was shown, so nothing was said
+    const std::string& name = speaker == "User" ? program_.userName : program_.characterName;
+    appendReplyEntry(state_.chatLog, chatLogEntry(name, shownText));
     screen_.chatLogChanged();
 }
 

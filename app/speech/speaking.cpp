@@ -1,5 +1,7 @@
 #include "speech/speaking.h"
 
+#include <utility>
+
 #include "chat/chat_text.h"
 #include "platform/guard.h"
 #include "zv/text.h"
@@ -48,10 +50,22 @@ void showWithoutSpeech(std::string& reply, const std::string& speaker, const std
 
 // ---- The reply ----
 
+// One call of speakReply: its own copy of the reply and of the speaker chosen for it, so that a
+// reply spoken inside its waits (a turn of the next line) changes neither what it shows nor what
+// its caller is told.
+struct Speaking::ReplyInProgress {
+    std::string text;
+    std::string speaker;
+    const chat::ReplyShown& onShown;
+};
+
 void Speaking::show(const std::string& text) {
     p_.talk.shownReply = text;
-    p_.talk.shownSpeaker = p_.talk.currentSpeaker;
     p_.screen.showText(text);
+    if (!reply_) return;
+    // The conversation's reply is the one shown last, its persons turned where the road turned them.
+    p_.talk.currentReply = reply_->text;
+    if (reply_->onShown) reply_->onShown(text, reply_->speaker);
 }
 
 Speaking::Road Speaking::roadFor(const std::string& speaker) const {
@@ -65,13 +79,26 @@ Speaking::Road Speaking::roadFor(const std::string& speaker) const {
     return Road::None;
 }
 
-void Speaking::speakReply() {
-    std::string& reply = p_.talk.currentReply;
+void Speaking::speakReply(const chat::ReplyShown& onShown) {
+    ReplyInProgress mine{p_.talk.currentReply, {}, onShown};
+    ReplyInProgress* outer = std::exchange(reply_, &mine);
+    try {
+        speak(mine);
+    } catch (...) {
+        reply_ = outer;
+        throw;
+    }
+    reply_ = outer;
+}
+
+void Speaking::speak(ReplyInProgress& mine) {
+    std::string& reply = mine.text;
     std::string& speaker = p_.talk.currentSpeaker;
     zv::quietly([&] { p_.screen.setRoomReplyText(reply); });
     p_.talk.shownReply.clear();
     p_.state.speakingNow = true;
     chooseSpeaker(speaker, p_.program.selfTalkOn, p_.program.talkativeOn);
+    mine.speaker = speaker;
 
     if (p_.program.textOnly) {
         showWithoutSpeech(reply, speaker, p_.persons.swapPersons, [this](const std::string& text) { show(text); });

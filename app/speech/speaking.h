@@ -71,7 +71,9 @@ public:
 
     // Shows and speaks the conversation's current reply with the current speaker's voice and waits
     // for the end of the speech (not when the user has interrupted a line spoken as theirs).
-    void speakReply();
+    // onShown hears what was shown, when it is shown; a reply spoken while this one is waited for
+    // tells only its own caller.
+    void speakReply(const chat::ReplyShown& onShown = {});
     // Speaks the user's typed line with the user's voice, when the user hears their own lines or
     // the character talks to itself.
     void speakUserLine();
@@ -85,7 +87,9 @@ public:
     static constexpr int kWaitPassMs = 10;
 
 private:
-    // Shows the text in the reply box and notes it, with the speaker, for the chat log.
+    struct ReplyInProgress;
+    void speak(ReplyInProgress& reply);
+    // Shows the text in the reply box, notes it and tells the caller of the reply being spoken.
     void show(const std::string& text);
     enum class Road { CharacterVisemes, CharacterModes, UserVisemes, UserModes, None };
     Road roadFor(const std::string& speaker) const;
@@ -125,6 +129,7 @@ private:
     void closeFaceAfterReply();
 
     Parts p_;
+    ReplyInProgress* reply_ = nullptr;  // the reply being spoken (the innermost, while one runs inside another)
 };
 
 }  // namespace zv::speech

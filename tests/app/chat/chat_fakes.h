@@ -150,16 +150,16 @@ public:
         if (userLineFails) ZV_RAISE(5, "Invalid procedure call or argument");
     }
     // Replies are shown as the program shows them without speech.
-    void speakReply() override {
+    void speakReply(const zv::chat::ReplyShown& onShown) override {
         zv::chat::Conversation& talk = turn->conversation();
         talk.shownReply.clear();
         zv::speech::chooseSpeaker(talk.currentSpeaker, program->selfTalkOn, program->talkativeOn);
         zv::speech::showWithoutSpeech(
             talk.currentReply, talk.currentSpeaker, [this](std::string& text) { turn->switchReplyPersons(text); },
-            [this, &talk](const std::string& text) {
+            [this, &talk, &onShown](const std::string& text) {
                 talk.shownReply = text;
-                talk.shownSpeaker = talk.currentSpeaker;
                 showReply(text);
+                if (onShown) onShown(text, talk.currentSpeaker);
             });
         unlockInputBoxes();
     }

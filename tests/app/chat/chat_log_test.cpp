@@ -1,7 +1,12 @@
-// The chat log's entries and its size limit.
+// The chat log's entries, its size limit, and the replies of turns run inside a spoken reply.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
+
+#include "../speech/speaking_fakes.h"
 #include "chat/chat_log.h"
+#include "chat_fakes.h"
 
 namespace zv::chat {
 namespace {
@@ -44,6 +49,95 @@ TEST(ChatLogLimit, AHugeUserLineStaysWhole) {
     appendReplyEntry(log, "Zuva: new.\r\n");
     EXPECT_TRUE(log.starts_with("Ann: yyy"));
     EXPECT_TRUE(log.ends_with("\r\nZuva: new.\r\n"));
+}
+
+// ---- Turns inside a spoken reply ----
+
+// Replies spoken by the speaking steps with a scripted speech engine: each waiting pass lets events
+// run, as the program's speech does, and a line sent then runs a whole turn inside the turn whose
+// reply is being spoken.
+struct SpokenTurns {
+    zv::ProgramState program;
+    zv::PersonalityTexts personality;
+    chattest::FakeServices services;
+    struct Screen final : chattest::RecordingScreen {
+        zv::speech::Speaking* speakingSteps = nullptr;
+        void speakReply(const ReplyShown& onShown) override { speakingSteps->speakReply(onShown); }
+    } screen;
+    ChatTurn turn{program, personality, services, screen};
+    speechtest::CallLog calls;
+    zv::speech::SpeechState speechState;
+    speechtest::ScriptedSpeech speech{calls};
+    speechtest::RecordingSpeakingScreen speakingScreen{calls};
+    speechtest::RecordingFace face{calls};
+    speechtest::ScriptedScene scene{calls};
+    speechtest::RecordingViews views{calls};
+    zv::speech::Speaking speaking{{program, turn.conversation(), speechState, speech, speakingScreen, face, scene, views,
+                                   {[](std::string&) {}, [](const std::string& text) { return text; }}}};
+    std::deque<std::string> linesSentWhileWaiting;
+
+    SpokenTurns() {
+        chattest::setChatDefaults(program, turn.conversation());
+        program.characterVoice = {zv::speech::kVisemeInterface, 1, 4};
+        screen.turn = &turn;
+        screen.program = &program;
+        screen.speakingSteps = &speaking;
+        speakingScreen.duringWait = [this] {
+            speech.pass();
+            scene.step();
+            if (linesSentWhileWaiting.empty()) return;
+            const std::string line = linesSentWhileWaiting.front();
+            linesSentWhileWaiting.pop_front();
+            send(line);
+        };
+    }
+    // The line typed into the main window's box and Enter pressed; the send timer ticks twice.
+    void send(const std::string& line) {
+        screen.boxes[InputBox::Main] = line + "\n";
+        turn.onInputKeyReleased(InputBox::Main, kEnterKey);
+        turn.onSendTick(InputBox::Main);
+        turn.onSendTick(InputBox::Main);
+    }
+};
+
+// Each turn logs the reply it showed, under the name of whose line it was, where it appeared: a
+// line sent while a reply is spoken follows that reply; one sent while the character still
+// gets ready to talk (before its reply is shown) comes before it. The memory copy keeps each
+// reply once.
+TEST(ChatLogOfTurnsInsideASpokenReply, EachTurnLogsItsOwnReplyInTheOrderShown) {
+    using TalkPosition = zv::speech::TalkingScene::TalkPosition;
+    struct Case {
+        const char* name;
+        TalkPosition talkPosition;
+        std::deque<std::string> sentWhileWaiting;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"three quick lines", TalkPosition::Anywhere, {"Line two", "Line three"},
+         "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"
+         "Ann: Line three.\r\nZuva: Reply three.\r\n"},
+        {"a line sent before the reply is shown", TalkPosition::Start, {"Line two"},
+         "Ann: Line one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\nZuva: Reply one.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpokenTurns rig;
+        rig.scene.position = c.talkPosition;
+        rig.services.engineDouble.replies = {"Reply one.", "Reply two.", "Reply three."};
+        rig.linesSentWhileWaiting = c.sentWhileWaiting;
+        rig.send("Line one");
+        EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "every line was sent inside a reply";
+        EXPECT_EQ(rig.turn.state().chatLog, c.log);
+        const std::string& memory = rig.personality.memoryText;
+        const std::vector<std::string> replies = {"Reply one.", "Reply two.", "Reply three."};
+        for (std::size_t turn = 0; turn < replies.size(); ++turn) {
+            const std::size_t expected = turn <= c.sentWhileWaiting.size() ? 1 : 0;  // one turn a line
+            std::size_t times = 0;
+            for (std::size_t at = memory.find(replies[turn]); at != std::string::npos; at = memory.find(replies[turn], at + 1))
+                ++times;
+            EXPECT_EQ(times, expected) << replies[turn] << " in the memory copy:\n" << memory;
+        }
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr const char* kFile = "Data\\LastRawOutMsgs.dat";
 void loadLastEngineReplies() {
     std::string path = dataPath(kFile);
     std::string text;
-    if (!path.empty() && fileExists(path) && readWholeFile(path, text)) engine().LoadLastRawOutMessage(text.c_str());
+    if (!path.empty() && fileExists(path) && readTextFile(path, text)) engine().LoadLastRawOutMessage(text.c_str());
 }
 
 void saveLastEngineReplies() {

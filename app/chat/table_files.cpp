@@ -15,7 +15,7 @@ std::optional<std::string> readTableFile(const std::string& relativePath) {
     const std::string path = zv::dataPath(relativePath);
     if (path.empty() || !zv::fileExists(path)) return std::nullopt;
     std::string text;
-    if (!zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::readTextFile(path, text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
     return text;
 }
 

@@ -73,7 +73,7 @@ std::string buildMindProfile(std::string_view name, const MindValues& v, std::st
     add(v.sameWord);
     line += v.wordWeightsOn ? "01," : "00,";
     line += "Z1,\r\n";
-    return line + noteBegin(name) + std::string(note) + noteEnd(name) + "\r\n";
+    return line + noteBegin(name) + std::string(note) + noteEnd(name) + "\r\n\r\n";
 }
 
 std::optional<std::string> withoutMindProfile(std::string_view text, std::string_view name) {

@@ -2,6 +2,7 @@
 //
 //   Profile=<name>:<12 values, each followed by ",">01,Z1,<CR LF>
 //   <name>NoteBegin--<note>--<name>NoteEnd<CR LF>
+//   <CR LF>
 //
 // Values of 9 or less are written with a leading zero. Readers find everything by its markers.
 // Plain C++: the tuning window moves the values between these functions, its sliders and the engine.
@@ -58,7 +59,8 @@ struct MindValues {
 
 // A value as the profile writes it: "00", "07", "25", "120".
 std::string mindProfileNumber(int value);
-// The profile line and the note block, each ended by CR LF.
+// The whole file: the profile line and the note block, each ended by CR LF, and the CR LF every
+// write of the file ends with.
 std::string buildMindProfile(std::string_view name, const MindValues& values, std::string_view note);
 
 // The file text with the profile line of name (from "Profile=<name>:" through its CR LF) and its

@@ -53,7 +53,7 @@ std::string profilePath(const std::string& name) {
 std::string readProfile(const std::string& name) {
     std::string text;
     std::string path = profilePath(name);
-    if (!zv::readWholeFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
+    if (!zv::readTextFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
     return text;
 }
 

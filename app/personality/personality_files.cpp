@@ -47,7 +47,7 @@ MemoryFile readPersonalityFileChecked(const std::string& name, const std::string
     const std::string path = personalityFile(name, extension);
     std::error_code ec;
     if (path.empty() || std::filesystem::is_directory(path, ec)) return file;
-    file.outcome = zv::readWholeFileChecked(path, file.text);
+    file.outcome = zv::readTextFileChecked(path, file.text);
     return file;
 }
 
@@ -106,6 +106,27 @@ void readWordWeights() {
     if (texts.wordWeightsText.find("{|") == std::string::npos) zv::engine().LoadDT3(texts.wordWeightsText.c_str());
 }
 
+// Runs of line ends shrink as three line ends becoming one would shrink them, never looking back
+// (six give two, five give three), except that a run of exactly three between two statements (two
+// blank lines) keeps one blank line: closed up to a single line end, it would make the two
+// statements one.
+void shrinkLineEndRuns(std::string& text) {
+    std::string shrunk;
+    shrunk.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t pairs = 0;
+        while (text.compare(at + pairs * kLineEnd.size(), kLineEnd.size(), kLineEnd) == 0) ++pairs;
+        if (pairs == 0) {
+            shrunk += text[at++];
+            continue;
+        }
+        at += pairs * kLineEnd.size();
+        const std::size_t kept = pairs == 3 && at < text.size() ? 2 : pairs / 3 + pairs % 3;
+        for (std::size_t i = 0; i < kept; ++i) shrunk += kLineEnd;
+    }
+    text = std::move(shrunk);
+}
+
 // The memory copy ends in exactly one blank line; a text that is only line ends after its first
 // character is left alone.
 void tidyMemoryCopy(std::string& memory) {
@@ -126,7 +147,7 @@ void tidyMemoryCopy(std::string& memory) {
 void tidyFetchedMemory(std::string& memory) {
     zv::replaceExact(memory, "\n\n", kLineEnd);
     zv::replaceExact(memory, "\r\r", kLineEnd);
-    zv::replaceExact(memory, kThreeLineEnds, kLineEnd);
+    shrinkLineEndRuns(memory);
     const std::size_t marker = memory.rfind(kMemoryMarker);
     if (marker == std::string::npos) return;
     std::size_t runStart = marker;
@@ -192,7 +213,7 @@ void loadPersonality(std::string& memoryText) {
     step([&] {
         // A use count of one alone at a line start goes; a count that ends a statement's line stays.
         zv::replaceExact(memoryText, "\r\n #[1]#", kLineEnd);
-        zv::replaceExact(memoryText, kThreeLineEnds, kLineEnd);
+        shrinkLineEndRuns(memoryText);
     });
     step([&] { optionsWindow().memorySizeLabel->setText(QString::number(memoryText.size() / 1000)); });
     step(readRelatedWords);
@@ -225,7 +246,7 @@ MemoryFile readMemoryFile(const std::string& name) {
     MemoryFile memory;
     if (!zv::isSafeFileName(name)) return memory;
     const std::string path = dataPath("Personalities\\" + name + ".mem");
-    if (!path.empty()) memory.outcome = zv::readWholeFileChecked(path, memory.text);
+    if (!path.empty()) memory.outcome = zv::readTextFileChecked(path, memory.text);
     return memory;
 }
 

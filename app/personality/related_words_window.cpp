@@ -211,7 +211,7 @@ void RelatedWordsWindow::onImportClicked() {
 // refused file changes no file either, not even the import's backup.
 void RelatedWordsWindow::importFile(const std::string& path) {
     std::string fileText;
-    if (!zv::readWholeFile(path, fileText)) {
+    if (!zv::readTextFile(path, fileText)) {
         zv::showMessage(kImportFailed);
         return;
     }

@@ -87,7 +87,7 @@ void TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
     std::string& text = lists.texts[list - 1];
     const std::string file = zv::trivialWordsFile(list);
     if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
-    if (!zv::readWholeFile(zv::dataPath(file), text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+    if (!zv::readTextFile(zv::dataPath(file), text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
     lists.entries[list - 1] = zv::trivialWordEntries(text);
     if (tellEngine) {
         if (list == 1) zv::engine().SetTrivs1(text.c_str());

@@ -234,7 +234,7 @@ std::string readSettingsFile(const std::string& path) {
 std::optional<std::string> readSettingsFileChecked(const std::string& path) {
     std::string text;
     if (path.empty()) return text;
-    if (readWholeFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    if (readTextFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
     return text;
 }
 

@@ -44,7 +44,7 @@ namespace {
 
 std::string readData(std::string_view relativePath) {
     std::string text;
-    zv::readWholeFile(dataPath(relativePath), text);
+    zv::readTextFile(dataPath(relativePath), text);
     return text;
 }
 

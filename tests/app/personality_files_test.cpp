@@ -375,6 +375,38 @@ TEST_F(PersonalityFilesWithEngine, LearntStatementsAreKeptAndTheFileSettles) {
     for (int run = 2; run <= 3; ++run) EXPECT_EQ(loadAndSave(), learnt) << run;
 }
 
+// A line learnt after a start stands alone in the saved file, whatever the memory file ended with:
+// the form every save writes (the first line learnt after a restart used to be glued to the last
+// statement), a marker without its line end, no marker and no final line end, one line end, a lone CR.
+TEST_F(PersonalityFilesWithEngine, ALineLearntAfterAStartStandsAloneWhateverTheFileEndedWith) {
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    const std::string learnt = "Purple kites drift over the quiet harbour.";
+    const std::string files[] = {"A.\r\n\r\nBliss.\r\n\r\n" + kMarker + "\r\n\r\n",
+                                 "A.\r\n\r\nBliss.\r\n\r\n" + kMarker,
+                                 "A.\r\n\r\nBliss.",
+                                 "A.\r\n\r\nBliss.\r\n",
+                                 "A.\r\n\r\nBliss.\r"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        write("Personalities/Ada.mem", file);
+        std::string memoryFile = read("Personalities/Ada.mem");
+        loadFrom(memoryFile);
+        zv::engine().SetMemoryType("shrt");
+        zv::engine().LearningEnable();
+        zv::engine().DeliverMessage("purple kites drift over the quiet harbour");
+        zv::engine().LearningDisable();
+        zv::savePersonality();
+        // Two restarts: the statements, each between blank lines, stay as they are.
+        for (int run = 1; run <= 3; ++run) {
+            const std::string saved = run == 1 ? read("Personalities/Ada.mem") : loadAndSave();
+            EXPECT_NE(saved.find("Bliss.\r\n\r\n"), std::string::npos) << run << ": " << saved;
+            EXPECT_NE(saved.find("\r\n\r\n" + learnt + "\r\n\r\n"), std::string::npos) << run << ": " << saved;
+            EXPECT_EQ(statements(saved), (std::vector<std::string>{"A.", "Bliss.", learnt})) << run;
+        }
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
 // Files that earlier versions let grow with blank lines at every run are brought back to one
 // blank line before the marker at the first save; runs of line ends between statements shrink
 // run by run until they settle. No statement is lost on the way.

@@ -231,3 +231,35 @@ TEST(ProgramRun, ASecondProgramOnTheSameDataFolderEnds) {
     first.kill();
     first.waitForFinished(10000);
 }
+
+// A NUL byte in the middle of the memory and the related words: the next start and close keep
+// every other byte of both files.
+TEST(ProgramRun, ANulByteInThePersonalitysFilesLosesNothingElse) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path personalities = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Personalities";
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    ProgramRunResult run = runUnattended(env);  // installs, and saves the personality in the form it keeps
+    ASSERT_TRUE(run.finished) << run.errors;
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const char* name : {"Zuva.mem", "Zuva.dt2"}) {
+        const std::string text = fileText(personalities / name);
+        // Within a line, so that no line end is split.
+        std::size_t middle = text.size() / 2;
+        while (middle < text.size() && (text[middle - 1] == '\r' || text[middle - 1] == '\n' || text[middle] == '\r' ||
+                                        text[middle] == '\n'))
+            ++middle;
+        ASSERT_LT(middle, text.size()) << name;
+        writeText(personalities / name, text.substr(0, middle) + '\0' + text.substr(middle));
+        files.emplace_back(personalities / name, text);
+    }
+    run = runUnattended(env);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    for (const auto& [path, before] : files) {
+        const std::string after = fileText(path);
+        EXPECT_EQ(after.size(), before.size()) << path;
+        EXPECT_TRUE(after == before) << path;
+    }
+}

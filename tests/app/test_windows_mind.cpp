@@ -28,7 +28,7 @@ TEST(MindProfileFile, AProfileReadsBackWhatWasWritten) {
     const std::string text = zv::buildMindProfile("Mine", m, "Two\r\nlines");
     EXPECT_EQ(text,
               "Profile=Mine:120,07,00,20,00,00,00,00,30,15,99,00,01,Z1,\r\n"
-              "MineNoteBegin--Two\r\nlines--MineNoteEnd\r\n");
+              "MineNoteBegin--Two\r\nlines--MineNoteEnd\r\n\r\n");
     auto fields = zv::mindProfileFields(text, "Mine");
     ASSERT_TRUE(fields);
     ASSERT_EQ(fields->size(), 14u);
@@ -234,7 +234,10 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     EXPECT_TRUE(presenter().showed("Your profile has been saved."));
     const std::string saved = read("Data/Mine.mtd");
     EXPECT_EQ(saved.rfind("\r\nProfile=Mine:40,", 0), 0u) << saved;
-    EXPECT_NE(saved.find(",08,00,Z1,\r\nMineNoteBegin--new note--MineNoteEnd\r\n"), std::string::npos) << saved;
+    // What stood after the old note block stays on top; the file ends as every write of it does.
+    const std::string savedEnd = ",08,00,Z1,\r\nMineNoteBegin--new note--MineNoteEnd\r\n\r\n";
+    ASSERT_GE(saved.size(), savedEnd.size());
+    EXPECT_EQ(saved.substr(saved.size() - savedEnd.size()), savedEnd) << saved;
 
     w.onSaveProfileAsClicked();
     SaveMindProfileWindow& save = saveMindProfileWindow();
@@ -250,7 +253,11 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
         "profile please click on it and hit LOAD.");
     save.onSaveClicked();
     EXPECT_FALSE(save.isVisible());
-    EXPECT_NE(read("Data/Second.mtd").find("SecondNoteBegin-- --SecondNoteEnd"), std::string::npos);
+    const std::string second = read("Data/Second.mtd");
+    EXPECT_EQ(second.rfind("Profile=Second:40,", 0), 0u) << second;
+    const std::string secondEnd = "\r\nSecondNoteBegin-- --SecondNoteEnd\r\n\r\n";
+    ASSERT_GE(second.size(), secondEnd.size());
+    EXPECT_EQ(second.substr(second.size() - secondEnd.size()), secondEnd) << second;
     ASSERT_EQ(w.profileList->count(), 2);
     EXPECT_EQ(w.profileList->item(1)->text(), "Second");
 

@@ -6,21 +6,16 @@
 #include "main_window/main_window.h"
 #include "platform/browser.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "program/program_state.h"
 
 namespace {
 
 class ProgramMenuServices : public MainMenuServices {
 public:
-    void show(MenuWindow window, std::optional<MenuWindow> owner) override {
-        if (owner && !isBuilt(*owner)) return;  // its owner's view is not there to serve
-        if (zv::Form* form = builtWindow(window)) {
-            form->show();
-            form->raise();
-            return;
-        }
-        if (const char* caption = notAvailableCaption(window)) windowNotAvailable(caption);
+    void show(MenuWindow window, std::optional<MenuWindow>) override {
+        zv::Form& form = menuWindow(window);
+        form.show();
+        form.raise();
     }
     void load3DScene() override { zv::three_d::load3DScene(); }
     bool roomBuilt() override { return zv::room::programRoom() != nullptr; }
@@ -35,9 +30,4 @@ public:
 MainMenuServices& programMenuServices() {
     static ProgramMenuServices services;
     return services;
-}
-
-void windowNotAvailable(const std::string& caption) {
-    zv::showMessage(caption + " is not available in this version.", zv::MessageButtons::Ok, zv::kProgramTitle,
-                    zv::MessageIcon::Information);
 }

@@ -24,6 +24,3 @@ public:
 
 // The services over the windows this version has.
 MainMenuServices& programMenuServices();
-
-// Tells the user that a window or tool named by caption is not part of this version yet.
-void windowNotAvailable(const std::string& caption);

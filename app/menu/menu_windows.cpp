@@ -29,8 +29,7 @@ namespace {
 struct Entry {
     MenuWindow window;
     const char* name;
-    zv::Form& (*open)();       // nullptr: not in this version
-    const char* notAvailable;  // see notAvailableCaption
+    zv::Form& (*open)();
 };
 
 template <auto accessor>
@@ -39,25 +38,25 @@ zv::Form& openWindow() {
 }
 
 constexpr Entry kEntries[] = {
-    {MenuWindow::Options, "Options", openWindow<optionsWindow>, nullptr},
-    {MenuWindow::MindTuning, "MindTuning", openWindow<mindTuningWindow>, nullptr},
-    {MenuWindow::AddOnData, "AddOnData", openWindow<addOnDataWindow>, nullptr},
-    {MenuWindow::PersonalityChooser, "PersonalityChooser", openWindow<personalityChooser>, nullptr},
-    {MenuWindow::NewPersonality, "NewPersonality", openWindow<newPersonalityWindow>, nullptr},
-    {MenuWindow::MagicBall, "MagicBall", openWindow<magicBallWindow>, nullptr},
-    {MenuWindow::ReplyRules, "ReplyRules", openWindow<replyRulesWindow>, nullptr},
-    {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>, nullptr},
-    {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>, nullptr},
-    {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>, nullptr},
-    {MenuWindow::Chat, "Chat", openWindow<chatWindow>, nullptr},
-    {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>, nullptr},
-    {MenuWindow::News, "News", openWindow<newsWindow>, nullptr},
-    {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>, nullptr},
-    {MenuWindow::FullscreenInfo, "FullscreenInfo", openWindow<zv::fullscreen::fullscreenInfoWindow>, nullptr},
-    {MenuWindow::Room3d, "Room3d", openWindow<zv::room::roomWindow>, nullptr},
-    {MenuWindow::TalkingHead, "TalkingHead", openWindow<talkingHeadWindow>, nullptr},
-    {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", openWindow<faceEditorWindow>, nullptr},
-    {MenuWindow::DreamView, "DreamView", openWindow<dreamViewWindow>, nullptr},
+    {MenuWindow::Options, "Options", openWindow<optionsWindow>},
+    {MenuWindow::MindTuning, "MindTuning", openWindow<mindTuningWindow>},
+    {MenuWindow::AddOnData, "AddOnData", openWindow<addOnDataWindow>},
+    {MenuWindow::PersonalityChooser, "PersonalityChooser", openWindow<personalityChooser>},
+    {MenuWindow::NewPersonality, "NewPersonality", openWindow<newPersonalityWindow>},
+    {MenuWindow::MagicBall, "MagicBall", openWindow<magicBallWindow>},
+    {MenuWindow::ReplyRules, "ReplyRules", openWindow<replyRulesWindow>},
+    {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>},
+    {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>},
+    {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>},
+    {MenuWindow::Chat, "Chat", openWindow<chatWindow>},
+    {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>},
+    {MenuWindow::News, "News", openWindow<newsWindow>},
+    {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>},
+    {MenuWindow::FullscreenInfo, "FullscreenInfo", openWindow<zv::fullscreen::fullscreenInfoWindow>},
+    {MenuWindow::Room3d, "Room3d", openWindow<zv::room::roomWindow>},
+    {MenuWindow::TalkingHead, "TalkingHead", openWindow<talkingHeadWindow>},
+    {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", openWindow<faceEditorWindow>},
+    {MenuWindow::DreamView, "DreamView", openWindow<dreamViewWindow>},
 };
 
 // Each enumerator has its entry, found at its own index.
@@ -74,11 +73,4 @@ const Entry& entry(MenuWindow window) { return kEntries[static_cast<int>(window)
 
 const char* menuWindowName(MenuWindow window) { return entry(window).name; }
 
-bool isBuilt(MenuWindow window) { return entry(window).open != nullptr; }
-
-zv::Form* builtWindow(MenuWindow window) {
-    const Entry& e = entry(window);
-    return e.open ? &e.open() : nullptr;
-}
-
-const char* notAvailableCaption(MenuWindow window) { return entry(window).notAvailable; }
+zv::Form& menuWindow(MenuWindow window) { return entry(window).open(); }

@@ -226,30 +226,21 @@ TEST_F(MainMenuTest, WindowsOfThisVersionOpenAndTheOthersSaySoPlainly) {
     EXPECT_TRUE(presenter().shown.empty());
 }
 
-TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensOnlyTheBuiltOnes) {
+TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensEveryOne) {
     std::set<std::string> names;
     std::set<zv::Form*> opened;
-    int built = 0;
     for (int i = 0; i < kMenuWindowCount; ++i) {
         const auto window = static_cast<MenuWindow>(i);
         names.insert(menuWindowName(window));
-        const size_t loadedBefore = zv::loadedForms().size();
-        zv::Form* form = builtWindow(window);
-        EXPECT_EQ(form != nullptr, isBuilt(window)) << menuWindowName(window);
-        if (form) {
-            ++built;
-            opened.insert(form);
-        } else {
-            EXPECT_EQ(zv::loadedForms().size(), loadedBefore) << menuWindowName(window);
-        }
+        opened.insert(&menuWindow(window));
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kMenuWindowCount));
-    EXPECT_EQ(opened.size(), static_cast<size_t>(built));
-    EXPECT_EQ(built, 19);
-    EXPECT_EQ(builtWindow(MenuWindow::Room3d), &zv::room::roomWindow());
-    EXPECT_EQ(builtWindow(MenuWindow::Options), &optionsWindow());
-    EXPECT_EQ(builtWindow(MenuWindow::TalkingHead), &talkingHeadWindow());
-    EXPECT_EQ(builtWindow(MenuWindow::Scenes), &scenesPanel());
+    EXPECT_EQ(opened.size(), static_cast<size_t>(kMenuWindowCount));
+    EXPECT_EQ(kMenuWindowCount, 19);
+    EXPECT_EQ(&menuWindow(MenuWindow::Room3d), &zv::room::roomWindow());
+    EXPECT_EQ(&menuWindow(MenuWindow::Options), &optionsWindow());
+    EXPECT_EQ(&menuWindow(MenuWindow::TalkingHead), &talkingHeadWindow());
+    EXPECT_EQ(&menuWindow(MenuWindow::Scenes), &scenesPanel());
 }
 
 TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {

@@ -151,9 +151,9 @@ TEST_F(ScenePropertiesWindowTest, TheVoiceListAndTheVoiceAssociation) {
     write("Scenes/Day.scn", "BG=a.jpg;\r\n");
     ScenePropertiesWindow& w = scenePropertiesWindow();
     if (w.voiceChooser->count() == 0) {
-        // A machine without voices is told so at every load.
+        // A machine without voices is told so at every load; the choice itself cannot be tried.
         EXPECT_TRUE(presenter().showed("No Speech Engines Found! Please install a speech voice!"));
-        return;
+        GTEST_SKIP() << "no speech voice installed (scripts/deps.sh installs espeak-ng-data)";
     }
     EXPECT_EQ(w.voiceChooser->currentIndex(), -1);
     const int last = w.voiceChooser->count() - 1;  // the last voice of the second interface

@@ -202,7 +202,8 @@ TEST_F(RelatedWordsEditor, ATeachingLineAddsThePairBothWaysWhenEnterIsReleased) 
 
     w.teachingBox->setText("animal=dog");
     QTest::keyClick(w.teachingBox, Qt::Key_Return);
-    EXPECT_EQ(table(), "%cat{|pet|\r\n%animal{|dog|\r\n%dog{|animal|\r\n\r\n");
+    // A taught record opens with its own key, as the engine writes it.
+    EXPECT_EQ(table(), "%cat{|pet|\r\n%animal{|animal|dog|\r\n%dog{|dog|animal|\r\n\r\n");
     EXPECT_EQ(w.wordsGrid->rowCount(), 3);
     EXPECT_TRUE(w.teachingBox->text().isEmpty());
     EXPECT_TRUE(engine.called("LoadDT2"));

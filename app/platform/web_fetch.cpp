@@ -6,21 +6,28 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "program/program_identity.h"
 #include "zv/files.h"
 
 namespace zv::web {
 namespace {
 
 // Why a transfer was cut short by us rather than by the network.
-enum class Cut { None, TimedOut, TooLarge, BadRedirect, TooManyRedirects, Stopped };
+enum class Cut { None, TimedOut, TooLarge, BadRedirect, TooManyRedirects, RedirectLoop, Stopped };
 
-QNetworkRequest networkRequest(const FetchRequest& request) {
-    QNetworkRequest networkRequest(request.url);
-    // Each redirect is looked at before it is followed (see followOnlyWebRedirects).
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::UserVerifiedRedirectPolicy);
-    networkRequest.setMaximumRedirectsAllowed(request.limits.maxRedirects);
+// Feeds and pictures are asked for in the program's own name.
+const QByteArray kUserAgent = QByteArray(zv::kProgramName) + "/" + zv::kProgramVersion;
+
+QNetworkRequest networkRequest(const FetchRequest& request, const QUrl& url) {
+    QNetworkRequest networkRequest(url);
+    // Redirects are followed here, one request each (see Transfer::follow): each is looked at
+    // first, and Qt's own following loses its way after two of them.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setHeader(QNetworkRequest::UserAgentHeader, kUserAgent);
     for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name, value);
     if (!request.contentType.isEmpty())
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
@@ -33,62 +40,104 @@ QString cutText(Cut cut, const FetchLimits& limits) {
             return QStringLiteral("timed out after %1 seconds").arg(double(limits.timeLimit.count()) / 1000.0);
         case Cut::TooLarge: return QStringLiteral("the answer is larger than %1 bytes").arg(limits.maxBytes);
         case Cut::BadRedirect: return QStringLiteral("redirected to an address that is not http or https");
-        case Cut::TooManyRedirects: return QStringLiteral("redirected more than %1 times").arg(limits.maxRedirects);
+        case Cut::TooManyRedirects:
+            return QStringLiteral("too many redirects (more than %1)").arg(limits.maxRedirects);
+        case Cut::RedirectLoop: return QStringLiteral("too many redirects (the server sends the request round in a loop)");
         case Cut::Stopped: return QStringLiteral("stopped");
         case Cut::None: break;
     }
     return {};
 }
 
-// Runs one transfer to its end, keeping the body within the cap.
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Runs one transfer to its end, redirects included, keeping the body within the cap.
 class Transfer {
 public:
-    Transfer(const FetchRequest& request, QNetworkReply* reply) : request_(request), reply_(reply) {
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [this](const QUrl& to) { onRedirect(to); });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { onHeaders(); });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { onData(); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [this](qint64 received, qint64 total) { onProgress(received, total); });
-    }
+    Transfer(QNetworkAccessManager& network, const FetchRequest& request)
+        : network_(network), request_(request), method_(request.method), body_(request.body) {}
 
     FetchReply run() {
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, &loop, [this] { cut(Cut::TimedOut); });
-        QObject::connect(reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop_ = &loop;
+        send(request_.url);
         limit.start(request_.limits.timeLimit);
-        if (!reply_->isFinished()) loop.exec();
+        if (!ended_) loop.exec();
         limit.stop();
-        onData();
+        loop_ = nullptr;
         return result();
     }
 
 private:
+    void send(const QUrl& url) {
+        visited_.push_back(url.adjusted(QUrl::NormalizePathSegments));
+        received_.clear();
+        QNetworkRequest networkRequest = zv::web::networkRequest(request_, url);
+        reply_.reset(method_ == "POST" ? network_.post(networkRequest, body_) : network_.get(networkRequest));
+        QNetworkReply* reply = reply_.get();
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { onHeaders(); });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { onData(); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [this](qint64 received, qint64 total) { onProgress(received, total); });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this] { onFinished(); });
+    }
+
+    void onFinished() {
+        onData();
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QVariant location = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (cut_ == Cut::None && reply_->error() == QNetworkReply::NoError && isRedirectStatus(status) &&
+            location.isValid()) {
+            follow(reply_->url().resolved(location.toUrl()), status);
+            if (cut_ == Cut::None) return;
+        }
+        ended_ = true;
+        if (loop_) loop_->quit();
+    }
+
+    // The next request goes where the redirect points, unless that leaves the web, goes round in a
+    // loop or makes one redirect too many.
+    void follow(const QUrl& to, int status) {
+        if (!isWebAddress(to)) return cut(Cut::BadRedirect);
+        if (std::find(visited_.begin(), visited_.end(), to.adjusted(QUrl::NormalizePathSegments)) != visited_.end())
+            return cut(Cut::RedirectLoop);
+        if (++redirects_ > request_.limits.maxRedirects) return cut(Cut::TooManyRedirects);
+        // A form sent on is asked for again only where the redirect says to keep the method.
+        if (status != 307 && status != 308) {
+            method_ = "GET";
+            body_.clear();
+        }
+        QNetworkReply* finished = reply_.release();
+        finished->deleteLater();
+        send(to);
+    }
+
     void cut(Cut why) {
         if (cut_ != Cut::None) return;
         cut_ = why;
-        reply_->abort();
-    }
-
-    void onRedirect(const QUrl& to) {
-        if (!isWebAddress(to)) return cut(Cut::BadRedirect);
-        if (++redirects_ > request_.limits.maxRedirects) return cut(Cut::TooManyRedirects);
-        body_.clear();  // a redirect's own body is not the answer
-        emit reply_->redirectAllowed();
+        if (reply_ && !reply_->isFinished()) reply_->abort();
+        ended_ = true;
+        if (loop_) loop_->quit();
     }
 
     void onHeaders() {
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > request_.limits.maxBytes) cut(Cut::TooLarge);
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isRedirectStatus(status) && length.isValid() && length.toLongLong() > request_.limits.maxBytes)
+            cut(Cut::TooLarge);
     }
 
     void onData() {
-        if (cut_ != Cut::None) return;
-        const qint64 room = request_.limits.maxBytes - body_.size();
+        if (cut_ != Cut::None || !reply_) return;
+        const qint64 room = request_.limits.maxBytes - received_.size();
         const QByteArray more = reply_->read(room + 1);
         if (more.size() > room) return cut(Cut::TooLarge);
-        body_ += more;
+        received_ += more;
     }
 
     void onProgress(qint64 received, qint64 total) {
@@ -111,14 +160,20 @@ private:
                                                 : QStringLiteral("the server answered %1").arg(reply.httpStatus);
         } else {
             reply.ok = true;
-            reply.body = body_;
+            reply.body = received_;
         }
         return reply;
     }
 
+    QNetworkAccessManager& network_;
     const FetchRequest& request_;
-    QNetworkReply* reply_;
+    QByteArray method_;
     QByteArray body_;
+    std::unique_ptr<QNetworkReply> reply_;
+    std::vector<QUrl> visited_;
+    QByteArray received_;
+    QEventLoop* loop_ = nullptr;
+    bool ended_ = false;
     int redirects_ = 0;
     Cut cut_ = Cut::None;
 };
@@ -137,11 +192,7 @@ FetchReply fetch(const FetchRequest& request) {
         return refused;
     }
     QNetworkAccessManager network;
-    QNetworkReply* reply = request.method == "POST" ? network.post(networkRequest(request), request.body)
-                                                    : network.get(networkRequest(request));
-    FetchReply result = Transfer(request, reply).run();
-    delete reply;
-    return result;
+    return Transfer(network, request).run();
 }
 
 FetchReply download(const FetchRequest& request, const QString& path,

@@ -33,6 +33,7 @@ TEST_F(WebFetch, GetAndPostBringTheBodyAndSendTheForm) {
     EXPECT_TRUE(feed.ok) << feed.error.toStdString();
     EXPECT_EQ(feed.httpStatus, 200);
     EXPECT_EQ(feed.body, "<rss/>");
+    EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n")) << server.lastRequestHead().toStdString();
 
     server.route("/search", {200, "found", {}, 0});
     FetchRequest post = get("/search");
@@ -51,6 +52,8 @@ TEST_F(WebFetch, FailuresSayWhyAndBringNoBody) {
     server.redirect("/to-file", "file:///etc/passwd");
     server.redirect("/loop", "/loop-back");
     server.redirect("/loop-back", "/loop");
+    for (int hop = 1; hop <= 7; ++hop)
+        server.redirect("/hop" + QByteArray::number(hop), "/hop" + QByteArray::number(hop + 1));
 
     struct Case {
         QByteArray path;
@@ -63,7 +66,8 @@ TEST_F(WebFetch, FailuresSayWhyAndBringNoBody) {
         {"/big", 100, 2000, "the answer is larger than 100 bytes", 200},
         {"/slow", 1000, 150, "timed out after 0.15 seconds", 0},
         {"/to-file", 1000, 2000, "", 302},
-        {"/loop", 1000, 2000, "", -1},
+        {"/loop", 1000, 2000, "too many redirects (the server sends the request round in a loop)", 302},
+        {"/hop1", 1000, 2000, "too many redirects (more than 5)", 302},
     };
     for (const Case& c : cases) {
         FetchRequest request = get(c.path);
@@ -91,6 +95,22 @@ TEST_F(WebFetch, FollowsWebRedirectsAndRefusesOtherAddressesUnasked) {
     const zv::web::FetchReply moved = zv::web::fetch(get("/news"));
     EXPECT_EQ(moved.body, "today's items");
     EXPECT_EQ(moved.finalUrl, server.url("/news/today"));
+    // Up to the limit of five, each redirect is followed; a form sent to a 303 is asked for again
+    // with GET.
+    server.redirect("/a", "/b", 307);
+    server.redirect("/b", "/c", 308);
+    server.redirect("/c", "/d");
+    server.redirect("/d", "/e", 303);
+    server.redirect("/e", "/news/today");
+    FetchRequest chain = get("/a");
+    chain.method = "POST";
+    chain.body = "x=1";
+    const zv::web::FetchReply followed = zv::web::fetch(chain);
+    EXPECT_TRUE(followed.ok) << followed.error.toStdString();
+    EXPECT_EQ(followed.body, "today's items");
+    const QList<QByteArray> chainAsked = server.requests().mid(server.requests().size() - 6);
+    EXPECT_EQ(chainAsked, (QList<QByteArray>{"POST /a HTTP/1.1", "POST /b HTTP/1.1", "POST /c HTTP/1.1", "GET /d HTTP/1.1",
+                                        "GET /e HTTP/1.1", "GET /news/today HTTP/1.1"}));
 
     const qsizetype asked = server.requests().size();
     for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "http://", "not an address"}) {

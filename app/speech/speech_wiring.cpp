@@ -52,7 +52,7 @@ public:
     bool readingNews() override { return zv::web::newsState().readingNews; }
     void endNewsReading() override {
         zv::web::newsState().readingNews = false;
-        if (auto* news = zv::formIfLoaded<NewsWindow>()) news->showDefaultPictureInWindow();
+        if (auto* news = zv::formIfLoaded<NewsWindow>()) news->showDefaultPicture();
     }
     void setRoomReplyText(const std::string& text) override { zv::room::setRoomReplyText(text); }
     void requestUserAvatarTalk() override { zv::room::requestUserAvatarTalk(); }

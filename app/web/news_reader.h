@@ -29,6 +29,7 @@ public:
     virtual void showDefaultPicture() = 0;
     // The reading's mark is still set (speaking without a voice leaves it).
     virtual bool readingMarked() = 0;
+    // Clears the mark and puts the default picture back.
     virtual void endReading() = 0;
 };
 

@@ -69,7 +69,10 @@ public:
     void showArticlePicture(const QString& file) override { window_.showArticlePicture(file); }
     void showDefaultPicture() override { window_.showDefaultPicture(); }
     bool readingMarked() override { return zv::web::newsState().readingNews; }
-    void endReading() override { zv::web::newsState().readingNews = false; }
+    void endReading() override {
+        zv::web::newsState().readingNews = false;
+        window_.showDefaultPicture();
+    }
 
 private:
     NewsWindow& window_;
@@ -173,10 +176,8 @@ void NewsWindow::onUnload(int16_t&) {
 
 void NewsWindow::uncoverAvatarPanel() { setFixedSize(kWideWidth, kHeight); }
 
-void NewsWindow::showDefaultPictureInWindow() { articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture())); }
-
 void NewsWindow::showDefaultPicture() {
-    showDefaultPictureInWindow();
+    articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
     if (auto* main = mainNewsPicture()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
 }
 

@@ -42,8 +42,8 @@ public:
 
     bool paused() const { return paused_; }
     zv::web::NewsReader& reader() { return *reader_; }
-    // The default picture in the window's own picture box (the end of a reading).
-    void showDefaultPictureInWindow();
+    // The default picture in the window and in the main window's news picture (after Stop and at
+    // the end of a reading).
     void showDefaultPicture();
     void showArticlePicture(const QString& file);
 

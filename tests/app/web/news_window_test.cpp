@@ -2,6 +2,9 @@
 // through the speaking road (recorded here) with its picture, and the buttons.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "3d/three_d_state.h"
 #include "main_window/main_window.h"
 #include "program/data_files.h"
@@ -69,6 +72,43 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
 
     news.close();
     EXPECT_FALSE(main.newsPicture->isVisibleTo(&main));
+}
+
+// The article's picture shows while it is read; when the reading ends the window and the main
+// window's news picture both go back to the default picture. The feed and the picture are asked
+// for in the program's own name.
+TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "JPG");
+    server.route("/pic.jpg", served(jpeg));
+    server.route("/story", served(QByteArray::fromStdString("<p>LONDON (CNN) Rain fell.</p><img class=\"stryimg\" src=\"" +
+                                                            server.url("/pic.jpg").toString().toStdString() +
+                                                            "\"><div>0</div><div>Comments \xC2\xBB</div>")));
+    MainWindow& main = mainWindow();
+    NewsWindow& news = newsWindow();
+    const auto redness = [](const QPixmap& shown) { return shown.toImage().pixelColor(5, 5).red(); };
+    std::vector<int> shownWhileSpoken;
+    zv::web::readAloudRoad().speak = [&](const std::string&) {
+        shownWhileSpoken = {redness(main.newsPicture->pixmap()), redness(news.articlePicture->pixmap())};
+    };
+    news.feedList->setCurrentRow(1);
+    EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n")) << server.lastRequestHead().toStdString();
+    news.itemList->setCurrentRow(0);
+    EXPECT_TRUE(server.requests().contains("GET /pic.jpg HTTP/1.1"));
+    EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n"));
+    ASSERT_EQ(shownWhileSpoken.size(), 2u);
+    EXPECT_GT(shownWhileSpoken[0], 200);
+    EXPECT_GT(shownWhileSpoken[1], 200);
+    EXPECT_FALSE(zv::web::newsState().readingNews);
+    EXPECT_EQ(main.newsPicture->pixmap().toImage(), mainWindowNewsPicture(defaultNewsPicture()).convertToFormat(
+                                                        main.newsPicture->pixmap().toImage().format()));
+    EXPECT_EQ(news.articlePicture->pixmap().toImage(),
+              defaultNewsPicture().convertToFormat(news.articlePicture->pixmap().toImage().format()));
+    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
 }
 
 TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {

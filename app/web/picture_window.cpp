@@ -1,13 +1,19 @@
 #include "web/picture_window.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QImageReader>
 #include <QPalette>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
+#include <optional>
+#include <utility>
 
+#include "chat/chat_wiring.h"
 #include "menu/menu_services.h"
+#include "platform/background_job.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -150,33 +156,98 @@ std::string wordPicturePath(const std::string& name) {
     return isSafeFileName(name) ? dataPath("WordImages\\" + name) : std::string();
 }
 
-bool showStockPhoto(PictureWindow& window, const std::string& reply) {
+// Shows the stock photo the search kept (or, when it found none, the one kept before) and gives
+// the chat's input box the focus back.
+void showStockResult(const std::optional<StockPhotoFind>& find) {
     auto& state = wordPictureState();
-    window.setWindowTitle("FotoliaShow");
-    StockPhotoSearch search;
-    search.serviceAddress = programState().stockPhotoSearchAddress;
-    if (search.serviceAddress.empty()) {
-        showMessage(notSetUpMessage(PictureAddress::StockPhotoSearch));
-        return false;
-    }
-    search.pictureFolder = dataPath("Data\\Fotolia");
-    search.answerLimit = stockSearchTiming().answerLimit;
-    search.downloadLimit = stockSearchTiming().downloadLimit;
-    search.random = [] { return randomInt() / 32768.0; };
-    if (std::optional<StockPhotoFind> find = search.run(stockSearchWords(reply, trivialWordsText()))) {
+    if (find) {
         state.stockPictureFile = find->fileName;
         state.stockMediaId = find->mediaId;
     }
+    PictureWindow& window = pictureWindow();
     window.show();
     window.picture->hide();
     const std::string path = state.stockPictureFile.empty() ? std::string() : dataPath("Data\\Fotolia\\" + state.stockPictureFile);
     if (!window.showPictureFile(QString::fromStdString(path), kPictureHeightTwips, kStockWindowMinWidthTwips)) {
         showMessage("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!");
-        return false;
+        return;
     }
     window.bannerFooter->move(0, pixels(kPictureHeightTwips - kFooterHeightTwips - 45));
     window.picture->show();
-    return true;
+    chat::programChatScreen().focusInputBox();
+}
+
+// The one stock-photo search of the program, on a thread of its own so that the reply is shown and
+// spoken without waiting for it; the user-interface thread looks for its end.
+class StockSearchRunner {
+public:
+    bool running() const { return job_.busy(); }
+
+    void ask(const std::string& words) {
+        if (job_.busy()) {
+            next_ = words;
+            job_.requestStop();
+            return;
+        }
+        start(words);
+    }
+
+private:
+    void start(const std::string& words) {
+        StockPhotoSearch search;
+        search.serviceAddress = programState().stockPhotoSearchAddress;
+        search.pictureFolder = dataPath("Data\\Fotolia");
+        search.answerLimit = stockSearchTiming().answerLimit;
+        search.downloadLimit = stockSearchTiming().downloadLimit;
+        search.overallLimit = stockSearchTiming().overallLimit;
+        // The program's random numbers belong to this thread: the draw is made here.
+        const double r = randomInt() / 32768.0;
+        search.random = [r] { return r; };
+        found_.reset();
+        job_.start([this, search, words](std::stop_token stop) mutable {
+            search.stop = stop;
+            found_ = search.run(words);
+        });
+        if (!poll_) {
+            poll_ = new QTimer(QCoreApplication::instance());
+            poll_->setInterval(50);
+            QObject::connect(poll_, &QTimer::timeout, [this] { lookForTheEnd(); });
+        }
+        poll_->start();
+    }
+
+    void lookForTheEnd() {
+        if (!job_.finished()) return;
+        poll_->stop();
+        const bool givenUp = job_.stopRequested();
+        quietly([this] { job_.collect(); });
+        if (next_) {
+            const std::string words = std::exchange(next_, std::nullopt).value();
+            start(words);
+            return;
+        }
+        if (!givenUp) guarded(kName, "showStockPhoto", [this] { showStockResult(found_); });
+    }
+
+    BackgroundJob job_;
+    QPointer<QTimer> poll_;
+    std::optional<StockPhotoFind> found_;  // written by the search, read once it has been collected
+    std::optional<std::string> next_;
+};
+
+StockSearchRunner& stockSearchRunner() {
+    static StockSearchRunner runner;
+    return runner;
+}
+
+bool startStockPhoto(PictureWindow& window, const std::string& reply) {
+    window.setWindowTitle("FotoliaShow");
+    if (programState().stockPhotoSearchAddress.empty()) {
+        showMessage(notSetUpMessage(PictureAddress::StockPhotoSearch));
+        return false;
+    }
+    stockSearchRunner().ask(stockSearchWords(reply, trivialWordsText()));
+    return false;
 }
 
 }  // namespace
@@ -185,6 +256,8 @@ StockSearchTiming& stockSearchTiming() {
     static StockSearchTiming timing;
     return timing;
 }
+
+bool stockPhotoSearchRunning() { return stockSearchRunner().running(); }
 
 void setBrowserPauseForTests(int milliseconds) { browserPauseMs = milliseconds; }
 
@@ -195,7 +268,7 @@ bool showPictureForReply(const std::string& reply) {
     PictureWindow& window = pictureWindow();
     if (state.stockPhotosOn) {
         window.showBanner(true);
-        return showStockPhoto(window, reply);
+        return startStockPhoto(window, reply);
     }
     window.showBanner(false);
     if (!state.wordPicturesOn) return false;

@@ -34,14 +34,21 @@ PictureWindow& pictureWindow();
 namespace zv::web {
 
 // The reply's picture step: with stock photos on, the banner shows and the stock-photo search
-// runs; otherwise, with word pictures on, a picture of the map whose words the reply holds is
-// shown. True when a picture was shown (the chat's input box then takes the focus back).
+// starts; otherwise, with word pictures on, a picture of the map whose words the reply holds is
+// shown. True when a picture was shown (the chat's input box then takes the focus back). The
+// reply never waits for the search: its picture comes when the search ends, and then the chat's
+// input box takes the focus back. A reply that comes while a search runs gives that search up and
+// has its own words asked next.
 bool showPictureForReply(const std::string& reply);
+
+// Whether a stock-photo search is under way (tests wait for its end).
+bool stockPhotoSearchRunning();
 
 // The stock-photo search's time limits (tests shorten them).
 struct StockSearchTiming {
     std::chrono::milliseconds answerLimit{std::chrono::seconds(10)};
     std::chrono::milliseconds downloadLimit{std::chrono::seconds(30)};
+    std::chrono::milliseconds overallLimit{std::chrono::seconds(15)};
 };
 StockSearchTiming& stockSearchTiming();
 

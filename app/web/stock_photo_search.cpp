@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QImageReader>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qttext.h"
@@ -30,11 +31,12 @@ QString pictureCheck(const QString& path) {
 std::optional<StockPhotoFind> StockPhotoSearch::run(const std::string& words) {
     asked_.clear();
     if (serviceAddress.empty()) return std::nullopt;
+    deadline_ = std::chrono::steady_clock::now() + overallLimit;
     std::optional<std::string> next = words;
-    while (next) {
+    while (next && timeLeft().count() > 0 && !stop.stop_requested()) {
         asked_.push_back(*next);
         const std::string address = stockSearchAddress(serviceAddress, *next);
-        const QByteArray answer = askOnce(address);
+        const QByteArray answer = askOnce(address, std::min(answerLimit, timeLeft()));
         const std::vector<std::string> thumbnails = thumbnailAddresses(std::string_view(answer.constData(), answer.size()));
         if (!thumbnails.empty()) return keepOne(thumbnails, address);
         next = fewerSearchWords(*next);
@@ -42,9 +44,14 @@ std::optional<StockPhotoFind> StockPhotoSearch::run(const std::string& words) {
     return std::nullopt;
 }
 
-QByteArray StockPhotoSearch::askOnce(const std::string& address) {
+std::chrono::milliseconds StockPhotoSearch::timeLeft() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+QByteArray StockPhotoSearch::askOnce(const std::string& address, std::chrono::milliseconds limit) {
     SocketClient client;
-    client.connectLimit = answerLimit;
+    client.connectLimit = limit;
     QByteArray answer;
     QEventLoop wait;
     bool ended = false;
@@ -60,11 +67,18 @@ QByteArray StockPhotoSearch::askOnce(const std::string& address) {
         wait.quit();
     });
     if (!client.request(address, "GET", systemProxyFor(hostOf(address)), {})) return {};
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
-    limit.start(answerLimit);
-    // Windows stay alive while the answer comes; whatever came by the time limit is read.
+    QTimer timeUp;
+    timeUp.setSingleShot(true);
+    timeUp.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timeUp, &QTimer::timeout, &wait, &QEventLoop::quit);
+    timeUp.start(limit);
+    // A stop request is looked at often, so that a search given up on ends soon.
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &wait, [&] {
+        if (stop.stop_requested()) wait.quit();
+    });
+    stopCheck.start(50);
+    // Whatever came by the time limit is read.
     if (!ended) wait.exec();
     client.close();
     return answer;
@@ -81,10 +95,12 @@ std::optional<StockPhotoFind> StockPhotoSearch::keepOne(const std::vector<std::s
     if (find.fileName.empty()) return std::nullopt;
     const QUrl url = QUrl(toQt(searchAddress)).resolved(QUrl(toQt(thumbnail)));
     if (!isWebAddress(url) || pictureFolder.empty()) return find;
+    if (timeLeft().count() == 0 || stop.stop_requested()) return std::nullopt;
     QDir().mkpath(QString::fromStdString(pictureFolder));
     FetchRequest request;
     request.url = url;
-    request.limits.timeLimit = downloadLimit;
+    request.limits.timeLimit = std::min(downloadLimit, timeLeft());
+    request.onProgress = [this](qint64, qint64) { return !stop.stop_requested(); };
     download(request, QDir(QString::fromStdString(pictureFolder)).filePath(toQt(find.fileName)), pictureCheck);
     return find;
 }

@@ -1,6 +1,8 @@
 // The stock-photo search: a reply's content words go to the image-search service over the socket
 // client; an answer without thumbnails is asked again with one word fewer, down to one word; one
-// thumbnail of the answer, drawn at random, is downloaded into Data\Fotolia.
+// thumbnail of the answer, drawn at random, is downloaded into Data\Fotolia. The whole search has
+// a time limit of its own, and a stop request ends it at the next look. It touches no window, so
+// it may run on a thread of its own.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,9 @@ public:
     qint64 maxAnswerBytes = 4 * 1024 * 1024;
     // The whole thumbnail download's time limit.
     std::chrono::milliseconds downloadLimit{std::chrono::seconds(30)};
+    // The whole search, every attempt and the download together.
+    std::chrono::milliseconds overallLimit{std::chrono::seconds(15)};
+    std::stop_token stop;
     // Uniform in [0, 1).
     std::function<double()> random;
 
@@ -39,9 +45,12 @@ public:
     const std::vector<std::string>& askedWords() const { return asked_; }
 
 private:
-    QByteArray askOnce(const std::string& address);
+    // What is left of the overall limit, never below 0.
+    std::chrono::milliseconds timeLeft() const;
+    QByteArray askOnce(const std::string& address, std::chrono::milliseconds limit);
     std::optional<StockPhotoFind> keepOne(const std::vector<std::string>& thumbnails, const std::string& searchAddress);
 
+    std::chrono::steady_clock::time_point deadline_;
     std::vector<std::string> asked_;
 };
 

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <stop_token>
 
 #include "../support/local_http_server.h"
 #include "web/stock_photo_search.h"
@@ -111,6 +113,32 @@ TEST_F(StockSearchTest, EachAttemptWaitsNoLongerThanItsLimit) {
     EXPECT_FALSE(search.run("slow+"));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(search.askedWords().size(), 2u);
+}
+
+// However many words are left to drop, the whole search keeps to its own limit, and a stop ends it
+// at its next look.
+TEST_F(StockSearchTest, TheWholeSearchKeepsToItsLimitAndStopsWhenAsked) {
+    search.answerLimit = std::chrono::milliseconds(1000);
+    search.overallLimit = std::chrono::milliseconds(1300);
+    for (const QByteArray words : {"a1+b2+c3+d4+", "a1+b2+c3+d4", "a1+b2+c3", "a1+b2", "a1"})
+        server.route(kPath + words, {200, answerWith({"/t/400_F_1_a.jpg"}), {}, 5000});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(search.run("a1+b2+c3+d4+"));
+    EXPECT_LT(clock.elapsed(), 2000);  // five attempts of a second each without it
+    // A second's attempt, then what is left of the limit (a last sliver may start a third).
+    ASSERT_GE(search.askedWords().size(), 2u);
+    EXPECT_LE(search.askedWords().size(), 3u);
+    EXPECT_EQ(search.askedWords()[1], "a1+b2+c3+d4");
+
+    std::stop_source stop;
+    search.stop = stop.get_token();
+    search.overallLimit = std::chrono::seconds(15);
+    QTimer::singleShot(200, [&stop] { stop.request_stop(); });
+    clock.restart();
+    EXPECT_FALSE(search.run("a1+b2+c3+d4+"));
+    EXPECT_LT(clock.elapsed(), 700);
+    EXPECT_EQ(search.askedWords().size(), 1u);
 }
 
 TEST_F(StockSearchTest, WithoutAServiceAddressNothingIsAsked) {

@@ -1,7 +1,10 @@
 // The word-picture editor and the picture a reply brings up, over a data folder of the test's own.
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "../support/local_http_server.h"
@@ -216,7 +219,9 @@ TEST_F(WordPicturesTest, StockPhotosComeFromTheSearchServiceWithTheirBanner) {
     auto& state = wordPictureState();
     state.stockPhotosOn = true;
 
-    EXPECT_TRUE(zv::web::showPictureForReply("The red car is fast."));
+    // The reply goes on at once; the picture comes when the search ends.
+    EXPECT_FALSE(zv::web::showPictureForReply("The red car is fast."));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
     PictureWindow& window = pictureWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "FotoliaShow");
@@ -247,7 +252,52 @@ TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsTold) {
     zv::web::stockSearchTiming() = {std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)};
     wordPictureState().stockPhotosOn = true;
     EXPECT_FALSE(zv::web::showPictureForReply("red car"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
     EXPECT_TRUE(shownText("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!"));
+    zv::web::stockSearchTiming() = {};
+}
+
+// A slow image service holds neither the reply nor the user: the reply step returns at once, the
+// whole search ends within its own limit however many words are left to drop, and a reply that
+// comes meanwhile gives the running search up for its own words.
+TEST_F(WordPicturesTest, ASlowStockPhotoServiceHoldsNothingBack) {
+    zv::test::ClearProxyVariables noProxy;
+    zv::test::LocalHttpServer server;
+    const QByteArray path = "/api-fotolia/getSearchResults.php?language_id=2&thumbnail_size=400&limit=64&words=";
+    for (const QByteArray words : {"red+car+fast+", "red+car+fast", "red+car", "red", "blue+"})
+        server.route(path + words, {200, "<p>nothing</p>", {}, 5000});
+    zv::programState().stockPhotoSearchAddress = server.url("").toString().toStdString();
+    zv::web::stockSearchTiming() = {std::chrono::milliseconds(1000), std::chrono::milliseconds(1000),
+                                    std::chrono::milliseconds(1500)};
+    wordPictureState().stockPhotosOn = true;
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(zv::web::showPictureForReply("red car fast"));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(zv::web::stockPhotoSearchRunning());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
+    // Four attempts of a second each without the overall limit.
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_TRUE(shownText("Error Displaying Fotolia Image."));
+    const qsizetype firstRound = server.requests().size();
+    // A second's attempt, then the half second left (a last sliver may start a third).
+    EXPECT_GE(firstRound, 2);
+    EXPECT_LE(firstRound, 3);
+
+    // A second reply while the first search waits: only the later one is answered.
+    zvtest::presenter().shown.clear();
+    EXPECT_FALSE(zv::web::showPictureForReply("red car fast"));
+    EXPECT_FALSE(zv::web::showPictureForReply("blue"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
+    // The given-up search asked once at most, before the later reply's words were asked.
+    const QList<QByteArray> secondRound = server.requests().mid(firstRound);
+    const auto askedRed = std::count_if(secondRound.begin(), secondRound.end(),
+                                        [](const QByteArray& line) { return line.contains("words=red"); });
+    EXPECT_LE(askedRed, 1);
+    ASSERT_GT(secondRound.size(), askedRed);
+    EXPECT_EQ(secondRound[askedRed].toStdString(), ("GET " + path + "blue+ HTTP/1.0").toStdString());
+    EXPECT_EQ(zvtest::presenter().shown.size(), 1u);  // the given-up search shows nothing
     zv::web::stockSearchTiming() = {};
 }
 

@@ -1,6 +1,9 @@
 #include "personality/relation_type_window.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -27,6 +30,18 @@ QPixmap loadPicture(const std::string& relative) {
     if (path.empty() || !picture.load(QString::fromStdString(path))) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + relative);
     return QPixmap::fromImage(picture);
 }
+// The font's size steps down until the text fits the box's edit field whole.
+void fitTextInto(QComboBox* box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.rect = QRect(QPoint(), box->size());
+    // The line edit keeps a small margin on either side of its text.
+    const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 6;
+    QFont font = box->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 6) font.setPointSizeF(font.pointSizeF() - 0.5);
+    box->setFont(font);
+}
 }  // namespace
 
 RelationTypeWindow& relationTypeWindow() { return zv::form<RelationTypeWindow>(); }
@@ -40,9 +55,11 @@ RelationTypeWindow::RelationTypeWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     typePicture->setScaledContents(true);
     caption(this, "Fractal Shape", twips(390, 1230, 3375, 285), true);
     typeChooser = new QComboBox(this);
-    typeChooser->setGeometry(twips(390, 1530, 3375, 315));
+    // As wide as the notes box under it, so the prompt and the longest entry show whole.
+    typeChooser->setGeometry(twips(390, 1530, 3825, 315));
     typeChooser->setEditable(true);
     typeChooser->setInsertPolicy(QComboBox::NoInsert);
+    fitTextInto(typeChooser, kChooserText);
     caption(this, "Exploration Notes", twips(345, 1980, 3870, 285), true);
     descriptionBox = new QPlainTextEdit(this);
     descriptionBox->setGeometry(twips(345, 2265, 3870, 2415));
@@ -101,7 +118,8 @@ void RelationTypeWindow::onTypeChosen(int index) {
 
 void RelationTypeWindow::onSaveDescriptionClicked() {
     const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
-    if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText()) + "\r\n"))
+    // The box's lines are stored with the data files' CR LF between them.
+    if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText().replace("\n", "\r\n")) + "\r\n"))
         ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
 }
 

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "platform/datafolder.h"
+#include "zv/files.h"
 
 #include "personality/relation_picture_window.h"
 #include "personality/relation_type_window.h"
@@ -34,6 +40,28 @@ TEST(RelationTypes, EntriesCarryTheirNumbersInListOrder) {
     EXPECT_EQ(zv::relationTypeDescription(104), "Data\\Fractals\\Fractal104.dat");
     EXPECT_EQ(zv::relationTypePicture(1000), "");
     EXPECT_EQ(zv::relationTypeDescription(-1), "");
+}
+
+// Every type the chooser lists comes with its description: whole CR LF lines of plain text, the
+// first naming the entry's label and number.
+TEST(RelationTypes, EveryTypeHasItsBundledDescription) {
+    const std::string folder = std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/";
+    for (const std::string& entry : zv::relationTypeEntries()) {
+        SCOPED_TRACE(entry);
+        const int number = *zv::relationTypeNumber(entry);
+        std::string text;
+        ASSERT_TRUE(zv::readWholeFile(zv::dataFilePath(folder, zv::relationTypeDescription(number)), text));
+        ASSERT_TRUE(text.ends_with("\r\n"));
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if (c == '\n') EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
+            if (c == '\r') EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << "a lone CR at " << at;
+            EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " at " << at;
+        }
+        const std::string label = entry.substr(0, entry.rfind(", RelType-"));
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), label + ", relation type " + std::to_string(number));
+        EXPECT_GT(text.size(), 400u);
+    }
 }
 
 class RelationTypeChooser : public zvtest::WindowsTest {
@@ -89,6 +117,45 @@ TEST_F(RelationTypeChooser, ChoosingATypeTellsTheEngineAndShowsItsPictureAndDesc
     w.descriptionBox->setPlainText("The point where it starts.");
     w.onSaveDescriptionClicked();
     EXPECT_EQ(read("Data/Fractals/Fractal000.dat"), "The point where it starts.\r\n");
+}
+
+// With the bundled files in the data folder every entry shows its own description, and the box's
+// prompt and its longest entry fit it whole.
+TEST_F(RelationTypeChooser, TheBundledDescriptionsShowAndTheChoiceTextFits) {
+    for (const std::string& tree : zv::bundledDataFolders())
+        for (const char* sub : {"/Data/Fractals", "/Images/Fractals"})
+            if (std::filesystem::is_directory(tree + sub))
+                zv::installDataTree({tree + sub}, (dataRoot / std::string(sub).substr(1)).string());
+    RelationTypeWindow& w = loadedWindow<RelationTypeWindow>(true);
+    EXPECT_TRUE(w.descriptionBox->toPlainText().startsWith("Globe, relation type 1\n"));
+    for (const std::string& entry : zv::relationTypeEntries()) {
+        SCOPED_TRACE(entry);
+        const int number = *zv::relationTypeNumber(entry);
+        chooseEntry(w, entry);
+        const std::string label = entry.substr(0, entry.rfind(", RelType-"));
+        EXPECT_TRUE(w.descriptionBox->toPlainText().startsWith(zv::toQt(label + ", relation type " + std::to_string(number))));
+        EXPECT_FALSE(w.typePicture->pixmap().isNull());
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+
+    w.typeChooser->setCurrentIndex(-1);
+    w.typeChooser->setEditText("Choose a Fractal-Shape for Zuva's Mind");
+    QApplication::processEvents();
+    const QLineEdit* edit = w.typeChooser->lineEdit();
+    // The line edit keeps 2 pixels of margin on either side of its text.
+    const int room = edit->contentsRect().width() - 4;
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room);
+    for (const std::string& entry : zv::relationTypeEntries())
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(zv::toQt(entry)), room) << entry;
+}
+
+TEST_F(RelationTypeChooser, ADescriptionOfSeveralLinesIsSavedWithCrLf) {
+    picture(1, Qt::red);
+    write("Data/Fractals/Fractal001.dat", "First line.\r\nSecond line.\r\n");
+    RelationTypeWindow& w = loadedWindow<RelationTypeWindow>(true);
+    EXPECT_EQ(w.descriptionBox->toPlainText(), "First line.\nSecond line.\n");
+    w.onSaveDescriptionClicked();
+    EXPECT_EQ(read("Data/Fractals/Fractal001.dat"), "First line.\r\nSecond line.\r\n\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include <functional>
 
 #include "chat/reply_rules_window.h"
+#include "personality/default_replies_window.h"
+#include "personality/trivial_words_window.h"
+#include "program/settings_file.h"
+#include "program/settings_store.h"
+#include "startup/splash_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
@@ -194,6 +199,45 @@ TEST_F(StrayBytesInFiles, ARelatedWordsImportKeepsAllButTheNul) {
     EXPECT_EQ(table.find('\0'), std::string::npos);
     EXPECT_NE(table.find(withoutNul("%st" + stray + "ar{|sky|night|")), std::string::npos) << table;
     EXPECT_TRUE(presenter().shown.empty());
+}
+
+// The start reads the settings, the trivial words and the last replies and hands each to the engine
+// whole; the default replies (settings values) reach the engine and the settings file, and an added
+// trivial word is written beside everything the list held.
+TEST_F(StrayBytesInFiles, TheStartHandsOnSettingsTrivialWordsAndLastRepliesWhole) {
+    // A text box takes no line break, so the reply holds the other stray bytes only.
+    const std::string reply = "Hel" + kStrayBytes.substr(0, kStrayBytes.find('\r')) + "lo";
+    const std::string settings = "Personality=Ada\r\n38FirstOver=True\r\nDefaultReply1=" + reply +
+                                 "\r\nQuestFreq=42\r\nUsersName=Bo";
+    const std::string trivial = strayText("the\r\n", "starry", "\r\n\r\na");
+    const std::string lastReplies = strayText("Hello there.\r\n", "Stars shine.", "\r\nGood night.");
+    write("Data/Settings.dat", settings);
+    write("Data/TrivialWords.dat", trivial);
+    write("Data/LastRawOutMsgs.dat", lastReplies);
+    write("Personalities/Ada.mem", "One.\r\n\r\n" + kMarker + "\r\n\r\n");
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    splashWindow();
+    splashWindow().onStartClicked();
+    EXPECT_EQ(engine.argsOf("LoadZuvaSettings"), "\"" + withoutNul(settings) + "\"");
+    EXPECT_EQ(engine.argsOf("SetTrivs1"), "\"" + withoutNul(trivial) + "\"");
+    EXPECT_EQ(engine.argsOf("LoadLastRawOutMessage"), "\"" + withoutNul(lastReplies) + "\"");
+
+    engine.calls.clear();
+    defaultRepliesWindow();
+    EXPECT_EQ(engine.argsOf("SetDefaultReply1"), "\"" + withoutNul(reply) + "\"");
+    zv::saveSettings();
+    const std::string saved = read("Data/Settings.dat");
+    EXPECT_EQ(zv::settingsValue(saved, "DefaultReply1="), withoutNul(reply)) << saved;
+    EXPECT_EQ(zv::settingsValue(saved, "QuestFreq="), "42") << saved;
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+
+    TrivialWordsWindow& w = trivialWordsWindow();
+    w.newWordBoxes[0]->setText("moon");
+    w.onAddClicked(1);
+    const std::string list = read("Data/TrivialWords.dat");
+    EXPECT_TRUE(keepsAllButTheNul(list, trivial));
+    EXPECT_NE(list.find("\r\nmoon\r\n"), std::string::npos) << list;
+    EXPECT_EQ(engine.argsOf("SetTrivs1"), "\"" + list + "\"");  // the file as read back
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ public:
     // The pair text holds a + "-" + b + "-" exactly when a line pairs some word ending in a with b.
     bool recorded(Word a, Word b) const { return recordedOneWay(a, b) || recordedOneWay(b, a); }
     int32_t together(Word x, Word y) {
-        const uint64_t key = x < y ? (uint64_t{x} << 32 | y) : (uint64_t{y} << 32 | x);
+        const uint64_t key = pairKey(x, y);
+        if (const auto it = together_.find(key); it != together_.end()) return it->second;
+        countRow(x);
         const auto [it, added] = together_.emplace(key, 0);
         if (added) it->second = commonCount(sentencesHolding(x), sentencesHolding(y));
         return it->second;
@@ -189,7 +191,7 @@ public:
 private:
     static constexpr std::string_view kUnplain{"\r\n%{|=\t\v\f", 9};
 
-    PlainPairs(PairParseState& s, const std::vector<std::string>& sentences) : s_(s) {
+    PlainPairs(PairParseState& s, const std::vector<std::string>& sentences) : s_(s), sentences_(sentences) {
         for (const std::string& sentence : sentences) {
             sentenceStart_.push_back(sentenceTexts_.size());
             sentenceTexts_ += ' ';
@@ -257,7 +259,61 @@ private:
         std::sort(holding->begin(), holding->end());
         return *holding;
     }
-    static int32_t commonCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    static uint64_t pairKey(Word x, Word y) { return x < y ? (uint64_t{x} << 32 | y) : (uint64_t{y} << 32 | x); }
+
+    // Sentence counts come a row at a time: for a word x, every sentence holding x adds one to each
+    // word that sentence holds, and the pairs of x with the words it shares a sentence with take
+    // their counts from the row. Merging two words' sentence lists for every pair instead costs as
+    // much as the commoner word's list, for each of its partners, which grows with the square of
+    // the text for a word that stands in most sentences. Each row is counted once; all rows
+    // together cost the sum, over the sentences, of the square of the words each holds.
+    void countRow(Word x) {
+        prepareRows();
+        if (x >= rowCounted_.size() || rowCounted_[x]) return;
+        rowCounted_[x] = true;
+        for (const uint32_t sentence : sentencesHolding(x)) {
+            s_.countingSteps += heldWords_[sentence].size();
+            for (const Word y : heldWords_[sentence]) {
+                if (rowCounts_[y]++ == 0) touched_.push_back(y);
+            }
+        }
+        for (const Word y : partners_[x]) together_.emplace(pairKey(x, y), rowCounts_[y]);
+        for (const Word y : touched_) rowCounts_[y] = 0;
+        touched_.clear();
+    }
+
+    // The partners of each word (the words it shares a sentence with, as the walk pairs them) and,
+    // per sentence, the partnered words it holds anywhere.
+    void prepareRows() {
+        if (rowsPrepared_) return;
+        rowsPrepared_ = true;
+        for (const std::string& sentence : sentences_) {
+            std::vector<Word> words = handles(sentenceWords(tidySentence(sentence)));
+            std::erase_if(words, [this](Word w) { return skipped(w); });
+            if (words.size() < 2) continue;
+            if (partners_.size() < vocabulary_.entries.size()) partners_.resize(vocabulary_.entries.size());
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                for (std::size_t j = 0; j < words.size(); ++j) {
+                    if (j != i) partners_[words[i]].push_back(words[j]);
+                }
+            }
+        }
+        const std::size_t wordCount = vocabulary_.entries.size();
+        partners_.resize(wordCount);
+        heldWords_.resize(sentences_.size());
+        for (Word w = 0; w < partners_.size(); ++w) {
+            std::vector<Word>& p = partners_[w];
+            if (p.empty()) continue;
+            std::sort(p.begin(), p.end());
+            p.erase(std::unique(p.begin(), p.end()), p.end());
+            for (const uint32_t sentence : sentencesHolding(w)) heldWords_[sentence].push_back(w);
+        }
+        rowCounted_.assign(wordCount, false);
+        rowCounts_.assign(wordCount, 0);
+    }
+
+    int32_t commonCount(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        s_.countingSteps += a.size() + b.size();
         int32_t count = 0;
         for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
             if (a[i] < b[j]) {
@@ -274,6 +330,7 @@ private:
     }
 
     PairParseState& s_;
+    const std::vector<std::string>& sentences_;
     std::string sentenceTexts_;
     std::vector<std::size_t> sentenceStart_;
     WordIndex index_;
@@ -293,6 +350,12 @@ private:
         std::vector<Entry> entries;
     } vocabulary_;
     std::unordered_map<uint64_t, int32_t> together_;
+    bool rowsPrepared_ = false;
+    std::vector<std::vector<Word>> partners_;
+    std::vector<std::vector<Word>> heldWords_;
+    std::vector<bool> rowCounted_;
+    std::vector<int32_t> rowCounts_;
+    std::vector<Word> touched_;
     ParsedRelationLines relations_;
     bool relationsChanged_ = false;
 };

@@ -23,6 +23,9 @@ struct PairParseState {
     std::vector<std::string> skipWords = std::vector<std::string>(500);
     std::string pairText;   // pairs recorded so far: "a-b- count" CR LF
     std::string result;     // relation records learnt by the parser; never cleared by it
+    // Sentence-list entries read to count the pairs' shared sentences, so that tests can hold the
+    // parse's work to the length of its text.
+    uint64_t countingSteps = 0;
 };
 
 PairParseState& pairParse();

@@ -3,13 +3,8 @@
 // no statement holds, many short words, and the forms the filters and the learning look for. A
 // debug build is too slow for absolute figures (the bench gives the release ones), so the test
 // looks at the growth instead: each export runs on half a megabyte and on a whole one, and the
-// whole one may take at most 2.75 times as long (linear work takes twice as long, work that grows
-// with the square of the text four times, so a square term is caught once it is about a third of
-// the time). Each figure is the best of several runs, so a busy machine slows a run without failing
-// the test.
+// whole one may take at most 2.75 times as long (growth_check.h).
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "growth_check.h"
 #include "reply_test_support.h"
 #include "zvcore.h"
 
@@ -133,20 +129,6 @@ protected:
     }
 };
 
-// The best of several runs: a run that the machine slowed does not count.
-template <typename Run>
-std::chrono::steady_clock::duration bestOf(int runs, Run run) {
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int i = 0; i < runs; ++i) best = std::min(best, run());
-    return best;
-}
-
-// Doubling the text may make the time at most 2.75 times as long; a fixed 2 ms covers the clock's
-// grain and the calls that take next to nothing either way.
-bool grewInProportion(std::chrono::steady_clock::duration half, std::chrono::steady_clock::duration whole) {
-    return 4 * whole <= 11 * half + std::chrono::milliseconds(8);
-}
-
 TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
     const char* onlyArgument = getenv("ZV_ONLY_ARGUMENT");
     const char* onlyExport = getenv("ZV_ONLY_EXPORT");
@@ -161,18 +143,6 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
         return std::chrono::steady_clock::now() - started;
     };
     using std::chrono::duration_cast, std::chrono::microseconds;
-    // The allocator keeps the pages it was given, so a run measures the work and not the system
-    // handing out fresh pages for every large text (which makes a megabyte cost more than twice
-    // half of one on its own). The defaults come back at the end.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    struct AllocatorDefaults {
-        ~AllocatorDefaults() {
-            mallopt(M_MMAP_THRESHOLD, 128 << 10);
-            mallopt(M_TRIM_THRESHOLD, 128 << 10);
-            malloc_trim(0);
-        }
-    } allocatorDefaults;
     for (std::size_t a = 0; a < whole.size(); ++a) {
         if (onlyArgument && std::string(onlyArgument) != whole[a].name) continue;
         for (const Export& e : exports) {
@@ -181,14 +151,9 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
                 timed(e, half[a].text);
                 continue;
             }
-            auto halfTime = bestOf(3, [&] { return timed(e, half[a].text); });
-            auto wholeTime = bestOf(3, [&] { return timed(e, whole[a].text); });
-            // A pair of figures that looks wrong is measured once more, longer, before it counts.
-            if (!grewInProportion(halfTime, wholeTime)) {
-                halfTime = std::min(halfTime, bestOf(5, [&] { return timed(e, half[a].text); }));
-                wholeTime = std::min(wholeTime, bestOf(5, [&] { return timed(e, whole[a].text); }));
-            }
-            EXPECT_TRUE(grewInProportion(halfTime, wholeTime))
+            const auto [halfTime, wholeTime] = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
+                [&] { return timed(e, half[a].text); }, [&] { return timed(e, whole[a].text); });
+            EXPECT_TRUE(growthcheck::grewInProportion(halfTime, wholeTime))
                 << e.name << " on " << whole[a].name << ": " << duration_cast<microseconds>(wholeTime).count()
                 << " us on a megabyte, " << duration_cast<microseconds>(halfTime).count() << " us on half of one";
             if (getenv("ZV_SHOW_TIMES")) {

@@ -252,6 +252,37 @@ TEST_F(TableParseTest, PairsAreCountedInAboutLinearTime) {
     }
 }
 
+// Words that stand in every sentence pair with a number of words that grows with the text; reading
+// each such pair's count from the sentence lists of both words once cost the square of the text.
+// The work is counted rather than timed, so a busy machine cannot decide: twice the text may take
+// at most 2.75 times the steps (twice is linear, four times the square).
+TEST_F(TableParseTest, ThePairParseCountsSharedSentencesInProportionToItsText) {
+    auto memoryOfSize = [](std::size_t bytes) {
+        std::mt19937 random(11);
+        const unsigned vocabulary = static_cast<unsigned>(bytes / 40);
+        auto word = [&] {
+            std::string w = "w";
+            for (unsigned n = random() % vocabulary; n > 0; n /= 26) w += static_cast<char>('a' + n % 26);
+            return w;
+        };
+        std::string text;
+        while (text.size() < bytes) text += "The day " + word() + " " + word() + " " + word() + " " + word() + ". ";
+        return memoryFile({text});
+    };
+    auto stepsFor = [&](std::size_t bytes) {
+        zv::resetEngineForTests();
+        const std::string memory = memoryOfSize(bytes);
+        const int16_t zero = 0;
+        StartDT3Parse(memory.c_str(), "", &zero);
+        EXPECT_GT(GetDT3ParseResultLength(), 0);
+        return zv::pairParse().countingSteps;
+    };
+    const uint64_t half = stepsFor(32 << 10);
+    const uint64_t whole = stepsFor(64 << 10);
+    ASSERT_GT(half, 0u);
+    EXPECT_LE(4 * whole, 11 * half) << whole << " steps on 64 KB, " << half << " on 32 KB";
+}
+
 TEST_F(TableParseTest, AMemoryWithoutTheMarkerYieldsNothing) {
     const int16_t zero = 0;
     StartDT3Parse("Cats like dogs.\r\n\r\nCats chase dogs.\r\n\r\n", "", &zero);

@@ -98,128 +98,304 @@ ZV_API void FreeOleString(OleString text);
 
 /* ---- Reply road and turn control ---- */
 
-/* Runs a turn: the line is cleaned, learnt from and answered. The reply is then read with
- * GetFinalOutMessage, or, in callback mode (SetCallBack), handed to the out-message callback from a
- * worker thread in the order the lines came, and DeliverMessage returns at once.
- * First asks any running search to stop (without the lock), then takes the engine lock. A line that
- * arrives through the host's pump while a turn runs on the same thread is not answered and leaves
- * the running turn as it was. During the turn the engine runs the host's pump every few ms. */
+/* Runs a turn: the line is cleaned (line breaks dropped, a full stop added when it does not end in
+ * ".", "?" or "!"), learnt from and answered.
+ * line: text in; empty or null gives a turn on the empty line.
+ * Outside callback mode the turn runs on the caller's thread and the reply is read afterwards with
+ * GetFinalOutMessage; during the turn the engine runs the host's pump every few milliseconds. In
+ * callback mode (SetCallBack) the line is queued, a worker thread answers it, the reply goes to the
+ * out-message callback in the order the lines came, and DeliverMessage returns at once.
+ * Threads: first asks a running search on another thread to stop (without the lock), then takes the
+ * engine lock. A line that arrives through the host's pump while a turn runs on the same thread is
+ * not answered and leaves the running turn as it was. */
 ZV_API void DeliverMessage(const char* line);
 
-/* The last turn's reply as the character says it. Writes at most 799 characters and the zero:
- * an 800-byte buffer is always enough. */
+/* Writes the last turn's reply as the character says it (after the person switch and grammar
+ * repair); the empty text before the first turn.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer reply is cut there. Takes the engine lock. */
 ZV_API void GetFinalOutMessage(char* buffer);
 
-/* The statement the last turn chose, as it stands in the memory, before the person switch and the
- * grammar repair. At most 799 characters and the zero (an 800-byte buffer). */
+/* Writes the statement the last turn chose, as it stands in the memory (before the person switch
+ * and the grammar repair).
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer statement is cut there. Takes the engine lock. */
 ZV_API void GetRawOutMessage(char* buffer);
 
-/* Empties the reply that GetFinalOutMessage gives. */
+/* Empties the reply that GetFinalOutMessage writes, until the next turn. Takes the engine lock. */
 ZV_API void ClearFinalOutMessage(void);
 
-/* 1 while a turn runs on any thread. Takes no lock, so it answers during a turn. */
+/* Returns 1 while a turn runs on any thread, else 0. Takes no lock, so it answers during a turn. */
 ZV_API uint8_t IsJEMActive(void);
 
 /* Asks a running search to stop at its next check; the turn then answers from what it has found.
- * Takes no lock; nothing happens when no turn runs. */
+ * Nothing happens when no turn runs. Takes no lock: made for the host's pump and other threads. */
 ZV_API void ForceReturn(void);
 
-/* Switches callback mode on for the rest of the process (it is never switched off): each
- * DeliverMessage queues its line and returns, and worker threads answer the lines in order. */
+/* Switches callback mode on for the rest of the process (nothing switches it off): each
+ * DeliverMessage queues its line and returns, and worker threads answer the lines in order.
+ * Takes the engine lock. */
 ZV_API void SetCallBack(void);
 
 /* Ends every thread the engine runs, and returns once none is left: callback mode's lines not yet
  * answered are dropped, the running search is asked to stop and its worker is waited for, no
  * further reply reaches the out-message callback, a picture fetch is cancelled and waited for, and
  * a memory still being prepared is finished. The engine keeps its state and stays usable: a later
- * line starts a new worker. The library does the same by itself when it is unloaded or the
- * process exits; a program calls this first when its own exit tears down what the callback
- * reaches. Called from the out-message callback or from the host's pump during a turn, it cannot
- * wait for the threads, which wait for it: it then only drops the lines and asks the search to
- * stop. Takes the engine lock only after the workers have ended. */
+ * line starts a new worker.
+ * The library does the same by itself when it is unloaded or the process exits; a program calls
+ * this first when its own exit tears down what the callback reaches.
+ * Threads: called from the out-message callback or from the host's pump during a turn, it cannot
+ * wait for the threads, which wait for it: it then only drops the lines and asks the search to stop.
+ * Takes the engine lock only after the workers have ended; the caller must not hold it (no call from
+ * the pump while another export runs on the same thread). */
 ZV_API void ShutdownEngine(void);
 
-/* The function that receives each reply in callback mode, as an OleString it must free with
- * FreeOleString. It is called on a worker thread, without the engine lock, so it may call back into
- * the engine. Null: replies are kept for GetFinalOutMessage and nothing is called. */
+/* Sets the function that receives each reply in callback mode.
+ * callback: called on a worker thread, without the engine lock (so it may call back into the
+ * engine), with the reply as an OleString that it must free with FreeOleString; its result is not
+ * used. Null: replies are kept for GetFinalOutMessage and nothing is called. Takes the engine lock. */
 ZV_API void SetOutMessageCallback(ZvOutMessageCallback callback);
 
 /* Repairs the grammar of a finished reply in place ("I are" -> "I am", capitals after a sentence
- * end). The result can be longer than the text: give a buffer of four times the text's length plus
- * one. */
+ * end).
+ * buffer: text in and out. The result can be longer than the text: the buffer must hold
+ * ZV_IN_OUT_GROWTH times the text's length plus one byte; the engine writes no more (a longer result
+ * is cut there). Null: nothing happens. Takes the engine lock. */
 ZV_API void FixPronouns(char* buffer);
 
 /* ---- Reply selection: default replies, traits and ideas ---- */
 
-/* The ten default replies and five default question replies, stored as the settings text or the
- * default replies editor gives them, and read back by the Get... exports below. A Get... export
- * writes the text exactly as it was set: its buffer must hold the longest text the caller set
- * (plus the zero). */
+/* Stores default reply 1 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply1=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply1(const char* text);
+
+/* Stores default reply 2 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply2=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply2(const char* text);
+
+/* Stores default reply 3 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply3=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply3(const char* text);
+
+/* Stores default reply 4 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply4=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply4(const char* text);
+
+/* Stores default reply 5 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply5=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply5(const char* text);
+
+/* Stores default reply 6 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply6=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply6(const char* text);
+
+/* Stores default reply 7 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply7=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply7(const char* text);
+
+/* Stores default reply 8 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply8=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply8(const char* text);
+
+/* Stores default reply 9 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply9=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply9(const char* text);
+
+/* Stores default reply 10 of 10, one of the stand-in replies of a turn that finds no statement
+ * (also read from the settings text's "DefaultReply10=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultReply10(const char* text);
+
+/* Stores default question reply 1 of 5, a stand-in reply to a question (also read from the
+ * settings text's "DefaultQReply1=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultQReply1(const char* text);
+
+/* Stores default question reply 2 of 5, a stand-in reply to a question (also read from the
+ * settings text's "DefaultQReply2=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultQReply2(const char* text);
+
+/* Stores default question reply 3 of 5, a stand-in reply to a question (also read from the
+ * settings text's "DefaultQReply3=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultQReply3(const char* text);
+
+/* Stores default question reply 4 of 5, a stand-in reply to a question (also read from the
+ * settings text's "DefaultQReply4=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultQReply4(const char* text);
+
+/* Stores default question reply 5 of 5, a stand-in reply to a question (also read from the
+ * settings text's "DefaultQReply5=" key). text: text in. Takes the engine lock. */
 ZV_API void SetDefaultQReply5(const char* text);
+
+/* Writes default reply 1 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply1(char* buffer);
+
+/* Writes default reply 2 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply2(char* buffer);
+
+/* Writes default reply 3 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply3(char* buffer);
+
+/* Writes default reply 4 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply4(char* buffer);
+
+/* Writes default reply 5 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply5(char* buffer);
+
+/* Writes default reply 6 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply6(char* buffer);
+
+/* Writes default reply 7 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply7(char* buffer);
+
+/* Writes default reply 8 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply8(char* buffer);
+
+/* Writes default reply 9 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply9(char* buffer);
+
+/* Writes default reply 10 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultReply10(char* buffer);
+
+/* Writes default question reply 1 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultQReply1(char* buffer);
+
+/* Writes default question reply 2 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultQReply2(char* buffer);
+
+/* Writes default question reply 3 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultQReply3(char* buffer);
+
+/* Writes default question reply 4 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultQReply4(char* buffer);
+
+/* Writes default question reply 5 as it was set.
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer text is cut there. Takes the engine lock. */
 ZV_API void GetDefaultQReply5(char* buffer);
 
-/* 1 when the last turn found no statement and answered with a stand-in reply. */
+/* Returns 1 when the last turn found no statement and answered with a stand-in reply, else 0
+ * (every delivered line clears it first). Takes the engine lock. */
 ZV_API uint8_t LastReplyWasDefault(void);
 
-/* The traits, each 0 to 10: love (romantic statements), ego (statements about the character itself)
- * and libido (adult statements). Every turn rolls each trait once: at 0 its kind of statement is
- * always kept out of the reply choice, at 10 never, in between the more rarely the higher the
- * value. Libido 10 with an adult line keeps every other statement out. The settings text's behave
- * switches add fixed rules of their own. */
+/* Sets the love trait (romantic statements). value: number in, 0 to 10 (other values are stored as
+ * given).
+ * Every turn rolls the trait once: at 0 its kind of statement is always kept out of the reply
+ * choice, at 10 never, in between the more rarely the higher the value; the settings text's behave
+ * switches add fixed rules of their own. Takes the engine lock. */
 ZV_API void SetLoveValue(const int16_t* value);
+
+/* Sets the ego trait (statements about the character itself). value: number in, 0 to 10 (other
+ * values are stored as given).
+ * Every turn rolls the trait once: at 0 its kind of statement is always kept out of the reply
+ * choice, at 10 never, in between the more rarely the higher the value; the settings text's behave
+ * switches add fixed rules of their own. Takes the engine lock. */
 ZV_API void SetEgoValue(const int16_t* value);
+
+/* Sets the libido trait (adult statements). value: number in, 0 to 10 (other values are stored as
+ * given). At 10 an adult line keeps every other statement out.
+ * Every turn rolls the trait once: at 0 its kind of statement is always kept out of the reply
+ * choice, at 10 never, in between the more rarely the higher the value; the settings text's behave
+ * switches add fixed rules of their own. Takes the engine lock. */
 ZV_API void SetHornyValue(const int16_t* value);
 
-/* The ten ideas: each a strength 0 to 10 (SetIdea1Value...) and a text (SetIdea1Text...). An idea
- * with a text of two characters or more is rolled every turn like a trait: when it loses, the
- * statements holding its text are kept out of the reply choice. */
+/* Sets the strength of idea 1 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea1Value(const int16_t* value);
+
+/* Sets the strength of idea 2 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea2Value(const int16_t* value);
+
+/* Sets the strength of idea 3 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea3Value(const int16_t* value);
+
+/* Sets the strength of idea 4 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea4Value(const int16_t* value);
+
+/* Sets the strength of idea 5 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea5Value(const int16_t* value);
+
+/* Sets the strength of idea 6 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea6Value(const int16_t* value);
+
+/* Sets the strength of idea 7 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea7Value(const int16_t* value);
+
+/* Sets the strength of idea 8 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea8Value(const int16_t* value);
+
+/* Sets the strength of idea 9 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea9Value(const int16_t* value);
+
+/* Sets the strength of idea 10 of 10. value: number in, 0 to 10.
+ * An idea with a text of two characters or more is rolled every turn like a trait: when it loses,
+ * the statements holding its text are kept out of the reply choice. Takes the engine lock. */
 ZV_API void SetIdea10Value(const int16_t* value);
+
+/* Sets the text of idea 1 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea1Text(const char* text);
+
+/* Sets the text of idea 2 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea2Text(const char* text);
+
+/* Sets the text of idea 3 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea3Text(const char* text);
+
+/* Sets the text of idea 4 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea4Text(const char* text);
+
+/* Sets the text of idea 5 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea5Text(const char* text);
+
+/* Sets the text of idea 6 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea6Text(const char* text);
+
+/* Sets the text of idea 7 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea7Text(const char* text);
+
+/* Sets the text of idea 8 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea8Text(const char* text);
+
+/* Sets the text of idea 9 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea9Text(const char* text);
+
+/* Sets the text of idea 10 of 10 (a word or phrase the statements are tested for, in any letter
+ * case). text: text in; under two characters the idea does nothing. Takes the engine lock. */
 ZV_API void SetIdea10Text(const char* text);
 
 /* Kept for callers: does nothing. Takes no lock. */
@@ -227,287 +403,477 @@ ZV_API void GoFig(void);
 
 /* ---- Word-class test ---- */
 
-/* 1 when the last reply holds a word the engine classes as rude or adult. */
+/* Returns 1 when the last reply (GetFinalOutMessage's text) holds a word the engine classes as
+ * rude or adult, else 0. Takes the engine lock. */
 ZV_API uint8_t LastOutMessageWasNaughty(void);
 
 /* ---- Statement search values and results ---- */
 
-/* The statement search's tuning values (the mind tuning window): the least and the most score a
- * statement needs to be chosen, the weight of a word shared with the line and of a related word,
- * how often a question is preferred (percent), how far the search looks, and the weights of the
- * three trivial-word lists. Each is stored for the next turn. */
+/* Sets the least score a statement needs to be chosen ("MinimumRel=" in the settings text).
+ * value: number in; the program's tuning window gives 0 to 150 (0 lets any statement in, higher
+ * values hold the reply to statements that share more with the line). Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
 ZV_API void ChangeMinimumRelevance(const int16_t* value);
+
+/* Sets the most score of the search ("MasterRel=" in the settings text); the program uses 0 to 99.
+ * value: number in. The reply road does not read it: it is kept and saved for callers. Takes the engine lock. */
 ZV_API void ChangeMaximumRelevance(const int16_t* value);
+
+/* Sets what each word a statement shares with the line adds to its score ("SameWord=").
+ * value: number in; the tuning window gives 0 to 50 (0: shared words count for nothing). Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
 ZV_API void ChangeSameWordValue(const int16_t* value);
+
+/* Sets what a related word of the line (from the related-words text) adds to a statement's score
+ * ("RelatedWord="). value: number in; the tuning window gives 0 to 50. Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
 ZV_API void ChangeRelatedWordValue(const int16_t* value);
+
+/* Sets how often, in percent, the search prefers a question as the reply ("QuestFreq=").
+ * value: number in, 0 (never) to 100 (whenever one qualifies). Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
 ZV_API void ChangeQuestionFrequencyValue(const int16_t* value);
+
+/* Sets the search scope ("Scope="): the most candidates a search gathers; the program uses 30 to
+ * 5000. value: number in. The reply road does not read it: it is kept and saved for callers.
+ * Takes the engine lock. */
 ZV_API void ChangeScopeValue(const int16_t* value);
+
+/* Sets the weight of trivial-word list 1 ("TrivCat1="); the program starts it at 5.
+ * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * Takes the engine lock. */
 ZV_API void ChangeTrivial1Value(const int16_t* value);
+
+/* Sets the weight of trivial-word list 2 ("TrivCat2="); the program starts it at 3.
+ * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * Takes the engine lock. */
 ZV_API void ChangeTrivial2Value(const int16_t* value);
+
+/* Sets the weight of trivial-word list 3 ("TrivCat3="); the program starts it at 1.
+ * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * Takes the engine lock. */
 ZV_API void ChangeTrivial3Value(const int16_t* value);
 
-/* Which word matcher scores statements: 0 the keyword matcher, 1 the word-weight matcher. */
+/* Chooses the word matcher that scores statements. value: number in: 0 the keyword matcher
+ * (related words count), 1 the word-weight matcher (the word-pair text's weights count); with any
+ * other value neither counts, only the words a statement shares with the line. Takes the engine
+ * lock. */
 ZV_API void SetFractalRelType(const int16_t* value);
 
-/* The two multipliers of the word-weight term of a statement's score. */
+/* Sets the multiplier of the word-weight term of a statement's score under the word-weight
+ * matcher (SetFractalRelType 1). value: number in, any 16-bit value; 0 switches the term off.
+ * Takes the engine lock. */
 ZV_API void SetWW3Multiplier(const int16_t* value);
+
+/* Sets the multiplier of the word-weight term under the keyword matcher (SetFractalRelType 0,
+ * with WordWeightsEnable). value: number in, any 16-bit value; 0 switches the term off.
+ * Takes the engine lock. */
 ZV_API void SetWW3MultiplierB(const int16_t* value);
 
-/* Independence 0 to 20 (10 neutral): below 10, statements that share words with the user's last
- * three lines score higher, the more so the lower the value; 10 and above add nothing.
- * GetIndependence gives the value back (10 until one is set). */
+/* Sets the independence ("Independence="). value: number in, 0 to 20, 10 neutral: below 10,
+ * statements that share words with the user's last three lines score higher, the more so the lower
+ * the value; 10 and above add nothing. Values outside 0 to 20 are taken as given. Takes the engine
+ * lock. */
 ZV_API void SetIndependence(const int16_t* value);
+
+/* Returns the independence last set (10 before any SetIndependence). Takes the engine lock. */
 ZV_API int32_t GetIndependence(void);
 
-/* Switches. Suggestible: a question in the first person (and not the second) may be chosen as a
- * reply; off, such questions are kept out. Ideas only: only statements holding one of the ideas'
- * texts may be chosen. Word weights: the word-weight term
- * counts in a statement's score (WordWeightsEnabled tells the state). */
+/* Suggestible on: a question in the first person (and not the second) may be chosen as a reply.
+ * Takes the engine lock. */
 ZV_API void SuggestibleOn(void);
+
+/* Suggestible off (the state at load): such questions are kept out. Takes the engine lock. */
 ZV_API void SuggestibleOff(void);
+
+/* Ideas only on: only statements holding one of the ideas' texts may be chosen. Takes the engine
+ * lock. */
 ZV_API void IdeasOnlyEnable(void);
+
+/* Ideas only off (the state at load). Takes the engine lock. */
 ZV_API void IdeasOnlyDisable(void);
+
+/* Word weights on ("WordWeights=True"): the word-weight term counts in a statement's score.
+ * Takes the engine lock. */
 ZV_API void WordWeightsEnable(void);
+
+/* Word weights off (the state at load). Takes the engine lock. */
 ZV_API void WordWeightsDisable(void);
+
+/* Returns 1 while word weights are on, else 0. Takes the engine lock. */
 ZV_API uint8_t WordWeightsEnabled(void);
 
-/* Kept for callers: the search runs on the caller's thread either way; both do nothing and take
- * no lock. */
+/* Kept for callers: the search runs on the caller's thread either way. Does nothing; takes no
+ * lock. */
 ZV_API void MultiThreadEnable(void);
+
+/* Kept for callers: does nothing; takes no lock. */
 ZV_API void MultiThreadDisable(void);
 
-/* The last search's winning score as a decimal number (printf "%f"); a 400-byte buffer is always
- * enough. */
+/* Writes the last search's winning score as a decimal number with six decimals (printf "%f").
+ * buffer: ZV_NUMBER_BUFFER_SIZE bytes (any double fits). Takes the engine lock. */
 ZV_API void GetLastRelevance(char* buffer);
 
-/* The number of candidates of the last search, in decimal: at most 11 characters. */
+/* Writes the number of candidates of the last search in decimal ("0" when it found none).
+ * buffer: ZV_NUMBER_BUFFER_SIZE bytes (at most 11 characters are written). Takes the engine lock. */
 ZV_API void GetRecNumber(char* buffer);
 
-/* The best-ranked statements of the last search, each followed by CR LF CR LF, as many whole ones as
- * fit (diagnostic). Writes at most 65536 bytes, the terminating zero included. */
+/* Writes the best-ranked statements of the last search, each followed by CR LF CR LF, as many
+ * whole ones as fit (diagnostic).
+ * buffer: ZV_STATEMENT_BUFFER_SIZE bytes, the terminating zero included. Takes the engine lock. */
 ZV_API void GetStatementBuffer(char* buffer);
 
-/* Kept for callers: the correction statistics are no longer kept. GetLastKorRelevance writes "0",
- * the other three the empty text. They take no lock. */
+/* Kept for callers: the correction statistics are no longer kept. Writes "0".
+ * buffer: 2 bytes. Takes no lock. */
 ZV_API void GetLastKorRelevance(char* buffer);
+
+/* Kept for callers: writes the empty text. buffer: 1 byte. Takes no lock. */
 ZV_API void GetKorMessage(char* buffer);
+
+/* Kept for callers: writes the empty text. buffer: 1 byte. Takes no lock. */
 ZV_API void GetLastStats(char* buffer);
+
+/* Kept for callers: writes the empty text. buffer: 1 byte. Takes no lock. */
 ZV_API void GetLastVals(char* buffer);
 
 /* ---- Reply history and corrections ---- */
 
-/* The out-message log of this run (every statement a search chose, and every sentence stored),
- * and the in-message log (the lines whose turn ended in the random fallback). Use the Length
- * exports for the buffer size. */
+/* Writes the out-message log of this run: every statement a search chose and every sentence
+ * stored, each followed by CR LF.
+ * buffer: GetLastRawOutMessagesLength() plus one bytes. Takes the engine lock. */
 ZV_API void GetLastRawOutMessages(char* buffer);
+
+/* Returns the length of the out-message log, without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetLastRawOutMessagesLength(void);
+
+/* Writes the in-message log: the lines whose turn ended in the random fallback, each followed by
+ * CR LF. buffer: GetLastRawInMessagesLength() plus one bytes. Takes the engine lock. */
 ZV_API void GetLastRawInMessages(char* buffer);
+
+/* Returns the length of the in-message log, without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetLastRawInMessagesLength(void);
 
-/* The out-message log of an earlier run, handed back by the program at start. */
+/* Takes the out-message log of an earlier run, handed back by the program at start; with a large
+ * memory, statements it holds are not chosen again. text: text in. Takes the engine lock. */
 ZV_API void LoadLastRawOutMessage(const char* text);
 
-/* The user's correction of one of the last three chosen statements (Prev: the last one, PrevPrev:
- * the one before, PrevPrevPrev: the third-last): every memory line that begins with that statement
- * gets the correction instead. A statement of one character or none is left alone. */
+/* The user's correction of the last chosen statement: every memory line that begins with that statement gets the correction instead. A statement of
+ * one character or none is left alone. correction: text in. Takes the engine lock; call between
+ * turns. */
 ZV_API void ReplacePrevOutMessage(const char* correction);
+
+/* The user's correction of the statement chosen one turn before the last: every memory line that begins with that statement gets the correction instead. A statement of
+ * one character or none is left alone. correction: text in. Takes the engine lock; call between
+ * turns. */
 ZV_API void ReplacePrevPrevOutMessage(const char* correction);
+
+/* The user's correction of the third-last chosen statement: every memory line that begins with that statement gets the correction instead. A statement of
+ * one character or none is left alone. correction: text in. Takes the engine lock; call between
+ * turns. */
 ZV_API void ReplacePrevPrevPrevOutMessage(const char* correction);
 
-/* Replaces oldText by newText everywhere in the memory, in any letter case. */
+/* Replaces oldText by newText everywhere in the memory, in any letter case. An empty oldText
+ * or one longer than the memory changes nothing. oldText, newText: text in. Takes the engine lock;
+ * call between turns. */
 ZV_API void ReplaceMemorySentence(const char* oldText, const char* newText);
 
 /* ---- Related words ---- */
 
-/* The related-words text (records "%word{|related|...|", CR LF between lines): replaces the
- * engine's, with runs of blank lines collapsed. GetDT2Length and GetDT2String read it back, with
- * what the engine has learnt since ("X relates to Y", "X=Y"). */
+/* Replaces the related-words text (records "%word{|related|...|", CR LF between lines), with runs
+ * of blank lines collapsed. text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadDT2(const char* text);
+
+/* Returns the length of the related-words text, with what the engine has learnt since ("X relates
+ * to Y", "X=Y"), without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetDT2Length(void);
+
+/* Writes the related-words text. buffer: GetDT2Length() plus one bytes. Takes the engine lock. */
 ZV_API void GetDT2String(char* buffer);
 
 /* ---- Memory ---- */
 
-/* The memory: statements separated by line ends. LoadMemory replaces the memory and its statements
- * (every non-empty line) and prepares them for the search; a large memory is prepared on a
- * thread of its own, and the next turn waits for it. LoadMemoryDirect replaces the memory text only
- * (CR CR pairs become CR LF) and keeps the statements as they were. */
+/* Replaces the memory (statements separated by line ends) and its statements (every non-empty
+ * line), and prepares them for the search; a large memory is prepared on a thread of its own, and
+ * the next turn waits for it. text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadMemory(const char* text);
+
+/* Replaces the memory text only (CR CR pairs become CR LF) and keeps the statements as they were.
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadMemoryDirect(const char* text);
 
-/* The memory file's text: the memory with its blank lines tidied (in place), then the memory marker
- * and its line ends. GetMemoryLength gives its length; GetMemoryString writes it.
- * GetMemoryStringDirect writes the memory text as it stands, without the marker: its length is at
- * most GetMemoryLength. */
+/* Returns the length of the memory file's text (what GetMemoryString writes) without the
+ * terminating zero. Tidies the memory's blank lines in place first. Takes the engine lock. */
 ZV_API int32_t GetMemoryLength(void);
+
+/* Writes the memory file's text: the memory with its blank lines tidied, then the memory marker and
+ * its line ends. buffer: GetMemoryLength() plus one bytes. Takes the engine lock. */
 ZV_API void GetMemoryString(char* buffer);
+
+/* Writes the memory text as it stands, without the marker.
+ * buffer: GetMemoryLength() plus one bytes (the text is never longer than the memory file's).
+ * Takes the engine lock. */
 ZV_API void GetMemoryStringDirect(char* buffer);
 
-/* The memory store's cursor, truncated toward zero (diagnostic). */
+/* Returns the memory store's cursor, truncated toward zero (diagnostic). Takes the engine lock. */
 ZV_API int32_t GetMemoryPosition(void);
 
-/* How learnt sentences are stored: "shrt" or "long"; a text holding neither picks the short type;
- * anything else is ignored. GetMemoryType writes "shrt" or "long" (a 5-byte buffer), and leaves
- * the buffer as it was while no type is set. */
+/* Sets how learnt sentences are stored: "shrt" (short memory) or "long"; a text holding neither
+ * picks the short type; anything else is ignored. type: text in. Takes the engine lock. */
 ZV_API void SetMemoryType(const char* type);
+
+/* Writes "shrt" or "long", or leaves the buffer as it was while no type is set.
+ * buffer: ZV_MEMORY_TYPE_BUFFER_SIZE bytes. Takes the engine lock. */
 ZV_API void GetMemoryType(char* buffer);
 
 /* Stores a sentence of more than three characters by the memory type (an older copy of it is
- * removed first) and logs it in the out-message log. */
+ * removed first) and logs it in the out-message log. sentence: text in. Takes the engine lock; call
+ * between turns. */
 ZV_API void AddSentenceToMemory(const char* sentence);
 
-/* Learning on or off: with it off, turns learn nothing. With MeYouExclude on, a line in which the
- * user speaks of themselves ("I", "me") is not learnt. */
+/* Learning on: turns learn the user's lines into the memory. Takes the engine lock. */
 ZV_API void LearningEnable(void);
+
+/* Learning off (the state at load): turns learn nothing. Takes the engine lock. */
 ZV_API void LearningDisable(void);
+
+/* MeYouExclude on: a line in which the user speaks of themselves ("I", "me") is not learnt.
+ * Takes the engine lock. */
 ZV_API void LearningMeYouExcludeEnable(void);
+
+/* MeYouExclude off (the state at load). Takes the engine lock. */
 ZV_API void LearningMeYouExcludeDisable(void);
 
 /* ---- Settings and names ---- */
 
-/* Reads every engine value whose key the settings text holds ("Key=value" at a line start; the
- * program's settings file). Keys the text lacks keep their values. */
+/* Reads every engine value whose key the settings text holds ("Key=value" at a line start, any
+ * letter case; the program's settings file). Keys the text lacks keep their values; a number is
+ * read as far as it goes and kept to 16 bits. settingsText: text in. Takes the engine lock. */
 ZV_API void LoadZuvaSettings(const char* settingsText);
 
-/* Writes the engine's settings file to path as a whole (through a temporary file). A file that
- * cannot be written is told through the host's message box and the old file stays. */
+/* Writes the engine's settings file to path as a whole (through a temporary file, then a rename).
+ * path: text in. A file that cannot be written is told through the host's message box and the old
+ * file stays. Takes the engine lock. */
 ZV_API void SaveZuvaSettings(const char* path);
 
-/* The character's and the user's names. GetBotsName writes the name (GetBotsNameLength plus one
- * bytes). GetUsersName returns the user's name as a text owned by the engine: the caller must not
- * free or write it; every address handed out stays readable while the library is loaded, also
- * after the name changes. */
+/* Sets the character's name. name: text in, any length. Takes the engine lock. */
 ZV_API void SetBotsName(const char* name);
+
+/* Writes the character's name. buffer: GetBotsNameLength() plus one bytes. Takes the engine lock. */
 ZV_API void GetBotsName(char* buffer);
+
+/* Returns the length of the character's name without the terminating zero. Takes the engine
+ * lock. */
 ZV_API int32_t GetBotsNameLength(void);
+
+/* Sets the user's name. name: text in, any length. Takes the engine lock. */
 ZV_API void SetUsersName(const char* name);
+
+/* Returns the user's name as a text owned by the engine: the caller must not free or write it;
+ * every address handed out stays readable while the library is loaded, also after the name changes.
+ * Never null. Takes the engine lock. */
 ZV_API const char* GetUsersName(void);
+
+/* Returns the length of the user's name without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetUsersNameLength(void);
 
 /* ---- Personality and data files ---- */
 
 /* Reads a personality's three files: the memory file (the part before its marker line becomes the
- * memory), the related-words file and the word-weight file (both appended to what the engine
- * holds). An empty path is told through the host's message box and stops the load there; an
- * unreadable file reads as empty. */
+ * memory), the related-words file and the word-weight file (both appended to what the engine holds).
+ * memoryPath, relatedWordsPath, wordWeightsPath: file paths (text in). An empty path is told through
+ * the host's message box and stops the load there; an unreadable file reads as empty. Takes the
+ * engine lock; call between turns. */
 ZV_API void LoadZuvaPersonality(const char* memoryPath, const char* relatedWordsPath, const char* wordWeightsPath);
 
 /* Writes the memory (with its marker), the related words and the personality's word weights, each
- * file as a whole through a temporary file. A file that cannot be written is told through the
- * host's message box; the other files are still written. */
+ * file as a whole through a temporary file. The paths as LoadZuvaPersonality's. A file that cannot
+ * be written is told through the host's message box; the other files are still written. Takes the
+ * engine lock. */
 ZV_API void SaveZuvaPersonality(const char* memoryPath, const char* relatedWordsPath, const char* wordWeightsPath);
 
 /* Reads the data files at start: the settings file (as LoadZuvaSettings), the word-flags dictionary
- * and the three trivial-word lists (appended). An empty path is told and stops the load there. */
+ * and the three trivial-word lists (appended). All five are file paths (text in). An empty path is
+ * told through the host's message box and stops the load there; an unreadable file reads as empty.
+ * Takes the engine lock. */
 ZV_API void LoadFiles(const char* settingsPath, const char* wordFlagsPath, const char* trivialPath1, const char* trivialPath2, const char* trivialPath3);
 
-/* The word-weight text the search uses. GetDT3Length and GetDT3String read back the personality's
- * word-weight text, the one LoadZuvaPersonality brought in (not LoadDT3's). */
+/* Replaces the word-weight text the search uses ("CR LF key-partner weight" lines).
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadDT3(const char* text);
+
+/* Returns the length of the personality's word-weight text, the one LoadZuvaPersonality brought in
+ * (not LoadDT3's), without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetDT3Length(void);
+
+/* Writes the personality's word-weight text. buffer: GetDT3Length() plus one bytes. Takes the
+ * engine lock. */
 ZV_API void GetDT3String(char* buffer);
 
-/* Replaces the word-flags dictionary (one word and its codes a line). */
+/* Replaces the word-flags dictionary: one word a line, 0xD7, its word-class codes.
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadDictionary(const char* text);
 
-/* Replaces one of the three trivial-word lists (words the search weighs less). */
+/* Replaces trivial-word list 1 of 3 (one word a line, CR LF ends): words the search weighs less.
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void SetTrivs1(const char* text);
+
+/* Replaces trivial-word list 2 of 3 (one word a line, CR LF ends): words the search weighs less.
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void SetTrivs2(const char* text);
+
+/* Replaces trivial-word list 3 of 3 (one word a line, CR LF ends): words the search weighs less.
+ * text: text in. Takes the engine lock; call between turns. */
 ZV_API void SetTrivs3(const char* text);
 
-/* Kept for callers: the lists come through SetTrivs1 to SetTrivs3. List 1 shows an error box
- * "!"; the text is not used. */
+/* Kept for callers: the lists come through SetTrivs1 to SetTrivs3, and the text is not used.
+ * text: text in. listNumber: the list number 1 to 3, passed by value (the one number of the
+ * interface not passed by address); for list 1 an error box "!" is shown through the host's message
+ * box, other numbers do nothing. Takes the engine lock. */
 ZV_API void LoadTrivials(const char* text, int16_t listNumber);
 
 /* ---- Word weights and table parsing ---- */
 
-/* The word-pair text (word weights learnt from turns, kept scrambled as stored). LoadWW3 replaces
- * it; GetWW3 and GetWW3Length read it back. */
+/* Replaces the word-pair text: the word weights learnt from turns, lines "CR LF word-partner count",
+ * kept scrambled as stored. text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadWW3(const char* text);
+
+/* Writes the word-pair text with what turns have learnt since. buffer: GetWW3Length() plus one
+ * bytes. Takes the engine lock. */
 ZV_API void GetWW3(char* buffer);
+
+/* Returns the length of the word-pair text without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetWW3Length(void);
 
-/* Word lists for a text: GetWW3WordList1 makes the list of the pair partners (weight above 0) of
- * every keyword of the text, GetWWWordList1 the list of their related words and stem forms, one
- * word a line. GetWW3WordList2 and GetWWWordList2 write the list; the ...ListLength exports give
- * its length. */
+/* Makes the list of the pair partners (weight above 0) of every keyword of the text, one word a
+ * line (CR LF), for GetWW3WordList2. text: text in. Takes the engine lock. */
 ZV_API void GetWW3WordList1(const char* text);
+
+/* Returns the length of the list GetWW3WordList1 made, without the terminating zero. Takes the
+ * engine lock. */
 ZV_API int32_t GetWW3ListLength(void);
+
+/* Writes the list GetWW3WordList1 made. buffer: GetWW3ListLength() plus one bytes. Takes the
+ * engine lock. */
 ZV_API void GetWW3WordList2(char* buffer);
+
+/* Makes the list of the related words and stem forms of the text's words, one word a line (CR LF),
+ * for GetWWWordList2; with word weights on, the personality's word-weight text counts as related
+ * words too. text: text in. Takes the engine lock. */
 ZV_API void GetWWWordList1(const char* text);
+
+/* Returns the length of the list GetWWWordList1 made, without the terminating zero. Takes the
+ * engine lock. */
 ZV_API int32_t GetWWListLength(void);
+
+/* Writes the list GetWWWordList1 made. buffer: GetWWListLength() plus one bytes. Takes the engine
+ * lock. */
 ZV_API void GetWWWordList2(char* buffer);
 
 /* Builds relation records from a memory file's text: every pair of words that occurs together in
- * at least count sentences, leaving out the words listed in name (the skip list). Runs on the
- * caller's thread until it ends or is stopped, running the host's pump between sentences (call it
- * from a worker thread to keep a window free). When a parse already runs it tells the user and
- * returns at once. It takes the engine lock itself once it starts; GetDT3LeftToGo (characters
- * still to go, 0 after a stop) and StopDT3Parse take no lock and may be called from any thread,
- * also from the pump during the parse. GetDT3ParseResultLength and GetDT3ParseResult give the
- * records learnt (a parse adds to them; nothing clears them). */
+ * more than count sentences becomes a relation ("a=b" both ways) in the parse result.
+ * memoryText: the memory file's text (text in; without the memory marker line nothing is parsed).
+ * name: the skip list (text in): words or Like patterns, one a line, left out of the pairs.
+ * count: number in, the least number of shared sentences minus one (0: any shared sentence counts).
+ * Runs on the caller's thread until it ends or is stopped, running the host's pump between
+ * sentences (call it from a worker thread to keep a window free); its work grows with the text.
+ * When a parse already runs it tells the user through the host's message box and returns at once.
+ * Takes the engine lock itself once it starts. */
 ZV_API void StartDT3Parse(const char* memoryText, const char* name, const int16_t* count);
+
+/* Asks a running parse to stop before its next sentence; nothing when none runs. Takes no lock:
+ * call it from any thread, also from the pump during the parse. */
 ZV_API void StopDT3Parse(void);
+
+/* Returns the characters the running parse still has to walk (0 after a stop or at the end).
+ * Takes no lock. */
 ZV_API int32_t GetDT3LeftToGo(void);
+
+/* Writes the relation records the parses have learnt (a parse adds to them; nothing clears them).
+ * buffer: GetDT3ParseResultLength() plus one bytes. Takes the engine lock. */
 ZV_API void GetDT3ParseResult(char* buffer);
+
+/* Returns the length of the parse result without the terminating zero. Takes the engine lock. */
 ZV_API int32_t GetDT3ParseResultLength(void);
 
-/* Counts the words of the file at inputPath and writes the table to outputPath: one line per word
- * whose letters are a to z (hyphens aside), in byte order: word, blank, count, CR CR LF. An input
- * that cannot be read gives an empty table. */
+/* Counts the words of the file at inputPath and writes the table to outputPath as a whole (through
+ * a temporary file): one line per word whose letters are a to z (hyphens aside), in byte order:
+ * word, blank, count, CR CR LF. inputPath, outputPath: file paths (text in). An input that cannot be
+ * read gives an empty table; an output that cannot be written is left as it was. Takes the engine
+ * lock. */
 ZV_API void ParseWW3Map(const char* inputPath, const char* outputPath);
 
 /* ---- Word tools ---- */
 
-/* Swaps first and second person in place ("I am" <-> "you are"). The result can be longer than the
- * text: give a buffer of four times the text's length plus one. At most 999 words are kept. */
+/* Swaps first and second person in place ("I am" <-> "you are"), capitalises the first letter and
+ * ends the text with a full stop. At most 999 words are kept.
+ * buffer: text in and out. The result can be longer than the text: the buffer must hold
+ * ZV_IN_OUT_GROWTH times the text's length plus one byte; the engine writes no more (a longer result
+ * is cut there). Null: nothing happens. Takes the engine lock. */
 ZV_API void SwitchYouMe(char* buffer);
 
-/* The spelling word list, and the purge: FixSpelling1 removes from the memory every statement
- * with a word the list lacks (statements holding an apostrophe stay). It runs the host's pump
- * between statements. */
+/* Replaces the spelling word list (one word a line) that FixSpelling1 checks against.
+ * text: text in. Takes the engine lock. */
 ZV_API void LoadSpellData(const char* text);
+
+/* Removes from the memory every statement with a word the spelling list lacks (statements holding
+ * an apostrophe stay). Runs the host's pump between statements. Takes the engine lock; call between
+ * turns. */
 ZV_API void FixSpelling1(void);
 
-/* The word-chain learner: NiallInput learns a sentence's word successions, NiallOutput makes a
- * sentence from them (at most 799 characters and the zero: an 800-byte buffer), NiallRemove
- * forgets everything learnt. */
+/* The word-chain learner learns a sentence's word successions. sentence: text in. Takes the
+ * engine lock. */
 ZV_API void NiallInput(const char* sentence);
+
+/* Makes a sentence from the learnt word successions (the empty text when nothing is learnt).
+ * buffer: ZV_REPLY_BUFFER_SIZE bytes; a longer sentence is cut there. Takes the engine lock. */
 ZV_API void NiallOutput(char* buffer);
+
+/* Forgets everything the word-chain learner learnt. Takes the engine lock. */
 ZV_API void NiallRemove(void);
 
 /* Takes the word in the buffer and writes over it the word's codes from the word-flags dictionary
- * (after stemming), or the empty text. The buffer must hold the longest line of the dictionary. */
+ * (after stemming "-ed" and "-s" forms), or the empty text for a word the dictionary lacks.
+ * buffer: text in and out, at least ZV_WORD_FLAGS_BUFFER_SIZE bytes (or the word's length plus one,
+ * when that is more); longer codes are cut at ZV_WORD_FLAGS_BUFFER_SIZE bytes. Null: nothing
+ * happens. Takes the engine lock. */
 ZV_API void GetWordFlagsMOBY(char* buffer);
 
-/* A report of the memory: one line per statement, the last first: the codes of its words, " # ",
- * the statement as the character would say it, "%", CR LF, as many whole lines as fit
- * (diagnostic). Writes at most 1048576 bytes, the terminating zero included. */
+/* Writes a report of the memory: one line per statement, the last first: the codes of its words,
+ * " # ", the statement as the character would say it, "%", CR LF, as many whole lines as fit
+ * (diagnostic). buffer: ZV_WORD_FLAGS_REPORT_BUFFER_SIZE bytes, the terminating zero included.
+ * Takes the engine lock. */
 ZV_API void GetWordFlagsMOBYB(char* buffer);
 
 /* Answers a logic question in the last turn's line ("is X a Y?") into the turn's reply, and shows
- * the first row of the logic table in thirteen message boxes (diagnostic). The argument is not
- * used. */
+ * the first row of the logic table in thirteen message boxes through the host (diagnostic).
+ * unused: not read. Takes the engine lock; call between turns. */
 ZV_API void GetLogicWords(const char* unused);
 
 /* ---- Picture fetch ---- */
 
-/* The background picture fetch: SetAppPath sets the data folder, SetFotoliaURL the listing page's
- * address (http or https only). GetFotoliaImage starts a fetch on a worker thread and returns at
- * once (ignored while one runs): the page is downloaded, one picture it lists is picked and saved
- * under the folder's Data folder as "fotoliatemp.jpg". FotoliaIsDone is 1 once the fetch ended;
- * GetFotoliaID writes the picked picture's address (the page's own text, so size the buffer for the
- * longest address expected; an address under two characters leaves the buffer as it was). These
- * exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
+/* Starts a picture fetch on a worker thread and returns at once (ignored while one runs): the
+ * listing page is downloaded, one picture it lists is picked at random and saved as
+ * "fotoliatemp.jpg" in the data folder's Data folder (the page beside it as "fotoliatemp.htm").
+ * Without a data folder nothing is downloaded and the fetch ends at once. Failures are not
+ * reported: the fetch ends with FotoliaIsDone 1 and the files as they were. These exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
 ZV_API void GetFotoliaImage(void);
+
+/* Sets the data folder under which the fetch writes its files. path: folder path (text in).
+ * Not to be changed while a fetch runs. These exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
 ZV_API void SetAppPath(const char* path);
+
+/* Sets the listing page's address. url: text in, http or https only (another scheme fails the
+ * download). Not to be changed while a fetch runs. These exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
 ZV_API void SetFotoliaURL(const char* url);
+
+/* Returns 1 once the last fetch has ended, else 0 (also before the first fetch and while one
+ * runs). These exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
 ZV_API uint8_t FotoliaIsDone(void);
+
+/* Writes the address of the picture the last fetch picked (the page's own text). An address of
+ * under two characters, or none yet, leaves the buffer as it was.
+ * buffer: ZV_PICTURE_ADDRESS_BUFFER_SIZE bytes; a listed address too long for it is never picked. These exports take the fetch's own lock, never the engine lock, so they answer during a turn. */
 ZV_API void GetFotoliaID(char* buffer);
 
 /* ---- Diagnostic ---- */
 
-/* Kept for callers: answers 0. Takes no lock. */
+/* Kept for callers: loads nothing and returns 0. Takes no lock. */
 ZV_API int32_t GetGrammarDomain(void);
 
 #ifdef __cplusplus

@@ -4,6 +4,8 @@
 #include <climits>
 #include <ctime>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core.h"
 #include "memory.h"
@@ -70,6 +72,59 @@ constexpr FollowUpRow kLastFollowUpRows[] = {
     {"what do you mean", Source::Last}, {"hope so", Source::Last}, {"sounds", Source::Last},
 };
 
+// The words of a line: its blank-separated pieces that hold a letter or a digit, as [begin, end).
+using WordSpans = std::vector<std::pair<std::size_t, std::size_t>>;
+WordSpans lineWords(std::string_view line) {
+    WordSpans words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isWhiteSpace(line[at])) ++at;
+        const std::size_t begin = at;
+        while (at < line.size() && !isWhiteSpace(line[at])) ++at;
+        if (holdsWordCharacter(line.substr(begin, at - begin))) words.emplace_back(begin, at);
+    }
+    return words;
+}
+
+// Marks the words of the line that the characters [begin, end) touch.
+void markWords(const WordSpans& words, std::size_t begin, std::size_t end, std::vector<bool>& marked) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].first < end && begin < words[i].second) marked[i] = true;
+    }
+}
+
+void markRow(std::string_view text, std::string_view row, const WordSpans& words, std::vector<bool>& marked) {
+    forEachWholeWordPlace(text, row, [&](std::size_t at) { markWords(words, at, at + row.size(), marked); });
+}
+
+// The rows exist to catch a short answer to what the character just said ("ok.", "yes", "I agree",
+// "maybe later", "tell me more"); on an ordinary line that merely holds "this", "that", "right" or
+// "tell me" they would throw away what the user said. So the rows count only on a line of at most
+// three words, or on one where the words the matching rows stand on are more than half of its
+// words. `line` is the line as typed (the "It " row keeps its case), `lowered` the same in lower case.
+bool isShortAnswer(std::string_view line, std::string_view lowered) {
+    const WordSpans words = lineWords(lowered);
+    std::vector<bool> marked(words.size(), false);
+    const auto markRows = [&](const auto& rows) {
+        for (const FollowUpRow& row : rows) markRow(lowered, row.test, words, marked);
+    };
+    markRows(kFollowUpRows);
+    markRows(kLateFollowUpRows);
+    markRows(kLastFollowUpRows);
+    markRow(line, "It ", words, marked);
+    // The pair row stands on every word from its "what" to its "thinking" ("what are you thinking").
+    constexpr std::string_view what = "what", thinking = "thinking";
+    std::size_t whatAt = std::string_view::npos, thinkingAt = std::string_view::npos;
+    forEachWholeWordPlace(lowered, what, [&](std::size_t at) { whatAt = std::min(whatAt, at); });
+    forEachWholeWordPlace(lowered, thinking, [&](std::size_t at) { thinkingAt = at; });
+    if (whatAt != std::string_view::npos && thinkingAt != std::string_view::npos) {
+        markWords(words, std::min(whatAt, thinkingAt), std::max(whatAt + what.size(), thinkingAt + thinking.size()),
+                  marked);
+    }
+    const auto rowWords = static_cast<std::size_t>(std::count(marked.begin(), marked.end(), true));
+    return rowWords > 0 && (words.size() <= 3 || rowWords * 2 > words.size());
+}
+
 }  // namespace
 
 SelectionState& selectionState() { return state(); }
@@ -96,6 +151,7 @@ void rollBehaveDice() {
 void topicRules() {
     std::string& in = replyTurn().currentInMessage;
     const ReplyHistory& history = replyHistory();
+    const std::string line = in;
     const std::string s = lowerCase(in);
     bool follow = false;
 
@@ -111,23 +167,26 @@ void topicRules() {
     if (contains(s, "do you think") && contains(s, "?")) in = replaceAll(in, "do you think", "");
     if (history.rawOutMessage.empty()) return;
 
+    const bool shortAnswer = isShortAnswer(line, s);
     const auto take = [&](Source source) {
         in = source == Source::Last ? history.rawOutMessage : history.prevRawOutMessage;
         follow = true;
     };
     // A row counts only as words of the line: "ok" is a short answer, "book" and "joke" are not, and
     // "yes" does not stand in "yesterday" nor "you do" in "how are you doing".
-    for (const FollowUpRow& row : kFollowUpRows) {
-        if (containsAsWords(s, row.test)) take(row.source);
-    }
-    if (containsAsWords(s, "what") && containsAsWords(s, "thinking")) take(Source::Last);
-    for (const FollowUpRow& row : kLateFollowUpRows) {
-        if (containsAsWords(s, row.test)) take(row.source);
-    }
-    // This row looks at the in-message as the rows above may have replaced it, with its case.
-    if (containsAsWords(in, "It ")) take(Source::Last);
-    for (const FollowUpRow& row : kLastFollowUpRows) {
-        if (containsAsWords(s, row.test)) take(row.source);
+    if (shortAnswer) {
+        for (const FollowUpRow& row : kFollowUpRows) {
+            if (containsAsWords(s, row.test)) take(row.source);
+        }
+        if (containsAsWords(s, "what") && containsAsWords(s, "thinking")) take(Source::Last);
+        for (const FollowUpRow& row : kLateFollowUpRows) {
+            if (containsAsWords(s, row.test)) take(row.source);
+        }
+        // This row looks at the in-message as the rows above may have replaced it, with its case.
+        if (containsAsWords(in, "It ")) take(Source::Last);
+        for (const FollowUpRow& row : kLastFollowUpRows) {
+            if (containsAsWords(s, row.test)) take(row.source);
+        }
     }
 
     if (contains(s, "why?") || contains(s, "what?") || contains(s, "do you think?")) {

@@ -18,21 +18,37 @@ struct PieceEdges {
     bool wholeWord = false;
 };
 
+// Whether no letter stands right before `piece` placed at `at` (a piece that begins with a letter
+// must begin a word there), and whether none follows it (one that ends with a letter must end it).
+inline bool edgeBefore(std::string_view text, std::string_view piece, std::size_t at) {
+    return !isEdgeLetter(piece.front()) || at == 0 || !isEdgeLetter(text[at - 1]);
+}
+inline bool edgeAfter(std::string_view text, std::string_view piece, std::size_t at) {
+    const std::size_t after = at + piece.size();
+    return !isEdgeLetter(piece.back()) || after == text.size() || !isEdgeLetter(text[after]);
+}
+
 inline PieceEdges pieceEdges(std::string_view text, std::string_view piece) {
     PieceEdges edges;
     if (piece.empty()) return edges;
-    const bool checkBefore = isEdgeLetter(piece.front());
-    const bool checkAfter = isEdgeLetter(piece.back());
     for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
-        if (checkBefore && at > 0 && isEdgeLetter(text[at - 1])) continue;
+        if (!edgeBefore(text, piece, at)) continue;
         edges.startsWord = true;
-        const std::size_t after = at + piece.size();
-        if (!checkAfter || after == text.size() || !isEdgeLetter(text[after])) {
+        if (edgeAfter(text, piece, at)) {
             edges.wholeWord = true;
             break;
         }
     }
     return edges;
+}
+
+// Calls `found(at)` for every place where `piece` stands in `text` as words, first to last.
+template <typename Found>
+void forEachWholeWordPlace(std::string_view text, std::string_view piece, Found found) {
+    if (piece.empty()) return;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
+        if (edgeBefore(text, piece, at) && edgeAfter(text, piece, at)) found(at);
+    }
 }
 
 inline bool containsAsWords(std::string_view text, std::string_view piece) {

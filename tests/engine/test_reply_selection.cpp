@@ -113,7 +113,7 @@ TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
         {"what?", last, true},
         {"Is that so?", before, true},  // a follow-up that asks goes back one more reply
         {"It rains.", last, true},        // "It " as written
-        {"do you think it will rain?", before, true},
+        {"do you think it will rain?", " it will rain?", false},  // "do you think" goes; no short answer
         {"Lets talk about music.", " music.", true},
         {"Cats purr.", "Cats purr.", false},
     };
@@ -159,6 +159,50 @@ TEST_F(ReplySelectionTest, FollowUpRowsCountOnlyAsWordsOfTheLine) {
         zv::topicRules();
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.followsUp ? "I love rain." : c.line) << c.line;
         EXPECT_EQ(zv::memory().replyDecided, c.followsUp) << c.line;
+    }
+}
+
+// A row counts only on a short answer: a line of at most three words, or one where the words the
+// matching rows stand on are more than half of its words (words are the blank-separated pieces that
+// hold a letter or a digit; the pair row stands on everything from "what" to "thinking").
+TEST_F(ReplySelectionTest, FollowUpRowsCountOnlyOnAShortAnswer) {
+    struct Case {
+        std::string line;
+        std::string searchedOn;
+    };
+    const std::string last = "I love rain.";
+    const std::string before = "Snow is cold.";
+    const std::vector<Case> cases = {
+        {"ok !!!", last},                         // "!!!" is no word
+        {"Maybe later", last},                    // one row word of two
+        {"I like this", last},                    // three words
+        {"Tell me more.", last},
+        {"Ok, tell me more.", last},              // three row words of four
+        {"I don't know, maybe.", last},           // "maybe" comes after "don't know"
+        {"Yes, I agree with you.", last},         // three of five
+        {"I think that is true", last},           // three of five
+        {"What are you thinking", last},          // the pair row stands on all four words
+        {"What do you mean by that?", before},    // five of six, and it asks
+        {"Is that right?", before},
+        {"Can you tell me a joke?", "Can you tell me a joke?"},  // two of six
+        {"Tell me a joke.", "Tell me a joke."},                  // two of four: not more than half
+        {"What do you do?", "What do you do?"},
+        {"I went for a run this morning", "I went for a run this morning"},
+        {"This weekend we are going camping", "This weekend we are going camping"},
+        {"My right arm hurts", "My right arm hurts"},
+        {"It is really hot today", "It is really hot today"},
+        {"They are my best friends", "They are my best friends"},
+        {"Yes I have two cats at home", "Yes I have two cats at home"},
+        {"Maybe we could go to the park?", "Maybe we could go to the park?"},
+    };
+    for (const Case& c : cases) {
+        zv::replyHistory().rawOutMessage = last;
+        zv::replyHistory().prevRawOutMessage = before;
+        zv::replyTurn().currentInMessage = c.line;
+        zv::memory().replyDecided = false;
+        zv::topicRules();
+        EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
+        EXPECT_EQ(zv::memory().replyDecided, c.searchedOn != c.line) << c.line;
     }
 }
 

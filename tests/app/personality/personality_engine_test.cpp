@@ -74,7 +74,8 @@ TEST_F(PersonalityThroughTheEngine, TheEditorsTableIsTheEnginesTable) {
     w.newTextBox->setText("kitten");
     w.onChangeClicked();
     const std::string table = zv::personalityTexts().relatedWordsText;
-    EXPECT_EQ(table, "%cat{|pet|kitten|\r\n%ocean{|sea|\r\n%sea{|ocean|\r\n\r\n");
+    // A taught word's new record opens with the word itself, as the bundled records do.
+    EXPECT_EQ(table, "%cat{|pet|kitten|\r\n%ocean{|ocean|sea|\r\n%sea{|sea|ocean|\r\n\r\n");
     EXPECT_EQ(zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String), table);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "chat/chat_window.h"
@@ -34,7 +36,6 @@ namespace zv {
 namespace {
 
 constexpr const char* kOwner = "SkinEngine";
-constexpr int kErrInvalidPicture = 481;
 constexpr const char* kNoSkins =
     "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
 
@@ -88,30 +89,69 @@ void applyPlacements(const std::string& skin, const std::vector<Placement>& tabl
     }
 }
 
-// A picture of the skin: a plain file name in the Skins folder, never a path.
+// A picture of the skin: a plain file name in the Skins folder, never a path. A null picture when
+// the name leaves the folder or the file is missing or no picture.
 QImage skinPicture(const std::string& name) {
-    if (!isSafeFileName(name)) ZV_RAISE(kErrFileNotFound, "Bad file name or number: " + name);
+    if (!isSafeFileName(name)) return {};
     QImage image(QString::fromStdString(dataPath("Skins\\" + name)));
-    if (image.isNull()) ZV_RAISE(kErrInvalidPicture, "Invalid picture: " + name);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
 std::string skinPath(const std::string& name) {
     return isSafeFileName(name) ? dataPath("Skins\\" + name + ".skn") : std::string();
 }
 
-// The first file the Skins folder lists for "*.skn*", for the fall-back run.
-std::string firstSkinFile() {
+// Every file the Skins folder lists for "*.skn*", in name order.
+std::vector<std::string> skinFiles() {
     std::string folder = dataPath("Skins");
     std::error_code ec;
     std::vector<std::string> files;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {};
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = utf8ToCp1252(entry.path().filename().string());
         if (entry.is_regular_file(ec) && findNoCase(name, ".skn") != std::string::npos) files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
-    return files.empty() ? std::string() : files.front();
+    return files;
+}
+
+// The skins that stand in for one that cannot be used: the default skin first, then every other
+// skin of the folder.
+std::vector<std::string> standInSkinFiles(const std::string& refused) {
+    std::vector<std::string> files{skinPath(kDefaultSkinName)};
+    for (std::string& file : skinFiles())
+        if (file != files.front()) files.push_back(std::move(file));
+    std::erase(files, refused);
+    return files;
+}
+
+// A picture the skin names under that key, into `picture`: false when the named picture does not
+// load. A key that is missing or empty names none.
+bool namedPicture(const std::string& skin, const char* key, QImage& picture) {
+    const std::string name = skinValue(skin, key).value_or("");
+    if (name.empty()) return true;
+    picture = skinPicture(name);
+    return !picture.isNull();
+}
+
+// The skin in that file, or nothing when the file or any picture it names cannot be read.
+std::optional<SkinFiles> readSkin(const std::string& path) {
+    SkinFiles skin;
+    skin.path = path;
+    if (path.empty() || !readTextFile(path, skin.text)) return std::nullopt;
+    const std::pair<const char*, QImage*> pictures[] = {
+        {"MainWindowImage=", &skin.main},
+        {"ChatWindowImage=", &skin.chat},
+        {"SceneWindowImage=", &skin.panel},
+        {"ConsoleBorderImage=", &skin.console},
+        {"Console!ButtonActiveImage=", &skin.thinking},
+        {"ConsolePauseButtonActiveImage=", &skin.paused},
+        {"SceneWindowSliderRailImage=", &skin.rail},
+        {"SceneWindowSliderThumbImage=", &skin.thumb},
+    };
+    for (const auto& [key, picture] : pictures)
+        if (!namedPicture(skin.text, key, *picture)) return std::nullopt;
+    return skin;
 }
 
 double screenHeight() {
@@ -138,27 +178,26 @@ SkinEngine& skinEngine() {
 
 void SkinEngine::apply(const std::string& skinName) {
     step("apply", [] { scenesPanel().skinSlider->setValue(1); });
-    if (applyFile(skinPath(skinName))) return;
-    // The named skin could not be read: the first skin of the Skins folder stands in for it. A
-    // folder without any skin leaves the windows' own layout in place.
-    const std::string fallback = firstSkinFile();
-    if (fallback.empty()) {
-        mainWindow().applyBuiltInLayout();
-        return;
-    }
-    if (!applyFile(fallback)) showMessage(kNoSkins);
+    const std::string path = skinPath(skinName);
+    if (auto skin = readSkin(path)) return applySkin(*skin, true);
+    for (const std::string& standIn : standInSkinFiles(path))
+        if (auto skin = readSkin(standIn)) return applySkin(*skin, false);
+    if (inUse_.empty()) mainWindow().applyBuiltInLayout();
+    if (toldNoSkins_) return;
+    toldNoSkins_ = true;
+    showMessage(kNoSkins);
 }
 
-bool SkinEngine::applyFile(const std::string& path) {
-    std::string skin;
-    if (path.empty() || !readTextFile(path, skin)) return false;
+void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
+    const std::string& skin = files.text;
     auto& v = programState();
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
     ScenesPanel& panel = scenesPanel();
 
+    inUse_ = files.path;
     step("apply", [&] {
-        if (auto name = skinValue(skin, "Skin=")) v.currentSkinName = *name;
+        if (auto name = skinValue(skin, "Skin="); name && takeName) v.currentSkinName = *name;
     });
     step("apply", [&] {
         // The hue the current scene asks for, as the scene loader or the start-up last read it.
@@ -180,35 +219,28 @@ bool SkinEngine::applyFile(const std::string& path) {
         auto height = skinValue(skin, "MainPicHeight=");
         place(main.scenePicture, Side::Height, height ? skinNumber(*height) : 500);
     });
-    // Each window's picture on its own: a picture that does not load leaves that window's
-    // picture and outline as they were, and no other window's.
-    step("apply", [&] {
-        if (mainWindowImageFile.empty()) return;
-        mainPicture_ = resizedKeepingMask(skinPicture(mainWindowImageFile), main.size());
-        showMainPicture();
-    });
-    step("apply", [&] {
-        if (chatWindowImageFile.empty()) return;
-        chatPicture_ = skinPicture(chatWindowImageFile);
+    // The pictures were all read before any window changed: a window whose skin names no picture
+    // keeps the one it shows.
+    if (!files.main.isNull()) showMainPicture(files.main);
+    if (!files.chat.isNull()) {
+        chatPicture_ = files.chat;
         showSkinPicture(&chat, huedPicture(chatPicture_, lastHue));
         dropCaptions({chat.minimizePicture, chat.closePicture, chat.replaceReplyPicture, chat.pausePicture});
-    });
-    step("apply", [&] {
-        if (panelImageFile.empty()) return;
-        panelPicture_ = skinPicture(panelImageFile);
+    }
+    if (!files.panel.isNull()) {
+        panelPicture_ = files.panel;
         panel.showSkinPicture(huedPicture(panelPicture_, lastHue));
         dropCaptions({panel.minimizePicture, panel.closePicture, panel.propertiesPicture});
-    });
-    step("apply", [&] {
-        if (consoleBorderImageFile.empty()) return;
-        consolePicture_ = skinPicture(consoleBorderImageFile);
+    }
+    if (!files.console.isNull()) {
+        consolePicture_ = files.console;
         main.chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, lastHue)));
         dropCaptions({main.replaceReplyPicture, main.idleTalkPausePicture});
-    });
+    }
     applyMainWindowKeys(skin);
-    applyPanelKeys(skin);
+    applyPanelKeys(files);
     applyChatWindowKeys(skin);
-    applyConsoleKeys(skin);
+    applyConsoleKeys(files);
     step("apply", [&] {
         if (v.startingUp && screenHeight() > 1000 && !chat.isVisible()) chat.detachFrom(main);
     });
@@ -219,11 +251,13 @@ bool SkinEngine::applyFile(const std::string& path) {
                        static_cast<QWidget*>(chat.repliesBox), static_cast<QWidget*>(chat.inputBox),
                        static_cast<QWidget*>(panel.sceneList)})
         w->update();
-    return true;
 }
 
-void SkinEngine::showMainPicture() {
+void SkinEngine::showMainPicture(const QImage& source) {
     MainWindow& main = mainWindow();
+    mainSource_ = source;
+    mainPicture_ = resizedKeepingMask(source, main.size());
+    // The picture carries the hue in use, as every other skin picture on screen does.
     showSkinPicture(&main, huedPicture(mainPicture_, lastHue));
     dropCaptions({main.closePicture, main.minimisePicture, main.menuPicture});
 }
@@ -241,7 +275,8 @@ void SkinEngine::applyMainWindowKeys(const std::string& skin) {
     }
 }
 
-void SkinEngine::applyPanelKeys(const std::string& skin) {
+void SkinEngine::applyPanelKeys(const SkinFiles& files) {
+    const std::string& skin = files.text;
     MainWindow& main = mainWindow();
     ScenesPanel& panel = scenesPanel();
     auto key = [&skin](const std::string& name, const std::function<void(const std::string&)>& use) {
@@ -283,17 +318,13 @@ void SkinEngine::applyPanelKeys(const std::string& skin) {
     addFour(table, "SceneWindowHueSlider", panel.hueSlider, 2);
     applyPlacements(skin, table);
     // This program's own keys: the pictures of the panel's slider rails and thumbs.
-    key("SceneWindowSliderRailImage=", [&](const std::string& v) {
-        const QImage rail = skinPicture(v);
-        for (Slider* s : {panel.hueSlider, panel.volumeSlider, panel.windowSizeSlider}) {
-            s->setRailImage(rail);
+    for (Slider* s : {panel.hueSlider, panel.volumeSlider, panel.windowSizeSlider}) {
+        if (!files.rail.isNull()) {
+            s->setRailImage(files.rail);
             s->setRailStyle(kRailFromPicture);
         }
-    });
-    key("SceneWindowSliderThumbImage=", [&](const std::string& v) {
-        const QImage thumb = skinPicture(v);
-        for (Slider* s : {panel.hueSlider, panel.volumeSlider, panel.windowSizeSlider}) s->setThumbImage(thumb);
-    });
+        if (!files.thumb.isNull()) s->setThumbImage(files.thumb);
+    }
 }
 
 void SkinEngine::applyChatWindowKeys(const std::string& skin) {
@@ -325,18 +356,13 @@ void SkinEngine::applyChatWindowKeys(const std::string& skin) {
     applyPlacements(skin, table, [&chat] { chat.placedBySkin = true; });
 }
 
-void SkinEngine::applyConsoleKeys(const std::string& skin) {
+void SkinEngine::applyConsoleKeys(const SkinFiles& files) {
+    const std::string& skin = files.text;
     MainWindow& main = mainWindow();
-    auto picture = [&](const char* key, QPixmap chat::MainChatControls::*holder) {
-        step("apply", [&] {
-            auto value = skinValue(skin, key);
-            chat::MainChatControls* controls = chat::mainChatControls();
-            if (!value || !controls) return;
-            controls->*holder = QPixmap::fromImage(skinPicture(*value));
-        });
-    };
-    picture("Console!ButtonActiveImage=", &chat::MainChatControls::thinkingPicture);
-    picture("ConsolePauseButtonActiveImage=", &chat::MainChatControls::pausedPicture);
+    if (chat::MainChatControls* controls = chat::mainChatControls()) {
+        if (!files.thinking.isNull()) controls->thinkingPicture = QPixmap::fromImage(files.thinking);
+        if (!files.paused.isNull()) controls->pausedPicture = QPixmap::fromImage(files.paused);
+    }
     std::vector<Placement> table;
     addFour(table, "ConsoleBorder", main.chatPanel);
     addFour(table, "ConsoleRButton", main.replaceReplyPicture);
@@ -350,23 +376,22 @@ void SkinEngine::applyConsoleKeys(const std::string& skin) {
 void SkinEngine::refitMainWindow() {
     auto& v = programState();
     MainWindow& main = mainWindow();
-    std::string skin;
     // Until the user picks a skin in the panel, the skin in use is the one to fit.
     const std::string& name = v.chosenSkinName.empty() ? v.currentSkinName : v.chosenSkinName;
-    const std::string path = skinPath(name);
-    // Without the skin's file the windows' own layout follows the new size.
-    if (path.empty() || !readTextFile(path, skin)) {
-        main.applyBuiltInLayout();
+    std::optional<SkinFiles> skin = readSkin(skinPath(name));
+    if (!skin) skin = readSkin(inUse_);
+    if (!skin) {
+        // Without any skin the windows' own layout follows the new size; a skin on show whose
+        // files can no longer be read keeps its picture, fitted to the new size.
+        if (inUse_.empty()) main.applyBuiltInLayout();
+        else if (!mainSource_.isNull()) showMainPicture(mainSource_);
         return;
     }
-    if (auto file = skinValue(skin, "MainWindowImage=")) mainWindowImageFile = *file;
-    applyMainWindowKeys(skin);
-    if (mainWindowImageFile.empty()) return;
-    step("refitMainWindow", [&] {
-        mainPicture_ = resizedKeepingMask(skinPicture(mainWindowImageFile), main.size());
-        // The picture carries the hue in use, as every other skin picture on screen does.
-        showMainPicture();
-    });
+    QImage picture = skin->main;
+    if (auto file = skinValue(skin->text, "MainWindowImage=")) mainWindowImageFile = *file;
+    else if (!mainWindowImageFile.empty()) picture = skinPicture(mainWindowImageFile);
+    applyMainWindowKeys(skin->text);
+    if (!picture.isNull()) showMainPicture(picture);
 }
 
 // The hue leaves the mask colour alone, so the windows keep their outlines and are not cut again.

@@ -263,3 +263,48 @@ TEST(ProgramRun, ANulByteInThePersonalitysFilesLosesNothingElse) {
         EXPECT_TRUE(after == before) << path;
     }
 }
+
+// A skin that cannot be used, stored by name or broken in a picture, starts on the default skin
+// without any report, and the exit keeps the stored name; with no usable skin at all the start
+// says so once.
+TEST(ProgramRun, AnUnusableSkinGivesWayQuietlyAndNoSkinAtAllIsToldOnce) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    ProgramRunResult run = runUnattended(env);  // installs the data folder
+    ASSERT_TRUE(run.finished) << run.errors;
+    const fs::path settingsFile = root / "Data" / "Settings.dat";
+    auto storeSkin = [&](const std::string& name) {
+        std::string settings = fileText(settingsFile);
+        const std::size_t at = settings.find("\r\nSkin=");
+        ASSERT_NE(at, std::string::npos) << settings;
+        const std::size_t end = settings.find("\r\n", at + 2);
+        writeText(settingsFile, settings.substr(0, at) + "\r\nSkin=" + name + settings.substr(end));
+    };
+    struct Case {
+        const char* stored;
+        const char* broken;  // a picture made unreadable, or none
+    };
+    for (const Case& c : {Case{"Ember", "Ember-main.png"}, Case{"Nowhere", nullptr}}) {
+        SCOPED_TRACE(c.stored);
+        storeSkin(c.stored);
+        if (c.broken) writeText(root / "Skins" / c.broken, "not a picture");
+        run = runUnattended(env);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_TRUE(run.messages().empty()) << run.errors;
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
+    }
+
+    fs::remove(root / "Skins" / "Zuva-chat.png");
+    run = runUnattended(env);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find("NO SKINS FOUND! Attempting to use backup. You may have to reinstall application."),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+}

@@ -146,24 +146,39 @@ TEST_F(ScenesPanelTest, ASkinCanDetachTheChat) {
     EXPECT_TRUE(main.chatPanel->isHidden());
 }
 
-TEST_F(ScenesPanelTest, AMissingSkinFallsBackToTheFirstAndWithoutSkinsTheOwnLayoutStays) {
+// Without any skin that can be used the user hears so once, whatever asks for a skin afterwards,
+// and the main window keeps its own layout at every size; the first usable skin is taken as the
+// stand-in, keeping the name asked for.
+TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays) {
+    const std::string noSkins = "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
     auto& v = zv::programState();
     ScenesPanel& w = scenesPanel();
-    w.applySkin("Gone");
-    EXPECT_TRUE(presenter().shown.empty());
+    MainWindow& main = mainWindow();
+    write("Skins/Broken.skn", "Skin=Broken\r\nMainWindowImage=missing.png\r\nMainWindowExitButtonX=0\r\n");
+    w.applySkin("Broken");
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].text, noSkins);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::Ok);
     w.applySkin("..\\Data\\Settings");
-    EXPECT_TRUE(presenter().shown.empty());
-
-    write("Skins/Amber.skn", "Skin=Amber\r\n");
-    write("Skins/Zinc.skn", "Skin=Zinc\r\n");
     w.applySkin("Gone");
-    EXPECT_EQ(v.currentSkinName, "Amber");
-    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(main.closePicture->x(), main.width() - 40);  // the own layout, not the broken skin's
 
     // Resizing without the chosen skin's file keeps the program's own layout, silently.
     v.chosenSkinName = "Gone";
+    main.resize(600, 453);
     w.refitSkinToWindowSize();
-    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_EQ(main.closePicture->x(), 560);
+    EXPECT_EQ(presenter().shown.size(), 1u);
+
+    write("Skins/Amber.skn", "Skin=Amber\r\n");
+    write("Skins/Zinc.skn", "Skin=Zinc\r\n");
+    v.currentSkinName = "Gone";
+    ASSERT_NE(main.scenePicture->width(), 700);
+    w.applySkin("Gone");
+    EXPECT_EQ(main.scenePicture->width(), 700);  // a skin without the key gives the default width
+    EXPECT_EQ(v.currentSkinName, "Gone");
+    EXPECT_EQ(presenter().shown.size(), 1u);
 }
 
 TEST_F(ScenesPanelTest, ClosingOnlyHidesThePanel) {

@@ -42,15 +42,16 @@ protected:
         std::filesystem::create_directories(dataRoot / "Skins");
         ASSERT_TRUE(image.save(QString::fromStdString((dataRoot / "Skins" / name).string()), "PNG"));
     }
-    // A skin with a picture for each window, in one body colour.
-    void plainSkin(const std::string& name, QRgb body) {
+    // A skin with a picture for each window, in one body colour. Lines given first win over the
+    // skin's own, as the first occurrence of a key counts.
+    void plainSkin(const std::string& name, QRgb body, const std::string& firstLines = "") {
         picture(name + "-main.png", shapedPicture({800, 630}, body));
         picture(name + "-chat.png", shapedPicture({300, 200}, body));
         picture(name + "-panel.png", shapedPicture({198, 605}, body));
         QImage console(285, 91, QImage::Format_RGB32);  // the console has no outline of its own
         console.fill(body);
         picture(name + "-console.png", console);
-        write("Skins/" + name + ".skn", "Skin=" + name + "\r\nMainWindowImage=" + name + "-main.png\r\nChatWindowImage=" + name +
+        write("Skins/" + name + ".skn", firstLines + "Skin=" + name + "\r\nMainWindowImage=" + name + "-main.png\r\nChatWindowImage=" + name +
                                             "-chat.png\r\nSceneWindowImage=" + name + "-panel.png\r\nConsoleBorderImage=" + name +
                                             "-console.png\r\nChatWindowWidth=300\r\nChatWindowHeight=200\r\n");
     }
@@ -145,31 +146,75 @@ TEST_F(SkinEngineTest, ANewWindowSizeKeepsTheHueAndTheOutlineFollowsTheSize) {
     EXPECT_TRUE(mask.contains(QPoint(60, 40)));
 }
 
-TEST_F(SkinEngineTest, APictureThatDoesNotLoadSkipsOnlyItsOwnWindow) {
+// A skin one of whose pictures does not load (missing, not a picture, or named outside the Skins
+// folder) changes no window: the default skin stands in, without any report, and the name the
+// settings keep stays the user's.
+TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkin) {
     plainSkin("Blue", kBody);
-    picture("Orange-chat.png", shapedPicture({300, 200}, kOtherBody));
+    plainSkin(zv::kDefaultSkinName, kOtherBody);
+    write("Skins/junk.png", "not a picture");
     std::filesystem::create_directories(dataRoot / "Data");
-    picture("../Data/real.png", shapedPicture({800, 630}, kOtherBody));
-    write("Skins/Orange.skn",
-          "Skin=Orange\r\nMainWindowImage=missing.png\r\nChatWindowImage=Orange-chat.png\r\n"
-          "SceneWindowImage=..\\Data\\real.png\r\nConsoleBorderImage=Blue-panel.png\r\n");
+    picture("../Data/real.png", shapedPicture({800, 630}, kBody));
+    const char* brokenLines[] = {
+        "MainWindowImage=missing.png",       "ChatWindowImage=junk.png",
+        "SceneWindowImage=..\\Data\\real.png", "ConsoleBorderImage=missing.png",
+        "Console!ButtonActiveImage=junk.png", "ConsolePauseButtonActiveImage=missing.png",
+        "SceneWindowSliderRailImage=junk.png", "SceneWindowSliderThumbImage=..\\Data\\real.png",
+    };
     MainWindow& main = mainWindow();
     main.resize(700, 528);
     ScenesPanel& panel = scenesPanel();
-    panel.applySkin("Blue");
-    presenter().shown.clear();
+    auto& v = zv::programState();
+    for (const char* broken : brokenLines) {
+        SCOPED_TRACE(broken);
+        plainSkin("Orange", kBody, std::string(broken) + "\r\nChatWindowZuvaTextX=77\r\n");
+        v.currentSkinName = "Orange";
+        chatWindow().repliesBox->move(5, 5);
+        presenter().shown.clear();
+        panel.applySkin("Orange");
+        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
+        EXPECT_EQ(backgroundAt(panel, {99, 300}), kOtherBody & 0xFFFFFF);
+        EXPECT_EQ(backgroundAt(chatWindow(), {150, 100}), kOtherBody & 0xFFFFFF);
+        EXPECT_EQ(chatWindow().repliesBox->x(), 5);  // nothing of the broken skin was applied
+        EXPECT_EQ(v.currentSkinName, "Orange");
+        EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
+    }
+    // Once mended, the skin applies and its name is the one kept.
+    plainSkin("Orange", kBody, "ChatWindowZuvaTextX=77\r\n");
     panel.applySkin("Orange");
-    // The main window's and the panel's pictures stay the first skin's; the chat window takes its own.
     EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);
-    EXPECT_EQ(backgroundAt(panel, {99, 300}), kBody & 0xFFFFFF);
-    EXPECT_EQ(backgroundAt(chatWindow(), {150, 100}), kOtherBody & 0xFFFFFF);
-    EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
-    // Two reports: the missing picture and the name that would leave the Skins folder.
-    ASSERT_EQ(presenter().shown.size(), 2u);
-    for (const auto& shown : presenter().shown) EXPECT_NE(shown.text.find("SkinEngine.apply"), std::string::npos);
-    // A later hue change still turns the picture the window shows.
-    zv::skinEngine().changeHue(50);
-    EXPECT_NE(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);
+    EXPECT_EQ(chatWindow().repliesBox->x(), 77);
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+// An unknown name (a stored skin that is gone) shows the default skin, not the folder's first, and
+// keeps the stored name; a resize fits the skin on show. Without a usable default skin the other
+// skins of the folder stand in, in name order.
+TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndKeepsItsName) {
+    plainSkin("Amber", kBody);
+    plainSkin(zv::kDefaultSkinName, kOtherBody);
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    ScenesPanel& panel = scenesPanel();
+    auto& v = zv::programState();
+    v.currentSkinName = "Gone";
+    panel.applySkin("Gone");
+    EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
+    EXPECT_EQ(v.currentSkinName, "Gone");
+    main.resize(400, 302);
+    panel.refitSkinToWindowSize();
+    EXPECT_EQ(main.palette().brush(QPalette::Window).texture().size(), QSize(400, 302));
+    EXPECT_EQ(backgroundAt(main, {200, 151}), kOtherBody & 0xFFFFFF);
+    EXPECT_FALSE(main.mask().contains(QPoint(10, 10)));
+
+    std::filesystem::remove(dataRoot / "Skins" / (std::string(zv::kDefaultSkinName) + "-panel.png"));
+    plainSkin("Cobalt", kOtherBody);
+    main.resize(700, 528);
+    panel.applySkin("Gone");
+    EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);  // Amber, the first by name
+    EXPECT_EQ(v.currentSkinName, "Gone");
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
 }
 
 TEST_F(SkinEngineTest, ABadSizeLeavesTheChatWindowsSizeAndAStrayIndexDoesNothing) {

@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
         return p;
     };
     zvtest::writeGrid(folder.path(), "open.x", open);
-    engine->setSearchFolder(folder.path());
 
     ViewportId viewport = engine->createViewport(view, "Zuva3D");
     engine->setCameraPosition(viewport, {0, 0, -5});
@@ -47,9 +46,9 @@ int main(int argc, char** argv) {
     engine->setViewFrustum(viewport, 45, 100, 0.5f);
     engine->createPointLight({0, 300, -300}, {1, 1, 1, 1}, 1000, "light");
     ObjectId face = engine->createActor("face");
-    engine->loadModel(face, "head.x");
+    engine->loadModel(face, folder.file("head.x"));
     ObjectId mouth = engine->createMesh("mouth");
-    engine->loadModel(mouth, "open.x");
+    engine->loadModel(mouth, folder.file("open.x"));
     engine->beginMorphTargets(face);
     engine->addMorphTarget(face, "Face1Ahh", mouth, false);
     engine->endMorphTargets(face);

@@ -72,12 +72,12 @@ public:
 private:
     ObjectId makeBody(const std::string& name, ObjectId, const Vec3& at) {
         ObjectId body = engine_.createActor(name);
-        engine_.loadModel(body, "body.x");
+        engine_.loadModel(body, folder_ + "/body.x");
         engine_.setPosition(body, at);
         engine_.beginMorphTargets(body);
         for (int t = 0; t < 7; ++t) {
             ObjectId mesh = engine_.createMesh(name + "target" + std::to_string(t));
-            engine_.loadModel(mesh, "target" + std::to_string(t) + ".x");
+            engine_.loadModel(mesh, folder_ + "/target" + std::to_string(t) + ".x");
             engine_.addMorphTarget(body, kTargets[t], mesh, false);
         }
         engine_.endMorphTargets(body);
@@ -104,14 +104,13 @@ int main(int argc, char** argv) {
     zvbench::showView(view, 800, 600);
 
     zvtest::TempFolder folder;
-    std::string media = argc > 2 ? argv[2] : folder.path();
-    if (argc <= 2) {
-        zvtest::room::writeSkeletonModel(folder.file("BeachAnims1.X"), 40, 4100);
-        zvtest::room::writeSkeletonModel(folder.file("KestrumAnim1.X"), 20, 1300);
+    // The avatars' files are read from the data folder that holds 3DMedia/Data.
+    if (argc > 2) {
+        zv::programState().dataFolder = QDir(QString(argv[2]) + "/../..").canonicalPath().toStdString() + "/";
+    } else {
+        zvtest::room::writeSkeletonModels(folder.path());
+        zv::programState().dataFolder = folder.path() + "/";
     }
-    engine->setSearchFolder(media);
-    // The skin sets are read by path from the data folder that holds 3DMedia/Data.
-    if (argc > 2) zv::programState().dataFolder = QDir(QString::fromStdString(media + "/../..")).canonicalPath().toStdString() + "/";
     const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
     RoomState state;
     PlainGround ground(*engine, viewport);

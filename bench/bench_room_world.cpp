@@ -65,7 +65,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the Levels folder could not be copied\n");
         return 1;
     }
-    engine->setSearchFolder(media.toStdString());
     zv::programState().dataFolder = QDir(generated + "/Zuva4Std").canonicalPath().toStdString() + "/";
     const ViewportId viewport = engine->createViewport(view, "Zuva3DB");
     RoomState state;

@@ -50,7 +50,6 @@ int main(int argc, char** argv) {
     blade.cells = 1;
     blade.size = 4;
     zvtest::writeGrid(folder.path(), "grass1.x", blade);
-    engine->setSearchFolder(folder.path());
 
     ViewportId viewport = engine->createViewport(view, "Zuva3D");
     engine->setCameraPosition(viewport, {0, 300, -900});
@@ -60,13 +59,13 @@ int main(int argc, char** argv) {
     engine->setAmbientLight({0.4f, 0.4f, 0.4f, 1});
 
     ObjectId land = engine->createLandscape("land1");
-    engine->generateLandscape(land, "height.bmp", 16);
+    engine->generateLandscape(land, folder.file("height.bmp"), 16);
     engine->setScale(land, {0.5f, 1, 0.5f});
     engine->setPosition(land, {-1024, 0, -1024});
     engine->setTexture(land, engine->createTexture(noise(256, 3), "landscapecolor1"), kAllGroups);
 
     ObjectId mesh = engine->createMesh("GrassMesh1");
-    engine->loadModel(mesh, "grass1.x");
+    engine->loadModel(mesh, folder.file("grass1.x"));
     QImage leaf(16, 16, QImage::Format_ARGB32);
     leaf.fill(QColor(50, 180, 50));
     engine->setTexture(mesh, engine->createTexture(leaf, "grass"), kAllGroups);

@@ -76,21 +76,18 @@ std::string picturePathOnDisk(const std::string& storedPath, const FaceFolders& 
 FaceAvatar::FaceAvatar(Engine3D& engine, FaceFolders folders) : engine_(engine), folders_(std::move(folders)) {}
 
 void FaceAvatar::loadStartTextures(const std::array<std::string, kFacePartCount>& pictures) {
-    engine_.setSearchFolder(folders_.textures);
-    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(pictures[i], "");
+    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(fileIn(folders_.textures, pictures[i]), "");
 }
 
 void FaceAvatar::buildFace() {
     if (built()) return;
-    // The face's files lie with the other models, whatever folder was searched last.
-    engine_.setSearchFolder(folders_.models);
     actor_ = engine_.createActor(std::string(kFaceActorName));
-    engine_.loadModel(actor_, std::string(kFaceModelFile));
+    engine_.loadModel(actor_, fileIn(folders_.models, kFaceModelFile));
     engine_.setPosition(actor_, kHeadPlace);
     for (FacePart part : kTexturingOrder) engine_.setTexture(actor_, partTextures_[indexOf(part)], facePartGroup(part));
     for (std::size_t i = 0; i < kFaceMorphs.size(); ++i) {
         morphMeshes_[i] = engine_.createMesh(std::string(kFaceMorphs[i].mesh));
-        engine_.loadModel(morphMeshes_[i], std::string(kFaceMorphs[i].file));
+        engine_.loadModel(morphMeshes_[i], fileIn(folders_.models, kFaceMorphs[i].file));
     }
     engine_.beginMorphTargets(actor_);
     for (std::size_t i = 0; i < kFaceMorphs.size(); ++i)
@@ -99,7 +96,7 @@ void FaceAvatar::buildFace() {
 }
 
 void FaceAvatar::setUpHairModel(const HairModel& model) {
-    engine_.loadModel(hair_, std::string(model.meshFile));
+    engine_.loadModel(hair_, fileIn(folders_.models, model.meshFile));
     engine_.setPosition(hair_, kHeadPlace);
     engine_.setRotation(hair_, engine_.rotation(actor_));
     engine_.setAlphaTest(hair_, true, 0, kAllGroups, model.testedPixelsWriteDepth);
@@ -109,15 +106,13 @@ void FaceAvatar::setUpHairModel(const HairModel& model) {
 
 void FaceAvatar::buildHair() {
     if (hair_ != 0) return;
-    engine_.setSearchFolder(folders_.models);
     hair_ = engine_.createMesh(std::string(kHairMeshName));
     setUpHairModel(kHairModels[0]);
     look_.hairModel = std::string(kHairModels[0].name);
     if (hairModelShown_) hairModelShown_(1);
     look_.hairColor = "blond";
-    engine_.setSearchFolder(folders_.textures);
-    hairColorTexture_ = engine_.loadTexture(std::string(hairColorNamed("blond")->picture), "hair1");
-    hairAlphaTexture_ = engine_.loadTexture(std::string(kHairModels[0].alphaMap), "hair2");
+    hairColorTexture_ = engine_.loadTexture(fileIn(folders_.textures, hairColorNamed("blond")->picture), "hair1");
+    hairAlphaTexture_ = engine_.loadTexture(fileIn(folders_.textures, kHairModels[0].alphaMap), "hair2");
     hairTexture_ = engine_.combineColorAndAlpha(engine_.textureByName("hair1"), engine_.textureByName("hair2"),
                                                 std::string(kHairTextureName));
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
@@ -126,7 +121,6 @@ void FaceAvatar::buildHair() {
 void FaceAvatar::loadHairModel(std::string_view name) {
     const HairModel* model = hairModelNamed(name);
     if (!model || hair_ == 0) return;
-    engine_.setSearchFolder(folders_.models);
     setUpHairModel(*model);
     if (hairModelShown_) hairModelShown_(static_cast<int>(model - kHairModels.data()) + 1);
     loadHairColor(look_.hairColor);
@@ -140,17 +134,15 @@ void FaceAvatar::loadHairColor(std::string_view name) {
     deleteIfAny(engine_, hairTexture_);
     deleteIfAny(engine_, hairColorTexture_);
     deleteIfAny(engine_, hairAlphaTexture_);
-    engine_.setSearchFolder(folders_.textures);
-    hairColorTexture_ = engine_.loadTexture(std::string(color->picture), "");
-    hairAlphaTexture_ = engine_.loadTexture(std::string(model->alphaMap), "");
+    hairColorTexture_ = engine_.loadTexture(fileIn(folders_.textures, color->picture), "");
+    hairAlphaTexture_ = engine_.loadTexture(fileIn(folders_.textures, model->alphaMap), "");
     hairTexture_ = engine_.combineColorAndAlpha(hairColorTexture_, hairAlphaTexture_, std::string(kHairTextureName));
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
 }
 
 void FaceAvatar::applyFacePictures(const std::array<std::string, kFacePartCount>& pictures) {
-    engine_.setSearchFolder(folders_.textures);
     for (TextureId& texture : partTextures_) deleteIfAny(engine_, texture);
-    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(pictures[i], "");
+    for (int i = 0; i < kFacePartCount; ++i) partTextures_[i] = engine_.loadTexture(fileIn(folders_.textures, pictures[i]), "");
     if (!built()) return;
     for (FacePart part : kTexturingOrder) engine_.setTexture(actor_, partTextures_[indexOf(part)], facePartGroup(part));
 }

@@ -157,14 +157,13 @@ public:
         engine3D().drawPicture(id, {rect.left, rect.top, rect.right, rect.bottom},
                                {corners.left, corners.top, corners.right, corners.bottom});
     }
+    // The face views' models; the room draws its own.
     void render(speech::SceneModel model) override {
-        switch (model) {
-            case speech::SceneModel::FaceAvatar: engine3D().render(faceAvatar().actor()); return;
-            case speech::SceneModel::FaceHair: engine3D().render(faceAvatar().hair()); return;
-            default:
-                if (hooks().room.model) engine3D().render(hooks().room.model(static_cast<int>(model)));
-                return;
-        }
+        if (model == speech::SceneModel::FaceAvatar) engine3D().render(faceAvatar().actor());
+        if (model == speech::SceneModel::FaceHair) engine3D().render(faceAvatar().hair());
+    }
+    void drawRoomPicture() override {
+        if (hooks().room.drawPicture) hooks().room.drawPicture();
     }
     void present() override { engine3D().present(); }
     void beginText() override { engine3D().beginText(); }
@@ -193,17 +192,9 @@ public:
     void setWrappedDreamText(const std::string& text) override { wrapped_ = text; }
     int32_t dreamFontId() override { return fontId_; }
     void setDreamFontId(int32_t font) override { fontId_ = font; }
-    bool wearing(speech::Garment garment) override {
-        return hooks().room.wearing && hooks().room.wearing(static_cast<int>(garment));
-    }
-    int hairType() override { return hooks().room.hairType ? hooks().room.hairType() : 0; }
 
 private:
-    // The room binds its own viewport; the other views' are bound here.
-    static ViewportId viewportOf(speech::View3D view) {
-        if (view == speech::View3D::Room) return hooks().room.viewport ? hooks().room.viewport() : 0;
-        return ensureViewport(programThreeD(), roleOf(view));
-    }
+    static ViewportId viewportOf(speech::View3D view) { return ensureViewport(programThreeD(), roleOf(view)); }
 
     std::string wrapped_;
     int32_t fontId_ = 0;

@@ -34,15 +34,12 @@ void saveThreeDLook();
 // The news window is going: the viewport of its avatar panel goes first.
 void releaseNewsViewport();
 
-// The room's answers to speech: whether it was built, the morphs of its avatars' mouths, and the
-// objects and clothes its speech-time frame draws.
+// The room's answers to speech: whether it was built, the morphs of its avatars' mouths, and its
+// speech-time frame (the room's whole picture, presented).
 struct RoomSpeechHooks {
     std::function<bool()> started;
-    std::function<ViewportId()> viewport;  // the room's own viewport
     std::function<void(zv::speech::MorphTarget target, float weight)> setMorphWeight;
-    std::function<ObjectId(int sceneModel)> model;  // a zv::speech::SceneModel; 0: none
-    std::function<bool(int garment)> wearing;        // a zv::speech::Garment
-    std::function<int()> hairType;
+    std::function<void()> drawPicture;
 };
 void setRoomSpeechHooks(RoomSpeechHooks hooks);
 

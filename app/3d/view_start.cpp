@@ -95,7 +95,6 @@ void setUpEngine(ThreeDContext& context) {
     engine.setOption("setUp1", {2, 0.5f});
     engine.setOption("setUp2", {1, 0, 0, 0});
     engine.setOption("setUp3", {0, 0});
-    engine.setSearchFolder(context.face.folders().models);
     context.windows.placeFullScreenWindow();
     for (ViewRole role : kWindowLoadOrder) context.windows.viewHost(role);
     for (ViewRole role : kViewportOrder) ensureViewport(context, role);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "platform/guard.h"
 
@@ -16,27 +15,6 @@ constexpr std::array<EngineColor, 4> kBackgroundCorners = {-1, -2, -2, -2};
 
 // The dream text keeps 100 pixels free on either side.
 constexpr float kDreamTextMargins = 200;
-
-// The room frame draws the companion only; the room's own frame draws the rest of the room.
-constexpr SceneModel kCompanionAlwaysDrawn[] = {SceneModel::CompanionSkeleton, SceneModel::CompanionBody,
-                                                SceneModel::CompanionPanties, SceneModel::CompanionNecklace};
-
-struct GarmentModels {
-    Garment garment;
-    std::vector<SceneModel> models;
-};
-
-// In the order they are drawn over the body.
-const GarmentModels kGarments[] = {
-    {Garment::Jeans, {SceneModel::CompanionJeans}},
-    {Garment::Sneakers, {SceneModel::CompanionSneakerRight, SceneModel::CompanionSneakerLeft}},
-    {Garment::Sweater, {SceneModel::CompanionSweater}},
-    {Garment::Skirt, {SceneModel::CompanionSkirt}},
-    {Garment::MarriageRing, {SceneModel::CompanionMarriageRing}},
-    {Garment::Horns, {SceneModel::CompanionHorns}},
-    {Garment::Dress, {SceneModel::CompanionDress}},
-    {Garment::Bra, {SceneModel::CompanionBra}},
-};
 
 // Nearest, halves to the even neighbour; a width that does not fit fails the wrap.
 int16_t wrapWidth(float viewWidth) {
@@ -98,24 +76,10 @@ void drawDreamView(SpeechRedrawEngine& engine) {
     quietly([&] { engine.present(); });
 }
 
+// The room's whole picture as its own frame draws it: a frame of her body alone would blank the
+// sky, the land, the user's avatar and the text for as long as it shows.
 void drawRoomView(SpeechRedrawEngine& engine) {
-    startFrame(View3D::Room, engine);
-    for (SceneModel model : kCompanionAlwaysDrawn) quietly([&] { engine.render(model); });
-    for (const GarmentModels& garment : kGarments) {
-        bool worn = false;
-        quietly([&] { worn = engine.wearing(garment.garment); });
-        if (!worn) continue;
-        for (SceneModel model : garment.models) quietly([&] { engine.render(model); });
-    }
-    quietly([&] {
-        switch (engine.hairType()) {
-            case kLongHair: engine.render(SceneModel::CompanionLongHair); break;
-            case kBobbedHair: engine.render(SceneModel::CompanionBobbedHair); break;
-            case kCurlyHair: engine.render(SceneModel::CompanionCurlyHair); break;
-            default: break;
-        }
-    });
-    quietly([&] { engine.present(); });
+    quietly([&] { engine.drawRoomPicture(); });
 }
 
 }  // namespace

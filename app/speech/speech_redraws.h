@@ -1,7 +1,8 @@
 // The immediate frames speech draws between the passes of the render loop, so that a new mouth
 // weight shows at once: the talking head, the news reader's avatar, the dream view with its text,
-// and the companion in the 3D room. Each frame makes its own viewport active, clears it and
-// presents, so it never disturbs the loop's next pass. The 3D layer supplies the engine.
+// and the 3D room's whole picture (sky, land, both avatars, text: only her mouth changes). Each
+// frame makes its own viewport active, clears it and presents, so it never disturbs the loop's
+// next pass. The 3D layer supplies the engine.
 #pragma once
 
 #include <array>
@@ -24,7 +25,8 @@ enum class SpeechTexture {
     DreamBackground,
 };
 
-// What the speech-time frames render, each an actor or a mesh of the 3D layer.
+// The face views' models the speech-time frames render, and the companion's parts as the room's
+// avatars name them.
 enum class SceneModel {
     FaceAvatar,
     FaceHair,
@@ -95,6 +97,8 @@ public:
                              const TextureRect& coordinates) = 0;
     virtual void render(SceneModel model) = 0;
     virtual void present() = 0;
+    // The room frame's whole picture, from its own viewport's clear to its present.
+    virtual void drawRoomPicture() = 0;
 
     virtual void beginText() = 0;
     virtual void endText() = 0;
@@ -114,9 +118,6 @@ public:
     virtual void setWrappedDreamText(const std::string& text) = 0;
     virtual int32_t dreamFontId() = 0;
     virtual void setDreamFontId(int32_t fontId) = 0;
-
-    virtual bool wearing(Garment garment) = 0;
-    virtual int hairType() = 0;
 };
 
 // One immediate frame of the view's speech-time picture.

@@ -25,12 +25,6 @@ namespace {
 
 const QRgb kClear = qRgb(20, 40, 90);
 
-// The generated data folder beside the build's test programs.
-std::string generatedDataFolder() {
-    QDir dir(QCoreApplication::applicationDirPath() + "/../../generated-data/Zuva4Std");
-    return dir.exists("3DMedia/Data/Zuva4.X") ? dir.absolutePath().toStdString() : std::string();
-}
-
 // A data folder of links to the generated files, so the pictures the avatars write (garment
 // colours, the turned skirt) land in a folder of the test's own and never in the build's data.
 struct LinkedFolder {
@@ -40,6 +34,17 @@ struct LinkedFolder {
         if (!root.empty()) std::filesystem::remove_all(root, ec);  // the links, not what they lead to
     }
 };
+
+bool same(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+}  // namespace
+
+std::string generatedDataFolder() {
+    QDir dir(QCoreApplication::applicationDirPath() + "/../../generated-data/Zuva4Std");
+    return dir.exists("3DMedia/Data/Zuva4.X") ? dir.absolutePath().toStdString() : std::string();
+}
 
 std::string linkedDataFolder(const std::string& generated) {
     namespace fs = std::filesystem;
@@ -52,15 +57,14 @@ std::string linkedDataFolder(const std::string& generated) {
             std::error_code ec;
             fs::create_symlink(e.path(), data / e.path().filename(), ec);
         }
+        // The talking head's folders, which nothing here writes to.
+        for (const char* head : {"Textures", "TSets"}) {
+            std::error_code ec;
+            fs::create_directory_symlink(fs::path(generated) / "3DMedia" / head, folder.root / "3DMedia" / head, ec);
+        }
     }
     return folder.root.string();
 }
-
-bool same(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
-}
-
-}  // namespace
 
 Change changes(const QImage& a, const QImage& b) {
     Change c;
@@ -96,7 +100,6 @@ void AvatarScene::SetUp() {
     data = linkedDataFolder(generated);
     resetAvatarStateForTests();
     zv::programState().dataFolder = data + "/";
-    engine->setSearchFolder(data + "/3DMedia/Data");
     view = engine->createPictureViewport(kAvatarWidth, kAvatarHeight, "avatars");
     engine->setViewFrustum(view, 40, 5000, 1);
     engine->setAmbientLight({0.45f, 0.45f, 0.45f, 1});
@@ -131,7 +134,7 @@ void AvatarScene::TearDown() {
 
 ObjectId AvatarScene::skeleton(const std::string& name, const std::string& file, const Vec3& at) {
     ObjectId id = engine->createActor(name);
-    engine->loadModel(id, file);
+    engine->loadModel(id, avatarFile(file));
     engine->setMaterial(id, avatarState().materials.shadow, kAllGroups);
     engine->setAlphaBlending(id, true, kAllGroups);
     engine->setAlphaTest(id, true, 0, kAllGroups);

@@ -16,6 +16,12 @@
 
 namespace zvgl {
 
+// The generated data folder beside the build's test programs ("" when it was not built).
+std::string generatedDataFolder();
+// A data folder of links to the generated one's 3DMedia files, made once a run: the pictures the
+// avatars write land in it, never in the build's data.
+std::string linkedDataFolder(const std::string& generated);
+
 inline constexpr int kAvatarWidth = 192;
 inline constexpr int kAvatarHeight = 256;
 

@@ -56,7 +56,7 @@ TEST_F(EditorRender, TheSelectionBoxFramesTheSelectedObjectAndMovesWithIt) {
     zvtest::writeGrid(folder.path(), "pyramid.x", model);
     const ObjectId mesh = engine->createMesh("pyramid.x");
     made.push_back(mesh);
-    ASSERT_TRUE(engine->loadModel(mesh, "pyramid.x"));
+    ASSERT_TRUE(engine->loadModel(mesh, folder.file("pyramid.x")));
     engine->setMaterial(mesh, engine->createColoredMaterial({0.2f, 0.5f, 0.2f, 1}, "pyramid"), kAllGroups);
     engine->setPosition(mesh, {-2, 0, 0});
     ObjectId selected = 0;

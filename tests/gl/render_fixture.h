@@ -29,8 +29,8 @@ zv::three_d::ViewportId cameraView(zv::three_d::OgreEngine3D& engine, int width,
 // picture viewport of the check's own; the viewport and what the check made go at its end.
 class FolderScene : public ::testing::Test {
 protected:
-    // The engine searching `folder` and the viewport (see cameraView) in an ambient light of
-    // `ambient` grey; the check is skipped when no GL renderer starts.
+    // The viewport (see cameraView) in an ambient light of `ambient` grey; the check is skipped
+    // when no GL renderer starts.
     void startScene(int width, int height, const std::string& name, const zv::three_d::Vec3& eye, float ambient);
     void TearDown() override;
 

@@ -70,7 +70,6 @@ void FolderScene::startScene(int width, int height, const std::string& name, con
     std::string why;
     engine = stillEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-    engine->setSearchFolder(folder.path());
     view = cameraView(*engine, width, height, name, eye, {0, 0, 0}, 45, 100, 0.5f);
     engine->setAmbientLight({ambient, ambient, ambient, 1});
 }
@@ -123,7 +122,7 @@ protected:
     ObjectId actor(const std::string& file, const zvtest::GridModel& model) {
         zvtest::writeGrid(folder.path(), file, model);
         ObjectId id = engine->createActor(file);
-        EXPECT_TRUE(engine->loadModel(id, file));
+        EXPECT_TRUE(engine->loadModel(id, folder.file(file)));
         made.push_back(id);
         return id;
     }
@@ -182,7 +181,7 @@ TEST_F(RenderTest, AMorphChangesOnlyTheMouthRegion) {
     zvtest::writeGrid(folder.path(), "open.x", open);
     ObjectId openMesh = engine->createMesh("open");
     made.push_back(openMesh);
-    engine->loadModel(openMesh, "open.x");
+    engine->loadModel(openMesh, folder.file("open.x"));
     engine->beginMorphTargets(face);
     engine->addMorphTarget(face, "Face1Ahh", openMesh, false);
     engine->endMorphTargets(face);
@@ -417,7 +416,7 @@ TEST_F(RenderTest, AQtWindowShowsTheModelTextAndBackground) {
     zvtest::writeGrid(folder.path(), "headopen.x", open);
     ObjectId openMesh = engine->createMesh("open");
     made.push_back(openMesh);
-    engine->loadModel(openMesh, "headopen.x");
+    engine->loadModel(openMesh, folder.file("headopen.x"));
     engine->beginMorphTargets(face);
     engine->addMorphTarget(face, "Face1Ahh", openMesh, false);
     engine->endMorphTargets(face);
@@ -473,7 +472,7 @@ TEST_F(RenderTest, AGarmentsMorphChangesTheGarmentAndNotTheBody) {
     zvtest::writeGrid(folder.path(), "bodybulge.x", bodyBulge);
     ObjectId bulge = engine->createMesh("bulge");
     made.push_back(bulge);
-    engine->loadModel(bulge, "bodybulge.x");
+    engine->loadModel(bulge, folder.file("bodybulge.x"));
     engine->beginMorphTargets(body);
     engine->addMorphTarget(body, "Bulge", bulge, false);
     engine->endMorphTargets(body);
@@ -495,7 +494,7 @@ TEST_F(RenderTest, AGarmentsMorphChangesTheGarmentAndNotTheBody) {
     zvtest::writeGrid(folder.path(), "skirtflare.x", flared);
     ObjectId flare = engine->createMesh("flare");
     made.push_back(flare);
-    engine->loadModel(flare, "skirtflare.x");
+    engine->loadModel(flare, folder.file("skirtflare.x"));
     engine->bindToSkeleton(skirt, body);
     engine->beginMorphTargets(skirt);
     engine->addMorphTarget(skirt, "Flare", flare, false);
@@ -556,7 +555,7 @@ protected:
         heights.save(QString::fromStdString(folder.file("height.bmp")));
         ObjectId land = engine->createLandscape("land1");
         made.push_back(land);
-        EXPECT_TRUE(engine->generateLandscape(land, "height.bmp", 1));
+        EXPECT_TRUE(engine->generateLandscape(land, folder.file("height.bmp"), 1));
         engine->setScale(land, {1, 0.5f, 1});
         engine->setPosition(land, {-128, 0, -128});
         engine->setTexture(land, engine->createTexture(colours, "landscapecolor1"), kAllGroups);
@@ -585,7 +584,7 @@ TEST_F(LandscapeRenderTest, AHeightMapsBrightPartStandsHigherAndTheColourMapLies
     // From above the near edge: the colour map's first rows (red) lie near, its last (blue) far.
     QImage flat = filled(16, 16, [](int, int) { return QColor(0, 0, 0); });
     flat.save(QString::fromStdString(folder.file("flat.bmp")));
-    ASSERT_TRUE(engine->generateLandscape(land, "flat.bmp", 1));
+    ASSERT_TRUE(engine->generateLandscape(land, folder.file("flat.bmp"), 1));
     engine->setTexture(land, engine->createTexture(filled(16, 16, [](int, int y) {
         return y < 8 ? QColor(220, 30, 30) : QColor(30, 30, 220); }), "landscapecolor1"), kAllGroups);
     engine->setCameraPosition(view, {0, 250, -250});
@@ -607,7 +606,7 @@ TEST_F(RenderTest, AMiniMeshShowsItsSwitchedOnCopiesOnly) {
     ObjectId blade = engine->createMesh("GrassMesh1");
     made.push_back(blade);
     zvtest::writeGrid(folder.path(), "grass1.x", bladeModel);
-    ASSERT_TRUE(engine->loadModel(blade, "grass1.x"));
+    ASSERT_TRUE(engine->loadModel(blade, folder.file("grass1.x")));
     engine->setTexture(blade, engine->createTexture(leaf, "grass"), kAllGroups);
     engine->setScale(blade, {2, 2, 2});
     ObjectId grass = engine->createMiniMesh(3, "grass1");
@@ -701,7 +700,7 @@ TEST_F(RenderTest, GrassGrowsOnlyWhereThePlacementPictureIsBright) {
     zvtest::writeGrid(folder.path(), "grass1.x", bladeModel);
     ObjectId blade = engine->createMesh("GrassMesh1");
     made.push_back(blade);
-    ASSERT_TRUE(engine->loadModel(blade, "grass1.x"));
+    ASSERT_TRUE(engine->loadModel(blade, folder.file("grass1.x")));
     QImage leaf(16, 16, QImage::Format_ARGB32);
     leaf.fill(QColor(40, 200, 40));
     engine->setTexture(blade, engine->createTexture(leaf, "grass"), kAllGroups);

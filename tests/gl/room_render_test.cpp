@@ -58,7 +58,6 @@ protected:
             return;
         }
         engine->setAnimationsFollowClock(false);
-        engine->setSearchFolder(media.toStdString());
         // The skin sets are read from the data folder's 3DMedia\Data by path.
         zv::programState().dataFolder = ZV_GENERATED_DATA_DIR "/Zuva4Std/";
         view = engine->createPictureViewport(kWidth, kHeight, "roomview");

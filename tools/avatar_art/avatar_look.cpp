@@ -29,7 +29,6 @@ class Look {
 public:
     Look(OgreEngine3D& e, const std::string& out) : e_(e), out_(out) {
         e_.setAnimationsFollowClock(false);
-        e_.setSearchFolder(ZV_AVATAR_DATA);
         view_ = e_.createPictureViewport(480, 640, "look");
         e_.setViewFrustum(view_, 45, 5000, 1);
         e_.setAmbientLight({0.45f, 0.45f, 0.48f, 1});
@@ -58,7 +57,7 @@ public:
 
     ObjectId actor(const std::string& name, const std::string& file, ObjectId skeleton) {
         ObjectId a = e_.createActor(name);
-        if (!e_.loadModel(a, file)) std::fprintf(stderr, "%s did not load\n", file.c_str());
+        if (!e_.loadModel(a, fileIn(ZV_AVATAR_DATA, file))) std::fprintf(stderr, "%s did not load\n", file.c_str());
         if (skeleton) e_.bindToSkeleton(a, skeleton);
         return a;
     }
@@ -68,7 +67,7 @@ public:
         bool first = true;
         for (const auto& [name, file] : targets) {
             ObjectId m = e_.createMesh(name);
-            e_.loadModel(m, file);
+            e_.loadModel(m, fileIn(ZV_AVATAR_DATA, file));
             e_.addMorphTarget(a, name, m, first);
             first = false;
         }
@@ -77,7 +76,7 @@ public:
 
     void cloth(ObjectId a, const std::string& picture) {
         e_.setMaterial(a, clothMat_, kAllGroups);
-        if (!picture.empty()) e_.setTexture(a, e_.loadTexture(picture, ""), kAllGroups);
+        if (!picture.empty()) e_.setTexture(a, e_.loadTexture(fileIn(ZV_AVATAR_DATA, picture), ""), kAllGroups);
     }
 
     Avatar girl(bool bound = true) {
@@ -89,8 +88,8 @@ public:
         e_.setMaterial(g.body, skinMat_, kAllGroups);
         for (int group : {6, 7, 10}) e_.setMaterial(g.body, liningMat_, group);
         for (int group : {6, 7, 10}) e_.setAlphaBlending(g.body, true, group);
-        TextureId face = e_.loadTexture("Girls/PelliraFace.jpg", "girlface");
-        TextureId skin = e_.loadTexture("Girls/PelliraBody.jpg", "girlbody");
+        TextureId face = e_.loadTexture(fileIn(ZV_AVATAR_DATA, "Girls/PelliraFace.jpg"), "girlface");
+        TextureId skin = e_.loadTexture(fileIn(ZV_AVATAR_DATA, "Girls/PelliraBody.jpg"), "girlbody");
         for (int group : {4, 3, 5}) e_.setTexture(g.body, face, group);
         e_.setTexture(g.body, skin, 0);
         TextureId nails = colour(250, 150, 170);
@@ -112,8 +111,8 @@ public:
             cloth(a, picture);
             g.garments[file] = a;
         }
-        TextureId jeansFront = e_.combineColorAndAlpha(e_.loadTexture("JeansA1.jpg", ""), e_.loadTexture("JeansA1A.jpg", ""), "jeansA1");
-        TextureId jeansBack = e_.combineColorAndAlpha(e_.loadTexture("JeansA2.jpg", ""), e_.loadTexture("JeansA2A.jpg", ""), "jeansA2");
+        TextureId jeansFront = e_.combineColorAndAlpha(e_.loadTexture(fileIn(ZV_AVATAR_DATA, "JeansA1.jpg"), ""), e_.loadTexture(fileIn(ZV_AVATAR_DATA, "JeansA1A.jpg"), ""), "jeansA1");
+        TextureId jeansBack = e_.combineColorAndAlpha(e_.loadTexture(fileIn(ZV_AVATAR_DATA, "JeansA2.jpg"), ""), e_.loadTexture(fileIn(ZV_AVATAR_DATA, "JeansA2A.jpg"), ""), "jeansA2");
         e_.setTexture(g.garments["GirlJeans1.x"], jeansFront, 0);
         e_.setTexture(g.garments["GirlJeans1.x"], jeansBack, 1);
         e_.setTexture(g.garments["CharA-Bra1.X"], colour(255, 255, 255), 0);
@@ -135,7 +134,7 @@ public:
     }
 
     void hairColour(Avatar& a, const std::string& colourPicture, const std::string& map) {
-        TextureId t = e_.combineColorAndAlpha(e_.loadTexture(colourPicture, ""), e_.loadTexture(map, ""), "");
+        TextureId t = e_.combineColorAndAlpha(e_.loadTexture(fileIn(ZV_AVATAR_DATA, colourPicture), ""), e_.loadTexture(fileIn(ZV_AVATAR_DATA, map), ""), "");
         for (ObjectId h : a.hair) e_.setTexture(h, t, kAllGroups);
     }
 
@@ -147,10 +146,10 @@ public:
         e_.setPosition(b.skeleton, {50, 7, 0});
         b.body = actor("CharB", "Kestrum1.X", b.skeleton);
         e_.setMaterial(b.body, skinMat_, kAllGroups);
-        e_.setTexture(b.body, e_.loadTexture("Boys/BruskBody.jpg", "boybody"), kAllGroups);
+        e_.setTexture(b.body, e_.loadTexture(fileIn(ZV_AVATAR_DATA, "Boys/BruskBody.jpg"), "boybody"), kAllGroups);
         b.eyes = actor("CharBEyes", "KestrumEyes1.X", b.skeleton);
         e_.setMaterial(b.eyes, skinMat_, kAllGroups);
-        e_.setTexture(b.eyes, e_.loadTexture("Iris/Brown.jpg", "Iris"), kAllGroups);
+        e_.setTexture(b.eyes, e_.loadTexture(fileIn(ZV_AVATAR_DATA, "Iris/Brown.jpg"), "Iris"), kAllGroups);
         morphs(b.body, {{"CharBRef", "Kestrum1.X"}, {"CharBAhh", "Kestrum1-Ahh.X"}, {"CharBOoh", "Kestrum1-Ooh.X"},
                         {"CharBBigPenis", "Kestrum-BigPenis.x"}, {"CharBBlink", "Kestrum1-Blink.X"},
                         {"CharBSmile", "Kestrum-Smile1.X"}});

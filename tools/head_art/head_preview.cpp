@@ -35,25 +35,23 @@ struct Stage {
     void textureSet(const std::string& set) {
         std::string text;
         zv::readWholeFile(folder("TSets") + "/" + set + ".tst", text);
-        engine.setSearchFolder(folder("Textures"));
         const char* keys[] = {"LTeethTexture=", "SkinTexture=", "REyeTexture=", "LEyeTexture=", "MouthTexture=", "TongueTexture=", "UTeethTexture="};
         for (int group = 0; group < 7; ++group) {
             size_t at = text.find(keys[group]);
             std::string file = text.substr(at + std::string(keys[group]).size());
             file = file.substr(0, file.find("\r\n"));
-            engine.setTexture(face, engine.loadTexture(file, ""), group);
+            engine.setTexture(face, engine.loadTexture(fileIn(folder("Textures"), file), ""), group);
         }
     }
 
     void hairStyle(int model, const std::string& colour) {
-        engine.setSearchFolder(folder("Data"));
-        engine.loadModel(hair, "BH" + std::to_string(model) + ".tvm");
+        engine.loadModel(hair, fileIn(folder("Data"), "BH" + std::to_string(model) + ".tvm"));
         engine.setPosition(hair, {0, 0, 150});
         engine.setAlphaTest(hair, true, 0, kAllGroups);
         engine.setAlphaBlending(hair, true, kAllGroups);
         engine.setMaterial(hair, hairMaterial, kAllGroups);
-        engine.setSearchFolder(folder("Textures"));
-        TextureId c = engine.loadTexture(colour, ""), a = engine.loadTexture("H" + std::to_string(model) + "A.jpg", "");
+        TextureId c = engine.loadTexture(fileIn(folder("Textures"), colour), ""),
+                  a = engine.loadTexture(fileIn(folder("Textures"), "H" + std::to_string(model) + "A.jpg"), "");
         engine.setTexture(hair, engine.combineColorAndAlpha(c, a, "hair3"), kAllGroups);
     }
 
@@ -106,22 +104,20 @@ int main(int argc, char** argv) {
     engine->setSpecular(s.hairMaterial, {0.12f, 0.12f, 0.12f, 1});
     engine->setPower(s.hairMaterial, 20);
 
-    engine->setSearchFolder(s.folder("Data"));
     s.face = engine->createActor("Face1Base");
-    engine->loadModel(s.face, "B1.tva");
+    engine->loadModel(s.face, fileIn(s.folder("Data"), "B1.tva"));
     engine->setPosition(s.face, {0, 0, 150});
     engine->beginMorphTargets(s.face);
     for (const auto& target : zv::head_art::morphTargets()) {
         ObjectId mesh = engine->createMesh(target.targetName);
-        engine->loadModel(mesh, target.fileName);
+        engine->loadModel(mesh, fileIn(s.folder("Data"), target.fileName));
         engine->addMorphTarget(s.face, target.targetName, mesh, target.targetName == "Face1Ref");
     }
     engine->endMorphTargets(s.face);
     s.hair = engine->createMesh("Hair1");
     s.textureSet("Pellira");
     s.hairStyle(1, "HBrown.jpg");
-    engine->setSearchFolder(s.folder("Textures"));
-    s.background = engine->loadTexture("Beach1.jpg", "background1");
+    s.background = engine->loadTexture(fileIn(s.folder("Textures"), "Beach1.jpg"), "background1");
     if (!s.background) std::fprintf(stderr, "zv_head_preview: no Beach1.jpg in %s\n", s.folder("Textures").c_str());
 
     s.shoot(out + "/front.png");

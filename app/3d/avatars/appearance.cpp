@@ -271,7 +271,7 @@ void setSkirtHue(Engine3D& engine, int hue) {
             ZV_RAISE(kErrPathNotFound, std::string("Path not found: ") + kTurnedSkirtPicture + " could not be written");
         TextureId& texture = s.garmentTextures.skirt;
         if (texture > 0) engine.deleteTexture(texture);
-        texture = engine.loadTexture(kTurnedSkirtPicture, "");
+        texture = engine.loadTexture(target, "");
         engine.setTexture(s.girlGarments.skirt, texture, kAllGroups);
     });
 }

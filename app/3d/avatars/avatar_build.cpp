@@ -83,7 +83,7 @@ void addMorphTargets(Engine3D& engine, ObjectId actor, const char* const (&names
     ObjectId meshes[N];
     for (std::size_t i = 0; i < N; ++i) {
         meshes[i] = engine.createMesh(names[i]);
-        engine.loadModel(meshes[i], files[i]);
+        engine.loadModel(meshes[i], avatarFile(files[i]));
     }
     engine.beginMorphTargets(actor);
     for (std::size_t i = 0; i < N; ++i) engine.addMorphTarget(actor, names[i], meshes[i], i == 0);
@@ -113,13 +113,13 @@ void loadCharacterMaterials(Engine3D& engine) {
 
 void loadCharacterTextures(Engine3D& engine) {
     GarmentTextures& textures = avatarState().garmentTextures;
-    TextureId colour = engine.loadTexture("JeansA2.jpg", "jeans2");
-    TextureId alpha = engine.loadTexture("JeansA2A.jpg", "jeans2b");
+    TextureId colour = engine.loadTexture(avatarFile("JeansA2.jpg"), "jeans2");
+    TextureId alpha = engine.loadTexture(avatarFile("JeansA2A.jpg"), "jeans2b");
     textures.girlJeansA2 = engine.combineColorAndAlpha(colour, alpha, "jeansA2");
-    colour = engine.loadTexture("JeansA1.jpg", "jeans1");
-    alpha = engine.loadTexture("JeansA1A.jpg", "jeans1b");
+    colour = engine.loadTexture(avatarFile("JeansA1.jpg"), "jeans1");
+    alpha = engine.loadTexture(avatarFile("JeansA1A.jpg"), "jeans1b");
     textures.girlJeansA1 = engine.combineColorAndAlpha(colour, alpha, "jeansA1");
-    for (const FixedTexture& t : kFixedTextures) textures.*t.id = engine.loadTexture(t.file, t.label);
+    for (const FixedTexture& t : kFixedTextures) textures.*t.id = engine.loadTexture(avatarFile(t.file), t.label);
 }
 
 void loadGirl(Engine3D& engine, ObjectId girlSkeleton) {
@@ -127,7 +127,7 @@ void loadGirl(Engine3D& engine, ObjectId girlSkeleton) {
     s.girlMaterialGroups = kGirlMaterialGroups;
     ObjectId body = engine.createActor("CharA");
     s.girlBody = body;
-    engine.loadModel(body, "Zuva4.X");
+    engine.loadModel(body, avatarFile("Zuva4.X"));
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.girlBody2, 3);
     engine.setMaterial(body, s.materials.bra, s.girlMaterialGroups[kBraGroup]);
@@ -149,7 +149,7 @@ void loadBoy(Engine3D& engine, ObjectId boySkeleton) {
     AvatarState& s = avatarState();
     ObjectId body = engine.createActor("CharB");
     s.boyBody = body;
-    engine.loadModel(body, "Kestrum1.X");
+    engine.loadModel(body, avatarFile("Kestrum1.X"));
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.boyBody, 3);
     drawSkinnedAndSeeThrough(engine, body);
@@ -157,7 +157,7 @@ void loadBoy(Engine3D& engine, ObjectId boySkeleton) {
 
     ObjectId eyes = engine.createActor("CharBEyes");
     s.boyEyes = eyes;
-    engine.loadModel(eyes, "KestrumEyes1.X");
+    engine.loadModel(eyes, avatarFile("KestrumEyes1.X"));
     engine.setMaterial(eyes, s.materials.girlBody, kAllGroups);
     drawSkinnedAndSeeThrough(engine, eyes);
     engine.bindToSkeleton(eyes, boySkeleton);

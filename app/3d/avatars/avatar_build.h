@@ -6,8 +6,8 @@
 //   loadCharacterTextures     (the fixed garment pictures)
 //   loadGirlClothes, loadBoyClothes (garments.h)
 //   applyDefaultAppearance    (skin sets, hair colour, bra on; the appearance file will replace it)
-// Models and pictures are named by bare file name and found in the engine's search folder (the
-// data folder's 3DMedia\Data). A model or picture that is missing leaves its part of the avatar
+// Models and pictures are read from the avatars' folder (avatarFile: the data folder's
+// 3DMedia\Data). A model or picture that is missing leaves its part of the avatar
 // without geometry or picture; the rest is still built.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "3d/avatars/avatar_state.h"
 
+#include "program/data_files.h"
+
 namespace zv::avatars {
 
 AvatarState& avatarState() {
@@ -8,5 +10,9 @@ AvatarState& avatarState() {
 }
 
 void resetAvatarStateForTests() { avatarState() = {}; }
+
+std::string avatarFile(std::string_view name) {
+    return name.empty() ? std::string() : dataPath("3DMedia\\Data\\" + std::string(name));
+}
 
 }  // namespace zv::avatars

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "3d/engine/engine3d.h"
 
@@ -191,5 +192,11 @@ struct AvatarState {
 
 AvatarState& avatarState();
 void resetAvatarStateForTests();
+
+// A file of the avatars' own folder, the data folder's 3DMedia\Data (a name may lead through one
+// of its subfolders, "Girls\PelliraFace.jpg"), letter case as found on disk. Every avatar model
+// and picture is read through it, whatever folder another 3D view read from last. "" for an empty
+// name or without a data folder.
+std::string avatarFile(std::string_view name);
 
 }  // namespace zv::avatars

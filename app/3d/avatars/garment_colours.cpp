@@ -47,11 +47,11 @@ const ColourPartSpec& colourPartSpec(ColourPart part) { return kParts[static_cas
 
 bool applyColourToPart(Engine3D& engine, ColourPart part, int32_t colourNumber) {
     const ColourPartSpec& spec = colourPartSpec(part);
-    const std::string path = dataPath(std::string("3DMedia\\Data\\") + spec.bitmapFile);
+    const std::string path = avatarFile(spec.bitmapFile);
     if (!saveBitmapAtomic(oneColourPicture(kBitmapSide, kBitmapSide, colourNumber), path)) return false;
     TextureId& texture = avatarState().colours.textures[static_cast<int>(part)];
     if (texture > 0) engine.deleteTexture(texture);
-    texture = engine.loadTexture(spec.bitmapFile, spec.textureName);
+    texture = engine.loadTexture(path, spec.textureName);
     PartTarget target = targetOf(part);
     engine.setTexture(target.actor, texture, target.group);
     return true;

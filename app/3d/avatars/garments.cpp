@@ -86,9 +86,9 @@ const BoyGarmentSpec kBoyGarments[] = {
 
 void addMorphPair(Engine3D& engine, ObjectId actor, const MorphPair& pair) {
     ObjectId reference = engine.createMesh(pair.referenceName);
-    engine.loadModel(reference, pair.referenceFile);
+    engine.loadModel(reference, avatarFile(pair.referenceFile));
     ObjectId target = engine.createMesh(pair.targetName);
-    engine.loadModel(target, pair.targetFile);
+    engine.loadModel(target, avatarFile(pair.targetFile));
     engine.beginMorphTargets(actor);
     engine.addMorphTarget(actor, pair.referenceName, reference, true);
     engine.addMorphTarget(actor, pair.targetName, target, false);
@@ -99,7 +99,7 @@ void buildGirlGarment(Engine3D& engine, const GirlGarmentSpec& spec, ObjectId sk
     AvatarState& s = avatarState();
     ObjectId actor = engine.createActor(spec.actorName);
     s.girlGarments.*spec.actor = actor;
-    engine.loadModel(actor, spec.file);
+    engine.loadModel(actor, avatarFile(spec.file));
     if (spec.seeThrough) engine.setAlphaTest(actor, true, 0, kAllGroups);
     if (spec.seeThrough || spec.blendedOnly) engine.setAlphaBlending(actor, true, kAllGroups);
     for (const OnGroup& t : spec.textures) engine.setTexture(actor, s.garmentTextures.*t.texture, t.group);
@@ -121,7 +121,7 @@ void loadBoyClothes(Engine3D& engine, ObjectId boySkeleton) {
     for (const BoyGarmentSpec& spec : kBoyGarments) {
         ObjectId actor = engine.createActor(spec.actorName);
         s.boyGarments.*spec.actor = actor;
-        engine.loadModel(actor, spec.file);
+        engine.loadModel(actor, avatarFile(spec.file));
         engine.setTexture(actor, s.garmentTextures.*spec.texture, kAllGroups);
         engine.setMaterial(actor, s.materials.garment, kAllGroups);
         engine.bindToSkeleton(actor, boySkeleton);

@@ -57,7 +57,7 @@ constexpr std::array<const char*, 3> kBoyStyleMaps{"H1B.jpg", "H2B.jpg", "H3B.jp
 ObjectId buildHairActor(Engine3D& engine, const HairSpec& spec, ObjectId skeleton, MaterialId plainMaterial) {
     const AvatarMaterials& materials = avatarState().materials;
     ObjectId actor = engine.createActor(spec.actorName);
-    engine.loadModel(actor, spec.file);
+    engine.loadModel(actor, avatarFile(spec.file));
     // No offset of its own: the hair models sit where they belong in their skeleton's space, and a
     // follower's own position would move it away from the head (the engine adds it inside the
     // skeleton's frame).
@@ -74,9 +74,9 @@ ObjectId buildHairActor(Engine3D& engine, const HairSpec& spec, ObjectId skeleto
 void addLongHairBustTarget(Engine3D& engine, AvatarState& s) {
     ObjectId hair = s.girlHair.actors[0];
     s.girlLongHairReference = engine.createMesh("CharALongHairRef");
-    engine.loadModel(s.girlLongHairReference, "HA1.x");
+    engine.loadModel(s.girlLongHairReference, avatarFile("HA1.x"));
     s.girlLongHairBust = engine.createMesh("CharALongHairBigTits");
-    engine.loadModel(s.girlLongHairBust, "HA1BT.x");
+    engine.loadModel(s.girlLongHairBust, avatarFile("HA1BT.x"));
     engine.beginMorphTargets(hair);
     engine.addMorphTarget(hair, "CharALongHairRef", s.girlLongHairReference, true);
     engine.addMorphTarget(hair, "CharALongHairBigTits", s.girlLongHairBust, false);
@@ -106,16 +106,16 @@ const ColorPicture* findColor(const std::array<ColorPicture, N>& table, const st
 
 void makeGirlTexture(Engine3D& engine, AvatarHair& hair, const ColorPicture& color) {
     int style = styleIndex(hair.type);
-    hair.colorTexture = engine.loadTexture(color.pictures[style], "");
-    hair.alphaTexture = engine.loadTexture(kGirlStyleMaps[style], "");
+    hair.colorTexture = engine.loadTexture(avatarFile(color.pictures[style]), "");
+    hair.alphaTexture = engine.loadTexture(avatarFile(kGirlStyleMaps[style]), "");
     hair.texture = engine.combineColorAndAlpha(hair.colorTexture, hair.alphaTexture, "hair");
     wearTexture(engine, hair);
 }
 
 void makeBoyTexture(Engine3D& engine, AvatarHair& hair, const ColorPicture& color) {
     int style = styleIndex(hair.type);
-    hair.alphaTexture = engine.loadTexture(kBoyStyleMaps[style], "");
-    hair.colorTexture = engine.loadTexture(color.pictures[style], "");
+    hair.alphaTexture = engine.loadTexture(avatarFile(kBoyStyleMaps[style]), "");
+    hair.colorTexture = engine.loadTexture(avatarFile(color.pictures[style]), "");
     hair.texture = engine.combineColorAndAlpha(hair.colorTexture, hair.alphaTexture, "hairboy");
     wearTexture(engine, hair);
 }

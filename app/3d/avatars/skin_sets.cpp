@@ -35,7 +35,7 @@ std::string pictureName(std::string_view text, std::string_view key) {
 // name or the file cannot be read.
 std::string readSetFile(const char* folder, const std::string& setName, const char* extension) {
     std::string file = setName + extension;
-    std::string path = isSafeFileName(file) ? dataPath(std::string("3DMedia\\Data\\") + folder + "\\" + file) : "";
+    std::string path = isSafeFileName(file) ? avatarFile(std::string(folder) + "\\" + file) : "";
     std::string text;
     if (path.empty() || !readTextFile(path, text))
         ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(folder) + "\\" + file);
@@ -45,7 +45,7 @@ std::string readSetFile(const char* folder, const std::string& setName, const ch
 // A picture of the set's folder; no picture for a missing name.
 TextureId loadSetPicture(Engine3D& engine, const char* folder, const std::string& file, const char* label) {
     if (file.empty()) return 0;
-    return engine.loadTexture(std::string(folder) + "/" + file, label);
+    return engine.loadTexture(avatarFile(std::string(folder) + "\\" + file), label);
 }
 
 void replace(Engine3D& engine, TextureId& texture) {
@@ -85,7 +85,7 @@ void changeBoyTextures(Engine3D& engine, const std::string& setName) {
         replace(engine, s.skins.boyIris);
         s.skins.boyBody = loadSetPicture(engine, kBoySetFolder, set.bodyFile, "boybody");
         std::string iris = s.boyEyeTextureName + ".jpg";
-        if (isSafeFileName(iris)) s.skins.boyIris = engine.loadTexture(std::string(kIrisFolder) + "/" + iris, "Iris");
+        if (isSafeFileName(iris)) s.skins.boyIris = engine.loadTexture(avatarFile(std::string(kIrisFolder) + "\\" + iris), "Iris");
         for (int group = 0; group < 4; ++group) engine.setTexture(s.boyBody, s.skins.boyBody, group);
         engine.setTexture(s.boyEyes, s.skins.boyIris, kAllGroups);
     });

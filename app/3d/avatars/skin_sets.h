@@ -21,7 +21,7 @@ struct SkinSet {
 // The pictures a set file's text names. A value that is not a plain file name counts as missing.
 SkinSet parseSkinSet(std::string_view text);
 
-// The folders (relative to the engine's search folder) and extensions of the two kinds of set.
+// The folders (inside the avatars' folder, avatarFile) and extensions of the two kinds of set.
 inline constexpr const char* kGirlSetFolder = "Girls";
 inline constexpr const char* kBoySetFolder = "Boys";
 inline constexpr const char* kIrisFolder = "Iris";

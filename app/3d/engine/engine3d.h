@@ -3,8 +3,11 @@
 // recording one (no drawing; keeps the logical state and every call) and the OGRE one.
 //
 // The world is left-handed with y up and angles in degrees, as the stored levels and models use
-// it. Objects, textures, materials, lights, fonts and viewports are numbered from 1; 0 is "none",
-// and a call on a number the engine never gave out does nothing (a query answers its default).
+// it. Models, pictures and height maps are named by their path on disk: each caller names the
+// folder it reads from (resolveDataPath matches the names without regard to case), so no view
+// leaves a folder behind for the next. Objects, textures, materials, lights, fonts and viewports
+// are numbered from 1; 0 is "none", and a call on a number the engine never gave out does nothing
+// (a query answers its default).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,10 @@ struct Rgba {
 using PackedColor = int32_t;
 PackedColor packColor(const Rgba& color);
 Rgba unpackColor(PackedColor packed);
+
+// The file `name` (Windows-1252, either separator, bare or with subfolders) inside `folder` on disk,
+// its letters' case as found there; "" for an empty name (a load of it says no file was named).
+std::string fileIn(const std::string& folder, std::string_view name);
 
 using ObjectId = int32_t;    // meshes and actors share one numbering
 using TextureId = int32_t;
@@ -111,8 +118,6 @@ public:
     // An engine option passed with fixed values by the set-up; the values are kept, nothing the
     // picture shows depends on them.
     virtual void setOption(std::string_view option, const std::vector<float>& values) = 0;
-    // Bare file names load from this folder, matched without regard to case; full paths load as given.
-    virtual void setSearchFolder(const std::string& folder) = 0;
     virtual ViewportId createViewport(RenderHost& host, const std::string& name) = 0;
     // Before its window goes: the viewport draws no more.
     virtual void destroyViewport(ViewportId viewport) = 0;

@@ -477,12 +477,8 @@ bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
         std::string picture = o->model->materials[m].texture;
         std::replace(picture.begin(), picture.end(), '\\', '/');
         if (picture.empty()) continue;
-        if (!loadedPictures.count(picture)) {
-            std::string saved = searchFolder();
-            RecordingEngine3D::setSearchFolder(folder);
-            loadedPictures[picture] = loadTexture(picture.substr(picture.find_last_of('/') + 1), "");
-            RecordingEngine3D::setSearchFolder(saved);
-        }
+        if (!loadedPictures.count(picture))
+            loadedPictures[picture] = loadTexture(fileIn(folder, picture.substr(picture.find_last_of('/') + 1)), "");
         shape.modelTextures[g] = loadedPictures[picture];
     }
     rebuild(id);
@@ -790,8 +786,7 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
             renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
         } else {
             // DDS: OGRE decodes it; the pixels are kept too where they are plain.
-            std::string path = findFile(file);
-            std::ifstream in(path, std::ios::binary);
+                        std::ifstream in(file, std::ios::binary);
             Ogre::DataStreamPtr stream(new Ogre::FileStreamDataStream(&in, false));
             Ogre::Image image;
             image.load(stream, "dds");

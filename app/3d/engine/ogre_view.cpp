@@ -44,7 +44,8 @@ void OgreView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void OgreView::mousePressEvent(QMouseEvent* event) {
-    setFocus(Qt::MouseFocusReason);
+    // A view that leaves the keyboard to a typed box of its window (the room's) keeps it there.
+    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
     engine_.input().mouseButton(buttonIndex(event->button()), true);
 }
 

@@ -54,6 +54,10 @@ Vec3 anglesTowards(const Vec3& direction) {
 
 }  // namespace
 
+std::string fileIn(const std::string& folder, std::string_view name) {
+    return name.empty() ? std::string() : resolveDataPath(folder, name);
+}
+
 PackedColor packColor(const Rgba& c) {
     auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return static_cast<PackedColor>(byte(c.red) | byte(c.green) << 8 | byte(c.blue) << 16 | byte(c.alpha) << 24);
@@ -128,12 +132,6 @@ ObjectState* RecordingEngine3D::skeletonOf(ObjectId id) {
     return o;
 }
 
-std::string RecordingEngine3D::findFile(const std::string& file) const {
-    if (file.empty()) return {};
-    if (file.front() == '/') return file;
-    return resolveDataPath(searchFolder_, file);
-}
-
 // ---- engine
 
 void RecordingEngine3D::setDebugFile(const std::string& path) { record("setDebugFile", path); }
@@ -141,11 +139,6 @@ void RecordingEngine3D::setDebugFile(const std::string& path) { record("setDebug
 void RecordingEngine3D::setOption(std::string_view option, const std::vector<float>& values) {
     record("setOption", option, values);
     options_[std::string(option)] = values;
-}
-
-void RecordingEngine3D::setSearchFolder(const std::string& folder) {
-    record("setSearchFolder", folder);
-    searchFolder_ = folder;
 }
 
 ViewportId RecordingEngine3D::createViewport(RenderHost& host, const std::string& name) {
@@ -286,7 +279,7 @@ bool RecordingEngine3D::loadModel(ObjectId object, const std::string& file) {
     record("loadModel", object, file);
     ObjectState* o = find(object);
     if (!o) return false;
-    std::string path = findFile(file);
+    const std::string& path = file;
     std::string error;
     std::optional<ImportedModel> model = path.empty() ? std::nullopt : importModel(path, error);
     if (!model) {
@@ -415,7 +408,7 @@ bool RecordingEngine3D::generateLandscape(ObjectId landscape, const std::string&
         report("A landscape needs at least one chunk a side; \"" + o->name + "\" keeps its ground.");
         return false;
     }
-    std::string path = findFile(heightMap);
+    const std::string& path = heightMap;
     std::optional<QImage> picture = path.empty() ? std::nullopt : readPicture(path);
     if (!picture || picture->isNull()) {
         report("The height map \"" + heightMap + "\" could not be read; \"" + o->name + "\" keeps its ground.");
@@ -700,7 +693,7 @@ TextureId RecordingEngine3D::addTexture(const std::string& name, const QImage& p
 
 TextureId RecordingEngine3D::loadTexture(const std::string& file, const std::string& name) {
     record("loadTexture", file, name);
-    std::string path = findFile(file);
+    const std::string& path = file;
     if (path.empty()) {
         report("No picture file was named for a texture.");
         return 0;
@@ -736,7 +729,8 @@ TextureId RecordingEngine3D::combineColorAndAlpha(TextureId color, TextureId alp
     const TextureState* c = texture(color);
     const TextureState* a = texture(alpha);
     if (!c || c->picture.isNull()) {
-        report("The colour picture of texture \"" + name + "\" is not there.");
+        // A colour picture that did not load has said so, naming its file.
+        if (color) report("The colour picture of texture \"" + name + "\" is not there.");
         return 0;
     }
     QImage combined = three_d::combineColorAndAlpha(c->picture, a ? a->picture : QImage());

@@ -169,9 +169,6 @@ public:
     const std::map<LightId, LightState>& lights() const { return lights_; }
     const std::map<ViewportId, ViewportState>& viewports() const { return viewports_; }
     Rgba ambientLight() const { return ambient_; }
-    std::string searchFolder() const { return searchFolder_; }
-    // A file name as the loaders find it: full paths as given, bare names in the search folder.
-    std::string findFile(const std::string& file) const;
     // Stands a picture in for a texture the back-end decoded itself (a DDS file).
     void replacePicture(TextureId texture, const QImage& picture);
     void say(const std::string& message) { report(message); }
@@ -179,7 +176,6 @@ public:
     // ---- Engine3D
     void setDebugFile(const std::string& path) override;
     void setOption(std::string_view option, const std::vector<float>& values) override;
-    void setSearchFolder(const std::string& folder) override;
     ViewportId createViewport(RenderHost& host, const std::string& name) override;
     void destroyViewport(ViewportId viewport) override;
     void setAutoResize(ViewportId viewport, bool on) override;
@@ -308,7 +304,6 @@ private:
 
     bool keepCalls_ = true;
     std::vector<std::string> calls_;
-    std::string searchFolder_;
     std::map<ObjectId, ObjectState> objects_;
     std::map<ViewportId, ViewportState> viewports_;
     std::map<TextureId, TextureState> textures_;

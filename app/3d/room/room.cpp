@@ -149,12 +149,11 @@ void Room::drawOverlay() {
     e.endText();
 }
 
-void Room::frame() {
+void Room::draw() {
     RoomState& s = p_.state;
     three_d::Engine3D& e = p_.engine;
     RoomLevel& level = p_.level;
     auto run = [this](const std::function<void()>& statement) { step("frame", statement); };
-    run([&] { editModeKeys(); });
     run([&] {
         e.setActiveViewport(viewport_);
         e.clear(three_d::packColor({0, 0, 0, 1}));
@@ -173,6 +172,13 @@ void Room::frame() {
     run([&] { level.editorFrameStep(s.editModeOn); });
     run([&] { drawOverlay(); });
     run([&] { e.present(); });
+}
+
+void Room::frame() {
+    RoomState& s = p_.state;
+    auto run = [this](const std::function<void()>& statement) { step("frame", statement); };
+    run([&] { editModeKeys(); });
+    draw();
     run([&] {
         if (p_.pumpEvents) p_.pumpEvents();
     });

@@ -54,8 +54,12 @@ public:
     void loadFonts();
     // Stands the companion on the ground under her and the user 7 units above it.
     void standCharactersOnLand();
-    // One frame: draw, present, let events run, move the camera and the avatars.
+    // One frame: draw, let events run, move the camera and the avatars.
     void frame();
+    // The frame's picture, presented: sky, land, grass, skeletons, both avatars, placed objects,
+    // the level editor's step and the text. Speech draws it between frames so that a new mouth
+    // weight shows at once while the rest of the room stays as it was.
+    void draw();
 
     RoomSkeletons skeletons() const { return skeletons_; }
     three_d::ViewportId viewport() const { return viewport_; }

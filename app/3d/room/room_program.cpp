@@ -120,17 +120,30 @@ void buildRoom() {
     p.room->build();
 }
 
-void drawRoomFrame() {
+namespace {
+
+// The built room, its viewport brought up to date; null while there is nothing to draw into.
+Room* drawableRoom() {
     Room* room = programRoom();
     // After the room window was closed the speech waits still ask for frames: there is nothing
     // to draw into, and making the window again would only hide it.
-    if (!room || !zv::formIfLoaded<RoomWindow>()) return;
+    if (!room || !zv::formIfLoaded<RoomWindow>()) return nullptr;
     ProgramRoom& p = program();
     if (const three_d::ViewportId viewport = roomViewport()) {
         p.viewport = viewport;
         room->setViewport(viewport);
     }
-    room->frame();
+    return room;
+}
+
+}  // namespace
+
+void drawRoomFrame() {
+    if (Room* room = drawableRoom()) room->frame();
+}
+
+void drawRoomPicture() {
+    if (Room* room = drawableRoom()) room->draw();
 }
 
 void registerRoomView() {
@@ -140,15 +153,7 @@ void registerRoomView() {
                              return window && window->isActiveWindow();
                          }});
     three_d::setRoomHooks(buildRoom, drawRoomFrame);
-    three_d::setRoomSpeechHooks({roomStarted, [] { return programRoom() ? programRoom()->viewport() : 0; },
-                                 setAvatarMorphWeight,
-                                 [](int model) -> three_d::ObjectId {
-                                     if (model == static_cast<int>(speech::SceneModel::CompanionSkeleton))
-                                         return companionSkeleton();
-                                     return avatars().companionModel(model);
-                                 },
-                                 [](int garment) { return avatars().companionWears(garment); },
-                                 [] { return avatars().companionHairType(); }});
+    three_d::setRoomSpeechHooks({roomStarted, setAvatarMorphWeight, drawRoomPicture});
 }
 
 void setAvatarMorphWeight(speech::MorphTarget target, float weight) {
@@ -163,11 +168,6 @@ void setAvatarMorphWeight(speech::MorphTarget target, float weight) {
         default: return;
     }
     three_d::engine3D().setMorphWeight(body, std::string(speech::morphTargetName(target)), weight);
-}
-
-three_d::ObjectId companionSkeleton() {
-    Room* room = programRoom();
-    return room ? room->skeletons().companion : 0;
 }
 
 std::string typedBoxText() {

@@ -33,6 +33,8 @@ void buildRoom();
 // One room frame, without letting events run. Nothing before the room is built, nor while its
 // window is closed (speech may still ask).
 void drawRoomFrame();
+// The room frame's picture alone (Room::draw), under the same conditions: speech's immediate frame.
+void drawRoomPicture();
 bool roomStarted();
 
 // The program's room, once built (null before).
@@ -48,8 +50,6 @@ void setRoomAvatars(RoomAvatars* avatars);
 // Speech's mouth weights on the avatars ("CharAAhh", "CharAOoh" on the companion's body,
 // "CharBAhh", "CharBOoh" on the user's); the face's targets are not the room's and do nothing.
 void setAvatarMorphWeight(speech::MorphTarget target, float weight);
-// The companion's skeleton for the speech-time frame; the other parts are the avatars'.
-three_d::ObjectId companionSkeleton();
 
 // The chat turn's room input box: its text, emptying it, its send timer and the timer's tick.
 std::string typedBoxText();

@@ -1,5 +1,7 @@
 #include "3d/room/skeletons.h"
 
+#include "3d/avatars/avatar_state.h"
+
 #include <array>
 #include <string>
 
@@ -44,7 +46,7 @@ three_d::ObjectId loadSkeleton(three_d::Engine3D& engine, const SkeletonModel& m
                                three_d::MaterialId shadowMaterial, bool isUser) {
     using three_d::kAllGroups;
     const three_d::ObjectId actor = engine.createActor(std::string(model.actorName));
-    engine.loadModel(actor, std::string(model.modelFile));
+    engine.loadModel(actor, avatars::avatarFile(model.modelFile));
     engine.setMaterial(actor, shadowMaterial, kAllGroups);
     engine.setAlphaBlending(actor, true, kAllGroups);
     engine.setAlphaTest(actor, true, 0, kAllGroups);

@@ -18,7 +18,7 @@ struct AnimationRange {
 
 struct SkeletonModel {
     std::string_view actorName;  // the engine name
-    std::string_view modelFile;  // found in the engine's search folder
+    std::string_view modelFile;  // in the avatars' folder (avatars::avatarFile)
     std::span<const AnimationRange> ranges;  // in the order they are added
 };
 

@@ -285,13 +285,13 @@ TEST(RecordingEngine, PictureFilesLoadFromTheSearchFolderWithoutRegardToCase) {
     std::vector<std::string> messages;
     RecordingEngine3D engine;
     engine.setMessageSink([&](const std::string& m) { messages.push_back(m); });
-    engine.setSearchFolder(folder.toStdString());
-    TextureId found = engine.loadTexture("textures\\BEACH1.JPG", "background1");
+    const std::string in = folder.toStdString();
+    TextureId found = engine.loadTexture(fileIn(in, "textures\\BEACH1.JPG"), "background1");
     EXPECT_NE(found, 0);
     EXPECT_EQ(engine.textureSize(found), (PixelSize{3, 2}));
-    EXPECT_EQ(engine.loadTexture("..\\..\\etc\\passwd", ""), 0);  // never outside the folder
-    EXPECT_EQ(engine.loadTexture("missing.bmp", ""), 0);
-    EXPECT_EQ(engine.loadTexture("", ""), 0);
+    EXPECT_EQ(engine.loadTexture(fileIn(in, "..\\..\\etc\\passwd"), ""), 0);  // never outside the folder
+    EXPECT_EQ(engine.loadTexture(fileIn(in, "missing.bmp"), ""), 0);
+    EXPECT_EQ(engine.loadTexture(fileIn(in, ""), ""), 0);
     EXPECT_EQ(messages.size(), 3u);
     QDir(folder).removeRecursively();
 }

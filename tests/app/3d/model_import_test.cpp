@@ -145,9 +145,8 @@ TEST(ModelImport, FilesThatCannotBeUsedAreSkippedWithAMessage) {
     const char* files[] = {"broken.x", "empty.x", "missing.x", "manybones.x"};
     for (const char* file : files) {
         Recorder r;
-        r.engine.setSearchFolder(folder.path());
         ObjectId actor = r.engine.createActor("a");
-        EXPECT_FALSE(r.engine.loadModel(actor, file)) << file;
+        EXPECT_FALSE(r.engine.loadModel(actor, fileIn(folder.path(), file))) << file;
         ASSERT_EQ(r.messages.size(), 1u) << file;
         EXPECT_NE(r.messages[0].find(file), std::string::npos) << r.messages[0];
         EXPECT_EQ(r.engine.groupCount(actor), 0);
@@ -159,10 +158,9 @@ TEST(ModelImport, AnAnimationWithoutASkeletonIsLeftOutWithAMessage) {
     GridModel sliding;
     sliding.nodeAnimation = true;
     Recorder r;
-    r.engine.setSearchFolder(folder.path());
     zvtest::writeGrid(folder.path(), "slide.x", sliding);
     ObjectId actor = r.engine.createActor("a");
-    EXPECT_TRUE(r.engine.loadModel(actor, "slide.x"));
+    EXPECT_TRUE(r.engine.loadModel(actor, folder.file("slide.x")));
     EXPECT_EQ(r.engine.groupCount(actor), 1);
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("no skeleton"), std::string::npos);
@@ -181,15 +179,14 @@ TEST(ModelImport, MorphTargetsByNameAndIndexKeepTheirPlacesWhenOneDoesNotFit) {
     zvtest::writeGrid(folder.path(), "FaceWrong.x", coarse);
     Recorder r;
     RecordingEngine3D& e = r.engine;
-    e.setSearchFolder(folder.path());
     ObjectId face = e.createActor("Face1Base");
-    ASSERT_TRUE(e.loadModel(face, "face.X"));  // found without regard to case
+    ASSERT_TRUE(e.loadModel(face, fileIn(folder.path(), "face.X")));  // found without regard to case
     ObjectId reference = e.createMesh("ref");
     ObjectId ahh = e.createMesh("ahh");
     ObjectId wrong = e.createMesh("wrong");
-    e.loadModel(reference, "Face.x");
-    e.loadModel(ahh, "FaceAhh.x");
-    e.loadModel(wrong, "FaceWrong.x");
+    e.loadModel(reference, folder.file("Face.x"));
+    e.loadModel(ahh, folder.file("FaceAhh.x"));
+    e.loadModel(wrong, folder.file("FaceWrong.x"));
     e.beginMorphTargets(face);
     e.addMorphTarget(face, "reference", reference, true);
     e.addMorphTarget(face, "Face1Wrong", wrong, false);
@@ -223,11 +220,10 @@ TEST(ModelImport, GarmentsFollowABodySkeletonByBoneNames) {
     zvtest::writeGrid(folder.path(), "shirt.x", garment);
     Recorder r;
     RecordingEngine3D& e = r.engine;
-    e.setSearchFolder(folder.path());
     ObjectId bodyActor = e.createActor("body");
     ObjectId shirt = e.createActor("shirt");
-    e.loadModel(bodyActor, "body.x");
-    e.loadModel(shirt, "shirt.x");
+    e.loadModel(bodyActor, folder.file("body.x"));
+    e.loadModel(shirt, folder.file("shirt.x"));
     e.setPosition(bodyActor, {10, 0, 5});
     e.bindToSkeleton(shirt, bodyActor);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -255,9 +251,8 @@ TEST(SkeletonBinding, AnActorCannotFollowOneThatFollowsIt) {
     RecordingEngine3D engine;
     std::vector<std::string> messages;
     engine.setMessageSink([&](const std::string& m) { messages.push_back(m); });
-    engine.setSearchFolder(folder.path());
     ObjectId body = engine.createActor("body"), skirt = engine.createActor("skirt"), bow = engine.createActor("bow");
-    for (ObjectId a : {body, skirt, bow}) ASSERT_TRUE(engine.loadModel(a, "a.x"));
+    for (ObjectId a : {body, skirt, bow}) ASSERT_TRUE(engine.loadModel(a, folder.file("a.x")));
     engine.bindToSkeleton(skirt, body);
     engine.bindToSkeleton(bow, skirt);
     EXPECT_EQ(engine.object(bow)->skeletonOwner, skirt);

@@ -73,11 +73,10 @@ TEST(RecordingLandscape, GeneratesFromAPictureAndAnswersHeightsAndItsBox) {
     RecordingEngine3D engine;
     std::vector<std::string> messages;
     engine.setMessageSink([&](const std::string& m) { messages.push_back(m); });
-    engine.setSearchFolder(folder.path());
     ObjectId land = engine.createLandscape("land1");
     EXPECT_EQ(engine.objectName(land), "land1");
     EXPECT_EQ(engine.landscapeHeight(land, 0, 0), 0);  // no ground yet
-    ASSERT_TRUE(engine.generateLandscape(land, "hills.bmp", 8));  // found without regard to case
+    ASSERT_TRUE(engine.generateLandscape(land, fileIn(folder.path(), "hills.bmp"), 8));  // found without regard to case
     engine.setScale(land, {0.5f, 1, 0.5f});
     engine.setPosition(land, {-512, 0, -512});
     EXPECT_FLOAT_EQ(engine.landscapeHeight(land, -400, 0), 200);
@@ -91,13 +90,13 @@ TEST(RecordingLandscape, GeneratesFromAPictureAndAnswersHeightsAndItsBox) {
     EXPECT_EQ(engine.object(land)->groups[0].texture, colour);
 
     // A picture that is not there, or no chunks: a message, and the ground stays.
-    EXPECT_FALSE(engine.generateLandscape(land, "missing.bmp", 8));
-    EXPECT_FALSE(engine.generateLandscape(land, "hills.bmp", 0));
+    EXPECT_FALSE(engine.generateLandscape(land, folder.file("missing.bmp"), 8));
+    EXPECT_FALSE(engine.generateLandscape(land, folder.file("Hills.bmp"), 0));
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_FLOAT_EQ(engine.landscapeHeight(land, -400, 0), 200);
     // Not a landscape, or gone: nothing.
     ObjectId mesh = engine.createMesh("rock");
-    EXPECT_FALSE(engine.generateLandscape(mesh, "hills.bmp", 8));
+    EXPECT_FALSE(engine.generateLandscape(mesh, folder.file("Hills.bmp"), 8));
     EXPECT_EQ(engine.landscapeHeight(mesh, 0, 0), 0);
     engine.destroy(land);
     EXPECT_EQ(engine.landscapeHeight(land, -400, 0), 0);

@@ -92,7 +92,7 @@ TEST_F(AvatarBuild, MorphTargetsKeepTheirIndicesAndStartAtZero) {
 TEST_F(AvatarBuild, TheLookAtDummyStartsTenUnitsAboveBone64) {
     loadCharacterMaterials(engine);
     girlSkeleton = engine.createActor("LisselAnimation1");
-    engine.loadModel(girlSkeleton, "BeachAnims1.X");
+    engine.loadModel(girlSkeleton, avatarFile("BeachAnims1.X"));
     engine.setPosition(girlSkeleton, {5, 3, 7});
     loadGirl(engine, girlSkeleton);
     ObjectId dummy = avatarState().girlLookAtDummy;

@@ -110,7 +110,6 @@ std::string AvatarFixture::mediaFolder() const { return sharedAvatarDataFolder()
 void AvatarFixture::SetUp() {
     zv::avatars::resetAvatarStateForTests();
     zv::programState().dataFolder = sharedAvatarDataFolder() + "/";
-    engine.setSearchFolder(mediaFolder());
     plainMaterial = engine.createMaterial("mat2");
 }
 
@@ -123,9 +122,9 @@ void AvatarFixture::buildBoth() {
     using namespace zv::avatars;
     loadCharacterMaterials(engine);
     girlSkeleton = engine.createActor("LisselAnimation1");
-    engine.loadModel(girlSkeleton, "BeachAnims1.X");
+    engine.loadModel(girlSkeleton, zv::avatars::avatarFile("BeachAnims1.X"));
     boySkeleton = engine.createActor("KestrumAnimation1");
-    engine.loadModel(boySkeleton, "KestrumAnim1.X");
+    engine.loadModel(boySkeleton, zv::avatars::avatarFile("KestrumAnim1.X"));
     engine.setPosition(boySkeleton, {50, 7, 0});
     loadGirl(engine, girlSkeleton);
     loadBoy(engine, boySkeleton);

@@ -23,7 +23,7 @@ protected:
     bool loaded(const std::string& file) const {
         std::vector<std::string> calls = texturesLoaded();
         return std::any_of(calls.begin(), calls.end(),
-                           [&](const std::string& c) { return c.find('"' + file + '"') != std::string::npos; });
+                           [&](const std::string& c) { return c.find('/' + file + '"') != std::string::npos; });
     }
     // The engine textures of one avatar's hair that still exist.
     int hairTextures(const AvatarHair& hair) const {
@@ -235,7 +235,7 @@ TEST_F(SkinSets, TheDefaultAppearanceShowsTheBraTheDefaultSetsAndTheHairColour) 
     EXPECT_GT(s.skins.boyBody, 0);
     EXPECT_EQ(s.girlHair.color, "red");
     std::vector<std::string> loads = texturesLoaded();
-    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("\"HRed.jpg\"") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("/HRed.jpg\"") != std::string::npos; }));
     // His eyes get the bundled appearance's iris, never a picture without a name.
     EXPECT_EQ(s.boyEyeTextureName, "Brown");
     EXPECT_TRUE(std::any_of(loads.begin(), loads.end(), [](const std::string& c) { return c.find("Brown.jpg\"") != std::string::npos; }));

@@ -19,14 +19,14 @@ namespace av = zv::avatars;
 
 namespace {
 
-// The room's build-up of both avatars on an engine (its search folder set).
+// The room's build-up of both avatars on an engine.
 void buildAvatars(zv::three_d::Engine3D& engine) {
     const zv::three_d::MaterialId plain = engine.createMaterial("mat2");
     av::loadCharacterMaterials(engine);
     const zv::three_d::ObjectId girl = engine.createActor("LisselAnimation1");
-    engine.loadModel(girl, "BeachAnims1.X");
+    engine.loadModel(girl, av::avatarFile("BeachAnims1.X"));
     const zv::three_d::ObjectId boy = engine.createActor("KestrumAnimation1");
-    engine.loadModel(boy, "KestrumAnim1.X");
+    engine.loadModel(boy, av::avatarFile("KestrumAnim1.X"));
     av::loadGirl(engine, girl);
     av::loadBoy(engine, boy);
     av::loadGirlHair(engine, girl);
@@ -83,7 +83,6 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     // A new run: nothing worn, a fresh engine, the avatars built again and the file read.
     av::resetAvatarStateForTests();
     zv::three_d::RecordingEngine3D restarted;
-    restarted.setSearchFolder(mediaFolder());
     buildAvatars(restarted);
     std::string saved;
     ASSERT_TRUE(zv::readWholeFile(path, saved));

@@ -1,8 +1,10 @@
 #include "room_fixtures.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "3d/text_wrap.h"
+#include "program/program_state.h"
 
 namespace zvtest::room {
 
@@ -51,10 +53,10 @@ void writeSkeletonModel(const std::string& path, int bones, uint32_t lastTick) {
     zv::xfile::saveXFile(path, doc);
 }
 
-RoomRig::RoomRig() {
-    writeSkeletonModel(folder.file("BeachAnims1.X"), 40, 4100);
-    writeSkeletonModel(folder.file("KestrumAnim1.X"), 20, 1300);
-    engine.setSearchFolder(folder.path());
+RoomRig::RoomRig() : previousDataFolder(zv::programState().dataFolder) {
+    // The skeletons lie in the avatars' folder of the rig's own data folder.
+    zv::programState().dataFolder = folder.path() + "/";
+    writeSkeletonModels(folder.path());
     viewport = engine.createViewport(host, "Zuva3DB");
     zv::room::Room::Parts parts{engine,
                                 viewport,
@@ -73,6 +75,15 @@ RoomRig::RoomRig() {
                                 },
                                 [this] { ++enters; }};
     room = std::make_unique<zv::room::Room>(std::move(parts));
+}
+
+RoomRig::~RoomRig() { zv::programState().dataFolder = previousDataFolder; }
+
+void writeSkeletonModels(const std::string& dataFolder) {
+    const std::string media = dataFolder + "/3DMedia/Data";
+    std::filesystem::create_directories(media);
+    writeSkeletonModel(media + "/BeachAnims1.X", 40, 4100);
+    writeSkeletonModel(media + "/KestrumAnim1.X", 20, 1300);
 }
 
 double RoomRig::nextDraw() {

@@ -113,9 +113,14 @@ private:
 };
 
 // A whole room on the recording back-end, with both skeleton models in its search folder.
+// The two skeleton models the room loads, in the avatars' folder under `dataFolder`.
+void writeSkeletonModels(const std::string& dataFolder);
+
 struct RoomRig {
     RoomRig();
+    ~RoomRig();
     TempFolder folder;
+    std::string previousDataFolder;
     zv::three_d::RecordingEngine3D engine;
     FakeHost host;
     zv::three_d::ViewportId viewport = 0;

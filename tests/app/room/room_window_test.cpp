@@ -8,6 +8,7 @@
 
 #include "3d/avatars/avatar_state.h"
 #include "3d/engine/engine_start.h"
+#include "3d/engine/ogre_view.h"
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
@@ -24,15 +25,12 @@ namespace {
 
 class RoomWindowTest : public zvtest::WindowsTest {
 protected:
-    zvtest::TempFolder media;
     void SetUp() override {
         WindowsTest::SetUp();
         resetRoomForTests();
         resetThreeDStateForTests();
         zv::avatars::resetAvatarStateForTests();
-        zvtest::room::writeSkeletonModel(media.file("BeachAnims1.X"), 40, 4100);
-        zvtest::room::writeSkeletonModel(media.file("KestrumAnim1.X"), 20, 1300);
-        zv::three_d::engine3D().setSearchFolder(media.path());
+        zvtest::room::writeSkeletonModels(dataRoot.string());
     }
     void TearDown() override {
         resetRoomForTests();
@@ -101,6 +99,27 @@ TEST_F(RoomWindowTest, TheBuiltRoomDrawsIntoTheWindowAndTypingShowsWithTheCaret)
     EXPECT_TRUE(window.timerOn(RoomControls::Timer::Caret));
 }
 
+// Clicks in the picture move the camera or select an object; the keyboard stays with the typed
+// box, so the next line still reaches the room.
+TEST_F(RoomWindowTest, AClickInThePictureLeavesTheKeyboardWithTheTypedBox) {
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    QApplication::processEvents();
+    window.typedBox->setFocus();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(window.view, button, {}, window.view->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(window.typedBox->hasFocus()) << button;
+    }
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClicks(keyboard, "hi");
+    QApplication::processEvents();
+    EXPECT_EQ(roomState().typedText, "hi");
+}
+
 TEST_F(RoomWindowTest, OnceTheWindowIsGoneFramesDrawNothingAndDoNotBringItBack) {
     roomWindow().show();
     buildRoom();
@@ -113,24 +132,30 @@ TEST_F(RoomWindowTest, OnceTheWindowIsGoneFramesDrawNothingAndDoNotBringItBack) 
     EXPECT_TRUE(roomStarted());
 }
 
-TEST_F(RoomWindowTest, TheSpeechTimeFrameDrawsTheCompanionAsSheIsDressed) {
+// The speech-time frame is the room's whole picture, so only her mouth changes: the user's
+// avatar and the ground stay, and she is drawn as she is dressed.
+TEST_F(RoomWindowTest, TheSpeechTimeFrameIsTheWholeRoomWithHerAsSheIsDressed) {
     roomWindow().show();
     buildRoom();
+    drawRoomFrame();
+    const auto* state = recording().viewport(roomViewport());
+    ASSERT_TRUE(state && state->lastPresented);
+    const std::vector<ObjectId> roomFrame = state->lastPresented->objects;
     zv::avatars::AvatarState& a = zv::avatars::avatarState();
     a.wearing.girlJeans = true;
     a.wearing.girlSkirt = false;
     a.girlHair.type = zv::avatars::kBobbedHair;
     zv::three_d::programSpeechViews().redraw(zv::speech::View3D::Room);
-    const auto* state = recording().viewport(roomViewport());
-    ASSERT_TRUE(state && state->lastPresented);
     const auto& drawn = state->lastPresented->objects;
     const auto has = [&](ObjectId id) { return id && std::find(drawn.begin(), drawn.end(), id) != drawn.end(); };
-    EXPECT_TRUE(has(programRoom()->skeletons().companion));
-    for (ObjectId id : {a.girlBody, a.girlGarments.panties, a.girlGarments.necklace, a.girlGarments.jeans,
-                        a.girlHair.actors[1]})
+    for (ObjectId id : {programRoom()->skeletons().companion, programRoom()->skeletons().user, a.girlBody, a.boyBody,
+                        a.girlGarments.panties, a.girlGarments.necklace, a.girlGarments.jeans, a.girlHair.actors[1]})
         EXPECT_TRUE(has(id)) << recording().objectName(id);
-    for (ObjectId id : {a.girlGarments.skirt, a.girlHair.actors[0], a.girlHair.actors[2], a.boyBody})
+    for (ObjectId id : {a.girlGarments.skirt, a.girlHair.actors[0], a.girlHair.actors[2]})
         EXPECT_FALSE(has(id)) << recording().objectName(id);
+    // Everything the room's own frame drew (the ground among it) is drawn again.
+    for (ObjectId id : roomFrame)
+        if (id != a.girlGarments.skirt && id != a.girlHair.actors[0]) EXPECT_TRUE(has(id)) << recording().objectName(id);
 }
 
 // The room built on a level file that does not read stands on the plain ground; "Load Object As

@@ -67,8 +67,6 @@ public:
     PixelSize measured = {40, 10};
     std::string dream = "the sea was made of glass";
     RgbColor fontColor = {0.25f, 0.5f, 0.75f};
-    std::set<Garment> worn;
-    int hair = 0;
     std::string wrapped = "old wrapped text";
     int32_t fontId = -9;
     int32_t nextFontId = 7;  // each lookup gives a new id, so a stale one shows
@@ -84,6 +82,7 @@ public:
     }
     void render(SceneModel model) override { record(line("render", nameOf(model))); }
     void present() override { record("present"); }
+    void drawRoomPicture() override { record("roomPicture"); }
     void beginText() override { record("beginText"); }
     void endText() override { record("endText"); }
     int32_t fontByName(std::string_view name) override {
@@ -118,11 +117,6 @@ public:
         record(line("setFont", id));
         fontId = id;
     }
-    bool wearing(Garment garment) override {
-        if (failing.count("wearing") && garment == Garment::Skirt) throw std::runtime_error("no skirt");
-        return worn.count(garment) > 0;
-    }
-    int hairType() override { return hair; }
 
 private:
     // Recorded first, then failed, so a skipped call still shows where it was tried.
@@ -201,37 +195,12 @@ TEST(SpeechRedraws, DreamGoesOnPastAFailingFontOrColour) {
     EXPECT_EQ(unmeasured.log[8], "text [the sea was made of glass] 250 150 0 8");
 }
 
-TEST(SpeechRedraws, RoomDrawsTheCompanionWithTheWornGarmentsInOrderThenTheHair) {
-    const Log base = {"viewport Room", "clear 0", "render Skeleton", "render Body", "render Panties", "render Necklace"};
-    struct Case {
-        const char* what;
-        std::set<Garment> worn;
-        int hair;
-        Log garmentsAndHair;
-    };
-    const std::vector<Case> cases = {
-        {"everything worn, long hair",
-         {Garment::Bra, Garment::Dress, Garment::Horns, Garment::MarriageRing, Garment::Skirt, Garment::Sweater,
-          Garment::Sneakers, Garment::Jeans},
-         kLongHair,
-         {"render Jeans", "render SneakerRight", "render SneakerLeft", "render Sweater", "render Skirt",
-          "render MarriageRing", "render Horns", "render Dress", "render Bra", "render LongHair"}},
-        {"sneakers and bra, bobbed hair", {Garment::Bra, Garment::Sneakers}, kBobbedHair,
-         {"render SneakerRight", "render SneakerLeft", "render Bra", "render BobbedHair"}},
-        {"nothing else, curly hair", {}, kCurlyHair, {"render CurlyHair"}},
-        {"no hair type", {Garment::Dress}, 0, {"render Dress"}},
-        {"unknown hair type", {}, 4, {}},
-    };
-    for (const Case& c : cases) {
-        RecordingRedrawEngine engine;
-        engine.worn = c.worn;
-        engine.hair = c.hair;
-        redrawSpeechView(View3D::Room, engine);
-        Log expected = base;
-        expected.insert(expected.end(), c.garmentsAndHair.begin(), c.garmentsAndHair.end());
-        expected.push_back("present");
-        EXPECT_EQ(engine.log, expected) << c.what;
-    }
+// Her body alone over a black clear would blank the sky, the land, the user's avatar and the text
+// for as long as the frame shows: the room draws its own whole picture instead.
+TEST(SpeechRedraws, RoomDrawsTheRoomsWholePictureAndNothingOfItsOwn) {
+    RecordingRedrawEngine engine;
+    redrawSpeechView(View3D::Room, engine);
+    EXPECT_EQ(engine.log, (Log{"roomPicture"}));
 }
 
 TEST(SpeechRedraws, AFailingCallIsSkippedAndTheFrameGoesOn) {
@@ -242,12 +211,9 @@ TEST(SpeechRedraws, AFailingCallIsSkippedAndTheFrameGoesOn) {
                              "render FaceAvatar", "render FaceHair", "present"}));
 
     RecordingRedrawEngine room;
-    room.failing = {"wearing", "clear"};
-    room.worn = {Garment::Skirt, Garment::Dress};
-    room.hair = kLongHair;
-    redrawSpeechView(View3D::Room, room);
-    EXPECT_EQ(room.log, (Log{"viewport Room", "clear 0", "render Skeleton", "render Body", "render Panties",
-                             "render Necklace", "render Dress", "render LongHair", "present"}));
+    room.failing = {"roomPicture"};
+    EXPECT_NO_THROW(redrawSpeechView(View3D::Room, room));
+    EXPECT_EQ(room.log, (Log{"roomPicture"}));
 }
 
 TEST(SpeechRedraws, EngineDrawnViewsRedrawEachViewWithItsOwnFrame) {
@@ -266,8 +232,7 @@ TEST(SpeechRedraws, EngineDrawnViewsRedrawEachViewWithItsOwnFrame) {
     views.redraw(View3D::News);
     views.redraw(View3D::Room);
     EXPECT_EQ(engine.log, (Log{"viewport News", "clear 0", "texture face 1 1 200 150 -1 -2 -2 -2 0 0 1 1",
-                               "render FaceAvatar", "render FaceHair", "present", "viewport Room", "clear 0",
-                               "render Skeleton", "render Body", "render Panties", "render Necklace", "present"}));
+                               "render FaceAvatar", "render FaceHair", "present", "roomPicture"}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 namespace zv {
 
-void shapeWindow(QWidget* window, const QImage& picture) {
+void shapeWindow(QWidget* window, const QImage& picture, QRgb maskColour) {
     // The mask's set bits are the pixels that stay: those whose colour is not the mask colour.
-    window->setMask(QBitmap::fromImage(picture.createMaskFromColor(QColor::fromRgb(kMaskColor).rgb(), Qt::MaskInColor)));
+    window->setMask(QBitmap::fromImage(picture.createMaskFromColor(QColor::fromRgb(maskColour).rgb(), Qt::MaskInColor)));
 }
 
 QImage resizedKeepingMask(const QImage& picture, const QSize& size) {

@@ -11,7 +11,8 @@ namespace zv {
 // The colour of the pixels a shaped window leaves out (pure magenta).
 inline constexpr unsigned kMaskColor = 0xFF00FF;
 
-void shapeWindow(QWidget* window, const QImage& picture);
+// The start-up window has a mask colour of its own.
+void shapeWindow(QWidget* window, const QImage& picture, QRgb maskColour = 0xFF000000 | kMaskColor);
 // The picture at that size: smooth inside, while the outline stays pixel-exact, so the mask colour
 // never blends into the window's edge.
 QImage resizedKeepingMask(const QImage& picture, const QSize& size);

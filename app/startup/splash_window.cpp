@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -22,56 +21,58 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "skins/window_shape.h"
 #include "startup/intro_window.h"
 #include "startup/startup_load.h"
 #include "zv/files.h"
 
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }
 
+// Outside any namespace, as the resource's start function is.
+static void initSplashPictures() { Q_INIT_RESOURCE(splash_art); }
+
 namespace {
 constexpr const char* kName = "SplashWindow";
 
-QPixmap paintedPicture(int w, int h, const QColor& fill, const QString& caption, int pointSize) {
-    QPixmap picture(w, h);
-    picture.fill(fill);
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    QFont font("Arial", pointSize, QFont::Bold);
-    p.setFont(font);
-    p.drawText(picture.rect(), Qt::AlignCenter, caption);
-    return picture;
+// The window's own pictures, drawn by the build and built into the program.
+QImage splashPicture(const char* name) {
+    return QImage(QStringLiteral(":/splash/") + QLatin1String(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+QLabel* textOverPicture(QWidget* parent, const QString& text, const QRect& place, const char* font) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent; font: %1;").arg(QLatin1String(font)));
+    // As high as the font needs where it is larger than the design thought.
+    label->ensurePolished();
+    label->resize(place.width(), std::max(place.height(), label->fontMetrics().height()));
+    // The run counter lies over the top of the start picture, which must still take the pointer.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
 }
 }  // namespace
 
 SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint | Qt::Tool) {
     setFixedSize(705, 404);
     setMouseTracking(true);
+    initSplashPictures();
+    background = splashPicture("SplashBackground.bmp");
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(40, 24, 72));
-    setPalette(background);
+    QPalette look = palette();
+    look.setBrush(QPalette::Window, QPixmap::fromImage(background));
+    setPalette(look);
+    zv::shapeWindow(this, background, kSplashMaskColour);
 
-    auto* title = new QLabel("Zuva", this);
-    title->setGeometry(0, 60, 705, 120);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet("color: white; font: bold 48pt 'Arial';");
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    startImage = paintedPicture(226, 107, QColor(90, 60, 160), "Start", 20);
+    startImage = QPixmap::fromImage(splashPicture("SplashStart.bmp"));
     startPicture = new zv::PictureArea(this);
     startPicture->setGeometry(12, 277, 226, 107);
     startPicture->setPixmap(startImage);
+    // The quit badge is painted on the background; this area only takes the click.
     quitPicture = new zv::PictureArea(this);
     quitPicture->setGeometry(3, 12, 33, 29);
-    quitPicture->setText("X");
-    quitPicture->setAlignment(Qt::AlignCenter);
-    quitPicture->setStyleSheet("color: white; font: bold 14pt 'Arial';");
-    runNumberLabel = new QLabel(this);
-    runNumberLabel->setGeometry(16, 252, 260, 24);
-    runNumberLabel->setStyleSheet("color: white; font: bold 12pt 'Arial';");
-    versionLabel = new QLabel("v4.55", this);
-    versionLabel->setGeometry(232, 248, 90, 20);
-    versionLabel->setStyleSheet("color: white; font: bold 11pt 'Arial';");
+    // Wide enough for the largest counter the settings keep (32767).
+    runNumberLabel = textOverPicture(this, QString(), QRect(16, 270, 222, 22), "bold 12pt 'Arial'");
+    versionLabel = textOverPicture(this, QStringLiteral("v4.55"), QRect(232, 248, 63, 20), "bold 11pt 'Arial'");
 
     startHoverTimer = new zv::Timer(this, kName, "onStartHoverTick", 100, false);
     startHoverTimer->setTickHandler([this] { onStartHoverTick(); });

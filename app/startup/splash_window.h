@@ -13,6 +13,9 @@ class SplashWindow : public zv::Form {
 public:
     SplashWindow();
 
+    // Pixels of this colour in the background lie outside the window.
+    static constexpr QRgb kSplashMaskColour = 0xFF1EFF00;
+    QImage background;
     zv::PictureArea* startPicture;
     QPixmap startImage;  // what the start area shows
     zv::PictureArea* quitPicture;

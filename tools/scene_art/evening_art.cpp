@@ -39,7 +39,7 @@ void paintStars(QPainter& p) {
 }
 
 void paintMoon(QPainter& p) {
-    QPointF centre(650, 112);
+    QPointF centre(690, 112);
     QRadialGradient glow(centre, 80);
     glow.setColorAt(0, QColor(255, 244, 214, 90));
     glow.setColorAt(1, QColor(255, 244, 214, 0));
@@ -56,20 +56,21 @@ void paintMoon(QPainter& p) {
 void paintHills(QPainter& p) {
     QPainterPath far(QPointF(0, 440));
     far.quadTo(160, 388, 330, 428);
-    far.quadTo(520, 470, 800, 404);
-    far.lineTo(800, 600);
-    far.lineTo(0, 600);
+    const double w = kEveningSize.width(), h = kEveningSize.height();
+    far.quadTo(540, 470, w, 404);
+    far.lineTo(w, h);
+    far.lineTo(0, h);
     far.closeSubpath();
     p.fillPath(far, QColor(112, 92, 144));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 220, 140));
-    const QPointF lights[] = {{560, 452}, {574, 448}, {590, 455}, {612, 446}, {700, 432}, {716, 436}};
+    const QPointF lights[] = {{580, 452}, {594, 448}, {610, 455}, {632, 446}, {740, 432}, {756, 436}};
     for (const QPointF& at : lights) p.drawEllipse(at, 2, 2);
     QPainterPath near(QPointF(0, 500));
     near.quadTo(260, 462, 520, 498);
-    near.quadTo(680, 520, 800, 486);
-    near.lineTo(800, 600);
-    near.lineTo(0, 600);
+    near.quadTo(700, 520, w, 486);
+    near.lineTo(w, h);
+    near.lineTo(0, h);
     near.closeSubpath();
     p.fillPath(near, QColor(80, 66, 112));
 }
@@ -82,7 +83,7 @@ void paintRailing(QPainter& p) {
 }
 
 void paintFireflies(QPainter& p) {
-    const QPointF flies[] = {{90, 470}, {150, 420}, {620, 500}, {700, 470}, {740, 540}};
+    const QPointF flies[] = {{90, 470}, {150, 420}, {650, 500}, {730, 470}, {790, 540}};
     for (const QPointF& at : flies) {
         QRadialGradient glow(at, 9);
         glow.setColorAt(0, QColor(255, 246, 170, 230));
@@ -95,7 +96,7 @@ void paintFireflies(QPainter& p) {
 
 }  // namespace
 
-Placement eveningCharacter() { return {QPointF(330, 222), 1.2}; }
+Placement eveningCharacter() { return {QPointF(350, 222), 1.2}; }
 
 QImage paintEvening(const CharacterPose& pose) {
     QImage picture(kEveningSize, QImage::Format_RGB32);

@@ -1,4 +1,5 @@
-// The second scene's picture: the character, seen closer, on a balcony at dusk.
+// The second scene's picture: the character, seen closer, on a balcony at dusk; 1.4 times as wide
+// as high, as the scene picture is.
 #pragma once
 
 #include <QImage>
@@ -8,7 +9,7 @@
 
 namespace zv::sceneart {
 
-inline constexpr QSize kEveningSize{800, 600};
+inline constexpr QSize kEveningSize{840, 600};
 
 Placement eveningCharacter();
 

@@ -25,6 +25,9 @@ const QColor kLeaf(120, 180, 120);
 const QColor kLeafDark(92, 150, 98);
 
 constexpr double kRodY = 68;
+// The window and its curtains stand this far right of where their coordinates say, leaving her
+// room in the middle of the wider picture.
+constexpr double kWindowShift = 40;
 constexpr double kHemY = 480;
 
 void paintWall(QPainter& p) {
@@ -220,9 +223,10 @@ void paintCurtains(QPainter& p, double sway) {
 
 }  // namespace
 
-Placement roomCharacter() { return {QPointF(420, 292), 1.15}; }
+Placement roomCharacter() { return {QPointF(440, 292), 1.15}; }
 
-QRect roomUserCard() { return QRect(772, 556, 204, 176); }
+// Its shadow ends 25 pixels above the picture's lower edge.
+QRect roomUserCard() { return QRect(822, 544, 204, 176); }
 
 QRect roomFlameBox() {
     QPointF base = flameBase();
@@ -237,8 +241,11 @@ QImage paintRoom(const RoomMoment& moment) {
     paintPainting(p);
     paintShelf(p);
     paintCandle(p, moment.flame);
+    p.save();
+    p.translate(kWindowShift, 0);
     paintWindow(p);
     paintCurtains(p, moment.curtainSway);
+    p.restore();
     paintCharacter(p, roomCharacter(), moment.character);
     paintUserCard(p, roomUserCard(), moment.user);
     return picture;

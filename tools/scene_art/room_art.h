@@ -1,5 +1,7 @@
 // The default scene's picture: the character in a sunny room, a curtained window behind her, a
-// candle on a shelf, and the user in a video-call card in the lower right corner.
+// candle on a shelf, and the user in a video-call card in the lower right corner. It is 1.4 times
+// as wide as high, as the main window's scene picture is at every window size, so the loader's
+// scaling to the picture's width shows it whole.
 #pragma once
 
 #include <QImage>
@@ -11,7 +13,7 @@
 
 namespace zv::sceneart {
 
-inline constexpr QSize kRoomSize{1000, 750};
+inline constexpr QSize kRoomSize{1050, 750};
 inline constexpr int kFlameFrames = 4;
 
 // One moment of the room: everything that any frame of the scene changes.

@@ -1,10 +1,13 @@
 // Draws and synthesises the bundled scenes into a data folder tree at build time (see
-// bundled_scenes.h). Nothing here draws text, so no window system is needed.
+// bundled_scenes.h), the program's icon, and the start-up window's pictures. Only the start-up
+// window's pictures hold painted words, so only they need a platform (offscreen serves).
 //
 // Usage: zv_scene_art <data folder>
 //        zv_scene_art --icon <png file> <size>
+//        zv_scene_art --splash <folder>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -12,12 +15,25 @@
 
 #include "bundled_scenes.h"
 #include "program_icon.h"
+#include "splash_art.h"
 
 int main(int argc, char** argv) {
     const bool icon = argc == 4 && std::string_view(argv[1]) == "--icon";
-    if (argc != 2 && !icon) {
-        std::cerr << "usage: zv_scene_art <data folder>\n       zv_scene_art --icon <png file> <size>\n";
+    const bool splash = argc == 3 && std::string_view(argv[1]) == "--splash";
+    if (argc != 2 && !icon && !splash) {
+        std::cerr << "usage: zv_scene_art <data folder>\n       zv_scene_art --icon <png file> <size>\n"
+                     "       zv_scene_art --splash <folder>\n";
         return 2;
+    }
+    if (splash) {
+        QGuiApplication app(argc, argv);
+        try {
+            zv::sceneart::writeSplashPictures(QString::fromLocal8Bit(argv[2]));
+        } catch (const std::exception& e) {
+            std::cerr << "zv_scene_art: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
     }
     // The image format plugins (JPEG) are found through the application object.
     QCoreApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "scenes/scene_file.h"
+#include "skins/main_window_size.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -196,6 +198,29 @@ TEST(SceneArt, BackgroundsAreJpegs) {
         QImage picture = reader.read();
         EXPECT_GE(picture.width(), 640);
         EXPECT_GE(picture.height(), 480);
+    }
+}
+
+// The loader scales a background to the scene picture's width, keeping its proportion: a picture
+// taller than the frame loses its lower rows (the caller's card its lower border), a lower one
+// leaves a band. At every width the window-size slider allows, both edges meet within a pixel.
+TEST(SceneArt, BackgroundsFillTheScenePictureAtEveryWindowSize) {
+    for (const BundledScene& scene : kScenes) {
+        SCOPED_TRACE(scene.name);
+        const QImage bg = background(sceneText(scene.name));
+        ASSERT_FALSE(bg.isNull());
+        int worst = 0, worstWidth = 0;
+        for (int width = 200; width <= 1920; ++width) {
+            const QSize window = zv::mainWindowSizeFor(width);
+            const QRect frame = zv::scenePicturePlace(window.width(), window.height(), window.width());
+            const int shownHeight = int(std::lround(double(frame.width()) * bg.height() / bg.width()));
+            if (std::abs(shownHeight - frame.height()) > std::abs(worst)) {
+                worst = shownHeight - frame.height();
+                worstWidth = width;
+            }
+        }
+        EXPECT_LE(std::abs(worst), 1) << "at a window " << worstWidth << " wide the picture is " << worst
+                                      << " rows off the frame's height";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "awareness/awareness_window.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -54,6 +55,33 @@ void tell(zv::records::FileOutcome outcome) {
     if (!problem.empty()) zv::showMessage(problem);
 }
 
+// The band above the three trait sliders: the window's name and what it is for, in the program's
+// night colours.
+QPixmap headerPicture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shade(0, 0, size.width(), size.height());
+    shade.setColorAt(0, QColor(0x3A, 0x2E, 0x6E));
+    shade.setColorAt(1, QColor(0x1C, 0x16, 0x38));
+    p.fillRect(image.rect(), shade);
+    QFont title = p.font();
+    title.setPointSize(18);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(14, 8, size.width() - 28, 36), Qt::AlignLeft | Qt::AlignVCenter, "Awareness");
+    QFont line = p.font();
+    line.setPointSize(9);
+    line.setBold(false);
+    line.setItalic(true);
+    p.setFont(line);
+    p.setPen(QColor(0xC8, 0xB8, 0xF0));
+    p.drawText(QRect(16, 46, size.width() - 32, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               "What is on her mind, how strongly, and whether it shows in how she behaves.");
+    return QPixmap::fromImage(image);
+}
+
 constexpr int kIdeaTops[10] = {3060, 3420, 3780, 4160, 4540, 4920, 5280, 5640, 6040, 6400};
 constexpr int kIdeaSliderTops[10] = {3080, 3440, 3800, 4180, 4580, 4920, 5300, 5660, 6040, 6400};
 constexpr int kIdeaCheckTops[10] = {3120, 3480, 3840, 4230, 4605, 4965, 5340, 5700, 6085, 6450};
@@ -88,6 +116,10 @@ AwarenessWindow::AwarenessWindow()
     setWindowTitle("Awareness");
     setFixedSize(6360 / 15, 7320 / 15);
 
+    header = new QLabel(this);
+    header->setGeometry(0, 0, width(), 84);
+    header->setPixmap(headerPicture(header->size()));
+
     const int topLefts[3] = {120, 2120, 4140};
     const int topChecks[3] = {870, 2940, 4935};
     for (int t = 0; t < 3; ++t) {
@@ -117,7 +149,8 @@ AwarenessWindow::AwarenessWindow()
     deleteButton = zv::raisedButton(this, "DELETE", twips(5430, 4540, 900, 280));
     randomizeButton = zv::raisedButton(this, "Randomize", twips(5280, 5100, 1050, 365));
     brainPicture = new QLabel(this);
-    brainPicture->setGeometry(twips(5460, 5470, 920, 930));
+    // Its design place reaches a pixel past the window's right edge.
+    brainPicture->setGeometry(twips(5460, 5470, 920, 930).intersected(rect()));
     brainPicture->setPixmap(QPixmap::fromImage(brainFrame(0)));
 
     universeCodeCheck = checkAt(this, 4080, 6360);
@@ -125,9 +158,9 @@ AwarenessWindow::AwarenessWindow()
     universeCountBox = new QLineEdit("3", this);
     universeCountBox->setGeometry(twips(5320, 6420, 600, 285));
     schitzoCheck = checkAt(this, 3990, 6870);
-    caption(this, "Schitzo (ms)", twips(4245, 6840, 1650, 270));
+    caption(this, "Schitzo (ms)", twips(4245, 6840, 1560, 270));
     schitzoIntervalBox = new QLineEdit("100", this);
-    schitzoIntervalBox->setGeometry(twips(5900, 6855, 420, 285));
+    schitzoIntervalBox->setGeometry(twips(5835, 6855, 480, 285));
     ideasOnlyCheck = checkAt(this, 240, 6885);
     caption(this, "Ideas Only", twips(495, 6855, 1100, 270));
     sequencerButton = zv::raisedButton(this, "Sequencer", twips(1635, 6795, 1305, 330));

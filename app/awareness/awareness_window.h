@@ -34,6 +34,7 @@ public:
     zv::PictureArea* saveAsButton;
     zv::PictureArea* deleteButton;
     zv::PictureArea* randomizeButton;
+    QLabel* header;  // the band above the trait sliders
     QLabel* brainPicture;
     QCheckBox* universeCodeCheck;
     QLineEdit* universeCountBox;    // draws of a Universe Code run, less four

@@ -76,12 +76,14 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
     caption(this, "User's Name", twips(105, 765, 1500, 285));
     userNameBox = new QLineEdit(this);
     userNameBox->setGeometry(twips(1650, 765, 990, 285));
-    caption(this, "Zuva Voice", twips(2790, 240, 1560, 315), Qt::AlignRight | Qt::AlignVCenter);
+    // The voice boxes reach left to just after their captions, wide enough for their prompts and
+    // the voices' names.
+    caption(this, "Zuva Voice", twips(2700, 240, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
     characterVoiceChooser = new QComboBox(this);
-    characterVoiceChooser->setGeometry(twips(4395, 240, 2205, 315));
-    caption(this, "User Voice", twips(2790, 825, 1560, 315), Qt::AlignRight | Qt::AlignVCenter);
+    characterVoiceChooser->setGeometry(twips(3840, 240, 2790, 315));
+    caption(this, "User Voice", twips(2700, 825, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
     userVoiceChooser = new QComboBox(this);
-    userVoiceChooser->setGeometry(twips(4425, 825, 2190, 315));
+    userVoiceChooser->setGeometry(twips(3840, 825, 2790, 315));
     for (auto [combo, text] : {std::pair{characterVoiceChooser, "Set Zuva's Voice Here"}, std::pair{userVoiceChooser, "Set Your Voice Here"}}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);

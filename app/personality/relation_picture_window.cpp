@@ -8,6 +8,7 @@ RelationPictureWindow::RelationPictureWindow() : zv::Form("RelationPictureWindow
     setWindowTitle("FractalShow");
     setFixedSize(12000 / 15, 8985 / 15);
     pictureBox = new QLabel(this);
-    pictureBox->setGeometry(zv::twips(0, 0, 12015, 9015));
+    // The whole window and no more: a picture box a pixel larger would cut the picture's edges.
+    pictureBox->setGeometry(rect());
     pictureBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -75,7 +75,7 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     label("Hue", {4, 226, 117, 16});
     hueSlider = zv::pixelSlider(this, 0, 100, 0, {1, 244, 117, 18});
     label("Volume", {4, 262, 117, 12});
-    volumeSlider = zv::pixelSlider(this, 0, 100, 0, {-1, 275, 117, 18});
+    volumeSlider = zv::pixelSlider(this, 0, 100, 0, {1, 275, 117, 18});
     sceneSoundsCheck = new QCheckBox(this);
     sceneSoundsCheck->setGeometry(11, 327, 13, 13);
     label("Scene sounds", {30, 325, 160, 17});

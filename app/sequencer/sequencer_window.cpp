@@ -68,8 +68,8 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
 
     caption(this, "Profiles", twips(90, 690, 1215, 270));
     caption(this, "Profile", twips(1845, 690, 1245, 270));
-    caption(this, "Turns", twips(3330, 690, 700, 270));
-    caption(this, "Scene", twips(4245, 690, 1245, 270));
+    caption(this, "Turns", twips(3330, 690, 560, 270));
+    caption(this, "Scene", twips(3900, 690, 1590, 270));
     caption(this, "Scenes", twips(6015, 690, 1410, 270));
     caption(this, "Playlists", twips(7830, 690, 1440, 270));
     profileList = new QListWidget(this);
@@ -83,8 +83,9 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
         const int top = kRowTops[r];
         profilePickButtons[r] = zv::raisedButton(this, ">", twips(1350, top, 450, 285));
         profileCells[r] = cell(this, 1845, top, 1245, false);
-        turnCells[r] = cell(this, 3465, top, 525, true);
-        sceneCells[r] = cell(this, 4245, top, 1245, false);
+        // Turn counts are short; the scene cell takes the room to show a scene's whole name.
+        turnCells[r] = cell(this, 3465, top, 405, true);
+        sceneCells[r] = cell(this, 3900, top, 1590, false);
         scenePickButtons[r] = zv::raisedButton(this, "<", twips(5520, top, 450, 285));
         for (QLineEdit* box : {profileCells[r], turnCells[r], sceneCells[r]}) box->installEventFilter(this);
         profilePickButtons[r]->onClicked =

@@ -13,8 +13,8 @@ QuickPeekWindow::QuickPeekWindow()
     setFixedSize(4725 / 15, 4500 / 15);
     openCentred();
     textBox = new QPlainTextEdit(this);
-    // It covers the whole client area and runs past its lower edge.
-    textBox->setGeometry(0, -1, 4770 / 15, 5805 / 15);
+    // The whole window: a box running past the lower edge would hide the end of its scroll bar.
+    textBox->setGeometry(rect());
     QFont font(QStringLiteral("Verdana"), 12);
     font.setBold(true);
     textBox->setFont(font);

@@ -63,7 +63,8 @@ WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Q
     preview = new QLabel(this);
     preview->setScaledContents(true);
     preview->setGeometry(twips(3195, 225, 5850, 4065));
-    caption(this, "Words, each followed by a comma:", {4, 304, 172, 30});
+    // One line beside the words box, level with it: two lines would crowd the window's lower edge.
+    caption(this, "Words, comma after each:", {4, 295, 172, 27})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     wordsBox = new QLineEdit(this);
     wordsBox->setGeometry(twips(2670, 4425, 5490, 405));
     saveButton = zv::raisedButton(this, "SAVE", twips(8385, 4470, 1005, 435));

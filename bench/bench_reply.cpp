@@ -5,10 +5,16 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core.h"
 #include "memory.h"
@@ -70,6 +76,45 @@ void BM_Turn(benchmark::State& state) {
     state.counters["memory_MB"] = static_cast<double>(p.memory.size()) / 1e6;
 }
 BENCHMARK(BM_Turn)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What a user meets is not the median turn: 400 turns of the mixed lines (on the memory's own
+// topics, one in four a long line of the commonest words), each timed alone, after the load's
+// preparation and one turn. Counters give the median, the 95th percentile and the slowest turn;
+// ZV_BENCH_EACH=1 prints every turn's time, candidate count, score, a hash of the first hundred
+// ranks, line and reply (to compare the rankings of two builds).
+void BM_TurnPercentiles(benchmark::State& state) {
+    const zvbench::Personality& p = personality(static_cast<std::size_t>(state.range(0)));
+    char reply[800];
+    std::vector<double> times;
+    for (auto _ : state) {
+        loadEngine(p);
+        zv::waitForStatementPreparation();
+        DeliverMessage(p.userLines[0].c_str());
+        times.clear();
+        for (const std::string& line : p.mixedLines) {
+            const auto start = std::chrono::steady_clock::now();
+            DeliverMessage(line.c_str());
+            GetFinalOutMessage(reply);
+            benchmark::DoNotOptimize(reply);
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (std::getenv("ZV_BENCH_EACH")) {
+                char candidates[32], score[64];
+                GetRecNumber(candidates);
+                GetLastRelevance(score);
+                std::string ranking(ZV_STATEMENT_BUFFER_SIZE, '\0');
+                GetStatementBuffer(ranking.data());
+                std::fprintf(stderr, "%8.2f ms %6s candidates, score %s, first ranks %016zx  %s -> %s\n", times.back(),
+                             candidates, score, std::hash<std::string>{}(ranking), line.c_str(), reply);
+            }
+        }
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_TurnPercentiles)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Beside the turn, in the same run: one plain pass over the same memory, lowering it and finding a
 // word, the least any turn that reads every statement would cost.

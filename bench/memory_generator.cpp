@@ -137,6 +137,22 @@ std::string userLine(Words& w) {
     }
 }
 
+// Six to twelve of the commonest nouns, verbs and adjectives, as a chatty user strings them along.
+std::string longLineOfCommonWords(Words& w) {
+    std::string line = "I";
+    const uint32_t words = 6 + w.below(7);
+    for (uint32_t i = 0; i < words; ++i) {
+        const uint32_t rank = w.below(12);
+        switch (w.below(3)) {
+            case 0: line += ' '; line += kNouns[rank]; break;
+            case 1: line += ' '; line += kVerbs[rank]; break;
+            default: line += ' '; line += kAdjectives[rank]; break;
+        }
+        if (i % 3 == 2 && i + 1 < words) line += w.chance(50) ? " and the" : " with my";
+    }
+    return line;
+}
+
 }  // namespace
 
 Personality generatePersonality(std::size_t statements, uint32_t seed) {
@@ -171,6 +187,9 @@ Personality generatePersonality(std::size_t statements, uint32_t seed) {
         }
     }
     for (int i = 0; i < 64; ++i) p.userLines.push_back(userLine(w));
+    // Drawn apart, so the memory and the lines above stay what they were.
+    Words mixed(seed + 1);
+    for (int i = 0; i < 400; ++i) p.mixedLines.push_back(i % 4 == 3 ? longLineOfCommonWords(mixed) : userLine(mixed));
     return p;
 }
 

@@ -17,6 +17,9 @@ struct Personality {
     std::string wordWeights;      // "CR LF key-partner weight" lines
     std::string trivialWords[3];  // one word per line, CR LF ends
     std::vector<std::string> userLines;  // lines a user might type
+    // Lines on the memory's own topics with a skewed choice of words; one in four is a long line
+    // of the commonest words, each of which stands in several percent of the statements.
+    std::vector<std::string> mixedLines;
 };
 
 Personality generatePersonality(std::size_t statements, uint32_t seed = 20240601);

@@ -117,6 +117,27 @@ private:
     std::vector<std::size_t> found_;
 };
 
+// A statement's facts but the subject in nine bits: two bytes a statement instead of ten, and the
+// index of the walk's table of filters.
+constexpr std::size_t kFactCombinations = 1u << 9;
+uint16_t packFacts(const StatementFacts& f) {
+    return static_cast<uint16_t>(f.teaching | f.doI << 1 | f.me << 2 | f.you << 3 | f.youFirst << 4 | f.meFirst << 5 |
+                                 f.question << 6 | f.naughty << 7 | f.romantic << 8);
+}
+StatementFacts unpackFacts(uint16_t bits) {
+    StatementFacts f;
+    f.teaching = bits & 1;
+    f.doI = bits >> 1 & 1;
+    f.me = bits >> 2 & 1;
+    f.you = bits >> 3 & 1;
+    f.youFirst = bits >> 4 & 1;
+    f.meFirst = bits >> 5 & 1;
+    f.question = bits >> 6 & 1;
+    f.naughty = bits >> 7 & 1;
+    f.romantic = bits >> 8 & 1;
+    return f;
+}
+
 // Whether a statement has a subject: unknown until a score first needs it.
 enum class SubjectState : int8_t { Unknown, Yes, No };
 
@@ -125,7 +146,7 @@ enum class SubjectState : int8_t { Unknown, Yes, No };
 struct PreparedStatements final : CandidateSource {
     // The statements themselves, shared with the memory's list.
     std::shared_ptr<const StatementTexts> statements;
-    std::vector<StatementFacts> facts;  // all but the subject
+    std::vector<uint16_t> facts;  // all but the subject, packed (packFacts)
     std::vector<SubjectState> subject;
     WordIndex words;
     // The first statement that is empty, where every walk ends; size() when none is.
@@ -157,7 +178,7 @@ constexpr std::array<char, 256> kLowerOrBlank = [] {
 
 void classifyRange(PreparedStatements& p, std::size_t from, std::size_t to) {
     StatementClassifier classifier;
-    for (std::size_t i = from; i < to; ++i) p.facts[i] = classifier.classify(p.text(i));
+    for (std::size_t i = from; i < to; ++i) p.facts[i] = packFacts(classifier.classify(p.text(i)));
 }
 
 // Threads that classify beside the one that lowers the text and builds the word index.
@@ -326,6 +347,11 @@ struct ScanModule {
     std::vector<uint8_t> patterns = std::vector<uint8_t>(kBlock, 0);  // of that needle, when a keyword
     std::array<uint64_t, kBlock / 64> touched{};  // the statements of the block with sums
     uint32_t stamp = 0;
+    // While set, the walk's table of facts filters (a bit per combination of facts, set where they
+    // drop the statement) and the statements' facts: the postings of statements the table drops
+    // are passed over. The walk sets it for its own sums.
+    const uint64_t* dropTable = nullptr;
+    const uint16_t* facts = nullptr;
 
     // Fresh sums for a scan: the caller adds the needles and their cursors.
     void startSums() {
@@ -413,6 +439,7 @@ struct ScanModule {
                 const uint32_t statement = *p & WordIndex::kStatementBits;
                 if (statement >= end) break;
                 const uint32_t slot = statement - begin;
+                if (dropTable && (dropTable[facts[statement] / 64] >> (facts[statement] % 64) & 1)) continue;
                 const bool first = stamps[slot] != mine;
                 if constexpr (kTerm != Term::Keyword) {
                     if (!first || stamps[slot] == alsoTaken) continue;
@@ -468,6 +495,8 @@ struct ScanModule {
         patterns = std::move(other.patterns);
         touched = other.touched;
         stamp = other.stamp;
+        dropTable = nullptr;
+        facts = nullptr;
         return *this;
     }
     ~ScanModule() { waitForPreparation(); }
@@ -592,16 +621,31 @@ public:
 private:
     enum class Outcome { Finished, Decided };
     Outcome walk();
-    bool filteredOut(const StatementFacts& f, std::string_view t) const;
+    // The filters that read only the statement's facts and the engine's values (not the candidate
+    // count, not the idea texts); the walk reads them from filterTable_.
+    bool filteredByFacts(const StatementFacts& f) const;
+    bool filteredByFactsTable(uint16_t facts) const { return filterTable_[facts / 64] >> (facts % 64) & 1; }
+    bool filteredByCountOrIdeas(bool question, std::string_view t) const;
+    // Takes again what the walk reads of the engine's values: the program's handlers change them
+    // only inside the message pump, so the walk calls this at its start and after every pump.
+    // True when the facts filters or the word-weight factors changed.
+    bool refreshAfterPump();
+    // The statements of the summed block from `from` on that the walk must visit: those holding a
+    // search word (and kept by the facts filters), before `end`, whose sums can reach the minimum.
+    void keepReachable(std::array<uint64_t, ScanModule::kBlock / 64>& holding, std::size_t begin, std::size_t from,
+                       std::size_t end) const;
+
     void standInLastStatements();
     void sumTermsFromPostings();
     bool walksOnlyStatementsWithSearchWords() const;
-    bool filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const;
+    bool filteredOrTaken(uint16_t facts, std::string_view t, std::size_t statement) const;
     // True when the score ends the scan.
     bool offer(std::size_t statement, std::string_view t, double value);
     double weightTerm(std::string_view loweredText);
     double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
+    double scoreFromSums(std::size_t statement, std::string_view t, std::string_view loweredText,
+                         const ScanModule::TermSums* sums);
     bool cannotReachMinimum(const ScanModule::TermSums& sums) const;
     Outcome walkAll();
     Outcome walkStatementsWithSearchWords();
@@ -630,6 +674,20 @@ private:
     bool relaxed_ = false;
     // The entry a strict walk took as its one candidate, so the relaxed walk does not take it twice.
     std::optional<std::size_t> strictCandidate_;
+
+    // What the facts filters read, as refreshAfterPump() last found it, and the table made from it:
+    // one bit per combination of facts, set where a filter drops the statement.
+    struct FilterInputs {
+        int16_t suppressHorny = 0, suppressEgo = 0, suppressLove = 0, horny = 0;
+        bool libidoBehave = false, inNaughty = false, suggestible = false, relaxed = false;
+        bool operator==(const FilterInputs&) const = default;
+    };
+    std::optional<FilterInputs> filterInputs_;
+    std::array<uint64_t, kFactCombinations / 64> filterTable_{};
+    bool ideasMayFilter_ = false;
+    // The word-weight term's factors in force: at most one is not 0.
+    int64_t inMessageFactor_ = 0;
+    int64_t pairFactor_ = 0;
 };
 
 Scan::Scan(const std::string& text, const std::vector<std::string>& words, const ScanSettings& settings,
@@ -664,16 +722,49 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
 double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
     // Most statements hold no partner: every factor gives nothing then.
     if (inMessageSum == 0 && pairSum == 0) return 0;
+    return static_cast<double>(inMessageFactor_ != 0 ? inMessageFactor_ * inMessageSum : pairFactor_ * pairSum);
+}
+
+bool Scan::refreshAfterPump() {
     const EngineValues& v = engineValues();
+    int64_t inMessageFactor = 0;
+    int64_t pairFactor = 0;
     if (v.fractalRelType == 0) {
-        if (!inMessageWeights_ || !v.wordWeightsOn || dataTexts().wordWeights.empty()) return 0;
-        return static_cast<double>(static_cast<int64_t>(v.ww3MultiplierB) * inMessageSum);
+        if (inMessageWeights_ && v.wordWeightsOn && !dataTexts().wordWeights.empty()) inMessageFactor = v.ww3MultiplierB;
+    } else if (v.fractalRelType == 1 && pairWeights_) {
+        pairFactor = wordPairFactor(v.ww3Multiplier, memory().text.size());
     }
-    if (v.fractalRelType == 1 && pairWeights_) {
-        const int64_t factor = wordPairFactor(v.ww3Multiplier, memory().text.size());
-        return static_cast<double>(factor * pairSum);
+    const bool factorsChanged = inMessageFactor != inMessageFactor_ || pairFactor != pairFactor_;
+    inMessageFactor_ = inMessageFactor;
+    pairFactor_ = pairFactor;
+    const BehaveSwitches& suppress = selectionState().suppress;
+    ideasMayFilter_ = v.ideasOnly;
+    for (int i = 0; i < kIdeaCount; ++i) ideasMayFilter_ |= v.ideaTexts[i].size() > 1 && suppress.ideas[i] == 1;
+    const FilterInputs inputs{suppress.horny, suppress.ego, suppress.love, v.horny,
+                              v.libidoBehave, wordClassFlags().inMessageNaughty, v.suggestible, relaxed_};
+    if (filterInputs_ == inputs) return factorsChanged;
+    filterInputs_ = inputs;
+    filterTable_.fill(0);
+    for (std::size_t facts = 0; facts < kFactCombinations; ++facts) {
+        if (filteredByFacts(unpackFacts(static_cast<uint16_t>(facts)))) filterTable_[facts / 64] |= uint64_t{1} << (facts % 64);
     }
-    return 0;
+    return true;
+}
+
+void Scan::keepReachable(std::array<uint64_t, ScanModule::kBlock / 64>& holding, std::size_t begin, std::size_t from,
+                         std::size_t end) const {
+    // The block's sums left out the statements the facts filters drop (ScanModule::dropTable).
+    const ScanModule& m = module();
+    for (std::size_t word = 0; word < holding.size(); ++word) {
+        uint64_t kept = 0;
+        for (uint64_t bits = m.touched[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t slot = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const std::size_t statement = begin + slot;
+            if (statement < from || statement >= end || cannotReachMinimum(m.sums[slot])) continue;
+            kept |= uint64_t{1} << (slot % 64);
+        }
+        holding[word] = kept;
+    }
 }
 
 // The same, working the sums out from the statement's lowered text.
@@ -785,15 +876,15 @@ bool Scan::walksOnlyStatementsWithSearchWords() const {
            sameWordsFromIndex_;
 }
 
-bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
+bool Scan::filteredByFacts(const StatementFacts& f) const {
     const EngineValues& v = engineValues();
     const BehaveSwitches& suppress = selectionState().suppress;
     const bool inNaughty = wordClassFlags().inMessageNaughty;
+    if (f.teaching) return true;
     if (suppress.horny == 1 && f.naughty) return true;
     if (v.libidoBehave && !inNaughty && f.naughty) return true;
     if (!v.suggestible && f.question && f.me && !f.you) return true;
     if (relaxed_) return false;
-    if (search_.askQuestion && !f.question && search_.candidateCount > 2) return true;
     if (f.me && f.question && f.you && f.meFirst) return true;
     if (f.doI && f.question) return true;
     if (in_.question && in_.meFirst && f.youFirst) return true;
@@ -804,7 +895,15 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
     if (f.question && f.you && inMessageAsksAboutYou_) return true;
     if (suppress.ego == 1 && f.me) return true;
     if (v.horny == 10 && inNaughty && !f.naughty) return true;
-    if (suppress.love == 1 && f.romantic) return true;
+    return suppress.love == 1 && f.romantic;
+}
+
+bool Scan::filteredByCountOrIdeas(bool question, std::string_view t) const {
+    if (relaxed_) return false;
+    if (search_.askQuestion && !question && search_.candidateCount > 2) return true;
+    if (!ideasMayFilter_) return false;
+    const EngineValues& v = engineValues();
+    const BehaveSwitches& suppress = selectionState().suppress;
     for (int i = 0; i < kIdeaCount; ++i) {
         const std::string& idea = v.ideaTexts[i];
         if (idea.size() > 1 && suppress.ideas[i] == 1 && contains(t, idea)) return true;
@@ -823,7 +922,12 @@ bool Scan::filteredOut(const StatementFacts& f, std::string_view t) const {
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
     m.sumBlockOf(statement, m.prepared->size());
-    const ScanModule::TermSums* sums = m.findSums(statement);
+    return scoreFromSums(statement, t, loweredText, m.findSums(statement));
+}
+
+double Scan::scoreFromSums(std::size_t statement, std::string_view t, std::string_view loweredText,
+                           const ScanModule::TermSums* sums) {
+    ScanModule& m = module();
     double keywordTerms = 0;
     if (keywordsEverywhere_) {
         keywordTerms = keywords_->score(t, loweredText);
@@ -867,8 +971,8 @@ double Scan::directScore(const StatementFacts& facts, std::string_view t, std::s
     return sum + sameWords_->score(loweredText);
 }
 
-bool Scan::filteredOrTaken(const StatementFacts& facts, std::string_view t, std::size_t statement) const {
-    if (facts.teaching || filteredOut(facts, t)) return true;
+bool Scan::filteredOrTaken(uint16_t facts, std::string_view t, std::size_t statement) const {
+    if (filteredByFactsTable(facts) || filteredByCountOrIdeas(facts & (1u << 6), t)) return true;
     return relaxed_ && strictCandidate_ == statement;
 }
 
@@ -904,14 +1008,18 @@ Scan::Outcome Scan::walkAll() {
     const bool mayPump = !onReplyWorkerThread();
     std::size_t index = 0;
     std::string loweredCopy;
+    // Read afresh at every step: the program's handlers run inside the pump.
+    const StatementList& entries = memory().entries;
+    refreshAfterPump();
     for (;;) {
         if (stopRequested()) return Outcome::Finished;
         if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
         // The pump itself runs the program's events only every few milliseconds; asking it every
         // few dozen statements keeps its lock out of the walk's cost.
-        if (mayPump && index % kPumpEvery == 0) pumpMessages();
-        // Looked up afresh at every step: the program's handlers run inside the pump.
-        const StatementList& entries = memory().entries;
+        if (mayPump && index % kPumpEvery == 0) {
+            pumpMessages();
+            refreshAfterPump();
+        }
         // The last statement of the list is never scanned.
         if (index + 2 > entries.size()) return Outcome::Finished;
         // A memory loaded from inside the pump ends the walk: what it prepared fits no longer.
@@ -923,9 +1031,10 @@ Scan::Outcome Scan::walkAll() {
         if (t.empty()) return Outcome::Finished;
         PreparedStatements& prepared = *module().prepared;
         StatementFacts facts;
+        uint16_t factBits = 0;
         std::string_view loweredText;
         if (usePrepared) {
-            facts = prepared.facts[current];
+            factBits = prepared.facts[current];
             // Only a term that looks at every statement itself reads the lowered text.
             if (keywordsEverywhere_ || weightsEverywhere_ || !sameWordsFromIndex_) {
                 loweredCopy = lowered(t);
@@ -933,10 +1042,11 @@ Scan::Outcome Scan::walkAll() {
             }
         } else {
             facts = statementFacts(t);
+            factBits = packFacts(facts);
             loweredCopy = lowered(t);
             loweredText = loweredCopy;
         }
-        if (filteredOrTaken(facts, t, current)) continue;
+        if (filteredOrTaken(factBits, t, current)) continue;
         const double value =
             usePrepared ? preparedScore(current, t, loweredText) : directScore(facts, t, loweredText);
         if (offer(current, t, value)) return Outcome::Decided;
@@ -952,28 +1062,59 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
     const std::size_t firstEmpty = m.prepared->firstEmpty;
     const std::size_t count = m.prepared->size();
     const bool mayPump = !onReplyWorkerThread();
+    const StatementList& entries = memory().entries;
+    // The first pump comes before the first statement, as in the full walk, so that what the
+    // program's handlers change there counts for every statement.
     std::size_t step = 0;
+    if (mayPump) {
+        ++step;
+        pumpMessages();
+        if (m.generation != generationAtStart_) return Outcome::Finished;
+    }
+    refreshAfterPump();
+    // The sums pass over the statements the facts filters drop; only this walk's sums do.
+    struct SumsOfKeptStatements {
+        ScanModule& m;
+        ~SumsOfKeptStatements() { m.dropTable = nullptr; }
+    } keptOnly{m};
+    m.facts = m.prepared->facts.data();
+    m.dropTable = filterTable_.data();
+    // Statements from here on, or the last one, are never offered.
+    const std::size_t end = std::min(firstEmpty, count - 1);
+    std::array<uint64_t, ScanModule::kBlock / 64> holding;
     for (std::size_t begin = 0; begin < count; begin += ScanModule::kBlock) {
-        // Statements after the first empty one, or the last one, are never offered.
         if (begin > firstEmpty || begin + 2 > count) return Outcome::Finished;
         m.sumBlock(static_cast<uint32_t>(begin), static_cast<uint32_t>(std::min(count, begin + ScanModule::kBlock)));
-        const std::array<uint64_t, ScanModule::kBlock / 64> holding = m.touched;
+        // Most statements a long line of common words reaches are dropped by the facts filters or
+        // cannot reach the minimum: they are passed over here, in one pass over the block's sums.
+        keepReachable(holding, begin, begin, end);
         for (std::size_t word = 0; word < holding.size(); ++word) {
-            for (uint64_t bits = holding[word]; bits != 0; bits &= bits - 1) {
-                const std::size_t current = begin + word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            while (holding[word] != 0) {
+                const uint64_t bit = holding[word] & (~holding[word] + 1);
+                holding[word] ^= bit;
+                const std::size_t current = begin + word * 64 + static_cast<std::size_t>(__builtin_ctzll(bit));
                 if (stopRequested()) return Outcome::Finished;
                 if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
-                if (mayPump && step++ % kPumpEvery == 0) pumpMessages();
-                const StatementList& entries = memory().entries;
+                if (mayPump && step++ % kPumpEvery == 0) {
+                    pumpMessages();
+                    if (m.generation != generationAtStart_) return Outcome::Finished;
+                    // Settings the handlers changed count from this statement on.
+                    if (refreshAfterPump()) {
+                        m.sumBlock(m.blockBegin, m.blockEnd);
+                        keepReachable(holding, begin, current, end);
+                        if (!(holding[word] & bit)) continue;
+                        holding[word] ^= bit;
+                    }
+                }
                 if (current + 2 > entries.size() || current > firstEmpty) return Outcome::Finished;
                 if (m.generation != generationAtStart_ || m.prepared->size() != entries.size()) return Outcome::Finished;
                 const std::string_view t = entries[current];
                 if (t.empty()) return Outcome::Finished;
-                if (cannotReachMinimum(*m.findSums(current))) continue;
-                const StatementFacts& facts = m.prepared->facts[current];
+                const uint16_t facts = m.prepared->facts[current];
+                const ScanModule::TermSums* sums = m.findSums(current);
                 if (filteredOrTaken(facts, t, current)) continue;
                 // Every term here is summed from the postings: no lowered text needed.
-                if (offer(current, t, preparedScore(current, t, {}))) return Outcome::Decided;
+                if (offer(current, t, scoreFromSums(current, t, {}, sums))) return Outcome::Decided;
                 if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
             }
         }

@@ -1,8 +1,12 @@
 #include "statement_search.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core.h"
@@ -55,6 +59,13 @@ struct RingPattern {
         if (plain) return loweredText == lowered;
         return loweredText.starts_with(literalStart) && isLike(loweredText, lowered);
     }
+    // The same for a text not yet lowered: a plain slot compares it letter case aside, and only a
+    // pattern needs the lowered text, made once into `loweredText` when it is first needed.
+    bool matches(std::string_view text, std::optional<std::string>& loweredText) const {
+        if (plain) return text.size() == lowered.size() && equalsNoCase(text, lowered);
+        if (!loweredText) loweredText = lowerCase(text);
+        return matches(*loweredText);
+    }
 };
 
 std::deque<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& ring, int slots) {
@@ -65,6 +76,36 @@ std::deque<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& 
 
 // The four characters that end one before the text's last character.
 std::string endPiece(std::string_view text) { return piece(text, static_cast<long long>(text.size()) - 5, 4); }
+
+std::string_view candidateViewAtRank(int32_t rank);
+
+// Four characters lowered as equalsNoCase compares them, in one number; a text of another length
+// gets a key no four characters give.
+constexpr uint64_t kNoKey = uint64_t{1} << 32;
+uint64_t pieceKey(std::string_view four) {
+    if (four.size() != 4) return kNoKey;
+    uint64_t key = 0;
+    for (char c : four) key = key << 8 | static_cast<unsigned char>(lowerChar(c));
+    return key;
+}
+
+// The ring's starts and ends as keys, to tell at once whether a candidate's start or end is one of
+// them.
+class PieceKeys {
+public:
+    void add(std::string_view four) { keys_.push_back(pieceKey(four)); }
+    void seal() {
+        std::sort(keys_.begin(), keys_.end());
+        keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+    }
+    bool holds(std::string_view four) const {
+        const uint64_t key = pieceKey(four);
+        return key != kNoKey && std::binary_search(keys_.begin(), keys_.end(), key);
+    }
+
+private:
+    std::vector<uint64_t> keys_;
+};
 
 // Candidates said recently, repeating the user, or said in an earlier run are passed over. Returns
 // the surviving rank, or -1.
@@ -92,10 +133,43 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
     const std::string* ringEnd = nullptr;
     const std::string none;
 
+    // When the first slot of the ring holds more than five characters, every slot's start and end
+    // comparison reads the start and end of a slot of the ring (its own, or the last long one
+    // before it), never one carried over from the candidate before: a candidate is then passed over
+    // exactly when it is in the log, matches a slot, repeats the user, or has the start or the end
+    // of a long slot. Most candidates of a conversation fail there, so the slots' patterns are
+    // read for the few that do not.
+    const bool startsAndEndsOfTheRing = compareEnds && slots > 0 && s.recentRepliesB[0].size() > 5;
+    PieceKeys ringStarts, ringEnds;
+    if (startsAndEndsOfTheRing) {
+        for (int j = 0; j < slots; ++j) {
+            if (s.recentRepliesB[j].size() <= 5) continue;
+            ringStarts.add(slotStarts[j]);
+            ringEnds.add(slotEnds[j]);
+        }
+        ringStarts.seal();
+        ringEnds.seal();
+    }
     for (int32_t n = 0; n < s.candidateCount; ++n) {
-        const std::string& c = candidateAtRank(n);
-        const std::string lowered = lowerCase(c);
+        const std::string_view c = candidateViewAtRank(n);
         const bool inLog = checkLog && contains(loadedLog, c);
+        if (startsAndEndsOfTheRing) {
+            std::optional<std::string> lowered;
+            auto matchesSlot = [&](int j) { return ringB[j].matches(c, lowered) || ring[j].matches(c, lowered); };
+            // Slot 0 decides whether the candidate's start and end are taken, as the loop below does.
+            if (inLog || matchesSlot(0)) continue;
+            if (c.size() > 5) {
+                candidateStart = leftChars(c, 4);
+                candidateEnd = endPiece(c);
+            }
+            if (equalsNoCase(searchText, c) || equalsNoCase(candidateEnd, inMessageEnd)) continue;
+            if (ringStarts.holds(candidateStart) || ringEnds.holds(candidateEnd)) continue;
+            bool matched = false;
+            for (int j = 1; j < slots && !matched; ++j) matched = matchesSlot(j);
+            if (!matched) return n;
+            continue;
+        }
+        const std::string lowered = lowerCase(c);
         bool rejected = false;
         bool endsTaken = false;
         bool repeatsUser = false;
@@ -144,7 +218,7 @@ int32_t rejectForQuestion() {
     const bool checkLog = !loadedLog.empty() && memory().text.size() > kQuestionLogMemory;
     const std::deque<RingPattern> ring = questionRingPatterns(s);
     for (int32_t n = 0; n < s.candidateCount; ++n) {
-        const std::string& c = candidateAtRank(n);
+        const std::string_view c = candidateViewAtRank(n);
         if (checkLog && contains(loadedLog, c)) continue;
         const std::string lowered = lowerCase(c);
         const bool recent = std::any_of(ring.begin(), ring.end(), [&](const RingPattern& p) { return p.matches(lowered); });
@@ -257,6 +331,52 @@ namespace {
 // The fewest ranks put in order at a time: the statement buffer reads a hundred.
 constexpr int32_t kFirstRanks = 128;
 
+// A score as a number whose order is the ranking's: a higher score a smaller number, 0 and -0 one.
+uint64_t rankKey(double score) {
+    if (score == 0) score = 0;
+    uint64_t bits;
+    std::memcpy(&bits, &score, sizeof bits);
+    const uint64_t ascending = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    return ~ascending;
+}
+
+// Ranks the whole ranking at once: a stable sort of the candidates, still in walk order, by their
+// scores' keys, a byte at a time (bytes that all keys share are skipped). False, with nothing
+// changed, when the candidates are not in walk order or a score is not a number.
+bool rankAllInWalkOrder(SearchState& s, int32_t count) {
+    const auto n = static_cast<std::size_t>(count);
+    // Kept from turn to turn: fresh pages cost more than the sort on this machine.
+    static std::vector<uint64_t> keys;
+    static std::vector<uint32_t> order, other;
+    static std::vector<double> scores;
+    static std::vector<int32_t> slots;
+    keys.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (std::isnan(s.candidateScores[r]) || (r > 0 && s.candidateOrder[r] <= s.candidateOrder[r - 1])) return false;
+        keys[r] = rankKey(s.candidateScores[r]);
+    }
+    order.resize(n);
+    other.resize(n);
+    for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<uint32_t>(r);
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (uint64_t key : keys) ++start[(key >> shift & 0xFF) + 1];
+        if (std::find(start.begin(), start.end(), n) != start.end()) continue;  // one byte value: no change
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (std::size_t i = 0; i < n; ++i) other[start[keys[order[i]] >> shift & 0xFF]++] = order[i];
+        order.swap(other);
+    }
+    scores.resize(n);
+    slots.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        scores[r] = s.candidateScores[order[r]];
+        slots[r] = s.candidateOrder[order[r]];
+    }
+    std::copy(scores.begin(), scores.end(), s.candidateScores.begin());
+    std::copy(slots.begin(), slots.end(), s.candidateOrder.begin());
+    return true;
+}
+
 // Puts ranks up to `rank` in their final order: highest score first, equal scores in walk order
 // (the slot numbers follow the walk). Each step orders at least twice the ranks before, so reading
 // the whole ranking costs about one sort. The ranks to order are found in one pass that keeps the
@@ -266,6 +386,12 @@ void rankThrough(int32_t rank) {
     const int32_t count = std::min<int32_t>(s.candidateCount, static_cast<int32_t>(s.candidateScores.size()));
     if (rank < s.rankedUpTo || rank >= count) return;
     const int32_t from = s.rankedUpTo;
+    // The first read of a large ranking orders it whole: as cheap as finding its best ranks, and
+    // the rejection walk of a long conversation often reads it to the end.
+    if (from == 0 && count > kFirstRanks && rankAllInWalkOrder(s, count)) {
+        s.rankedUpTo = count;
+        return;
+    }
     const int32_t upTo = std::min(count, std::max({rank + 1, from * 2, kFirstRanks}));
     using Entry = std::pair<double, int32_t>;
     const auto before = [](const Entry& a, const Entry& b) {
@@ -324,6 +450,24 @@ const std::string& candidateTextInSlot(int32_t slot) {
     s.candidateStatement[slot] = -1;
     return text;
 }
+
+namespace {
+
+// The text at a rank without copying it into its slot (the rejection walk reads thousands).
+std::string_view candidateViewAtRank(int32_t rank) {
+    const SearchState& s = state();
+    if (!s.candidateArraysMade || !insideCandidateSlots(rank)) return {};
+    rankThrough(rank);
+    const auto r = static_cast<std::size_t>(rank);
+    const int32_t slot = r < s.candidateOrder.size() ? s.candidateOrder[r] : 0;
+    const auto at = static_cast<std::size_t>(slot);
+    if (at < s.candidateStatement.size() && s.candidateStatement[at] >= 0 && s.candidateSource) {
+        return s.candidateSource->statement(static_cast<uint32_t>(s.candidateStatement[at]));
+    }
+    return candidateTextInSlot(slot);
+}
+
+}  // namespace
 
 const std::string& candidateAtRank(int32_t rank) {
     static const std::string kNone;

@@ -1020,3 +1020,95 @@ TEST_F(StatementScanTest, WordPlacesAndBlocksOfStatementsRankAsThePlainReading) 
         EXPECT_GT(candidates, 10000) << (questions ? "questions" : "statements");
     }
 }
+
+namespace {
+
+// Statements of a few shapes over a small vocabulary, the first words far more often than the rest,
+// with and without "I", "you" and "?": most statements hold several of a long line's words, many
+// score alike, and the filters drop about half of them.
+std::vector<std::string> commonWordStatements(std::size_t count) {
+    const std::vector<std::string> words = {"cat", "rain", "music", "tea", "garden", "dog", "friend", "book",
+                                            "city", "coffee", "river", "night", "dream", "bread"};
+    const std::vector<std::string> shapes = {"I like the %s and the %s.", "You love my %s in the %s.",
+                                             "Do you see %s?", "The %s is warm and %s.", "A %s can see a %s too.",
+                                             "My %s was quiet when we met the %s.", "Sometimes %s means %s."};
+    uint32_t state = 4242;
+    auto next = [&](std::size_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::size_t>((state >> 16) % n);
+    };
+    auto skewed = [&] { return words[std::min(next(words.size()), next(words.size()))]; };
+    std::vector<std::string> statements;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string s = shapes[next(shapes.size())];
+        for (std::size_t at = s.find("%s"); at != std::string::npos; at = s.find("%s")) s.replace(at, 2, skewed());
+        statements.push_back(s);
+    }
+    statements.push_back("end of memory");
+    return statements;
+}
+
+}  // namespace
+
+// A long line of common words reaches most of a large memory: the walk passes over statements the
+// filters drop and statements whose sums cannot reach the minimum before reading them, a block at a
+// time. The ranking (ties in memory order) must stay the plain reading's, whatever the minimum, the
+// filters of the line's form and the turn, and a filter switched by the program's handlers inside
+// the walk (which counts from then on, the first pump coming before the first statement).
+TEST_F(StatementScanTest, LongLinesOfCommonWordsRankAsThePlainReading) {
+    LoadDT2("%cat{|x|dog|tea|\r\n%music{|x|book|night|\r\n%rain{|x|river|\r\n\r\n");
+    LoadDT3("\r\ncat-tea 3\r\nrain-coffee 2\r\nmusic-dream 1\r\n");
+    SetTrivs1("the\r\na\r\nand\r\n");
+    LoadMemory(memoryTextOf(commonWordStatements(10000)).c_str());
+    const std::vector<std::string> lines = {"I like cat rain music tea garden dog friend and the book",
+                                            "you love the cat and rain with music tea dog",
+                                            "cat rain music tea garden dog friend book city coffee"};
+    zv::EngineValues& v = zv::engineValues();
+    zv::BehaveSwitches& suppress = zv::selectionState().suppress;
+    struct Profile {
+        std::string name;
+        std::function<void()> arrange;
+        std::function<void()> duringWalk;
+    };
+    const std::vector<Profile> profiles = {
+        {"as loaded", [] {}, nullptr},
+        {"word weights", [&] { v.wordWeightsOn = true; v.ww3MultiplierB = 4; }, nullptr},
+        {"ego held back", [&] { suppress.ego = 1; }, nullptr},
+        {"asked for a question", [] { zv::searchState().askQuestion = true; }, nullptr},
+        {"ego held back inside the walk", [] {}, [] { zv::selectionState().suppress.ego = 1; }},
+        {"weights raised inside the walk", [&] { v.wordWeightsOn = true; v.ww3MultiplierB = 1; },
+         [] { zv::engineValues().ww3MultiplierB = 30; }},
+    };
+    // Each run starts from the same settings; the plain reading sees a handler's change from the
+    // first statement on.
+    auto arrange = [&](const Profile& profile, int32_t minimum) {
+        v.wordWeightsOn = false;
+        v.ww3MultiplierB = 1;
+        suppress = zv::BehaveSwitches{};
+        zv::searchState().askQuestion = false;
+        settings = zv::ScanSettings{minimum, 10, 5};
+        profile.arrange();
+    };
+    static std::function<void()> gDuringWalk;
+    for (const int32_t minimum : {20, 60}) {
+        for (const Profile& profile : profiles) {
+            for (const std::string& line : lines) {
+                arrange(profile, minimum);
+                if (profile.duringWalk) profile.duringWalk();
+                const PlainScan::Ranking plain = PlainScan::run(line, settings);
+                arrange(profile, minimum);
+                gDuringWalk = profile.duringWalk;
+                ZvHostServices services{};
+                services.pump = [](void*) {
+                    if (gDuringWalk) std::exchange(gDuringWalk, nullptr)();
+                };
+                SetHostServices(&services);
+                scan(line);
+                SetHostServices(nullptr);
+                EXPECT_GT(plain.count, 50) << profile.name;
+                EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
+                    << profile.name << ", minimum " << minimum << ", line \"" << line << "\"";
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "reply_history.h"
 #include "reply_road.h"
 #include "reply_test_support.h"
+#include "person_switch.h"
 #include "statement_search.h"
+#include "zv/text.h"
 
 namespace {
 
@@ -294,4 +297,89 @@ TEST_F(StatementSearchTest, RingSlotsWithPatternCharactersMatchAsPatterns) {
         zv::searchState().recentReplies[1] = c.slot;
         EXPECT_EQ(search("tea"), c.expected) << "slot \"" << c.slot << "\"";
     }
+}
+
+namespace {
+
+// The statement rejection as its rule reads: every rank against every ring slot in force, the log
+// of earlier runs, the line repeated, and the four characters at the start and before the end of
+// the candidate against those of the slot (or of the last long slot before it, or of the candidate
+// before), nothing taken once per search. Returns the surviving rank, or -1.
+int32_t plainRejection(const std::array<std::string, zv::kRingSlots>& ring,
+                       const std::array<std::string, zv::kRingSlots>& ringB, const std::string& searchText,
+                       const std::string& inMessage, const std::string& log) {
+    const auto startOf = [](const std::string& t) { return t.substr(0, 4); };
+    const auto endOf = [](const std::string& t) { return t.substr(t.size() - 5, 4); };
+    const int slots = zv::ringLengthInForce();
+    std::string candidateStart, candidateEnd, ringStart, ringEnd;
+    for (int32_t n = 0; n < zv::searchState().candidateCount; ++n) {
+        const std::string c = zv::candidateAtRank(n);
+        bool rejected = false;
+        for (int j = 0; j < slots && !rejected; ++j) {
+            if ((!log.empty() && !zv::memory().text.empty() && log.find(c) != std::string::npos) ||
+                zv::isLike(zv::lowerCase(c), zv::lowerCase(ringB[j])) || zv::isLike(zv::lowerCase(c), zv::lowerCase(ring[j]))) {
+                rejected = true;
+            } else if (inMessage.size() > 4) {
+                if (c.size() > 5) {
+                    candidateStart = startOf(c);
+                    candidateEnd = endOf(c);
+                }
+                if (ringB[j].size() > 5) {
+                    ringStart = startOf(ringB[j]);
+                    ringEnd = endOf(ringB[j]);
+                }
+                rejected = zv::equalsNoCase(searchText, c) || zv::equalsNoCase(candidateEnd, endOf(inMessage)) ||
+                           zv::equalsNoCase(candidateStart, ringStart) || zv::equalsNoCase(candidateEnd, ringEnd);
+            }
+        }
+        if (!rejected) return n;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A long conversation over statements of a few shapes fills the ring of a hundred replies, whose
+// starts and ends then pass over most of the ranking (the search reads it to its end when every
+// candidate is passed over). Each turn's reply must be the one the plain rule picks, before the
+// ring is full and after, with short ring slots, short statements (compared by the start and end of
+// the candidate before them) and a log of an earlier run.
+TEST_F(StatementSearchTest, ALongConversationPassesOverCandidatesAsThePlainRuleDoes) {
+    const std::vector<std::string> shapes = {"The %s is %s today.", "A %s and a %s.", "Cats like %s and %s.",
+                                             "We saw %s near %s.", "Some %s, some %s!", "%s or %s"};
+    const std::vector<std::string> words = {"rain", "tea", "music", "garden", "dog", "cats", "sky", "river", "bread"};
+    uint32_t state = 99;
+    auto next = [&](std::size_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<std::size_t>((state >> 16) % n);
+    };
+    std::string text;
+    for (int i = 0; i < 1500; ++i) {
+        std::string s = shapes[next(shapes.size())];
+        for (int k = 0; k < 2; ++k) s.replace(s.find("%s"), 2, words[next(words.size())]);
+        // Now and then a statement too short for a start and an end of its own.
+        if (i % 40 == 0) s = words[next(words.size())].substr(0, 4) + ".";
+        text += s + "\r\n\r\n";
+    }
+    text += "end\r\n\r\n";
+    LoadMemory(text.c_str());
+    ASSERT_EQ(zv::ringLengthInForce(), 100);
+    setNumber(ChangeMinimumRelevance, 1);
+    zv::replyHistory().loadedRawOutLog = "The rain is tea today.\r\nA dog and a sky.\r\n";
+    int fallbacks = 0;
+    for (int turn = 0; turn < 160; ++turn) {
+        // A few short replies in the ring, and one in its first slot for a while.
+        if (turn == 30) zv::searchState().recentRepliesB[7] = "Ok.";
+        if (turn == 120) zv::searchState().recentRepliesB[0] = "Hm";
+        const std::string line = "the " + words[next(words.size())] + " and " + words[next(words.size())];
+        const zv::SearchState before = zv::searchState();
+        const std::string chosen = search(line);
+        std::string switched = line;
+        zv::switchPerson(switched);
+        const int32_t rank = plainRejection(before.recentReplies, before.recentRepliesB, switched, line,
+                                            zv::replyHistory().loadedRawOutLog);
+        fallbacks += rank < 0;
+        ASSERT_EQ(chosen, zv::candidateAtRank(std::max(rank, 0))) << "turn " << turn << ", line \"" << line << "\"";
+    }
+    EXPECT_GT(fallbacks, 0);
 }

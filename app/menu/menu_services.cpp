@@ -13,9 +13,7 @@ namespace {
 class ProgramMenuServices : public MainMenuServices {
 public:
     void show(MenuWindow window, std::optional<MenuWindow>) override {
-        zv::Form& form = menuWindow(window);
-        form.show();
-        form.raise();
+        zv::bringForward(menuWindow(window));
     }
     void load3DScene() override { zv::three_d::load3DScene(); }
     bool roomBuilt() override { return zv::room::programRoom() != nullptr; }

@@ -98,6 +98,13 @@ void Form::closeEvent(QCloseEvent* event) {
     unload();
 }
 
+void bringForward(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 std::vector<Form*> loadedForms() { return loadOrder(); }
 
 void unloadAllFormsExcept(const Form* keep) {

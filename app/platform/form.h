@@ -66,6 +66,10 @@ private:
     std::function<void()> forget_;
 };
 
+// Shows the window in front and active, restored when it was minimised (a maximised window stays
+// maximised): what a user means by asking for a window that is already open.
+void bringForward(QWidget& window);
+
 // Windows loaded now, in load order.
 std::vector<Form*> loadedForms();
 // Unloads every loaded window in load order (each may cancel).

@@ -256,3 +256,29 @@ TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {
 }
 
 }  // namespace
+
+// An item whose window is open but minimised brings that window back, in front.
+TEST_F(MainMenuTest, AnItemBringsBackItsMinimisedWindow) {
+    MainMenu::setServices(nullptr);
+    struct Case {
+        const char* caption;
+        QWidget* (*window)();
+    };
+    const Case cases[] = {
+        {"Scene Manager", [] { return static_cast<QWidget*>(&scenesPanel()); }},
+        {"Main Options", [] { return static_cast<QWidget*>(&optionsWindow()); }},
+        {"Awareness", [] { return static_cast<QWidget*>(&awarenessWindow()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QWidget* window = c.window();
+        window->showMaximized();
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        mainMenu().runItem(c.caption);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isMaximized());  // restored to the state it had
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}

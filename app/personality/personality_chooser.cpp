@@ -1,6 +1,8 @@
 #include "personality/personality_chooser.h"
 
 #include <QFont>
+#include <QShowEvent>
+#include <QSignalBlocker>
 
 #include "chat/chat_wiring.h"
 #include "personality/personality_files.h"
@@ -87,8 +89,22 @@ void PersonalityChooser::showNoteOf(const std::string& name) {
 }
 
 void PersonalityChooser::listPersonalities() {
+    // The name chosen stays chosen, and its note, which the user may be editing, is not read again.
+    const QListWidgetItem* chosen = zv::chosenItem(personalityList);
+    const QString chosenName = chosen ? chosen->text() : QString();
+    QSignalBlocker quiet(personalityList);
     personalityList->clear();
     for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
+    if (chosenName.isEmpty()) return;
+    const QList<QListWidgetItem*> found = personalityList->findItems(chosenName, Qt::MatchExactly);
+    if (!found.isEmpty()) personalityList->setCurrentItem(found.front());
+}
+
+// Loaded hidden at start-up for its autosave clock, the window lists the folder again each time it
+// is shown, so a personality made or copied in since is offered.
+void PersonalityChooser::showEvent(QShowEvent* event) {
+    zv::Form::showEvent(event);
+    zv::quietly([this] { listPersonalities(); });
 }
 
 void PersonalityChooser::onUnload(int16_t& cancel) {

@@ -42,6 +42,7 @@ public:
 
 protected:
     void onLoad() override;
+    void showEvent(QShowEvent* event) override;
     // The box shows the named personality's note, or nothing when it has none.
     void showNoteOf(const std::string& name);
     void onUnload(int16_t& cancel) override;

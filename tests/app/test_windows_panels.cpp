@@ -16,6 +16,7 @@
 #include "personality/personality_chooser.h"
 #include "personality/word_weights_window.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
@@ -275,6 +276,32 @@ TEST_F(PersonalityChooserTest, ListsPersonalitiesAndShowsTheLoadedOnesNote) {
     w.personalityList->setCurrentRow(1);
     EXPECT_TRUE(w.noteBox->toPlainText().isEmpty());
     EXPECT_EQ(zv::personalityTexts().note, "");
+}
+
+// Loaded hidden at start-up, the chooser offers each time it is shown what the folder holds then,
+// keeping the name chosen and the note being edited.
+TEST_F(PersonalityChooserTest, ShowingListsThePersonalitiesAddedSinceItLoaded) {
+    write("Personalities/Ada.mem", "");
+    write("Personalities/Zed.mem", "");
+    write("Personalities/Zed.not", "Zed's note");
+    PersonalityChooser& w = personalityChooser();
+    ASSERT_EQ(w.personalityList->count(), 2);
+    w.personalityList->setCurrentRow(1);
+    w.noteBox->setPlainText("Zed's note, edited");
+    write("Personalities/Bea.mem", "");
+    w.show();
+    ASSERT_EQ(w.personalityList->count(), 3);
+    EXPECT_EQ(w.personalityList->item(1)->text(), "Bea");
+    ASSERT_NE(zv::chosenItem(w.personalityList), nullptr);
+    EXPECT_EQ(zv::chosenItem(w.personalityList)->text(), "Zed");
+    EXPECT_EQ(w.noteBox->toPlainText(), "Zed's note, edited");
+
+    w.hide();
+    std::filesystem::remove(dataRoot / "Personalities/Zed.mem");
+    w.show();
+    ASSERT_EQ(w.personalityList->count(), 2);
+    EXPECT_EQ(zv::chosenItem(w.personalityList), nullptr);
+    EXPECT_EQ(zv::personalityTexts().note, "Zed's note, edited");
 }
 
 TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {

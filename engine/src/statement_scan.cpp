@@ -1,5 +1,7 @@
 #include "statement_scan.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -513,6 +515,15 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
+// The preparation's threads leave the blocks they worked in (the lowered text, each run's words, the
+// previous preparation) free in their allocator's arenas, which would keep them in the process's
+// resident memory until something else is allocated there: they go back to the system.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void prepareFrom(const StatementList& entries) {
     ScanModule& m = module();
     // An earlier preparation still reads what it prepares; it finishes first.
@@ -534,6 +545,7 @@ void prepareFrom(const StatementList& entries) {
                 } catch (...) {
                     prepared.complete = false;
                 }
+                giveBackFreedMemory();
             });
             return;
         } catch (...) {

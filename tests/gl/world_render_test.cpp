@@ -210,3 +210,52 @@ TEST_F(WorldRender, APlacedObjectStandsWhereItsLineSays) {
         EXPECT_GT(std::abs(middle - kWidth / 2), 30) << c.x;
     }
 }
+
+// A landscape wider than the view draws used to fail every frame once its grass was drawn (the
+// blades lay beyond the blocks the view gathers them in). Such a value is now left out with a
+// message and the world draws with the value that stands in; the widest and highest landscape a
+// level may name, laid out as far as the editor lays it, draws its ground and grass too.
+TEST_F(WorldRender, ALandscapeBeyondTheViewIsLeftOutAndTheLargestAllowedDraws) {
+    save(filled(17, [](int, int) { return QColor(255, 255, 255); }), "high1.bmp");
+    struct Case {
+        const char* name;
+        const char* keys;  // the landscape's size, scale, height map and height
+        size_t messages;
+        bool farthestLayout;
+        float groundY;
+    } cases[] = {
+        {"size", "#heightmap=flat1.bmp\r\n#landscapesize=100000\r\n#landscapescale=2\r\n#landscapeheight=1\r\n", 1, false, 0},
+        {"scale", "#heightmap=flat1.bmp\r\n#landscapesize=1\r\n#landscapescale=100000\r\n#landscapeheight=1\r\n", 1, false, 0},
+        {"largest", "#heightmap=high1.bmp\r\n#landscapesize=16\r\n#landscapescale=128\r\n#landscapeheight=1028\r\n", 0,
+         true, 255 * 1028},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(zv::writeFileAtomic(folder.file("Sanctuary.lvl"),
+                                        std::string("//SkyTexture\r\n#skytexture=sky1.bmp\r\n//Landscape\r\n"
+                                                    "#colormap=earth1.bmp\r\n") +
+                                            c.keys +
+                                            "//Grass\r\n#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n"
+                                            "#grasscount=6000\r\n//Meshes\r\n"));
+        std::vector<std::string> said;
+        LevelWorld world(*engine, folder.path() + "/", [&](const std::string& m) { said.push_back(m); });
+        world.loadMaterials();
+        world.loadLevel();
+        world.loadLandscape();
+        if (c.farthestLayout) ASSERT_TRUE(world.rebuildLandscape(zv::world::LandscapeBuild::SizeOrHeightMapEdit));
+        world.placeGrass();
+        EXPECT_EQ(said.size(), c.messages) << (said.empty() ? "" : said.front());
+        ASSERT_NE(world.grassMiniMesh(), 0);
+        lookFrom({0, c.groundY + 320, -160}, {0, c.groundY, 0});
+        QImage picture;
+        ASSERT_NO_THROW(picture = frame(world, false, true));
+        // The earth picture, lit as the sun finds it: its hue, darker or lighter.
+        int ground = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb p = picture.pixel(x, kHeight - 4);
+            ground += qRed(p) > 40 && qRed(p) > qGreen(p) && qGreen(p) > qBlue(p);
+        }
+        EXPECT_GT(ground, kWidth / 2) << std::hex << picture.pixel(kWidth / 2, kHeight - 4);
+        world.releaseGrass();
+    }
+}

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <set>
+
 #include "3d/engine/ogre_engine.h"
 #include "3d/engine/recording_engine.h"
+#include "platform/messagebox.h"
 
 namespace zv::three_d {
 
@@ -13,6 +16,15 @@ namespace {
 std::unique_ptr<Engine3D>& programEngine() {
     static std::unique_ptr<Engine3D> engine;
     return engine;
+}
+
+// What failed in the engine (a model, picture or height map that does not load, a landscape that
+// cannot be drawn) is told in the program, each once a run: the same file failing again, or a
+// frame failing as the last one did, adds no box. A box shown during a frame holds the frames,
+// which do not run inside one another.
+void tellOnce(const std::string& message) {
+    static std::set<std::string> told;
+    if (told.insert(message).second) showMessage(message);
 }
 
 }  // namespace
@@ -37,6 +49,7 @@ Engine3D& engine3D() {
     std::unique_ptr<Engine3D>& engine = programEngine();
     if (!engine) {
         engine = startEngine();
+        engine->setMessageSink(tellOnce);
         if (auto* recording = dynamic_cast<RecordingEngine3D*>(engine.get())) recording->keepCallLog(false);
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { shutDownEngine3D(); });

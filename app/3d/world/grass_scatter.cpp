@@ -5,6 +5,11 @@
 
 namespace zv::world {
 
+std::optional<std::string> grassCountRefusal(double count) {
+    if (count >= 0 && count <= kMostGrassCount) return std::nullopt;
+    return "0 to " + std::to_string(kMostGrassCount) + " blades";
+}
+
 int placementLevel(int32_t packedColor) { return static_cast<int>(static_cast<uint32_t>(packedColor) & 0xFF); }
 
 ColorBytes colorBytes(int32_t color) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "3d/world/placed_objects.h"
@@ -14,6 +16,14 @@
 namespace zv::world {
 
 inline constexpr int kGrassGrid = 1024;
+// The most blades the 3D view draws: each is a copy of the blade model in the view's grass batches,
+// built in one go when the grass changes (fifteen thousand take some 35 ms), and every slot is
+// kept in memory whether a blade fills it or not.
+inline constexpr int32_t kMostGrassCount = 100000;
+// The count the grass box's first switch-on gives, and a level without a usable count.
+inline constexpr int kDefaultGrassCount = 5000;
+// Nothing when the view draws that many blades; otherwise the counts it draws, as a phrase.
+std::optional<std::string> grassCountRefusal(double count);
 
 struct GrassBlade {
     float x = 0;

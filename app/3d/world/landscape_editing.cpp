@@ -107,15 +107,16 @@ bool LandscapeEditing::rewriteAndSave(std::string_view section, std::string_view
     return p_.world.saveLevelText();
 }
 
-void LandscapeEditing::rebuildFromLevelHeightMap() {
+bool LandscapeEditing::rebuildFromLevelHeightMap() {
+    if (!p_.world.landscapeDrawable()) return false;
     // The level's own height map: a map loaded since then lasts only until this rebuild.
     if (!p_.world.heightMapPath.empty()) p_.world.copyToWorkPicture(p_.world.heightMapPath, kHeightMapWorkFile);
     // Laid out as the room's build lays it, so the saved level loads back to the same ground.
-    p_.world.rebuildLandscape(LandscapeBuild::First);
+    return p_.world.rebuildLandscape(LandscapeBuild::First);
 }
 
 void LandscapeEditing::setScaleAndHeight() {
-    rebuildFromLevelHeightMap();
+    if (!rebuildFromLevelHeightMap()) return;
     std::string& text = p_.world.levelText();
     const bool scaleDone = rewriteKeyLine(text, kLandscapeSection, "#landscapescale=", singleText(p_.world.landscapeScale));
     const bool heightDone = rewriteKeyLine(text, kLandscapeSection, "#landscapeheight=", singleText(p_.world.landscapeHeight));
@@ -129,8 +130,12 @@ void LandscapeEditing::setScaleAndHeight() {
 }
 
 void LandscapeEditing::setSize(int32_t chunks) {
+    const int32_t standing = p_.world.landscapeSize;
     p_.world.landscapeSize = chunks;
-    rebuildFromLevelHeightMap();
+    if (!rebuildFromLevelHeightMap()) {
+        p_.world.landscapeSize = standing;
+        return;
+    }
     rewriteAndSave(kLandscapeSection, "#landscapesize=", std::to_string(chunks));
     if (p_.standAvatarsOnLand) p_.standAvatarsOnLand();
 }
@@ -159,7 +164,7 @@ void LandscapeEditing::loadSkyTexture() {
 
 void LandscapeEditing::applyHeightMap(const std::string& path) {
     // The level file keeps its own height map: this one lasts until the next rebuild from it.
-    if (!p_.world.copyToWorkPicture(path, kHeightMapWorkFile)) return;
+    if (!p_.world.landscapeDrawable() || !p_.world.copyToWorkPicture(path, kHeightMapWorkFile)) return;
     p_.world.rebuildLandscape(LandscapeBuild::First);
 }
 

@@ -84,7 +84,8 @@ private:
     std::optional<std::string> choosePicture(const char* filter);
     // Rewrites one key line of the level text, collapses blank lines once and saves.
     bool rewriteAndSave(std::string_view section, std::string_view key, const std::string& value);
-    void rebuildFromLevelHeightMap();
+    // False, with a message and nothing changed, when the landscape's values cannot be drawn.
+    bool rebuildFromLevelHeightMap();
 
     Parts p_;
 };

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "3d/engine/engine3d.h"
 
@@ -20,5 +22,25 @@ struct LandscapeLayout {
 };
 
 LandscapeLayout landscapeLayout(LandscapeBuild build, float scale, float height, int32_t chunks);
+
+// How far the 3D view draws a landscape: its edges at most this many units from the origin along
+// x and z (128 x chunks x scale, the farthest any build above lays them), its ground at most as
+// many above or below (255 x height). The view gathers the grass blades in blocks that reach twice
+// as far, so every blade of the largest landscape stays inside them.
+inline constexpr double kLandscapeReach = 262144;
+inline constexpr int32_t kMostLandscapeChunks = 2048;  // at scale 1
+inline constexpr int32_t kMostLandscapeHeight = 1028;
+// The largest scale drawn with this many chunks a side (chunks from 1 to kMostLandscapeChunks).
+int32_t mostLandscapeScale(int32_t chunks);
+// What stands in for a level's value that cannot be drawn: the bundled level's.
+inline constexpr int32_t kDefaultLandscapeSize = 16;
+inline constexpr int32_t kDefaultLandscapeScale = 4;
+inline constexpr int32_t kDefaultLandscapeHeight = 2;
+
+// Nothing when the view draws the value; otherwise the values it draws, as a phrase ("sizes of 1 to
+// 2048 chunks a side"). The scale is judged with the chunks a side it goes with.
+std::optional<std::string> landscapeSizeRefusal(double chunks);
+std::optional<std::string> landscapeScaleRefusal(double scale, int32_t chunks);
+std::optional<std::string> landscapeHeightRefusal(double height);
 
 }  // namespace zv::world

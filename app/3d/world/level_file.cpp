@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "3d/world/grass_scatter.h"
+#include "3d/world/landscape_layout.h"
 #include "3d/world/level_text.h"
 #include "zv/text.h"
 
@@ -66,7 +68,12 @@ three_d::Vec3 group(std::string_view text, size_t from, size_t lineStart, size_t
     return {values[0], values[1], values[2]};
 }
 
-bool within(size_t at, size_t from, size_t to) { return at != npos && at >= from && at < to; }
+// The first `what` that lies wholly inside [from, to): the searches of a line stay in its line, so
+// the whole text is read once however many lines it has.
+size_t findIn(std::string_view text, std::string_view what, size_t from, size_t to) {
+    if (from == npos || to == npos || from >= to) return npos;
+    return text.substr(0, to).find(what, from);
+}
 
 // The object starting at the next "#" at or after `scan`; `scan` moves past its "id=".
 PlacedObjectRecord objectAt(std::string_view text, size_t hash, size_t& scan) {
@@ -82,15 +89,13 @@ PlacedObjectRecord objectAt(std::string_view text, size_t hash, size_t& scan) {
     size_t lineEnd = text.find(kCrLf, comma);
     if (lineEnd == npos) lineEnd = text.size();
 
-    size_t actor = text.find("actor=[true", comma);
-    if (within(actor, comma, lineEnd)) {
+    if (size_t actor = findIn(text, "actor=[true", comma, lineEnd); actor != npos) {
         o.isActor = true;
-        size_t frames = text.find("frames=", actor);
-        if (within(frames, actor, lineEnd)) {
-            size_t dash = text.find('-', frames + 7);
-            size_t afterEnd = dash == npos ? npos : text.find(',', dash + 1);
-            size_t speed = afterEnd == npos ? npos : text.find("speed=", afterEnd);
-            size_t close = speed == npos ? npos : text.find(']', speed);
+        if (size_t frames = findIn(text, "frames=", actor, lineEnd); frames != npos) {
+            size_t dash = findIn(text, "-", frames + 7, lineEnd);
+            size_t afterEnd = dash == npos ? npos : findIn(text, ",", dash + 1, lineEnd);
+            size_t speed = findIn(text, "speed=", afterEnd, lineEnd);
+            size_t close = findIn(text, "]", speed, lineEnd);
             if (close == npos) fail(text, hash, "an actor's frames and speed are not complete");
             std::optional<int32_t> start = wholeNumber(text.substr(frames + 7, dash - frames - 7));
             std::optional<int32_t> last = wholeNumber(text.substr(dash + 1, afterEnd - dash - 1));
@@ -102,16 +107,16 @@ PlacedObjectRecord objectAt(std::string_view text, size_t hash, size_t& scan) {
             o.speed = *pace;
         }
     }
-    size_t water = text.find("water=[true", comma);
-    if (within(water, comma, lineEnd)) {
+    if (size_t water = findIn(text, "water=[true", comma, lineEnd); water != npos) {
         o.water = true;
-        size_t close = text.find(']', water);
-        size_t alpha = text.find("alpha=", water);
-        if (close != npos && within(alpha, water, close)) o.waterAlphaFile = std::string(text.substr(alpha + 6, close - alpha - 6));
+        size_t close = findIn(text, "]", water, lineEnd);
+        if (size_t alpha = findIn(text, "alpha=", water, close); alpha != npos)
+            o.waterAlphaFile = std::string(text.substr(alpha + 6, close - alpha - 6));
     }
-    o.alpha = within(text.find("alpha=[true]", comma), comma, lineEnd);
-    o.invisible = within(text.find("invisible=[true]", comma), comma, lineEnd);
+    o.alpha = findIn(text, "alpha=[true]", comma, lineEnd) != npos;
+    o.invisible = findIn(text, "invisible=[true]", comma, lineEnd) != npos;
 
+    // Not held to the line: a line without an id takes the next line's.
     size_t id = text.find("id=", comma);
     if (id == npos) fail(text, hash, "an object line has no id");
     size_t idEnd = text.find(kCrLf, id);
@@ -121,6 +126,61 @@ PlacedObjectRecord objectAt(std::string_view text, size_t hash, size_t& scan) {
     o.id = *n;
     scan = id + 3;
     return o;
+}
+
+// The key's whole line as it stands at `at`, for a message.
+std::string keyLineAt(std::string_view text, size_t at) {
+    size_t end = text.find(kCrLf, at);
+    return std::string(text.substr(at, end == npos ? npos : end - at));
+}
+
+void leaveOut(Level& level, std::string_view text, size_t at, const std::string& why) {
+    level.leftOut.push_back({lineAt(text, at), "\"" + keyLineAt(text, at) + "\" is not used: " + why});
+}
+
+// The landscape's values that the view cannot draw give way to the bundled level's, the scale
+// judged with the size that stays.
+void keepDrawableLandscape(Level& level, std::string_view text, size_t land) {
+    LandscapeKeys& l = level.landscape;
+    if (std::optional<std::string> range = landscapeSizeRefusal(l.size)) {
+        l.size = kDefaultLandscapeSize;
+        leaveOut(level, text, text.find("#landscapesize=", land),
+                 "the 3D view draws " + *range + ", so the landscape has " + std::to_string(l.size) + " chunks a side");
+    }
+    if (std::optional<std::string> range = landscapeScaleRefusal(l.scale, l.size)) {
+        l.scale = std::min(kDefaultLandscapeScale, mostLandscapeScale(l.size));
+        leaveOut(level, text, text.find("#landscapescale=", land),
+                 "the 3D view draws " + *range + ", so the landscape has the scale " + std::to_string(l.scale));
+    }
+    if (std::optional<std::string> range = landscapeHeightRefusal(l.height)) {
+        l.height = kDefaultLandscapeHeight;
+        leaveOut(level, text, text.find("#landscapeheight=", land),
+                 "the 3D view draws " + *range + ", so the landscape has the height " + std::to_string(l.height));
+    }
+}
+
+// The count after "#grasstexture=" when it is a whole number the view draws; else the default
+// count, with the line left out (or, with no count after it at all, the line 0).
+void readGrassCount(Level& level, std::string_view text, size_t grass) {
+    GrassKeys& g = level.grass;
+    const std::string fallback = ", so the grass has " + std::to_string(kDefaultGrassCount) + " blades";
+    g.count = kDefaultGrassCount;
+    g.countText = std::to_string(kDefaultGrassCount);
+    const size_t at = text.find("#grasscount=", grass);
+    if (at == npos) {
+        if (size_t before = text.find("#grasscount="); before != npos)
+            leaveOut(level, text, before, "it stands before \"#grasstexture=\", and the grass keys follow that line" + fallback);
+        else
+            level.leftOut.push_back({0, "no \"#grasscount=\" follows \"#grasstexture=\"" + fallback});
+        return;
+    }
+    const std::string value = *keyValue(text, "#grasscount=", grass);
+    const std::optional<int32_t> n = wholeNumber(value);
+    if (!n) return leaveOut(level, text, at, "it is no whole number" + fallback);
+    if (std::optional<std::string> range = grassCountRefusal(*n))
+        return leaveOut(level, text, at, "the 3D view draws " + *range + fallback);
+    g.count = n;
+    g.countText = value;
 }
 
 Level parse(std::string_view text) {
@@ -141,16 +201,17 @@ Level parse(std::string_view text) {
     level.landscape.scale = requiredWhole(text, "#landscapescale=", land);
     level.landscape.height = requiredWhole(text, "#landscapeheight=", land);
 
+    keepDrawableLandscape(level, text, land);
+
     if (size_t grass = text.find("#grasstexture="); grass != npos) {
         level.grass.on = true;
         level.grass.bladeFile = keyValue(text, "#grasstexture=", grass).value_or("");
         level.grass.placeImage = keyValue(text, "#grassplacetexture=", grass).value_or("");
-        if (!level.grass.placeImage.empty()) {
-            level.grass.countText = requiredValue(text, "#grasscount=", grass);
-            level.grass.count = wholeNumber(level.grass.countText);
-            if (!level.grass.count)
-                fail(text, text.find("#grasscount=", grass), "\"" + level.grass.countText + "\" is not a whole number");
-        }
+        if (text.find("#grassplacetexture=", grass) == npos)
+            if (size_t before = text.find("#grassplacetexture="); before != npos)
+                leaveOut(level, text, before,
+                         "it stands before \"#grasstexture=\", and the grass keys follow that line, so no grass is placed");
+        if (!level.grass.placeImage.empty()) readGrassCount(level, text, grass);
     }
 
     size_t scan = text.find("//Meshes");

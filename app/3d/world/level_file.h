@@ -1,7 +1,9 @@
 // The level file read whole into what the room builds from: sky picture, landscape maps and sizes,
-// grass keys and the placed objects, by the loader's own search rules. A text that does not parse
-// gives no level but the line (from 1; 0 for something missing from the whole text) and why, so
-// the caller keeps the world it has.
+// grass keys and the placed objects, by the loader's own search rules, in one pass over the text.
+// A text that does not parse gives no level but the line (from 1; 0 for something missing from the
+// whole text) and why, so the caller keeps the world it has. A value the 3D view cannot draw, and
+// a grass key it cannot use, is left out on its own: the level carries a value that draws instead
+// and says which line it left out.
 #pragma once
 
 #include <optional>
@@ -25,8 +27,15 @@ struct GrassKeys {
     bool on = false;          // "#grasstexture=" stands somewhere in the text
     std::string bladeFile;    // as written (only its last component counts)
     std::string placeImage;   // as written; empty: none named
-    std::optional<int32_t> count;  // read only when a placement picture is named
+    // Only when a placement picture is named: the count after "#grasstexture=", or the default
+    // count when that one cannot be used.
+    std::optional<int32_t> count;
     std::string countText;
+};
+
+struct LevelProblem {
+    int line = 0;
+    std::string what;
 };
 
 struct Level {
@@ -34,11 +43,7 @@ struct Level {
     LandscapeKeys landscape;
     GrassKeys grass;
     std::vector<PlacedObjectRecord> objects;  // in file order
-};
-
-struct LevelProblem {
-    int line = 0;
-    std::string what;
+    std::vector<LevelProblem> leftOut;         // key lines not used, with why
 };
 
 struct LevelParse {

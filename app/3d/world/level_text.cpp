@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "zv/files.h"
@@ -94,7 +95,17 @@ bool rewriteKeyLine(std::string& text, std::string_view section, std::string_vie
     return true;
 }
 
-bool readLevelFile(const std::string& path, std::string& text) { return readTextFile(path, text); }
+bool readLevelFile(const std::string& path, std::string& text, std::string* why) {
+    std::error_code error;
+    const uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error && bytes > kMostLevelBytes) {
+        if (why)
+            *why = "it holds " + std::to_string(bytes) + " bytes, more than any level the editor writes (" +
+                   std::to_string(kMostLevelBytes) + " at most)";
+        return false;
+    }
+    return readTextFile(path, text);
+}
 
 bool saveLevelFile(const std::string& path, std::string_view text) {
     return writeFileAtomic(path, std::string(text) + std::string(kCrLf));

@@ -12,6 +12,9 @@ namespace zv::world {
 
 inline constexpr std::string_view kLevelFileName = "Sanctuary.lvl";
 inline constexpr std::string_view kCrLf = "\r\n";
+// Larger than any level the editor writes: at most 1000 object lines of well under a kilobyte
+// each and a few key lines. A larger file was not made here and is not read.
+inline constexpr size_t kMostLevelBytes = 4 << 20;
 
 // The last component of a path: after the last "/", or when there is none after the last "\";
 // the path itself when it has neither; empty when it ends in that separator.
@@ -38,8 +41,9 @@ std::optional<std::string> keyValue(std::string_view text, std::string_view key,
 // the section, the key or the CR LF after it is missing.
 bool rewriteKeyLine(std::string& text, std::string_view section, std::string_view key, std::string_view value);
 
-// Reads the level file whole. False when it cannot be read.
-bool readLevelFile(const std::string& path, std::string& text);
+// Reads the level file whole. False when it cannot be read or is larger than kMostLevelBytes (then
+// it is not read at all, and `why` says so).
+bool readLevelFile(const std::string& path, std::string& text, std::string* why = nullptr);
 // Writes the text and one CR LF, replacing the file only once the whole text is written.
 bool saveLevelFile(const std::string& path, std::string_view text);
 

@@ -100,8 +100,8 @@ void LevelWorld::loadLevel() {
     std::string text;
     const std::string file = levelFilePath();
     std::string problem;
-    if (!readLevelFile(file, text)) {
-        problem = "The level file \"" + file + "\" could not be read.";
+    if (std::string why; !readLevelFile(file, text, &why)) {
+        problem = "The level file \"" + file + "\" could not be read" + (why.empty() ? "" : ": " + why) + ".";
     } else {
         LevelParse parsed = parseLevel(text);
         if (!parsed.level) {
@@ -159,10 +159,15 @@ void LevelWorld::applyLevel(const Level& level) {
     }
 
     applyGrassKeys(level.grass);
+    for (const LevelProblem& leftOut : level.leftOut)
+        say((leftOut.line > 0 ? "Line " + std::to_string(leftOut.line) + " of the level file \"" + levelFilePath() + "\": "
+                              : "The level file \"" + levelFilePath() + "\": ") +
+            leftOut.what + ".");
 
     // A new build lists afresh; indices go on from the last one handed out.
     list_.clear();
-    for (const PlacedObjectRecord& record : level.objects) addLoadedObject(record);
+    for (const PlacedObjectRecord& record : level.objects)
+        if (!addLoadedObject(record)) break;
 }
 
 void LevelWorld::applyGrassKeys(const GrassKeys& grass) {
@@ -199,11 +204,11 @@ bool LevelWorld::copyToWorkPicture(const std::string& from, std::string_view wor
 
 // ---- placed objects
 
-void LevelWorld::addLoadedObject(const PlacedObjectRecord& record) {
+bool LevelWorld::addLoadedObject(const PlacedObjectRecord& record) {
     if (placedObjectCount() >= kMostPlacedObjects) {
         say("The level holds more than " + std::to_string(kMostPlacedObjects) + " objects; \"" + record.name +
             "\" and those after it are not placed.");
-        return;
+        return false;
     }
     PlacedObject placed;
     placed.record = record;
@@ -231,6 +236,7 @@ void LevelWorld::addLoadedObject(const PlacedObjectRecord& record) {
     const int index = placedObjectCount();
     list_.push_back(index);
     if (panel_) panel_->addObjectRow(engineName + " id=" + std::to_string(record.id));
+    return true;
 }
 
 PlacedObject* LevelWorld::placedObject(int index) {
@@ -310,7 +316,27 @@ void LevelWorld::loadLandscape() {
     rebuildLandscape(LandscapeBuild::First);
 }
 
-void LevelWorld::rebuildLandscape(LandscapeBuild build) {
+bool LevelWorld::landscapeDrawable() {
+    // On the plain ground the level's landscape is not drawn at all.
+    if (plainGround_) return true;
+    std::optional<std::string> range = landscapeSizeRefusal(landscapeSize);
+    std::string value = "size " + std::to_string(landscapeSize) + " (\"#landscapesize=\")";
+    if (!range) {
+        range = landscapeScaleRefusal(landscapeScale, landscapeSize);
+        value = "scale " + singleText(landscapeScale) + " (\"#landscapescale=\")";
+    }
+    if (!range) {
+        range = landscapeHeightRefusal(landscapeHeight);
+        value = "height " + singleText(landscapeHeight) + " (\"#landscapeheight=\")";
+    }
+    if (!range) return true;
+    say("The landscape " + value + " cannot be drawn: the 3D view draws " + *range +
+        ". The landscape and the level file stay as they are.");
+    return false;
+}
+
+bool LevelWorld::rebuildLandscape(LandscapeBuild build) {
+    if (!landscapeDrawable()) return false;
     engine_.destroy(landscape_);
     landscape_ = engine_.createLandscape(std::string(kLandscapeName));
     engine_.generateLandscape(landscape_, folder_ + std::string(kHeightMapWorkFile), landscapeSize);
@@ -318,6 +344,7 @@ void LevelWorld::rebuildLandscape(LandscapeBuild build) {
     const LandscapeLayout layout = landscapeLayout(build, landscapeScale, landscapeHeight, landscapeSize);
     engine_.setScale(landscape_, layout.scale);
     engine_.setPosition(landscape_, layout.corner);
+    return true;
 }
 
 void LevelWorld::setSkyPicture(const std::string& path) {
@@ -339,8 +366,16 @@ float LevelWorld::groundHeight(float x, float z) {
 
 // ---- grass
 
+bool LevelWorld::grassCountDrawable() {
+    const std::optional<std::string> range = grassCountRefusal(grassCount);
+    if (!range) return true;
+    say("The grass amount " + std::to_string(grassCount) + " (\"#grasscount=\") cannot be drawn: the 3D view draws " +
+        *range + ". The grass and the level file stay as they are.");
+    return false;
+}
+
 void LevelWorld::placeGrass() {
-    if (plainGround_) return;
+    if (plainGround_ || !grassCountDrawable()) return;
     const int slotCount = grassCount;
     const three_d::Box box = engine_.boundingBox(landscape_);
 
@@ -396,6 +431,7 @@ bool LevelWorld::updateGrassBladeTexture(const std::string& path) {
 }
 
 bool LevelWorld::updateGrassPlaceTexture(const std::string& path) {
+    if (!grassCountDrawable()) return false;
     grassPlaceImage = path;
     if (!copyToWorkPicture(path, kGrassPlaceWorkFile, kGrassGrid)) return false;
     engine_.deleteTexture(engine_.textureByName("grassplace"));
@@ -406,6 +442,7 @@ bool LevelWorld::updateGrassPlaceTexture(const std::string& path) {
 }
 
 bool LevelWorld::updateGrassCount() {
+    if (!grassCountDrawable()) return false;
     releaseGrass();
     placeGrass();
     return rewriteGrassKey("#grasscount=", std::to_string(grassCount));

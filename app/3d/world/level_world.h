@@ -17,6 +17,7 @@
 
 #include "3d/engine/engine3d.h"
 #include "3d/room/room_scene.h"
+#include "3d/world/grass_scatter.h"
 #include "3d/world/landscape_layout.h"
 #include "3d/world/level_file.h"
 #include "3d/world/placed_objects.h"
@@ -34,7 +35,6 @@ inline constexpr std::string_view kColorMapWorkFile = "landscapecolortemp.bmp";
 inline constexpr std::string_view kHeightMapWorkFile = "landscapeheighttemp.bmp";
 inline constexpr std::string_view kGrassPlaceWorkFile = "grassplacetemp.jpg";
 inline constexpr std::string_view kDefaultGrassBlade = "Flower1.dds";
-inline constexpr int kDefaultGrassCount = 5000;
 // Placed-object indices run from 1 to this over one run.
 inline constexpr int kMostPlacedObjects = 1000;
 
@@ -137,9 +137,13 @@ public:
     // Copies a picture into a work picture of the Levels folder through the imaging layer
     // (resized when `side` is above 0); false, with a message, when it cannot be read or written.
     bool copyToWorkPicture(const std::string& from, std::string_view workFile, int side = 0);
+    // Whether the 3D view draws the landscape with the current size, scale and height; when it
+    // does not, a message names the value and says what the view draws.
+    bool landscapeDrawable();
     // Deletes the landscape and generates it again from the height-map work picture with the
-    // current size, scale and height, laid out as `build` says; the avatars are not moved.
-    void rebuildLandscape(LandscapeBuild build);
+    // current size, scale and height, laid out as `build` says; the avatars are not moved. False,
+    // with the landscape as it was, when those values cannot be drawn.
+    bool rebuildLandscape(LandscapeBuild build);
     // Loads a new sky picture (full path) as "skytexture" and puts it on the sky.
     void setSkyPicture(const std::string& path);
     // Loads the colour-map work picture again as the landscape's texture.
@@ -150,6 +154,9 @@ public:
     std::string grassBladeFile;
     std::string grassPlaceImage;
     void setGrassOn(bool on) { grassOn_ = on; }
+    // Whether the 3D view draws grassCount blades; when it does not, a message says what it draws.
+    // No build of the grass, nor a change that rebuilds it, goes on without it.
+    bool grassCountDrawable();
     // Destroys the blade mesh and the mini-mesh.
     void releaseGrass();
     // A new blade texture (full path) under "grass"; rewrites "#grasstexture=" and saves.
@@ -185,7 +192,8 @@ private:
     void say(const std::string& message);
     void applyLevel(const Level& level);
     void applyGrassKeys(const GrassKeys& grass);
-    void addLoadedObject(const PlacedObjectRecord& record);
+    // False, with a message, once no more objects can be placed.
+    bool addLoadedObject(const PlacedObjectRecord& record);
     bool rewriteGrassKey(std::string_view key, const std::string& value);
 
     three_d::Engine3D& engine_;

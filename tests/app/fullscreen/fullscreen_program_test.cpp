@@ -34,6 +34,9 @@ protected:
         threeDState().engineReady = true;
         write("Data/FullScreenSettings.dat", "BotFontFullName=Serif\r\nBotFontFullSize=30\r\nUserFontFullBold=True\r\n");
         picture("Images/FullAlpha1.jpg", 8, 8, Qt::white);
+        // The program's own backgrounds, as its data holds them: a missing one is told in a box.
+        picture("Images/FullAlphaBG1.jpg", 8, 8, Qt::black);
+        picture("Images/black.jpg", 8, 8, Qt::black);
         picture("Images/garden.jpg", 70, 50, Qt::blue);
         for (int n = 1; n <= 7; ++n) picture("Images/mouth0" + std::to_string(n) + ".bmp", 10, 5, Qt::red);
         write("Scenes/Garden.scn", "BG=garden;\r\nZM=mouth01.bmp;\r\nZMx=20;\r\nZMy=10;\r\n//StartFullCoords\r\n"

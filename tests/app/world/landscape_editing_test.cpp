@@ -7,6 +7,7 @@
 #include "zv/text.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include "level_editor_fixture.h"
 
@@ -212,6 +213,70 @@ TEST_F(LandscapeEditingTest, GrassButtonsKeepToTheLevelsFolderAndSetWritesTheCou
     e.view.setGrassCountText("120");
     e.editor->landscape().setGrassCount();
     EXPECT_NE(fileText().find("#grasscount=120\r\n"), std::string::npos);
+}
+
+// "Set", the size buttons, a new height map and a new placement picture refuse a landscape or a
+// grass amount the 3D view cannot draw: one message names the value's key, and the engine's
+// landscape and grass, the size and the level file stay as they were.
+TEST_F(LandscapeEditingTest, EditsRefuseValuesTheViewCannotDraw) {
+    auto& e = load();  // 2 chunks a side, scale 4, height 3, 300 blades
+    const std::string before = fileText();
+    const auto landscape = e.world.landscape();
+    const auto grass = e.world.grassMiniMesh();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        const char* said;
+    } cases[] = {
+        {"scale", [&] { e.view.setLandscapeScaleText("100000"); e.editor->landscape().setScaleAndHeight(); },
+         "\"#landscapescale=\""},
+        {"scale 0", [&] { e.view.setLandscapeScaleText("0"); e.editor->landscape().setScaleAndHeight(); },
+         "\"#landscapescale=\""},
+        {"height", [&] {
+             e.view.setLandscapeScaleText("4");
+             e.view.setLandscapeHeightText("-100000");
+             e.editor->landscape().setScaleAndHeight();
+         }, "\"#landscapeheight=\""},
+        // A scale that 2 chunks a side draw is too wide for 32.
+        {"size", [&] {
+             e.view.setLandscapeHeightText("3");
+             e.view.setLandscapeScaleText("1000");
+             e.editor->landscape().setSize(32);
+         }, "\"#landscapescale=\""},
+        {"height map", [&] {
+             e.view.setLandscapeScaleText("100000");
+             e.editor->landscape().applyHeightMap(folder.file("height2.bmp"));
+         }, "\"#landscapescale=\""},
+        {"grass amount", [&] {
+             e.view.setLandscapeScaleText("4");
+             e.view.setGrassCountText("1000000000");
+             e.editor->landscape().setGrassCount();
+         }, "\"#grasscount=\""},
+        {"placement", [&] { e.world.updateGrassPlaceTexture(folder.file("place1.bmp")); }, "\"#grasscount=\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        worldMessages.clear();
+        c.edit();
+        ASSERT_EQ(worldMessages.size(), 1u);
+        EXPECT_NE(worldMessages[0].find(c.said), std::string::npos) << worldMessages[0];
+        EXPECT_NE(worldMessages[0].find("cannot be drawn"), std::string::npos) << worldMessages[0];
+        EXPECT_EQ(e.world.landscape(), landscape);
+        EXPECT_EQ(e.world.grassMiniMesh(), grass);
+        EXPECT_EQ(e.world.landscapeSize, 2);
+        EXPECT_EQ(e.standings, 0);
+        EXPECT_EQ(fileText(), before);
+    }
+    // Values the view draws go through again.
+    worldMessages.clear();
+    e.view.setGrassCountText("1000");
+    e.editor->landscape().setGrassCount();
+    e.view.setLandscapeScaleText("64");
+    e.editor->landscape().setSize(32);
+    EXPECT_TRUE(worldMessages.empty()) << worldMessages.front();
+    EXPECT_EQ(engine.object(e.world.landscape())->chunks, 32);
+    EXPECT_NE(fileText().find("#landscapesize=32\r\n"), std::string::npos);
+    EXPECT_NE(fileText().find("#grasscount=1000\r\n"), std::string::npos);
 }
 
 TEST_F(LandscapeEditingTest, TheGrassBoxOnlyHidesAndShowsGrassThatWasPlaced) {

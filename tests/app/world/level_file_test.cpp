@@ -1,9 +1,12 @@
 // The level file: key lines, object lines, parsing by the loader's rules with the line of a
-// problem, saving, and names that must stay inside the Levels folder.
+// problem, values the 3D view cannot draw left out on their own, reading in time proportional to
+// the text, saving, and names that must stay inside the Levels folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 
 #include "3d/world/level_file.h"
 #include "3d/world/level_text.h"
@@ -267,4 +270,177 @@ TEST(LevelFile, SavingWritesTheTextAndOneLineEndWhole) {
     EXPECT_EQ(back, kHead + "\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
     EXPECT_FALSE(saveLevelFile(dir.filePath("missing/Sanctuary.lvl").toStdString(), kHead));
+}
+
+namespace {
+
+// A level whose landscape and grass keys are given, with one object after them.
+std::string levelWith(const std::string& size, const std::string& scale, const std::string& height,
+                      const std::string& grass) {
+    return "//SkyTexture\r\n#skytexture=sky1.jpg\r\n"
+           "//Landscape\r\n#colormap=color.jpg\r\n#heightmap=height.bmp\r\n#landscapesize=" + size +
+           "\r\n#landscapescale=" + scale + "\r\n#landscapeheight=" + height + "\r\n//Grass\r\n" + grass +
+           "//Meshes\r\n#tree1 @ [1,2,3] , rot=[0,0,0] , scl=[1,1,1]  alpha=[false] invisible=[false] id=12\r\n";
+}
+
+const std::string kGrassOf5000 = "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=5000\r\n";
+
+}  // namespace
+
+// A value beyond what the 3D view draws leaves only its own line out: the message names the key
+// line and its line number, a value that draws takes its place, and everything else loads.
+TEST(LevelFile, ValuesTheViewCannotDrawAreLeftOutAndTheRestLoads) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t size, scale, height, grassCount;
+        int line;             // of the line left out; -1: none
+        const char* keyLine;  // the line's text as the message quotes it
+    } cases[] = {
+        {"size", levelWith("100000", "4", "2", kGrassOf5000), 16, 4, 2, 5000, 6, "#landscapesize=100000"},
+        {"no chunks", levelWith("0", "4", "2", kGrassOf5000), 16, 4, 2, 5000, 6, "#landscapesize=0"},
+        {"scale", levelWith("16", "100000", "2", kGrassOf5000), 16, 4, 2, 5000, 7, "#landscapescale=100000"},
+        {"scale 0", levelWith("16", "0", "2", kGrassOf5000), 16, 4, 2, 5000, 7, "#landscapescale=0"},
+        // The scale is judged with the chunks a side: 2048 chunks draw at scale 1 only.
+        {"scale for the size", levelWith("2048", "4", "2", kGrassOf5000), 2048, 1, 2, 5000, 7, "#landscapescale=4"},
+        {"height", levelWith("16", "4", "100000", kGrassOf5000), 16, 4, 2, 5000, 8, "#landscapeheight=100000"},
+        {"grass", levelWith("16", "4", "2", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=1000000000\r\n"),
+         16, 4, 2, 5000, 12, "#grasscount=1000000000"},
+        {"grass below 0", levelWith("16", "4", "2", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=-1\r\n"),
+         16, 4, 2, 5000, 12, "#grasscount=-1"},
+        {"grass no number", levelWith("16", "4", "2", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=lots\r\n"),
+         16, 4, 2, 5000, 12, "#grasscount=lots"},
+        // The largest values drawn load as they are.
+        {"largest", levelWith("2048", "1", "-1028", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=100000\r\n"),
+         2048, 1, -1028, 100000, -1, ""},
+        {"largest scale", levelWith("16", "128", "1028", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n#grasscount=0\r\n"),
+         16, 128, 1028, 0, -1, ""},
+        {"one past", levelWith("16", "129", "2", kGrassOf5000), 16, 4, 2, 5000, 7, "#landscapescale=129"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelParse p = parseLevel(c.text);
+        ASSERT_TRUE(p.level) << p.problem.what;
+        const Level& l = *p.level;
+        EXPECT_EQ(l.landscape.size, c.size);
+        EXPECT_EQ(l.landscape.scale, c.scale);
+        EXPECT_EQ(l.landscape.height, c.height);
+        EXPECT_EQ(l.grass.count, c.grassCount);
+        EXPECT_EQ(l.grass.countText, std::to_string(c.grassCount));
+        EXPECT_EQ(l.skyTexture, "sky1.jpg");
+        EXPECT_EQ(l.grass.placeImage, "place.jpg");
+        ASSERT_EQ(l.objects.size(), 1u);
+        EXPECT_EQ(l.objects[0].id, 12);
+        if (c.line < 0) {
+            EXPECT_TRUE(l.leftOut.empty()) << l.leftOut.front().what;
+            continue;
+        }
+        ASSERT_EQ(l.leftOut.size(), 1u);
+        EXPECT_EQ(l.leftOut[0].line, c.line);
+        EXPECT_NE(l.leftOut[0].what.find("\"" + std::string(c.keyLine) + "\""), std::string::npos) << l.leftOut[0].what;
+    }
+}
+
+// The grass keys are read after "#grasstexture=", as the loader reads them; one standing before it
+// is left out with its line named, and the level loads with whatever order its keys stand in.
+TEST(LevelFile, GrassKeysInAnyOrderKeepTheLevel) {
+    const std::string landscape = "//SkyTexture\r\n#skytexture=sky1.jpg\r\n//Landscape\r\n";
+    const std::string landKeys[] = {"#colormap=c.jpg\r\n", "#heightmap=h.bmp\r\n", "#landscapesize=8\r\n",
+                                    "#landscapescale=3\r\n", "#landscapeheight=5\r\n"};
+    const std::string objects = "//Meshes\r\n#tree1 @ [1,2,3] , rot=[0,0,0] , scl=[1,1,1]  alpha=[false] invisible=[false] id=12\r\n";
+    // The landscape's keys backwards: each is found after its section wherever it stands.
+    std::string backwards = landscape;
+    for (int i = 4; i >= 0; --i) backwards += landKeys[i];
+    backwards += "//Grass\r\n#grasscount=700\r\n#grassplacetexture=place.jpg\r\n#grasstexture=g.dds\r\n" + objects;
+    LevelParse p = parseLevel(backwards);
+    ASSERT_TRUE(p.level) << p.problem.line << ": " << p.problem.what;
+    EXPECT_EQ(p.level->landscape.size, 8);
+    EXPECT_EQ(p.level->landscape.scale, 3);
+    EXPECT_EQ(p.level->landscape.height, 5);
+    EXPECT_EQ(p.level->landscape.colorMap, "c.jpg");
+    EXPECT_TRUE(p.level->grass.on);
+    EXPECT_EQ(p.level->grass.placeImage, "");  // stands before "#grasstexture=": no placement
+    EXPECT_FALSE(p.level->grass.count);
+    ASSERT_EQ(p.level->objects.size(), 1u);
+    ASSERT_EQ(p.level->leftOut.size(), 1u);
+    EXPECT_EQ(p.level->leftOut[0].line, 11);
+    EXPECT_NE(p.level->leftOut[0].what.find("\"#grassplacetexture=place.jpg\""), std::string::npos);
+
+    std::string head = landscape;
+    for (const std::string& key : landKeys) head += key;
+    struct Case {
+        const char* name;
+        std::string grass;
+        int32_t count;
+        int line;  // of the message; 0: about the whole text
+        const char* quoted;
+    } cases[] = {
+        {"count first", "#grasscount=700\r\n#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n", 5000, 10,
+         "\"#grasscount=700\""},
+        {"no count", "#grasstexture=g.dds\r\n#grassplacetexture=place.jpg\r\n", 5000, 0,
+         "\"#grasscount=\""},
+        {"placement then count", "#grasstexture=g.dds\r\n#grasscount=700\r\n#grassplacetexture=place.jpg\r\n", 700, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelParse g = parseLevel(head + "//Grass\r\n" + c.grass + objects);
+        ASSERT_TRUE(g.level) << g.problem.line << ": " << g.problem.what;
+        EXPECT_EQ(g.level->grass.placeImage, "place.jpg");
+        EXPECT_EQ(g.level->grass.count, c.count);
+        EXPECT_EQ(g.level->objects.size(), 1u);
+        if (c.line < 0) {
+            EXPECT_TRUE(g.level->leftOut.empty());
+            continue;
+        }
+        ASSERT_EQ(g.level->leftOut.size(), 1u);
+        EXPECT_EQ(g.level->leftOut[0].line, c.line);
+        EXPECT_NE(g.level->leftOut[0].what.find(c.quoted), std::string::npos) << g.level->leftOut[0].what;
+    }
+}
+
+namespace {
+
+// A level of about `bytes` bytes: object lines with none of the optional parts, the lines whose
+// reading looks farthest for what is not there.
+std::string levelOfBytes(size_t bytes) {
+    std::string text = kHead;
+    for (int id = 1; text.size() < bytes; ++id)
+        text += "#tree1 @ [1.5,-2,30] , rot=[0,90,0] , scl=[1,1,1]  alpha=[false] invisible=[false] id=" +
+                std::to_string(id) + "\r\n";
+    return text;
+}
+
+std::chrono::steady_clock::duration bestReadingOf(const std::string& text, int runs) {
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < runs; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        const LevelParse parsed = parseLevel(text);
+        best = std::min(best, std::chrono::steady_clock::now() - started);
+        EXPECT_TRUE(parsed.level);
+    }
+    return best;
+}
+
+}  // namespace
+
+// Twice the text takes about twice as long to read: at most 2.75 times (work that grows with the
+// square of the text takes four times), with 2 ms for the clock's grain. Each figure is the best of
+// several runs, and a pair that looks wrong is measured again, so a busy machine does not fail it.
+TEST(LevelFile, ReadingTakesTimeInProportionToTheText) {
+    const std::string half = levelOfBytes(1 << 18);
+    const std::string whole = levelOfBytes(1 << 19);
+    ASSERT_LT(whole.size(), kMostLevelBytes);
+    auto grewInProportion = [](auto halfTime, auto wholeTime) {
+        return 4 * wholeTime <= 11 * halfTime + std::chrono::milliseconds(8);
+    };
+    auto halfTime = bestReadingOf(half, 3);
+    auto wholeTime = bestReadingOf(whole, 3);
+    if (!grewInProportion(halfTime, wholeTime)) {
+        halfTime = std::min(halfTime, bestReadingOf(half, 5));
+        wholeTime = std::min(wholeTime, bestReadingOf(whole, 5));
+    }
+    using std::chrono::duration_cast, std::chrono::microseconds;
+    EXPECT_TRUE(grewInProportion(halfTime, wholeTime))
+        << duration_cast<microseconds>(wholeTime).count() << " us for " << whole.size() << " bytes, "
+        << duration_cast<microseconds>(halfTime).count() << " us for " << half.size();
 }

@@ -449,3 +449,75 @@ TEST_F(LevelWorldTest, TheGrassBoxFirstSwitchOnWritesTheThreeKeys) {
     EXPECT_TRUE(second.grassTicked);
     EXPECT_EQ(again->grassCount, 5000);
 }
+
+// A value the 3D view cannot draw leaves only its own line out: a message names the line and the
+// key line, a value that draws stands in, and the sky, the grass and the objects load. The level
+// counts as loaded, so an edit saves, keeping the line left out as the file has it.
+TEST_F(LevelWorldTest, AnUndrawableValueIsToldByItsLineAndTheRestLoads) {
+    std::string text =
+        levelText("#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=1000000000\r\n", kObjects);
+    text.replace(text.find("#landscapesize=2"), 16, "#landscapesize=100000");
+    writeLevel(text);
+    auto world = makeWorld();
+    build(*world);
+    EXPECT_FALSE(world->standsOnPlainGround());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("Line 6 ", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("\"#landscapesize=100000\""), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[1].rfind("Line 12 ", 0), 0u) << messages[1];
+    EXPECT_NE(messages[1].find("\"#grasscount=1000000000\""), std::string::npos) << messages[1];
+    EXPECT_EQ(state(world->landscape()).chunks, kDefaultLandscapeSize);
+    EXPECT_EQ(state(world->landscape()).scale, (Vec3{2, 3, 2}));
+    ASSERT_NE(world->grassMiniMesh(), 0);
+    EXPECT_EQ(state(world->grassMiniMesh()).instances.size(), static_cast<size_t>(kDefaultGrassCount));
+    EXPECT_EQ(panel.grassCount, std::to_string(kDefaultGrassCount));
+    EXPECT_NE(world->skyTexture(), 0);
+    EXPECT_EQ(world->placedObjectList(), (std::vector<int>{1, 2}));
+
+    messages.clear();
+    world->grassCount = 90;
+    ASSERT_TRUE(world->updateGrassCount());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::string expected = text;
+    rewriteKeyLine(expected, "//Grass", "#grasscount=", "90");
+    EXPECT_EQ(readText(folder.file("Sanctuary.lvl")), expected + "\r\n");
+}
+
+// A level larger than any the editor writes is not read: the room stands on the plain ground and
+// says why, and no edit saves over the file. One of the largest size the editor writes loads.
+TEST_F(LevelWorldTest, ALevelLargerThanTheEditorWritesIsNotRead) {
+    const std::string level = levelText(kGrassKeys, kObjects);
+    const std::string largest = level + std::string(kMostLevelBytes - level.size(), ' ');
+    writeLevel(largest);
+    auto world = makeWorld();
+    build(*world);
+    EXPECT_FALSE(world->standsOnPlainGround());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    const std::string larger = largest + " ";
+    writeLevel(larger);
+    messages.clear();
+    auto fresh = makeWorld();
+    build(*fresh);
+    EXPECT_TRUE(fresh->standsOnPlainGround());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("more than any level the editor writes"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("plain ground"), std::string::npos) << messages[0];
+    EXPECT_FALSE(fresh->saveLevelText());
+    EXPECT_EQ(readText(folder.file("Sanctuary.lvl")), larger);
+}
+
+// Objects beyond the most a run places are told of once, not once each.
+TEST_F(LevelWorldTest, ObjectsBeyondTheMostPlacedAreToldOfOnce) {
+    std::string objects;
+    for (int id = 1; id <= kMostPlacedObjects + 3; ++id)
+        objects += "#tree1 @ [0,0,0] , rot=[0,0,0] , scl=[1,1,1]  alpha=[false] invisible=[false] id=" +
+                   std::to_string(id) + "\r\n";
+    writeLevel(levelText("", objects));
+    engine.keepCallLog(false);
+    auto world = makeWorld();
+    build(*world);
+    EXPECT_EQ(world->placedObjectCount(), kMostPlacedObjects);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("more than 1000 objects"), std::string::npos) << messages[0];
+}

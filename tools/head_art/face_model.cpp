@@ -101,7 +101,8 @@ constexpr float kLidAcrossLimit = 1.75f;  // times the opening's half width
 Vec3 lidPoint(const LidFrame& f, float across, float down, float closed) {
     float h = lidHalfHeightAt(f, across);
     float top = 90 - f.halfHeight - 16;
-    float openEdge = 90 - h + 8, closedEdge = 90 + h + 6;
+    // Open, the lid's lashes meet the line painted on the skin, over the top of the iris only.
+    float openEdge = 90 - h + 4, closedEdge = 90 + h + 6;
     float edge = openEdge + closed * (closedEdge - openEdge);
     float angle = top + down * (edge - top);
     float travel = down * std::max(0.0f, closedEdge - openEdge);
@@ -533,13 +534,15 @@ const std::vector<MorphTarget>& morphTargets() {
 
 zv::xfile::Document faceDocument(const FaceModel& face, const GroupPositions& positions) {
     static const std::array<Look, kFaceGroupCount> looks{{
-        {0.35f, 30, 0.3f},   // lower teeth
-        {0.12f, 12, 0.32f},  // skin: some light of its own, so the side away from the light stays soft
-        {0.7f, 40, 0.35f},   // right eye
-        {0.7f, 40, 0.35f},   // left eye
-        {0, 0, 0},           // inner mouth
-        {0.25f, 20, 0.2f},   // tongue
-        {0.35f, 30, 0.3f},   // upper teeth
+        // Half of the light is the parts' own, the other half comes from the view's light over softened
+        // normals: lit evenly from brow to chin, like the flat-painted 2D character, yet still round.
+        {0.35f, 30, 0.45f, 0.6f, 0.5f},   // lower teeth
+        {0.1f, 12, 0.55f, 0.45f, 1.0f},   // skin
+        {0.7f, 40, 0.55f, 0.5f, 0.5f},    // right eye
+        {0.7f, 40, 0.55f, 0.5f, 0.5f},    // left eye
+        {0, 0, 0},                        // inner mouth
+        {0.25f, 20, 0.35f, 0.7f, 0.5f},   // tongue
+        {0.35f, 30, 0.45f, 0.6f, 0.5f},   // upper teeth
     }};
     zv::xfile::Document doc;
     doc.root.name = "Scene";

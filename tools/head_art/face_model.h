@@ -22,7 +22,7 @@ struct FaceLayout {
     Vec3 centre{0, 1.0f, 0.5f};
     float width = 7.8f, heightUp = 10.6f, heightDown = 9.6f, depthFront = 8.4f, depthBack = 9.2f;
     float eyeX = 2.75f, eyeY = -0.4f;       // middle of each eye opening (x mirrored for the right eye)
-    float eyeHalfWidth = 1.45f, eyeHalfHeight = 1.7f;  // the opening
+    float eyeHalfWidth = 1.6f, eyeHalfHeight = 1.4f;  // the opening: wider than high, like the 2D art's eyes
     float eyeRadius = 4.0f;                // of the eyeball's sphere
     float noseY = -2.7f;
     float mouthY = -4.6f;

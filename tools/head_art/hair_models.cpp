@@ -24,7 +24,7 @@ Style styleOf(int model) {
     switch (model) {
     case 2: return {1.36f, 0.0f, 1.1f, 0.75f, 8.2f, 7.4f, -0.05f, 0};
     case 3: return {1.22f, 0.04f, 2.0f, 1.6f, 9.0f, 9.5f, 0.12f, 0.38f};
-    default: return {1.24f, 0.16f, 1.0f, 0.55f, 11.5f, 13.5f, 0.06f, 0};
+    default: return {1.34f, 0.1f, 1.7f, 1.5f, 13.5f, 15.0f, 0.1f, 0};
     }
 }
 
@@ -35,6 +35,9 @@ float leaveAngle(const Style& s, float phi) {
     float fringe = s.fringe + s.fringeSlope * std::clamp(phi / 0.9f, -1.0f, 1.0f);
     return fringe + (1 - front) * (1.78f - fringe);
 }
+
+// A smooth, uneven value in -1..1 round the head that groups the strands into locks.
+float clump(float phi) { return 0.55f * std::sin(phi * 9 + 0.7f) + 0.3f * std::sin(phi * 17 + 2.1f) + 0.15f * std::sin(phi * 31); }
 
 // Points along one strand, from the crown to the tip, evenly spaced along its length.
 std::vector<Vec3> strand(const FaceLayout& l, const Style& s, float phi, int points) {
@@ -48,10 +51,11 @@ std::vector<Vec3> strand(const FaceLayout& l, const Style& s, float phi, int poi
         Vec3 skull = skinPoint(l, theta, phi);
         Vec3 out = normalized(skull - l.centre);
         float lift = s.volume + (s.sideVolume - s.volume) * smoothstep(0.2f, 1.6f, theta);
+        lift *= 1 + 0.22f * clump(phi) * smoothstep(0.3f, 1.2f, theta);  // locks, not one smooth shell
         lift -= 0.35f * front * smoothstep(0.8f, leave, theta);  // the fringe lies close to the brow
         path.push_back(skull + out * lift);
     }
-    float drop = (s.drop + (s.backDrop - s.drop) * back) * (1 - front);
+    float drop = (s.drop + (s.backDrop - s.drop) * back) * (1 - front) * (1 + 0.06f * clump(phi * 1.7f + 0.4f));
     Vec3 start = path.back();
     Vec3 away = normalized(Vec3{start.x, 0, start.z - l.centre.z});
     constexpr int kDrop = 40;
@@ -118,7 +122,9 @@ zv::xfile::Document hairDocument(const FaceLayout& l, int model) {
     doc.root.name = "Scene";
     zv::xfile::Frame frame;
     frame.name = "Hair";
-    frame.meshes.push_back(toMesh(hair, hair.positions, {0.25f, 18, 0.2f}));
+    // The hair's material is the view's (no light of its own), so its normals lean far towards the
+    // light: otherwise the sides turn black and the hair reads as a dark helmet.
+    frame.meshes.push_back(toMesh(hair, hair.positions, {0.25f, 18, 0.2f, 1, 2.0f}));
     doc.root.children.push_back(frame);
     return doc;
 }

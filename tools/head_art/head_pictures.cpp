@@ -73,9 +73,15 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
     colour = mix(colour, c.blush, 0.18f * gaussian(p.x, 0.5f) * gaussian(p.y - l.noseY, 0.45f) * front);
     for (int side : {-1, 1}) {
         float r = eyeRing(l, p, side);
-        colour = mix(colour, c.shadow, 0.35f * gaussian(r - 1.2f, 0.22f) * smoothstep(l.eyeY - 0.2f, l.eyeY + 0.8f, p.y) * front);
-        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.85f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
-        colour = mix(colour, c.lashes, 0.55f * gaussian(r - 1.06f, 0.05f) * smoothstep(l.eyeY - 0.1f, l.eyeY - 0.9f, p.y) * front);
+        // A light touch of shadow over the eye only: a heavy one reads as drooping lids.
+        colour = mix(colour, c.shadow, 0.14f * gaussian(r - 1.25f, 0.2f) * smoothstep(l.eyeY + 0.2f, l.eyeY + 0.9f, p.y) * front);
+        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.92f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
+        // A bold upper lash line that sweeps out at the outer corner, as the 2D character's eyes have.
+        float outer = std::clamp(side * (p.x - side * l.eyeX) / l.eyeHalfWidth, -1.0f, 1.0f);
+        float upper = smoothstep(l.eyeY - 0.3f, l.eyeY + 0.5f, p.y);
+        float wing = 0.05f * smoothstep(0.4f, 1.0f, outer);
+        colour = mix(colour, c.lashes, 0.95f * gaussian(r - 1.07f - wing, 0.09f + wing) * upper * front);
+        colour = mix(colour, c.lashes, 0.35f * gaussian(r - 1.05f, 0.04f) * (1 - upper) * smoothstep(-0.2f, 0.6f, outer) * front);
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);
     float lips = lipInk(l, p) * front;
@@ -88,7 +94,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
 // that sweep up at the outer corner.
 QColor lidAt(const FacePalette& c, float outer, float down) {
     QColor colour = mix(c.skin, c.shadow, 0.25f * smoothstep(0.5f, 0.8f, down));
-    float lash = 0.8f - 0.12f * smoothstep(0.7f, 1.0f, outer);
+    float lash = 0.84f - 0.08f * smoothstep(0.7f, 1.0f, outer);
     return mix(colour, c.lashes, smoothstep(lash, lash + 0.05f, down));
 }
 
@@ -196,7 +202,7 @@ QImage teethPicture(bool upper) {
 
 const std::vector<HairColour>& hairColours() {
     static const std::vector<HairColour> colours{
-        {"HBlack.jpg", QColor(58, 50, 56)},   {"HBrown.jpg", QColor(122, 78, 46)}, {"HRed.jpg", QColor(184, 74, 38)},
+        {"HBlack.jpg", QColor(58, 50, 56)},   {"HBrown.jpg", QColor(124, 72, 56)}, {"HRed.jpg", QColor(184, 74, 38)},
         {"HBlond.jpg", QColor(232, 194, 116)}, {"HPink.jpg", QColor(240, 128, 178)},
     };
     return colours;

@@ -79,9 +79,12 @@ zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, c
     mesh.name = group.name;
     mesh.positions = positions;
     mesh.normals = smoothNormals(positions, group.triangles);
+    if (look.soften > 0)
+        for (Vec3& n : mesh.normals) n = normalized(n + kTowardsViewLight * look.soften);
     mesh.uvs = group.uvs;
     mesh.triangles = group.triangles;
     zv::xfile::Material material;
+    material.red = material.green = material.blue = look.diffuse;
     material.power = look.power;
     material.specular = {look.specular, look.specular, look.specular};
     material.emissive = {look.emissive, look.emissive, look.emissive};

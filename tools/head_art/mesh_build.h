@@ -58,12 +58,20 @@ void addTriangle(Group& group, uint32_t a, uint32_t b, uint32_t c, Vec3 outward)
 // place (seams), so that cuts in the texture do not show in the light.
 std::vector<Vec3> smoothNormals(const std::vector<Vec3>& positions, const std::vector<Triangle>& triangles);
 
+// Where the face views' one light stands, seen from the head (above and in front of it).
+inline const Vec3 kTowardsViewLight{0, 0.5547f, -0.8321f};
+
 struct Look {
     float specular = 0;
     float power = 0;
     float emissive = 0;
+    float diffuse = 1;
+    // How far the normals lean towards the view's light (0: as the shape has them). The flat-painted
+    // look of the 2D character wants soft shading: parts turned away from the light (under the chin,
+    // the hair's sides) must not go dark.
+    float soften = 0;
 };
-// The group as a mesh of the writer, with white material (the textures give the colour).
+// The group as a mesh of the writer, with a grey-to-white material (the textures give the colour).
 zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, const Look& look);
 
 // `n` values from `from` to `to` (both included), closer together where `density` is higher.

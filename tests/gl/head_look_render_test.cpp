@@ -1,0 +1,159 @@
+// Render checks of the talking head's default look, with the generated files the program installs,
+// lit and framed as the face view lights and frames it: she should read as the same character as
+// the 2D scenes (eyes open under a bold lash line, the face lit evenly down to the chin, hair with
+// volume in the 2D character's colour), not as a dark-chinned face under a hair helmet.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+
+#include "3d/engine/ogre_engine.h"
+#include "3d/face_avatar.h"
+#include "3d/texture_sets.h"
+#include "render_fixture.h"
+#include "zv/files.h"
+
+using namespace zv::three_d;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr float kFieldOfView = 12;  // the face views' lens (vertical, degrees)
+// The 2D character's hair colour (the scene art's), which the default "brown" matches.
+const QColor kSceneHair(124, 72, 56);
+
+float luminance(QRgb c) { return (0.299f * qRed(c) + 0.587f * qGreen(c) + 0.114f * qBlue(c)) / 255; }
+
+class HeadLookRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        engine = zvgl::stillEngine(&why);
+        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        const std::string data = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";
+        face = std::make_unique<FaceAvatar>(*engine, FaceFolders::under(data));
+        std::string text;
+        ASSERT_TRUE(zv::readWholeFile(data + "3DMedia/TSets/Pellira.tst", text));
+        // The view's set-up: one white light above and in front, the hair's material, the engine's
+        // own ambient light (what the head has until another view changes it).
+        light = engine->createPointLight({0, 300, -300}, {1, 1, 1, 1}, 1000, "light");
+        engine->setAmbientLight({0.2f, 0.2f, 0.2f, 1});
+        face->setHairMaterial(createMaterial(*engine, "hair1",
+                                             {{0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}, {0.12f, 0.12f, 0.12f, 1}, {0, 0, 0, 1}, 20}));
+        face->loadStartTextures(parseTextureSet(text).pictures);
+        face->buildFace();
+        face->buildHair();
+        face->look().hairModel = "natural";
+        face->loadHairColor("brown");  // the first start's profile
+        view = engine->createPictureViewport(kWidth, kHeight, "Zuva3D");
+        engine->setViewFrustum(view, kFieldOfView, 30000, 1);
+    }
+    void TearDown() override {
+        if (!engine) return;
+        engine->destroyViewport(view);
+        engine->enableLight(light, false);
+        engine->destroy(face->hair());
+        engine->destroy(face->actor());
+    }
+
+    QImage frame() {
+        engine->setActiveViewport(view);
+        engine->clear(packColor({0, 0, 0, 1}));
+        engine->render(face->actor());
+        engine->render(face->hair());
+        engine->present();
+        return engine->readPicture(view);
+    }
+
+    // Where a point of the head (the model's own units, the head standing at z 150) shows.
+    static QPoint at(float x, float y, float z) {
+        float focal = (kHeight / 2.0f) / std::tan(kFieldOfView / 2 * 3.14159265f / 180);
+        return {kWidth / 2 + static_cast<int>(std::lround(focal * x / (150 + z))),
+                kHeight / 2 - static_cast<int>(std::lround(focal * y / (150 + z)))};
+    }
+    // The mean brightness of a square of pixels round a point.
+    static float meanLight(const QImage& picture, QPoint centre, int half) {
+        float sum = 0;
+        int n = 0;
+        for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+            for (int x = centre.x() - half; x <= centre.x() + half; ++x, ++n) sum += luminance(picture.pixel(x, y));
+        return sum / n;
+    }
+
+    OgreEngine3D* engine = nullptr;
+    std::unique_ptr<FaceAvatar> face;
+    LightId light = 0;
+    ViewportId view = 0;
+};
+
+}  // namespace
+
+TEST_F(HeadLookRenderTest, TheFaceIsLitEvenlyFromBrowToChin) {
+    QImage picture = frame();
+    float forehead = meanLight(picture, at(0, 2.6f, -8), 4);
+    float chin = meanLight(picture, at(0, -6.4f, -7), 4);
+    float jaw = meanLight(picture, at(3.6f, -5.0f, -5), 3);
+    ASSERT_GT(forehead, 0.6f) << "the forehead is skin, not the background";
+    EXPECT_GT(chin, 0.85f * forehead) << "chin " << chin << ", forehead " << forehead;
+    EXPECT_GT(jaw, 0.8f * forehead) << "jaw " << jaw << ", forehead " << forehead;
+    EXPECT_LT(forehead, 0.97f) << "the forehead is not burnt out to white";
+}
+
+TEST_F(HeadLookRenderTest, TheEyesAreOpenUnderABoldLashLineAndABlinkClosesThem) {
+    // Down the middle of each eye: the iris (pupil included) shows over most of the opening's
+    // height, and a dark lash line closes it at the top.
+    auto column = [&](const QImage& picture, int side, int& irisRows, int& darkAbove) {
+        QPoint top = at(side * 2.75f, 1.3f, -7), bottom = at(side * 2.75f, -2.1f, -7);
+        darkAbove = 0;
+        int firstIris = -1, lastIris = -1;
+        for (int y = top.y(); y <= bottom.y(); ++y) {
+            QColor c = picture.pixelColor(top.x(), y);
+            if (c.blue() > c.red() + 40) {
+                if (firstIris < 0) firstIris = y;
+                lastIris = y;
+            }
+        }
+        irisRows = firstIris < 0 ? 0 : lastIris - firstIris + 1;
+        for (int y = std::max(top.y(), firstIris - 8); firstIris >= 0 && y < firstIris; ++y)
+            if (luminance(picture.pixel(top.x(), y)) < 0.3f) ++darkAbove;
+    };
+    QImage open = frame();
+    face->setMorphWeight("Face1Blink", 1);
+    QImage shut = frame();
+    face->setMorphWeight("Face1Blink", 0);
+    const float openingRows = at(0, -1.6f, -7).y() - at(0, 0.8f, -7).y();
+    for (int side : {-1, 1}) {
+        int iris = 0, dark = 0;
+        column(open, side, iris, dark);
+        EXPECT_GT(iris, 0.7f * openingRows) << "eye " << side << ": the iris shows over the opening";
+        EXPECT_GE(dark, 2) << "eye " << side << ": a lash line over the iris";
+        column(shut, side, iris, dark);
+        EXPECT_LT(iris, 0.15f * openingRows) << "eye " << side << ": the blink covers the iris";
+    }
+}
+
+TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {
+    QImage picture = frame();
+    // At the height of the eyes the hair stands out beside the face on both sides, lit, in the
+    // 2D character's hue; the crown and the sides are alike in light (no dark helmet rim).
+    const int row = at(0, -0.4f, 0).y();
+    int faceEdge = at(7.7f, -0.4f, -2).x();
+    auto hairWidth = [&](int direction) {
+        int width = 0;
+        for (int x = kWidth / 2 + direction * (faceEdge - kWidth / 2 + 3); x > 0 && x < kWidth - 1; x += direction) {
+            QColor c = picture.pixelColor(x, row);
+            if (c.red() + c.green() + c.blue() < 30) break;  // the background
+            ++width;
+        }
+        return width;
+    };
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    for (int direction : {-1, 1}) EXPECT_GT(hairWidth(direction), unit) << "hair beside the face, side " << direction;
+
+    QPoint crown = at(0, 9.5f, -6), side = at(8.4f, -0.4f, 0);
+    float crownLight = meanLight(picture, crown, 3), sideLight = meanLight(picture, side, 3);
+    EXPECT_GT(sideLight, 0.75f * crownLight) << "side " << sideLight << ", crown " << crownLight;
+    QColor mean = picture.pixelColor(crown);
+    EXPECT_NEAR(mean.hslHueF() * 360, kSceneHair.hslHueF() * 360, 12) << "crown colour " << mean.name().toStdString();
+}

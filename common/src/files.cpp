@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,30 @@ void removeUnfinishedWrites(const std::string& folder) {
 
 namespace {
 
+// A write fills its temporary file within moments (the file's time changes with every block
+// written); one untouched for this long belongs to no write still going on.
+constexpr auto kUnfinishedAfter = std::chrono::minutes(1);
+
+// The temporary files of earlier writes of the file at `path` (no link) that never finished.
+void removeUnfinishedWritesOfTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+    const std::size_t nameSize = prefix.size() + kTemporaryEnding.size() - 4;
+    const auto before = fs::file_time_type::clock::now() - kUnfinishedAfter;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != nameSize || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = fs::last_write_time(it->path(), fileEc);
+        if (!fileEc && written < before) fs::remove(it->path(), fileEc);
+    }
+}
+
 // A file's new contents written beside it, not yet renamed over it.
 struct PendingWrite {
     std::string temporaryName;
@@ -162,6 +187,8 @@ struct PendingWrite {
 std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
     const std::string path = linkTarget(requestedPath);
+    // A write of the same file that was killed before its rename left its temporary file behind.
+    removeUnfinishedWritesOfTarget(path);
     // Hidden and with its own ending, so that a crash leaves nothing a folder listing would offer.
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -201,6 +228,11 @@ bool renameIntoPlace(const PendingWrite& write) {
 }
 
 }  // namespace
+
+void removeUnfinishedWritesOf(const std::string& path) {
+    if (path.empty() || path.back() == '/') return;
+    removeUnfinishedWritesOfTarget(linkTarget(path));
+}
 
 bool writeFileAtomic(const std::string& requestedPath, std::string_view data) {
     const std::optional<PendingWrite> write = writeTemporary(requestedPath, data);

@@ -87,6 +87,8 @@ std::vector<std::string> readFileLines(const std::string& path) {
 void loadPersonalityFiles(const std::string& memoryPath, const std::string& relatedWordsPath,
                           const std::string& wordWeightsPath) {
     if (memoryPath.empty()) return reportMissingPath("Personality file does not exist");
+    // What a save of these files killed before its renames left beside them goes now.
+    for (const std::string* path : {&memoryPath, &relatedWordsPath, &wordWeightsPath}) removeUnfinishedWritesOf(*path);
     const std::string memoryFile = fileLinesText(memoryPath, "\r\n");
     if (relatedWordsPath.empty()) return reportMissingPath("DT2 file does not exist");
     appendFileLines(relatedWords().text, relatedWordsPath, "\r\n");

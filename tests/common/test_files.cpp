@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -161,6 +162,30 @@ TEST_F(Files, UnfinishedWritesAreRemovedAndNothingElse) {
     zv::removeUnfinishedWrites(path("Data"));
     EXPECT_EQ(namesIn("Data"), (std::set<std::string>{"Deep", "Settings.dat", ".hidden", "notes.tmpA1b2C3", ".tmpA1b2C3"}));
     EXPECT_TRUE(namesIn("Data/Deep").empty());
+}
+
+// A save killed between writing and renaming leaves its temporary file; the next write of the same
+// file removes it, but neither another file's nor one a write may still be filling (touched within
+// the last minute).
+TEST_F(Files, AWriteRemovesWhatAKilledWriteOfTheSameFileLeft) {
+    namespace fs = std::filesystem;
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".Zuva.mem.tmpA1b2C3", ".Zuva.mem.tmpzzzzzz", ".Zuva.dt2.tmpA1b2C3", ".Zuva.mem.tmpTooLong1",
+                             "Zuva.mem.tmpA1b2C3"}) {
+        makeFile(std::string("Data/") + name, "half");
+        fs::last_write_time(path(std::string("Data/") + name), hourAgo);
+    }
+    makeFile("Data/.Zuva.mem.tmpFresh1", "a write still going on");
+    ASSERT_TRUE(zv::writeFileAtomic(path("Data/Zuva.mem"), "whole"));
+    EXPECT_EQ(namesIn("Data"), (std::set<std::string>{"Zuva.mem", ".Zuva.dt2.tmpA1b2C3", ".Zuva.mem.tmpTooLong1",
+                                                      "Zuva.mem.tmpA1b2C3", ".Zuva.mem.tmpFresh1"}));
+    // Through a link: what the write beside the file it leads to left.
+    fs::create_directories(path("Elsewhere"));
+    makeFile("Elsewhere/.Real.mem.tmpQwErTy", "half");
+    fs::last_write_time(path("Elsewhere/.Real.mem.tmpQwErTy"), hourAgo);
+    fs::create_symlink(path("Elsewhere/Real.mem"), path("Data/Linked.mem"));
+    zv::removeUnfinishedWritesOf(path("Data/Linked.mem"));
+    EXPECT_TRUE(namesIn("Elsewhere").empty());
 }
 
 TEST_F(Files, AtomicWriteKeepsTheFilesPermissions) {

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,24 @@ TEST_F(PersonalityFilesTest, LoadingAPersonalityTakesMemoryAndAppendsTheWordText
     std::string buffer(static_cast<std::size_t>(GetMemoryLength()) + 1, '\0');
     GetMemoryString(buffer.data());
     EXPECT_EQ(buffer.c_str(), "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kTrailer);
+}
+
+// A save killed before its renames leaves temporary files beside the personality; the engine's next
+// load of it removes them (its saves do so through every atomic write).
+TEST_F(PersonalityFilesTest, LoadingAPersonalityRemovesWhatAKilledSaveLeft) {
+    const std::string mem = file("p.mem", "Cats purr.\r\n\r\n" + kTrailer);
+    const std::string rel = file("p.dt2", "cat\r\n");
+    const std::string wei = file("p.dt3", "sun 4 moon\r\n");
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".p.mem.tmpA1b2C3", ".p.dt2.tmpA1b2C3", ".p.dt3.tmpA1b2C3"}) {
+        file(name, "half");
+        fs::last_write_time(pathOf(name), hourAgo);
+    }
+    LoadZuvaPersonality(mem.c_str(), rel.c_str(), wei.c_str());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"p.mem", "p.dt2", "p.dt3"}));
+    EXPECT_EQ(zv::memory().entries, (std::vector<std::string>{"Cats purr."}));
 }
 
 TEST_F(PersonalityFilesTest, MemoryWithoutMarkerStaysButIsStillTidied) {

@@ -44,6 +44,10 @@ bool fileNameFitsAtomicWrite(std::string_view fileName);
 // The temporary files of writes that never finished (the process was killed between writing and
 // renaming), in `folder` and the folders below it, are removed; other files are left alone.
 void removeUnfinishedWrites(const std::string& folder);
+// The same for the one file at `path` (through a link, the file it leads to), leaving alone any
+// temporary file written to within the last minute (a write may still be going on). Every
+// writeFileAtomic does this for its own file first.
+void removeUnfinishedWritesOf(const std::string& path);
 bool fileExists(const std::string& path);
 
 }  // namespace zv

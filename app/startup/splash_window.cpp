@@ -71,7 +71,7 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
     quitPicture = new zv::PictureArea(this);
     quitPicture->setGeometry(3, 12, 33, 29);
     // Wide enough for the largest counter the settings keep (32767).
-    runNumberLabel = textOverPicture(this, QString(), QRect(16, 270, 222, 22), "bold 12pt 'Arial'");
+    runNumberLabel = textOverPicture(this, QString(), QRect(16, 272, 222, 19), "bold 12pt 'Arial'");
     versionLabel = textOverPicture(this, QStringLiteral("v4.55"), QRect(232, 248, 63, 20), "bold 11pt 'Arial'");
 
     startHoverTimer = new zv::Timer(this, kName, "onStartHoverTick", 100, false);

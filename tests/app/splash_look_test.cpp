@@ -73,7 +73,7 @@ TEST(SplashLook, RunCounterAndVersionStandWhereTheyReadWhole) {
         EXPECT_TRUE(splash.mask().contains(label->geometry()));
     }
     EXPECT_EQ(splash.versionLabel->geometry().topLeft(), QPoint(232, 248));
-    EXPECT_EQ(splash.runNumberLabel->x(), 16);
+    EXPECT_EQ(splash.runNumberLabel->geometry().topLeft(), QPoint(16, 272));
     // The counter lies over the start picture's top rows: the picture must still take the pointer.
     EXPECT_TRUE(splash.runNumberLabel->testAttribute(Qt::WA_TransparentForMouseEvents));
 }

@@ -30,7 +30,7 @@ const QRectF kPanel(10, 20, 685, 376);
 const QRectF kQuitBadge(1, 10, 37, 33);
 // The start button inside the start picture's box; its glow stays clear of the run counter's
 // rows above it.
-const QRectF kStartButton(24, 306, 202, 66);
+const QRectF kStartButton(24, 308, 202, 66);
 
 QPainterPath panelPath() {
     QPainterPath panel;

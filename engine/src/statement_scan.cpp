@@ -199,6 +199,32 @@ std::size_t indexThreads(std::size_t statements, std::size_t classifying) {
     return std::min<std::size_t>({free, 4, std::max<std::size_t>(1, statements / 20000)});
 }
 
+// The text lowered, line breaks as blanks, with a blank before and after it, made in `parts` parts at
+// once (the first here, the others on threads of their own): each part's pages are first touched by
+// the thread that fills them, and nothing fills the buffer before.
+std::unique_ptr<char[]> loweredBeside(std::string_view text, std::size_t parts) {
+    const std::size_t size = text.size() + 2;
+    std::unique_ptr<char[]> lowered(new char[size]);
+    adviseLargePages(lowered.get(), size);
+    lowered[0] = ' ';
+    lowered[size - 1] = ' ';
+    auto lowerPart = [&text, out = lowered.get() + 1, parts](std::size_t part) {
+        const std::size_t to = text.size() * (part + 1) / parts;
+        for (std::size_t i = text.size() * part / parts; i < to; ++i) out[i] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(lowerPart, part);
+        } catch (...) {
+            lowerPart(part);
+        }
+    }
+    lowerPart(0);
+    for (std::thread& t : threads) t.join();
+    return lowered;
+}
+
 // The part of a preparation that reads only the statements: the word classes of each statement,
 // the lowered text and the word index. A large memory classifies on threads of their own, each
 // over a run of statements, beside the word index.
@@ -239,12 +265,10 @@ void completePreparation(PreparedStatements& p, bool beside) {
         // the lowered form " " + statement + " " of each statement stands in it, one character
         // before where the statement stands in its text. The index keeps its words; the rest goes.
         const std::string_view text = p.statements->text;
-        std::string lowered;
-        reserveLarge(lowered, text.size() + 2);
-        lowered.assign(text.size() + 2, ' ');
-        for (std::size_t i = 0; i < text.size(); ++i) lowered[i + 1] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
-        p.words.buildForStatements(lowered, text, p.statements->start, p.statements->length,
-                                   indexThreads(count, threads));
+        const std::size_t indexing = indexThreads(count, threads);
+        const std::unique_ptr<char[]> lowered = loweredBeside(text, indexing);
+        p.words.buildForStatements(std::string_view(lowered.get(), text.size() + 2), text, p.statements->start,
+                                   p.statements->length, indexing);
     }
     classifyRange(p, classified, count);
     p.firstEmpty = count;

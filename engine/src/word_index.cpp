@@ -40,20 +40,20 @@ uint64_t hashBytes(std::string_view bytes) {
 
 }  // namespace
 
-void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart) {
+void WordIndex::build(std::string_view loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
     buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
               NoMarks{}, 1);
 }
 
-void WordIndex::build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+void WordIndex::build(std::string_view loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
     buildFrom(loweredTexts, start.size(),
               [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
               NoMarks{}, 1);
 }
 
-void WordIndex::buildForStatements(const std::string& loweredTexts, std::string_view written,
+void WordIndex::buildForStatements(std::string_view loweredTexts, std::string_view written,
                                    const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
                                    std::size_t threads) {
     // The lowered statement i stands one character on from the written one, between two blanks.
@@ -83,7 +83,7 @@ namespace {
 // interned and named by where that first one stands in the text.
 class WordTable {
 public:
-    explicit WordTable(const std::string& text) : text_(text), slots_(1u << 12) {}
+    explicit WordTable(std::string_view text) : text_(text), slots_(1u << 12) {}
 
     static uint64_t keyOf(const char* text, std::size_t textSize, std::size_t begin, uint32_t length) {
         uint64_t key = 0;
@@ -150,7 +150,7 @@ private:
         slots_.swap(bigger);
     }
 
-    const std::string& text_;
+    std::string_view text_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> length_;
     std::vector<uint64_t> key_;
@@ -160,7 +160,7 @@ private:
 // stand in it: each statement's distinct words (with their marks, for a marked index) and in how
 // many statements of the run each word stands.
 struct RunWords {
-    explicit RunWords(const std::string& text) : words(text) {}
+    explicit RunWords(std::string_view text) : words(text) {}
     std::size_t from = 0;
     std::size_t to = 0;
     WordTable words;
@@ -224,7 +224,7 @@ void runBeside(std::size_t count, Work work) {
 }  // namespace
 
 template <typename Range, typename Place>
-void WordIndex::buildFrom(const std::string& loweredTexts, std::size_t statements, Range range, Place place,
+void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements, Range range, Place place,
                           std::size_t threads) {
     built_ = false;
     // Marks take the top bits of a posting, so a marked index numbers fewer texts.

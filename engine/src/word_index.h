@@ -19,9 +19,9 @@ class WordIndex {
 public:
     // Text i is loweredTexts[loweredStart[i], loweredStart[i + 1]). The index keeps its own copy
     // of each distinct word, so the texts may go once it is built.
-    void build(const std::string& loweredTexts, const std::vector<std::size_t>& loweredStart);
+    void build(std::string_view loweredTexts, const std::vector<std::size_t>& loweredStart);
     // Text i is loweredTexts[start[i], start[i] + length[i] + extra).
-    void build(const std::string& loweredTexts, const std::vector<std::size_t>& start,
+    void build(std::string_view loweredTexts, const std::vector<std::size_t>& start,
                const std::vector<std::size_t>& length, std::size_t extra);
     // The same for statements that stand in `written` as written: loweredTexts is " " + written +
     // " " lowered, line breaks as blanks, and statement i is written[start[i], start[i] + length[i]).
@@ -32,7 +32,7 @@ public:
     // any other capital letter somewhere in it. A test of the statement as written reads as the
     // same test of the word as written in those places, unless kCapital is marked.
     // The statements are read on up to `threads` threads; the index is the same for any count.
-    void buildForStatements(const std::string& loweredTexts, std::string_view written,
+    void buildForStatements(std::string_view loweredTexts, std::string_view written,
                             const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
                             std::size_t threads = 1);
 
@@ -70,7 +70,7 @@ public:
 private:
     // place(begin, end, rangeBegin, rangeEnd): the marks of a word at [begin, end) of a text.
     template <typename Range, typename Place>
-    void buildFrom(const std::string& loweredTexts, std::size_t texts, Range range, Place place, std::size_t threads);
+    void buildFrom(std::string_view loweredTexts, std::size_t texts, Range range, Place place, std::size_t threads);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |

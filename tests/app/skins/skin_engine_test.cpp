@@ -8,6 +8,7 @@
 #include "chat/chat_window.h"
 #include "chat/chat_wiring.h"
 #include "main_window/main_window.h"
+#include "platform/qttext.h"
 #include "platform/guard.h"
 #include "program/settings_file.h"
 #include "scenes/scene_loader.h"
@@ -394,4 +395,40 @@ TEST_F(SkinEngineTest, ResumingIdleTalkLeavesASkinnedPauseButtonWithoutACaption)
     turn.onIdleTalkPauseClicked();
     EXPECT_TRUE(main.idleTalkPausePicture->text().isEmpty());
     EXPECT_FALSE(turn.conversation().idleTalkPaused);
+}
+
+// A skin whose panel picture is missing moves none of the panel's controls onto the captions of its
+// own layout: no two controls the panel shows overlap. A skin on show whose files went away keeps
+// fitting its picture and outline to the window's size.
+TEST_F(SkinEngineTest, AnUnusableSkinLeavesNoControlOverAnotherAndTheSkinOnShowKeepsFitting) {
+    write("Skins/Broken.skn",
+          "Skin=Broken\r\nSceneWindowImage=missing.png\r\nSceneWindowHueSliderX=40\r\nSceneWindowHueSliderY=262\r\n"
+          "SceneWindowSoundCheckX=16\r\nSceneWindowSoundCheckY=340\r\nSceneWindowAltCheckX=16\r\nSceneWindowAltCheckY=364\r\n"
+          "SceneWindowTrigCheckX=16\r\nSceneWindowTrigCheckY=388\r\nSceneWindowPropertiesButtonX=14\r\n"
+          "SceneWindowPropertiesButtonY=418\r\nSceneWindowPropertiesButtonWidth=170\r\n");
+    ScenesPanel& panel = scenesPanel();
+    panel.applySkin("Broken");
+    std::vector<QWidget*> shown;
+    for (QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(&panel)) shown.push_back(child);
+    ASSERT_GT(shown.size(), 10u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->metaObject()->className() << " " << zv::fromQt(shown[i]->property("text").toString()) << " and "
+                << shown[j]->metaObject()->className() << " " << zv::fromQt(shown[j]->property("text").toString());
+
+    plainSkin("Blue", kBody);
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    panel.applySkin("Blue");
+    std::filesystem::remove_all(dataRoot / "Skins");
+    main.resize(500, 377);
+    presenter().shown.clear();
+    panel.refitSkinToWindowSize();
+    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_EQ(main.palette().brush(QPalette::Window).texture().size(), QSize(500, 377));
+    EXPECT_TRUE(main.mask().contains(QPoint(60, 45)));    // inside the new outline only
+    EXPECT_FALSE(main.mask().contains(QPoint(480, 360)));  // inside the old outline only
+    EXPECT_EQ(backgroundAt(main, {250, 188}), kBody & 0xFFFFFF);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "3d/fullscreen/text_band.h"
 #include "3d/text_wrap.h"
 
 namespace zv::fullscreen {
@@ -100,12 +101,29 @@ void stepScenes(Engine3D& engine, FrameHost& host) {
     if (engine.keyHeld(kPreviousSceneKey) && host.selectedScene() > 0) host.stepToScene(host.selectedScene() - 1);
 }
 
+// The soft band under a text, so it reads over any picture (the band's picture is made once).
+void drawBand(Engine3D& engine, FullFrameState& state, const std::string& text, float x, float y,
+              const three_d::Rgba& color, three_d::FontId font) {
+    if (text.empty()) return;
+    const bool dark = darkBandBehind(color);
+    TextureId& band = dark ? state.darkBand : state.lightBand;
+    if (band == 0) band = engine.createTexture(bandPicture(dark), "");
+    const three_d::PixelSize size = engine.textSize(text, font);
+    int lines = 1;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    const float pad = bandPad(size.height / lines);
+    for (const BandPiece& piece : bandPieces({x, y, x + size.width, y + size.height}, pad))
+        engine.drawPicture(band, piece.rect, piece.corners);
+}
+
 void drawTexts(Engine3D& engine, FullFrameState& state) {
     TextPositions& p = state.positions;
     const three_d::FontId typedFont = engine.fontByName(kTypedFont);
     const three_d::FontId replyFont = engine.fontByName(kReplyFont);
     step([&] { keepOnScreen(p.typedX, p.typedY, engine.textSize(state.typedWrapped, typedFont), state.screenWidth, state.screenHeight); });
     step([&] { keepOnScreen(p.replyX, p.replyY, engine.textSize(state.replyWrapped, replyFont), state.screenWidth, state.screenHeight); });
+    step([&] { drawBand(engine, state, state.typedWrapped, p.typedX, p.typedY, state.colors.typed, typedFont); });
+    step([&] { drawBand(engine, state, state.replyWrapped, p.replyX, p.replyY, state.colors.reply, replyFont); });
     engine.beginText();
     step([&] { engine.drawText(state.typedWrapped, p.typedX, p.typedY, three_d::packColor(state.colors.typed), typedFont); });
     step([&] { engine.drawText(state.replyWrapped, p.replyX, p.replyY, three_d::packColor(state.colors.reply), replyFont); });

@@ -55,6 +55,9 @@ struct FullFrameState {
     std::string typedWrapped;
     std::string replyWrapped;
     TextColors colors;
+    // The soft bands behind the texts, made at the first frame that needs each.
+    three_d::TextureId darkBand = 0;
+    three_d::TextureId lightBand = 0;
 };
 
 // What the frame needs of the program around it.

@@ -8,6 +8,7 @@
 
 #include "3d/engine/recording_engine.h"
 #include "3d/fullscreen/full_frame.h"
+#include "3d/fullscreen/text_band.h"
 
 namespace {
 
@@ -90,9 +91,16 @@ protected:
         drawFullscreenFrame(engine, state, scene, host);
         return *engine.viewport(host.view)->lastPresented;
     }
+    // The scene's pictures drawn, without the bands under the texts.
+    std::vector<zv::three_d::PictureItem> scenePictures() {
+        std::vector<zv::three_d::PictureItem> out;
+        for (const auto& p : frame().pictures)
+            if (p.texture != state.darkBand && p.texture != state.lightBand) out.push_back(p);
+        return out;
+    }
     std::vector<TextureId> drawn() {
         std::vector<TextureId> ids;
-        for (const auto& p : frame().pictures) ids.push_back(p.texture);
+        for (const auto& p : scenePictures()) ids.push_back(p.texture);
         return ids;
     }
     TextureId frameOf(OverlaySet which, int index) { return scene.set(which).combined[static_cast<std::size_t>(index)]; }
@@ -211,7 +219,7 @@ TEST_F(FullFrameTest, OverlaysFollowTheLiveValuesInTheirOrder) {
 
 TEST_F(FullFrameTest, TheBackgroundAndTheOverlaysShareTheirScale) {
     fill(OverlaySet::CharacterMouth, 7, 100, 100);
-    const auto& pictures = frame().pictures;
+    const auto pictures = scenePictures();
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_FLOAT_EQ(pictures[0].rect.right, 1512);
     EXPECT_FLOAT_EQ(pictures[1].rect.left, 216);
@@ -298,3 +306,60 @@ TEST_F(FullFrameTest, HeldArrowsStepOneSceneAFrameAndStopAtTheEnds) {
 }
 
 }  // namespace
+
+TEST(FullFrameRules, ABandOfTheOppositeShadeGoesUnderEachTextColour) {
+    struct Case {
+        zv::three_d::Rgba color;
+        bool dark;
+    };
+    const Case cases[] = {{{1, 1, 1, 1}, true}, {{1, 1, 0, 1}, true}, {{0, 1, 0, 1}, true},
+                          {{0, 0, 0, 1}, false}, {{0, 0, 1, 1}, false}, {{1, 0, 0, 1}, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(darkBandBehind(c.color), c.dark) << c.color.red << " " << c.color.green << " " << c.color.blue;
+        const QImage band = bandPicture(c.dark);
+        const QColor middle = band.pixelColor(band.width() / 2, band.height() / 2);
+        EXPECT_EQ(middle.red() < 128, c.dark);
+        EXPECT_GT(middle.alpha(), 128) << "solid enough in the middle to calm any picture";
+        EXPECT_LT(band.pixelColor(0, 0).alpha(), 8) << "and fading to nothing at its edges";
+    }
+    // The nine pieces tile the box grown by the pad, and the middle one is the text's box.
+    const auto pieces = bandPieces({100, 50, 300, 90}, 10);
+    float area = 0;
+    for (const BandPiece& p : pieces) area += (p.rect.right - p.rect.left) * (p.rect.bottom - p.rect.top);
+    EXPECT_FLOAT_EQ(area, 220 * 60);
+    EXPECT_FLOAT_EQ(pieces[4].rect.left, 100);
+    EXPECT_FLOAT_EQ(pieces[4].rect.bottom, 90);
+    EXPECT_FLOAT_EQ(pieces[4].corners.left, pieces[4].corners.right) << "the middle stretches the picture's middle";
+}
+
+TEST_F(FullFrameTest, EachTextHasItsBandUnderItWhereItStandsAndAnEmptyTextNone) {
+    state.positions = {30, 40, 3000, 5000};  // the reply kept on the screen first, then banded there
+    state.colors = {{0, 0, 0.4f, 1}, {1, 1, 1, 1}};  // dark typed text, white reply
+    host.replyText = "a reply of two words";
+    const auto& presented = frame();
+    ASSERT_EQ(presented.texts.size(), 2u);
+    ASSERT_NE(state.lightBand, 0);
+    ASSERT_NE(state.darkBand, 0);
+    for (const auto& [text, band] : {std::pair{presented.texts[0], state.lightBand}, std::pair{presented.texts[1], state.darkBand}}) {
+        const zv::three_d::PixelSize size = engine.textSize(text.text, text.font);
+        zv::three_d::PixelRect reach{1e9f, 1e9f, -1e9f, -1e9f};
+        int pieces = 0;
+        for (const auto& p : presented.pictures) {
+            if (p.texture != band) continue;
+            ++pieces;
+            reach = {std::min(reach.left, p.rect.left), std::min(reach.top, p.rect.top), std::max(reach.right, p.rect.right),
+                     std::max(reach.bottom, p.rect.bottom)};
+        }
+        EXPECT_EQ(pieces, 9) << text.text;
+        EXPECT_LT(reach.left, text.x - 5) << text.text;
+        EXPECT_LT(reach.top, text.y - 5) << text.text;
+        EXPECT_GT(reach.right, text.x + size.width + 5) << text.text;
+        EXPECT_GT(reach.bottom, text.y + size.height + 5) << text.text;
+    }
+    host.typed = "";
+    host.replyText = "";
+    for (const auto& p : frame().pictures) {
+        EXPECT_NE(p.texture, state.darkBand) << "no band without a text";
+        EXPECT_NE(p.texture, state.lightBand) << "no band without a text";
+    }
+}

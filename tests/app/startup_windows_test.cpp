@@ -832,6 +832,7 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
         write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
         write("Personalities/Zuva.dt2", "{sun|moon}");
         write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");
+        write("Skins/Zuva.skn", "Skin=Zuva\r\n");  // a usable skin, so the start has nothing else to tell
         start();
         auto& v = zv::programState();
         EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;

@@ -838,7 +838,9 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
         EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;
         EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"") << c.associated;
         // Told once, by the scene's load, as when the scene is chosen later.
-        ASSERT_EQ(presenter().shown.size(), 1u) << c.associated;
+        std::string told;
+        for (const auto& m : presenter().shown) told += m.text + " | ";
+        ASSERT_EQ(presenter().shown.size(), 1u) << c.associated << told;
         EXPECT_EQ(presenter().shown[0].text, "Personality file is missing!");
 
         presenter().shown.clear();

@@ -373,6 +373,42 @@ TEST_F(RenderTest, PicturesGoBehindTheModelAndTextIsCentredOverIt) {
     EXPECT_NEAR((left + right) / 2.0, kWidth / 2.0, 2.0);
 }
 
+// Text stands where the frame puts it in the picture, in any corner, whatever the camera's lens
+// and direction: a narrow lens once dropped text that stood far from the picture's middle.
+TEST_F(RenderTest, TextShowsInEveryCornerWhateverTheLensAndTheDirection) {
+    const FontId font = engine->createFont("corner", {"DejaVu Sans", 14, true});
+    const std::string text = "HOH";
+    const PixelSize size = engine->textSize(text, font);
+    const float right = kWidth - size.width - 2, bottom = kHeight - size.height - 2;
+    struct Lens {
+        const char* name;
+        float fieldOfView;
+        Vec3 lookAt;  // the camera stands at (0, 0, -5)
+    };
+    const Lens lenses[] = {{"wide, ahead", 45, {0, 0, 0}},
+                           {"narrow, ahead", 10, {0, 0, 0}},
+                           {"narrow, to the side", 10, {5, 0, -5}},
+                           {"narrow, steeply down", 10, {0, -10, -4}}};
+    const QPointF corners[] = {{2, 2}, {right, 2}, {2, bottom}, {right, bottom}};
+    for (const Lens& lens : lenses) {
+        engine->setCameraLookAt(view, lens.lookAt);
+        engine->setViewFrustum(view, lens.fieldOfView, 100, 0.5f);
+        for (const QPointF& at : corners) {
+            const QImage p = frame([&] {
+                engine->beginText();
+                engine->drawText(text, static_cast<float>(at.x()), static_cast<float>(at.y()), packColor({1, 1, 1, 1}), font);
+                engine->endText();
+            });
+            int white = 0;
+            const QRect box(at.toPoint(), QSize(static_cast<int>(size.width), static_cast<int>(size.height)));
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    white += qRed(p.pixel(x, y)) > 200 && qGreen(p.pixel(x, y)) > 200 && qBlue(p.pixel(x, y)) > 200;
+            EXPECT_GT(white, 30) << lens.name << ", text at " << at.x() << ", " << at.y();
+        }
+    }
+}
+
 TEST_F(RenderTest, ViewsShareOneSceneAndShowOnlyWhatTheirFrameRendered) {
     ViewportId other = engine->createPictureViewport(kWidth, kHeight, "other");
     engine->setCameraPosition(other, {0, 0, -5});

@@ -5,7 +5,9 @@
 // the frames as PNG pictures.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <cstdlib>
@@ -161,7 +163,7 @@ protected:
 
     // The room as its window builds it, on the plain ground or in the generated level's world;
     // one frame drawn.
-    void openRoom(bool inWorld = false, ViewportId into = 0) {
+    void openRoom(bool inWorld = false, ViewportId into = 0, int width = kWidth) {
         if (into == 0) into = view;
         if (inWorld) {
             const std::filesystem::path levels =
@@ -174,7 +176,7 @@ protected:
         ground = std::make_unique<PlainGround>(*engine, into);
         avatars = std::make_unique<ProgramAvatars>(*engine);
         controls = std::make_unique<zvtest::room::FakeControls>();
-        controls->width = kWidth;
+        controls->width = static_cast<float>(width);
         RoomLevel& level = world ? static_cast<RoomLevel&>(*world) : *ground;
         room = std::make_unique<Room>(Room::Parts{*engine, into, state, level, *avatars, *controls, [] { return 0.1; }, {},
                                                   [this](const std::string& text, const std::string& font, int16_t width) {
@@ -287,6 +289,52 @@ TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoomInItsWindow) {
     EXPECT_GT(whitePixels(with, textArea), whitePixels(without, textArea) + 150);
     room.reset();
     engine->destroyViewport(shown);
+}
+
+// The room as the program opens it: the first 3D view of a fresh engine, in a window of the room
+// window's size, where the reply and the typed line lie in the top eighth of the picture, far
+// from the middle of the camera's narrow lens. Run alone by the check below, in a process of
+// its own, so no picture or text drawn by an earlier check is in the engine.
+TEST_F(ViewsInOrder, DISABLED_AloneTheTextShowsOverTheRoomAtTheWindowsSize) {
+    constexpr int kRoomWidth = 966, kRoomHeight = 712;
+    QWidget window;
+    window.resize(kRoomWidth, kRoomHeight);
+    auto* area = new OgreView(*engine, &window);
+    area->setGeometry(0, 0, kRoomWidth, kRoomHeight);
+    window.show();
+    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    const ViewportId shown = engine->createViewport(*area, "Zuva3DB");
+    ASSERT_NO_FATAL_FAILURE(openRoom(true, shown, kRoomWidth));
+    if (IsSkipped()) return;
+    const auto grabbed = [&](const char* lookName) {
+        room->frame();
+        return saved(window.screen()->grabWindow(area->winId()).toImage(), lookName);
+    };
+    const QRect topBand(0, 0, kRoomWidth, kRoomHeight / 6);
+    const QImage without = grabbed("alone-text-none");
+    state.replyText = "Hi Hello there. I can't wait to talk with you.";
+    state.typedTextShown = "hello there|";
+    const QImage with = grabbed("alone-text-shown");
+    ASSERT_EQ(with.width(), kRoomWidth);
+    EXPECT_GT(whitePixels(with, topBand), whitePixels(without, topBand) + 1000);
+    room.reset();
+    engine->destroyViewport(shown);
+}
+
+TEST(RoomAsTheFirstView, TheTypedLineAndTheReplyShowOverTheRoomAtTheWindowsSize) {
+    const char* const check = "ViewsInOrder.DISABLED_AloneTheTextShowsOverTheRoomAtTheWindowsSize";
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::MergedChannels);
+    alone.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", QString("--gtest_filter=") + check});
+    ASSERT_TRUE(alone.waitForStarted(10000));
+    const bool finished = alone.waitForFinished(120000);
+    const std::string output = alone.readAll().toStdString();
+    if (!finished) alone.kill();
+    ASSERT_TRUE(finished) << output;
+    if (output.find("[  SKIPPED ] " + std::string(check)) != std::string::npos) GTEST_SKIP() << output;
+    EXPECT_EQ(alone.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 // While she speaks, speech draws a frame the moment a mouth weight changes: it is the room's whole

@@ -982,9 +982,6 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,
     // text in front of everything.
     size_t used = 0;
-    // The rectangles keep in front of the camera, wherever it stands (a camera standing right on
-    // their node dropped them from the frame).
-    r.rectangleNode->setPosition(view.cameraNode->getPosition() + view.cameraNode->getOrientation() * Ogre::Vector3(0, 0, -1));
     auto place = [&](const Ogre::MaterialPtr& material, const PixelRect& rect, const TextureCorners& uv, bool front) {
         if (used == r.rectangles.size()) {
             auto* rectangle = new Ogre::Rectangle2D(true, Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
@@ -993,8 +990,11 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
             r.rectangles.push_back(rectangle);
         }
         Ogre::Rectangle2D* rectangle = r.rectangles[used++];
+        // Corners are screen places, not world places: a bounding box made from them would stand
+        // at the rectangles' node, and the camera would drop every rectangle its lens does not
+        // take in there (text at the top of a narrow lens). The box stays infinite.
         rectangle->setCorners(rect.left / width * 2 - 1, 1 - rect.top / height * 2, rect.right / width * 2 - 1,
-                              1 - rect.bottom / height * 2);
+                              1 - rect.bottom / height * 2, false);
         rectangle->setUVs({uv.left, uv.top}, {uv.left, uv.bottom}, {uv.right, uv.top}, {uv.right, uv.bottom});
         rectangle->setMaterial(material);
         // Within a queue OGRE groups by material, not by call; a priority per rectangle keeps the

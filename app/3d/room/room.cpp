@@ -10,6 +10,8 @@ namespace {
 
 using Timer = RoomControls::Timer;
 constexpr const char* kReportName = "Room";
+// The room's texts stand this far right of the picture's free left edge.
+constexpr float kTextMargin = 10;
 
 }  // namespace
 
@@ -119,7 +121,9 @@ void Room::editModeKeys() {
 void Room::drawOverlay() {
     RoomState& s = p_.state;
     three_d::Engine3D& e = p_.engine;
-    const auto width = static_cast<int16_t>(std::clamp(p_.controls.innerWidth() - 5, -32768.0f, 32767.0f));
+    const float left = kTextMargin + std::max(0.0f, p_.controls.coveredLeft());
+    const auto width = static_cast<int16_t>(
+        std::clamp(p_.controls.innerWidth() - 5 - (left - kTextMargin), -32768.0f, 32767.0f));
     // A text without a blank that is too wide comes back empty, and the typed box is emptied.
     const auto wrap = [&](const std::string& text, const char* font) {
         three_d::WrappedText wrapped = p_.wordWrap ? p_.wordWrap(text, font, width) : three_d::WrappedText{text};
@@ -135,7 +139,7 @@ void Room::drawOverlay() {
         const float h = s.replyTextHeight;
         const float alpha = (static_cast<float>(s.replyTextFade) + h) / (h + 25);
         const three_d::FontId font = e.fontByName(kReplyFontName);
-        e.drawText(reply, 10, s.replyTextFade, three_d::packColor({1, 1, 1, alpha}), font);
+        e.drawText(reply, left, s.replyTextFade, three_d::packColor({1, 1, 1, alpha}), font);
         // Nothing drawn takes no room, so the typed line rests 50 down before the first reply.
         s.replyTextHeight = reply.empty() ? 0 : e.textSize(reply, font).height;
     });
@@ -143,7 +147,7 @@ void Room::drawOverlay() {
         const std::string typed = wrap(s.typedTextShown, kTypedFontName);
         const float alpha = static_cast<float>(s.typedTextFade) * 2 / 100;
         const float h = s.replyTextHeight;
-        e.drawText(typed, 10, h - h / 4 + s.typedTextFade, three_d::packColor({1, 1, 1, alpha}),
+        e.drawText(typed, left, h - h / 4 + s.typedTextFade, three_d::packColor({1, 1, 1, alpha}),
                    e.fontByName(kTypedFontName));
     });
     e.endText();

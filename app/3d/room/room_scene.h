@@ -74,6 +74,9 @@ public:
     virtual ~RoomControls() = default;
     virtual float innerWidth() = 0;  // pixels
     virtual void showLevelEditor(bool shown) = 0;
+    // How far the shown level editor reaches over the view from its left edge (0 while hidden), so
+    // that the room's texts start where they can be read.
+    virtual float coveredLeft() = 0;  // pixels
     // The hidden text box the user types into.
     virtual std::string typedBoxText() = 0;
     virtual void clearTypedBox() = 0;

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
@@ -134,6 +135,13 @@ float RoomWindow::innerWidth() { return static_cast<float>(view->width()); }
 void RoomWindow::showLevelEditor(bool shown) {
     levelEditor->setVisible(shown);
     if (shown) levelEditor->raise();
+}
+
+float RoomWindow::coveredLeft() {
+    if (!levelEditor->isVisible()) return 0;
+    const int editorRight = levelEditor->mapTo(this, QPoint(levelEditor->width(), 0)).x();
+    const int viewLeft = view->mapTo(this, QPoint(0, 0)).x();
+    return static_cast<float>(std::clamp(editorRight - viewLeft, 0, view->width()));
 }
 
 std::string RoomWindow::typedBoxText() {

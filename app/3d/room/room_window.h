@@ -45,6 +45,7 @@ public:
     // RoomControls
     float innerWidth() override;
     void showLevelEditor(bool shown) override;
+    float coveredLeft() override;
     std::string typedBoxText() override;
     void clearTypedBox() override;
     int caretPosition() override;

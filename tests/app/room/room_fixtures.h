@@ -34,8 +34,10 @@ public:
     std::string box;
     int caret = 0;
     std::map<Timer, bool> timers;
+    float covered = 0;
     float innerWidth() override { return width; }
     void showLevelEditor(bool shown) override { editorShown = shown; }
+    float coveredLeft() override { return editorShown ? covered : 0; }
     std::string typedBoxText() override { return box; }
     void clearTypedBox() override {
         box.clear();

@@ -135,6 +135,33 @@ TEST(RoomFrame, TheTypedLineSitsBelowTheReplyAndFadesAsItRises) {
     EXPECT_NEAR(zv::three_d::unpackColor(later[1].color).alpha, 0.5f, 0.01f);
 }
 
+TEST(RoomFrame, TheTextsStartRightOfTheShownLevelEditorAndWrapInWhatIsLeft) {
+    RoomRig r;
+    r.room->build();
+    r.controls.covered = 362;
+    r.controls.width = 600;
+    r.state.replyText = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    r.state.typedTextShown = "hi|";
+    for (const bool editorShown : {true, false}) {
+        r.controls.showLevelEditor(editorShown);
+        r.room->frame();
+        const auto& texts = r.engine.viewport(r.viewport)->lastPresented->texts;
+        ASSERT_EQ(texts.size(), 2u);
+        const float left = editorShown ? 372 : 10;
+        EXPECT_FLOAT_EQ(texts[0].x, left) << editorShown;
+        EXPECT_FLOAT_EQ(texts[1].x, left) << editorShown;
+        // Every line of the reply ends inside the view.
+        const auto font = r.engine.fontByName(kReplyFontName);
+        const std::string drawn = texts[0].text;
+        for (std::size_t start = 0, end; start <= drawn.size(); start = end + 2) {
+            end = drawn.find("\r\n", start);
+            const std::string line = drawn.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            EXPECT_LE(left + r.engine.textSize(line, font).width, 600) << line;
+            if (end == std::string::npos) break;
+        }
+    }
+}
+
 TEST(RoomFrame, AReplyWiderThanTheWindowBreaksBetweenWordsAndAWideWordlessLineEmptiesTheBox) {
     RoomRig r;
     r.room->build();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/system_info.h"
+#include "zv/files.h"
 #include "zv/paths.h"
 #include "zv/text.h"
 
@@ -68,6 +69,13 @@ fs::path existingEntry(const fs::path& folder, const std::string& name) {
     return folder / name;
 }
 
+// Through the atomic write: an install cut short leaves no half file, which the next start would
+// keep as the user's own.
+bool copyFile(const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    return readWholeFile(from.string(), bytes) && writeFileAtomic(to.string(), bytes);
+}
+
 void copyTree(const fs::path& source, const fs::path& target, InstallResult& result) {
     std::error_code ec;
     fs::create_directories(target, ec);
@@ -79,12 +87,10 @@ void copyTree(const fs::path& source, const fs::path& target, InstallResult& res
             copyTree(from, to, result);
         } else if (fs::exists(to, typeEc)) {
             ++result.filesKept;
+        } else if (copyFile(from, to)) {
+            ++result.filesCopied;
         } else {
-            std::error_code copyEc;
-            if (fs::copy_file(from, to, fs::copy_options::skip_existing, copyEc))
-                ++result.filesCopied;
-            else
-                result.failures.push_back(to.string());
+            result.failures.push_back(to.string());
         }
     }
     if (ec) result.failures.push_back(source.string());

@@ -56,25 +56,31 @@ std::optional<std::vector<std::string>> fieldsOf(std::string_view text, std::str
     return fields;
 }
 
+namespace {
+// Where the record's line ends: its CR LF, or the end of a last line edited without one, which
+// must not keep the record from being saved over or deleted.
+std::size_t lineEndAfter(std::string_view text, std::size_t from) {
+    const std::size_t end = text.find(kCrLf, from);
+    return end == std::string_view::npos ? text.size() : end;
+}
+}  // namespace
+
 std::optional<std::string> withBodyReplaced(std::string_view text, std::string_view name, std::string_view body) {
     const auto key = keyPosition(text, name);
     if (!key) return std::nullopt;
     const std::size_t start = *key + kKey.size();
-    const std::size_t end = text.find(kCrLf, start);
-    if (end == std::string_view::npos) return std::nullopt;
     std::string out(text.substr(0, start));
     out += body;
-    out += text.substr(end);
+    out += text.substr(lineEndAfter(text, start));
     return out;
 }
 
 std::optional<std::string> withoutLine(std::string_view text, std::string_view name) {
     const auto key = keyPosition(text, name);
     if (!key) return std::nullopt;
-    const std::size_t end = text.find(kCrLf, *key + kKey.size());
-    if (end == std::string_view::npos) return std::nullopt;
+    const std::size_t end = lineEndAfter(text, *key + kKey.size());
     std::string out(text.substr(0, *key));
-    out += text.substr(end + kCrLf.size());
+    if (end < text.size()) out += text.substr(end + kCrLf.size());
     return out;
 }
 

@@ -25,10 +25,11 @@ std::optional<std::size_t> keyPosition(std::string_view text, std::string_view n
 // ends early gives empty fields for the ones it lacks. nullopt when the name has no record.
 std::optional<std::vector<std::string>> fieldsOf(std::string_view text, std::string_view name, int count);
 
-// The text with the record's body (from its name to its line end) replaced by body; nullopt when
-// there is no such record or no CR LF follows it.
+// The text with the record's body (from its name to its line end, or to the text's end on a last
+// line without one) replaced by body; nullopt when there is no such record.
 std::optional<std::string> withBodyReplaced(std::string_view text, std::string_view name, std::string_view body);
-// The text without the record's line (its key through the CR LF after it); nullopt as above.
+// The text without the record's line (its key through the CR LF after it, or to the text's end);
+// nullopt as above.
 std::optional<std::string> withoutLine(std::string_view text, std::string_view name);
 
 // A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name

@@ -38,9 +38,9 @@ TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
               "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:z,\r\nProfile=Sun:c,\r\n");
     EXPECT_EQ(*withoutLine(text, "Sun"), "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:c,\r\n");
     EXPECT_FALSE(keyPosition(text, "Moon"));
-    // A last record without its line end is neither replaced nor removed.
-    EXPECT_FALSE(withBodyReplaced("Profile=A:1,", "A", "A:2,"));
-    EXPECT_FALSE(withoutLine("Profile=A:1,", "A"));
+    // A last record without its line end (edited by hand) is replaced and removed all the same.
+    EXPECT_EQ(*withBodyReplaced("Profile=B:0,\r\nProfile=A:1,", "A", "A:2,"), "Profile=B:0,\r\nProfile=A:2,");
+    EXPECT_EQ(*withoutLine("Profile=B:0,\r\nProfile=A:1,", "A"), "Profile=B:0,\r\n");
 }
 
 TEST(ProfileRecords, FieldsAreReadWithinTheRecordsLine) {
@@ -86,6 +86,15 @@ TEST_F(RecordFileTest, AppendCreatesAMissingFileAndStartsEachRecordOnALineOfItsO
     // Saving over the first record now keeps the second.
     EXPECT_EQ(saveOver(path, std::string("A"), "A:9,"), FileOutcome::Written);
     EXPECT_EQ(contents(), "Profile=A:9,\r\nProfile=B:2,\r\n\r\n");
+}
+
+TEST_F(RecordFileTest, ALastRecordWithoutItsLineEndIsSavedOverAndDeleted) {
+    put("Profile=A:1,\r\nProfile=B:2,");
+    EXPECT_EQ(saveOver(path, std::string("B"), "B:7,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:7,\r\n");
+    put("Profile=A:1,\r\nProfile=B:2,");
+    EXPECT_EQ(remove(path, "B"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\n\r\n");
 }
 
 TEST_F(RecordFileTest, SaveOverAndDeleteAddOneLineEndAndLeaveMissingRecordsAlone) {

@@ -1,15 +1,16 @@
-// Frames a second of the talking head's window at 800 x 600: the head built as the face view
-// builds it (face with its targets, hair, pictures, texture set) from a data folder, drawn by the
-// render loop's own face pass while the mouth and the eyelids move, into a real window. Run under
-// an X server (Xvfb with Mesa's software renderer):
+// Frames a second of the talking head's window at 800 x 600 (or ZV_BENCH_SIZE): the head built as
+// the face view builds it (face with its targets, hair, pictures, texture set) from a data folder,
+// drawn by the render loop's own face pass while the mouth and the eyelids move, into a real
+// window; then the dream view's frame (its background picture and a wrapped sentence) into the
+// same window. Run under an X server (Xvfb with Mesa's software renderer):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_head_view [frames] [data folder]
 // The data folder defaults to the build's generated data (the head's default files).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "3d/dream_frame.h"
 #include "3d/engine/ogre_engine.h"
 #include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     if (!engine) return 1;
     {
         OgreView view(*engine);
-        zvbench::showView(view, 800, 600);
+        const zvbench::BenchSize size = zvbench::benchSize(800, 600);
+        zvbench::showView(view, size.width, size.height);
 
         FaceOnly windows(view);
         ThreeDState state;
@@ -65,16 +67,29 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        QElapsedTimer clock;
-        clock.start();
+        zvbench::FrameClock clock;
         for (int i = 0; i < frames; ++i) {
             face.setMorphWeight("Face1Ahh", 0.5f + 0.5f * std::sin(i * 0.3f));
             face.setMorphWeight("Face1Blink", (i / 8) % 10 == 0 ? 1.0f : 0.0f);
             renderPass(context);
             QCoreApplication::processEvents();
         }
-        const double seconds = clock.elapsed() / 1000.0;
-        zvbench::printFrameRate("talking head window 800x600", frames, seconds);
+        zvbench::printFrameRate("talking head window", size, frames, clock);
+
+        // The dream view draws its text over the start's dream picture (the face's background
+        // stands in when the settings name none).
+        const zv::dream::DreamFrameTarget dream{state.viewport(ViewRole::Face),
+                                                state.dreamBackground ? state.dreamBackground : face.background()};
+        zv::dream::DreamTextState text;
+        zv::DreamFontSpec font;
+        clock.restart();
+        for (int i = 0; i < frames; ++i) {
+            text.dreamText = i % 2 ? "I dreamt of a garden where the stars came down to talk with the flowers."
+                                   : "The sea was warm and every wave sang a different song.";
+            zv::dream::drawDreamFrame(*engine, dream, text, font, {});
+            QCoreApplication::processEvents();
+        }
+        zvbench::printFrameRate("dream view", size, frames, clock);
         releaseViewport(*engine, state, ViewRole::Face);
     }
     engine.reset();

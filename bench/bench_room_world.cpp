@@ -1,8 +1,11 @@
-// Frames a second of the 3D room in its world at the room window's size, 966 x 731: the room's own
-// frame over the level file's world (sky sphere, terrain, grass, placed objects) with both avatars
-// dressed by their own loaders, fixed animation steps, drawn into a real window. Needs an X server
+// Frames a second of the 3D room in its world at the room window's size, 966 x 731 (or
+// ZV_BENCH_SIZE=WIDTHxHEIGHT): the room's own frame over the level file's world (sky sphere,
+// terrain, grass, placed objects) with both avatars dressed by their own loaders, fixed animation
+// steps, drawn into a real window. Needs an X server
 // (Xvfb with Mesa's software renderer) and the generated data:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture] [nograss]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture] [left out]
+// "left out" names parts the frames do not draw, comma-separated, to see each part's share: sky,
+// land, grass, avatars, objects ("nograss" alone is grass).
 // The generated-data folder holds Zuva4Std/3DMedia/Data (avatars) and Zuva4Pro/3DMedia/Data/Levels
 // (the level); the level's work pictures are written into a copy of the Levels folder, so the
 // generated one stays as built. For the 2-core figure: taskset -c 0,1 ... bench_room_world.
@@ -14,6 +17,8 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "3d/engine/ogre_engine.h"
@@ -42,6 +47,71 @@ bool copyFolder(const QString& from, const QString& to) {
     return all;
 }
 
+// The parts named on the command line that the frames leave out.
+class LeftOut {
+public:
+    explicit LeftOut(const std::string& list) {
+        std::stringstream parts(list == "nograss" ? "grass" : list);
+        for (std::string part; std::getline(parts, part, ',');) out_.insert(part);
+    }
+    bool drawn(const char* part) const { return out_.count(part) == 0; }
+
+private:
+    std::set<std::string> out_;
+};
+
+// The level as the room calls it, less the parts left out of the frames.
+class LevelLeftOut final : public RoomLevel {
+public:
+    LevelLeftOut(RoomLevel& level, const LeftOut& out) : level_(level), out_(out) {}
+    void loadMaterials() override { level_.loadMaterials(); }
+    void loadLevel() override { level_.loadLevel(); }
+    void loadLandscape() override { level_.loadLandscape(); }
+    bool grassOn() override { return level_.grassOn(); }
+    void placeGrass() override { level_.placeGrass(); }
+    void populateEditor() override { level_.populateEditor(); }
+    float groundHeight(float x, float z) override { return level_.groundHeight(x, z); }
+    void renderSky() override {
+        if (out_.drawn("sky")) level_.renderSky();
+    }
+    void renderLandscape() override {
+        if (out_.drawn("land")) level_.renderLandscape();
+    }
+    void renderGrass() override {
+        if (out_.drawn("grass")) level_.renderGrass();
+    }
+    void renderPlacedObjects() override {
+        if (out_.drawn("objects")) level_.renderPlacedObjects();
+    }
+    std::optional<Vec3> placedObjectPosition(int index) override { return level_.placedObjectPosition(index); }
+    void editorFrameStep(bool on) override { level_.editorFrameStep(on); }
+
+private:
+    RoomLevel& level_;
+    const LeftOut& out_;
+};
+
+class AvatarsLeftOut final : public RoomAvatars {
+public:
+    AvatarsLeftOut(RoomAvatars& avatars, const LeftOut& out) : avatars_(avatars), out_(out) {}
+    void loadMaterials() override { avatars_.loadMaterials(); }
+    MaterialId shadowMaterial() override { return avatars_.shadowMaterial(); }
+    void loadBodies(const RoomSkeletons& skeletons) override { avatars_.loadBodies(skeletons); }
+    void loadHair(const RoomSkeletons& skeletons) override { avatars_.loadHair(skeletons); }
+    void loadTextures() override { avatars_.loadTextures(); }
+    void loadClothes(const RoomSkeletons& skeletons) override { avatars_.loadClothes(skeletons); }
+    void loadAppearance() override { avatars_.loadAppearance(); }
+    void renderAvatars() override {
+        if (out_.drawn("avatars")) avatars_.renderAvatars();
+    }
+    ObjectId companionBody() override { return avatars_.companionBody(); }
+    ObjectId userBody() override { return avatars_.userBody(); }
+
+private:
+    RoomAvatars& avatars_;
+    const LeftOut& out_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +128,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
     if (!engine) return 1;
     OgreView view(*engine);
-    zvbench::showView(view, 966, 731);
+    const zvbench::BenchSize size = zvbench::benchSize(966, 731);
+    zvbench::showView(view, size.width, size.height);
 
     zvtest::TempFolder work;
     if (!copyFolder(levels, QString::fromStdString(work.path()))) {
@@ -71,8 +142,11 @@ int main(int argc, char** argv) {
     zv::world::LevelWorld world(*engine, work.path() + "/",
                                 [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
     ProgramAvatars avatars(*engine);
+    const LeftOut leftOut(argc > 4 ? argv[4] : "");
+    LevelLeftOut level(world, leftOut);
+    AvatarsLeftOut drawnAvatars(avatars, leftOut);
     zvtest::room::FakeControls controls;
-    Room room({*engine, viewport, state, world, avatars, controls, [] { return 0.5; },
+    Room room({*engine, viewport, state, level, drawnAvatars, controls, [] { return 0.5; },
                [] { QCoreApplication::processEvents(); },
                [&](const std::string& text, const std::string& font, int16_t width) {
                    return wordWrapText(*engine, text, font, width);
@@ -81,8 +155,6 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     room.build();
-    // "nograss": the same world with its grass switched off, to see the grass's share.
-    if (argc > 4 && std::string(argv[4]) == "nograss") world.setGrassOn(false);
     const double buildSeconds = clock.elapsed() / 1000.0;
     state.replyText = "Hello, it is lovely to see you here in the room again today.";
     state.typedTextShown = "How are you|";
@@ -90,15 +162,14 @@ int main(int argc, char** argv) {
     room.frame();
     const double firstFrame = clock.elapsed() / 1000.0;
 
-    clock.restart();
+    zvbench::FrameClock frameClock;
     for (int i = 0; i < frames; ++i) {
         engine->advanceAnimations(1 / 60.0f);
         room.frame();
     }
-    const double seconds = clock.elapsed() / 1000.0;
     std::printf("build-up %.2f s, first frame %.2f s, grass blades %d\n", buildSeconds, firstFrame,
                 world.grassCount);
-    zvbench::printFrameRate("room in its world 966x731", frames, seconds);
+    zvbench::printFrameRate("room in its world", size, frames, frameClock);
     if (argc > 3 && std::string(argv[3]) != "-") QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     // The world and the avatars let go of the engine as they go, so it stays until they have gone.

@@ -3,7 +3,10 @@
 // Each bench sets QT_QPA_PLATFORM to xcb and makes its QApplication before calling these.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -32,8 +35,44 @@ inline void showView(zv::three_d::OgreView& view, int width, int height) {
     for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
 }
 
+// The window size a bench draws at: ZV_BENCH_SIZE=WIDTHxHEIGHT in the environment, else the
+// bench's own (each 3D view is asked to keep its rate at 800 x 600 and at 1280 x 1024).
+struct BenchSize {
+    int width;
+    int height;
+};
+inline BenchSize benchSize(int width, int height) {
+    BenchSize size{width, height};
+    if (const char* asked = std::getenv("ZV_BENCH_SIZE"))
+        if (std::sscanf(asked, "%dx%d", &size.width, &size.height) != 2 || size.width < 1 || size.height < 1)
+            size = {width, height};
+    return size;
+}
+
 inline void printFrameRate(const char* what, int frames, double seconds) {
     std::printf("%s: %d frames in %.2f s, %.1f fps\n", what, frames, seconds, frames / seconds);
+}
+// Wall time and processor time (every thread of the process, the renderer's included) from the
+// start to the report: the rate a view reaches, and what each frame costs the machine.
+class FrameClock {
+public:
+    FrameClock() { restart(); }
+    void restart() {
+        wall_ = std::chrono::steady_clock::now();
+        cpu_ = std::clock();
+    }
+    double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(); }
+    double cpuSeconds() const { return double(std::clock() - cpu_) / CLOCKS_PER_SEC; }
+
+private:
+    std::chrono::steady_clock::time_point wall_;
+    std::clock_t cpu_;
+};
+
+inline void printFrameRate(const char* what, BenchSize size, int frames, const FrameClock& clock) {
+    const double seconds = clock.seconds();
+    std::printf("%s %dx%d: %d frames in %.2f s, %.1f fps, %.1f ms of processor time a frame\n", what, size.width,
+                size.height, frames, seconds, frames / seconds, clock.cpuSeconds() * 1000 / frames);
 }
 
 }  // namespace zvbench

@@ -7,6 +7,7 @@
 #include "3d/dream_feed.h"
 #include "3d/dream_frame.h"
 #include "3d/dream_view_window.h"
+#include "3d/three_d_program.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/qttext.h"
@@ -56,7 +57,7 @@ public:
     }
     void setDreamText(const std::string& text) override { dreamTextState().dreamText = text; }
     std::string dreamText() override { return dreamTextState().dreamText; }
-    void drawDreamFrame() override { drawProgramDreamFrame(); }
+    void drawDreamFrame() override { three_d::drawViewWhenDue(ViewRole::Dream, [] { drawProgramDreamFrame(); }); }
 
 private:
     Timer& timer() {

@@ -1,6 +1,10 @@
 #include "3d/three_d_program.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -75,15 +79,25 @@ void registerOwnWindows() {
     setProgramFaceSliderSource([]() -> FaceSliders& { return faceEditorWindow(); });
 }
 
+// The drawing area of the role's window while that window is shown; null otherwise.
+QWidget* shownHostWidget(ViewRole role) {
+    auto& h = windowHooks(role);
+    if (!h.shown || !h.host || !h.shown()) return nullptr;
+    return dynamic_cast<QWidget*>(h.host());
+}
+
 class ProgramWindows final : public ThreeDWindows {
 public:
     RenderHost* viewHost(ViewRole role) override {
         auto& h = windowHooks(role);
         return h.host ? h.host() : nullptr;
     }
+    // A minimised window is shown but not on screen: its view draws nothing.
     bool viewShown(ViewRole role) override {
         auto& h = windowHooks(role);
-        return h.shown && h.shown();
+        if (!h.shown || !h.shown()) return false;
+        QWidget* host = shownHostWidget(role);
+        return !host || !host->window()->isMinimized();
     }
     bool viewHasFocus(ViewRole role) override {
         auto& h = windowHooks(role);
@@ -122,13 +136,117 @@ ThreeDSettings currentSettings() {
     return {p.dataFolder, p.dreamViewFont, p.dreamBackgroundPath};
 }
 
+// ---- when the views draw (frame_pacing.h)
+
+int64_t nowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+FramePacing& pacing() {
+    static FramePacing p;
+    return p;
+}
+
+void markChanged(ViewRole role) { pacing().changed(role, nowMs()); }
+
+// Input and the window system's news, as the pacing needs them. Input in a view's window makes
+// that view draw (and the room draw at its full cap for a while); a click, a key or a drag
+// anywhere makes the still views draw once, since an editor in another window (the face editor,
+// the dream options) may have changed them. A drawing area uncovered, resized, shown again or
+// restored is drawn afresh.
+class ViewEvents final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: input(watched, true); break;
+            case QEvent::MouseMove: input(watched, static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton); break;
+            case QEvent::Paint: uncovered(watched, false); break;
+            case QEvent::Show:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange: uncovered(watched, true); break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    static void input(QObject* watched, bool anywhere) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return;
+        for (ViewRole role : kPassOrder) {
+            QWidget* host = shownHostWidget(role);
+            if (host && (host->window() == widget->window() || (anywhere && !animatesOnItsOwn(role))))
+                markChanged(role);
+        }
+    }
+    // Paint counts only on the drawing area itself: the rest of its window repaints for its own
+    // reasons (a caret, a button).
+    static void uncovered(QObject* watched, bool orItsWindow) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return;
+        for (ViewRole role : kPassOrder) {
+            QWidget* host = shownHostWidget(role);
+            if (host && (widget == host || (orItsWindow && widget == host->window()))) markChanged(role);
+        }
+    }
+};
+
+void watchViewEvents() {
+    static QPointer<ViewEvents> events;
+    if (events || !qApp) return;
+    events = new ViewEvents();
+    events->setParent(qApp);
+    qApp->installEventFilter(events);
+}
+
 FramePump& renderPump() {
     static FramePump pump([] {
         bool more = false;
-        guarded("ThreeDViews", "renderPass", [&] { more = renderPass(programThreeD()); });
+        guarded("ThreeDViews", "renderPass", [&] { more = pacedPass(programThreeD(), pacing(), nowMs()); });
         return more;
     });
     return pump;
+}
+
+// A frame asked for outside the pump (speech, the dream feed), drawn now when the view is due, else
+// once it is: by the pump's next pass, or by a timer of its own when the pump does not run.
+void drawWhenDue(ViewRole role, std::function<void()> draw) {
+    static std::array<std::function<void()>, kViewRoleCount> waiting;
+    static std::array<bool, kViewRoleCount> armed{};
+    const int i = static_cast<int>(role);
+    FramePacing& p = pacing();
+    const int64_t now = nowMs();
+    p.changed(role, now);
+    if (!programThreeD().windows.viewShown(role)) {
+        p.offScreen(role);
+        return;
+    }
+    if (p.due(role, now)) {
+        waiting[i] = nullptr;
+        draw();
+        p.drawn(role, now);
+        return;
+    }
+    waiting[i] = std::move(draw);
+    if (armed[i] || !qApp) return;
+    armed[i] = true;
+    QTimer::singleShot(static_cast<int>(std::max<int64_t>(p.msUntilDue(role, now), 1)), qApp, [role, i] {
+        armed[i] = false;
+        std::function<void()> draw = std::move(waiting[i]);
+        waiting[i] = nullptr;
+        // The pump may have drawn the change meanwhile.
+        if (draw && pacing().pending(role)) drawWhenDue(role, std::move(draw));
+    });
 }
 
 ViewRole roleOf(speech::View3D view) {
@@ -218,20 +336,34 @@ public:
             case speech::MorphTarget::FacePucker:
             case speech::MorphTarget::FaceBlink:
                 if (faceAvatarMade()) faceAvatar().setMorphWeight(speech::morphTargetName(target), weight);
+                markChanged(ViewRole::Face);
+                markChanged(ViewRole::News);
                 return;
             default:
                 if (hooks().room.setMorphWeight) hooks().room.setMorphWeight(target, weight);
+                markChanged(ViewRole::Room);
                 return;
         }
     }
+    // Every speech event asks for a frame; the views' cap decides when it is drawn.
     void redraw(speech::View3D view) override {
-        if (view != speech::View3D::Dream) return EngineDrawnViews::redraw(view);
-        ThreeDContext& c = programThreeD();
-        ensureViewport(c, ViewRole::Dream);
-        c.windows.drawDreamFrame();
+        if (view != speech::View3D::Dream) {
+            drawWhenDue(roleOf(view), [this, view] { EngineDrawnViews::redraw(view); });
+            return;
+        }
+        drawWhenDue(ViewRole::Dream, [] {
+            ThreeDContext& c = programThreeD();
+            ensureViewport(c, ViewRole::Dream);
+            c.windows.drawDreamFrame();
+        });
     }
+    // The speech waits ask for a room frame on each of their passes: drawn when the room is due.
     void drawRoomFrame() override {
-        programThreeD().windows.drawRoomFrame();
+        const int64_t now = nowMs();
+        if (programThreeD().windows.viewShown(ViewRole::Room) && pacing().due(ViewRole::Room, now)) {
+            programThreeD().windows.drawRoomFrame();
+            pacing().drawn(ViewRole::Room, now);
+        }
         processPendingEvents();
     }
 };
@@ -283,9 +415,12 @@ speech::ThreeDViews& programSpeechViews() {
     return views;
 }
 
+void drawViewWhenDue(ViewRole role, std::function<void()> draw) { drawWhenDue(role, std::move(draw)); }
+
 }  // namespace zv::three_d
 
 void runRenderLoop() {
     if (!threeDState().renderLoopOn) return;
+    zv::three_d::watchViewEvents();
     zv::three_d::renderPump().start();
 }

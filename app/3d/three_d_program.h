@@ -43,7 +43,12 @@ struct RoomSpeechHooks {
 };
 void setRoomSpeechHooks(RoomSpeechHooks hooks);
 
-// The 3D views as speech moves and redraws them.
+// The 3D views as speech moves and redraws them: each speech event asks for a frame, which is
+// drawn when the view's frame cap allows (frame_pacing.h).
 zv::speech::ThreeDViews& programSpeechViews();
+
+// A frame of the role's view asked for outside the frame pump (the dream feed's new sentence):
+// drawn now when the view's cap allows, else as soon as it does; nothing while it is off screen.
+void drawViewWhenDue(ViewRole role, std::function<void()> draw);
 
 }  // namespace zv::three_d

@@ -185,18 +185,49 @@ void drawHeadFrame(ThreeDContext& context, ViewRole role) {
     engine.present();
 }
 
-bool renderPass(ThreeDContext& context) {
-    ThreeDState& state = context.state;
-    ThreeDWindows& windows = context.windows;
-    if (!state.renderLoopOn) return false;
-    if (state.faceLoaded && windows.viewShown(ViewRole::Face)) drawHeadFrame(context, ViewRole::Face);
-    if (state.faceLoaded && windows.viewShown(ViewRole::News)) drawHeadFrame(context, ViewRole::News);
-    if (windows.viewShown(ViewRole::Dream)) {
-        ensureViewport(context, ViewRole::Dream);
-        windows.drawDreamFrame();
+bool passDraws(ThreeDContext& context, ViewRole role) {
+    switch (role) {
+        case ViewRole::Face:
+        case ViewRole::News: return context.state.faceLoaded && context.windows.viewShown(role);
+        case ViewRole::Dream:
+        case ViewRole::Room: return context.windows.viewShown(role);
+        case ViewRole::Full: return false;
     }
-    // The room binds and draws its own viewport.
-    if (windows.viewShown(ViewRole::Room)) windows.drawRoomFrame();
+    return false;
+}
+
+void drawPassFrame(ThreeDContext& context, ViewRole role) {
+    switch (role) {
+        case ViewRole::Face:
+        case ViewRole::News: drawHeadFrame(context, role); return;
+        case ViewRole::Dream:
+            ensureViewport(context, ViewRole::Dream);
+            context.windows.drawDreamFrame();
+            return;
+        // The room binds and draws its own viewport.
+        case ViewRole::Room: context.windows.drawRoomFrame(); return;
+        case ViewRole::Full: return;
+    }
+}
+
+bool renderPass(ThreeDContext& context) {
+    if (!context.state.renderLoopOn) return false;
+    for (ViewRole role : kPassOrder)
+        if (passDraws(context, role)) drawPassFrame(context, role);
+    return true;
+}
+
+bool pacedPass(ThreeDContext& context, FramePacing& pacing, int64_t nowMs) {
+    if (!context.state.renderLoopOn) return false;
+    for (ViewRole role : kPassOrder) {
+        if (!passDraws(context, role)) {
+            pacing.offScreen(role);
+            continue;
+        }
+        if (!pacing.due(role, nowMs)) continue;
+        drawPassFrame(context, role);
+        pacing.drawn(role, nowMs);
+    }
     return true;
 }
 

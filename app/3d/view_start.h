@@ -10,6 +10,7 @@
 #include "3d/engine/engine3d.h"
 #include "3d/face_avatar.h"
 #include "3d/face_profiles.h"
+#include "3d/frame_pacing.h"
 #include "3d/three_d_state.h"
 #include "program/settings_file.h"
 
@@ -23,7 +24,8 @@ public:
     // The drawing area the role's viewport binds to, loading its window hidden when need be;
     // nullptr when the program has no such window.
     virtual RenderHost* viewHost(ViewRole role) = 0;
-    // The role's window is shown (the news role: the news window, whose panel may be covered).
+    // The role's window is on screen: shown and not minimised (the news role: the news window,
+    // whose panel may be covered).
     virtual bool viewShown(ViewRole role) = 0;
     // The keyboard focus is in the role's drawing area (the head turns only then).
     virtual bool viewHasFocus(ViewRole role) = 0;
@@ -90,9 +92,18 @@ struct HeadTurn {
 // Nothing when the left button is up.
 std::optional<HeadTurn> turnHead(const Vec3& rotation, const MouseState& mouse);
 
+// The order a pass draws the views in.
+inline constexpr ViewRole kPassOrder[] = {ViewRole::Face, ViewRole::News, ViewRole::Dream, ViewRole::Room};
 // One pass: the face window, the news panel (each while shown and the head is built), the dream
 // view, the room. False (nothing drawn) when renderLoopOn is off.
 bool renderPass(ThreeDContext& context);
+// The same pass as the frame pump draws it: only the views that are due (frame_pacing.h); a view
+// that is not shown, or the head before it is built, is off screen for the pacing.
+bool pacedPass(ThreeDContext& context, FramePacing& pacing, int64_t nowMs);
+// Whether a pass draws the role's view now (shown, and for the head views the head built), and its
+// frame as a pass draws it.
+bool passDraws(ThreeDContext& context, ViewRole role);
+void drawPassFrame(ThreeDContext& context, ViewRole role);
 // One frame of the head into the role's viewport (face or news), head turning included.
 void drawHeadFrame(ThreeDContext& context, ViewRole role);
 

@@ -1,6 +1,7 @@
 // The 3D views' frames: a Qt timer at about 60 passes a second, running only while a 3D view is
-// on, in place of a loop that would keep a processor busy. Each pass draws every visible view
-// once; a pass that reports nothing left to draw stops the pump.
+// on, in place of a loop that would keep a processor busy. Each pass draws the views that are due
+// (a pass with nothing due costs next to nothing); a pass that reports nothing left to draw stops
+// the pump.
 #pragma once
 
 #include <QObject>

@@ -114,6 +114,17 @@ void RecordedWindows::drawDreamFrame() {
     if (onDrawDream) onDrawDream();
 }
 
+int presentsOf(const std::vector<std::string>& engineCalls, zv::three_d::ViewportId viewport) {
+    const std::string active = "setActiveViewport(" + std::to_string(viewport) + ")";
+    int presents = 0;
+    bool ours = false;
+    for (const std::string& call : engineCalls) {
+        if (call.rfind("setActiveViewport(", 0) == 0) ours = call == active;
+        if (call == "present()" && ours) ++presents;
+    }
+    return presents;
+}
+
 HeadRig::HeadRig() { context.settings.dreamBackgroundPath = data.root() + "3DMedia/Textures/ZuvaLand/DreamBackground7.jpg"; }
 
 void HeadRig::start(const std::string& view) {

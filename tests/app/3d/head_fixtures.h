@@ -68,6 +68,9 @@ public:
     void showFaceLoaded() override { faceLoadedShown = true; }
 };
 
+// The frames presented into a viewport, counted from a recording engine's call log.
+int presentsOf(const std::vector<std::string>& engineCalls, zv::three_d::ViewportId viewport);
+
 // A recording engine, the head's data, windows and sliders, and the context over them.
 struct HeadRig {
     HeadDataFolder data;

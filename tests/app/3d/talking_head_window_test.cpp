@@ -1,13 +1,16 @@
 // The talking head's window in the program: the popup menu's item opens it with the head built,
 // speech moves the head's mouth, and closing it stops the drawing (unless another 3D view shows),
-// hands the chat back and keeps the head's look.
+// hands the chat back and keeps the head's look; a minimised or hidden head draws nothing.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "3d/dream_frame.h"
 #include "3d/dream_view_window.h"
+#include "3d/engine/engine_start.h"
+#include "3d/engine/recording_engine.h"
 #include "3d/face_avatar.h"
 #include "3d/talking_head_window.h"
 #include "3d/three_d_program.h"
@@ -92,8 +95,11 @@ TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
 TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIsCleared) {
     zv::waitForEvents(40);  // a pump an earlier start left running sees the flag down and stops
     int dreamFrames = 0;
+    int roomFrames = 0;
     zv::three_d::registerThreeDWindow(ViewRole::Dream, {{}, [] { return true; }, {}});
     zv::three_d::setDreamFrameHook([&] { ++dreamFrames; });
+    zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [] { return true; }, {}});
+    zv::three_d::setRoomHooks([] {}, [&] { ++roomFrames; });
     threeDState().viewToStart = "zuvaland";
     threeDState().renderLoopOn = true;
     zv::three_d::load3DScene();  // the dream view starts no loop of its own
@@ -102,21 +108,76 @@ TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIs
 
     runRenderLoop();
     runRenderLoop();  // a start while it runs adds no second pump
-    const auto waitFrames = [] {
-        for (int i = 0; i < 10; ++i) zv::waitForEvents(20);
+    // Her mouth moves in the room all the while; nothing changes in the dream view.
+    auto& views = zv::speech::programThreeDViews();
+    const auto waitFrames = [&] {
+        for (int i = 0; i < 40; ++i) {
+            views.setMorphWeight(zv::speech::MorphTarget::CompanionOpen, static_cast<float>(i % 2));
+            zv::waitForEvents(5);
+        }
     };
+    QElapsedTimer clock;
+    clock.start();
     waitFrames();
-    const int drawn = dreamFrames;
+    const int drawn = roomFrames;
     EXPECT_GE(drawn, 3);
-    EXPECT_LE(drawn, 16);  // one pump at about 60 frames a second, not two
+    EXPECT_LE(drawn, clock.elapsed() / zv::three_d::kFrameCapMs + 1);  // never above the cap
+    EXPECT_EQ(dreamFrames, 1);  // a still view draws once
     threeDState().renderLoopOn = false;
     zv::waitForEvents(40);
-    const int atStop = dreamFrames;
+    const int atStop = roomFrames;
     waitFrames();
-    EXPECT_EQ(dreamFrames, atStop);
+    EXPECT_EQ(roomFrames, atStop);
 
     zv::three_d::registerThreeDWindow(ViewRole::Dream, {{}, [] { return dreamViewWindowVisible(); }, {}});
     zv::three_d::setDreamFrameHook([] { zv::dream::drawProgramDreamFrame(); });
+    zv::three_d::registerThreeDWindow(ViewRole::Room, {});
+    zv::three_d::setRoomHooks({}, {});
+}
+
+TEST_F(TalkingHeadWindowTest, AMinimisedOrHiddenHeadDrawsNothingAndAMovingMouthNoMoreThanTheCap) {
+    mainMenu().runItem("Heads 3D");
+    auto* engine = dynamic_cast<zv::three_d::RecordingEngine3D*>(&zv::three_d::engine3D());
+    ASSERT_NE(engine, nullptr);
+    engine->keepCallLog(true);
+    const zv::three_d::ViewportId face = threeDState().viewport(ViewRole::Face);
+    auto& views = zv::speech::programThreeDViews();
+    // Speech sets the mouth and asks for a frame every 4 ms or so.
+    const auto speakFor = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        for (float open = 0; clock.elapsed() < ms; open = 1 - open) {
+            views.setMorphWeight(zv::speech::MorphTarget::FaceOpen, open);
+            views.redraw(zv::speech::View3D::Face);
+            zv::waitForEvents(4);
+        }
+        return clock.elapsed();
+    };
+    zv::waitForEvents(50);
+    engine->clearCalls();
+    const qint64 spoken = speakFor(300);
+    EXPECT_GE(zvtest::presentsOf(engine->calls(), face), 3);
+    EXPECT_LE(zvtest::presentsOf(engine->calls(), face), spoken / zv::three_d::kFrameCapMs + 1);
+
+    // The last change is drawn within the cap; after it, nothing changes and nothing is drawn.
+    for (int i = 0; i < 3; ++i) zv::waitForEvents(20);
+    engine->clearCalls();
+    for (int i = 0; i < 10; ++i) zv::waitForEvents(20);
+    EXPECT_EQ(zvtest::presentsOf(engine->calls(), face), 0);
+
+    talkingHeadWindow().showMinimized();
+    engine->clearCalls();
+    speakFor(200);
+    EXPECT_EQ(zvtest::presentsOf(engine->calls(), face), 0);
+    // Restored, it is drawn afresh without waiting for a change.
+    talkingHeadWindow().showNormal();
+    for (int i = 0; i < 5; ++i) zv::waitForEvents(20);
+    EXPECT_EQ(zvtest::presentsOf(engine->calls(), face), 1);
+
+    talkingHeadWindow().hide();
+    engine->clearCalls();
+    speakFor(200);
+    EXPECT_EQ(zvtest::presentsOf(engine->calls(), face), 0);
 }
 
 }  // namespace

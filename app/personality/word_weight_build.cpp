@@ -51,6 +51,8 @@ bool WordWeightBuild::start() {
     run->tablePath = dataPath("Personalities\\" + name + ".dt3");
     run->countedPath = dataPath("Data\\" + name + ".w3dt3");
     run->progress.cursor = static_cast<int64_t>(run->memory.size());
+    // The first figure is the whole memory: once the job runs, the cursor may already have moved on.
+    const int64_t toGo = run->progress.cursor.load();
     run_ = run;
     job_.start([run, count = countPairs_](std::stop_token stop) {
         std::optional<std::string> lines = wordweights::pairLines(run->memory, run->progress, stop);
@@ -67,7 +69,7 @@ bool WordWeightBuild::start() {
         std::filesystem::remove(run->countedPath, ignored);
         if (counted != FileRead::Done) ZV_RAISE(kErrFileNotFound, "File not found: " + run->countedPath);
     });
-    setStatus(QString::number(run->progress.cursor.load()) + " left to go.");
+    setStatus(QString::number(toGo) + " left to go.");
     pollTimer_.start();
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,15 @@
 namespace growthcheck {
 
 using Duration = std::chrono::steady_clock::duration;
+
+// The processor time the calling thread has used. Runs are timed by it, not by the wall clock: a
+// run that the test's neighbours kept from the processor would otherwise look many times slower.
+inline Duration threadTimeNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<Duration>(std::chrono::seconds(now.tv_sec) +
+                                                std::chrono::nanoseconds(now.tv_nsec));
+}
 
 // The best of several runs: a run that the machine slowed does not count.
 template <typename Run>

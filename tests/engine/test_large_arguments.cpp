@@ -138,9 +138,9 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
     auto timed = [&](const Export& e, const std::string& text) {
         zv::resetEngineForTests();
         setUpPersonality();
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = growthcheck::threadTimeNow();
         e.call(text);
-        return std::chrono::steady_clock::now() - started;
+        return growthcheck::threadTimeNow() - started;
     };
     using std::chrono::duration_cast, std::chrono::microseconds;
     for (std::size_t a = 0; a < whole.size(); ++a) {

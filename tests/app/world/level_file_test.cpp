@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "../../engine/growth_check.h"
 #include "3d/world/level_file.h"
 #include "3d/world/level_text.h"
 #include "3d/world/placed_objects.h"
@@ -410,29 +411,26 @@ std::string levelOfBytes(size_t bytes) {
     return text;
 }
 
-std::chrono::steady_clock::duration bestReadingOf(const std::string& text, int runs) {
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int i = 0; i < runs; ++i) {
-        const auto started = std::chrono::steady_clock::now();
+growthcheck::Duration bestReadingOf(const std::string& text, int runs) {
+    return growthcheck::bestOf(runs, [&] {
+        const auto started = growthcheck::threadTimeNow();
         const LevelParse parsed = parseLevel(text);
-        best = std::min(best, std::chrono::steady_clock::now() - started);
+        const auto taken = growthcheck::threadTimeNow() - started;
         EXPECT_TRUE(parsed.level);
-    }
-    return best;
+        return taken;
+    });
 }
 
 }  // namespace
 
 // Twice the text takes about twice as long to read: at most 2.75 times (work that grows with the
-// square of the text takes four times), with 2 ms for the clock's grain. Each figure is the best of
+// square of the text takes four times), with a few milliseconds for the clock. Each figure is the best of
 // several runs, and a pair that looks wrong is measured again, so a busy machine does not fail it.
 TEST(LevelFile, ReadingTakesTimeInProportionToTheText) {
     const std::string half = levelOfBytes(1 << 18);
     const std::string whole = levelOfBytes(1 << 19);
     ASSERT_LT(whole.size(), kMostLevelBytes);
-    auto grewInProportion = [](auto halfTime, auto wholeTime) {
-        return 4 * wholeTime <= 11 * halfTime + std::chrono::milliseconds(8);
-    };
+    using growthcheck::grewInProportion;
     auto halfTime = bestReadingOf(half, 3);
     auto wholeTime = bestReadingOf(whole, 3);
     if (!grewInProportion(halfTime, wholeTime)) {

@@ -20,6 +20,7 @@
 #include "memory.h"
 #include "memory_generator.h"
 #include "statement_scan.h"
+#include "substring_set.h"
 #include "zv/files.h"
 #include "zv/random.h"
 #include "zv/text.h"
@@ -321,6 +322,24 @@ void BM_PairParse64KB(benchmark::State& state) {
     state.counters["result_MB"] = static_cast<double>(GetDT3ParseResultLength()) / 1e6;
 }
 BENCHMARK(BM_PairParse64KB)->Unit(benchmark::kMillisecond);
+
+// A search set holding a megabyte-long member of 128 distinct bytes beside "cat", built and then
+// run over a short line 10,000 times. Such a member once built a table of a gigabyte over seconds;
+// it is looked for on its own now, so this stays well under half a second.
+void BM_SubstringSetMegabyteMember(benchmark::State& state) {
+    std::string word(1 << 20, '\0');
+    for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>(0x80 + i % 128);
+    std::vector<std::size_t> found;
+    for (auto _ : state) {
+        const zv::SubstringSet set({word, "cat"});
+        for (int i = 0; i < 10000; ++i) {
+            found.clear();
+            set.findAll("the cat sat", found);
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_SubstringSetMegabyteMember)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

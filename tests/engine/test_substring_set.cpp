@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,15 +72,15 @@ TEST(SubstringSet, LongMembersAreFoundBesideShortOnes) {
     EXPECT_FALSE(zv::SubstringSet({other}).containsAny(std::string(edge + 5, 'a')));
 }
 
-// A megabyte-long member of 128 distinct bytes once built a table of a gigabyte over seconds.
-TEST(SubstringSet, AMegabyteMemberCostsNothingAgainstShortTexts) {
+// A megabyte-long member of 128 distinct bytes (what it costs against short texts is timed in
+// bench/bench_reply, BM_SubstringSetMegabyteMember).
+TEST(SubstringSet, AMegabyteMemberIsFoundBesideAShortOne) {
     std::string word(1 << 20, '\0');
     for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>(0x80 + i % 128);
-    const auto started = std::chrono::steady_clock::now();
     const zv::SubstringSet set({word, "cat"});
-    for (int i = 0; i < 10000; ++i) ASSERT_EQ(found(set, "the cat sat").size(), 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_EQ(found(set, "the cat sat"), (std::vector<std::size_t>{1}));
     EXPECT_EQ(found(set, "<" + word + ">"), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(found(set, "cat" + word.substr(1)), (std::vector<std::size_t>{1}));
 }
 
 TEST(SubstringSet, EveryByteValueCanBeAMember) {

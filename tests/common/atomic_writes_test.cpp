@@ -116,6 +116,76 @@ bool declaredAs(const std::string& code, const std::string& name, const std::str
     return std::regex_search(code, declaration);
 }
 
+// One use of a name in the code, with what stands around it.
+struct NameUse {
+    std::string_view name;
+    std::string_view before;       // all the code before the name
+    std::string_view args;         // between the parentheses that follow it, if any
+    std::string_view literalArgs;  // the same with its literals as written
+    bool called = false;
+};
+
+bool isMember(const NameUse& use) { return use.before.ends_with(".") || use.before.ends_with("->"); }
+
+// Window::open() is a class's own; ::open() and std::fopen() are the system's.
+bool isClassQualified(const NameUse& use) {
+    const std::string_view b = use.before;
+    return b.ends_with("::") && b.size() > 2 && isIdentChar(b[b.size() - 3]) && !b.ends_with("std::");
+}
+
+// The name a member call is made on ("file" in file.open(...)), or "" for an expression.
+std::string receiverOf(const NameUse& use) {
+    const std::string_view b = use.before.substr(0, use.before.size() - (use.before.ends_with("->") ? 2 : 1));
+    std::size_t start = b.size();
+    while (start > 0 && isIdentChar(b[start - 1])) --start;
+    return std::string(b.substr(start));
+}
+
+// The mode of an fopen: the last literal among its arguments, "?" when it has none.
+std::string_view fopenMode(std::string_view literalArgs) {
+    const std::size_t close = literalArgs.rfind('"');
+    if (close == std::string_view::npos || close == 0) return "?";
+    const std::size_t open = literalArgs.rfind('"', close - 1);
+    return open == std::string_view::npos ? "?" : literalArgs.substr(open + 1, close - open - 1);
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What kind of direct write this use of a name is, or "" when it is none.
+std::string writeKind(const NameUse& use, const std::string& code) {
+    const std::string name(use.name);
+    const bool member = isMember(use);
+    if (isOneOf(name, {"ofstream", "fstream", "basic_ofstream", "basic_fstream", "filebuf"})) return "file stream";
+    if (isOneOf(name, {"QSaveFile", "QTemporaryFile", "QImageWriter"})) return name;
+    if (!use.called) return "";
+    if (!member && isOneOf(name, {"mkstemp", "mkostemp", "mkstemps", "mkostemps", "tmpfile", "creat"}))
+        return "file created by " + name;
+    if (!member && isOneOf(name, {"fopen", "freopen", "fdopen"}))
+        return fopenMode(use.literalArgs).find_first_not_of("rbe") == std::string_view::npos ? "" : name + " for writing";
+    if (!member && !isClassQualified(use) && isOneOf(name, {"open", "openat"}))
+        return holdsAny(use.args, {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND"}) ? "open for writing" : "";
+    if (member && name == "open") {
+        const bool writes =
+            holdsAny(use.args, {"WriteOnly", "ReadWrite", "Append", "Truncate", "NewOnly", "out", "app", "trunc"});
+        const std::string receiver = receiverOf(use);
+        // A QBuffer writes to memory.
+        return writes && (receiver.empty() || !declaredAs(code, receiver, "QBuffer")) ? "opened for writing" : "";
+    }
+    if (member && name == "save") {
+        const std::string receiver = receiverOf(use);
+        const bool toDevice = use.args.substr(skipBlanks(use.args, 0)).starts_with("&");
+        return !receiver.empty() && !toDevice && declaredAs(code, receiver, "QImage|QPixmap|QPicture")
+                   ? "picture saved to a file"
+                   : "";
+    }
+    const bool fileSystemCall = use.before.ends_with("filesystem::") || use.before.ends_with("fs::") ||
+                                use.before.ends_with("QFile::");
+    if (fileSystemCall && isOneOf(name, {"copy_file", "copy"})) return "file copied by " + name;
+    return "";
+}
+
 // The writes that do not go through the atomic helper, in one source text.
 std::vector<DirectWrite> directWritesIn(std::string_view source, const std::string& file) {
     const Lexed lexed = lex(source);
@@ -129,58 +199,12 @@ std::vector<DirectWrite> directWritesIn(std::string_view source, const std::stri
         }
         std::size_t end = i;
         while (end < code.size() && isIdentChar(code[end])) ++end;
-        const std::string_view word = code.substr(i, end - i);
         const std::size_t paren = skipBlanks(code, end);
-        const std::string_view args = argumentsAt(code, paren);
-        const bool called = paren < code.size() && code[paren] == '(';
-        const std::string_view before = code.substr(0, i);
-        const bool member = before.ends_with(".") || before.ends_with("->");
-        // Window::open() is a class's own; ::open() is the system's.
-        const bool classQualified = before.ends_with("::") && before.size() > 2 && isIdentChar(before[before.size() - 3]);
-        auto flag = [&](std::string what) { found.push_back({file, lineAt(code, i), std::move(what)}); };
-
-        if (word == "ofstream" || word == "fstream" || word == "basic_ofstream" || word == "basic_fstream" ||
-            word == "filebuf") {
-            flag("file stream");
-        } else if (word == "QSaveFile" || word == "QTemporaryFile" || word == "QImageWriter") {
-            flag(std::string(word));
-        } else if ((word == "mkstemp" || word == "mkostemp" || word == "mkstemps" || word == "mkostemps" ||
-                    word == "tmpfile" || word == "creat") &&
-                   called && !member) {
-            flag("file created by " + std::string(word));
-        } else if ((word == "fopen" || word == "freopen" || word == "fdopen") && called && !member) {
-            // The mode is the last literal among the arguments; one that only reads is fine.
-            const std::string_view written = std::string_view(lexed.literals).substr(paren, args.size() + 2);
-            const std::size_t close = written.rfind('"');
-            const std::size_t open = close == std::string_view::npos || close == 0 ? std::string_view::npos
-                                                                                    : written.rfind('"', close - 1);
-            const std::string_view mode =
-                open == std::string_view::npos ? std::string_view("?") : written.substr(open + 1, close - open - 1);
-            if (mode.find_first_not_of("rbe") != std::string_view::npos) flag(std::string(word) + " for writing");
-        } else if ((word == "open" || word == "openat") && called && !member && !classQualified) {
-            if (holdsAny(args, {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND"})) flag("open for writing");
-        } else if (word == "open" && called && member) {
-            if (holdsAny(args, {"WriteOnly", "ReadWrite", "Append", "Truncate", "NewOnly", "out", "app", "trunc"})) {
-                // The receiver: a QBuffer writes to memory.
-                std::size_t r = before.size() - (before.ends_with("->") ? 2 : 1);
-                std::size_t start = r;
-                while (start > 0 && isIdentChar(code[start - 1])) --start;
-                const std::string receiver(code.substr(start, r - start));
-                if (receiver.empty() || !declaredAs(lexed.code, receiver, "QBuffer"))
-                    flag("opened for writing");
-            }
-        } else if (word == "save" && called && member) {
-            std::size_t r = before.size() - (before.ends_with("->") ? 2 : 1);
-            std::size_t start = r;
-            while (start > 0 && isIdentChar(code[start - 1])) --start;
-            const std::string receiver(code.substr(start, r - start));
-            const bool toDevice = args.substr(skipBlanks(args, 0)).starts_with("&");
-            if (!receiver.empty() && !toDevice && declaredAs(lexed.code, receiver, "QImage|QPixmap|QPicture"))
-                flag("picture saved to a file");
-        } else if ((word == "copy_file" || word == "copy") && called &&
-                   (before.ends_with("filesystem::") || before.ends_with("fs::") || before.ends_with("QFile::"))) {
-            flag("file copied by " + std::string(word));
-        }
+        NameUse use{code.substr(i, end - i), code.substr(0, i), argumentsAt(code, paren), {}, false};
+        use.called = paren < code.size() && code[paren] == '(';
+        if (use.called) use.literalArgs = std::string_view(lexed.literals).substr(paren, use.args.size() + 2);
+        if (std::string what = writeKind(use, lexed.code); !what.empty())
+            found.push_back({file, lineAt(code, i), std::move(what)});
         i = end;
     }
     return found;

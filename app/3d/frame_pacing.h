@@ -14,8 +14,8 @@ namespace zv::three_d {
 
 // The frame cap of every view: about 60 frames a second.
 inline constexpr int64_t kFrameCapMs = 16;
-// The room's cap while nothing moves in it: 10 frames a second keep the idle poses smooth enough
-// at a tenth of a processor or so per view on the software renderer.
+// The room's cap while nothing moves in it: 10 frames a second keep the idle poses moving, and on
+// the software renderer the room at its window's size then takes about two thirds of a processor.
 inline constexpr int64_t kIdleFrameMs = 100;
 // Input or speech keeps the room at its full cap this long after the last of it.
 inline constexpr int64_t kLivelyMs = 1000;

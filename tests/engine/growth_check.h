@@ -24,14 +24,6 @@ inline Duration threadTimeNow() {
                                                 std::chrono::nanoseconds(now.tv_nsec));
 }
 
-// The best of several runs: a run that the machine slowed does not count.
-template <typename Run>
-Duration bestOf(int runs, Run run) {
-    auto best = Duration::max();
-    for (int i = 0; i < runs; ++i) best = std::min(best, Duration(run()));
-    return best;
-}
-
 // Doubling the input may make the time at most 2.75 times as long: linear work takes twice as long,
 // work that grows with the square of the input four times, so a square term is caught once it is
 // about a third of the time. A fixed 2 ms covers the clock's grain and the calls that take next to
@@ -55,16 +47,18 @@ struct AllocatorKeepsPages {
     AllocatorKeepsPages& operator=(const AllocatorKeepsPages&) = delete;
 };
 
-// Times half and whole (each the best of three runs); a pair that looks wrong is measured once more,
-// longer, before it counts. Returns {half, whole}.
+// Times half and whole, each the best of its runs. The two take turns, so that a busy spell slows
+// both rather than one of them; a pair that looks wrong is measured on, up to twelve rounds, before
+// it counts. Returns {half, whole}.
 template <typename Run>
 std::pair<Duration, Duration> halfAndWhole(Run runHalf, Run runWhole) {
     AllocatorKeepsPages keep;
-    Duration half = bestOf(3, runHalf);
-    Duration whole = bestOf(3, runWhole);
-    if (!grewInProportion(half, whole)) {
-        half = std::min(half, bestOf(5, runHalf));
-        whole = std::min(whole, bestOf(5, runWhole));
+    Duration half = Duration::max();
+    Duration whole = Duration::max();
+    for (int round = 0; round < 12; ++round) {
+        half = std::min(half, Duration(runHalf()));
+        whole = std::min(whole, Duration(runWhole()));
+        if (round >= 2 && grewInProportion(half, whole)) break;
     }
     return {half, whole};
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "../../engine/growth_check.h"
 #include "3d/world/level_file.h"
@@ -411,34 +412,27 @@ std::string levelOfBytes(size_t bytes) {
     return text;
 }
 
-growthcheck::Duration bestReadingOf(const std::string& text, int runs) {
-    return growthcheck::bestOf(runs, [&] {
-        const auto started = growthcheck::threadTimeNow();
-        const LevelParse parsed = parseLevel(text);
-        const auto taken = growthcheck::threadTimeNow() - started;
-        EXPECT_TRUE(parsed.level);
-        return taken;
-    });
+growthcheck::Duration readingTime(const std::string& text) {
+    const auto started = growthcheck::threadTimeNow();
+    const LevelParse parsed = parseLevel(text);
+    const auto taken = growthcheck::threadTimeNow() - started;
+    EXPECT_TRUE(parsed.level);
+    return taken;
 }
 
 }  // namespace
 
 // Twice the text takes about twice as long to read: at most 2.75 times (work that grows with the
-// square of the text takes four times), with a few milliseconds for the clock. Each figure is the best of
-// several runs, and a pair that looks wrong is measured again, so a busy machine does not fail it.
+// square of the text takes four times), with a few milliseconds for the clock. The two are read in
+// turns, each figure the best of its runs, so a busy machine does not fail it.
 TEST(LevelFile, ReadingTakesTimeInProportionToTheText) {
     const std::string half = levelOfBytes(1 << 18);
     const std::string whole = levelOfBytes(1 << 19);
     ASSERT_LT(whole.size(), kMostLevelBytes);
-    using growthcheck::grewInProportion;
-    auto halfTime = bestReadingOf(half, 3);
-    auto wholeTime = bestReadingOf(whole, 3);
-    if (!grewInProportion(halfTime, wholeTime)) {
-        halfTime = std::min(halfTime, bestReadingOf(half, 5));
-        wholeTime = std::min(wholeTime, bestReadingOf(whole, 5));
-    }
+    const auto [halfTime, wholeTime] = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
+        [&] { return readingTime(half); }, [&] { return readingTime(whole); });
     using std::chrono::duration_cast, std::chrono::microseconds;
-    EXPECT_TRUE(grewInProportion(halfTime, wholeTime))
+    EXPECT_TRUE(growthcheck::grewInProportion(halfTime, wholeTime))
         << duration_cast<microseconds>(wholeTime).count() << " us for " << whole.size() << " bytes, "
         << duration_cast<microseconds>(halfTime).count() << " us for " << half.size();
 }

@@ -9,6 +9,7 @@
 #include "chat/pronoun_switch.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "zv/greetings.h"
 #include "zv/numbers.h"
 #include "zv/text.h"
 
@@ -353,7 +354,7 @@ void ChatTurn::onGreetingTick() {
     if (!screen_.mainWindowVisible()) return;
     if (state_.greetingTicks == 4) {
         if (program_.userName == "User") {
-            talk_.pendingReply = kFirstTimeQuestion;
+            talk_.pendingReply = zv::kFirstTalkQuestion;
             talk_.awaitingAnswer = true;
         } else {
             greetByTimeOfDay();

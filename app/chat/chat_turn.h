@@ -22,8 +22,6 @@ namespace zv::chat {
 inline constexpr std::size_t kReplyBufferSize = 800;
 inline constexpr int kEnterKey = 13;
 
-inline constexpr const char* kFirstTimeQuestion =
-    "This is our first time talking. I am so excited. What is your name?";
 inline constexpr const char* kCloseOptionsMessage = "Please close the Options Windows to continue.";
 
 struct ChatState {

@@ -7,30 +7,11 @@
 #include "chat/chat_turn.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
+#include "zv/greetings.h"
 #include "zv/text.h"
 
 namespace zv::chat {
 namespace {
-
-constexpr std::array<std::string_view, 11> kNameFollowUps{
-    " Where have you been?",
-    " I am glad you are here.",
-    " I've been waiting for you.",
-    " Its about time.",
-    " You are finally here.",
-    " I've been thinking about you.",
-    " I've been lonely without you.",
-    " Finally, someone to talk to.",
-    " You are here.",
-    " Thanks for stopping by.",
-    " I can't wait to talk with you.",
-};
-
-constexpr std::array<std::string_view, 10> kHelloReplies{
-    "Hi babe.", "Hello baby.", "How are you?", "Hey sweet thing.", "Hi baby.",
-    "Hello. I am so glad you stopped by.", "Hi! I can't wait to talk.", "Hey you, I was getting so lonely.",
-    "I am so happy you are here.", "Hello, I hope you feel like talking.",
-};
 
 constexpr std::array<std::string_view, 8> kByePatterns{
     "*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*", "*see*ya*", "*see*you*later*", "*good*bye*",
@@ -80,7 +61,7 @@ void ChatTurn::learnUserName() {
         candidate = wordsBetween("is me", ".", line);
     } else if (like(line, "*t is " + program_.userName + "[!a-z]*")) {
         candidate = program_.userName;
-    } else if (talk_.previousReply == kFirstTimeQuestion) {
+    } else if (talk_.previousReply == zv::kFirstTalkQuestion) {
         candidate = line;
     } else {
         return;
@@ -105,10 +86,10 @@ void ChatTurn::learnUserName() {
     name = withoutChar(name, '.');
     program_.userName = name;
     screen_.userNameEntered(name);
-    const std::size_t which = pick(kNameFollowUps.size() + 1);
-    const std::string followUp = which < kNameFollowUps.size()
-                                     ? std::string(kNameFollowUps[which])
-                                     : " I am so excited to be talking with you " + name;
+    const std::size_t which = pick(zv::kNameGreetings.size() + 1);
+    const std::string followUp = which < zv::kNameGreetings.size()
+                                     ? std::string(zv::kNameGreetings[which])
+                                     : std::string(zv::kNameGreetingWithName) + name;
     talk_.pendingReply = "Hi " + name + "." + followUp;
 }
 
@@ -126,9 +107,8 @@ void ChatTurn::greetByTimeOfDay() {
 
 void ChatTurn::answerHello() {
     const std::string lowered = zv::lowerCase(talk_.currentInput);
-    if (!like(lowered, "hello*") && !like(lowered, "hi*") && !like(lowered, "greets*") && !like(lowered, "hey*"))
-        return;
-    talk_.pendingReply = kHelloReplies[pick(kHelloReplies.size())];
+    if (!likeAny(lowered, zv::kHelloPatterns)) return;
+    talk_.pendingReply = zv::kHelloReplies[pick(zv::kHelloReplies.size())];
     talk_.awaitingAnswer = true;
 }
 

@@ -10,25 +10,28 @@
 #include "person_switch.h"
 #include "reply_history.h"
 #include "reply_road.h"
+#include "zv/greetings.h"
 #include "zv/random.h"
 #include "zv/text.h"
 
 namespace zv {
 namespace {
 
-constexpr std::string_view kFirstTalkQuestion =
-    "This is our first time talking. I am so excited. What is your name?";
-
-bool likeAny(std::string_view text, std::initializer_list<std::string_view> patterns) {
+template <typename Patterns>
+bool likeAny(std::string_view text, const Patterns& patterns) {
     for (std::string_view pattern : patterns) {
         if (isLike(text, pattern)) return true;
     }
     return false;
 }
 
-template <std::size_t N>
-std::string pickOne(const std::array<std::string, N>& replies) {
-    return replies[static_cast<std::size_t>(randomPick(static_cast<int>(N)))];
+bool likeAny(std::string_view text, std::initializer_list<std::string_view> patterns) {
+    return likeAny<std::initializer_list<std::string_view>>(text, patterns);
+}
+
+template <typename Text, std::size_t N>
+std::string pickOne(const std::array<Text, N>& replies) {
+    return std::string(replies[static_cast<std::size_t>(randomPick(static_cast<int>(N)))]);
 }
 
 void choose(std::string reply) { replyTurn().chosenReply = std::move(reply); }
@@ -90,20 +93,6 @@ void howAreYouExchange() {
 }
 
 void greetingExchange() {
-    const std::array<std::string, 12> phrases = {
-        " Where have you been?",
-        " I am glad you are here.",
-        " I've been waiting for you.",
-        " Its about time.",
-        " You are finally here.",
-        " I've been thinking about you.",
-        " I've been lonely without you.",
-        " Finally, someone to talk to.",
-        " You are here.",
-        " Thanks for stopping by.",
-        " I can't wait to talk with you.",
-        " I am so excited to be talking with you " + usersName(),
-    };
     const std::string line = replyTurn().currentInMessage;
     std::string name;
     if (!nameFromGreeting(line, name)) return;
@@ -116,8 +105,11 @@ void greetingExchange() {
     for (char c : name) {
         if (c != '.') stored += c;
     }
+    // The last choice names the user as known before this line.
+    const std::string withName = std::string(kNameGreetingWithName) + usersName();
     setUsersName(stored);
-    choose("Hi " + usersName() + "." + pickOne(phrases));
+    const auto which = static_cast<std::size_t>(randomPick(static_cast<int>(kNameGreetings.size() + 1)));
+    choose("Hi " + usersName() + "." + (which < kNameGreetings.size() ? std::string(kNameGreetings[which]) : withName));
 }
 
 void nameExchange() {
@@ -131,21 +123,7 @@ void nameExchange() {
 }
 
 void helloExchange() {
-    if (likeAny(lowerCase(replyTurn().currentInMessage), {"hello*", "hi*", "greets*", "hey*"})) {
-        static const std::array<std::string, 10> kReplies = {
-            "Hi babe.",
-            "Hello baby.",
-            "How are you?",
-            "Hey sweet thing.",
-            "Hi baby.",
-            "Hello. I am so glad you stopped by.",
-            "Hi! I can't wait to talk.",
-            "Hey you, I was getting so lonely.",
-            "I am so happy you are here.",
-            "Hello, I hope you feel like talking.",
-        };
-        choose(pickOne(kReplies));
-    }
+    if (likeAny(lowerCase(replyTurn().currentInMessage), kHelloPatterns)) choose(pickOne(kHelloReplies));
 }
 
 void goodbyeExchange() {

@@ -92,6 +92,26 @@ TEST_F(CannedExchangeTest, GreetingLearnsANewNameAndKnowsAnOldOne) {
     EXPECT_EQ(zv::engineValues().usersName, "Dana");
 }
 
+// The draw among twelve picks the follow-up in this order; the last names the user as known before.
+TEST_F(CannedExchangeTest, GreetingFollowUpsInDrawOrder) {
+    const std::vector<std::string> followUps = {
+        " Where have you been?", " I am glad you are here.", " I've been waiting for you.", " Its about time.",
+        " You are finally here.", " I've been thinking about you.", " I've been lonely without you.",
+        " Finally, someone to talk to.", " You are here.", " Thanks for stopping by.",
+        " I can't wait to talk with you.", " I am so excited to be talking with you Sam",
+    };
+    std::set<int> drawn;
+    for (uint32_t seed = 1; drawn.size() < followUps.size() && seed < 1000; ++seed) {
+        zv::reseedRandom(seed);
+        const int position = zv::randomPick(static_cast<int>(followUps.size()));
+        drawn.insert(position);
+        zv::setUsersName("Sam");
+        zv::reseedRandom(seed);
+        EXPECT_EQ(answer(zv::greetingExchange, "My name is Dana."), "Hi Dana." + followUps[position]) << seed;
+    }
+    EXPECT_EQ(drawn.size(), followUps.size());
+}
+
 TEST_F(CannedExchangeTest, GreetingNameForms) {
     struct Case {
         std::string line;

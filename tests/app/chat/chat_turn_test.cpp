@@ -4,6 +4,7 @@
 
 #include "chat/chat_text.h"
 #include "chat_fakes.h"
+#include "zv/greetings.h"
 
 namespace zv::chat {
 namespace {
@@ -279,16 +280,16 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
         {"", "You are speaking to Carl", {0.99}, "Carl", "Hi Carl. I am so excited to be talking with you Carl"},
         {"", "It is me Dan", {0.3}, "Dan", "Hi Dan. Its about time."},
         {"", "My name is J.R. Smith.", {0}, "J", "Hi J. Where have you been?"},
-        {kFirstTimeQuestion, "Hello.", {0}, "Hello", "Hi Hello. Where have you been?"},
-        {kFirstTimeQuestion, "Bob!", {0}, "Bob!", "Hi Bob!. Where have you been?"},
-        {kFirstTimeQuestion, "...bob", {0}, "bob", "Hi bob. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Hello.", {0}, "Hello", "Hi Hello. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Bob!", {0}, "Bob!", "Hi Bob!. Where have you been?"},
+        {zv::kFirstTalkQuestion, "...bob", {0}, "bob", "Hi bob. Where have you been?"},
         // Control bytes and unassigned bytes go; a long line gives its first 40 characters, trimmed.
-        {kFirstTimeQuestion, "\t Bo\x01" "b\x7F\x81" "by\x1B ", {0}, "Bobby", "Hi Bobby. Where have you been?"},
-        {kFirstTimeQuestion, std::string(100, 'z'), {0}, "Z" + std::string(39, 'z'),
+        {zv::kFirstTalkQuestion, "\t Bo\x01" "b\x7F\x81" "by\x1B ", {0}, "Bobby", "Hi Bobby. Where have you been?"},
+        {zv::kFirstTalkQuestion, std::string(100, 'z'), {0}, "Z" + std::string(39, 'z'),
          "Hi Z" + std::string(39, 'z') + ". Where have you been?"},
         {"", "My name is " + std::string(39, 'a') + " and so on", {0}, "A" + std::string(38, 'a'),
          "Hi A" + std::string(38, 'a') + ". Where have you been?"},
-        {kFirstTimeQuestion, "Zo\xEB \xC5sa", {0}, "Zo\xEB \xC5sa", "Hi Zo\xEB \xC5sa. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Zo\xEB \xC5sa", {0}, "Zo\xEB \xC5sa", "Hi Zo\xEB \xC5sa. Where have you been?"},
     };
     for (const Case& c : cases) {
         TurnRig fresh;
@@ -313,7 +314,7 @@ TEST_F(ChatTurnTest, APastedPageGivesAShortPrintableNameAndALineOfControlBytesNo
         if (byte != '\r' && byte != '\n') page += byte;
     }
     TurnRig pasted;
-    pasted.talk.previousReply = kFirstTimeQuestion;
+    pasted.talk.previousReply = zv::kFirstTalkQuestion;
     pasted.type(page);
     const std::string& name = pasted.program.userName;
     ASSERT_FALSE(name.empty());
@@ -344,7 +345,7 @@ TEST_F(ChatTurnTest, TheRuleChainRunsInItsOrder) {
     EXPECT_EQ(screen.sequenceSteps, 0);  // the first answer ends the chain before the sequencer
 
     TurnRig first;
-    first.talk.previousReply = kFirstTimeQuestion;
+    first.talk.previousReply = zv::kFirstTalkQuestion;
     first.type("Hello");  // the name rule comes before the greetings
     EXPECT_EQ(first.program.userName, "Hello");
     EXPECT_EQ(first.screen.sequenceSteps, 1);
@@ -416,7 +417,7 @@ TEST_F(ChatTurnTest, TheStartUpGreetingAsksForTheNameWhileItIsUser) {
     for (int tick = 0; tick < 4; ++tick) turn.onGreetingTick();
     EXPECT_TRUE(screen.shownReplies.empty());
     turn.onGreetingTick();
-    EXPECT_EQ(rig.lastShown(), kFirstTimeQuestion);
+    EXPECT_EQ(rig.lastShown(), zv::kFirstTalkQuestion);
     EXPECT_TRUE(talk.awaitingAnswer);
     EXPECT_TRUE(program.startupDone);
     EXPECT_EQ(screen.introSounds, 1);
@@ -474,6 +475,32 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         fresh.type(c.line);
         EXPECT_EQ(fresh.personality.relatedWordsText, c.related) << c.line;
         EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;  // the engine still hears the line
+    }
+}
+
+// A relation needs a word on each side. Lines whose marker has nothing on one side are no teaching:
+// the related words stay byte for byte, and the user hears the engine's answer to the line as typed.
+TEST_F(ChatTurnTest, ARelationWithAnEmptySideWritesNoRecordAndTheEngineAnswers) {
+    const std::string related = "%sun{|moon|\r\n";
+    const char* lines[] = {
+        "love relates to .",    // only the full stop after the marker
+        "love relates to *",    // no word after the marker
+        "love relates to - .",  // no word after the marker
+        "... relates to heart", // no word before the marker
+        "love relates to",      // with its full stop no blank follows the marker: no relation line
+        "=woods",
+        "forest=",
+        "=forest=woods",        // nothing before the first "="
+        "forest=.woods=trees",  // nothing between the first "=" and the full stop
+    };
+    for (const char* line : lines) {
+        TurnRig fresh;
+        fresh.personality.relatedWordsText = related;
+        fresh.engine().replies = {"Tell me more."};
+        fresh.type(line);
+        EXPECT_EQ(fresh.personality.relatedWordsText, related) << '"' << line << '"';
+        EXPECT_EQ(fresh.engine().delivered.size(), 1u) << '"' << line << '"';
+        EXPECT_EQ(fresh.lastShown(), "Tell me more.") << '"' << line << '"';
     }
 }
 

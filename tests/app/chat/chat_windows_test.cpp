@@ -37,6 +37,7 @@
 #include "platform/qttext.h"
 #include "speech/sound_channels.h"
 #include "zv/files.h"
+#include "zv/greetings.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +142,7 @@ TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     main.inputBox->setReadOnly(true);
     main.show();
     ASSERT_TRUE(waitFor([&] { return v.startupDone; }));
-    EXPECT_EQ(boxText(main.repliesBox), zv::chat::kFirstTimeQuestion);
+    EXPECT_EQ(boxText(main.repliesBox), zv::kFirstTalkQuestion);
     EXPECT_FALSE(main.inputBox->isReadOnly());
     EXPECT_FALSE(main.greetingTimer->enabled());
     // The greeting sound was asked for on its channel (the data folder has no such file, so it is silent).

@@ -127,7 +127,10 @@ DreamOptionsWindow::DreamOptionsWindow() : zv::Form("DreamOptionsWindow") {
 }
 
 // Only opening this window marks the dreamer type.
-void DreamOptionsWindow::onLoad() { zv::programState().dreamerType = "P"; }
+void DreamOptionsWindow::onLoad() {
+    // Built as a string first: GCC 12 warns wrongly of overlapping copies for a literal assigned here.
+    zv::programState().dreamerType = std::string("P");
+}
 
 void DreamOptionsWindow::onChangeFontClicked() {
     auto& settings = zv::programState();

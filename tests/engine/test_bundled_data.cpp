@@ -446,7 +446,9 @@ TEST(BundledData, ATaughtRelationChangesTheReplies) {
         DeliverMessage(taught);
         GetFinalOutMessage(buffer);
         // An "=" line is answered as teaching; a "relates to" line is searched on like any other.
-        if (std::string_view(taught).find('=') != std::string_view::npos) EXPECT_EQ(std::string(buffer), "I understand now.");
+        if (std::string_view(taught).find('=') != std::string_view::npos) {
+            EXPECT_EQ(std::string(buffer), "I understand now.");
+        }
         expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, statements);
     }
     zv::setSecondsClockForTests(nullptr);

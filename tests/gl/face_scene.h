@@ -91,7 +91,7 @@ public:
     QImage frame(zv::three_d::OgreEngine3D& engine, zv::three_d::FaceAvatar& face) {
         engine.setActiveViewport(view_);
         engine.clear(0);
-        engine.drawPicture(face.background(), {1, 1, width_, height_}, {});
+        engine.drawPicture(face.background(), {1, 1, float(width_), float(height_)}, {});
         engine.render(face.actor());
         if (face.hair() != 0) engine.render(face.hair());
         engine.present();

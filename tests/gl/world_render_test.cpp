@@ -242,7 +242,9 @@ TEST_F(WorldRender, ALandscapeBeyondTheViewIsLeftOutAndTheLargestAllowedDraws) {
         world.loadMaterials();
         world.loadLevel();
         world.loadLandscape();
-        if (c.farthestLayout) ASSERT_TRUE(world.rebuildLandscape(zv::world::LandscapeBuild::SizeOrHeightMapEdit));
+        if (c.farthestLayout) {
+            ASSERT_TRUE(world.rebuildLandscape(zv::world::LandscapeBuild::SizeOrHeightMapEdit));
+        }
         world.placeGrass();
         EXPECT_EQ(said.size(), c.messages) << (said.empty() ? "" : said.front());
         ASSERT_NE(world.grassMiniMesh(), 0);

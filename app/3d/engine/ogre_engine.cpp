@@ -399,7 +399,8 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
                 reach = std::max(reach, o.length());
             }
             Ogre::VertexAnimationTrack* track = animation->createVertexTrack(handle, Ogre::VAT_POSE);
-            track->createVertexPoseKeyFrame(0)->addPoseReference(static_cast<unsigned short>(mesh->getPoseCount() - 1), 1);
+            const auto poseIndex = static_cast<unsigned short>(mesh->getPoseList().size() - 1);
+            track->createVertexPoseKeyFrame(0)->addPoseReference(poseIndex, 1);
         }
     }
     // Room for what bones and poses move the vertices by.

@@ -14,6 +14,14 @@ namespace zv::three_d {
 
 namespace {
 
+// A frame with nothing in it yet; a kind of item added to frames starts empty here by itself.
+FrameState emptyFrame(ViewportId viewport, PackedColor clearColor) {
+    FrameState frame;
+    frame.viewport = viewport;
+    frame.clearColor = clearColor;
+    return frame;
+}
+
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 void put(std::ostringstream& out, const Vec3& v) { out << '(' << v.x << ' ' << v.y << ' ' << v.z << ')'; }
@@ -170,13 +178,13 @@ PixelSize RecordingEngine3D::viewportSize(ViewportId viewport) {
 void RecordingEngine3D::setActiveViewport(ViewportId viewport) {
     record("setActiveViewport", viewport);
     if (!findViewport(viewport)) return;
-    if (active_ != viewport) frame_ = FrameState{viewport, 0, {}, {}, {}};
+    if (active_ != viewport) frame_ = emptyFrame(viewport, 0);
     active_ = viewport;
 }
 
 void RecordingEngine3D::clear(PackedColor color) {
     record("clear", color);
-    frame_ = FrameState{active_, color, {}, {}, {}};
+    frame_ = emptyFrame(active_, color);
 }
 
 void RecordingEngine3D::present() {
@@ -185,7 +193,7 @@ void RecordingEngine3D::present() {
     if (lastPresent_) lastFrameMs_ = std::chrono::duration<float, std::milli>(now - *lastPresent_).count();
     lastPresent_ = now;
     if (ViewportState* v = findViewport(active_)) v->lastPresented = frame_;
-    frame_ = FrameState{active_, frame_.clearColor, {}, {}, {}};
+    frame_ = emptyFrame(active_, frame_.clearColor);
 }
 
 void RecordingEngine3D::shutDown() {

@@ -181,7 +181,9 @@ TEST(AvatarAssets, EachTargetMovesItsOwnRegionOnly) {
                 const Vec3& o = (*offsets)[g][i];
                 float moved = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
                 largest = std::max(largest, moved);
-                if (moved > 0.02f) EXPECT_TRUE(c.inRegion(base.groups[g].vertices[i].position)) << "group " << g;
+                if (moved > 0.02f) {
+                    EXPECT_TRUE(c.inRegion(base.groups[g].vertices[i].position)) << "group " << g;
+                }
             }
         EXPECT_GT(largest, 0.3f);
     }

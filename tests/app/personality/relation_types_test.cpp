@@ -54,8 +54,12 @@ TEST(RelationTypes, EveryTypeHasItsBundledDescription) {
         ASSERT_TRUE(text.ends_with("\r\n"));
         for (std::size_t at = 0; at < text.size(); ++at) {
             const unsigned char c = static_cast<unsigned char>(text[at]);
-            if (c == '\n') EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
-            if (c == '\r') EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << "a lone CR at " << at;
+            if (c == '\n') {
+                EXPECT_TRUE(at > 0 && text[at - 1] == '\r') << "a line end without CR at " << at;
+            }
+            if (c == '\r') {
+                EXPECT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << "a lone CR at " << at;
+            }
             EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c) << " at " << at;
         }
         const std::string label = entry.substr(0, entry.rfind(", RelType-"));

@@ -154,8 +154,11 @@ TEST_F(RoomWindowTest, TheSpeechTimeFrameIsTheWholeRoomWithHerAsSheIsDressed) {
     for (ObjectId id : {a.girlGarments.skirt, a.girlHair.actors[0], a.girlHair.actors[2]})
         EXPECT_FALSE(has(id)) << recording().objectName(id);
     // Everything the room's own frame drew (the ground among it) is drawn again.
-    for (ObjectId id : roomFrame)
-        if (id != a.girlGarments.skirt && id != a.girlHair.actors[0]) EXPECT_TRUE(has(id)) << recording().objectName(id);
+    for (ObjectId id : roomFrame) {
+        if (id != a.girlGarments.skirt && id != a.girlHair.actors[0]) {
+            EXPECT_TRUE(has(id)) << recording().objectName(id);
+        }
+    }
 }
 
 // The room built on a level file that does not read stands on the plain ground; "Load Object As

@@ -66,7 +66,9 @@ TEST(Speaking, TheSpeakerFollowsSelfTalkAndTalkingOnItsOwn) {
             rig.engine.pass();
         };
         rig.reply("Hello.");
-        if (!c.during.empty()) EXPECT_EQ(during, c.during) << c.before << c.selfTalk << c.talkative;
+        if (!c.during.empty()) {
+            EXPECT_EQ(during, c.during) << c.before << c.selfTalk << c.talkative;
+        }
         EXPECT_EQ(rig.talk.currentSpeaker, c.after) << c.before << c.selfTalk << c.talkative;
     }
 }

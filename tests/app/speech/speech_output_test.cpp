@@ -135,7 +135,9 @@ TEST(SpeechOutput, AReplyIsSpokenWholeWithItsVisemesInStepWithTheAudio) {
     ASSERT_EQ(live.visemes.size(), expected->schedule.size());
     for (std::size_t i = 0; i < live.visemes.size(); ++i) {
         EXPECT_EQ(live.visemes[i].second, expected->schedule[i].viseme) << i;
-        if (i > 0) EXPECT_GE(live.visemes[i].first, live.visemes[i - 1].first) << i;
+        if (i > 0) {
+            EXPECT_GE(live.visemes[i].first, live.visemes[i - 1].first) << i;
+        }
         EXPECT_GE(live.visemes[i].first - started, expected->schedule[i].ms - 60) << i;
     }
     EXPECT_EQ(live.visemes.back().second, 0) << "the mouth closes at the end";

@@ -16,7 +16,7 @@ public:
     struct Response {
         int status = 200;
         QByteArray body;
-        QList<QPair<QByteArray, QByteArray>> headers;
+        QList<QPair<QByteArray, QByteArray>> headers{};  // {} lets a route be given as {status, body}
         int delayMs = 0;  // answer late, for time limits
     };
 

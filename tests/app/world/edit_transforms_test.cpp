@@ -126,7 +126,9 @@ TEST_F(EditTransformsTest, PositionDragsMoveInTheGroundPlaneAndUpAndDown) {
         t.drag();
         EXPECT_EQ(engine.position(object), c.expected) << c.b1 << c.b2;
         EXPECT_EQ(labels.size(), c.labelWrites);
-        if (!labels.empty()) EXPECT_EQ(labels.back(), transformLabels(TransformMode::Position, c.expected));
+        if (!labels.empty()) {
+            EXPECT_EQ(labels.back(), transformLabels(TransformMode::Position, c.expected));
+        }
     }
 }
 

@@ -52,9 +52,12 @@ TEST(LevelEditorPages, EveryCaptionFitsItsControl) {
         // Every tab shows in the strip's width.
         EXPECT_LE(tabs.tabBar()->tabRect(t).right(), 362) << tabs.tabText(t).toStdString();
         // Everything lies on the page.
-        for (QWidget* w : page->findChildren<QWidget*>())
-            if (w->parentWidget() == page)
-                EXPECT_LE(w->geometry().right(), 362) << tabs.tabText(t).toStdString() << ": " << w->metaObject()->className();
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (w->parentWidget() == page) {
+                EXPECT_LE(w->geometry().right(), 362)
+                    << tabs.tabText(t).toStdString() << ": " << w->metaObject()->className();
+            }
+        }
     }
     if (const char* look = std::getenv("ZV_EDITOR_LOOK")) {
         tabs.show();

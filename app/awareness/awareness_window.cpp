@@ -149,7 +149,7 @@ AwarenessWindow::AwarenessWindow()
     deleteButton = zv::raisedButton(this, "DELETE", twips(5430, 4540, 900, 280));
     randomizeButton = zv::raisedButton(this, "Randomize", twips(5280, 5100, 1050, 365));
     brainPicture = new QLabel(this);
-    // Its design place reaches a pixel past the window's right edge.
+    // Its place reaches a pixel past the window's right edge, so it is cut to the window.
     brainPicture->setGeometry(twips(5460, 5470, 920, 930).intersected(rect()));
     brainPicture->setPixmap(QPixmap::fromImage(brainFrame(0)));
 

@@ -43,7 +43,7 @@ QLabel* textOverPicture(QWidget* parent, const QString& text, const QRect& place
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent; font: %1;").arg(QLatin1String(font)));
-    // As high as the font needs where it is larger than the design thought.
+    // A font taller than the place given would be cut off at the bottom: the label grows to fit it.
     label->ensurePolished();
     label->resize(place.width(), std::max(place.height(), label->fontMetrics().height()));
     // The run counter lies over the top of the start picture, which must still take the pointer.

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
@@ -18,8 +18,8 @@
 #include "program/program_state.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
-#include "startup/intro_window.h"
-#include "startup/splash_window.h"
+#include "shell/intro_window.h"
+#include "shell/splash_window.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chat/chat_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "program/program_state.h"
 #include "scenes/scenes_panel.h"
 #include "skins/skin_engine.h"

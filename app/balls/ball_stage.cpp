@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "balls/magic_balls.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "speech/sound_channels.h"

@@ -7,7 +7,7 @@
 
 #include "balls/ball_stage.h"
 #include "balls/magic_balls.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"

@@ -5,7 +5,7 @@
 #include <QTextCursor>
 
 #include "chat/chat_log.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -53,9 +53,9 @@ void ChatLogWindow::onLoad() {
     refresh();
 }
 
-void ChatLogWindow::onUnload(int16_t& cancel) {
+void ChatLogWindow::onUnload(bool& keepLoaded) {
     if (zv::programState().shuttingDown) return;
-    cancel = 1;
+    keepLoaded = true;
     hide();
 }
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -98,8 +98,8 @@ void ChatWindow::placeBelow(const MainWindow& main) {
     move(place.topLeft());
 }
 
-void ChatWindow::onUnload(int16_t& cancel) {
-    (void)cancel;
+void ChatWindow::onUnload(bool& keepLoaded) {
+    (void)keepLoaded;
     // At the exit the main window may already be gone; there is nothing to bring the chat back to.
     MainWindow* loadedMain = zv::formIfLoaded<MainWindow>();
     if (!loadedMain) return;
@@ -114,8 +114,8 @@ void ChatWindow::onUnload(int16_t& cancel) {
 void ChatWindow::onMinimizeClicked() { showMinimized(); }
 
 void ChatWindow::onCloseClicked() {
-    int16_t cancel = 0;
-    onUnload(cancel);
+    bool keepLoaded = false;
+    onUnload(keepLoaded);
     hide();
 }
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -121,8 +121,8 @@ void ReplaceReplyWindow::onCopyClicked() {
     replacementBox->setCursorPosition(0);
 }
 
-void ReplaceReplyWindow::onUnload(int16_t& cancel) {
+void ReplaceReplyWindow::onUnload(bool& keepLoaded) {
     // Closed from its title bar the window goes, and the three lines with it.
-    (void)cancel;
+    (void)keepLoaded;
     zv::chat::chatTurn().state().replaceLines = {};
 }

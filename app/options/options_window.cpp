@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
-#include "menu/main_menu.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
+#include "shell/main_menu.h"
 #include "options/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -19,7 +19,7 @@
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "scenes/scene_animation_wiring.h"
+#include "shell/scene_animation_wiring.h"
 
 OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }
 
@@ -257,11 +257,11 @@ void OptionsWindow::onLoad() {
     });
 }
 
-void OptionsWindow::onUnload(int16_t& cancel) {
+void OptionsWindow::onUnload(bool& keepLoaded) {
     // The window keeps its state between showings; only the exit lets it go.
     auto& v = zv::programState();
     if (v.shuttingDown) return;
-    cancel = 1;
+    keepLoaded = true;
     if (v.talkativeOn) mainWindow().idleTalkTimer->setEnabled(true);
     hide();
 }
@@ -347,10 +347,10 @@ void OptionsWindow::onCharacterVoiceChosen() {
     zv::VoiceChoice choice = zv::voiceChoice(characterVoiceChooser->currentIndex(), speechInterface4ModeCount());
     v.characterVoice.speechInterface = choice.version;
     if (choice.version == 4) {
-        v.characterVoice.modeV4 = choice.number;
+        v.characterVoice.mouthShapeMode = choice.number;
         v.defaultCharacterVoiceModeV4 = std::to_string(choice.number);
     } else {
-        v.characterVoice.positionV5 = choice.number;
+        v.characterVoice.visemeVoicePosition = choice.number;
         v.defaultCharacterVoicePositionV5 = std::to_string(choice.number);
     }
 }
@@ -359,8 +359,8 @@ void OptionsWindow::onUserVoiceChosen() {
     auto& v = zv::programState();
     zv::VoiceChoice choice = zv::voiceChoice(userVoiceChooser->currentIndex(), speechInterface4ModeCount());
     v.userVoice.speechInterface = choice.version;
-    if (choice.version == 4) v.userVoice.modeV4 = choice.number;
-    else v.userVoice.positionV5 = choice.number;
+    if (choice.version == 4) v.userVoice.mouthShapeMode = choice.number;
+    else v.userVoice.visemeVoicePosition = choice.number;
 }
 
 void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox) {

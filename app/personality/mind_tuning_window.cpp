@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "controls/pixel_slider.h"
-#include "menu/main_menu.h"
+#include "shell/main_menu.h"
 #include "personality/default_replies_window.h"
 #include "personality/mind_profiles.h"
 #include "personality/related_words_window.h"
@@ -227,7 +227,7 @@ void MindTuningWindow::onLoad() {
     });
 }
 
-void MindTuningWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+void MindTuningWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }
 
 namespace {
 // A slider's value into its program-wide value and, while the engine is in use, to the engine.

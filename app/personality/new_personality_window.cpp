@@ -3,8 +3,8 @@
 #include <QFont>
 #include <filesystem>
 
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
@@ -111,7 +111,7 @@ NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dial
 }
 
 // The window keeps the name typed last, so closing only hides it.
-void NewPersonalityWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+void NewPersonalityWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }
 
 void NewPersonalityWindow::onCancelClicked() { hide(); }
 

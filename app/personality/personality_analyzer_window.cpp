@@ -5,7 +5,7 @@
 #include <atomic>
 #include <utility>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "personality/personality_state.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -4,7 +4,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -107,8 +107,8 @@ void PersonalityChooser::showEvent(QShowEvent* event) {
     zv::quietly([this] { listPersonalities(); });
 }
 
-void PersonalityChooser::onUnload(int16_t& cancel) {
-    (void)cancel;
+void PersonalityChooser::onUnload(bool& keepLoaded) {
+    (void)keepLoaded;
     zv::chat::chatTurn().conversation().userInterrupted = false;
 }
 

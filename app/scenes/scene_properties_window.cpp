@@ -3,7 +3,7 @@
 #include <QFont>
 #include <filesystem>
 
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/voice_choice.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -210,7 +210,7 @@ void ScenePropertiesWindow::onVoiceChosen(int entry) {
     // The character speaks with it from the next reply on.
     zv::VoiceSetting& voice = zv::programState().characterVoice;
     voice.speechInterface = choice.version;
-    (choice.version == 4 ? voice.modeV4 : voice.positionV5) = choice.number;
+    (choice.version == 4 ? voice.mouthShapeMode : voice.visemeVoicePosition) = choice.number;
     voiceLabel->setText(voiceChooser->itemText(entry));
 }
 

@@ -14,7 +14,7 @@
 #include "program/data_files.h"
 #include "sequencer/playlists.h"
 #include "sequencer/save_playlist_window.h"
-#include "sequencer/sequencer_wiring.h"
+#include "shell/sequencer_wiring.h"
 #include "zv/files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"
 #include "chat/replace_reply_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/engine.h"
@@ -24,14 +24,14 @@
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
-#include "scenes/scene_animation_wiring.h"
+#include "shell/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
-#include "sequencer/sequencer_wiring.h"
+#include "shell/sequencer_wiring.h"
 #include "skins/skin_engine.h"
 #include "speech/sound_channels.h"
-#include "speech/speech_wiring.h"
+#include "shell/speech_wiring.h"
 #include "speech/synthesised_speech.h"
 #include "web/news_state.h"
 #include "web/picture_window.h"

@@ -1,4 +1,4 @@
-#include "startup/exit_script.h"
+#include "shell/exit_script.h"
 
 #include <cmath>
 

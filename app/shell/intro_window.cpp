@@ -1,4 +1,4 @@
-#include "startup/intro_window.h"
+#include "shell/intro_window.h"
 
 #include <QCloseEvent>
 
@@ -7,14 +7,14 @@
 #include <QPainterPath>
 #include <QScreen>
 
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "startup/startup_load.h"
+#include "shell/startup_load.h"
 #include "zv/files.h"
 
 namespace {

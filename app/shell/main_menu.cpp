@@ -1,8 +1,8 @@
-#include "menu/main_menu.h"
+#include "shell/main_menu.h"
 
 #include "3d/three_d_state.h"
 #include "chat/chat_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "program/program_state.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "controls/popup_menu.h"
-#include "menu/menu_services.h"
+#include "shell/menu_services.h"
 #include "platform/form.h"
 
 class MainMenu : public zv::Form {

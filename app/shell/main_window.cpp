@@ -1,4 +1,4 @@
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -12,8 +12,8 @@
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
-#include "menu/main_menu.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_menu.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -21,12 +21,12 @@
 #include "platform/qttext.h"
 #include "platform/system_info.h"
 #include "program/program_state.h"
-#include "program/settings_store.h"
+#include "shell/settings_store.h"
 #include "scenes/frame_sets.h"
-#include "scenes/scene_animation_wiring.h"
+#include "shell/scene_animation_wiring.h"
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
-#include "startup/exit_script.h"
+#include "shell/exit_script.h"
 #include "zv/numbers.h"
 #include "zv/random.h"
 
@@ -213,8 +213,8 @@ void MainWindow::onBackgroundPressed(const zv::PointerEvent& e) {
 }
 
 void MainWindow::onCloseClicked() {
-    int16_t cancel = 1;
-    onUnload(cancel);
+    bool keepLoaded = true;
+    onUnload(keepLoaded);
 }
 
 void MainWindow::onMinimiseClicked() {
@@ -261,11 +261,11 @@ void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }
 
 void MainWindow::onIdleTalkTick() { zv::chat::chatTurn().onIdleTalkTick(); }
 
-void MainWindow::onUnload(int16_t& cancel) {
+void MainWindow::onUnload(bool& keepLoaded) {
     auto& v = zv::programState();
     zv::chat::Conversation& talk = zv::chat::chatTurn().conversation();
     if (exitScriptTimer->enabled()) {
-        cancel = 0;
+        keepLoaded = false;
         // Ending now must not lose what the script was still to save.
         for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) {
             if (save == zv::ExitAction::SavePersonality) zv::quietly([] { zv::savePersonality(); });
@@ -278,7 +278,7 @@ void MainWindow::onUnload(int16_t& cancel) {
     // exit script always starts.
     auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "onUnload", statement); };
     v.shuttingDown = true;
-    cancel = 1;
+    keepLoaded = true;
     step([] { zv::engine().StopDT3Parse(); });
     talk.userInterrupted = true;
     step([this] { idleTalkTimer->setEnabled(false); });

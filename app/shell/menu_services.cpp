@@ -1,9 +1,9 @@
-#include "menu/menu_services.h"
+#include "shell/menu_services.h"
 
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
 #include "3d/three_d_program.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/browser.h"
 #include "platform/form.h"
 #include "program/program_state.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "menu/menu_windows.h"
+#include "shell/menu_windows.h"
 
 class MainMenuServices {
 public:

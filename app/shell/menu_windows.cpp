@@ -1,4 +1,4 @@
-#include "menu/menu_windows.h"
+#include "shell/menu_windows.h"
 
 #include <iterator>
 

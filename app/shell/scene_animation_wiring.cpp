@@ -1,4 +1,4 @@
-#include "scenes/scene_animation_wiring.h"
+#include "shell/scene_animation_wiring.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "balls/ball_stage.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/sound.h"
 #include "platform/timer.h"

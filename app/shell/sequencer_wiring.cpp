@@ -1,4 +1,4 @@
-#include "sequencer/sequencer_wiring.h"
+#include "shell/sequencer_wiring.h"
 
 #include "awareness/awareness_window.h"
 #include "program/program_state.h"

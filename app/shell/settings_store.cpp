@@ -1,10 +1,10 @@
-#include "program/settings_store.h"
+#include "shell/settings_store.h"
 
 #include <QPlainTextEdit>
 
 #include "3d/avatars/appearance.h"
 #include "chat/last_replies.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"

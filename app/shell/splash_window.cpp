@@ -1,4 +1,4 @@
-#include "startup/splash_window.h"
+#include "shell/splash_window.h"
 
 #include <QCloseEvent>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chat/chat_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -22,8 +22,8 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "skins/window_shape.h"
-#include "startup/intro_window.h"
-#include "startup/startup_load.h"
+#include "shell/intro_window.h"
+#include "shell/startup_load.h"
 #include "zv/files.h"
 
 SplashWindow& splashWindow() { return zv::form<SplashWindow>(); }

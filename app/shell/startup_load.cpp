@@ -1,4 +1,4 @@
-#include "startup/startup_load.h"
+#include "shell/startup_load.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,11 +10,11 @@
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "chat/last_replies.h"
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
@@ -31,7 +31,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "speech/speech_wiring.h"
+#include "shell/speech_wiring.h"
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"

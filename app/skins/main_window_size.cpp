@@ -1,7 +1,7 @@
 #include "skins/main_window_size.h"
 
 #include "controls/slider_logic.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "skins/skin_file.h"
 
 namespace zv {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "controls/control_base.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "program/data_files.h"

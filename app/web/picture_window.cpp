@@ -11,8 +11,8 @@
 #include <optional>
 #include <utility>
 
-#include "chat/chat_wiring.h"
-#include "menu/menu_services.h"
+#include "shell/chat_wiring.h"
+#include "shell/menu_services.h"
 #include "platform/background_job.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"

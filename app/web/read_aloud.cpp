@@ -1,8 +1,8 @@
 #include "web/read_aloud.h"
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/guard.h"
-#include "speech/speech_wiring.h"
+#include "shell/speech_wiring.h"
 #include "speech/synthesised_speech.h"
 
 namespace zv::web {

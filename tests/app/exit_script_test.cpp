@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "startup/exit_script.h"
+#include "shell/exit_script.h"
 
 using namespace zv;
 

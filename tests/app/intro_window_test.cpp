@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "widget_mouse.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "platform/qttext.h"
-#include "startup/intro_window.h"
+#include "shell/intro_window.h"
 #include "windows_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "chat/chat_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
 #include "options/voice_choice.h"
 #include "personality/mind_tuning_window.h"
@@ -157,10 +157,10 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
     emit w.userVoiceChooser->activated(1);
     auto& v = zv::programState();
     EXPECT_EQ(v.characterVoice.speechInterface, 5);
-    EXPECT_EQ(v.characterVoice.positionV5, 2);
+    EXPECT_EQ(v.characterVoice.visemeVoicePosition, 2);
     EXPECT_EQ(v.defaultCharacterVoicePositionV5, "2");
     EXPECT_EQ(v.userVoice.speechInterface, 4);
-    EXPECT_EQ(v.userVoice.modeV4, 2);
+    EXPECT_EQ(v.userVoice.mouthShapeMode, 2);
 }
 
 TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QRegion>
 
-#include "startup/splash_window.h"
+#include "shell/splash_window.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "chat/replace_reply_window.h"
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/default_replies_window.h"

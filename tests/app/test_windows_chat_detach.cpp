@@ -1,9 +1,9 @@
 // Detaching the chat boxes into their own window and bringing them back, and the detached chat
 // window's own buttons.
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
-#include "menu/main_menu.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
+#include "shell/main_menu.h"
 #include "platform/qttext.h"
 #include "windows_fixture.h"
 

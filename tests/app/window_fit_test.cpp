@@ -43,7 +43,7 @@
 #include "scenes/scenes_panel.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
-#include "startup/intro_window.h"
+#include "shell/intro_window.h"
 #include "web/news_window.h"
 #include "web/quick_peek_window.h"
 #include "web/read_text_window.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "program/program_state.h"

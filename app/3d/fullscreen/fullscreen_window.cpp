@@ -14,7 +14,7 @@
 #include "3d/three_d_state.h"
 #include "3d/typed_box_keys.h"
 #include "3d/view_start.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"

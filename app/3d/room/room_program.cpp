@@ -16,7 +16,7 @@
 #include "3d/world/level_editor_program.h"
 #include "3d/world/level_world.h"
 #include "chat/chat_turn.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "platform/messagebox.h"
 #include "speech/speech_redraws.h"
 #include "zv/random.h"

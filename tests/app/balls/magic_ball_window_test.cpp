@@ -11,7 +11,7 @@
 #include "balls/ball_stage.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "../windows_fixture.h"
 
 namespace {

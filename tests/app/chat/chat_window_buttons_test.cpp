@@ -5,9 +5,9 @@
 #include "widget_mouse.h"
 #include "../windows_fixture.h"
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "chat/replace_reply_window.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 
 namespace {
 

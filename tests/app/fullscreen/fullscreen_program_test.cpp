@@ -14,8 +14,8 @@
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/three_d_state.h"
-#include "main_window/main_window.h"
-#include "menu/main_menu.h"
+#include "shell/main_window.h"
+#include "shell/main_menu.h"
 #include "support/stray_bytes.h"
 #include "windows_fixture.h"
 

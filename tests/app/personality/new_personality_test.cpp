@@ -3,7 +3,7 @@
 // for in the middle of a load writes nothing.
 #include <gtest/gtest.h>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_wiring.h"
+#include "shell/chat_wiring.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_analyzer_window.h"
 #include "personality/personality_state.h"

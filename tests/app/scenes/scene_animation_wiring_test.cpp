@@ -4,12 +4,12 @@
 
 #include <QTest>
 
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
 #include "options/options_window.h"
-#include "scenes/scene_animation_wiring.h"
+#include "shell/scene_animation_wiring.h"
 #include "scenes/scenes_panel.h"
-#include "speech/speech_wiring.h"
+#include "shell/speech_wiring.h"
 #include "animation_fakes.h"
 #include "scene_fakes.h"
 #include "scenes/scene_loader.h"

@@ -6,12 +6,12 @@
 #include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 #include "scenes/scene_properties_window.h"
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
 #include "scene_fakes.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
-#include "speech/program_face.h"
+#include "shell/program_face.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include "chat/chat_window.h"
-#include "chat/chat_wiring.h"
-#include "main_window/main_window.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
 #include "platform/qttext.h"
 #include "platform/guard.h"
 #include "program/settings_file.h"

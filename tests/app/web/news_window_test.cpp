@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "3d/three_d_state.h"
-#include "main_window/main_window.h"
+#include "shell/main_window.h"
 #include "program/data_files.h"
 #include "../support/local_http_server.h"
 #include "web/news_reader.h"

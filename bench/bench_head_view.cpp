@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "3d/dream_frame.h"
+#include "3d/dream/dream_frame.h"
 #include "3d/engine/ogre_engine.h"
 #include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
-#include "3d/view_start.h"
+#include "3d/head/view_start.h"
 #include "platform/host_services.h"
 
 using namespace zv::three_d;

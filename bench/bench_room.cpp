@@ -22,7 +22,7 @@
 #include "3d/room/plain_ground.h"
 #include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "platform/host_services.h"
 #include "program/program_state.h"
 #include "room_fixtures.h"

@@ -25,7 +25,7 @@
 #include "3d/engine/ogre_view.h"
 #include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "3d/world/level_world.h"
 #include "gl_bench.h"
 #include "model_fixtures.h"

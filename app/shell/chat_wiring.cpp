@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "3d/dream_feed.h"
+#include "3d/dream/dream_feed.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_state.h"

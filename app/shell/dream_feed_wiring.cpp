@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "3d/dream_feed.h"
-#include "3d/dream_frame.h"
-#include "3d/dream_view_window.h"
-#include "3d/three_d_program.h"
+#include "3d/dream/dream_feed.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_view_window.h"
+#include "shell/three_d_views_wiring.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/qttext.h"

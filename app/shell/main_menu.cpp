@@ -1,6 +1,6 @@
 #include "shell/main_menu.h"
 
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "platform/guard.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "3d/dream_view_window.h"
-#include "3d/talking_head_window.h"
-#include "3d/three_d_state.h"
+#include "3d/dream/dream_view_window.h"
+#include "shell/talking_head_window.h"
+#include "3d/shared/three_d_state.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"

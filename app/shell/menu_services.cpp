@@ -2,7 +2,7 @@
 
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
-#include "3d/three_d_program.h"
+#include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "platform/browser.h"
 #include "platform/form.h"

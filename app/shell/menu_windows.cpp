@@ -2,13 +2,13 @@
 
 #include <iterator>
 
-#include "3d/dream_view_window.h"
-#include "3d/face_editor_window.h"
+#include "3d/dream/dream_view_window.h"
+#include "3d/head/face_editor_window.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
-#include "3d/talking_head_window.h"
+#include "shell/talking_head_window.h"
 #include "awareness/awareness_window.h"
 #include "balls/magic_ball_window.h"
 #include "chat/chat_log_window.h"

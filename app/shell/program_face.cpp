@@ -2,7 +2,7 @@
 
 #include "speech/synthesised_speech.h"
 
-#include "3d/three_d_program.h"
+#include "shell/three_d_views_wiring.h"
 #include "scenes/frame_sets.h"
 #include "scenes/scene_face_pictures.h"
 #include "scenes/scene_loader.h"

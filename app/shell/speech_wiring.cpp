@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 
 #include "3d/room/room_state.h"
-#include "3d/talking_head_window.h"
+#include "shell/talking_head_window.h"
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"

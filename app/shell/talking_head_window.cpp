@@ -1,4 +1,4 @@
-#include "3d/talking_head_window.h"
+#include "shell/talking_head_window.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
-#include "3d/three_d_program.h"
-#include "3d/three_d_state.h"
+#include "shell/three_d_views_wiring.h"
+#include "3d/shared/three_d_state.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "shell/menu_services.h"

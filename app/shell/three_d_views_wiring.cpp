@@ -1,4 +1,4 @@
-#include "3d/three_d_program.h"
+#include "shell/three_d_views_wiring.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,13 +8,13 @@
 #include <array>
 #include <memory>
 
-#include "3d/dream_frame.h"
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/frame_pump.h"
 #include "3d/engine/ogre_view.h"
-#include "3d/face_editor_window.h"
-#include "3d/talking_head_window.h"
+#include "3d/head/face_editor_window.h"
+#include "shell/talking_head_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"

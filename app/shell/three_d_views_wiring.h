@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "3d/view_start.h"
+#include "3d/head/view_start.h"
 #include "speech/three_d_views.h"
 
 namespace zv::three_d {

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "3d/dream_view_window.h"
-#include "3d/talking_head_window.h"
-#include "3d/three_d_program.h"
-#include "3d/three_d_state.h"
+#include "3d/dream/dream_view_window.h"
+#include "shell/talking_head_window.h"
+#include "shell/three_d_views_wiring.h"
+#include "3d/shared/three_d_state.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"
 #include "shell/menu_services.h"

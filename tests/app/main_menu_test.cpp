@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <set>
 
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "awareness/awareness_window.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
-#include "3d/talking_head_window.h"
+#include "shell/talking_head_window.h"
 #include "shell/main_menu.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "3d/dream_frame.h"
+#include "3d/dream/dream_frame.h"
 #include "3d/engine/pictures.h"
 #include "render_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "3d/engine/ogre_engine.h"
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 #include "model_fixtures.h"
 #include "zv/files.h"
 

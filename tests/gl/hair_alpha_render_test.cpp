@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "3d/engine/ogre_engine.h"
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 #include "model_fixtures.h"
 #include "face_scene.h"
 #include "render_fixture.h"

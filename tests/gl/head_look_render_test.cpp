@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "3d/engine/ogre_engine.h"
-#include "3d/face_avatar.h"
-#include "3d/texture_sets.h"
+#include "3d/head/face_avatar.h"
+#include "3d/head/texture_sets.h"
 #include "render_fixture.h"
 #include "zv/files.h"
 

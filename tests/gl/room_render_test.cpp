@@ -12,7 +12,7 @@
 #include "3d/room/plain_ground.h"
 #include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "program/program_state.h"
 #include "render_fixture.h"
 #include "room_fixtures.h"

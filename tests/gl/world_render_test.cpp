@@ -9,7 +9,7 @@
 #include "3d/world/level_world.h"
 #include "model_fixtures.h"
 #include "render_fixture.h"
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 #include "zv/files.h"
 
 using namespace zv::three_d;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rig.h"
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace avatar_art {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry.h"
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace avatar_art {
 

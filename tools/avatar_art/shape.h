@@ -10,7 +10,7 @@
 
 #include "geometry.h"
 #include "rig.h"
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace avatar_art {
 

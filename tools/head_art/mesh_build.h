@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace zv::head_art {
 

@@ -4,7 +4,7 @@
 // they stand on a slope without a gap).
 #pragma once
 
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace world_art {
 

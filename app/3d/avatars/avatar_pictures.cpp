@@ -3,7 +3,7 @@
 #include <QBuffer>
 
 #include "3d/engine/pictures.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "skins/skin_hue.h"
 #include "zv/files.h"
 

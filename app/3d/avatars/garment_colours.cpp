@@ -1,7 +1,7 @@
 #include "3d/avatars/garment_colours.h"
 
 #include "3d/avatars/avatar_pictures.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "platform/guard.h"
 #include "program/data_files.h"
 

@@ -1,4 +1,4 @@
-#include "3d/dream_feed.h"
+#include "3d/dream/dream_feed.h"
 
 #include <array>
 

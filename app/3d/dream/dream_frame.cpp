@@ -1,12 +1,12 @@
-#include "3d/dream_frame.h"
+#include "3d/dream/dream_frame.h"
 
 #include <cmath>
 #include <limits>
 
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
-#include "3d/three_d_program.h"
-#include "3d/text_wrap.h"
+#include "shell/three_d_views_wiring.h"
+#include "3d/shared/text_wrap.h"
 #include "platform/guard.h"
 #include "program/program_state.h"
 #include "zv/numbers.h"

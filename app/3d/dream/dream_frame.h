@@ -8,7 +8,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
-#include "3d/view_start.h"
+#include "3d/head/view_start.h"
 #include "program/settings_file.h"
 
 namespace zv::dream {

@@ -1,4 +1,4 @@
-#include "3d/dream_options_window.h"
+#include "3d/dream/dream_options_window.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,10 +7,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "3d/dream_frame.h"
+#include "3d/dream/dream_frame.h"
 #include "3d/engine/engine_start.h"
-#include "3d/text_wrap.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/text_wrap.h"
+#include "3d/shared/three_d_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -1,14 +1,14 @@
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_view_window.h"
 
 #include <QVBoxLayout>
 
-#include "3d/dream_frame.h"
-#include "3d/dream_options_window.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_options_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
-#include "3d/talking_head_window.h"
-#include "3d/three_d_state.h"
-#include "3d/view_start.h"
+#include "shell/talking_head_window.h"
+#include "3d/shared/three_d_state.h"
+#include "3d/head/view_start.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "web/news_state.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "3d/fullscreen/text_band.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 
 namespace zv::fullscreen {
 

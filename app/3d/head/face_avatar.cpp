@@ -1,4 +1,4 @@
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // The face editor's program target: the program's talking head, its profiles and texture sets.
 #include <filesystem>
 
-#include "3d/face_avatar.h"
-#include "3d/face_editor_window.h"
-#include "3d/texture_sets.h"
+#include "3d/head/face_avatar.h"
+#include "3d/head/face_editor_window.h"
+#include "3d/head/texture_sets.h"
 #include "platform/messagebox.h"
 
 namespace zv::face {

@@ -1,4 +1,4 @@
-#include "3d/face_editor_window.h"
+#include "3d/head/face_editor_window.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "3d/face_profiles.h"
+#include "3d/head/face_profiles.h"
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"

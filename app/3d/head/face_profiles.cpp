@@ -1,10 +1,10 @@
-#include "3d/face_profiles.h"
+#include "3d/head/face_profiles.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
-#include "3d/texture_sets.h"
+#include "3d/head/texture_sets.h"
 #include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/settings_file.h"

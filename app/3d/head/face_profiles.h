@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 
 namespace zv::three_d {
 

@@ -1,4 +1,4 @@
-#include "3d/texture_sets.h"
+#include "3d/head/texture_sets.h"
 
 #include "program/data_files.h"
 #include "zv/cp1252.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 
 namespace zv::three_d {
 

@@ -1,7 +1,7 @@
-#include "3d/view_start.h"
+#include "3d/head/view_start.h"
 
-#include "3d/dream_frame.h"
-#include "3d/texture_sets.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/head/texture_sets.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
-#include "3d/face_avatar.h"
-#include "3d/face_profiles.h"
-#include "3d/frame_pacing.h"
-#include "3d/three_d_state.h"
+#include "3d/head/face_avatar.h"
+#include "3d/head/face_profiles.h"
+#include "3d/shared/frame_pacing.h"
+#include "3d/shared/three_d_state.h"
 #include "program/settings_file.h"
 
 namespace zv::three_d {

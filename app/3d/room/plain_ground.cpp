@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace zv::room {
 namespace {

@@ -6,7 +6,7 @@
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 
 namespace zv::room {
 

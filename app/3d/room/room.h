@@ -8,7 +8,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "3d/room/avatar_behaviour.h"
 #include "3d/room/face_follow.h"
 #include "3d/room/orbit_camera.h"

@@ -1,4 +1,4 @@
-#include "3d/frame_pacing.h"
+#include "3d/shared/frame_pacing.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 
 namespace zv::three_d {
 

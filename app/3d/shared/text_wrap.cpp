@@ -1,4 +1,4 @@
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 
-#include "3d/face_avatar.h"
+#include "3d/head/face_avatar.h"
 
 ThreeDState& threeDState() {
     static ThreeDState v;

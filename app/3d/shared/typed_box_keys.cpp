@@ -1,4 +1,4 @@
-#include "3d/typed_box_keys.h"
+#include "3d/shared/typed_box_keys.h"
 
 #include <utility>
 

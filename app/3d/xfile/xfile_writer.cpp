@@ -1,4 +1,4 @@
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 #include <cctype>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "3d/texture_sets.h"
+#include "3d/head/texture_sets.h"
 #include "head_fixtures.h"
 #include "zv/cp1252.h"
 

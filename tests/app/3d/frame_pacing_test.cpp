@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "3d/frame_pacing.h"
-#include "3d/view_start.h"
+#include "3d/shared/frame_pacing.h"
+#include "3d/head/view_start.h"
 #include "head_fixtures.h"
 
 using namespace zv::three_d;

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "3d/texture_sets.h"
+#include "3d/head/texture_sets.h"
 #include "zv/files.h"
 
 namespace zvtest {

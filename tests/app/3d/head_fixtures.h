@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "3d/engine/recording_engine.h"
-#include "3d/face_profiles.h"
-#include "3d/view_start.h"
+#include "3d/head/face_profiles.h"
+#include "3d/head/view_start.h"
 #include "model_fixtures.h"
 
 namespace zvtest {

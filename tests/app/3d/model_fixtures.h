@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "xfile_writer.h"
+#include "3d/xfile/xfile_writer.h"
 
 namespace zvtest {
 

@@ -7,14 +7,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "3d/dream_frame.h"
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
-#include "3d/face_avatar.h"
-#include "3d/talking_head_window.h"
-#include "3d/three_d_program.h"
-#include "3d/three_d_state.h"
+#include "3d/head/face_avatar.h"
+#include "shell/talking_head_window.h"
+#include "shell/three_d_views_wiring.h"
+#include "3d/shared/three_d_state.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "platform/host_services.h"

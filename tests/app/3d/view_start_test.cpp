@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "3d/face_profiles.h"
+#include "3d/head/face_profiles.h"
 #include "head_fixtures.h"
 #include "support/stray_bytes.h"
 

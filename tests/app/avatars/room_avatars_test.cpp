@@ -5,8 +5,8 @@
 
 #include "3d/avatars/avatar_state.h"
 #include "3d/room/program_avatars.h"
-#include "3d/text_wrap.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/text_wrap.h"
+#include "3d/shared/three_d_state.h"
 #include "../room/room_fixtures.h"
 #include "avatar_fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "3d/dream_feed.h"
+#include "3d/dream/dream_feed.h"
 
 using namespace zv::dream;
 

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "3d/dream_frame.h"
+#include "3d/dream/dream_frame.h"
 #include "3d/engine/recording_engine.h"
 #include "platform/guard.h"
 

@@ -5,12 +5,12 @@
 
 #include <QImage>
 
-#include "3d/dream_frame.h"
-#include "3d/dream_options_window.h"
-#include "3d/dream_view_window.h"
+#include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_options_window.h"
+#include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "../windows_fixture.h"
 
 namespace {

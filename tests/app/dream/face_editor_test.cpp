@@ -5,7 +5,7 @@
 
 #include <QListWidget>
 
-#include "3d/face_editor_window.h"
+#include "3d/head/face_editor_window.h"
 #include "../windows_fixture.h"
 
 // The sliders as the profiles number them.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "3d/engine/recording_engine.h"
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "platform/guard.h"
 
 using zv::three_d::wrapText;

@@ -14,7 +14,7 @@
 #include "3d/dressing/user_dressing_window.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "dressing_fakes.h"
 #include "widget_mouse.h"
 #include "windows_fixture.h"

@@ -13,7 +13,7 @@
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
 #include "support/stray_bytes.h"

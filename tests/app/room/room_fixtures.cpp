@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "3d/text_wrap.h"
+#include "3d/shared/text_wrap.h"
 #include "program/program_state.h"
 
 namespace zvtest::room {

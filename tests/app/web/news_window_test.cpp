@@ -5,7 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "3d/three_d_state.h"
+#include "3d/shared/three_d_state.h"
 #include "shell/main_window.h"
 #include "program/data_files.h"
 #include "../support/local_http_server.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "program/program_identity.h"
+#include "platform/program_identity.h"
 #include "zv/files.h"
 
 namespace zv::web {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "program/settings_file.h"
 #include "zv/text.h"
 

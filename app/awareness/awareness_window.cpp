@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "awareness/awareness_profiles.h"
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "awareness/save_awareness_profile_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"

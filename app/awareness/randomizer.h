@@ -11,7 +11,7 @@
 #include <string>
 
 #include "awareness/awareness_traits.h"
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 
 namespace zv::awareness {
 

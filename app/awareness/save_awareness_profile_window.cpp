@@ -5,7 +5,7 @@
 
 #include "awareness/awareness_profiles.h"
 #include "awareness/awareness_window.h"
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

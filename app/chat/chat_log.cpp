@@ -1,6 +1,6 @@
 #include "chat/chat_log.h"
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 
 namespace zv::chat {
 

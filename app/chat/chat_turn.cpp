@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "chat/chat_log.h"
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "chat/pronoun_switch.h"
 #include "platform/engine.h"
 #include "platform/guard.h"

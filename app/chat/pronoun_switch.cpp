@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "zv/text.h"
 
 namespace zv::chat {

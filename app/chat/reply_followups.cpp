@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "chat/chat_log.h"
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "chat/chat_turn.h"
 #include "platform/engine.h"
 #include "zv/text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "zv/text.h"
 
 namespace zv::chat {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "chat/chat_turn.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"

@@ -1,6 +1,6 @@
 #include "chat/spelling.h"
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "zv/text.h"
 
 namespace zv::chat {

@@ -8,7 +8,7 @@
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
-#include "options/voice_choice.h"
+#include "speech/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "options/voice_choice.h"
+#include "speech/voice_choice.h"
 
 namespace zv {
 

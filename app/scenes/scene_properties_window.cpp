@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "shell/main_window.h"
-#include "options/voice_choice.h"
+#include "speech/voice_choice.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

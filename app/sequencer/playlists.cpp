@@ -1,6 +1,6 @@
 #include "sequencer/playlists.h"
 
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "program/settings_file.h"
 
 namespace zv::sequencer {

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QLabel>
 
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "platform/guard.h"
 #include "zv/text.h"
 

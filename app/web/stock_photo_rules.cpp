@@ -1,6 +1,6 @@
 #include "web/stock_photo_rules.h"
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "zv/paths.h"
 #include "zv/text.h"
 

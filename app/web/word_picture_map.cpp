@@ -1,6 +1,6 @@
 #include "web/word_picture_map.h"
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "zv/text.h"
 
 namespace zv::web {

@@ -6,7 +6,7 @@
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "options/options_window.h"
-#include "options/voice_choice.h"
+#include "speech/voice_choice.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
 #include "speech/synthesised_speech.h"

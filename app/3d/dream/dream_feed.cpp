@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "personality/word_weight_builder.h"
 #include "zv/text.h"
 

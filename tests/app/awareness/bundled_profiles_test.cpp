@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "awareness/awareness_profiles.h"
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "sequencer/playlists.h"
 #include "zv/files.h"
 

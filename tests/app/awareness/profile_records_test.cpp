@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 #include "../support/permission_override.h"
 #include "zv/files.h"
 

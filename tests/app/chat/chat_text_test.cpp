@@ -1,7 +1,7 @@
 // The small text steps of the chat: sentence look, tokens, words between, related-word records.
 #include <gtest/gtest.h>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 
 namespace zv::chat {
 namespace {

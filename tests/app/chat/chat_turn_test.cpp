@@ -2,7 +2,7 @@
 // follows it, against a scripted engine, a set clock and set random numbers.
 #include <gtest/gtest.h>
 
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 #include "chat_fakes.h"
 #include "zv/greetings.h"
 

@@ -1,4 +1,4 @@
-#include "options/voice_choice.h"
+#include "speech/voice_choice.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "chat/chat_text.h"
+#include "program/chat_text.h"
 
 #include "zv/text.h"
 

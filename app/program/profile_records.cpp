@@ -1,4 +1,4 @@
-#include "awareness/profile_records.h"
+#include "program/profile_records.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 //   Profile=<name>:<20 profiles>,<20 turn counts>,<20 scenes>,<loop>,<CR LF>   (every field ends in ",")
 //
 // the loop field "1" for Loop and "0" for End. The record lookups, save over and delete are the
-// shared record rules (awareness/profile_records.h). Also the turn cells' rule. Plain C++.
+// shared record rules (program/profile_records.h). Also the turn cells' rule. Plain C++.
 #pragma once
 
 #include <array>

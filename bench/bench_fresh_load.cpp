@@ -2,7 +2,8 @@
 // memory file, loads it and answers one line, as the program's start does, so every page the engine
 // fills is touched for the first time. It times LoadMemory and the first turn (which waits for the
 // load's preparation) and reads the process's resident memory before the load, after the first
-// turn and at its peak.
+// turn and at its peak, and the processor time of all its threads over the load and the turn (which
+// a crowded machine inflates less than the wall time).
 //
 //   bench_fresh_load [--runs=N] [statements ...]     (default: 7 runs of 100000 and 1000000)
 //
@@ -15,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine_setup.h"
 #include "memory_generator.h"
 #include "zv/files.h"
 #include "zvcore.h"
@@ -32,7 +35,14 @@ struct Figures {
     double residentGrowthMB = 0;  // after the first turn
     double peakGrowthMB = 0;
     double textMB = 0;
+    double processorMs = 0;  // every thread's, over the load and the first turn
 };
+
+double processorMsSoFar() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // VmRSS or VmHWM of this process, in bytes.
 double statusBytes(const char* field) {
@@ -53,36 +63,21 @@ std::string readWhole(const std::string& path) {
     return text;
 }
 
-void setNumber(void (*setter)(const int16_t*), int16_t value) { setter(&value); }
-
 // One run, in a fresh process: the engine set up as the program's start sets it up, then the
 // memory file read, loaded and asked one line.
 int runOnce(const std::string& folder) {
     const std::string related = readWhole(folder + "/p.dt2");
     const std::string weights = readWhole(folder + "/p.dt3");
     const std::string line = readWhole(folder + "/line.txt");
-    SetTrivs1(readWhole(folder + "/t1.txt").c_str());
-    SetTrivs2(readWhole(folder + "/t2.txt").c_str());
-    SetTrivs3(readWhole(folder + "/t3.txt").c_str());
-    LoadDT2(related.c_str());
-    LoadDT3(weights.c_str());
-    WordWeightsEnable();
-    SetMemoryType("shrt");
-    LearningEnable();
-    setNumber(ChangeMinimumRelevance, 20);
-    setNumber(ChangeSameWordValue, 10);
-    setNumber(ChangeRelatedWordValue, 5);
-    setNumber(ChangeQuestionFrequencyValue, 10);
-    setNumber(SetWW3MultiplierB, 1);
-    const int16_t traits = 5;
-    SetLoveValue(&traits);
-    SetEgoValue(&traits);
-    SetHornyValue(&traits);
+    const std::string trivialWords[3] = {readWhole(folder + "/t1.txt"), readWhole(folder + "/t2.txt"),
+                                         readWhole(folder + "/t3.txt")};
+    zvbench::setUpEngineAsTheProgram(trivialWords, related, weights);
     Figures f;
     std::string memoryText = readWhole(folder + "/p.mem");
     f.textMB = static_cast<double>(memoryText.size()) / 1e6;
     const double before = statusBytes("VmRSS:");
     const double peakBefore = statusBytes("VmHWM:");
+    const double processorBefore = processorMsSoFar();
     const auto start = std::chrono::steady_clock::now();
     LoadMemory(memoryText.c_str());
     const auto loaded = std::chrono::steady_clock::now();
@@ -92,11 +87,13 @@ int runOnce(const std::string& folder) {
     DeliverMessage(line.c_str());
     GetFinalOutMessage(reply);
     const auto answered = std::chrono::steady_clock::now();
+    f.processorMs = processorMsSoFar() - processorBefore;
     f.loadMs = std::chrono::duration<double, std::milli>(loaded - start).count();
     f.firstTurnMs = std::chrono::duration<double, std::milli>(answered - loaded).count();
     f.residentGrowthMB = (statusBytes("VmRSS:") - before) / 1e6;
     f.peakGrowthMB = (statusBytes("VmHWM:") - std::max(before, peakBefore)) / 1e6;
-    std::printf("%.3f %.3f %.3f %.3f %.3f\n", f.loadMs, f.firstTurnMs, f.residentGrowthMB, f.peakGrowthMB, f.textMB);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", f.loadMs, f.firstTurnMs, f.residentGrowthMB, f.peakGrowthMB, f.textMB,
+                f.processorMs);
     return 0;
 }
 
@@ -130,8 +127,8 @@ bool runChild(const std::string& folder, Figures& f) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf", &f.loadMs, &f.firstTurnMs, &f.residentGrowthMB,
-                       &f.peakGrowthMB, &f.textMB) == 5;
+           std::sscanf(out.c_str(), "%lf %lf %lf %lf %lf %lf", &f.loadMs, &f.firstTurnMs, &f.residentGrowthMB,
+                       &f.peakGrowthMB, &f.textMB, &f.processorMs) == 6;
 }
 
 double median(std::vector<double> values) {
@@ -153,11 +150,11 @@ int main(int argc, char** argv) {
         }
     }
     if (sizes.empty()) sizes = {100000, 1000000};
-    std::printf("%10s %6s %10s %12s %10s %14s %12s\n", "statements", "run", "load ms", "first turn", "together",
-                "resident / text", "peak / text");
+    std::printf("%10s %6s %10s %12s %10s %10s %14s %12s\n", "statements", "run", "load ms", "first turn", "together",
+                "processor", "resident / text", "peak / text");
     for (std::size_t statements : sizes) {
         const std::string folder = writePersonality(statements);
-        std::vector<double> load, turn, together, resident, peak;
+        std::vector<double> load, turn, together, processor, resident, peak;
         for (int run = 0; run < runs; ++run) {
             Figures f;
             if (!runChild(folder, f)) {
@@ -167,14 +164,20 @@ int main(int argc, char** argv) {
             load.push_back(f.loadMs);
             turn.push_back(f.firstTurnMs);
             together.push_back(f.loadMs + f.firstTurnMs);
+            processor.push_back(f.processorMs);
             resident.push_back(f.residentGrowthMB / f.textMB);
             peak.push_back(f.peakGrowthMB / f.textMB);
-            std::printf("%10zu %6d %10.1f %12.1f %10.1f %9.1f MB %4.2fx %7.1f MB %4.2fx\n", statements, run, f.loadMs,
-                        f.firstTurnMs, f.loadMs + f.firstTurnMs, f.residentGrowthMB, resident.back(), f.peakGrowthMB,
-                        peak.back());
+            std::printf("%10zu %6d %10.1f %12.1f %10.1f %10.1f %9.1f MB %4.2fx %7.1f MB %4.2fx\n", statements, run,
+                        f.loadMs, f.firstTurnMs, f.loadMs + f.firstTurnMs, f.processorMs, f.residentGrowthMB,
+                        resident.back(), f.peakGrowthMB, peak.back());
         }
-        std::printf("%10zu %6s %10.1f %12.1f %10.1f %14.2fx %11.2fx\n", statements, "median", median(load), median(turn),
-                    median(together), median(resident), median(peak));
+        std::printf("%10zu %6s %10.1f %12.1f %10.1f %10.1f %14.2fx %11.2fx\n", statements, "median", median(load),
+                    median(turn), median(together), median(processor), median(resident), median(peak));
+        std::printf("%10zu %6s %10.1f %12.1f %10.1f %10.1f %14.2fx %11.2fx\n", statements, "min",
+                    *std::min_element(load.begin(), load.end()), *std::min_element(turn.begin(), turn.end()),
+                    *std::min_element(together.begin(), together.end()),
+                    *std::min_element(processor.begin(), processor.end()),
+                    *std::min_element(resident.begin(), resident.end()), *std::min_element(peak.begin(), peak.end()));
         std::filesystem::remove_all(folder);
     }
     return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core.h"
+#include "engine_setup.h"
 #include "memory.h"
 #include "memory_generator.h"
 #include "statement_scan.h"
@@ -35,29 +36,11 @@ const zvbench::Personality& personality(std::size_t statements) {
     return it->second;
 }
 
-void setNumber(void (*setter)(const int16_t*), int16_t value) { setter(&value); }
-
 // The engine as the program sets it up at start-up, with the given personality.
 void loadEngine(const zvbench::Personality& p) {
     zv::resetEngineForTests();
     zv::reseedRandom(1);
-    SetTrivs1(p.trivialWords[0].c_str());
-    SetTrivs2(p.trivialWords[1].c_str());
-    SetTrivs3(p.trivialWords[2].c_str());
-    LoadDT2(p.relatedWords.c_str());
-    LoadDT3(p.wordWeights.c_str());
-    WordWeightsEnable();
-    SetMemoryType("shrt");
-    LearningEnable();
-    setNumber(ChangeMinimumRelevance, 20);
-    setNumber(ChangeSameWordValue, 10);
-    setNumber(ChangeRelatedWordValue, 5);
-    setNumber(ChangeQuestionFrequencyValue, 10);
-    setNumber(SetWW3MultiplierB, 1);
-    const int16_t traits = 5;
-    SetLoveValue(&traits);
-    SetEgoValue(&traits);
-    SetHornyValue(&traits);
+    zvbench::setUpEngineAsTheProgram(p.trivialWords, p.relatedWords, p.wordWeights);
     LoadMemory(p.memory.c_str());
 }
 

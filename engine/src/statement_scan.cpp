@@ -169,15 +169,6 @@ struct PreparedStatements final : CandidateSource {
     bool describes(const StatementList& entries) const { return entries.texts() == statements; }
 };
 
-// A-Z lowered as the scan's lowered texts have them; line breaks, which part statements, blank.
-constexpr std::array<char, 256> kLowerOrBlank = [] {
-    std::array<char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    table['\r'] = ' ';
-    table['\n'] = ' ';
-    return table;
-}();
-
 void classifyRange(PreparedStatements& p, std::size_t from, std::size_t to) {
     StatementClassifier classifier;
     for (std::size_t i = from; i < to; ++i) p.facts[i] = packFacts(classifier.classify(p.text(i)));
@@ -199,34 +190,8 @@ std::size_t indexThreads(std::size_t statements, std::size_t classifying) {
     return std::min<std::size_t>({free, 4, std::max<std::size_t>(1, statements / 20000)});
 }
 
-// The text lowered, line breaks as blanks, with a blank before and after it, made in `parts` parts at
-// once (the first here, the others on threads of their own): each part's pages are first touched by
-// the thread that fills them, and nothing fills the buffer before.
-std::unique_ptr<char[]> loweredBeside(std::string_view text, std::size_t parts) {
-    const std::size_t size = text.size() + 2;
-    std::unique_ptr<char[]> lowered(new char[size]);
-    adviseLargePages(lowered.get(), size);
-    lowered[0] = ' ';
-    lowered[size - 1] = ' ';
-    auto lowerPart = [&text, out = lowered.get() + 1, parts](std::size_t part) {
-        const std::size_t to = text.size() * (part + 1) / parts;
-        for (std::size_t i = text.size() * part / parts; i < to; ++i) out[i] = kLowerOrBlank[static_cast<unsigned char>(text[i])];
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part) {
-        try {
-            threads.emplace_back(lowerPart, part);
-        } catch (...) {
-            lowerPart(part);
-        }
-    }
-    lowerPart(0);
-    for (std::thread& t : threads) t.join();
-    return lowered;
-}
-
-// The part of a preparation that reads only the statements: the word classes of each statement,
-// the lowered text and the word index. A large memory classifies on threads of their own, each
+// The part of a preparation that reads only the statements: the word classes of each statement
+// and the word index. A large memory classifies on threads of their own, each
 // over a run of statements, beside the word index.
 void completePreparation(PreparedStatements& p, bool beside) {
     const std::size_t count = p.size();
@@ -261,14 +226,8 @@ void completePreparation(PreparedStatements& p, bool beside) {
         }
     }
     if (p.statements) {
-        // The statements' text lowered, line breaks as blanks, with one blank before and after it:
-        // the lowered form " " + statement + " " of each statement stands in it, one character
-        // before where the statement stands in its text. The index keeps its words; the rest goes.
-        const std::string_view text = p.statements->text;
-        const std::size_t indexing = indexThreads(count, threads);
-        const std::unique_ptr<char[]> lowered = loweredBeside(text, indexing);
-        p.words.buildForStatements(std::string_view(lowered.get(), text.size() + 2), text, p.statements->start,
-                                   p.statements->length, indexing);
+        p.words.buildForStatements(p.statements->text, p.statements->start, p.statements->length,
+                                   indexThreads(count, threads));
     }
     classifyRange(p, classified, count);
     p.firstEmpty = count;
@@ -290,8 +249,7 @@ void completePreparation(PreparedStatements& p, bool beside) {
 constexpr std::size_t kPrepareBesideFrom = 20000;
 
 struct ScanModule {
-    // Behind a pointer, so that the word index's view of the lowered texts stays put; shared with
-    // the candidate slots that name its statements.
+    // Behind a pointer, shared with the candidate slots that name its statements.
     std::shared_ptr<PreparedStatements> prepared = std::make_shared<PreparedStatements>();
     std::thread preparing;
     // Counts preparations, so that a walk notices any load made while it ran (a new preparation
@@ -539,8 +497,8 @@ ZV_REGISTER_RESET(resetScan);
 void prepareLoadedStatements() { prepareStatementIndex(); }
 const bool gPreparesAtLoad = (setEntriesLoadedHook(&prepareLoadedStatements), true);
 
-// The preparation's threads leave the blocks they worked in (the lowered text, each run's words, the
-// previous preparation) free in their allocator's arenas, which would keep them in the process's
+// The preparation's threads leave the blocks they worked in (each run's words, the previous
+// preparation) free in their allocator's arenas, which would keep them in the process's
 // resident memory until something else is allocated there: they go back to the system.
 void giveBackFreedMemory() {
 #ifdef __GLIBC__

@@ -11,15 +11,43 @@
 namespace zv {
 namespace {
 
+// How the index reads a text's bytes: which of them part words, and each word byte as the index
+// keeps it. Texts handed over lowered are read as they stand.
+struct AsStanding {
+    static bool parts(char c) { return c == ' '; }
+    static char lower(char c) { return c; }
+    static uint64_t lower8(uint64_t bytes) { return bytes; }
+};
+
+// Statements as written are read lowered, A to Z only, line breaks parting words like blanks, so
+// that no lowered copy of a whole memory is ever made.
+struct LoweringAsRead {
+    static bool parts(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+    // Eight bytes at once: a byte is a capital when its low seven bits reach 'A' but not past 'Z'
+    // and its top bit is clear; the sums cannot carry into the next byte.
+    static uint64_t lower8(uint64_t bytes) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        const uint64_t low = bytes & ~kHighs;
+        const uint64_t fromA = low + kOnes * (0x80 - 'A');
+        const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+        const uint64_t capitals = fromA & ~pastZ & ~bytes & kHighs;
+        return bytes | (capitals >> 2);
+    }
+};
+
 // Words are short; a plain loop beats a library call here.
+template <typename Reading>
 bool sameBytes(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
+        if (Reading::lower(a[i]) != Reading::lower(b[i])) return false;
     }
     return true;
 }
 
+template <typename Reading>
 uint64_t hashBytes(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t n = bytes.size();
@@ -27,13 +55,15 @@ uint64_t hashBytes(std::string_view bytes) {
     while (n >= 8) {
         uint64_t v;
         std::memcpy(&v, p, 8);
-        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ Reading::lower8(v)) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
         p += 8;
         n -= 8;
     }
     uint64_t tail = 0;
-    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    for (std::size_t i = 0; i < n; ++i) {
+        tail |= static_cast<uint64_t>(static_cast<unsigned char>(Reading::lower(p[i]))) << (8 * i);
+    }
     h = (h ^ tail) * 0x94D049BB133111EBull;
     return h ^ (h >> 29);
 }
@@ -42,25 +72,23 @@ uint64_t hashBytes(std::string_view bytes) {
 
 void WordIndex::build(std::string_view loweredTexts, const std::vector<std::size_t>& loweredStart) {
     const std::size_t texts = loweredStart.empty() ? 0 : loweredStart.size() - 1;
-    buildFrom(loweredTexts, texts, [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; },
-              NoMarks{}, 1);
+    buildFrom<AsStanding>(loweredTexts, texts,
+                          [&](std::size_t i) { return std::pair{loweredStart[i], loweredStart[i + 1]}; }, NoMarks{}, 1);
 }
 
 void WordIndex::build(std::string_view loweredTexts, const std::vector<std::size_t>& start,
                       const std::vector<std::size_t>& length, std::size_t extra) {
-    buildFrom(loweredTexts, start.size(),
-              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; },
-              NoMarks{}, 1);
+    buildFrom<AsStanding>(loweredTexts, start.size(),
+                          [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + extra}; }, NoMarks{},
+                          1);
 }
 
-void WordIndex::buildForStatements(std::string_view loweredTexts, std::string_view written,
-                                   const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
-                                   std::size_t threads) {
-    // The lowered statement i stands one character on from the written one, between two blanks.
+void WordIndex::buildForStatements(std::string_view written, const std::vector<std::size_t>& start,
+                                   const std::vector<std::size_t>& length, std::size_t threads) {
     auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
-        const bool atStart = begin <= rangeBegin + 1;
-        const bool atEnd = end + 1 >= rangeEnd;
-        auto capital = [&](std::size_t i) { return written[i - 1] >= 'A' && written[i - 1] <= 'Z'; };
+        const bool atStart = begin == rangeBegin;
+        const bool atEnd = end == rangeEnd;
+        auto capital = [&](std::size_t i) { return written[i] >= 'A' && written[i] <= 'Z'; };
         const bool firstCapital = begin < end && capital(begin);
         for (std::size_t i = begin + 1; i < end; ++i) {
             if (capital(i)) return kCapital;
@@ -72,8 +100,8 @@ void WordIndex::buildForStatements(std::string_view loweredTexts, std::string_vi
         }
         return atEnd ? kAtEnd : kInside;
     };
-    buildFrom(loweredTexts, start.size(),
-              [&](std::size_t i) { return std::pair{start[i], start[i] + length[i] + 2}; }, place, threads);
+    buildFrom<LoweringAsRead>(written, start.size(), [&](std::size_t i) { return std::pair{start[i], start[i] + length[i]}; },
+                              place, threads);
 }
 
 namespace {
@@ -81,6 +109,7 @@ namespace {
 // Distinct words interned through an open-addressing table. A word of up to eight characters is its
 // own key, so most look-ups never touch the text. Words are numbered in the order they are first
 // interned and named by where that first one stands in the text.
+template <typename Reading>
 class WordTable {
 public:
     explicit WordTable(std::string_view text) : text_(text), slots_(1u << 12) {}
@@ -88,14 +117,14 @@ public:
     static uint64_t keyOf(const char* text, std::size_t textSize, std::size_t begin, uint32_t length) {
         uint64_t key = 0;
         if (length > 8) {
-            key = hashBytes(std::string_view(text + begin, length));
+            key = hashBytes<Reading>(std::string_view(text + begin, length));
         } else if (begin + 8 <= textSize) {
             std::memcpy(&key, text + begin, 8);
             if (length < 8) key &= (uint64_t{1} << (8 * length)) - 1;
         } else {
             std::memcpy(&key, text + begin, length);
         }
-        return key;
+        return Reading::lower8(key);
     }
 
     // The word's number, and whether it is new.
@@ -105,7 +134,7 @@ public:
         while (slots_[at].word != 0) {
             const Slot& slot = slots_[at];
             if (slot.key == key && slot.length == length &&
-                (length <= 8 || sameBytes(word(slot.word - 1), std::string_view(text_.data() + begin, length)))) {
+                (length <= 8 || sameBytes<Reading>(word(slot.word - 1), std::string_view(text_.data() + begin, length)))) {
                 return {slot.word - 1, false};
             }
             at = (at + 1) & mask;
@@ -122,6 +151,7 @@ public:
     uint32_t size() const { return static_cast<uint32_t>(start.size()); }
     uint32_t length(uint32_t id) const { return length_[id]; }
     uint64_t key(uint32_t id) const { return key_[id]; }
+    // As it stands in the text, not yet read as the index keeps it.
     std::string_view word(uint32_t id) const { return std::string_view(text_).substr(start[id], length_[id]); }
 
     std::vector<uint32_t> start;  // where each word first stands in the text
@@ -159,15 +189,37 @@ private:
 // The words of one run of statements [from, to), numbered within the run in the order they first
 // stand in it: each statement's distinct words (with their marks, for a marked index) and in how
 // many statements of the run each word stands.
+template <typename Reading>
 struct RunWords {
     explicit RunWords(std::string_view text) : words(text) {}
     std::size_t from = 0;
     std::size_t to = 0;
-    WordTable words;
+    WordTable<Reading> words;
     std::vector<uint32_t> statementCount;       // per word of the run
-    std::vector<uint32_t> statementWords;       // each statement's distinct words, in statement order
+    // Each statement's distinct words, in statement order. They live beside the postings while those
+    // are filled, so they take two bytes each while the run has at most 65,536 words (as runs of
+    // everyday text do) and four only from the first word past that on.
+    std::vector<uint16_t> narrowWords;
+    std::vector<uint32_t> wideWords;
+    bool wide = false;
     std::vector<uint8_t> statementMarks;        // each entry's marks, shifted down; marked indexes only
     std::vector<uint32_t> statementWordsStart;  // per statement of the run, and one past the last
+
+    std::size_t entries() const { return wide ? wideWords.size() : narrowWords.size(); }
+    void addEntry(uint32_t id) {
+        if (!wide && id > UINT16_MAX) widen();
+        if (wide) {
+            wideWords.push_back(id);
+        } else {
+            narrowWords.push_back(static_cast<uint16_t>(id));
+        }
+    }
+    void widen() {
+        reserveLarge(wideWords, narrowWords.capacity());
+        wideWords.assign(narrowWords.begin(), narrowWords.end());
+        std::vector<uint16_t>().swap(narrowWords);
+        wide = true;
+    }
     std::vector<uint32_t> indexWord;            // per word of the run: its number in the index
 };
 
@@ -223,8 +275,8 @@ void runBeside(std::size_t count, Work work) {
 
 }  // namespace
 
-template <typename Range, typename Place>
-void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements, Range range, Place place,
+template <typename Reading, typename Range, typename Place>
+void WordIndex::buildFrom(std::string_view texts, std::size_t statements, Range range, Place place,
                           std::size_t threads) {
     built_ = false;
     // Marks take the top bits of a posting, so a marked index numbers fewer texts.
@@ -236,30 +288,34 @@ void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements,
     words_.clear();
     wordStart_.clear();
     wordLength_.clear();
-    const char* text = loweredTexts.data();
-    const std::size_t textSize = loweredTexts.size();
+    const char* text = texts.data();
+    const std::size_t textSize = texts.size();
 
     // Each run of statements is read on a thread of its own, its words numbered within the run.
-    auto readRun = [&](RunWords& run) {
+    auto readRun = [&](RunWords<Reading>& run) {
         std::vector<uint32_t> lastStatement;  // per word: the last statement it was counted for
-        std::vector<uint32_t> lastEntry;      // and where in statementWords
-        const std::size_t approximateEntries = (range(run.to - 1).second - range(run.from).first) / 6;
-        reserveLarge(run.statementWords, approximateEntries);
-        if (marked) reserveLarge(run.statementMarks, approximateEntries);
+        std::vector<uint32_t> lastEntry;      // and where among the entries
+        // A word and the byte that parts it from the next take two bytes at least, so this is room
+        // for every entry: the tables never move while they are filled (which would hold both the
+        // old and the new room at once), and the room no entry uses is never touched.
+        const std::size_t mostEntries = (range(run.to - 1).second - range(run.from).first + (run.to - run.from)) / 2 + 1;
+        reserveLarge(run.narrowWords, mostEntries);
+        if (marked) reserveLarge(run.statementMarks, mostEntries);
         run.statementWordsStart.assign(run.to - run.from + 1, 0);
         for (std::size_t s = run.from; s < run.to; ++s) {
-            run.statementWordsStart[s - run.from] = static_cast<uint32_t>(run.statementWords.size());
+            run.statementWordsStart[s - run.from] = static_cast<uint32_t>(run.entries());
             const auto [rangeBegin, end] = range(s);
             std::size_t i = rangeBegin;
             while (i < end) {
-                if (text[i] == ' ') {
+                if (Reading::parts(text[i])) {
                     ++i;
                     continue;
                 }
                 const std::size_t begin = i;
-                while (i < end && text[i] != ' ') ++i;
+                while (i < end && !Reading::parts(text[i])) ++i;
                 const auto length = static_cast<uint32_t>(i - begin);
-                const auto [id, isNew] = run.words.intern(begin, length, WordTable::keyOf(text, textSize, begin, length));
+                const auto [id, isNew] =
+                    run.words.intern(begin, length, WordTable<Reading>::keyOf(text, textSize, begin, length));
                 if (isNew) {
                     lastStatement.push_back(UINT32_MAX);
                     lastEntry.push_back(0);
@@ -271,17 +327,17 @@ void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements,
                     continue;
                 }
                 lastStatement[id] = static_cast<uint32_t>(s);
-                lastEntry[id] = static_cast<uint32_t>(run.statementWords.size());
+                lastEntry[id] = static_cast<uint32_t>(run.entries());
                 ++run.statementCount[id];
-                run.statementWords.push_back(id);
+                run.addEntry(id);
                 if (marked) run.statementMarks.push_back(mark);
             }
         }
-        run.statementWordsStart.back() = static_cast<uint32_t>(run.statementWords.size());
+        run.statementWordsStart.back() = static_cast<uint32_t>(run.entries());
     };
-    std::vector<RunWords> runs;
+    std::vector<RunWords<Reading>> runs;
     for (const auto& [from, to] : statementRuns(statements, std::max<std::size_t>(1, threads), range)) {
-        runs.emplace_back(loweredTexts);
+        runs.emplace_back(texts);
         runs.back().from = from;
         runs.back().to = to;
     }
@@ -289,9 +345,9 @@ void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements,
 
     // The index numbers its words in the order they first stand in the texts: the runs' words, run
     // after run, each run's in its own order.
-    WordTable indexWords(loweredTexts);
+    WordTable<Reading> indexWords(texts);
     std::vector<uint32_t> statementCount;
-    for (RunWords& run : runs) {
+    for (RunWords<Reading>& run : runs) {
         run.indexWord.resize(run.words.size());
         for (uint32_t id = 0; id < run.words.size(); ++id) {
             const auto [word, isNew] = indexWords.intern(run.words.start[id], run.words.length(id), run.words.key(id));
@@ -312,7 +368,7 @@ void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements,
     wordStart_.resize(words);
     for (uint32_t id = 0; id < words; ++id) {
         wordStart_[id] = static_cast<uint32_t>(words_.size());
-        words_ += indexWords.word(id);
+        for (const char c : indexWords.word(id)) words_ += Reading::lower(c);
     }
 
     // Statements per word, ascending: each run fills its own stretch of each word's postings.
@@ -332,15 +388,24 @@ void WordIndex::buildFrom(std::string_view loweredTexts, std::size_t statements,
         }
     }
     runBeside(runs.size(), [&](std::size_t r) {
-        const RunWords& run = runs[r];
+        RunWords<Reading>& run = runs[r];
         std::vector<uint32_t>& fill = runFill[r];
-        for (std::size_t s = run.from; s < run.to; ++s) {
-            const std::size_t local = s - run.from;
-            for (uint32_t o = run.statementWordsStart[local]; o < run.statementWordsStart[local + 1]; ++o) {
-                const uint32_t mark = marked ? static_cast<uint32_t>(run.statementMarks[o]) << kMarkShift : 0;
-                postings_[fill[run.statementWords[o]]++] = static_cast<uint32_t>(s) | mark;
+        auto fillFrom = [&](const auto& entries) {
+            for (std::size_t s = run.from; s < run.to; ++s) {
+                const std::size_t local = s - run.from;
+                for (uint32_t o = run.statementWordsStart[local]; o < run.statementWordsStart[local + 1]; ++o) {
+                    const uint32_t mark = marked ? static_cast<uint32_t>(run.statementMarks[o]) << kMarkShift : 0;
+                    postings_[fill[entries[o]]++] = static_cast<uint32_t>(s) | mark;
+                }
             }
+        };
+        if (run.wide) {
+            fillFrom(run.wideWords);
+        } else {
+            fillFrom(run.narrowWords);
         }
+        // Each run's entries go as soon as its postings are written, not when the slowest run's are.
+        run = RunWords<Reading>(texts);
     });
 
     // Words per three-character piece, each word once per bucket.

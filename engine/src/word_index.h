@@ -23,18 +23,17 @@ public:
     // Text i is loweredTexts[start[i], start[i] + length[i] + extra).
     void build(std::string_view loweredTexts, const std::vector<std::size_t>& start,
                const std::vector<std::size_t>& length, std::size_t extra);
-    // The same for statements that stand in `written` as written: loweredTexts is " " + written +
-    // " " lowered, line breaks as blanks, and statement i is written[start[i], start[i] + length[i]).
-    // Each posting also tells where the word stands in the statement (kInside: between two
+    // The same for statements as written: statement i is written[start[i], start[i] + length[i]),
+    // read with A to Z lowered and line breaks parting words as blanks do (the index's words are
+    // lowered; no lowered copy of the text is made). Each posting also tells where the word stands in the statement (kInside: between two
     // characters; kAtStart: at its first character only; kAtEnd: at its last only; kAlone: the
     // word is the statement), kAtStartCapitalised / kAloneCapitalised where the word at the start
     // is written with a capital first letter and no other, and kCapital where it is written with
     // any other capital letter somewhere in it. A test of the statement as written reads as the
     // same test of the word as written in those places, unless kCapital is marked.
     // The statements are read on up to `threads` threads; the index is the same for any count.
-    void buildForStatements(std::string_view loweredTexts, std::string_view written,
-                            const std::vector<std::size_t>& start, const std::vector<std::size_t>& length,
-                            std::size_t threads = 1);
+    void buildForStatements(std::string_view written, const std::vector<std::size_t>& start,
+                            const std::vector<std::size_t>& length, std::size_t threads = 1);
 
     static constexpr uint32_t kInside = 1u << 25;
     static constexpr uint32_t kAtStart = 1u << 26;
@@ -69,8 +68,9 @@ public:
 
 private:
     // place(begin, end, rangeBegin, rangeEnd): the marks of a word at [begin, end) of a text.
-    template <typename Range, typename Place>
-    void buildFrom(std::string_view loweredTexts, std::size_t texts, Range range, Place place, std::size_t threads);
+    // Reading tells which bytes part words and how each byte of a word is kept.
+    template <typename Reading, typename Range, typename Place>
+    void buildFrom(std::string_view texts, std::size_t count, Range range, Place place, std::size_t threads);
     static constexpr uint32_t kGramBuckets = 1u << 16;
     static uint32_t gramBucket(const char* gram) {
         const uint32_t key = static_cast<uint32_t>(static_cast<unsigned char>(gram[0])) << 16 |

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,7 +75,7 @@ TEST(WordIndexTest, PostingsMarkWhereTheWordStandsAndHowItIsWritten) {
     for (const Case& c : cases) texts.push_back(c.statement);
     const Statements s(texts);
     zv::WordIndex index;
-    index.buildForStatements(s.lowered, s.written, s.start, s.length);
+    index.buildForStatements(s.written, s.start, s.length);
     const auto found = postingsOf(index, "cat");
     ASSERT_EQ(found.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -87,7 +88,7 @@ TEST(WordIndexTest, PostingsMarkWhereTheWordStandsAndHowItIsWritten) {
 TEST(WordIndexTest, PlainTextsAndVisitsCarryNoMarks) {
     const Statements s({"Cat here", "a cat", "CAT"});
     zv::WordIndex marked;
-    marked.buildForStatements(s.lowered, s.written, s.start, s.length);
+    marked.buildForStatements(s.written, s.start, s.length);
     zv::WordIndex plain;
     plain.build(s.lowered, s.start, s.length, 2);
     for (const zv::WordIndex* index : {&marked, &plain}) {
@@ -98,6 +99,59 @@ TEST(WordIndexTest, PlainTextsAndVisitsCarryNoMarks) {
     for (const auto& [statement, marks] : postingsOf(plain, "cat")) EXPECT_EQ(marks, 0u) << statement;
     EXPECT_FALSE(marked.visitContaining("a cat", [](uint32_t) {}));
     EXPECT_FALSE(marked.visitContaining("", [](uint32_t) {}));
+}
+
+// The statements' index is read from the written text, lowering each word as it goes; it must hold
+// exactly the words and statements that the plain index of a lowered copy holds. Words of up to
+// eight bytes and longer ones are keyed differently, so both kinds come in every letter case; bytes
+// next to A and Z and those with the top bit set (0xC1 is 'A' with it) must stay as they are, and
+// a word may end the text itself.
+TEST(WordIndexTest, StatementsReadAsWrittenHoldTheWordsOfTheirLoweredCopy) {
+    const std::vector<std::string> statements = {
+        "The Cat sat", "the CAT Sat", "THE cat SAT here", "cAt",
+        "Extraordinarily long words", "EXTRAORDINARILY Long", "extraordinarilY words",
+        "ABCDEFGH abcdefgh AbCdEfGh", "ABCDEFGHI abcdefghi",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz",
+        "a@b a`b x[y x{y @ ` [ {",
+        "\xC1\xC2 \xC0" "b", "\xE1\xE2 \xE0" "B", "\xC1\xC2X \xE1\xE2x",
+        "line\rbreaks\nInside\r\nthem", "tabs\tstay Tabs\tSTAY",
+        "", "  blanks   around  ", "ZZ top Zz",
+    };
+    const Statements s(statements);
+    zv::WordIndex written;
+    written.buildForStatements(s.written, s.start, s.length);
+    zv::WordIndex plain;
+    plain.build(s.lowered, s.start, s.length, 2);
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < s.start.size(); ++i) {
+        const std::string_view lowered = std::string_view(s.lowered).substr(s.start[i] + 1, s.length[i]);
+        for (std::size_t at = 0; at < lowered.size();) {
+            const std::size_t end = std::min(lowered.find(' ', at), lowered.size());
+            if (end > at) words.emplace_back(lowered.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    ASSERT_GT(words.size(), 40u);
+    for (const std::string& word : words) {
+        std::vector<uint32_t> fromWritten;
+        for (const auto& [statement, marks] : postingsOf(written, word)) fromWritten.push_back(statement);
+        std::vector<uint32_t> fromCopy;
+        for (const auto& [statement, marks] : postingsOf(plain, word)) fromCopy.push_back(statement);
+        EXPECT_FALSE(fromCopy.empty()) << word;
+        EXPECT_EQ(fromWritten, fromCopy) << word;
+    }
+    // Every word the written text gives (those holding a letter) is one of the lowered copy's.
+    std::vector<std::string> writtenWords;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        written.eachWordContaining(std::string(1, c), [&](uint32_t, std::string_view w) { writtenWords.emplace_back(w); });
+    }
+    ASSERT_GT(writtenWords.size(), 20u);
+    for (const std::string& w : writtenWords) EXPECT_NE(std::find(words.begin(), words.end(), w), words.end()) << w;
+    EXPECT_EQ(postingsOf(written, "extraordinarily"), (std::vector<std::pair<uint32_t, uint32_t>>{
+                                                          {4, W::kAtStartCapitalised}, {5, W::kCapital}, {6, W::kCapital}}));
+    EXPECT_EQ(postingsOf(written, "a@b").size(), 1u);
+    EXPECT_EQ(postingsOf(written, "\xE1\xE2").size(), 1u);
+    EXPECT_EQ(postingsOf(written, "\xC1\xC2").size(), 1u);
 }
 
 // Statements read on several threads give the index that one thread gives: the same words in the
@@ -119,18 +173,45 @@ TEST(WordIndexTest, AnyCountOfThreadsBuildsTheSameIndex) {
     for (const std::size_t count : {std::size_t{1}, std::size_t{2}, statements.size()}) {
         const Statements s({statements.begin(), statements.begin() + static_cast<std::ptrdiff_t>(count)});
         zv::WordIndex one;
-        one.buildForStatements(s.lowered, s.written, s.start, s.length, 1);
+        one.buildForStatements(s.written, s.start, s.length, 1);
         for (const std::size_t threads : {2, 3, 4, 7}) {
             zv::WordIndex several;
-            several.buildForStatements(s.lowered, s.written, s.start, s.length, threads);
+            several.buildForStatements(s.written, s.start, s.length, threads);
             EXPECT_TRUE(several == one) << s.start.size() << " statements, " << threads << " threads";
         }
     }
     const Statements all(statements);
     zv::WordIndex index;
-    index.buildForStatements(all.lowered, all.written, all.start, all.length, 4);
+    index.buildForStatements(all.written, all.start, all.length, 4);
     EXPECT_EQ(postingsOf(index, "word395"), (std::vector<std::pair<uint32_t, uint32_t>>{{395, W::kAtEnd}}));
     EXPECT_EQ(postingsOf(index, "zz"), (std::vector<std::pair<uint32_t, uint32_t>>{{400, W::kAlone}}));
+}
+
+// A run of statements keeps its entries narrow while it has at most 65,536 distinct words and
+// widens them from the first word past that on; one thread reading 70,000 statements, each with a
+// word of its own, widens part way, and four threads (whose runs stay narrow) must give the same
+// index. Words before, at and after the widening keep their statements.
+TEST(WordIndexTest, ARunWithMoreWordsThanTwoBytesNumberIndexesAsNarrowRunsDo) {
+    std::vector<std::string> statements;
+    for (int i = 0; i < 70000; ++i) {
+        statements.push_back((i % 3 == 0 ? "Common only" : "only common") + std::string(" w") + std::to_string(i));
+    }
+    const Statements s(statements);
+    zv::WordIndex one;
+    one.buildForStatements(s.written, s.start, s.length, 1);
+    zv::WordIndex four;
+    four.buildForStatements(s.written, s.start, s.length, 4);
+    EXPECT_TRUE(one == four);
+    using Postings = std::vector<std::pair<uint32_t, uint32_t>>;
+    for (const uint32_t statement : {0u, 65533u, 65534u, 65535u, 65536u, 69999u}) {
+        EXPECT_EQ(postingsOf(one, "w" + std::to_string(statement)), (Postings{{statement, W::kAtEnd}})) << statement;
+    }
+    const Postings common = postingsOf(one, "common");
+    ASSERT_EQ(common.size(), statements.size());
+    for (const uint32_t statement : {0u, 1u, 65535u, 65536u, 69999u}) {
+        const uint32_t marks = statement % 3 == 0 ? W::kAtStartCapitalised : W::kInside;
+        EXPECT_EQ(common[statement], (std::pair<uint32_t, uint32_t>{statement, marks}));
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "shell/main_window.h"
 #include "program/program_state.h"
 #include "scenes/scenes_panel.h"
-#include "skins/skin_engine.h"
+#include "shell/skin_engine.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

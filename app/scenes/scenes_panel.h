@@ -1,6 +1,6 @@
 // The scenes panel "Scenes": the scene list, the skin choice, the skin hue, the master volume, the
 // main window's size and three scene switches (scene sounds, alternate picture, trigger words).
-// The skin engine (skins/skin_engine.h) does the skin's work; the panel offers its choices.
+// The skin engine (shell/skin_engine.h) does the skin's work; the panel offers its choices.
 #pragma once
 
 #include <QCheckBox>

@@ -29,7 +29,7 @@
 #include "scenes/scene_sections.h"
 #include "scenes/scenes_panel.h"
 #include "shell/sequencer_wiring.h"
-#include "skins/skin_engine.h"
+#include "shell/skin_engine.h"
 #include "speech/sound_channels.h"
 #include "shell/speech_wiring.h"
 #include "speech/synthesised_speech.h"

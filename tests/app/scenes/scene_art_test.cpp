@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "scenes/scene_file.h"
-#include "skins/main_window_size.h"
+#include "shell/main_window_size.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 

@@ -14,7 +14,7 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
 #include "skins/hue_timer.h"
-#include "skins/skin_engine.h"
+#include "shell/skin_engine.h"
 #include "skins/skin_file.h"
 #include "skins/skin_hue.h"
 #include "skins/window_shape.h"

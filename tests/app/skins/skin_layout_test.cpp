@@ -5,7 +5,7 @@
 
 #include "platform/guard.h"
 #include "skins/skin_hue.h"
-#include "skins/main_window_size.h"
+#include "shell/main_window_size.h"
 #include "skins/skin_layout.h"
 #include "skins/window_shape.h"
 

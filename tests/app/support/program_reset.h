@@ -12,7 +12,7 @@
 #include "shell/scene_animation_wiring.h"
 #include "scenes/scene_loader.h"
 #include "sequencer/sequencer.h"
-#include "skins/skin_engine.h"
+#include "shell/skin_engine.h"
 #include "speech/speech_state.h"
 #include "web/news_state.h"
 

@@ -1,4 +1,4 @@
-#include "skins/skin_engine.h"
+#include "shell/skin_engine.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "skins/main_window_size.h"
+#include "shell/main_window_size.h"
 
 #include "controls/slider_logic.h"
 #include "shell/main_window.h"

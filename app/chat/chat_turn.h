@@ -111,9 +111,6 @@ private:
     Conversation& talk_ = state_.conversation;  // the conversation, kept in state_
 };
 
-// Learns a pair of related words that the line teaches ("forest=woods", "love relates to heart"),
-// both ways, into the related-words text. Questions teach nothing.
-void teachRelatedWords(std::string& relatedWordsText, const std::string& line);
 // The line as the send step cleans it: line breaks out, an end mark added, doubled marks mended.
 std::string cleanEndOfLine(std::string line);
 // Replaces every whole CR LF line of the memory text equal to `entry` (letter case ignored) by

@@ -153,24 +153,6 @@ void ChatTurn::askAboutUnknownWord() {
     }
 }
 
-void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
-    if (like(line, "*[?]*")) return;
-    const std::string lowered = zv::lowerCase(line);
-    std::string mark;
-    if (like(lowered, "* relates to *")) mark = "relates to";
-    else if (like(lowered, "*[a-z]=[a-z]*")) mark = "=";
-    else return;
-    const std::string x = wordsBetween("", mark, lowered);
-    const std::string y = wordsBetween(mark, ".", lowered);
-    // A side with no word in it ("* relates to *") is no relation, as the engine's table has it.
-    if (!zv::holdsWordCharacter(x) || !zv::holdsWordCharacter(y)) return;
-    // Repeated teaching leaves at most one empty line at the end of the text.
-    while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
-    addRelatedWord(relatedWordsText, x, y);
-    addRelatedWord(relatedWordsText, y, x);
-    relatedWordsText += kCrLf;
-}
-
 void ChatTurn::learnRelatedWords(const std::string& line) { teachRelatedWords(personality_.relatedWordsText, line); }
 
 }  // namespace zv::chat

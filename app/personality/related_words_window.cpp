@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "chat/chat_turn.h"
+#include "program/chat_text.h"
 #include "personality/personality_state.h"
 #include "personality/related_words.h"
 #include "personality/tuning_window_parts.h"

@@ -172,4 +172,22 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
     return out;
 }
 
+void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
+    if (zv::likeMatch(line, "*[?]*", false)) return;
+    const std::string lowered = zv::lowerCase(line);
+    std::string mark;
+    if (zv::likeMatch(lowered, "* relates to *", false)) mark = "relates to";
+    else if (zv::likeMatch(lowered, "*[a-z]=[a-z]*", false)) mark = "=";
+    else return;
+    const std::string x = wordsBetween("", mark, lowered);
+    const std::string y = wordsBetween(mark, ".", lowered);
+    // A side with no word in it ("* relates to *") is no relation, as the engine's table has it.
+    if (!zv::holdsWordCharacter(x) || !zv::holdsWordCharacter(y)) return;
+    // Repeated teaching leaves at most one empty line at the end of the text.
+    while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
+    addRelatedWord(relatedWordsText, x, y);
+    addRelatedWord(relatedWordsText, y, x);
+    relatedWordsText += kCrLf;
+}
+
 }  // namespace zv::chat

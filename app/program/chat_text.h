@@ -38,6 +38,10 @@ std::vector<std::string> splitIntoTokens(std::string_view text, std::size_t uppe
 // engine writes a taught record. A record that is not ended by CR LF runs to the end of the text.
 void addRelatedWord(std::string& relatedWordsText, std::string word, std::string related);
 
+// Learns a pair of related words that the line teaches ("forest=woods", "love relates to heart"),
+// both ways, into the related-words text. Questions teach nothing.
+void teachRelatedWords(std::string& relatedWordsText, const std::string& line);
+
 // CR CR -> CR, then LF LF -> LF, then CR LF CR LF -> CR LF, each one left-to-right pass.
 void tidyLineBreaks(std::string& text);
 

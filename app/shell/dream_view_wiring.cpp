@@ -1,5 +1,7 @@
-// The program's dream feed: the engine library's learner, the dream window, the personality's
-// memory and a 200 ms timer of its own.
+// The program's dream feed (the engine library's learner, the dream window, the personality's
+// memory and a 200 ms timer of its own) and the program's dream frame.
+#include "shell/dream_view_wiring.h"
+
 #include <QCoreApplication>
 #include <array>
 #include <cstring>
@@ -81,5 +83,18 @@ DreamFeed& programDreamFeed() {
 }
 
 void dreamAfterTurn() { programDreamFeed().onTurnEnded(); }
+
+void drawProgramDreamFrame() {
+    if (!dreamViewWindowVisible()) return;
+    three_d::ThreeDContext& context = three_d::programThreeD();
+    const DreamFrameTarget target{three_d::ensureViewport(context, ViewRole::Dream), context.state.dreamBackground};
+    if (!target.viewport) return;
+    // The engine set-up makes the font; a frame drawn before it would write nothing.
+    const DreamFontSpec& font = programState().dreamViewFont;
+    if (!context.engine.fontByName(kDreamFontName)) context.engine.createFont(kDreamFontName, dreamFontStyle(font));
+    drawDreamFrame(context.engine, target, dreamTextState(), font, [] {
+        if (DreamViewWindow* window = zv::formIfLoaded<DreamViewWindow>()) window->sentenceBox->clear();
+    });
+}
 
 }  // namespace zv::dream

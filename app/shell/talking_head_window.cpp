@@ -67,6 +67,7 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
         connect(action, &QAction::triggered, this, zv::guardedSlot(kName, item.handler, [this, handler] { (this->*handler)(); }));
     }
     headView = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    zv::three_d::registerFaceWindow();
 }
 
 void TalkingHeadWindow::onLoad() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "3d/dream/dream_frame.h"
+#include "shell/dream_view_wiring.h"
 #include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/frame_pump.h"
@@ -28,7 +29,6 @@ namespace zv::three_d {
 namespace {
 
 struct ProgramHooks {
-    std::array<ThreeDWindowHooks, kViewRoleCount> windows;
     std::function<void()> buildRoom;
     std::function<void()> drawRoomFrame;
     std::function<void()> drawDreamFrame;
@@ -40,7 +40,7 @@ ProgramHooks& hooks() {
     return h;
 }
 
-ThreeDWindowHooks& windowHooks(ViewRole role) { return hooks().windows[static_cast<int>(role)]; }
+ThreeDWindowHooks& windowHooks(ViewRole role) { return threeDWindowHooks(role); }
 
 // The news window's avatar panel holds the view the news viewport draws into, made on first need.
 OgreView* newsAvatarView(bool make) {
@@ -55,14 +55,7 @@ OgreView* newsAvatarView(bool make) {
 }
 
 void registerOwnWindows() {
-    windowHooks(ViewRole::Face) = {
-        [] { return static_cast<RenderHost*>(talkingHeadWindow().headView); },
-        [] { return talkingHeadWindowVisible(); },
-        [] {
-            auto* w = formIfLoaded<TalkingHeadWindow>();
-            return w && w->headView->hasFocus();
-        },
-    };
+    registerFaceWindow();
     windowHooks(ViewRole::News) = {
         [] { return static_cast<RenderHost*>(newsAvatarView(true)); },
         [] { return formShown<NewsWindow>() && web::newsState().avatarPanelOpen; },
@@ -370,7 +363,16 @@ public:
 
 }  // namespace
 
-void registerThreeDWindow(ViewRole role, ThreeDWindowHooks h) { windowHooks(role) = std::move(h); }
+void registerFaceWindow() {
+    windowHooks(ViewRole::Face) = {
+        [] { return static_cast<RenderHost*>(talkingHeadWindow().headView); },
+        [] { return talkingHeadWindowVisible(); },
+        [] {
+            auto* w = formIfLoaded<TalkingHeadWindow>();
+            return w && w->headView->hasFocus();
+        },
+    };
+}
 
 void setRoomHooks(std::function<void()> buildRoom, std::function<void()> drawRoomFrame) {
     hooks().buildRoom = std::move(buildRoom);
@@ -418,6 +420,11 @@ speech::ThreeDViews& programSpeechViews() {
 void drawViewWhenDue(ViewRole role, std::function<void()> draw) { drawWhenDue(role, std::move(draw)); }
 
 }  // namespace zv::three_d
+
+void resetThreeDStateForTests() {
+    threeDState() = ThreeDState{};
+    zv::three_d::resetFaceAvatarForTests();
+}
 
 void runRenderLoop() {
     if (!threeDState().renderLoopOn) return;

@@ -6,19 +6,16 @@
 #include <functional>
 
 #include "3d/head/view_start.h"
+#include "3d/shared/view_hooks.h"
 #include "speech/three_d_views.h"
 
 namespace zv::three_d {
 
-// How the program reaches one 3D window. Every member may be empty: the window is not there.
-struct ThreeDWindowHooks {
-    std::function<RenderHost*()> host;  // the drawing area, loading the window hidden when need be
-    std::function<bool()> shown;        // asking never loads the window
-    std::function<bool()> hasFocus;     // the keyboard focus is in the drawing area
-};
-// The program's wiring registers each window's hooks before the first 3D view starts (the face
-// window and the news panel are registered by this layer itself).
-void registerThreeDWindow(ViewRole role, ThreeDWindowHooks hooks);
+// Each 3D window's hooks (view_hooks.h) are registered before the first 3D view starts (the face
+// window and the news panel by this wiring itself).
+// The talking head window's hooks: registered with the views' own, and by the window as it loads,
+// so another view's close knows whether the head still shows.
+void registerFaceWindow();
 // The room's build-up and frame, and the dream view's frame, as their owners provide them.
 void setRoomHooks(std::function<void()> buildRoom, std::function<void()> drawRoomFrame);
 void setDreamFrameHook(std::function<void()> drawDreamFrame);
@@ -52,3 +49,6 @@ zv::speech::ThreeDViews& programSpeechViews();
 void drawViewWhenDue(ViewRole role, std::function<void()> draw);
 
 }  // namespace zv::three_d
+
+// Back to the state of a program that never opened a 3D view, its head made afresh (tests).
+void resetThreeDStateForTests();

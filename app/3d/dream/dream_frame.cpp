@@ -3,12 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "3d/dream/dream_view_window.h"
-#include "3d/engine/engine_start.h"
-#include "shell/three_d_views_wiring.h"
 #include "3d/shared/text_wrap.h"
 #include "platform/guard.h"
-#include "program/program_state.h"
 #include "zv/numbers.h"
 
 namespace zv::dream {
@@ -18,16 +14,6 @@ using three_d::Engine3D;
 DreamTextState& dreamTextState() {
     static DreamTextState state;
     return state;
-}
-
-three_d::FontStyle dreamFontStyle(const DreamFontSpec& font) {
-    three_d::FontStyle style;
-    style.typeface = font.name;
-    style.pointSize = nearest16(font.size);
-    style.bold = font.bold;
-    style.underline = font.underline;
-    style.italic = font.italic;
-    return style;
 }
 
 void recreateDreamFont(Engine3D& engine, const DreamFontSpec& font) {
@@ -64,30 +50,6 @@ void drawDreamFrame(Engine3D& engine, const DreamFrameTarget& target, DreamTextS
 
     engine.endText();
     engine.present();
-}
-
-three_d::RenderHost& dreamViewHost() { return dreamViewWindow().renderHost(); }
-
-void registerDreamView() {
-    three_d::registerThreeDWindow(ViewRole::Dream, {
-                                                       [] { return &dreamViewHost(); },
-                                                       [] { return dreamViewWindowVisible(); },
-                                                       [] { return false; },
-                                                   });
-    three_d::setDreamFrameHook(drawProgramDreamFrame);
-}
-
-void drawProgramDreamFrame() {
-    if (!dreamViewWindowVisible()) return;
-    three_d::ThreeDContext& context = three_d::programThreeD();
-    const DreamFrameTarget target{three_d::ensureViewport(context, ViewRole::Dream), context.state.dreamBackground};
-    if (!target.viewport) return;
-    // The engine set-up makes the font; a frame drawn before it would write nothing.
-    const DreamFontSpec& font = programState().dreamViewFont;
-    if (!context.engine.fontByName(kDreamFontName)) context.engine.createFont(kDreamFontName, dreamFontStyle(font));
-    drawDreamFrame(context.engine, target, dreamTextState(), font, [] {
-        if (DreamViewWindow* window = zv::formIfLoaded<DreamViewWindow>()) window->sentenceBox->clear();
-    });
 }
 
 }  // namespace zv::dream

@@ -8,17 +8,11 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
-#include "3d/head/view_start.h"
+#include "3d/shared/dream_font.h"
 #include "program/settings_file.h"
 
 namespace zv::dream {
 
-// The engine font the dream text is written in, made by the engine set-up from the dream font
-// setting.
-inline constexpr const char* kDreamFontName = "dreamoutmessage";
-// The engine font style of a dream font setting: the size taken to the nearest whole point,
-// halves to even (10.5 gives 10, 11.5 gives 12).
-three_d::FontStyle dreamFontStyle(const DreamFontSpec& font);
 // The dream text keeps 100 pixels free on either side of the view.
 inline constexpr float kDreamTextMargins = 200;
 
@@ -49,15 +43,5 @@ int16_t dreamWrapWidth(float viewWidth);
 // dream window's sentence box to be emptied.
 void drawDreamFrame(three_d::Engine3D& engine, const DreamFrameTarget& target, DreamTextState& text,
                     const DreamFontSpec& font, const std::function<void()>& clearTextBox);
-
-// The dream window's render host (loads the window hidden), where the engine set-up makes the
-// dream viewport; the 3D views reach the window and this frame through the hooks registered here.
-three_d::RenderHost& dreamViewHost();
-void registerDreamView();
-
-// The program's dream frame: the program's engine, the dream viewport and background of the 3D
-// state, the dream text and the dream font setting, drawn only while the dream window is shown.
-// The frame pump, the dream feed and the speech-time redraws call this one.
-void drawProgramDreamFrame();
 
 }  // namespace zv::dream

@@ -2,13 +2,11 @@
 
 #include <QVBoxLayout>
 
-#include "3d/dream/dream_frame.h"
 #include "3d/dream/dream_options_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
-#include "shell/talking_head_window.h"
 #include "3d/shared/three_d_state.h"
-#include "3d/head/view_start.h"
+#include "3d/shared/view_hooks.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "web/news_state.h"
@@ -52,12 +50,17 @@ DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
     sentenceBox->setObjectName("sentenceBox");
     sentenceBox->hide();
 
-    zv::dream::registerDreamView();
+    // The views' start makes the dream viewport on this picture, loading the window hidden when need be.
+    zv::three_d::registerThreeDWindow(ViewRole::Dream, {
+                                                           [] { return &dreamViewWindow().renderHost(); },
+                                                           [] { return dreamViewWindowVisible(); },
+                                                           [] { return false; },
+                                                       });
 }
 
 // The viewport drawn on the picture goes with it.
 DreamViewWindow::~DreamViewWindow() {
-    if (zv::three_d::engine3DStarted()) releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Dream);
+    if (zv::three_d::engine3DStarted()) zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Dream);
 }
 
 zv::three_d::RenderHost& DreamViewWindow::renderHost() { return *picture; }
@@ -73,7 +76,7 @@ void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
 // The window stays loaded; the frames stop unless another engine-drawn view still needs them.
 void DreamViewWindow::onUnload(int16_t& cancel) {
     cancel = 1;
-    if (!talkingHeadWindowVisible() && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
+    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
     hide();
 }
 

@@ -1,6 +1,6 @@
 #include "3d/head/view_start.h"
 
-#include "3d/dream/dream_frame.h"
+#include "3d/shared/dream_font.h"
 #include "3d/head/texture_sets.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
@@ -80,12 +80,6 @@ ViewportId ensureViewport(ThreeDContext& context, ViewRole role) {
     // The full-screen view keeps the engine's own lens.
     if (role != ViewRole::Full) context.engine.setViewFrustum(viewport, kFieldOfView, kFarPlane, kNearPlane);
     return viewport;
-}
-
-void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role) {
-    ViewportId& viewport = state.viewports[roleIndex(role)];
-    if (viewport != 0) engine.destroyViewport(viewport);
-    viewport = 0;
 }
 
 void setUpEngine(ThreeDContext& context) {

@@ -69,8 +69,6 @@ void setUpEngine(ThreeDContext& context);
 // Binds a viewport to the role's window when it has none (a window loaded again after it went),
 // sized as the set-up sizes them. 0 when the program has no such window.
 ViewportId ensureViewport(ThreeDContext& context, ViewRole role);
-// The role's window is going: its viewport is released first.
-void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role);
 
 // Builds the talking head once a run: the start texture set's pictures, the face, the hair, the
 // profile "LastRun" (missing at a first start: the defaults stay, silently), the captions.

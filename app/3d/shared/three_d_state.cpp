@@ -1,16 +1,19 @@
 #include "3d/shared/three_d_state.h"
 
-#include "3d/head/face_avatar.h"
-
 ThreeDState& threeDState() {
     static ThreeDState v;
     return v;
 }
 
-void resetThreeDStateForTests() {
-    threeDState() = ThreeDState{};
-    zv::three_d::resetFaceAvatarForTests();
+namespace zv::three_d {
+
+void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role) {
+    ViewportId& viewport = state.viewports[static_cast<int>(role)];
+    if (viewport != 0) engine.destroyViewport(viewport);
+    viewport = 0;
 }
+
+}  // namespace zv::three_d
 
 const char* viewportName(ViewRole role) {
     switch (role) {

@@ -39,8 +39,11 @@ struct ThreeDState {
     zv::three_d::ViewportId viewport(ViewRole role) const { return viewports[static_cast<int>(role)]; }
 };
 ThreeDState& threeDState();
-// Back to the state of a program that never opened a 3D view (tests).
-void resetThreeDStateForTests();
+
+namespace zv::three_d {
+// The role's window is going: its viewport is released first.
+void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role);
+}  // namespace zv::three_d
 
 // Starts drawing the visible 3D windows once a frame while renderLoopOn holds, and returns at
 // once: the frames come from a Qt timer, so events run between them. Clearing renderLoopOn ends

@@ -11,6 +11,8 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/shared/three_d_state.h"
+#include "shell/dream_view_wiring.h"
+#include "shell/three_d_views_wiring.h"
 #include "../windows_fixture.h"
 
 namespace {

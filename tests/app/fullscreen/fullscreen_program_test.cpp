@@ -14,6 +14,7 @@
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/shared/three_d_state.h"
+#include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
 #include "support/stray_bytes.h"

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "3d/shared/three_d_state.h"
+#include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "program/data_files.h"
 #include "../support/local_http_server.h"

@@ -1,4 +1,4 @@
-#include "shell/program_face.h"
+#include "speech/program_face.h"
 
 #include "speech/synthesised_speech.h"
 

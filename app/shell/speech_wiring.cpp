@@ -13,7 +13,7 @@
 #include "platform/qttext.h"
 #include "shell/scene_animation_wiring.h"
 #include "speech/face_timers.h"
-#include "shell/program_face.h"
+#include "speech/program_face.h"
 #include "speech/synthesised_speech.h"
 #include "speech/voice_defaults.h"
 #include "web/news_state.h"

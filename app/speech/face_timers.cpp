@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "shell/program_face.h"
+#include "speech/program_face.h"
 
 namespace zv::speech {
 

@@ -18,7 +18,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
-#include "shell/program_face.h"
+#include "speech/program_face.h"
 #include "speech/speech_state.h"
 #include "web/news_feed.h"
 #include "web/news_reader.h"

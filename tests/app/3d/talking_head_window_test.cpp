@@ -15,7 +15,6 @@
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
-#include "shell/dream_view_wiring.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "platform/host_services.h"

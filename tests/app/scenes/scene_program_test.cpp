@@ -11,7 +11,7 @@
 #include "scene_fakes.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
-#include "shell/program_face.h"
+#include "speech/program_face.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/host_services.h"
 #include "shell/main_menu.h"
 #include "program/data_files.h"
-#include "speech/program_face.h"
+#include "shell/program_face.h"
 #include "web/news_state.h"
 #include "zv/files.h"
 #include "../windows_fixture.h"

@@ -121,8 +121,8 @@ void IntroWindow::onContinueClicked() {
     // Disabled first: a second click while the program sets up reaches nothing.
     continuePicture->setEnabled(false);
     zv::loadAtStartup();
+    hide();  // before the main window shows, as from the splash
     mainWindow().show();
-    hide();
 }
 
 void IntroWindow::closeEvent(QCloseEvent* event) {

@@ -27,6 +27,7 @@
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "shell/exit_script.h"
+#include "shell/main_window_size.h"
 #include "zv/numbers.h"
 #include "zv/random.h"
 
@@ -181,13 +182,21 @@ zv::SceneBoxes& zv::programSceneBoxes() {
 }
 
 void MainWindow::applyBuiltInLayout() {
-    const int w = width(), h = height();
+    const int w = width();
     closePicture->setGeometry(w - 40, 8, 30, 28);
     minimisePicture->setGeometry(w - 76, 8, 30, 28);
     menuPicture->setGeometry(w - 180, 6, 96, 32);
-    scenePicture->setGeometry(w / 15, h / 12, w - 2 * (w / 15), h / 2);
-    const int panelHeight = std::max(90, h / 3);
-    chatPanel->setGeometry(w / 6, h - panelHeight - 10, w - w / 3, panelHeight);
+    // Without a skin there is no console window below: the chat panel sits under the scene picture,
+    // and the window is made tall enough to hold both. The picture's top is a twelfth of the
+    // window's height wherever it is placed, so the height is solved for that top: the picture
+    // then keeps its place when start-up or a resize places it again.
+    const QRect picture = zv::scenePicturePlace(w, height(), contentsRect().width());
+    const int panelHeight = std::max(120, w / 5), gap = 8, bottomMargin = 10;
+    const int h = static_cast<int>(std::ceil(12.0 / 11.0 * (picture.height() + gap + panelHeight + bottomMargin))) + 1;
+    resize(w, h);
+    scenePicture->setGeometry(zv::scenePicturePlace(w, h, contentsRect().width()));
+    const QRect placed = scenePicture->geometry();
+    chatPanel->setGeometry(placed.x(), placed.bottom() + gap, placed.width(), panelHeight);
     const int pw = chatPanel->width(), ph = chatPanel->height();
     repliesBox->setGeometry(4, 4, pw - 8, ph * 3 / 5 - 6);
     // The R button, the thinking indicator and the pause button stand left of the input box, as

@@ -216,8 +216,10 @@ void SplashWindow::onStartClicked() {
         return;
     }
     zv::loadAtStartup();
-    mainWindow().show();
+    // Hidden before the main window shows: what runs while it shows (its greeting among it) must
+    // not find the start-up window still on the screen.
     hide();
+    mainWindow().show();
 }
 
 void SplashWindow::onQuitClicked() { zv::endProgram(0); }

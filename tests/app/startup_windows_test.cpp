@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "balls/magic_balls.h"
@@ -222,6 +223,35 @@ TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
     EXPECT_TRUE(personalityChooser().autosaveTimer->enabled());
     EXPECT_FALSE(presenter().showed("Personality file is missing!"));
+}
+
+// Whatever runs while the main window is being shown (its first greeting among it), the start-up
+// window the user pressed is already gone, from the splash and from the intro alike.
+TEST_F(StartupAndShutdownTest, TheStartUpWindowIsGoneBeforeTheMainWindowShows) {
+    struct VisibleAtShow : QObject {
+        QWidget* watched = nullptr;
+        std::optional<bool> visible;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show && !visible) visible = watched->isVisible();
+            return false;
+        }
+    };
+    for (bool intro : {false, true}) {
+        SCOPED_TRACE(intro ? "through the intro" : "from the splash");
+        TearDown();
+        SetUp();
+        prepare(intro ? "Personality=Ada\r\nIntro=True\r\n38FirstOver=True\r\n" : kSettings);
+        splashWindow().show();
+        VisibleAtShow watch;
+        watch.watched = intro ? static_cast<QWidget*>(&introWindow()) : &splashWindow();
+        mainWindow().installEventFilter(&watch);
+        splashWindow().onStartClicked();
+        if (intro) introWindow().onContinueClicked();
+        mainWindow().removeEventFilter(&watch);
+        ASSERT_TRUE(watch.visible.has_value());
+        EXPECT_FALSE(*watch.visible);
+        EXPECT_TRUE(mainWindow().isVisible());
+    }
 }
 
 TEST_F(StartupAndShutdownTest, EngineSetUpOrderOnAFirstRun) {
@@ -617,6 +647,7 @@ TEST_F(StartupAndShutdownTest, FirstRunScopeGoesToTheEngineOnlyAsANumber) {
 
 TEST_F(StartupAndShutdownTest, ScenePictureIsPlacedFromTheWindowSize) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=700\r\n");
+    write("Skins/Plain.skn", "Skin=Plain\r\n");  // the size is a skin's; without one the own layout grows the window
     start();
     MainWindow& main = mainWindow();
     ASSERT_EQ(main.width(), 700);

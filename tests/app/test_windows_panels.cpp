@@ -21,6 +21,7 @@
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
+#include "shell/main_window_size.h"
 #include "skins/skin_file.h"
 #include "windows_fixture.h"
 
@@ -92,6 +93,8 @@ TEST_F(ScenesPanelTest, VolumeSoundsAndWindowSize) {
     w.sceneSoundsCheck->setChecked(false);
     EXPECT_FALSE(zv::programState().sceneSoundsOn);
 
+    write("Skins/Plain.skn", "Skin=Plain\r\n");  // the height is a skin's; without one the own layout grows the window
+    w.applySkin("Plain");
     MainWindow& main = mainWindow();
     const QSize before = main.size();
     w.windowSizeSlider->setValue(640);  // before the greeting: the start-up sized the window itself
@@ -180,6 +183,35 @@ TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays)
     EXPECT_EQ(main.scenePicture->width(), 700);  // a skin without the key gives the default width
     EXPECT_EQ(v.currentSkinName, "Gone");
     EXPECT_EQ(presenter().shown.size(), 1u);
+}
+
+// Without a skin the chat panel stands below the scene picture, inside the window, at the smallest,
+// the default and the largest window size, and the controls on it do not cover each other.
+TEST_F(ScenesPanelTest, WithoutASkinTheOwnLayoutKeepsTheChatPanelClearOfThePicture) {
+    ScenesPanel& w = scenesPanel();
+    MainWindow& main = mainWindow();
+    write("Skins/Broken.skn", "Skin=Broken\r\nMainWindowImage=missing.png\r\n");
+    zv::programState().chosenSkinName = "Broken";
+    w.applySkin("Broken");
+    for (int width : {200, 700, 1920}) {
+        SCOPED_TRACE(width);
+        zv::sizeMainWindow(width);
+        w.refitSkinToWindowSize();
+        zv::placeScenePicture();  // as releasing the size slider does
+        const QRect picture = main.scenePicture->geometry(), panel = main.chatPanel->geometry();
+        EXPECT_GT(panel.top(), picture.bottom());
+        EXPECT_LE(panel.bottom(), main.height() - 1);
+        EXPECT_LE(panel.right(), main.width() - 1);
+        const QRect onPanel[] = {main.repliesBox->geometry(), main.replaceReplyPicture->geometry(),
+                                 main.thinkingPicture->geometry(), main.idleTalkPausePicture->geometry(),
+                                 main.inputBox->geometry()};
+        for (std::size_t i = 0; i < std::size(onPanel); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), panel.size()).contains(onPanel[i])) << i;
+            for (std::size_t j = i + 1; j < std::size(onPanel); ++j)
+                EXPECT_FALSE(onPanel[i].intersects(onPanel[j])) << i << " and " << j;
+        }
+        EXPECT_GT(main.inputBox->width(), 40);
+    }
 }
 
 TEST_F(ScenesPanelTest, ClosingOnlyHidesThePanel) {

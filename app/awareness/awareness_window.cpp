@@ -15,7 +15,6 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
-#include "sequencer/sequencer_window.h"
 #include "zv/random.h"
 
 namespace {

@@ -90,6 +90,9 @@ private:
 };
 
 AwarenessWindow& awarenessWindow();
+// Shows the sequencer's window (the Sequencer button). The shell, which knows both windows, makes
+// it (shell/sequencer_wiring.cpp).
+void showSequencerWindow();
 
 // Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window
 // (loaded hidden when it is not loaded); a name without a record changes nothing.

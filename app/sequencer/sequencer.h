@@ -46,6 +46,9 @@ public:
     // Makes name the current scene and loads it into the main window.
     virtual void loadScene(const std::string& name) = 0;
 };
+// The program's services: profiles applied through the Awareness window, scenes loaded by the
+// program's scene loader. The shell, which knows both, makes them (shell/sequencer_wiring.cpp).
+SequencerServices& programSequencerServices();
 
 // A turn count as the sequencer reads it.
 int16_t turnCount(const std::string& text);

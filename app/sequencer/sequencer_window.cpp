@@ -14,7 +14,6 @@
 #include "program/data_files.h"
 #include "sequencer/playlists.h"
 #include "sequencer/save_playlist_window.h"
-#include "shell/sequencer_wiring.h"
 #include "zv/files.h"
 
 namespace {

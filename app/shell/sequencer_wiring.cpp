@@ -28,3 +28,9 @@ void countProgramTurn() { countTurn(sequencerState(), programSequencerServices()
 void loadProgramPendingScene() { loadPendingScene(sequencerState(), programSequencerServices()); }
 
 }  // namespace zv::sequencer
+
+void showSequencerWindow() {
+    SequencerWindow& sequencer = sequencerWindow();
+    sequencer.show();
+    sequencer.raise();
+}

@@ -6,7 +6,6 @@
 
 namespace zv::sequencer {
 
-SequencerServices& programSequencerServices();
 // The chat turn's step and its scene step after the reply, on the program's sequencer.
 void countProgramTurn();
 void loadProgramPendingScene();

@@ -299,11 +299,7 @@ void AwarenessWindow::onDeleteClicked() {
 
 void AwarenessWindow::onIdeasOnlyHelpClicked() { zv::showMessage(kIdeasOnlyHelp); }
 
-void AwarenessWindow::onSequencerClicked() {
-    SequencerWindow& sequencer = sequencerWindow();
-    sequencer.show();
-    sequencer.raise();
-}
+void AwarenessWindow::onSequencerClicked() { showSequencerWindow(); }
 
 void AwarenessWindow::onRandomizeClicked() {
     randomizer.onRandomizeClicked(*this, zv::programState(), randomSource());

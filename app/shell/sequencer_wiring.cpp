@@ -3,6 +3,7 @@
 #include "awareness/awareness_window.h"
 #include "program/program_state.h"
 #include "scenes/scene_loader.h"
+#include "sequencer/sequencer_window.h"
 
 namespace zv::sequencer {
 

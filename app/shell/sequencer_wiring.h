@@ -1,5 +1,5 @@
-// The sequencer in the program: profiles are applied through the Awareness window and scenes loaded
-// by the program's scene loader. The chat turn calls the two steps below.
+// The sequencer in the program: the chat turn calls the two steps below on the program's sequencer
+// and its services (sequencer/sequencer.h: programSequencerServices(), made here).
 #pragma once
 
 #include "sequencer/sequencer.h"

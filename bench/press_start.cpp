@@ -26,7 +26,7 @@ namespace {
 // area, in each window's own pixels (startup/splash_window.cpp, startup/intro_window.cpp).
 constexpr QPoint kSplashStart{125, 330};
 constexpr QPoint kIntroContinue{285, 287};
-// In the Magic Ball window (balls/magic_ball_window.cpp, twips / 15): the switch, the count of five,
+// In the Magic Ball window (balls/magic_ball_window.cpp, layout units / 15): the switch, the count of five,
 // the MOOSHOO box.
 constexpr QPoint kBallSwitch{339, 32};
 constexpr QPoint kFiveBalls{527, 34};

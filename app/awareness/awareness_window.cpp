@@ -25,7 +25,7 @@ constexpr const char* kIdeasOnlyHelp =
 constexpr const char* kSchitzoStaysOn =
     "Schitzo is On. If you wish to keep Schitzo on while you talk you must leave this window Open or Minimize it.";
 
-using zv::twips;
+using zv::layoutRect;
 namespace aw = zv::awareness;
 
 QLabel* caption(QWidget* parent, const QString& text, QRect place) {
@@ -36,7 +36,7 @@ QLabel* caption(QWidget* parent, const QString& text, QRect place) {
 
 QCheckBox* checkAt(QWidget* parent, int left, int top) {
     auto* box = new QCheckBox(parent);
-    box->setGeometry(twips(left, top, 210, 210));
+    box->setGeometry(layoutRect(left, top, 210, 210));
     return box;
 }
 
@@ -122,18 +122,18 @@ AwarenessWindow::AwarenessWindow()
     const int topLefts[3] = {120, 2120, 4140};
     const int topChecks[3] = {870, 2940, 4935};
     for (int t = 0; t < 3; ++t) {
-        caption(this, zv::toQt(aw::traitName(t)), twips(topLefts[t], 1380, 1755, 255))->setAlignment(Qt::AlignHCenter);
+        caption(this, zv::toQt(aw::traitName(t)), layoutRect(topLefts[t], 1380, 1755, 255))->setAlignment(Qt::AlignHCenter);
         traitSliders[t] = traitSlider(this, topLefts[t], 1635, 390);
         behaveChecks[t] = checkAt(this, topChecks[t], 2190);
-        caption(this, "Behave", twips(topChecks[t] + 255, 2160, 900, 270));
+        caption(this, "Behave", layoutRect(topChecks[t] + 255, 2160, 900, 270));
     }
-    caption(this, "Ideas", twips(120, 2790, 1455, 255));
-    caption(this, "Strength", twips(1660, 2790, 1200, 255));
-    caption(this, "Behave", twips(3150, 2790, 810, 255));
-    caption(this, "Profiles", twips(3960, 2790, 1455, 255));
+    caption(this, "Ideas", layoutRect(120, 2790, 1455, 255));
+    caption(this, "Strength", layoutRect(1660, 2790, 1200, 255));
+    caption(this, "Behave", layoutRect(3150, 2790, 810, 255));
+    caption(this, "Profiles", layoutRect(3960, 2790, 1455, 255));
     for (int i = 0; i < aw::kIdeaCount; ++i) {
         ideaBoxes[i] = new QLineEdit(this);
-        ideaBoxes[i]->setGeometry(twips(i == 6 ? 105 : 120, kIdeaTops[i], 1455, 285));
+        ideaBoxes[i]->setGeometry(layoutRect(i == 6 ? 105 : 120, kIdeaTops[i], 1455, 285));
         ideaBoxes[i]->setMaxLength(32767);
         traitSliders[aw::ideaTrait(i)] = traitSlider(this, i == 1 ? 1665 : 1660, kIdeaSliderTops[i], 270);
         behaveChecks[aw::ideaTrait(i)] = checkAt(this, 3600, kIdeaCheckTops[i]);
@@ -141,29 +141,29 @@ AwarenessWindow::AwarenessWindow()
     }
 
     profileList = new QListWidget(this);
-    profileList->setGeometry(twips(3960, 3060, 1425, 2985));
-    loadButton = zv::raisedButton(this, "LOAD", twips(5430, 3075, 900, 330));
-    saveOverButton = zv::raisedButton(this, "SAVE", twips(5430, 3440, 900, 280));
-    saveAsButton = zv::raisedButton(this, "SAVE AS", twips(5430, 3735, 900, 280));
-    deleteButton = zv::raisedButton(this, "DELETE", twips(5430, 4540, 900, 280));
-    randomizeButton = zv::raisedButton(this, "Randomize", twips(5280, 5100, 1050, 365));
+    profileList->setGeometry(layoutRect(3960, 3060, 1425, 2985));
+    loadButton = zv::raisedButton(this, "LOAD", layoutRect(5430, 3075, 900, 330));
+    saveOverButton = zv::raisedButton(this, "SAVE", layoutRect(5430, 3440, 900, 280));
+    saveAsButton = zv::raisedButton(this, "SAVE AS", layoutRect(5430, 3735, 900, 280));
+    deleteButton = zv::raisedButton(this, "DELETE", layoutRect(5430, 4540, 900, 280));
+    randomizeButton = zv::raisedButton(this, "Randomize", layoutRect(5280, 5100, 1050, 365));
     brainPicture = new QLabel(this);
     // Its place reaches a pixel past the window's right edge, so it is cut to the window.
-    brainPicture->setGeometry(twips(5460, 5470, 920, 930).intersected(rect()));
+    brainPicture->setGeometry(layoutRect(5460, 5470, 920, 930).intersected(rect()));
     brainPicture->setPixmap(QPixmap::fromImage(brainFrame(0)));
 
     universeCodeCheck = checkAt(this, 4080, 6360);
-    caption(this, "Universe", twips(4335, 6330, 960, 270));
+    caption(this, "Universe", layoutRect(4335, 6330, 960, 270));
     universeCountBox = new QLineEdit("3", this);
-    universeCountBox->setGeometry(twips(5320, 6420, 600, 285));
+    universeCountBox->setGeometry(layoutRect(5320, 6420, 600, 285));
     schitzoCheck = checkAt(this, 3990, 6870);
-    caption(this, "Schitzo (ms)", twips(4245, 6840, 1560, 270));
+    caption(this, "Schitzo (ms)", layoutRect(4245, 6840, 1560, 270));
     schitzoIntervalBox = new QLineEdit("100", this);
-    schitzoIntervalBox->setGeometry(twips(5835, 6855, 480, 285));
+    schitzoIntervalBox->setGeometry(layoutRect(5835, 6855, 480, 285));
     ideasOnlyCheck = checkAt(this, 240, 6885);
-    caption(this, "Ideas Only", twips(495, 6855, 1100, 270));
-    sequencerButton = zv::raisedButton(this, "Sequencer", twips(1635, 6795, 1305, 330));
-    ideasOnlyHelpButton = zv::raisedButton(this, "?", twips(3165, 6825, 255, 270));
+    caption(this, "Ideas Only", layoutRect(495, 6855, 1100, 270));
+    sequencerButton = zv::raisedButton(this, "Sequencer", layoutRect(1635, 6795, 1305, 330));
+    ideasOnlyHelpButton = zv::raisedButton(this, "?", layoutRect(3165, 6825, 255, 270));
     ideasOnlyHelpButton->setFrameShape(QFrame::Box);
     randomTimer = new zv::Timer(this, kName, "onRandomTick", 100, false);
     randomTimer->setTickHandler([this] { onRandomTick(); });
@@ -226,7 +226,7 @@ void AwarenessWindow::onLoad() {
     if (state.ideasOnly) zv::quietly([&] { ideasOnlyCheck->setChecked(true); });
 }
 
-void AwarenessWindow::onUnload(int16_t&) {
+void AwarenessWindow::onUnload(bool&) {
     // At exit the advice to keep the window open would come too late to follow.
     if (aw::awarenessState().schitzoOn && !zv::programState().shuttingDown) zv::showMessage(kSchitzoStaysOn);
 }

@@ -26,13 +26,13 @@ SaveAwarenessProfileWindow::SaveAwarenessProfileWindow()
     setFixedSize(2970 / 15, 1500 / 15);
     openCentred();
     auto* label = new QLabel("Name your profile:", this);
-    label->setGeometry(zv::twips(525, 180, 2200, 390));
+    label->setGeometry(zv::layoutRect(525, 180, 2200, 390));
     profileNameBox = new QLineEdit(this);
-    profileNameBox->setGeometry(zv::twips(525, 660, 1995, 390));
+    profileNameBox->setGeometry(zv::layoutRect(525, 660, 1995, 390));
     QFont bold = profileNameBox->font();
     bold.setBold(true);
     profileNameBox->setFont(bold);
-    saveButton = zv::raisedButton(this, "Save", zv::twips(1860, 1125, 1050, 285));
+    saveButton = zv::raisedButton(this, "Save", zv::layoutRect(1860, 1125, 1050, 285));
     saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
 }
 

@@ -21,7 +21,7 @@ constexpr int kBalls = zv::balls::kBallCount;
 constexpr double kSwarmChancePerStep = 1000;  // the "Speed" slider counts thousandths
 constexpr double kLeastSwarmChance = 0.001;
 
-using zv::twips;
+using zv::layoutRect;
 
 void caption(QWidget* parent, const char* text, QRect place) {
     auto* label = new QLabel(text, parent);
@@ -30,17 +30,17 @@ void caption(QWidget* parent, const char* text, QRect place) {
 
 QCheckBox* checkWithCaption(QWidget* parent, const char* text, int left, int top, int captionWidth) {
     auto* box = new QCheckBox(parent);
-    box->setGeometry(twips(left, top, 210, 210));
-    caption(parent, text, twips(left + 255, top - 30, captionWidth, 270));
+    box->setGeometry(layoutRect(left, top, 210, 210));
+    caption(parent, text, layoutRect(left + 255, top - 30, captionWidth, 270));
     return box;
 }
 
-// A slider in twips with its caption to the right, where the picture's labels would stand.
+// A slider in layout units with its caption to the right, where the picture's labels would stand.
 zv::Slider* sliderWithCaption(QWidget* parent, const char* text, int left, int top, int max) {
     auto* s = new zv::Slider(parent);
     s->readProperties({{"Min", 1}, {"Max", max}, {"Value", 1}, {"Orientation", 0}});
     s->placeAt(left, top, 1755, 270);
-    caption(parent, text, twips(left + 1800, top, 1650, 270));
+    caption(parent, text, layoutRect(left + 1800, top, 1650, 270));
     return s;
 }
 
@@ -92,13 +92,13 @@ MagicBallWindow::MagicBallWindow()
     loyaltyCheck = checkWithCaption(this, "Loyalty", 1950, 3300, 1200);
 
     onOffSwitch = new zv::PictureArea(this);
-    onOffSwitch->setGeometry(twips(4845, 315, 495, 345));
+    onOffSwitch->setGeometry(layoutRect(4845, 315, 495, 345));
     onOffSwitch->setCursor(Qt::PointingHandCursor);
     showSwitch(false);
-    randomizeButton = zv::raisedButton(this, "Randomize", twips(4335, 870, 1635, 465));
+    randomizeButton = zv::raisedButton(this, "Randomize", layoutRect(4335, 870, 1635, 465));
 
     ballSoundsCheck = checkWithCaption(this, "Sound fx On/Off", 6165, 1050, 1900);
-    caption(this, "Number of Balls", twips(6270, 150, 1900, 270));
+    caption(this, "Number of Balls", layoutRect(6270, 150, 1900, 270));
     const int lefts[6] = {0, 6270, 6705, 7080, 7485, 7830};
     ballCountOptions[0] = nullptr;
     // The choices stand closer together than a button and its caption need, so each number stands
@@ -106,7 +106,7 @@ MagicBallWindow::MagicBallWindow()
     const int box = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 2;
     for (int i = 1; i <= 5; ++i) {
         ballCountOptions[i] = new QRadioButton(this);
-        const QRect place = twips(lefts[i], 435, 0, 0);
+        const QRect place = layoutRect(lefts[i], 435, 0, 0);
         ballCountOptions[i]->setGeometry(place.x(), place.y(), box, box);
         auto* number = new QLabel(QString::number(i), this);
         number->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -116,18 +116,18 @@ MagicBallWindow::MagicBallWindow()
         });
     }
 
-    caption(this, "Sound", twips(3585, 1710, 1000, 270));
+    caption(this, "Sound", layoutRect(3585, 1710, 1000, 270));
     soundList = new QListWidget(this);
-    soundList->setGeometry(twips(3585, 1995, 1110, 1620));
-    caption(this, "Picture", twips(5700, 1680, 1000, 270));
+    soundList->setGeometry(layoutRect(3585, 1995, 1110, 1620));
+    caption(this, "Picture", layoutRect(5700, 1680, 1000, 270));
     pictureList = new QListWidget(this);
-    pictureList->setGeometry(twips(5700, 1965, 1110, 1620));
+    pictureList->setGeometry(layoutRect(5700, 1965, 1110, 1620));
     const int soundLefts[5] = {4665, 4710, 4695, 4680, 4695}, soundTops[5] = {1905, 2265, 2595, 2955, 3315};
     const int pictureLefts[5] = {6825, 6825, 6810, 6825, 6795}, pictureTops[5] = {1920, 2280, 2625, 2985, 3330};
     for (int i = 0; i < kBalls; ++i) {
         const QString text = QString("Set Ball%1").arg(i + 1);
-        setSoundButtons[i] = zv::raisedButton(this, text, twips(soundLefts[i], soundTops[i], 975, 345));
-        setPictureButtons[i] = zv::raisedButton(this, text, twips(pictureLefts[i], pictureTops[i], 975, 345));
+        setSoundButtons[i] = zv::raisedButton(this, text, layoutRect(soundLefts[i], soundTops[i], 975, 345));
+        setPictureButtons[i] = zv::raisedButton(this, text, layoutRect(pictureLefts[i], pictureTops[i], 975, 345));
         setSoundButtons[i]->onClicked = zv::guardedSlot(kName, "onSetSoundClicked", [this, i] { onSetSoundClicked(i + 1); });
         setPictureButtons[i]->onClicked =
             zv::guardedSlot(kName, "onSetPictureClicked", [this, i] { onSetPictureClicked(i + 1); });

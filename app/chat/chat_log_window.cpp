@@ -36,15 +36,15 @@ ChatLogWindow& chatLogWindow() { return zv::form<ChatLogWindow>(); }
 
 ChatLogWindow::ChatLogWindow() : zv::Form(kName) {
     openCentred();
-    using zv::twips;
+    using zv::layoutRect;
     setWindowTitle("Chat Log");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(410, 234);
     logBox = new QPlainTextEdit(this);
-    logBox->setGeometry(twips(135, 120, 5880, 2760));
+    logBox->setGeometry(layoutRect(135, 120, 5880, 2760));
     logBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    saveButton = zv::raisedButton(this, "SAVE CHATLOG", twips(2145, 3030, 1665, 420));
+    saveButton = zv::raisedButton(this, "SAVE CHATLOG", layoutRect(2145, 3030, 1665, 420));
     saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
     connect(logBox, &QPlainTextEdit::textChanged, this, [this] { onLogEdited(); });
 }

@@ -33,7 +33,7 @@ public:
     void onReplaceReplyClicked();
     void onPauseClicked();
     // Re-attaches the chat; it never cancels the unloading.
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 protected:
     void onLoad() override;

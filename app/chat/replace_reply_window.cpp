@@ -19,7 +19,7 @@ ReplaceReplyWindow& replaceReplyWindow() { return zv::form<ReplaceReplyWindow>()
 ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
     openCentred();
     using zv::raisedButton;
-    using zv::twips;
+    using zv::layoutRect;
     setWindowTitle("Message Replace");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(398, 244);
@@ -30,9 +30,9 @@ ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
     instructions->setWordWrap(true);
     instructions->setGeometry(8, 4, 382, 44);
     auto* heading = new QLabel("Previous Zuva Messages", this);
-    heading->setGeometry(twips(465, 840, 4695, 285));
+    heading->setGeometry(layoutRect(465, 840, 4695, 285));
     auto* replaceLabel = new QLabel("Replace with:", this);
-    replaceLabel->setGeometry(twips(465, 2190, 3000, 285));
+    replaceLabel->setGeometry(layoutRect(465, 2190, 3000, 285));
 
     auto line = [this](QRect place) {
         auto* edit = new QLineEdit(this);
@@ -42,27 +42,27 @@ ReplaceReplyWindow::ReplaceReplyWindow() : zv::Form(kName) {
     };
     // The painted Delete buttons were narrower than the caption standing in for them needs: they
     // keep their tops and use the room between the lines and the window's edge.
-    auto deleteButton = [](int top) { return twips(5190, top, 750, 240); };
+    auto deleteButton = [](int top) { return layoutRect(5190, top, 750, 240); };
     auto check = [this](QRect place) {
         auto* c = new QCheckBox(this);
         c->setGeometry(place.adjusted(0, 0, 8, 6));
         return c;
     };
-    replyChecks[0] = check(twips(210, 1200, 200, 200));
-    replyBoxes[0] = line(twips(465, 1140, 4695, 285));
+    replyChecks[0] = check(layoutRect(210, 1200, 200, 200));
+    replyBoxes[0] = line(layoutRect(465, 1140, 4695, 285));
     deleteButtons[0] = raisedButton(this, "Delete", deleteButton(1140));
-    replyChecks[1] = check(twips(210, 1470, 200, 270));
-    replyBoxes[1] = line(twips(465, 1440, 4695, 285));
+    replyChecks[1] = check(layoutRect(210, 1470, 200, 270));
+    replyBoxes[1] = line(layoutRect(465, 1440, 4695, 285));
     deleteButtons[1] = raisedButton(this, "Delete", deleteButton(1455));
-    replyChecks[2] = check(twips(210, 1830, 200, 200));
-    replyBoxes[2] = line(twips(450, 1755, 4695, 285));
+    replyChecks[2] = check(layoutRect(210, 1830, 200, 200));
+    replyBoxes[2] = line(layoutRect(450, 1755, 4695, 285));
     deleteButtons[2] = raisedButton(this, "Delete", deleteButton(1770));
-    copyButton = raisedButton(this, "Copy", twips(3915, 2085, 525, 360));
+    copyButton = raisedButton(this, "Copy", layoutRect(3915, 2085, 525, 360));
     copyButton->hide();
     replacementBox = new QLineEdit(this);
-    replacementBox->setGeometry(twips(465, 2475, 4695, 285));
-    exitButton = raisedButton(this, "EXIT", twips(3915, 3030, 930, 435));
-    applyButton = raisedButton(this, "DO IT", twips(4905, 3030, 930, 435));
+    replacementBox->setGeometry(layoutRect(465, 2475, 4695, 285));
+    exitButton = raisedButton(this, "EXIT", layoutRect(3915, 3030, 930, 435));
+    applyButton = raisedButton(this, "DO IT", layoutRect(4905, 3030, 930, 435));
 
     for (int i = 0; i < 3; ++i) {
         connect(replyChecks[i], &QCheckBox::toggled, this,

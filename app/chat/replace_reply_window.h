@@ -34,7 +34,7 @@ public:
     void onCopyClicked();
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     int tickedLine() const;

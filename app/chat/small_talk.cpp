@@ -13,30 +13,6 @@
 namespace zv::chat {
 namespace {
 
-constexpr std::array<std::string_view, 8> kByePatterns{
-    "*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*", "*see*ya*", "*see*you*later*", "*good*bye*",
-};
-
-constexpr std::array<std::string_view, 10> kByeReplies{
-    "Please don't go.", "I love you. Come back soon.", "Talk to you tomorrow.", "We'll chat later.",
-    "Thanks for talking to me. Bye.", "Its been a fun chat. Come back soon.", "Do you have to go?",
-    "Goodbye babe. Kiss.", "I can't wait to talk again.", "See you later.",
-};
-
-constexpr std::array<std::string_view, 11> kHowAreYouPatterns{
-    "*ow are you*", "ow are you*[?]*", "*ow *you *today[?]*", "*ow * doing[?]*", "*ow are you feeling[?]*",
-    "*ow are you this * morning[?]*", "*re you ok[?]*", "*ou ok[?]*", "*ow* it going[?]*", "*ow* it hanging[?]*",
-    "*ow goes it[?]*",
-};
-
-constexpr std::array<std::string_view, 16> kHowAreYouReplies{
-    "I am doing ok.", "I am doing pretty good", "I am doing great now that you are here.",
-    "I am very happy you are here.", "I am doing just wonderful.", "Pretty good.", "Its a wonderful day.",
-    "I am feeling happy since you are here.", "I feel very well.", "You always make me feel good.",
-    "Doing pretty good.", "Excellent, thanks for asking.", "I couldn't be happier.", "I couldn't be happier",
-    "I was lonely but now you are here.", "All systems at optimum capacity, just kidding, I am good.",
-};
-
 // Wildcard test against the whole text, case-sensitive. A pattern built from user text that is
 // malformed matches nothing.
 bool like(std::string_view text, std::string_view pattern) { return zv::likeMatch(text, pattern, false); }
@@ -113,13 +89,14 @@ void ChatTurn::answerHello() {
 }
 
 void ChatTurn::answerGoodbye() {
-    if (likeAny(talk_.currentInput, kByePatterns)) talk_.pendingReply = kByeReplies[pick(kByeReplies.size())];
+    if (likeAny(talk_.currentInput, zv::kGoodbyePatterns))
+        talk_.pendingReply = zv::kGoodbyeReplies[pick(zv::kGoodbyeReplies.size())];
 }
 
 void ChatTurn::answerHowAreYouOrThanks() {
     const std::string& line = talk_.currentInput;
-    if (likeAny(line, kHowAreYouPatterns)) {
-        talk_.pendingReply = kHowAreYouReplies[pick(kHowAreYouReplies.size())];
+    if (likeAny(line, zv::kHowAreYouPatterns)) {
+        talk_.pendingReply = zv::kHowAreYouReplies[pick(zv::kHowAreYouReplies.size())];
         return;
     }
     if (like(line, "*hanks*") || like(line, "*hank you*")) {

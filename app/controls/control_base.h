@@ -1,5 +1,5 @@
 // What the program's own controls share: their place and size in the host window's units, kept
-// exactly as given (a ball's hostLeft may be 12.4 pixels, a slider's hostWidth 1755 twips) and
+// exactly as given (a ball's hostLeft may be 12.4 pixels, a slider's hostWidth 1755 layout units) and
 // rounded to whole pixels only when applied; a layout entry that runs at once whenever the pixel
 // size changes, also while the control is hidden; the pointer-shape numbers; the shift-state
 // numbers.
@@ -14,14 +14,15 @@ class QInputEvent;
 
 namespace zv {
 
-inline constexpr double kTwipsPerPixel = 15.0;
+// Layout units are twentieths of a point: the unit skins and the built-in layouts give places in.
+inline constexpr double kLayoutUnitsPerPixel = 15.0;
 
 class ControlBase : public QWidget {
     Q_OBJECT
 public:
     explicit ControlBase(QWidget* parent = nullptr);
 
-    // Units of the host's scale per pixel: 15 for twips (the default), 1 for pixels.
+    // Units of the host's scale per pixel: 15 for layout units (the default), 1 for pixels.
     void setHostUnitsPerPixel(double unitsPerPixel);
     double hostUnitsPerPixel() const { return unitsPerPixel_; }
 
@@ -55,7 +56,7 @@ private:
     void applySize();
     void applyPointer();
 
-    double unitsPerPixel_ = kTwipsPerPixel;
+    double unitsPerPixel_ = kLayoutUnitsPerPixel;
     // The exact values while they still round to the widget's geometry; re-derived from it when
     // something else moved or sized the widget.
     mutable double left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -27,9 +27,9 @@ namespace {
 
 constexpr const char* kName = "OptionsWindow";
 
-// Positions below are given in twips; the window's widgets are placed in pixels.
-using zv::twips;
-QRect box(int left, int top) { return twips(left, top, 210, 210); }
+// Positions below are given in layout units; the window's widgets are placed in pixels.
+using zv::layoutRect;
+QRect box(int left, int top) { return layoutRect(left, top, 210, 210); }
 
 // Captions beside their controls.
 QLabel* caption(QWidget* parent, const char* text, QRect place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -70,20 +70,20 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
     setWindowTitle("Options");
     setFixedSize(6720 / 15, 4920 / 15);
 
-    caption(this, "Bot's Name", twips(105, 300, 1500, 285));
+    caption(this, "Bot's Name", layoutRect(105, 300, 1500, 285));
     characterNameBox = new QLineEdit(this);
-    characterNameBox->setGeometry(twips(1680, 300, 990, 285));
-    caption(this, "User's Name", twips(105, 765, 1500, 285));
+    characterNameBox->setGeometry(layoutRect(1680, 300, 990, 285));
+    caption(this, "User's Name", layoutRect(105, 765, 1500, 285));
     userNameBox = new QLineEdit(this);
-    userNameBox->setGeometry(twips(1650, 765, 990, 285));
+    userNameBox->setGeometry(layoutRect(1650, 765, 990, 285));
     // The voice boxes reach left to just after their captions, wide enough for their prompts and
     // the voices' names.
-    caption(this, "Zuva Voice", twips(2700, 240, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Zuva Voice", layoutRect(2700, 240, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
     characterVoiceChooser = new QComboBox(this);
-    characterVoiceChooser->setGeometry(twips(3840, 240, 2790, 315));
-    caption(this, "User Voice", twips(2700, 825, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
+    characterVoiceChooser->setGeometry(layoutRect(3840, 240, 2790, 315));
+    caption(this, "User Voice", layoutRect(2700, 825, 1080, 315), Qt::AlignRight | Qt::AlignVCenter);
     userVoiceChooser = new QComboBox(this);
-    userVoiceChooser->setGeometry(twips(3840, 825, 2790, 315));
+    userVoiceChooser->setGeometry(layoutRect(3840, 825, 2790, 315));
     for (auto [combo, text] : {std::pair{characterVoiceChooser, "Set Zuva's Voice Here"}, std::pair{userVoiceChooser, "Set Your Voice Here"}}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -93,69 +93,69 @@ OptionsWindow::OptionsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::Windo
 
     talkativeCheck = new QCheckBox(this);
     talkativeCheck->setGeometry(box(105, 1635));
-    caption(this, "Talkative", twips(360, 1590, 1150, 300));
+    caption(this, "Talkative", layoutRect(360, 1590, 1150, 300));
     selfTalkCheck = new QCheckBox(this);
     selfTalkCheck->setGeometry(box(1560, 1635));
-    caption(this, "AutoChat", twips(1815, 1590, 1150, 300));
+    caption(this, "AutoChat", layoutRect(1815, 1590, 1150, 300));
     chatWithUserVoiceCheck = new QCheckBox(this);
     chatWithUserVoiceCheck->setGeometry(box(3600, 1395));
-    caption(this, "Chat with User Voice", twips(3855, 1350, 2800, 300));
+    caption(this, "Chat with User Voice", layoutRect(3855, 1350, 2800, 300));
     noVoicesCheck = new QCheckBox(this);
     noVoicesCheck->setGeometry(box(3570, 1785));
-    caption(this, "No Voices At All", twips(3825, 1740, 2800, 300));
+    caption(this, "No Voices At All", layoutRect(3825, 1740, 2800, 300));
 
-    caption(this, "Seconds Between Comments", twips(105, 2100, 1850, 435), Qt::AlignRight | Qt::AlignVCenter)
+    caption(this, "Seconds Between Comments", layoutRect(105, 2100, 1850, 435), Qt::AlignRight | Qt::AlignVCenter)
         ->setWordWrap(true);
     secondsBetweenCommentsBox = new QLineEdit(this);
-    secondsBetweenCommentsBox->setGeometry(twips(1995, 2175, 345, 285));
-    caption(this, "CURIOSITY", twips(4590, 2370, 1755, 270), Qt::AlignCenter);
+    secondsBetweenCommentsBox->setGeometry(layoutRect(1995, 2175, 345, 285));
+    caption(this, "CURIOSITY", layoutRect(4590, 2370, 1755, 270), Qt::AlignCenter);
     questionFrequencySlider = new zv::Slider(this);
     questionFrequencySlider->readProperties({{"Min", 0}, {"Max", 99}, {"Value", 10}, {"Orientation", 0}});
     questionFrequencySlider->placeAt(4590, 2070, 1755, 270);
 
-    caption(this, "Elaborate Level", twips(105, 2985, 1850, 285), Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Elaborate Level", layoutRect(105, 2985, 1850, 285), Qt::AlignRight | Qt::AlignVCenter);
     oneReplyOption = new QRadioButton("1", this);
-    oneReplyOption->setGeometry(twips(1995, 3000, 600, 285));
+    oneReplyOption->setGeometry(layoutRect(1995, 3000, 600, 285));
     twoRepliesOption = new QRadioButton("2", this);
-    twoRepliesOption->setGeometry(twips(2325 + 300, 3000, 600, 285));
+    twoRepliesOption->setGeometry(layoutRect(2325 + 300, 3000, 600, 285));
     randomRepliesOption = new QRadioButton("R", this);
-    randomRepliesOption->setGeometry(twips(2700 + 600, 3000, 600, 285));
+    randomRepliesOption->setGeometry(layoutRect(2700 + 600, 3000, 600, 285));
 
-    caption(this, "Plugins", twips(0, 3390, 1950, 270), Qt::AlignCenter);
-    awarenessPicture = zv::raisedButton(this, "Awareness", twips(0, 3675, 1950, 420));
-    mindTuningPicture = zv::raisedButton(this, "PRO", twips(0, 4095, 1950, 420));
+    caption(this, "Plugins", layoutRect(0, 3390, 1950, 270), Qt::AlignCenter);
+    awarenessPicture = zv::raisedButton(this, "Awareness", layoutRect(0, 3675, 1950, 420));
+    mindTuningPicture = zv::raisedButton(this, "PRO", layoutRect(0, 4095, 1950, 420));
     characterFontButton = new QPushButton("F", this);
-    characterFontButton->setGeometry(twips(2040, 3440, 255, 255));
-    caption(this, "Zuva's Chat Font", twips(2370, 3410, 2400, 315));
+    characterFontButton->setGeometry(layoutRect(2040, 3440, 255, 255));
+    caption(this, "Zuva's Chat Font", layoutRect(2370, 3410, 2400, 315));
     userFontButton = new QPushButton("F", this);
-    userFontButton->setGeometry(twips(2040, 3800, 255, 255));
-    caption(this, "User's Chat Font", twips(2370, 3770, 2400, 315));
+    userFontButton->setGeometry(layoutRect(2040, 3800, 255, 255));
+    caption(this, "User's Chat Font", layoutRect(2370, 3770, 2400, 315));
     learningCheck = new QCheckBox(this);
     learningCheck->setGeometry(box(2025, 4155));
-    caption(this, "Learning On/Off", twips(2280, 4110, 2400, 300));
+    caption(this, "Learning On/Off", layoutRect(2280, 4110, 2400, 300));
     teachingCheck = new QCheckBox("Teaching On/Off", this);
     teachingCheck->setGeometry(box(2025, 4455));
-    caption(this, "Teaching Mode", twips(2280, 4410, 2400, 300));
-    caption(this, "Bot Level:", twips(4950, 4575, 1170, 270), Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Teaching Mode", layoutRect(2280, 4410, 2400, 300));
+    caption(this, "Bot Level:", layoutRect(4950, 4575, 1170, 270), Qt::AlignRight | Qt::AlignVCenter);
     memorySizeLabel = new QLabel(this);
-    memorySizeLabel->setGeometry(twips(6150, 4575, 560, 270));
+    memorySizeLabel->setGeometry(layoutRect(6150, 4575, 560, 270));
     QFont level("Sans Serif", 12);
     level.setBold(true);
     memorySizeLabel->setFont(level);
     memoryTypeFrame = new QWidget(this);
-    memoryTypeFrame->setGeometry(twips(5085, 3930, 195, 495));
+    memoryTypeFrame->setGeometry(layoutRect(5085, 3930, 195, 495));
 
     sensorBoardCheck = new QCheckBox("Phidgets ", this);
-    sensorBoardCheck->setGeometry(twips(3660, 2610, 1215, 255));
+    sensorBoardCheck->setGeometry(layoutRect(3660, 2610, 1215, 255));
     multiThreadingCheck = new QCheckBox(this);
     multiThreadingCheck->setGeometry(box(4275, 3885));
     suggestibleCheck = new QCheckBox(this);
     suggestibleCheck->setGeometry(box(75, 4575));
-    suggestibleHelpPicture = zv::raisedButton(this, "?", twips(1650, 4545, 255, 270));
+    suggestibleHelpPicture = zv::raisedButton(this, "?", layoutRect(1650, 4545, 255, 270));
     shortMemoryOption = new QRadioButton(memoryTypeFrame);
-    shortMemoryOption->setGeometry(twips(0, 0, 195, 165));
+    shortMemoryOption->setGeometry(layoutRect(0, 0, 195, 165));
     longMemoryOption = new QRadioButton(memoryTypeFrame);
-    longMemoryOption->setGeometry(twips(0, 330, 195, 165));
+    longMemoryOption->setGeometry(layoutRect(0, 330, 195, 165));
     for (QWidget* hidden : {static_cast<QWidget*>(sensorBoardCheck), static_cast<QWidget*>(multiThreadingCheck), static_cast<QWidget*>(suggestibleCheck),
                             static_cast<QWidget*>(suggestibleHelpPicture), static_cast<QWidget*>(shortMemoryOption),
                             static_cast<QWidget*>(longMemoryOption)})

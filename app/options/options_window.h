@@ -98,7 +98,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     void chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox);

@@ -290,4 +290,4 @@ void AddOnDataWindow::onHelpClicked() {
         "slider in Ruzo Duvir.");
 }
 
-void AddOnDataWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+void AddOnDataWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }

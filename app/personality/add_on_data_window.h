@@ -37,7 +37,7 @@ public:
     ~AddOnDataWindow() override;
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     struct Import;

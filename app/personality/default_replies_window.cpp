@@ -9,12 +9,12 @@
 
 namespace {
 constexpr const char* kName = "DefaultRepliesWindow";
-using zv::twips;
+using zv::layoutRect;
 using zv::tuning::caption;
 
 using EngineSetter = void (zv::Engine::*)(const char*);
 
-// Each box's place (left and top in twips) and the engine call that takes its text.
+// Each box's place (left and top in layout units) and the engine call that takes its text.
 struct ReplyBox {
     int left, top;
     EngineSetter setter;  // nullptr: the engine reads it only from the settings at start
@@ -43,13 +43,13 @@ DefaultRepliesWindow& defaultRepliesWindow() { return zv::form<DefaultRepliesWin
 DefaultRepliesWindow::DefaultRepliesWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Default Replies");
     setFixedSize(5400 / 15, 7815 / 15);
-    caption(this, "Default replies to comments:", twips(150, 150, 5100, 285), true);
-    caption(this, "Default replies to questions:", twips(150, 4200, 5100, 285), true);
-    caption(this, "Put in front of an answer that is a guess:", twips(150, 6420, 5100, 285), true);
-    caption(this, "Change any or all of them.", twips(150, 7080, 5100, 285));
+    caption(this, "Default replies to comments:", layoutRect(150, 150, 5100, 285), true);
+    caption(this, "Default replies to questions:", layoutRect(150, 4200, 5100, 285), true);
+    caption(this, "Put in front of an answer that is a guess:", layoutRect(150, 6420, 5100, 285), true);
+    caption(this, "Change any or all of them.", layoutRect(150, 7080, 5100, 285));
     for (int box = 0; box < kBoxCount; ++box) {
         auto* edit = new QLineEdit(this);
-        edit->setGeometry(twips(kBoxes[box].left, kBoxes[box].top, 5100, 300));
+        edit->setGeometry(layoutRect(kBoxes[box].left, kBoxes[box].top, 5100, 300));
         connect(edit, &QLineEdit::textChanged, this, [this, box] {
             zv::guarded(kName, "onReplyEdited", [this, box] { onReplyEdited(box); });
         });

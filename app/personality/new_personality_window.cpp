@@ -21,7 +21,7 @@
 
 namespace {
 constexpr const char* kName = "NewPersonalityWindow";
-using zv::twips;
+using zv::layoutRect;
 
 constexpr const char* kHelpText =
     "Congratulations! You're about to create a new personality!\r\n\r\n"
@@ -94,18 +94,18 @@ NewPersonalityWindow::NewPersonalityWindow() : zv::Form(kName, nullptr, Qt::Dial
     setWindowTitle("New Personality");
     setFixedSize(8100 / 15, 4665 / 15);
     helpBox = new QPlainTextEdit(this);
-    helpBox->setGeometry(twips(135, 150, 7880, 2340));
+    helpBox->setGeometry(layoutRect(135, 150, 7880, 2340));
     helpBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
     helpBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     helpBox->setPlainText(zv::toQt(kHelpText));
     helpBox->setReadOnly(true);
-    zv::tuning::caption(this, "Name of the new personality:", twips(135, 3465, 5400, 375), true)
+    zv::tuning::caption(this, "Name of the new personality:", layoutRect(135, 3465, 5400, 375), true)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     nameBox = new QLineEdit(this);
-    nameBox->setGeometry(twips(5610, 3465, 1815, 375));
+    nameBox->setGeometry(layoutRect(5610, 3465, 1815, 375));
     nameBox->setFont(QFont("Sans Serif", 13));
-    cancelButton = zv::raisedButton(this, "Cancel", twips(5100, 4050, 1200, 495));
-    createButton = zv::raisedButton(this, "Create", twips(6765, 4050, 1200, 495));
+    cancelButton = zv::raisedButton(this, "Cancel", layoutRect(5100, 4050, 1200, 495));
+    createButton = zv::raisedButton(this, "Create", layoutRect(6765, 4050, 1200, 495));
     cancelButton->onClicked = zv::guardedSlot(kName, "onCancelClicked", [this] { onCancelClicked(); });
     createButton->onClicked = zv::guardedSlot(kName, "onCreateClicked", [this] { onCreateClicked(); });
 }

@@ -27,6 +27,6 @@ public:
     void onCreateClicked();
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 };
 NewPersonalityWindow& newPersonalityWindow();

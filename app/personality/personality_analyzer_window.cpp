@@ -105,7 +105,7 @@ void PersonalityAnalyzerWindow::onLoad() {
 }
 
 // Closing stops what runs; the window is made afresh at its next opening.
-void PersonalityAnalyzerWindow::onUnload(int16_t&) { job_.stopAndWait(); }
+void PersonalityAnalyzerWindow::onUnload(bool&) { job_.stopAndWait(); }
 
 void PersonalityAnalyzerWindow::showView() {
     const bool table = tableView_;

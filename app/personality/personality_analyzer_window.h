@@ -49,7 +49,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     struct Work;

@@ -21,7 +21,7 @@
 namespace {
 constexpr const char* kName = "PersonalityChooser";
 
-using zv::twips;
+using zv::layoutRect;
 
 // A personality's file, named by a name that must be a plain file name.
 std::string personalityFile(const std::string& name, const char* extension) {
@@ -36,27 +36,27 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
     setWindowTitle("Choose Personality");
     setFixedSize(5325 / 15, 5070 / 15);
     personalityList = new QListWidget(this);
-    personalityList->setGeometry(twips(315, 645, 1875, 2340));
+    personalityList->setGeometry(layoutRect(315, 645, 1875, 2340));
     personalityList->setFont(QFont("Arial", 12, QFont::Bold));
     noteBox = new QPlainTextEdit(this);
-    noteBox->setGeometry(twips(2385, 660, 2565, 2325));
+    noteBox->setGeometry(layoutRect(2385, 660, 2565, 2325));
     noteBox->setFont(QFont("Arial", 9, QFont::Bold));
     noteBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* loaded = new QLabel("Loaded:", this);
-    loaded->setGeometry(twips(2385, 210, 1380, 255));
+    loaded->setGeometry(layoutRect(2385, 210, 1380, 255));
     loaded->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     loadedPersonalityLabel = new QLabel(this);
-    loadedPersonalityLabel->setGeometry(twips(3795, 210, 1455, 255));
+    loadedPersonalityLabel->setGeometry(layoutRect(3795, 210, 1455, 255));
     loadedPersonalityLabel->setFrameShape(QFrame::Box);
     loadedPersonalityLabel->setFont(QFont("Arial", 8, QFont::Bold));
     auto* minutes = new QLabel("Autosave every (minutes):", this);
-    minutes->setGeometry(twips(315, 3240, 2880, 375));
+    minutes->setGeometry(layoutRect(315, 3240, 2880, 375));
     minutes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     autosaveMinutesBox = new QLineEdit(this);
-    autosaveMinutesBox->setGeometry(twips(3240, 3240, 480, 375));
+    autosaveMinutesBox->setGeometry(layoutRect(3240, 3240, 480, 375));
     autosaveMinutesBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
-    loadPersonalityButton = zv::raisedButton(this, "Load Personality", twips(960, 3840, 1710, 825));
-    saveNoteButton = zv::raisedButton(this, "Save Note", twips(2760, 3840, 1650, 810));
+    loadPersonalityButton = zv::raisedButton(this, "Load Personality", layoutRect(960, 3840, 1710, 825));
+    saveNoteButton = zv::raisedButton(this, "Save Note", layoutRect(2760, 3840, 1650, 810));
     autosaveTimer = new zv::Timer(this, kName, "onAutosaveTick", 60000, true);
     autosaveTimer->setTickHandler([this] { onAutosaveTick(); });
 

@@ -29,7 +29,7 @@ public:
     // Lists the personalities of the data folder afresh.
     void listPersonalities();
     // Shows the personality in use: its name, and its note (an empty box when it has none), so that
-    // no other personality's note stays shown to be saved under its name. Every road that loads a
+    // no other personality's note stays shown to be saved under its name. Every path that loads a
     // personality calls it.
     void showLoadedPersonality();
 
@@ -45,6 +45,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // The box shows the named personality's note, or nothing when it has none.
     void showNoteOf(const std::string& name);
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 };
 PersonalityChooser& personalityChooser();

@@ -24,7 +24,7 @@ constexpr const char* kEmptyCell = "Empty";
 constexpr const char* kRefusedCharacters = "A word cannot hold the characters |, %, { or }, nor a line break.";
 constexpr const char* kImportFailed = "Some kind of error happened. Make sure your Zuva3/Data folder is write enabled.";
 
-using zv::twips;
+using zv::layoutRect;
 using zv::tuning::caption;
 
 std::string& relatedWords() { return zv::personalityTexts().relatedWordsText; }
@@ -58,26 +58,26 @@ std::function<std::string()>& RelatedWordsWindow::saveFileChooser() {
 RelatedWordsWindow::RelatedWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("Related");
     setFixedSize(8925 / 15, 5025 / 15);
-    caption(this, "Click any Relation", twips(150, 90, 4000, 255), true);
+    caption(this, "Click any Relation", layoutRect(150, 90, 4000, 255), true);
     wordsGrid = new QTableWidget(this);
-    wordsGrid->setGeometry(twips(150, 360, 8670, 2820));
+    wordsGrid->setGeometry(layoutRect(150, 360, 8670, 2820));
     wordsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wordsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     wordsGrid->verticalHeader()->hide();
-    caption(this, "Change", twips(150, 3495, 1500, 300), true)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption(this, "Change", layoutRect(150, 3495, 1500, 300), true)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     chosenCellBox = new QLineEdit(this);
-    chosenCellBox->setGeometry(twips(1695, 3495, 1110, 300));
+    chosenCellBox->setGeometry(layoutRect(1695, 3495, 1110, 300));
     chosenCellBox->setReadOnly(true);
-    caption(this, "to", twips(2850, 3495, 300, 300), true);
+    caption(this, "to", layoutRect(2850, 3495, 300, 300), true);
     newTextBox = new QLineEdit(this);
-    newTextBox->setGeometry(twips(3180, 3495, 1245, 315));
-    changeButton = zv::raisedButton(this, "CHANGE", twips(4545, 3195, 1215, 480));
-    deleteButton = zv::raisedButton(this, "DELETE", twips(5805, 3165, 1215, 510));
-    importButton = zv::raisedButton(this, "Load Excel", twips(7320, 3765, 1410, 540));
-    exportButton = zv::raisedButton(this, "Save Excel", twips(7305, 4365, 1410, 540));
-    caption(this, "Type a new relation such as animal=dog and press Enter:", twips(1950, 3900, 5200, 450));
+    newTextBox->setGeometry(layoutRect(3180, 3495, 1245, 315));
+    changeButton = zv::raisedButton(this, "CHANGE", layoutRect(4545, 3195, 1215, 480));
+    deleteButton = zv::raisedButton(this, "DELETE", layoutRect(5805, 3165, 1215, 510));
+    importButton = zv::raisedButton(this, "Load Excel", layoutRect(7320, 3765, 1410, 540));
+    exportButton = zv::raisedButton(this, "Save Excel", layoutRect(7305, 4365, 1410, 540));
+    caption(this, "Type a new relation such as animal=dog and press Enter:", layoutRect(1950, 3900, 5200, 450));
     teachingBox = new QLineEdit(this);
-    teachingBox->setGeometry(twips(1950, 4425, 4410, 435));
+    teachingBox->setGeometry(layoutRect(1950, 4425, 4410, 435));
     teachingBox->setFont(QFont("Sans Serif", 12, QFont::Bold));
     teachingBox->installEventFilter(this);
 

@@ -21,7 +21,7 @@
 namespace {
 constexpr const char* kName = "RelationTypeWindow";
 constexpr const char* kChooserText = "Choose a Fractal-Shape for Zuva's Mind";
-using zv::twips;
+using zv::layoutRect;
 using zv::tuning::caption;
 
 QPixmap loadPicture(const std::string& relative) {
@@ -50,22 +50,22 @@ RelationTypeWindow::RelationTypeWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     setWindowTitle("FractalMind");
     setFixedSize(8940 / 15, 6525 / 15);
     typePicture = new QLabel(this);
-    typePicture->setGeometry(twips(4320, 150, 2775, 1845));
+    typePicture->setGeometry(layoutRect(4320, 150, 2775, 1845));
     typePicture->setFrameShape(QFrame::Box);
     typePicture->setScaledContents(true);
-    caption(this, "Fractal Shape", twips(390, 1230, 3375, 285), true);
+    caption(this, "Fractal Shape", layoutRect(390, 1230, 3375, 285), true);
     typeChooser = new QComboBox(this);
     // As wide as the notes box under it, so the prompt and the longest entry show whole.
-    typeChooser->setGeometry(twips(390, 1530, 3825, 315));
+    typeChooser->setGeometry(layoutRect(390, 1530, 3825, 315));
     typeChooser->setEditable(true);
     typeChooser->setInsertPolicy(QComboBox::NoInsert);
     fitTextInto(typeChooser, kChooserText);
-    caption(this, "Exploration Notes", twips(345, 1980, 3870, 285), true);
+    caption(this, "Exploration Notes", layoutRect(345, 1980, 3870, 285), true);
     descriptionBox = new QPlainTextEdit(this);
-    descriptionBox->setGeometry(twips(345, 2265, 3870, 2415));
-    saveDescriptionButton = zv::raisedButton(this, "Save Notes", twips(2385, 4800, 1800, 720));
-    showLargeButton = zv::raisedButton(this, "Show Large", twips(5250, 2040, 1815, 720));
-    closeButton = zv::raisedButton(this, "Close", twips(5805, 4935, 1455, 495));
+    descriptionBox->setGeometry(layoutRect(345, 2265, 3870, 2415));
+    saveDescriptionButton = zv::raisedButton(this, "Save Notes", layoutRect(2385, 4800, 1800, 720));
+    showLargeButton = zv::raisedButton(this, "Show Large", layoutRect(5250, 2040, 1815, 720));
+    closeButton = zv::raisedButton(this, "Close", layoutRect(5805, 4935, 1455, 495));
     // Only a choice from the list acts; typing into the text does nothing.
     connect(typeChooser, &QComboBox::activated, this, [this](int index) {
         zv::guarded(kName, "onTypeChosen", [this, index] { onTypeChosen(index); });
@@ -92,7 +92,7 @@ void RelationTypeWindow::onLoad() {
     zv::quietly([this, &v] { showDescription(v.keptCurrentFractal); });
 }
 
-void RelationTypeWindow::onUnload(int16_t& cancel) { zv::tuning::hideUnlessShuttingDown(this, cancel); }
+void RelationTypeWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }
 
 void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(loadPicture(zv::relationTypePicture(number))); }
 

@@ -30,7 +30,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     // Shows the picture of a type; a picture that does not load is reported.

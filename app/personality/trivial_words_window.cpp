@@ -16,7 +16,7 @@
 
 namespace {
 constexpr const char* kName = "TrivialWordsWindow";
-using zv::twips;
+using zv::layoutRect;
 
 struct Column {
     int sliderLeft, listLeft, boxLeft, addLeft, removeLeft;
@@ -36,14 +36,14 @@ TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     for (int i = 0; i < 3; ++i) {
         const Column& c = kColumns[i];
         const int list = i + 1;
-        zv::tuning::caption(this, "Trivial words " + QString::number(list), twips(c.listLeft, 300, 1935, 330), true);
-        valueSliders[i] = zv::pixelSlider(this, 0, 10, 0, twips(c.sliderLeft, 720, 1755, 390));
+        zv::tuning::caption(this, "Trivial words " + QString::number(list), layoutRect(c.listLeft, 300, 1935, 330), true);
+        valueSliders[i] = zv::pixelSlider(this, 0, 10, 0, layoutRect(c.sliderLeft, 720, 1755, 390));
         wordLists[i] = new QListWidget(this);
-        wordLists[i]->setGeometry(twips(c.listLeft, 1290, 1935, 2985));
+        wordLists[i]->setGeometry(layoutRect(c.listLeft, 1290, 1935, 2985));
         newWordBoxes[i] = new QLineEdit(this);
-        newWordBoxes[i]->setGeometry(twips(c.boxLeft, 4455, 985, 285));
-        addButtons[i] = zv::raisedButton(this, "Add", twips(c.addLeft, 4365, 1130, 380));
-        removeButtons[i] = zv::raisedButton(this, "Remove", twips(c.removeLeft, 4830, 1880, 380));
+        newWordBoxes[i]->setGeometry(layoutRect(c.boxLeft, 4455, 985, 285));
+        addButtons[i] = zv::raisedButton(this, "Add", layoutRect(c.addLeft, 4365, 1130, 380));
+        removeButtons[i] = zv::raisedButton(this, "Remove", layoutRect(c.removeLeft, 4830, 1880, 380));
         connect(valueSliders[i], &zv::Slider::valueChanged, this,
                 zv::guardedSlot(kName, "onValueChanged", [this, list] { onValueChanged(list); }));
         addButtons[i]->onClicked = zv::guardedSlot(kName, "onAddClicked", [this, list] { onAddClicked(list); });
@@ -54,10 +54,10 @@ TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog |
         button->onClicked = zv::guardedSlot(kName, "onMoveClicked", [this, from, to] { onMoveClicked(from, to); });
         return button;
     };
-    moveSecondToFirstButton = move("<", twips(2340, 2205, 400, 315), 2, 1);
-    moveFirstToSecondButton = move(">", twips(2310, 2550, 400, 315), 1, 2);
-    moveThirdToSecondButton = move("<", twips(4815, 2205, 400, 315), 3, 2);
-    moveSecondToThirdButton = move(">", twips(4800, 2535, 385, 315), 2, 3);
+    moveSecondToFirstButton = move("<", layoutRect(2340, 2205, 400, 315), 2, 1);
+    moveFirstToSecondButton = move(">", layoutRect(2310, 2550, 400, 315), 1, 2);
+    moveThirdToSecondButton = move("<", layoutRect(4815, 2205, 400, 315), 3, 2);
+    moveSecondToThirdButton = move(">", layoutRect(4800, 2535, 385, 315), 2, 3);
 }
 
 void TrivialWordsWindow::onLoad() {

@@ -19,9 +19,9 @@ QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold) {
     return label;
 }
 
-void hideUnlessShuttingDown(QWidget* window, int16_t& cancel) {
+void hideUnlessShuttingDown(QWidget* window, bool& keepLoaded) {
     if (!zv::programState().shuttingDown) {
-        cancel = 1;
+        keepLoaded = true;
         window->hide();
     }
 }

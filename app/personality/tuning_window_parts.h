@@ -16,7 +16,7 @@ namespace zv::tuning {
 QLabel* caption(QWidget* parent, const QString& text, QRect place, bool bold = false);
 
 // Closing the window only hides it, except while the program shuts down.
-void hideUnlessShuttingDown(QWidget* window, int16_t& cancel);
+void hideUnlessShuttingDown(QWidget* window, bool& keepLoaded);
 
 // A stored tuning value as a 16-bit whole number; anything else counts as 0.
 int16_t number16(const std::string& value);

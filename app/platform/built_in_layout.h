@@ -1,4 +1,4 @@
-// What the tool windows' built-in layouts share: places given in twips, and raised click areas
+// What the tool windows' built-in layouts share: places given in layout units, and raised click areas
 // that serve as buttons where a window has no background picture to paint them on.
 #pragma once
 
@@ -9,8 +9,9 @@
 
 namespace zv {
 
-// A place in twips (15 a pixel) in whole pixels, cut towards zero.
-inline QRect twips(int left, int top, int width, int height) {
+// A place in layout units (twentieths of a point, 15 a pixel; the unit skin and scene files store
+// sizes in) as whole pixels, cut towards zero.
+inline QRect layoutRect(int left, int top, int width, int height) {
     return {left / 15, top / 15, width / 15, height / 15};
 }
 

@@ -43,9 +43,9 @@ void Form::runLoad() {
 
 bool Form::unload() {
     if (unloading_) return true;
-    int16_t cancel = 0;
-    guarded(reportName_, "onUnload", [&] { onUnload(cancel); });
-    if (cancel) return false;
+    bool keepLoaded = false;
+    guarded(reportName_, "onUnload", [&] { onUnload(keepLoaded); });
+    if (keepLoaded) return false;
     release();
     return true;
 }

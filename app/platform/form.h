@@ -6,7 +6,8 @@
 //
 // The first call creates the window hidden and runs its onLoad (inside the handler guard);
 // later calls return the same window until it is unloaded, after which the next call creates a
-// new one. Unloading runs onUnload, which may cancel; the platform's close command unloads too.
+// new one. Unloading runs onUnload, which may keep the window loaded; the platform's close command
+// unloads too.
 // Windows are found by their type (form<T>, formIfLoaded<T>) and kept in load order for
 // unloadAllForms.
 #pragma once
@@ -48,8 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     virtual void onLoad() {}
-    // cancel is preset to 0; set it to nonzero to keep the window loaded.
-    virtual void onUnload(int16_t& cancel) { (void)cancel; }
+    // keepLoaded starts false; set it to keep the window loaded (the unload is called off).
+    virtual void onUnload(bool& keepLoaded) { (void)keepLoaded; }
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -72,7 +73,7 @@ void bringForward(QWidget& window);
 
 // Windows loaded now, in load order.
 std::vector<Form*> loadedForms();
-// Unloads every loaded window in load order (each may cancel).
+// Unloads every loaded window in load order (each may stay loaded).
 void unloadAllForms();
 // The same, keeping the given window loaded (nullptr keeps none).
 void unloadAllFormsExcept(const Form* keep);

@@ -39,12 +39,12 @@ struct RunNumberValue {
 inline constexpr int32_t kMainWindowWidthMin = 200;
 inline constexpr int32_t kMainWindowWidthMax = 1920;
 
-// A speaker's voice: which speech interface (4 or 5), the mode number for interface 4 and the
-// position in the interface-5 voice list.
+// A speaker's voice: which speech interface (4, which raises mouth shapes, or 5, which raises
+// visemes), the mode number used with the first and the position in the voice list of the second.
 struct VoiceSetting {
     int16_t speechInterface = 0;
-    int16_t modeV4 = 0;
-    int16_t positionV5 = 0;
+    int16_t mouthShapeMode = 0;
+    int16_t visemeVoicePosition = 0;
 };
 
 // The values Settings.dat stores, with their values at program start.
@@ -58,7 +58,9 @@ struct SettingsValues {
     bool askAboutUnknownWordsOn = false;
     std::string userName;
     std::string characterName;
-    bool keptOrthrusSwitch = false, keptChimeraSwitch = false, keptOuroborusSwitch = false;
+    // OrthrusOn=, ChimeraOn=, OuroborusOn=: three switches nothing in the program acts on, read only
+    // so that saving writes back what the file held.
+    bool keptUnusedSwitches[3] = {};
     bool talkativeOn = false;
     std::string secondsBetweenComments;
     bool triggerWordsOn = false;

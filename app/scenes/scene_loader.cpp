@@ -138,8 +138,8 @@ void SceneLoader::takeVoice() {
     if (std::optional<int16_t> version = sceneWhole16Of(p_.scene.text, "VoiceVers=")) voice.speechInterface = *version;
     const std::optional<int16_t> number = sceneWhole16Of(p_.scene.text, "Voice=");
     if (!number) return;
-    if (voice.speechInterface == speech::kMouthShapeInterface) voice.modeV4 = *number;
-    if (voice.speechInterface == speech::kVisemeInterface) voice.positionV5 = *number;
+    if (voice.speechInterface == speech::kMouthShapeInterface) voice.mouthShapeMode = *number;
+    if (voice.speechInterface == speech::kVisemeInterface) voice.visemeVoicePosition = *number;
 }
 
 void SceneLoader::takeBackground(FrameSetLoad& frames) {

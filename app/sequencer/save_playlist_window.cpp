@@ -24,13 +24,13 @@ SavePlaylistWindow::SavePlaylistWindow() : zv::Form(kName, nullptr, Qt::Dialog |
     setFixedSize(3015 / 15, 1485 / 15);
     openCentred();
     auto* label = new QLabel("Name your playlist:", this);
-    label->setGeometry(zv::twips(525, 180, 2300, 390));
+    label->setGeometry(zv::layoutRect(525, 180, 2300, 390));
     playlistNameBox = new QLineEdit(this);
-    playlistNameBox->setGeometry(zv::twips(525, 660, 1995, 390));
+    playlistNameBox->setGeometry(zv::layoutRect(525, 660, 1995, 390));
     QFont bold = playlistNameBox->font();
     bold.setBold(true);
     playlistNameBox->setFont(bold);
-    saveButton = zv::raisedButton(this, "Save", zv::twips(1860, 1110, 1050, 285));
+    saveButton = zv::raisedButton(this, "Save", zv::layoutRect(1860, 1110, 1050, 285));
     saveButton->onClicked = zv::guardedSlot(kName, "onSaveClicked", [this] { onSaveClicked(); });
 }
 

@@ -19,7 +19,7 @@
 namespace {
 constexpr const char* kName = "SequencerWindow";
 namespace sq = zv::sequencer;
-using zv::twips;
+using zv::layoutRect;
 
 constexpr int kRowTops[SequencerWindow::kRows] = {990,  1320, 1635, 1950, 2280, 2610, 2925, 3240, 3555, 3885,
                                                   4200, 4515, 4815, 5145, 5460, 5775, 6090, 6420, 6735, 7050};
@@ -31,7 +31,7 @@ void caption(QWidget* parent, const char* text, QRect place) {
 
 QLineEdit* cell(QWidget* parent, int left, int top, int width, bool typed) {
     auto* box = new QLineEdit(parent);
-    box->setGeometry(twips(left, top - 15, width, 315));
+    box->setGeometry(layoutRect(left, top - 15, width, 315));
     box->setReadOnly(!typed);
     return box;
 }
@@ -58,34 +58,34 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     setFixedSize(9870 / 15, 7800 / 15);
     openCentred();
     onOffCheck = new QCheckBox("On/Off", this);
-    onOffCheck->setGeometry(twips(270, 255, 1500, 300));
+    onOffCheck->setGeometry(layoutRect(270, 255, 1500, 300));
     loopOption = new QRadioButton("Loop", this);
-    loopOption->setGeometry(twips(4110, 255, 800, 300));
+    loopOption->setGeometry(layoutRect(4110, 255, 800, 300));
     endOption = new QRadioButton("End", this);
-    endOption->setGeometry(twips(4950, 255, 800, 300));
-    clearButton = zv::raisedButton(this, "Clear", twips(6390, 255, 1110, 300));
+    endOption->setGeometry(layoutRect(4950, 255, 800, 300));
+    clearButton = zv::raisedButton(this, "Clear", layoutRect(6390, 255, 1110, 300));
 
-    caption(this, "Profiles", twips(90, 690, 1215, 270));
-    caption(this, "Profile", twips(1845, 690, 1245, 270));
-    caption(this, "Turns", twips(3330, 690, 560, 270));
-    caption(this, "Scene", twips(3900, 690, 1590, 270));
-    caption(this, "Scenes", twips(6015, 690, 1410, 270));
-    caption(this, "Playlists", twips(7830, 690, 1440, 270));
+    caption(this, "Profiles", layoutRect(90, 690, 1215, 270));
+    caption(this, "Profile", layoutRect(1845, 690, 1245, 270));
+    caption(this, "Turns", layoutRect(3330, 690, 560, 270));
+    caption(this, "Scene", layoutRect(3900, 690, 1590, 270));
+    caption(this, "Scenes", layoutRect(6015, 690, 1410, 270));
+    caption(this, "Playlists", layoutRect(7830, 690, 1440, 270));
     profileList = new QListWidget(this);
-    profileList->setGeometry(twips(90, 990, 1215, 6300));
+    profileList->setGeometry(layoutRect(90, 990, 1215, 6300));
     sceneList = new QListWidget(this);
-    sceneList->setGeometry(twips(6015, 975, 1410, 6300));
+    sceneList->setGeometry(layoutRect(6015, 975, 1410, 6300));
     playlistList = new QListWidget(this);
-    playlistList->setGeometry(twips(7830, 975, 1440, 2400));
+    playlistList->setGeometry(layoutRect(7830, 975, 1440, 2400));
 
     for (int r = 0; r < kRows; ++r) {
         const int top = kRowTops[r];
-        profilePickButtons[r] = zv::raisedButton(this, ">", twips(1350, top, 450, 285));
+        profilePickButtons[r] = zv::raisedButton(this, ">", layoutRect(1350, top, 450, 285));
         profileCells[r] = cell(this, 1845, top, 1245, false);
         // Turn counts are short; the scene cell takes the room to show a scene's whole name.
         turnCells[r] = cell(this, 3465, top, 405, true);
         sceneCells[r] = cell(this, 3900, top, 1590, false);
-        scenePickButtons[r] = zv::raisedButton(this, "<", twips(5520, top, 450, 285));
+        scenePickButtons[r] = zv::raisedButton(this, "<", layoutRect(5520, top, 450, 285));
         for (QLineEdit* box : {profileCells[r], turnCells[r], sceneCells[r]}) box->installEventFilter(this);
         profilePickButtons[r]->onClicked =
             zv::guardedSlot(kName, "onProfilePicked", [this, r] { onProfilePicked(r); });
@@ -93,10 +93,10 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
         connect(turnCells[r], &QLineEdit::textChanged, this,
                 zv::guardedSlot(kName, "onTurnCellChanged", [this, r] { onTurnCellChanged(r); }));
     }
-    loadButton = zv::raisedButton(this, "LOAD", twips(8220, 3555, 1110, 300));
-    saveOverButton = zv::raisedButton(this, "SAVE", twips(8205, 3900, 1110, 300));
-    saveAsButton = zv::raisedButton(this, "SAVE AS", twips(8205, 4260, 1110, 300));
-    deleteButton = zv::raisedButton(this, "DELETE", twips(8220, 4605, 1110, 300));
+    loadButton = zv::raisedButton(this, "LOAD", layoutRect(8220, 3555, 1110, 300));
+    saveOverButton = zv::raisedButton(this, "SAVE", layoutRect(8205, 3900, 1110, 300));
+    saveAsButton = zv::raisedButton(this, "SAVE AS", layoutRect(8205, 4260, 1110, 300));
+    deleteButton = zv::raisedButton(this, "DELETE", layoutRect(8220, 4605, 1110, 300));
 
     connect(onOffCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onOnOffToggled", [this] { onOnOffToggled(); }));
     connect(loopOption, &QRadioButton::toggled, this, [this](bool on) {

@@ -20,7 +20,7 @@
 namespace {
 constexpr const char* kName = "IntroWindow";
 
-using zv::twips;
+using zv::layoutRect;
 
 // The window's look: a rounded panel on the mask colour, with the captions of the box and of the
 // continue picture painted where those controls lie.
@@ -69,7 +69,7 @@ IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWi
     setWindowTitle("Intro");
     setFixedSize(5625 / 15, 4755 / 15);
     introTextBox = new QPlainTextEdit(this);
-    introTextBox->setGeometry(twips(240, 705, 5130, 3060));
+    introTextBox->setGeometry(layoutRect(240, 705, 5130, 3060));
     introTextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     introTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     introTextBox->setReadOnly(true);
@@ -78,13 +78,13 @@ IntroWindow::IntroWindow() : zv::Form(kName, nullptr, Qt::Tool | Qt::FramelessWi
     font.setBold(true);
     introTextBox->setFont(font);
     dontShowAgainCheck = new QCheckBox(this);
-    dontShowAgainCheck->setGeometry(twips(540, 4185, 180, 195).adjusted(0, 0, 2, 2));
+    dontShowAgainCheck->setGeometry(layoutRect(540, 4185, 180, 195).adjusted(0, 0, 2, 2));
     QPalette pink = dontShowAgainCheck->palette();
     pink.setColor(QPalette::Window, QColor(0xFF, 0x80, 0xFF));
     dontShowAgainCheck->setPalette(pink);
     dontShowAgainCheck->setAutoFillBackground(true);
     continuePicture = new zv::PictureArea(this);
-    continuePicture->setGeometry(twips(3195, 3945, 2175, 735));
+    continuePicture->setGeometry(layoutRect(3195, 3945, 2175, 735));
     continuePicture->setCursor(Qt::PointingHandCursor);
     background_ = introBackground(size(), dontShowAgainCheck->geometry(), continuePicture->geometry());
     zv::shapeWindow(this, background_);

@@ -77,7 +77,7 @@ public:
     // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
     std::vector<QWidget*> chatPanelControls() const { return {chatPanel, thinkingPicture, idleTalkPausePicture, replaceReplyPicture, repliesBox, inputBox}; }
 
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 protected:
     void onLoad() override;

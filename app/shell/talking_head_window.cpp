@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kName = "TalkingHeadWindow";
 constexpr const char* kLoadingCaption = "LOADING...";
 constexpr const char* kLoadedCaption = "Zuva 3D Beta";
-// 6975 x 4815 twips at design size.
+// 6975 x 4815 layout units at design size.
 constexpr int kWidth = 465;
 constexpr int kHeight = 321;
 // Above this screen height the chat stays in its own window when the head closes.
@@ -103,7 +103,7 @@ void TalkingHeadWindow::onChatLogChosen() { programMenuServices().show(MenuWindo
 void TalkingHeadWindow::onHelpChosen() { programMenuServices().openBrowser("Docs\\Docs.html"); }
 
 // Each step runs under its own report, so an Ignore still lets the others run and the window go.
-void TalkingHeadWindow::onUnload(int16_t&) {
+void TalkingHeadWindow::onUnload(bool&) {
     auto step = [](const char* handler, auto f) { zv::guarded(kName, handler, f); };
     step("onUnload", [] {
         if (!dreamViewWindowVisible() && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;

@@ -36,7 +36,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 

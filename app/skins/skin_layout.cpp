@@ -10,7 +10,7 @@ double mainAreaPlace(std::string_view value, Side side, double width, double hei
     return across(side) ? skinScaledX(v, width) : skinScaledY(v, height);
 }
 
-double panelSizePixels(std::string_view value) { return skinNumber(value) / kTwipsPerPixel; }
+double panelSizePixels(std::string_view value) { return skinNumber(value) / kLayoutUnitsPerPixel; }
 
 int panelStartPlace(std::string_view value, int mainWindowCorner) { return skinWhole16(value) + mainWindowCorner; }
 

@@ -16,7 +16,7 @@ inline bool across(Side side) { return side == Side::Left || side == Side::Width
 // width x height pixels.
 double mainAreaPlace(std::string_view value, Side side, double width, double height);
 
-// The scenes panel's width or height: the skin gives twips.
+// The scenes panel's width or height: the skin gives layout units.
 double panelSizePixels(std::string_view value);
 // The panel's start place on one axis: whole pixels from the main window's corner.
 int panelStartPlace(std::string_view value, int mainWindowCorner);

@@ -63,20 +63,20 @@ void Speaking::show(const std::string& text) {
     p_.talk.shownReply = text;
     p_.screen.showText(text);
     if (!reply_) return;
-    // The conversation's reply is the one shown last, its persons turned where the road turned them.
+    // The conversation's reply is the one shown last, its persons turned where the path turned them.
     p_.talk.currentReply = reply_->text;
     if (reply_->onShown) reply_->onShown(text, reply_->speaker);
 }
 
-Speaking::Road Speaking::roadFor(const std::string& speaker) const {
+Speaking::Path Speaking::pathFor(const std::string& speaker) const {
     const Speaker who = speakerOf(speaker);
     const int characterInterface = p_.program.characterVoice.speechInterface;
     const int userInterface = p_.program.userVoice.speechInterface;
-    if (who == Speaker::Character && characterInterface == kVisemeInterface) return Road::CharacterVisemes;
-    if (who == Speaker::Character && characterInterface == kMouthShapeInterface) return Road::CharacterModes;
-    if (who == Speaker::User && userInterface == kVisemeInterface) return Road::UserVisemes;
-    if (who == Speaker::User && userInterface == kMouthShapeInterface) return Road::UserModes;
-    return Road::None;
+    if (who == Speaker::Character && characterInterface == kVisemeInterface) return Path::CharacterVisemes;
+    if (who == Speaker::Character && characterInterface == kMouthShapeInterface) return Path::CharacterModes;
+    if (who == Speaker::User && userInterface == kVisemeInterface) return Path::UserVisemes;
+    if (who == Speaker::User && userInterface == kMouthShapeInterface) return Path::UserModes;
+    return Path::None;
 }
 
 void Speaking::speakReply(const chat::ReplyShown& onShown) {
@@ -109,15 +109,15 @@ void Speaking::speak(ReplyInProgress& mine) {
 
     bool goOn = true;
     try {
-        switch (roadFor(speaker)) {
-            case Road::CharacterVisemes: goOn = speakCharacterWithVisemes(reply); break;
-            case Road::CharacterModes: goOn = speakCharacterInMode(reply); break;
-            case Road::UserVisemes: goOn = speakUserWithVisemes(reply); break;
-            case Road::UserModes: goOn = speakUserInMode(reply); break;
-            case Road::None: break;
+        switch (pathFor(speaker)) {
+            case Path::CharacterVisemes: goOn = speakCharacterWithVisemes(reply); break;
+            case Path::CharacterModes: goOn = speakCharacterInMode(reply); break;
+            case Path::UserVisemes: goOn = speakUserWithVisemes(reply); break;
+            case Path::UserModes: goOn = speakUserInMode(reply); break;
+            case Path::None: break;
         }
     } catch (...) {
-        // A road that fails gives the input back without a word; the speech is over either way.
+        // A path that fails gives the input back without a word; the speech is over either way.
         zv::quietly([&] { p_.screen.unlockInputBoxes(); });
         p_.state.speakingNow = false;
         return;
@@ -126,7 +126,7 @@ void Speaking::speak(ReplyInProgress& mine) {
 }
 
 bool Speaking::speakCharacterWithVisemes(std::string& reply) {
-    p_.engine.selectVoice(p_.program.characterVoice.positionV5);
+    p_.engine.selectVoice(p_.program.characterVoice.visemeVoicePosition);
     // A reply that starts while another speech is waited for leaves the format to that speech.
     if (!p_.state.voiceBusy) p_.engine.setOutputFormat(OutputFormat::Narrow);
     if (p_.scene.pausesForTalk()) holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
@@ -151,7 +151,7 @@ bool Speaking::speakCharacterInMode(std::string& reply) {
     show(reply);
     p_.engine.resetModes();
     p_.engine.resetModes();
-    p_.engine.selectMode(p_.program.characterVoice.modeV4);
+    p_.engine.selectMode(p_.program.characterVoice.mouthShapeMode);
     if (p_.scene.soundPausesForTalk()) p_.scene.pauseSoundForTalk();
     p_.engine.speakInMode(reply);
     waitForModes();
@@ -167,7 +167,7 @@ bool Speaking::speakUserWithVisemes(const std::string& reply) {
     // The user's side never says "you guess"; the shown and spoken copy is the user's, the reply
     // itself stays the character's.
     const std::string line = p_.persons.engineSwap(zv::replaceAll(reply, "you guess", ""));
-    p_.engine.selectVoice(p_.program.userVoice.positionV5);
+    p_.engine.selectVoice(p_.program.userVoice.visemeVoicePosition);
     p_.engine.setOutputFormat(OutputFormat::Wide);
     show(line);
     p_.engine.speak(line);
@@ -202,7 +202,7 @@ bool Speaking::speakUserInMode(std::string& reply) {
     chat::formatAsSentence(reply);
     show(reply);
     // Before the greeting is through the user's mode is not chosen yet.
-    p_.engine.selectMode(p_.program.startupDone ? p_.program.userVoice.modeV4 : p_.program.characterVoice.modeV4);
+    p_.engine.selectMode(p_.program.startupDone ? p_.program.userVoice.mouthShapeMode : p_.program.characterVoice.mouthShapeMode);
     p_.engine.speakInMode(reply);
     // Only a scene that holds its animation for talk waits; otherwise the turn goes on speaking.
     if (talksAtStartOrEnd(p_.scene.talkPosition())) waitForModes();
@@ -250,7 +250,7 @@ void Speaking::speakUserLine() {
 void Speaking::speakLineWithVisemes(const std::string& line) {
     p_.talk.currentSpeaker = kUserSpeaker;
     p_.engine.purge();
-    p_.engine.selectVoice(p_.program.userVoice.positionV5);
+    p_.engine.selectVoice(p_.program.userVoice.visemeVoicePosition);
     if (!p_.state.voiceBusy) p_.engine.setOutputFormat(OutputFormat::Wide);
     const TalkPosition position = p_.scene.talkPosition();
     if (p_.scene.userMouthPresent()) {
@@ -275,7 +275,7 @@ void Speaking::speakLineInMode(const std::string& line) {
     if (p_.scene.userMouthPresent() && p_.scene.pausesForTalk())
         holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::UserLine);
     p_.engine.resetModes();
-    p_.engine.selectMode(p_.program.userVoice.modeV4);
+    p_.engine.selectMode(p_.program.userVoice.mouthShapeMode);
     p_.engine.speakInMode(line);
     waitForModes();
     p_.screen.unlockMainInputBox();
@@ -326,11 +326,11 @@ void Speaking::resumeAnimationAfterReply() {
     p_.scene.setAnimationRunning(true);
 }
 
-void Speaking::resumeAnimationAfterUserLine(bool modeRoad) {
+void Speaking::resumeAnimationAfterUserLine(bool spokenInModes) {
     const TalkPosition position = p_.scene.talkPosition();
     const bool userMouth = p_.scene.userMouthPresent();
     const bool pauses = p_.scene.pausesForTalk();
-    if (position == TalkPosition::End && (modeRoad || (userMouth && pauses))) p_.scene.setAnimationRunning(true);
+    if (position == TalkPosition::End && (spokenInModes || (userMouth && pauses))) p_.scene.setAnimationRunning(true);
     if (position == TalkPosition::Start && userMouth) p_.scene.setAnimationRunning(true);
     if (userMouth && talksAtStartOrEnd(position) && pauses) {
         p_.face.setMouthVisible(Face::Character, false);

@@ -2,7 +2,7 @@
 // own typed line. Each speaker has a speech interface, a voice and a mouth; the steps choose the
 // speaker, bring the scene's main animation to where it may talk, show the text, speak it, wait for
 // the end while events run (the mouth moves inside that wait) and put the face back to rest.
-// Plain C++ over interfaces, so every road runs in tests with a scripted engine.
+// Plain C++ over interfaces, so every path runs in tests with a scripted engine.
 #pragma once
 
 #include <functional>
@@ -91,9 +91,9 @@ private:
     void speak(ReplyInProgress& reply);
     // Shows the text in the reply box, notes it and tells the caller of the reply being spoken.
     void show(const std::string& text);
-    enum class Road { CharacterVisemes, CharacterModes, UserVisemes, UserModes, None };
-    Road roadFor(const std::string& speaker) const;
-    // Each road answers false when it returned early and the end steps must not run.
+    enum class Path { CharacterVisemes, CharacterModes, UserVisemes, UserModes, None };
+    Path pathFor(const std::string& speaker) const;
+    // Each path answers false when it returned early and the end steps must not run.
     bool speakCharacterWithVisemes(std::string& reply);
     bool speakCharacterInMode(std::string& reply);
     bool speakUserWithVisemes(const std::string& reply);
@@ -110,7 +110,7 @@ private:
     void waitForAnimationFrame(int frame);
     // After speaking: the main animation resumes and covers the mouths again.
     void resumeAnimationAfterReply();
-    void resumeAnimationAfterUserLine(bool modeRoad);
+    void resumeAnimationAfterUserLine(bool spokenInModes);
 
     // One speech interface as a wait sees it.
     struct Interface {

@@ -8,15 +8,15 @@ namespace {
 constexpr std::string_view kPreferredModeName = "Adult Female #1";
 
 void giveFirstRunVoices(ProgramState& program, SpeechEngine& engine, const SpeechState& state) {
-    program.characterVoice.modeV4 = 1;
+    program.characterVoice.mouthShapeMode = 1;
     for (int mode = 1; mode <= engine.modeCount(); ++mode) {
         if (engine.modeName(mode).find(kPreferredModeName) == std::string::npos) continue;
-        program.characterVoice.modeV4 = int16_t(mode);
-        program.userVoice.modeV4 = int16_t(mode);
+        program.characterVoice.mouthShapeMode = int16_t(mode);
+        program.userVoice.mouthShapeMode = int16_t(mode);
     }
     program.characterVoice.speechInterface = kVisemeInterface;
-    program.characterVoice.positionV5 = int16_t(state.defaultVoicePosition);
-    program.userVoice.positionV5 = int16_t(state.defaultVoicePosition);
+    program.characterVoice.visemeVoicePosition = int16_t(state.defaultVoicePosition);
+    program.userVoice.visemeVoicePosition = int16_t(state.defaultVoicePosition);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine&
         if (firstRun) giveFirstRunVoices(program, engine, state);
         if (program.characterVoice.speechInterface == kMouthShapeInterface) {
             engine.resetModes();
-            engine.selectMode(program.characterVoice.modeV4);
+            engine.selectMode(program.characterVoice.mouthShapeMode);
             currentSpeaker = kCharacterSpeaker;
         }
     } catch (...) {

@@ -1,7 +1,7 @@
 // The news reader's work apart from its window: fetching a feed and listing its items, and
 // reading one item's article aloud with its picture. Every address it fetches is http or https on
 // a host the settings allow (the feed host, or one of the article hosts), within one time-out per
-// reading; what it says goes through the program's one speaking road.
+// reading; what it says goes through the program's one speaking path.
 #pragma once
 
 #include <QString>

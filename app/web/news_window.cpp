@@ -51,7 +51,7 @@ zv::PictureArea* mainNewsPicture() {
     return main ? main->newsPicture : nullptr;
 }
 
-// The reading as the program runs it: the window's pictures, the speaking road and the marks the
+// The reading as the program runs it: the window's pictures, the speaking path and the marks the
 // speech and the chat turn read.
 class WindowNewsScreen final : public zv::web::NewsScreen {
 public:
@@ -116,29 +116,29 @@ NewsWindow::NewsWindow()
     setPalette(white);
 
     feedList = new QListWidget(this);
-    feedList->setGeometry(zv::twips(195, 2235, 2580, 3960));
+    feedList->setGeometry(zv::layoutRect(195, 2235, 2580, 3960));
     itemList = new QListWidget(this);
-    itemList->setGeometry(zv::twips(2865, 2280, 4125, 3765));
+    itemList->setGeometry(zv::layoutRect(2865, 2280, 4125, 3765));
     QFont bold(QStringLiteral("Arial"), 12);
     bold.setBold(true);
     itemList->setFont(bold);
     articlePicture = new QLabel(this);
-    articlePicture->setGeometry(zv::twips(4725, 90, 2220, 1500));
+    articlePicture->setGeometry(zv::layoutRect(4725, 90, 2220, 1500));
     articlePicture->setScaledContents(true);
     articlePicture->setTextFormat(Qt::PlainText);
 
     // The painted button reached into the feed list's top edge; the click area stops above it.
-    pauseButton = zv::raisedButton(this, "Pause/Resume", zv::twips(2070, 1755, 1455, 2235 - 1755));
+    pauseButton = zv::raisedButton(this, "Pause/Resume", zv::layoutRect(2070, 1755, 1455, 2235 - 1755));
     pauseButton->setToolTip("Pause/Resume Zuva from reading the News.");
-    stopButton = zv::raisedButton(this, "Stop", zv::twips(3540, 1785, 1065, 405));
+    stopButton = zv::raisedButton(this, "Stop", zv::layoutRect(3540, 1785, 1065, 405));
     stopButton->setToolTip("Stop Zuva from reading the News");
-    browserButton = zv::raisedButton(this, "Browser", zv::twips(4665, 1785, 1455, 405));
+    browserButton = zv::raisedButton(this, "Browser", zv::layoutRect(4665, 1785, 1455, 405));
     browserButton->setToolTip("Launch the article with your internet browser. ie: Internet Explorer");
-    avatarPanelButton = zv::raisedButton(this, "3D", zv::twips(6180, 1785, 1065, 405));
+    avatarPanelButton = zv::raisedButton(this, "3D", zv::layoutRect(6180, 1785, 1065, 405));
     avatarPanelButton->setToolTip("Open/Close the 3D Avatar News");
-    avatarEditorButton = zv::raisedButton(this, "Avatar Room", zv::twips(8220, 180, 2025, 405));
+    avatarEditorButton = zv::raisedButton(this, "Avatar Room", zv::layoutRect(8220, 180, 2025, 405));
     avatarPanel = new QWidget(this);
-    avatarPanel->setGeometry(zv::twips(7740, 765, 5535, 5550));
+    avatarPanel->setGeometry(zv::layoutRect(7740, 765, 5535, 5550));
     avatarPanel->setAutoFillBackground(true);
     for (zv::PictureArea* area : {stopButton, browserButton, avatarPanelButton, avatarEditorButton}) pressedLook(area);
     // The window is white; the buttons keep the system's button face so that their edges show.
@@ -168,7 +168,7 @@ void NewsWindow::onLoad() {
     });
 }
 
-void NewsWindow::onUnload(int16_t&) {
+void NewsWindow::onUnload(bool&) {
     if (auto* main = mainNewsPicture()) main->hide();
     if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeDState().renderLoopOn = false;
     zv::three_d::releaseNewsViewport();
@@ -215,12 +215,12 @@ void NewsWindow::onPauseClicked() {
     // Pause holds whatever the character is saying, not only the news.
     if (paused_) {
         pauseButton->setFrameShadow(QFrame::Raised);
-        zv::quietly([] { zv::web::readAloudRoad().resume(); });
+        zv::quietly([] { zv::web::readAloudOutput().resume(); });
         paused_ = false;
         return;
     }
     pauseButton->setFrameShadow(QFrame::Sunken);
-    zv::quietly([] { zv::web::readAloudRoad().pause(); });
+    zv::quietly([] { zv::web::readAloudOutput().pause(); });
     restCharacterMouth();
     paused_ = true;
 }

@@ -56,7 +56,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     std::unique_ptr<zv::web::NewsScreen> screen_;

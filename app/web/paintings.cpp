@@ -72,10 +72,10 @@ PaintingWindow& paintingWindow() { return zv::form<PaintingWindow>(); }
 
 PaintingWindow::PaintingWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowCloseButtonHint) {
     setWindowTitle("Zuva's Paintings");
-    resize(zv::twips(0, 0, 7515, 4650).size());
+    resize(zv::layoutRect(0, 0, 7515, 4650).size());
     paintingBox = new QLabel(this);
     paintingBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    paintingBox->setGeometry(zv::twips(60, 60, 7395, 4395));
+    paintingBox->setGeometry(zv::layoutRect(60, 60, 7395, 4395));
     paintingBox->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

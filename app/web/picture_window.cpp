@@ -32,10 +32,10 @@
 
 namespace {
 constexpr const char* kName = "PictureWindow";
-constexpr int kPictureHeightTwips = 5500;
-constexpr int kWindowExtraTwips = 425;
-constexpr int kStockWindowMinWidthTwips = 5655;
-constexpr int kFooterHeightTwips = 300;
+constexpr int kPictureHeightLayoutUnits = 5500;
+constexpr int kWindowExtraLayoutUnits = 425;
+constexpr int kStockWindowMinWidthLayoutUnits = 5655;
+constexpr int kFooterHeightLayoutUnits = 300;
 int browserPauseMs = 1000;
 std::function<void(const std::string&)> bannerPageOpener;
 
@@ -44,7 +44,7 @@ void openBannerPage(const std::string& address) {
     else zv::openInBrowser(address, zv::programState().dataFolder);
 }
 
-int pixels(long long twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / 15.0)); }
+int pixels(long long layoutUnits) { return static_cast<int>(std::lround(static_cast<double>(layoutUnits) / 15.0)); }
 
 // A picture's natural size in hundredths of a millimetre, at the 96 dots an inch pictures are
 // taken to have on screen.
@@ -77,21 +77,21 @@ PictureWindow::PictureWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::Windo
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    setGeometry(zv::twips(12720, 5280, 5535, 5565));
+    setGeometry(zv::layoutRect(12720, 5280, 5535, 5565));
     picture = new QLabel(this);
     picture->setScaledContents(true);
-    picture->setGeometry(zv::twips(0, 0, 3000, 2415));
+    picture->setGeometry(zv::layoutRect(0, 0, 3000, 2415));
     bannerStrip = new QWidget(this);
     bannerStrip->setPalette(black);
     bannerStrip->setAutoFillBackground(true);
-    bannerStrip->setGeometry(zv::twips(0, -60, 11325, 540));
+    bannerStrip->setGeometry(zv::layoutRect(0, -60, 11325, 540));
     bannerCaption = new zv::PictureArea(this);
-    bannerLabel(this, bannerCaption, "Like this image? CLICK HERE!   ", zv::twips(60, 105, 4620, 375));
+    bannerLabel(this, bannerCaption, "Like this image? CLICK HERE!   ", zv::layoutRect(60, 105, 4620, 375));
     goPicture = new zv::PictureArea(this);
-    bannerLabel(this, goPicture, "GO \u25B6 Fotolia", zv::twips(3240, -210, 2205, 675));
+    bannerLabel(this, goPicture, "GO \u25B6 Fotolia", zv::layoutRect(3240, -210, 2205, 675));
     goPicture->setAlignment(Qt::AlignCenter);
     auto* footer = new zv::PictureArea(this);
-    bannerFooter = bannerLabel(this, footer, "FOTOLIA! The leader in hirez stock photography.", zv::twips(0, 5280, 11400, 300));
+    bannerFooter = bannerLabel(this, footer, "FOTOLIA! The leader in hirez stock photography.", zv::layoutRect(0, 5280, 11400, 300));
     for (zv::PictureArea* link : {bannerCaption, goPicture}) {
         link->setCursor(Qt::PointingHandCursor);
         link->onClicked = zv::guardedSlot(kName, "onBannerClicked", [this] { onBannerClicked(); });
@@ -106,16 +106,16 @@ void PictureWindow::showBanner(bool on) {
     }
 }
 
-bool PictureWindow::showPictureFile(const QString& path, int heightTwips, int minWidthTwips) {
+bool PictureWindow::showPictureFile(const QString& path, int heightLayoutUnits, int minWidthLayoutUnits) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = path.isEmpty() ? QImage() : reader.read();
     if (image.isNull() || image.height() == 0) return false;
-    const zv::web::TwipSize size =
-        zv::web::pictureSizeAtHeight(naturalHimetric(image.width()), naturalHimetric(image.height()), heightTwips);
+    const zv::web::LayoutSize size =
+        zv::web::pictureSizeAtHeight(naturalHimetric(image.width()), naturalHimetric(image.height()), heightLayoutUnits);
     picture->setPixmap(QPixmap::fromImage(image));
     picture->setGeometry(0, 0, pixels(size.width), pixels(size.height));
-    resize(pixels(std::max<long long>(size.width, minWidthTwips)), pixels(heightTwips + kWindowExtraTwips));
+    resize(pixels(std::max<long long>(size.width, minWidthLayoutUnits)), pixels(heightLayoutUnits + kWindowExtraLayoutUnits));
     return true;
 }
 
@@ -168,11 +168,11 @@ void showStockResult(const std::optional<StockPhotoFind>& find) {
     window.show();
     window.picture->hide();
     const std::string path = state.stockPictureFile.empty() ? std::string() : dataPath("Data\\Fotolia\\" + state.stockPictureFile);
-    if (!window.showPictureFile(QString::fromStdString(path), kPictureHeightTwips, kStockWindowMinWidthTwips)) {
+    if (!window.showPictureFile(QString::fromStdString(path), kPictureHeightLayoutUnits, kStockWindowMinWidthLayoutUnits)) {
         showMessage("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!");
         return;
     }
-    window.bannerFooter->move(0, pixels(kPictureHeightTwips - kFooterHeightTwips - 45));
+    window.bannerFooter->move(0, pixels(kPictureHeightLayoutUnits - kFooterHeightLayoutUnits - 45));
     window.picture->show();
     chat::programChatScreen().focusInputBox();
 }
@@ -286,7 +286,7 @@ bool showPictureForReply(const std::string& reply) {
     }
     window.show();
     window.picture->hide();
-    if (!window.showPictureFile(QString::fromStdString(wordPicturePath(shown[chosen])), kPictureHeightTwips, 0)) {
+    if (!window.showPictureFile(QString::fromStdString(wordPicturePath(shown[chosen])), kPictureHeightLayoutUnits, 0)) {
         window.picture->show();
         return false;
     }

@@ -23,10 +23,10 @@ public:
     QLabel* bannerFooter;            // the service's line at the bottom
 
     void showBanner(bool on);
-    // Shows the picture file `height` twips high in its own proportions, the window as wide as the
-    // picture but never narrower than minWidth twips. False (nothing changed) when the file is no
-    // picture.
-    bool showPictureFile(const QString& path, int heightTwips, int minWidthTwips);
+    // Shows the picture file `height` layout units high in its own proportions, the window as wide
+    // as the picture but never narrower than minWidth layout units. False (nothing changed) when the
+    // file is no picture.
+    bool showPictureFile(const QString& path, int heightLayoutUnits, int minWidthLayoutUnits);
     void onBannerClicked();
 };
 PictureWindow& pictureWindow();

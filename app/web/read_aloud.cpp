@@ -9,42 +9,42 @@ namespace zv::web {
 
 namespace {
 
-ReadAloudRoad programRoad() {
-    ReadAloudRoad road;
-    road.speak = [](const std::string& text) {
+ReadAloudOutput programOutput() {
+    ReadAloudOutput output;
+    output.speak = [](const std::string& text) {
         zv::chat::chatTurn().conversation().currentReply = text;
         zv::speech::programSpeaking().speakReply();
     };
-    road.cutOff = [] {
+    output.cutOff = [] {
         auto& speech = zv::speech::programSpeech();
         zv::quietly([&] { speech.purge(); });
         zv::quietly([&] { speech.resetModes(); });
     };
-    road.pause = [] {
+    output.pause = [] {
         auto& speech = zv::speech::programSpeech();
         zv::quietly([&] { speech.pause(); });
         zv::quietly([&] { speech.pauseModes(); });
     };
-    road.resume = [] {
+    output.resume = [] {
         auto& speech = zv::speech::programSpeech();
         zv::quietly([&] { speech.resume(); });
         zv::quietly([&] { speech.resumeModes(); });
     };
-    return road;
+    return output;
 }
 
 }  // namespace
 
-ReadAloudRoad& readAloudRoad() {
-    static ReadAloudRoad road = programRoad();
-    return road;
+ReadAloudOutput& readAloudOutput() {
+    static ReadAloudOutput output = programOutput();
+    return output;
 }
 
-void readAloud(const std::string& text) { readAloudRoad().speak(text); }
+void readAloud(const std::string& text) { readAloudOutput().speak(text); }
 
 void cutReadingOff() {
     zv::chat::chatTurn().conversation().userInterrupted = true;
-    readAloudRoad().cutOff();
+    readAloudOutput().cutOff();
 }
 
 }  // namespace zv::web

@@ -1,5 +1,5 @@
-// Reading a text aloud through the program's one speaking road, and cutting a reading off: what
-// the Read Text window and the news reader share. Tests replace the road with a recorder.
+// Reading a text aloud through the program's one speaking path, and cutting a reading off: what
+// the Read Text window and the news reader share. Tests replace the output with a recorder.
 #pragma once
 
 #include <functional>
@@ -7,7 +7,7 @@
 
 namespace zv::web {
 
-struct ReadAloudRoad {
+struct ReadAloudOutput {
     // Shows and speaks the text as the character's line; returns when the speech has ended or
     // was cut off.
     std::function<void(const std::string& text)> speak;
@@ -18,8 +18,8 @@ struct ReadAloudRoad {
     std::function<void()> resume;
 };
 
-// The program's road (the speaking steps over the synthesised speech) unless tests set another.
-ReadAloudRoad& readAloudRoad();
+// The program's output (the speaking steps over the synthesised speech) unless tests set another.
+ReadAloudOutput& readAloudOutput();
 void readAloud(const std::string& text);
 // Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.
 void cutReadingOff();

@@ -46,24 +46,24 @@ ReadTextWindow::ReadTextWindow()
     openCentred();
 
     fileList = new QListWidget(this);
-    fileList->setGeometry(zv::twips(345, 495, 2355, 3180));
+    fileList->setGeometry(zv::layoutRect(345, 495, 2355, 3180));
     textBox = new QPlainTextEdit(this);
-    textBox->setGeometry(zv::twips(5460, 750, 4635, 3000));
+    textBox->setGeometry(zv::layoutRect(5460, 750, 4635, 3000));
     rewriteBox = new QPlainTextEdit(this);
-    rewriteBox->setGeometry(zv::twips(5475, 4275, 4635, 1875));
+    rewriteBox->setGeometry(zv::layoutRect(5475, 4275, 4635, 1875));
 
     auto button = [this](const char* caption, QRect place, const char* handler, void (ReadTextWindow::*slot)()) {
         zv::PictureArea* area = zv::raisedButton(this, caption, place);
         area->onClicked = zv::guardedSlot(kName, handler, [this, slot] { (this->*slot)(); });
         return area;
     };
-    addButton = button("Add", zv::twips(3240, 330, 1740, 810), "onAddClicked", &ReadTextWindow::onAddClicked);
-    readButton = button("Read", zv::twips(3225, 1170, 1815, 825), "onReadClicked", &ReadTextWindow::onReadClicked);
-    stopButton = button("Stop", zv::twips(3225, 2100, 1815, 780), "onStopClicked", &ReadTextWindow::onStopClicked);
-    deleteButton = button("Delete", zv::twips(3240, 3000, 1815, 780), "onDeleteClicked", &ReadTextWindow::onDeleteClicked);
-    speakButton = button("Speak", zv::twips(10365, 1245, 1470, 690), "onSpeakClicked", &ReadTextWindow::onSpeakClicked);
-    clearButton = button("Clear", zv::twips(10365, 2085, 1470, 690), "onClearClicked", &ReadTextWindow::onClearClicked);
-    rewriteButton = button("Rewrite", zv::twips(10485, 2970, 1215, 495), "onRewriteClicked", &ReadTextWindow::onRewriteClicked);
+    addButton = button("Add", zv::layoutRect(3240, 330, 1740, 810), "onAddClicked", &ReadTextWindow::onAddClicked);
+    readButton = button("Read", zv::layoutRect(3225, 1170, 1815, 825), "onReadClicked", &ReadTextWindow::onReadClicked);
+    stopButton = button("Stop", zv::layoutRect(3225, 2100, 1815, 780), "onStopClicked", &ReadTextWindow::onStopClicked);
+    deleteButton = button("Delete", zv::layoutRect(3240, 3000, 1815, 780), "onDeleteClicked", &ReadTextWindow::onDeleteClicked);
+    speakButton = button("Speak", zv::layoutRect(10365, 1245, 1470, 690), "onSpeakClicked", &ReadTextWindow::onSpeakClicked);
+    clearButton = button("Clear", zv::layoutRect(10365, 2085, 1470, 690), "onClearClicked", &ReadTextWindow::onClearClicked);
+    rewriteButton = button("Rewrite", zv::layoutRect(10485, 2970, 1215, 495), "onRewriteClicked", &ReadTextWindow::onRewriteClicked);
 }
 
 std::function<QString()>& ReadTextWindow::textFileChooser() {
@@ -102,10 +102,10 @@ void ReadTextWindow::onLoad() {
     fileList->addItems(dir.entryList());
 }
 
-void ReadTextWindow::onUnload(int16_t& cancel) {
+void ReadTextWindow::onUnload(bool& keepLoaded) {
     // The window keeps its list and boxes until the program ends.
     if (zv::programState().shuttingDown) return;
-    cancel = 1;
+    keepLoaded = true;
     hide();
 }
 

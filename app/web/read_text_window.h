@@ -43,7 +43,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 
 private:
     QString libraryFolder() const;

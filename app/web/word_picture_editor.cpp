@@ -21,7 +21,7 @@
 namespace {
 constexpr const char* kName = "WordPictureEditor";
 constexpr const char* kMapFile = "WordImages\\WordImages.Cfg";
-constexpr long long kPreviewMaxHeightTwips = 3825;
+constexpr long long kPreviewMaxHeightLayoutUnits = 3825;
 
 // The folder's pictures: every file whose name holds ".jpg", hidden files left out, in name order.
 std::vector<std::string> folderPictures() {
@@ -47,27 +47,27 @@ bool pictureInFolder(const std::string& name) {
 WordPictureEditor& wordPictureEditor() { return zv::form<WordPictureEditor>(); }
 
 WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
-    using zv::twips;
+    using zv::layoutRect;
     using zv::tuning::caption;
     setWindowTitle("Image Editor");
-    setFixedSize(twips(0, 0, 9435, 5055).size());
-    move(twips(4470, 3585, 0, 0).topLeft());
+    setFixedSize(layoutRect(0, 0, 9435, 5055).size());
+    move(layoutRect(4470, 3585, 0, 0).topLeft());
     wordPicturesCheck = new QCheckBox(this);
-    wordPicturesCheck->setGeometry(twips(135, 255, 210, 240));
+    wordPicturesCheck->setGeometry(layoutRect(135, 255, 210, 240));
     caption(this, "Word pictures On/Off", {26, 16, 170, 18}, true);
     stockPhotosCheck = new QCheckBox(this);
-    stockPhotosCheck->setGeometry(twips(120, 660, 210, 240));
+    stockPhotosCheck->setGeometry(layoutRect(120, 660, 210, 240));
     caption(this, "Fotolia stock photos", {26, 43, 170, 18}, true);
     pictureList = new QListWidget(this);
-    pictureList->setGeometry(twips(585, 1095, 1785, 2985));
+    pictureList->setGeometry(layoutRect(585, 1095, 1785, 2985));
     preview = new QLabel(this);
     preview->setScaledContents(true);
-    preview->setGeometry(twips(3195, 225, 5850, 4065));
+    preview->setGeometry(layoutRect(3195, 225, 5850, 4065));
     // One line beside the words box, level with it: two lines would crowd the window's lower edge.
     caption(this, "Words, comma after each:", {4, 295, 172, 27})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     wordsBox = new QLineEdit(this);
-    wordsBox->setGeometry(twips(2670, 4425, 5490, 405));
-    saveButton = zv::raisedButton(this, "SAVE", twips(8385, 4470, 1005, 435));
+    wordsBox->setGeometry(layoutRect(2670, 4425, 5490, 405));
+    saveButton = zv::raisedButton(this, "SAVE", layoutRect(8385, 4470, 1005, 435));
     paintingsButton = zv::raisedButton(this, "Paintings", {39, 276, 119, 24});
 
     connect(wordPicturesCheck, &QCheckBox::toggled, this,
@@ -127,8 +127,8 @@ void WordPictureEditor::selectPicture(const std::string& name) {
     preview->setPixmap(QPixmap::fromImage(image));
     if (!image.isNull()) {
         // Natural sizes in hundredths of a millimetre at 96 dots an inch.
-        const zv::web::TwipSize size = zv::web::previewSize(image.width() * 2540LL / 96, image.height() * 2540LL / 96,
-                                                            kPreviewMaxHeightTwips);
+        const zv::web::LayoutSize size = zv::web::previewSize(image.width() * 2540LL / 96, image.height() * 2540LL / 96,
+                                                            kPreviewMaxHeightLayoutUnits);
         preview->resize(static_cast<int>(size.width / 15), static_cast<int>(size.height / 15));
     }
     preview->show();

@@ -141,15 +141,15 @@ std::string withSavedEntry(std::string map, std::string_view pictureName, std::s
     return map;
 }
 
-TwipSize pictureSizeAtHeight(long long naturalWidth, long long naturalHeight, long long height) {
+LayoutSize pictureSizeAtHeight(long long naturalWidth, long long naturalHeight, long long height) {
     const long long halfWidth = naturalWidth / 2;
     const long long halfHeight = naturalHeight / 2;
     if (halfHeight <= 0) return {0, 0};
     return {halfWidth * height / halfHeight, height};
 }
 
-TwipSize previewSize(long long naturalWidth, long long naturalHeight, long long maxHeight) {
-    TwipSize size{naturalWidth / 2, naturalHeight / 2};
+LayoutSize previewSize(long long naturalWidth, long long naturalHeight, long long maxHeight) {
+    LayoutSize size{naturalWidth / 2, naturalHeight / 2};
     if (size.height > maxHeight) {
         size.width = size.width * maxHeight / size.height;
         size.height = maxHeight;

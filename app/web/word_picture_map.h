@@ -35,16 +35,16 @@ std::string withSavedEntry(std::string mapText, std::string_view pictureName, st
 // The bytes the map file holds.
 inline std::string mapFileBytes(std::string_view mapText) { return std::string(mapText) + "\r\n"; }
 
-// The picture's shown size in twips for a natural size in hundredths of a millimetre: `height`
-// twips high in its own proportions (both halves taken as whole twips first, as the window
-// sizes its picture).
-struct TwipSize {
+// The picture's shown size in layout units for a natural size in hundredths of a millimetre:
+// `height` layout units high in its own proportions (both halves taken as whole layout units
+// first, as the window sizes its picture).
+struct LayoutSize {
     long long width = 0;
     long long height = 0;
 };
-TwipSize pictureSizeAtHeight(long long naturalWidth, long long naturalHeight, long long height);
-// The editor's preview: half the natural size in whole twips, brought down to `maxHeight` twips
-// high (in proportion) when taller.
-TwipSize previewSize(long long naturalWidth, long long naturalHeight, long long maxHeight);
+LayoutSize pictureSizeAtHeight(long long naturalWidth, long long naturalHeight, long long height);
+// The editor's preview: half the natural size in whole layout units, brought down to `maxHeight`
+// layout units high (in proportion) when taller.
+LayoutSize previewSize(long long naturalWidth, long long naturalHeight, long long maxHeight);
 
 }  // namespace zv::web

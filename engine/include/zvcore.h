@@ -96,7 +96,7 @@ ZV_API void SetHostServices(const ZvHostServices* services);
  * Takes no lock. */
 ZV_API void FreeOleString(OleString text);
 
-/* ---- Reply road and turn control ---- */
+/* ---- Reply path and turn control ---- */
 
 /* Runs a turn: the line is cleaned (line breaks dropped, a full stop added when it does not end in
  * ".", "?" or "!"), learnt from and answered.
@@ -415,7 +415,7 @@ ZV_API uint8_t LastOutMessageWasNaughty(void);
 ZV_API void ChangeMinimumRelevance(const int16_t* value);
 
 /* Sets the most score of the search ("MasterRel=" in the settings text); the program uses 0 to 99.
- * value: number in. The reply road does not read it: it is kept and saved for callers. Takes the engine lock. */
+ * value: number in. The reply path does not read it: it is kept and saved for callers. Takes the engine lock. */
 ZV_API void ChangeMaximumRelevance(const int16_t* value);
 
 /* Sets what each word a statement shares with the line adds to its score ("SameWord=").
@@ -431,22 +431,22 @@ ZV_API void ChangeRelatedWordValue(const int16_t* value);
 ZV_API void ChangeQuestionFrequencyValue(const int16_t* value);
 
 /* Sets the search scope ("Scope="): the most candidates a search gathers; the program uses 30 to
- * 5000. value: number in. The reply road does not read it: it is kept and saved for callers.
+ * 5000. value: number in. The reply path does not read it: it is kept and saved for callers.
  * Takes the engine lock. */
 ZV_API void ChangeScopeValue(const int16_t* value);
 
 /* Sets the weight of trivial-word list 1 ("TrivCat1="); the program starts it at 5.
- * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * value: number in. The reply path does not read it: it is kept and saved for callers.
  * Takes the engine lock. */
 ZV_API void ChangeTrivial1Value(const int16_t* value);
 
 /* Sets the weight of trivial-word list 2 ("TrivCat2="); the program starts it at 3.
- * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * value: number in. The reply path does not read it: it is kept and saved for callers.
  * Takes the engine lock. */
 ZV_API void ChangeTrivial2Value(const int16_t* value);
 
 /* Sets the weight of trivial-word list 3 ("TrivCat3="); the program starts it at 1.
- * value: number in. The reply road does not read it: it is kept and saved for callers.
+ * value: number in. The reply path does not read it: it is kept and saved for callers.
  * Takes the engine lock. */
 ZV_API void ChangeTrivial3Value(const int16_t* value);
 

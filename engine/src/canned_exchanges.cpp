@@ -9,7 +9,7 @@
 #include "engine_values.h"
 #include "person_switch.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "zv/greetings.h"
 #include "zv/random.h"
 #include "zv/text.h"
@@ -61,28 +61,8 @@ bool nameFromGreeting(const std::string& line, std::string& name) {
 
 void howAreYouExchange() {
     const std::string& line = replyTurn().currentInMessage;
-    if (likeAny(line, {"*ow are you*", "ow are you*[?]*", "*ow *you *today[?]*", "*ow * doing[?]*",
-                       "*ow are you feeling[?]*", "*ow are you this * morning[?]*", "*re you ok[?]*",
-                       "*ou ok[?]*", "*ow* it going[?]*", "*ow* it hanging[?]*", "*ow goes it[?]*"})) {
-        static const std::array<std::string, 16> kReplies = {
-            "I am doing ok.",
-            "I am doing pretty good",
-            "I am doing great now that you are here.",
-            "I am very happy you are here.",
-            "I am doing just wonderful.",
-            "Pretty good.",
-            "Its a wonderful day.",
-            "I am feeling happy since you are here.",
-            "I feel very well.",
-            "You always make me feel good.",
-            "Doing pretty good.",
-            "Excellent, thanks for asking.",
-            "I couldn't be happier.",
-            "I couldn't be happier",
-            "I was lonely but now you are here.",
-            "All systems at optimum capacity, just kidding, I am good.",
-        };
-        choose(pickOne(kReplies));
+    if (likeAny(line, kHowAreYouPatterns)) {
+        choose(pickOne(kHowAreYouReplies));
     } else if (likeAny(line, {"*hanks*", "*hank you*"})) {
         const std::array<std::string, 5> replies = {
             "Grin.", "You are so welcomed " + usersName() + ".", "I mean it.", "Its only the truth.",
@@ -127,22 +107,9 @@ void helloExchange() {
 }
 
 void goodbyeExchange() {
-    if (likeAny(replyTurn().currentInMessage, {"*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*",
-                                               "*see*ya*", "*see*you*later*", "*good*bye*"})) {
-        static const std::array<std::string, 10> kReplies = {
-            "See you later.",
-            "Please don't go.",
-            "I love you. Come back soon.",
-            "Talk to you tomorrow.",
-            "We'll chat later.",
-            "Thanks for talking to me. Bye.",
-            "Its been a fun chat. Come back soon.",
-            "Do you have to go?",
-            "Goodbye babe. Kiss.",
-            "I can't wait to talk again.",
-        };
-        choose(pickOne(kReplies));
-    }
+    if (!likeAny(replyTurn().currentInMessage, kGoodbyePatterns)) return;
+    const auto draw = static_cast<std::size_t>(randomPick(static_cast<int>(kGoodbyeReplies.size())));
+    choose(std::string(goodbyeReplyOfEngineDraw(draw)));
 }
 
 }  // namespace zv

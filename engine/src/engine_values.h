@@ -17,7 +17,7 @@ inline constexpr int kIdeaCount = 10;
 inline constexpr int kTrivialCategoryCount = 3;
 
 struct EngineValues {
-    // Default replies; index 0 holds reply 1. Stored and read back, never chosen by the road.
+    // Default replies; index 0 holds reply 1. Stored and read back, never chosen by the path.
     std::array<std::string, kDefaultReplyCount> defaultReplies;
     std::array<std::string, kDefaultQuestionReplyCount> defaultQuestionReplies;
     std::string defaultQuestionReplyB1;  // read from the settings text only; nothing uses it

@@ -1,10 +1,10 @@
-// Exports of the reply road: delivering a line, reading the reply, watching and stopping a turn,
+// Exports of the reply path: delivering a line, reading the reply, watching and stopping a turn,
 // callback mode, and the results of the last statement search.
 #include "core.h"
 #include "engine_values.h"
 #include "picture_fetch.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "statement_scan.h"
 #include "statement_search.h"
 #include "word_class.h"

@@ -3,7 +3,7 @@
 #include "core.h"
 #include "keyword_table.h"
 #include "person_switch.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "statement_search.h"
 #include "zv/random.h"
 #include "zv/text.h"

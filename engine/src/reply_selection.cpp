@@ -13,7 +13,7 @@
 #include "pronoun_fix.h"
 #include "related_words.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "statement_search.h"
 #include "word_class.h"
 #include "word_edges.h"

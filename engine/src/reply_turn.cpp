@@ -1,4 +1,4 @@
-#include "reply_road.h"
+#include "reply_turn.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,7 +63,7 @@ WorkerQueue& workers() {
     return queue;
 }
 
-void resetReplyRoad() {
+void resetReplyTurn() {
     turnState() = ReplyTurn{};
     gReplyBusy = false;
     gStopSearch = false;
@@ -77,7 +77,7 @@ void resetReplyRoad() {
         q.nextDelivery = 0;
     }
 }
-ZV_REGISTER_RESET(resetReplyRoad);
+ZV_REGISTER_RESET(resetReplyTurn);
 
 bool endsSentence(char c) { return c == '.' || c == '?' || c == '!'; }
 

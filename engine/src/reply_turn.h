@@ -15,7 +15,7 @@ struct ReplyTurn {
     std::string chosenReply;
     // The last turn's reply after grammar repair.
     std::string finalOutMessage;
-    // Cleared by every delivered line; nothing on the road sets it.
+    // Cleared by every delivered line; nothing on the path sets it.
     bool defaultReplyFlag = false;
 };
 

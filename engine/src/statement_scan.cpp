@@ -21,7 +21,7 @@
 #include "memory.h"
 #include "personality_files.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_selection.h"
 #include "statement_search.h"
 #include "subject.h"

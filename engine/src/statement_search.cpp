@@ -14,7 +14,7 @@
 #include "memory.h"
 #include "person_switch.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "statement_scan.h"
 #include "zv/numbers.h"
 #include "zv/random.h"

@@ -16,7 +16,7 @@
 #include "pronoun_fix.h"
 #include "related_words.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_selection.h"
 #include "statement_scan.h"
 #include "statement_search.h"

@@ -1,6 +1,6 @@
 // The statement search spread over worker threads: each slot searches its own share of the memory
 // with tables of its own, the slots' best statements are compared once every slot has ended, and
-// the winner becomes the turn's reply as the single-threaded search would leave it. The reply road
+// the winner becomes the turn's reply as the single-threaded search would leave it. The reply path
 // does not use it; a caller divides the memory among the slots and runs it.
 #pragma once
 

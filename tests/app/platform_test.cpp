@@ -48,9 +48,9 @@ class ProbeForm : public zv::Form {
 public:
     ProbeForm() : zv::Form("ProbeForm") {}
     void onLoad() override { ++loadsOfProbe; }
-    void onUnload(int16_t& cancel) override {
+    void onUnload(bool& keepLoaded) override {
         ++unloadsOfProbe;
-        if (probeCancels) cancel = 1;
+        if (probeCancels) keepLoaded = true;
     }
 };
 

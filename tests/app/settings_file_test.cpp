@@ -37,7 +37,7 @@ SettingsValues sampleValues() {
     v.characterName = "Zuva";
     v.secondsBetweenComments = "45";
     v.triggerWordsOn = true;
-    v.characterVoice.modeV4 = 3;
+    v.characterVoice.mouthShapeMode = 3;
     v.userVoice.speechInterface = 5;
     v.replyMode = "R";
     v.userVoiceOn = true;
@@ -94,7 +94,7 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
     // The writer's keys for a state where every conditional line is present.
     SettingsValues all = sampleValues();
     all.talkativeOn = true;
-    all.keptOrthrusSwitch = all.keptChimeraSwitch = all.keptOuroborusSwitch = true;
+    for (bool& unused : all.keptUnusedSwitches) unused = true;
     all.libidoBehaviourOn = all.loveBehaviourOn = true;
     all.stockPhotosFirst = true;
     std::vector<std::string> written;
@@ -318,7 +318,7 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_EQ(back.userName, "Sam");
     EXPECT_EQ(back.secondsBetweenComments, "45");
     EXPECT_EQ(back.triggerWordsOn, true);
-    EXPECT_EQ(back.characterVoice.modeV4, 3);
+    EXPECT_EQ(back.characterVoice.mouthShapeMode, 3);
     EXPECT_EQ(back.userVoice.speechInterface, 5);
     EXPECT_EQ(back.replyMode, "R");
     EXPECT_TRUE(back.userVoiceOn);

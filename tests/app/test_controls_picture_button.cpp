@@ -1,7 +1,7 @@
 // The picture button: strip geometry and the mask test, the look machine, caption and access-key
 // rules, the click sound (the built-in image byte for byte, a WAVE file, the size cap); then the
 // button itself on the offscreen platform, driven by synthetic mouse and key input.
-// Synthetic mouse input goes through the window system's road: grabs and window shapes apply.
+// Synthetic mouse input goes through the window system's path: grabs and window shapes apply.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -604,11 +604,11 @@ TEST(ButtonControl, KeepsFractionalPositionsAndRoundsOnlyTheWidgetsPlace) {
     ball->move(30, 40);
     EXPECT_DOUBLE_EQ(ball->hostLeft(), 30.0);
     EXPECT_DOUBLE_EQ(ball->hostTop(), 40.0);
-    // In twips: 690 twips are 46 pixels; a strip then sizes the button in whole pixels.
-    PictureButton twips;
-    twips.placeAt(15 * 7.5, 100, 690, 690);
-    EXPECT_EQ(twips.geometry(), QRect(8, 7, 46, 46));
-    EXPECT_DOUBLE_EQ(twips.hostLeft(), 112.5);
+    // In layout units: 690 layout units are 46 pixels; a strip then sizes the button in whole pixels.
+    PictureButton inLayoutUnits;
+    inLayoutUnits.placeAt(15 * 7.5, 100, 690, 690);
+    EXPECT_EQ(inLayoutUnits.geometry(), QRect(8, 7, 46, 46));
+    EXPECT_DOUBLE_EQ(inLayoutUnits.hostLeft(), 112.5);
 }
 
 TEST(ButtonControl, StoredPropertiesAreWrittenWithoutDefaults) {

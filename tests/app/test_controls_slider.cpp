@@ -1,7 +1,7 @@
 // The slider: value and range rules, thumb placement and snapping, the pointer's press, drag and
 // release with the events in their order, self-sizing, the value tip; then the control itself on
 // the offscreen platform, driven by synthetic mouse input, with a look at its pixels.
-// Synthetic mouse input goes through the window system's road: grabs and window shapes apply.
+// Synthetic mouse input goes through the window system's path: grabs and window shapes apply.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -440,7 +440,7 @@ struct ShownSlider {
     }
 };
 
-TEST(SliderControl, SelfSizesFromItsPicturesKeepingTwipsExact) {
+TEST(SliderControl, SelfSizesFromItsPicturesKeepingLayoutUnitsExact) {
     Slider slider;
     slider.readProperties({{"orientation", 0}, {"railstyle", 99}, {"RailImage", railPicture()},
                            {"SliderImage", thumbPicture()}, {"Max", 100}});

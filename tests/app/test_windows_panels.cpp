@@ -447,9 +447,9 @@ TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
     EXPECT_EQ(read("Personalities/Ada.not"), "Kind and calm.\r\n");
 }
 
-// Whichever road loads a personality, the chooser shows that personality's note (none: an empty
+// Whichever way loads a personality, the chooser shows that personality's note (none: an empty
 // box), so Save Note never writes the note of the one before into the new one's file.
-TEST_F(PersonalityChooserTest, EveryRoadThatLoadsAPersonalityShowsThatOnesNote) {
+TEST_F(PersonalityChooserTest, EveryWayThatLoadsAPersonalityShowsThatOnesNote) {
     auto& v = zv::programState();
     write("Personalities/Ada.mem", "Ada speaks.\r\n");
     write("Personalities/Ada.not", "Ada's note");
@@ -460,12 +460,12 @@ TEST_F(PersonalityChooserTest, EveryRoadThatLoadsAPersonalityShowsThatOnesNote) 
         v.currentSceneName = "Day";
         zv::loadScene();
     };
-    struct Road {
+    struct Way {
         const char* name;
         const char* loads;
         std::function<void()> load;
     };
-    const Road roads[] = {
+    const Way ways[] = {
         {"the load button", "Bea",
          [] {
              PersonalityChooser& w = personalityChooser();
@@ -486,8 +486,8 @@ TEST_F(PersonalityChooserTest, EveryRoadThatLoadsAPersonalityShowsThatOnesNote) 
              created.onCreateClicked();
          }},
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         zv::destroyAllFormsForTests();
         std::filesystem::remove(dataRoot / "Personalities/Bea.not");
         std::filesystem::remove(dataRoot / "Personalities/Nova.mem");
@@ -495,17 +495,17 @@ TEST_F(PersonalityChooserTest, EveryRoadThatLoadsAPersonalityShowsThatOnesNote) 
         v.personalityName = "Ada";
         v.currentSceneName.clear();
         ASSERT_EQ(personalityChooser().noteBox->toPlainText(), "Ada's note");
-        road.load();
-        ASSERT_EQ(v.personalityName, road.loads);
+        way.load();
+        ASSERT_EQ(v.personalityName, way.loads);
         PersonalityChooser& w = personalityChooser();
-        EXPECT_EQ(zv::fromQt(w.loadedPersonalityLabel->text()), road.loads);
+        EXPECT_EQ(zv::fromQt(w.loadedPersonalityLabel->text()), way.loads);
         EXPECT_TRUE(w.noteBox->toPlainText().isEmpty());
         EXPECT_EQ(zv::personalityTexts().note, "");
         presenter().answers = {zv::MessageResult::Yes};
         w.onSaveNoteClicked();
-        EXPECT_EQ(read(std::string("Personalities/") + road.loads + ".not"), "\r\n");
+        EXPECT_EQ(read(std::string("Personalities/") + way.loads + ".not"), "\r\n");
         EXPECT_EQ(read("Personalities/Ada.not"), "Ada's note");
-        std::filesystem::remove(dataRoot / (std::string("Personalities/") + road.loads + ".not"));
+        std::filesystem::remove(dataRoot / (std::string("Personalities/") + way.loads + ".not"));
     }
 }
 

@@ -1,6 +1,6 @@
 // Mouse presses and releases sent straight to a widget, for windows the tests never show. Qt's test
-// mouse helpers take the window system's road in this binary (grabs and window shapes apply), and
-// that road needs a shown window.
+// mouse helpers take the window system's path in this binary (grabs and window shapes apply), and
+// that path needs a shown window.
 #pragma once
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-// Helpers shared by the reply-road tests: a memory text made of statements, the reply exports read
+// Helpers shared by the reply-path tests: a memory text made of statements, the reply exports read
 // into strings, and a fixture that starts every test from the engine's load state with a fixed
 // random sequence and a fixed clock for the random fallback.
 #pragma once

@@ -9,7 +9,7 @@
 #include "engine_settings.h"
 #include "engine_values.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "zv/random.h"
 
 namespace {
@@ -110,6 +110,37 @@ TEST_F(CannedExchangeTest, GreetingFollowUpsInDrawOrder) {
         EXPECT_EQ(answer(zv::greetingExchange, "My name is Dana."), "Hi Dana." + followUps[position]) << seed;
     }
     EXPECT_EQ(drawn.size(), followUps.size());
+}
+
+// Each prepared answer's draw picks its reply in this order. The farewells start with "See you
+// later.", one place before the chat rules' draw over the same shared table, so a seeded engine
+// says what it always said.
+TEST_F(CannedExchangeTest, HowAreYouAndFarewellRepliesInDrawOrder) {
+    struct List {
+        void (*exchange)();
+        std::string line;
+        std::vector<std::string> replies;
+    };
+    const std::vector<List> lists = {
+        {zv::howAreYouExchange, "How are you?", kHowAreYouReplies},
+        {zv::goodbyeExchange,
+         "ok bye!",
+         {"See you later.", "Please don't go.", "I love you. Come back soon.", "Talk to you tomorrow.",
+          "We'll chat later.", "Thanks for talking to me. Bye.", "Its been a fun chat. Come back soon.",
+          "Do you have to go?", "Goodbye babe. Kiss.", "I can't wait to talk again."}},
+    };
+    for (const List& list : lists) {
+        std::set<int> drawn;
+        for (uint32_t seed = 1; drawn.size() < list.replies.size() && seed < 1000; ++seed) {
+            zv::reseedRandom(seed);
+            const int position = zv::randomPick(static_cast<int>(list.replies.size()));
+            drawn.insert(position);
+            zv::reseedRandom(seed);
+            EXPECT_EQ(answer(list.exchange, list.line), list.replies[static_cast<std::size_t>(position)])
+                << list.line << " seed " << seed;
+        }
+        EXPECT_EQ(drawn.size(), list.replies.size()) << list.line;
+    }
 }
 
 TEST_F(CannedExchangeTest, GreetingNameForms) {

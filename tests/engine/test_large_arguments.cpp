@@ -110,7 +110,7 @@ std::vector<Export> textExports() {
 
 class LargeArgumentTest : public ReplyTest {
 protected:
-    // A small personality set up as the program sets it up, so every road of a turn runs.
+    // A small personality set up as the program sets it up, so every path of a turn runs.
     void setUpPersonality() {
         std::string memory;
         for (int i = 0; i < 2000; ++i) {

@@ -9,7 +9,7 @@
 #include "memory.h"
 #include "personality_files.h"
 #include "related_words.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "zv/random.h"
 #include "zv/text.h"
 #include "zvcore.h"

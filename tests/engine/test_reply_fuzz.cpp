@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "memory.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "memory.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "pronoun_fix.h"
 #include "related_words.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_selection.h"
 #include "reply_test_support.h"
 #include "statement_search.h"

@@ -14,7 +14,7 @@
 #include "engine_values.h"
 #include "memory.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_test_support.h"
 #include "statement_scan.h"
 #include "statement_search.h"
@@ -24,7 +24,7 @@ namespace {
 using namespace replytest;
 using namespace std::chrono_literals;
 
-class ReplyRoadTest : public ReplyTest {
+class ReplyTurnTest : public ReplyTest {
 protected:
     void SetUp() override {
         ReplyTest::SetUp();
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(ReplyRoadTest, DeliveredLinesAreCleaned) {
+TEST_F(ReplyTurnTest, DeliveredLinesAreCleaned) {
     struct Case {
         std::string line;
         std::string cleaned;
@@ -66,14 +66,14 @@ TEST_F(ReplyRoadTest, DeliveredLinesAreCleaned) {
     for (const Case& c : cases) EXPECT_EQ(zv::cleanInMessage(c.line), c.cleaned) << c.line;
 }
 
-TEST_F(ReplyRoadTest, TheReplyIsRepairedButTheRawReplyKeepsItsWords) {
+TEST_F(ReplyTurnTest, TheReplyIsRepairedButTheRawReplyKeepsItsWords) {
     LoadMemory(memoryOf({"I are here. you was right", "We are here too, all of us.", "end"}).c_str());
     DeliverMessage("here");
     EXPECT_EQ(finalOut(), "I am here. You were right");
     EXPECT_EQ(rawOut(), "I are here. you was right");
 }
 
-TEST_F(ReplyRoadTest, FinalReplyIsEmptyBeforeTheFirstTurnAndAfterClearing) {
+TEST_F(ReplyTurnTest, FinalReplyIsEmptyBeforeTheFirstTurnAndAfterClearing) {
     EXPECT_EQ(finalOut(), "");
     LoadMemory(memoryOf({"Cats purr all day long.", "Cats sleep a lot today.", "end"}).c_str());
     DeliverMessage("cats");
@@ -83,7 +83,7 @@ TEST_F(ReplyRoadTest, FinalReplyIsEmptyBeforeTheFirstTurnAndAfterClearing) {
     EXPECT_FALSE(rawOut().empty());
 }
 
-TEST_F(ReplyRoadTest, TurnsRotateTheHistory) {
+TEST_F(ReplyTurnTest, TurnsRotateTheHistory) {
     LearningDisable();
     LoadMemory(memoryOf({"Alpha comes first today.", "Beta comes second at noon.", "Gamma comes third tonight.", "end"}).c_str());
     std::vector<std::string> replies;
@@ -102,7 +102,7 @@ TEST_F(ReplyRoadTest, TurnsRotateTheHistory) {
     EXPECT_EQ(LastReplyWasDefault(), 0);
 }
 
-TEST_F(ReplyRoadTest, AStopRequestedBetweenTurnsDoesNotReachTheNextTurn) {
+TEST_F(ReplyTurnTest, AStopRequestedBetweenTurnsDoesNotReachTheNextTurn) {
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "Dogs bark.", "end"}).c_str());
     ForceReturn();
     DeliverMessage("cats");
@@ -110,7 +110,7 @@ TEST_F(ReplyRoadTest, AStopRequestedBetweenTurnsDoesNotReachTheNextTurn) {
     EXPECT_EQ(finalOut(), "Cats purr all day long.");
 }
 
-TEST_F(ReplyRoadTest, ReplyBuffersGetAtMost799CharactersAndTheEnd) {
+TEST_F(ReplyTurnTest, ReplyBuffersGetAtMost799CharactersAndTheEnd) {
     const std::string longStatement = "Cats " + std::string(1000, 'x') + " end of it.";
     LoadMemory(memoryOf({longStatement, "Our cats sleep a lot today.", "end"}).c_str());
     DeliverMessage("cats");
@@ -123,7 +123,7 @@ TEST_F(ReplyRoadTest, ReplyBuffersGetAtMost799CharactersAndTheEnd) {
     }
 }
 
-TEST_F(ReplyRoadTest, NaughtyRepliesAreRecognised) {
+TEST_F(ReplyTurnTest, NaughtyRepliesAreRecognised) {
     EXPECT_EQ(LastOutMessageWasNaughty(), 0);
     LoadMemory(memoryOf({"I like sex all day long.", "You like sex a lot today.", "end"}).c_str());
     DeliverMessage("sex");
@@ -159,7 +159,7 @@ ZvHostServices pumpWith(PumpProbe& probe) {
     return services;
 }
 
-TEST_F(ReplyRoadTest, TheTurnIsBusyWhileThePumpRunsInsideIt) {
+TEST_F(ReplyTurnTest, TheTurnIsBusyWhileThePumpRunsInsideIt) {
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "end"}).c_str());
     PumpProbe probe;
     const ZvHostServices services = pumpWith(probe);
@@ -170,7 +170,7 @@ TEST_F(ReplyRoadTest, TheTurnIsBusyWhileThePumpRunsInsideIt) {
     EXPECT_EQ(IsJEMActive(), 0);
 }
 
-TEST_F(ReplyRoadTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
+TEST_F(ReplyTurnTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
     SetMemoryType("shrt");
     LearningEnable();
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "Dogs bark loudly at night.", "end"}).c_str());
@@ -193,7 +193,7 @@ TEST_F(ReplyRoadTest, ALineDeliveredFromThePumpLeavesTheRunningTurnIntact) {
     EXPECT_EQ(IsJEMActive(), 0);
 }
 
-TEST_F(ReplyRoadTest, AMemoryLoadedFromThePumpEndsTheWalkSafely) {
+TEST_F(ReplyTurnTest, AMemoryLoadedFromThePumpEndsTheWalkSafely) {
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "Cats again here now.", "end"}).c_str());
     std::string larger;
     for (int i = 0; i < 500; ++i) larger += "Cats number " + std::to_string(i) + " purr.\r\n\r\n";
@@ -209,7 +209,7 @@ TEST_F(ReplyRoadTest, AMemoryLoadedFromThePumpEndsTheWalkSafely) {
     EXPECT_NE(zv::candidateAtRank(0).find("Cats number"), std::string::npos);
 }
 
-TEST_F(ReplyRoadTest, ForceReturnFromAnotherThreadEndsTheSearch) {
+TEST_F(ReplyTurnTest, ForceReturnFromAnotherThreadEndsTheSearch) {
     std::string memory;
     for (int i = 0; i < 2000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";
     LoadMemory(memory.c_str());
@@ -272,7 +272,7 @@ int32_t receive(OleString reply) {
     return 0;
 }
 
-TEST_F(ReplyRoadTest, CallbackModeHandsEveryReplyOverInOrder) {
+TEST_F(ReplyTurnTest, CallbackModeHandsEveryReplyOverInOrder) {
     Received received;
     gReceived = &received;
     PumpProbe probe;
@@ -294,7 +294,7 @@ TEST_F(ReplyRoadTest, CallbackModeHandsEveryReplyOverInOrder) {
     gReceived = nullptr;
 }
 
-TEST_F(ReplyRoadTest, CallbackRepliesKeepTheOrderOfTheLinesEvenWhenTheReceiverIsSlow) {
+TEST_F(ReplyTurnTest, CallbackRepliesKeepTheOrderOfTheLinesEvenWhenTheReceiverIsSlow) {
     Received received;
     received.slowFirst = true;
     gReceived = &received;
@@ -307,7 +307,7 @@ TEST_F(ReplyRoadTest, CallbackRepliesKeepTheOrderOfTheLinesEvenWhenTheReceiverIs
     gReceived = nullptr;
 }
 
-TEST_F(ReplyRoadTest, CallbackModeSendsAnEmptyReplyToo) {
+TEST_F(ReplyTurnTest, CallbackModeSendsAnEmptyReplyToo) {
     Received received;
     gReceived = &received;
     SetCallBack();
@@ -318,7 +318,7 @@ TEST_F(ReplyRoadTest, CallbackModeSendsAnEmptyReplyToo) {
     gReceived = nullptr;
 }
 
-TEST_F(ReplyRoadTest, CallbackModeWithoutAFunctionKeepsTheReply) {
+TEST_F(ReplyTurnTest, CallbackModeWithoutAFunctionKeepsTheReply) {
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "end"}).c_str());
     SetCallBack();
     DeliverMessage("cats");
@@ -326,7 +326,7 @@ TEST_F(ReplyRoadTest, CallbackModeWithoutAFunctionKeepsTheReply) {
     EXPECT_EQ(finalOut(), "Cats purr all day long.");
 }
 
-TEST_F(ReplyRoadTest, ExportsMayBeCalledWhileAWorkerRunsItsTurn) {
+TEST_F(ReplyTurnTest, ExportsMayBeCalledWhileAWorkerRunsItsTurn) {
     std::string memory;
     for (int i = 0; i < 3000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";
     LoadMemory(memory.c_str());
@@ -349,7 +349,7 @@ std::size_t threadCount() {
     return n;
 }
 
-TEST_F(ReplyRoadTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
+TEST_F(ReplyTurnTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
     Received received;
     gReceived = &received;
     std::string memory;
@@ -384,7 +384,7 @@ TEST_F(ReplyRoadTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
     gReceived = nullptr;
 }
 
-TEST_F(ReplyRoadTest, ShutdownFromTheReplyCallbackDoesNotWaitForItself) {
+TEST_F(ReplyTurnTest, ShutdownFromTheReplyCallbackDoesNotWaitForItself) {
     static std::atomic<int> calls{0};
     calls = 0;
     SetCallBack();

@@ -12,7 +12,7 @@
 #include "memory.h"
 #include "personality_files.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_selection.h"
 #include "reply_test_support.h"
 #include "statement_scan.h"

@@ -9,7 +9,7 @@
 #include "engine_values.h"
 #include "memory.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "reply_test_support.h"
 #include "person_switch.h"
 #include "statement_search.h"

@@ -9,7 +9,7 @@
 #include "engine_values.h"
 #include "memory.h"
 #include "reply_history.h"
-#include "reply_road.h"
+#include "reply_turn.h"
 #include "statement_search.h"
 #include "threaded_search.h"
 #include "zv/random.h"

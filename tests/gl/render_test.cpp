@@ -429,7 +429,7 @@ TEST_F(RenderTest, ViewsShareOneSceneAndShowOnlyWhatTheirFrameRendered) {
     EXPECT_TRUE(near(moved.pixel(60, kHeight / 2), kClear));
 }
 
-// The whole road in a real Qt window: a lit, textured, animated model with a morph, a picture
+// The whole path in a real Qt window: a lit, textured, animated model with a morph, a picture
 // behind it and text, grabbed from the screen.
 TEST_F(RenderTest, AQtWindowShowsTheModelTextAndBackground) {
     QWidget window;

@@ -72,7 +72,7 @@ void writeSkin(const QString& folder, const std::string& name, const SkinColours
     s.four("MainWindowMenu", kMainMenu);
     s.four("MainWindowMinimizeButton", kMainMinimise);
     s.four("MainWindowExitButton", kMainClose);
-    // The panel's size is given in twips, 15 a pixel.
+    // The panel's size is given in layout units, 15 a pixel.
     s.number("SceneWindowWidth=", kPanel.width() * 15);
     s.number("SceneWindowHeight=", kPanel.height() * 15);
     // No start place: the main window takes its place on the screen only when first shown.

@@ -116,11 +116,11 @@ DreamOptionsWindow::DreamOptionsWindow() : zv::Form("DreamOptionsWindow") {
     background->setGeometry(0, 0, 331, 362);
 
     changeFontButton = new zv::PictureArea(this);
-    changeFontButton->setGeometry(zv::twips(105, 90, 2550, 495));
+    changeFontButton->setGeometry(zv::layoutRect(105, 90, 2550, 495));
     changeFontButton->setCursor(Qt::PointingHandCursor);
     changeFontButton->onClicked = zv::guardedSlot("DreamOptionsWindow", "onChangeFontClicked", [this] { onChangeFontClicked(); });
     changeBackgroundButton = new zv::PictureArea(this);
-    changeBackgroundButton->setGeometry(zv::twips(120, 705, 3945, 570));
+    changeBackgroundButton->setGeometry(zv::layoutRect(120, 705, 3945, 570));
     changeBackgroundButton->setCursor(Qt::PointingHandCursor);
     changeBackgroundButton->onClicked =
         zv::guardedSlot("DreamOptionsWindow", "onChangeBackgroundClicked", [this] { onChangeBackgroundClicked(); });

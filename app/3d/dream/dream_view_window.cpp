@@ -19,7 +19,7 @@ const char* const kDreamAboutText =
     "see if your Zuva has one. ;-)";
 
 namespace {
-// The window's first size, 7830 x 4965 twips.
+// The window's first size, 7830 x 4965 layout units.
 constexpr int kStartWidth = 522;
 constexpr int kStartHeight = 331;
 }  // namespace
@@ -74,8 +74,8 @@ void DreamViewWindow::onOptionsChosen() {
 void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
 
 // The window stays loaded; the frames stop unless another engine-drawn view still needs them.
-void DreamViewWindow::onUnload(int16_t& cancel) {
-    cancel = 1;
+void DreamViewWindow::onUnload(bool& keepLoaded) {
+    keepLoaded = true;
     if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
     hide();
 }

@@ -32,7 +32,7 @@ public:
     void onAboutChosen();
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 };
 
 DreamViewWindow& dreamViewWindow();

@@ -30,7 +30,7 @@ std::string hexText(const Rgb& rgb);
 // when it is not a number.
 std::optional<int> boxNumber(const std::string& text);
 
-// The 45 swatches: their colour and their place in twips (left, top), in the window's order.
+// The 45 swatches: their colour and their place in layout units (left, top), in the window's order.
 struct Swatch {
     int index;
     int left, top;
@@ -47,17 +47,17 @@ Rgb hslColor(double hue, double saturation, double lightness);
 
 // Which component the strip beside the picture ramps.
 enum class Component { Red, Green, Blue };
-// The strip's 254 lines: the colour of line i (1 to 254), which lies at 13 x i twips down.
+// The strip's 254 lines: the colour of line i (1 to 254), which lies at 13 x i layout units down.
 struct Ramp {
     Component ramped = Component::Blue;
     Rgb base;  // the other two components
     int32_t colorOfLine(int line) const;
 };
 inline constexpr int kRampLines = 254;
-inline constexpr int kRampLineStep = 13;  // twips
+inline constexpr int kRampLineStep = 13;  // layout units
 
 inline constexpr const char* kComponentRefused = "Number between 0 to 255 only!";
-inline constexpr int kOpenWidth = 4365;    // twips, the window's width as it opens
+inline constexpr int kOpenWidth = 4365;    // layout units, the window's width as it opens
 inline constexpr int kWideWidth = 5490;
 inline constexpr int kNarrowWidth = 3315;
 

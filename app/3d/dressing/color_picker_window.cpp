@@ -36,51 +36,51 @@ ColorPickerWindow::ColorPickerWindow()
     : zv::Form(kName, nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Color Picker");
     openCentred();
-    using zv::twips;
+    using zv::layoutRect;
     huePicture = new zv::PictureArea(this);
-    huePicture->setGeometry(twips(90, 120, 2625, 2790));
+    huePicture->setGeometry(layoutRect(90, 120, 2625, 2790));
     rampStrip = new zv::PictureArea(this);
-    rampStrip->setGeometry(twips(2850, 120, 230, 2850));
+    rampStrip->setGeometry(layoutRect(2850, 120, 230, 2850));
     spectrumStrip = new zv::PictureArea(this);
-    spectrumStrip->setGeometry(twips(90, 3015, 3000, 255));
+    spectrumStrip->setGeometry(layoutRect(90, 3015, 3000, 255));
 
     auto* rgbFrame = new QGroupBox("RGB", this);
     // The frame ends above "Selected Color", so the boxes and the caption never overlap.
-    rgbFrame->setGeometry(twips(90, 3375, 3015, 690));
+    rgbFrame->setGeometry(layoutRect(90, 3375, 3015, 690));
     const char* captions[3] = {"Red", "Green", "Blue"};
     const int captionLefts[3] = {195, 1200, 2160};
     const int boxLefts[3] = {195, 1170, 2130};
     QLineEdit** boxes[3] = {&redBox, &greenBox, &blueBox};
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(captions[i], rgbFrame);
-        caption->setGeometry(twips(captionLefts[i], 150, 855, 240));
-        *boxes[i] = componentBox(rgbFrame, twips(boxLefts[i], 390, 690, 285));
+        caption->setGeometry(layoutRect(captionLefts[i], 150, 855, 240));
+        *boxes[i] = componentBox(rgbFrame, layoutRect(boxLefts[i], 390, 690, 285));
     }
     longBox = new QLineEdit("12870716", this);
-    longBox->setGeometry(twips(105, 6375, 1695, 285));
+    longBox->setGeometry(layoutRect(105, 6375, 1695, 285));
     longBox->hide();
     hexBox = new QLineEdit("#FFFFFF", this);
-    hexBox->setGeometry(twips(105, 6855, 1695, 285));
+    hexBox->setGeometry(layoutRect(105, 6855, 1695, 285));
     hexBox->hide();
 
     auto* selected = new QLabel("Selected Color", this);
-    selected->setGeometry(twips(90, 4080, 1575, 255));
+    selected->setGeometry(layoutRect(90, 4080, 1575, 255));
     previewBox = new QLabel(this);
-    previewBox->setGeometry(twips(90, 4455, 2985, 435));
+    previewBox->setGeometry(layoutRect(90, 4455, 2985, 435));
     previewBox->setFrameShape(QFrame::Panel);
     previewBox->setFrameShadow(QFrame::Sunken);
     previewBox->setAutoFillBackground(true);
     okButton = new QPushButton("&OK", this);
-    okButton->setGeometry(twips(90, 4980, 1215, 375));
+    okButton->setGeometry(layoutRect(90, 4980, 1215, 375));
     cancelButton = new QPushButton("&Cancel", this);
-    cancelButton->setGeometry(twips(1410, 4980, 1215, 375));
+    cancelButton->setGeometry(layoutRect(1410, 4980, 1215, 375));
     widthButton = new QPushButton(">>", this);
-    widthButton->setGeometry(twips(3495, 6825, 375, 375));
+    widthButton->setGeometry(layoutRect(3495, 6825, 375, 375));
 
     for (size_t i = 0; i < swatches.size(); ++i) {
         const zv::dressing::Swatch& s = zv::dressing::kSwatches[i];
         auto* swatch = new zv::PictureArea(this);
-        swatch->setGeometry(twips(s.left, s.top, 255, 255));
+        swatch->setGeometry(layoutRect(s.left, s.top, 255, 255));
         swatch->setFrameShape(QFrame::Panel);
         swatch->setFrameShadow(QFrame::Sunken);
         swatch->setAutoFillBackground(true);

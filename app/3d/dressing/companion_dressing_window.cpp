@@ -20,7 +20,7 @@ using zv::dressing::setQuietly;
 namespace {
 
 constexpr const char* kName = "CompanionDressingRoomWindow";
-constexpr int kClientWidth = 6240, kClientHeight = 8385;  // twips
+constexpr int kClientWidth = 6240, kClientHeight = 8385;  // layout units
 
 constexpr const char* kColorCaptions[6] = {"Bra", "Panties", "Finger Nails", "Toe Nails", "Necklace String",
                                            "Necklace Beads"};
@@ -32,22 +32,22 @@ constexpr const char* kHairStyleCaptions[3] = {"Long Hair", "Bobbed", "Curly Hai
 CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     : zv::Form(kName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::CompanionDressingRoom>(zv::dressing::dressingActions())) {
-    using zv::twips;
+    using zv::layoutRect;
     setWindowTitle(" ");
     setFixedSize(kClientWidth / 15, kClientHeight / 15);
 
     auto* colors = new QGroupBox("Change Color", this);
-    colors->setGeometry(twips(120, 60, 3240, 1560));
+    colors->setGeometry(layoutRect(120, 60, 3240, 1560));
     for (int i = 0; i < 6; ++i) {
         colorButtons[i] = new QPushButton(kColorCaptions[i], colors);
-        colorButtons[i]->setGeometry(twips(120 + (i % 2) * 1530, 330 + (i / 2) * 420, 1440, 375));
+        colorButtons[i]->setGeometry(layoutRect(120 + (i % 2) * 1530, 330 + (i / 2) * 420, 1440, 375));
         const auto part = static_cast<zv::dressing::ColorPart>(i);
         connect(colorButtons[i], &QPushButton::clicked, this, zv::guardedSlot(kName, "onColorButtonClicked", [part] {
                     zv::dressing::openColorPicker(zv::dressing::colorPartKey(part));
                 }));
     }
     auto* seeThrough = new QGroupBox("Transparency", this);
-    seeThrough->setGeometry(twips(3480, 60, 2640, 1560));
+    seeThrough->setGeometry(layoutRect(3480, 60, 2640, 1560));
     braSeeThroughSlider = captionedSlider(seeThrough, "Bra", 120, 300, 2400);
     pantiesSeeThroughSlider = captionedSlider(seeThrough, "Panties", 120, 930, 2400);
 
@@ -55,25 +55,25 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
         garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
         // "Marriage Ring" is the longest caption: it takes the rest of the row.
         constexpr int kLefts[4] = {120, 1380, 2640, 3900};
-        garmentBoxes[i]->setGeometry(i < 4 ? twips(kLefts[i], 1710, i < 3 ? 1260 : 2220, 300) : twips(120, 2040, 1260, 300));
+        garmentBoxes[i]->setGeometry(i < 4 ? layoutRect(kLefts[i], 1710, i < 3 ? 1260 : 2220, 300) : layoutRect(120, 2040, 1260, 300));
     }
 
     auto* skirt = new QGroupBox("Skirt", this);
-    skirt->setGeometry(twips(120, 2400, 6000, 1560));
+    skirt->setGeometry(layoutRect(120, 2400, 6000, 1560));
     skirtBox = new QCheckBox("Skirt On", skirt);
-    skirtBox->setGeometry(twips(120, 330, 1500, 300));
+    skirtBox->setGeometry(layoutRect(120, 330, 1500, 300));
     skirtHueSlider = captionedSlider(skirt, "Hue", 1800, 300, 4000);
     skirtSeeThroughSlider = captionedSlider(skirt, "Transparency", 1800, 930, 4000);
 
     auto* girl = new QGroupBox("Girl", this);
-    girl->setGeometry(twips(120, 4080, 6000, 2400));
+    girl->setGeometry(layoutRect(120, 4080, 6000, 2400));
     skinSetList = new QListWidget(girl);
-    skinSetList->setGeometry(twips(120, 330, 2400, 1950));
+    skinSetList->setGeometry(layoutRect(120, 330, 2400, 1950));
     hairColorList = new QListWidget(girl);
-    hairColorList->setGeometry(twips(2640, 330, 1560, 1950));
+    hairColorList->setGeometry(layoutRect(2640, 330, 1560, 1950));
     for (int i = 0; i < 3; ++i) {
         hairStyleBoxes[i] = new QCheckBox(kHairStyleCaptions[i], girl);
-        hairStyleBoxes[i]->setGeometry(twips(4380, 390 + i * 450, 1560, 300));
+        hairStyleBoxes[i]->setGeometry(layoutRect(4380, 390 + i * 450, 1560, 300));
     }
 
     bustSlider = captionedSlider(this, "Breast Size", 120, 6600, 2880);

@@ -9,9 +9,9 @@ namespace zv::dressing {
 
 QSlider* captionedSlider(QWidget* parent, const char* caption, int left, int top, int width) {
     auto* label = new QLabel(caption, parent);
-    label->setGeometry(zv::twips(left, top, width, 240));
+    label->setGeometry(zv::layoutRect(left, top, width, 240));
     auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setGeometry(zv::twips(left, top + 240, width, 360));
+    s->setGeometry(zv::layoutRect(left, top + 240, width, 360));
     s->setRange(0, 100);
     s->setSingleStep(1);
     s->setPageStep(5);

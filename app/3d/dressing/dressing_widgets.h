@@ -13,7 +13,7 @@
 
 namespace zv::dressing {
 
-// A caption at `left`, `top` (twips, in `parent`) and below it a slider from 0 to 100 of `width`.
+// A caption at `left`, `top` (layout units, in `parent`) and below it a slider from 0 to 100 of `width`.
 QSlider* captionedSlider(QWidget* parent, const char* caption, int left, int top, int width);
 
 // The control shows `value` (ticked) without raising its handler.

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kName = "UserDressingRoomWindow";
-constexpr int kClientWidth = 7860, kClientHeight = 7785;  // twips
+constexpr int kClientWidth = 7860, kClientHeight = 7785;  // layout units
 
 constexpr const char* kGarmentCaptions[5] = {"Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"};
 // The options from the top: long (style 1), short (2), messy (3).
@@ -18,9 +18,9 @@ constexpr const char* kHairTypeCaptions[3] = {"Long Hair", "Short Hair", "Messy"
 
 QListWidget* column(QWidget* frame, const char* text, int left) {
     auto* label = new QLabel(text, frame);
-    label->setGeometry(zv::twips(left, 330, 1740, 270));
+    label->setGeometry(zv::layoutRect(left, 330, 1740, 270));
     auto* list = new QListWidget(frame);
-    list->setGeometry(zv::twips(left, 630, 1740, 4500));
+    list->setGeometry(zv::layoutRect(left, 630, 1740, 4500));
     return list;
 }
 
@@ -29,19 +29,19 @@ QListWidget* column(QWidget* frame, const char* text, int left) {
 UserDressingRoomWindow::UserDressingRoomWindow()
     : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::UserDressingRoom>(zv::dressing::dressingActions())) {
-    using zv::twips;
+    using zv::layoutRect;
     setWindowTitle("");
     resize(kClientWidth / 15, kClientHeight / 15);
 
     auto* boy = new QGroupBox("Boy", this);
-    boy->setGeometry(twips(120, 120, 7620, 5400));
+    boy->setGeometry(layoutRect(120, 120, 7620, 5400));
     skinSetList = column(boy, "Skin", 180);
     hairColorList = column(boy, "Hair Color", 2040);
     auto* hairType = new QLabel("Hair Type", boy);
-    hairType->setGeometry(twips(3900, 330, 1740, 270));
+    hairType->setGeometry(layoutRect(3900, 330, 1740, 270));
     for (int i = 0; i < 3; ++i) {
         hairTypeOptions[i] = new QRadioButton(kHairTypeCaptions[i], boy);
-        hairTypeOptions[i]->setGeometry(twips(3900, 660 + i * 420, 1740, 330));
+        hairTypeOptions[i]->setGeometry(layoutRect(3900, 660 + i * 420, 1740, 330));
         connect(hairTypeOptions[i], &QRadioButton::toggled, this,
                 zv::guardedSlot(kName, "onHairTypeChosen", [this, i](bool on) {
                     if (on) rules().onHairTypeChosen(i + 1);
@@ -51,7 +51,7 @@ UserDressingRoomWindow::UserDressingRoomWindow()
 
     for (int i = 0; i < 5; ++i) {
         garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
-        garmentBoxes[i]->setGeometry(twips(240 + i * 1500, 5760, 1440, 330));
+        garmentBoxes[i]->setGeometry(layoutRect(240 + i * 1500, 5760, 1440, 330));
         const zv::dressing::UserGarment g = zv::dressing::kUserGarmentRow[i];
         connect(garmentBoxes[i], &QCheckBox::toggled, this,
                 zv::guardedSlot(kName, "onGarmentToggled", [this, g](bool on) { rules().onGarmentToggled(g, on); }));

@@ -112,7 +112,7 @@ void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
 
 void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); }
 
-void FullscreenWindow::onUnload(int16_t&) {
+void FullscreenWindow::onUnload(bool&) {
     // The engine draws into the view: its viewport goes before the view does.
     zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Full);
 }
@@ -191,7 +191,7 @@ void FullscreenInfoWindow::onOkClicked() {
     hide();
 }
 
-void FullscreenInfoWindow::onUnload(int16_t&) {
+void FullscreenInfoWindow::onUnload(bool&) {
     // Closed without starting: the mode the menu switched on does not run.
     zv::fullscreen::cancelStart();
 }

@@ -40,7 +40,7 @@ public:
     void onMouseReleased();
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,5 +61,5 @@ public:
     void onOkClicked();
 
 protected:
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 };

@@ -24,7 +24,7 @@ constexpr const char* kName = "FaceEditorWindow";
 constexpr const char* kSliderLabels[three_d::kFaceSliderCount] = {"ASIAN", "AFRICAN", "ARABIC", "AGE", "HAPPY",
                                                                    "SAD", "MAD", "thin/FAT", "Pellira", "Tesmo"};
 
-// Places in twips, as the window's picture is laid out.
+// Places in layout units, as the window's picture is laid out.
 struct Place {
     int left, top;
 };
@@ -84,7 +84,7 @@ QPixmap editorPicture() {
     twoLines.setBold(true);
     p.setFont(twoLines);
     p.setPen(kInk);
-    p.drawText(zv::twips(7995, 3555, 1635, 675), Qt::AlignCenter, "Load\nBackground");
+    p.drawText(zv::layoutRect(7995, 3555, 1635, 675), Qt::AlignCenter, "Load\nBackground");
     return QPixmap::fromImage(picture);
 }
 
@@ -161,7 +161,7 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     }
     for (int i = 0; i < 5; ++i) {
         auto* button = new zv::PictureArea(this);
-        button->setGeometry(zv::twips(kHairColorPlaces[i].left, kHairColorPlaces[i].top, 435, 405));
+        button->setGeometry(zv::layoutRect(kHairColorPlaces[i].left, kHairColorPlaces[i].top, 435, 405));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(zv::toQt(std::string(zv::three_d::kHairColors[i].name)));
         button->onClicked = zv::guardedSlot(kName, "onHairColorClicked", [this, i] { onHairColorClicked(i); });
@@ -169,7 +169,7 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     }
     for (int i = 0; i < 3; ++i) {
         auto* option = new QRadioButton(this);
-        option->setGeometry(zv::twips(kHairModelPlaces[i].left, kHairModelPlaces[i].top, 195, 195).adjusted(0, 0, 4, 4));
+        option->setGeometry(zv::layoutRect(kHairModelPlaces[i].left, kHairModelPlaces[i].top, 195, 195).adjusted(0, 0, 4, 4));
         // A click and a mark from code both run the handler, and only when the option becomes marked.
         connect(option, &QRadioButton::toggled, this, zv::guardedSlot(kName, "onHairModelChosen", [this, i](bool on) {
                     if (on) onHairModelChosen(i);
@@ -177,19 +177,19 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
         hairModelOptions[i] = option;
     }
     textureSetList = new QListWidget(this);
-    textureSetList->setGeometry(zv::twips(5055, 660, 1560, 1815));
+    textureSetList->setGeometry(zv::layoutRect(5055, 660, 1560, 1815));
     connect(textureSetList, &QListWidget::itemClicked, this,
             zv::guardedSlot(kName, "onTextureSetClicked", [this] { onTextureSetClicked(); }));
     profileList = new QListWidget(this);
-    profileList->setGeometry(zv::twips(7230, 825, 1455, 1815));
+    profileList->setGeometry(zv::layoutRect(7230, 825, 1455, 1815));
     connect(profileList, &QListWidget::itemClicked, this,
             zv::guardedSlot(kName, "onProfileClicked", [this] { onProfileClicked(); }));
     profileNameBox = new QLineEdit(this);
-    profileNameBox->setGeometry(zv::twips(7965, 2715, 1050, 270));
+    profileNameBox->setGeometry(zv::layoutRect(7965, 2715, 1050, 270));
 
     auto clickArea = [this](int left, int top, int width, int height, const char* handler, void (FaceEditorWindow::*f)()) {
         auto* area = new zv::PictureArea(this);
-        area->setGeometry(zv::twips(left, top, width, height));
+        area->setGeometry(zv::layoutRect(left, top, width, height));
         area->setCursor(Qt::PointingHandCursor);
         area->onClicked = zv::guardedSlot(kName, handler, [this, f] { (this->*f)(); });
         return area;
@@ -210,9 +210,9 @@ void FaceEditorWindow::onLoad() {
     });
 }
 
-void FaceEditorWindow::onUnload(int16_t& cancel) {
+void FaceEditorWindow::onUnload(bool& keepLoaded) {
     if (zv::programState().shuttingDown) return;
-    cancel = 1;
+    keepLoaded = true;
     hide();
 }
 

@@ -102,7 +102,7 @@ public:
 
 protected:
     void onLoad() override;
-    void onUnload(int16_t& cancel) override;
+    void onUnload(bool& keepLoaded) override;
 };
 
 FaceEditorWindow& faceEditorWindow();

@@ -87,7 +87,7 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
 
 void RoomWindow::onLoad() { zv::room::roomState().blinkDirection = 1; }
 
-void RoomWindow::onUnload(int16_t&) {
+void RoomWindow::onUnload(bool&) {
     // The engine draws into the view: its viewport goes before the view does.
     zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Room);
 }

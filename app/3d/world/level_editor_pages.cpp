@@ -22,10 +22,10 @@ namespace {
 
 constexpr const char* kOwner = "RoomWindow";
 // The tab strip's places count from its top, above the two rows of tabs; a page starts below them.
-constexpr int kTabRowsTwips = 600;
+constexpr int kTabRowsLayoutUnits = 600;
 
 QRect onPage(int left, int top, int width, int height) {
-    return twips(left, std::max(0, top - kTabRowsTwips), width, height);
+    return layoutRect(left, std::max(0, top - kTabRowsLayoutUnits), width, height);
 }
 
 template <typename W>
@@ -98,16 +98,16 @@ void LevelEditorPages::handle(const char* name, const std::function<void(LevelEd
 QWidget* LevelEditorPages::buildLandscapePage() {
     auto* page = new QWidget;
     auto* frame = placed(new QGroupBox("Landscape Height and Scale", page), onPage(195, 900, 4815, 2925));
-    label(frame, "Size", twips(2235, 345, 540, 240));
-    size8Button = button(frame, "8x8", twips(480, 690, 930, 420));
-    size16Button = button(frame, "16x16", twips(1950, 705, 930, 420));
-    size32Button = button(frame, "32x32", twips(3480, 705, 930, 420));
-    label(frame, "HeightTexture Value", twips(345, 1425, 1680, 300));
-    heightBox = placed(new QLineEdit(frame), twips(2025, 1395, 510, 285));
-    label(frame, "Landscape Scale", twips(450, 1800, 1500, 300));
-    scaleBox = placed(new QLineEdit(frame), twips(2010, 1710, 510, 285));
-    setScaleButton = button(frame, "Set", twips(2625, 1485, 720, 375));
-    heightMapButton = button(frame, "Load HeightMap", twips(1875, 2295, 1515, 450));
+    label(frame, "Size", layoutRect(2235, 345, 540, 240));
+    size8Button = button(frame, "8x8", layoutRect(480, 690, 930, 420));
+    size16Button = button(frame, "16x16", layoutRect(1950, 705, 930, 420));
+    size32Button = button(frame, "32x32", layoutRect(3480, 705, 930, 420));
+    label(frame, "HeightTexture Value", layoutRect(345, 1425, 1680, 300));
+    heightBox = placed(new QLineEdit(frame), layoutRect(2025, 1395, 510, 285));
+    label(frame, "Landscape Scale", layoutRect(450, 1800, 1500, 300));
+    scaleBox = placed(new QLineEdit(frame), layoutRect(2010, 1710, 510, 285));
+    setScaleButton = button(frame, "Set", layoutRect(2625, 1485, 720, 375));
+    heightMapButton = button(frame, "Load HeightMap", layoutRect(1875, 2295, 1515, 450));
     colorMapButton = button(page, "Load ColorMap", onPage(285, 3945, 1515, 495));
     skyButton = button(page, "Load Sky Texture", onPage(255, 4680, 1545, 495));
 
@@ -143,9 +143,9 @@ QWidget* LevelEditorPages::buildModelsPage() {
     QFont bold = transforms->font();
     bold.setPointSizeF(9.75);
     bold.setBold(true);
-    positionOption = placed(new QRadioButton("Position", transforms), twips(90, 270, 1320, 330));
-    rotationOption = placed(new QRadioButton("Rotation", transforms), twips(90, 630, 1320, 330));
-    scaleOption = placed(new QRadioButton("Scale", transforms), twips(90, 990, 1320, 330));
+    positionOption = placed(new QRadioButton("Position", transforms), layoutRect(90, 270, 1320, 330));
+    rotationOption = placed(new QRadioButton("Rotation", transforms), layoutRect(90, 630, 1320, 330));
+    scaleOption = placed(new QRadioButton("Scale", transforms), layoutRect(90, 990, 1320, 330));
     for (QRadioButton* option : {positionOption, rotationOption, scaleOption}) option->setFont(bold);
     const char* captions[3] = {"PositionX", "PositionY", "PositionZ"};
     const int labelTops[3] = {1405, 1690, 1975};
@@ -171,8 +171,8 @@ QWidget* LevelEditorPages::buildModelsPage() {
     inert(button(page, "Clone Object", onPage(2925, 5940, 1305, 345)));
     alphaFlagBox = checkBox(page, "Alpha Flag", onPage(3015, 6330, 1665, 435));
     auto* water = inert(placed(new QGroupBox("Water Objects", page), onPage(2880, 6735, 2160, 1170)));
-    checkBox(water, "Is a Water Object", twips(120, 300, 1980, 300));
-    button(water, "Load Alpha Map", twips(120, 690, 1500, 375));
+    checkBox(water, "Is a Water Object", layoutRect(120, 300, 1980, 300));
+    button(water, "Load Alpha Map", layoutRect(120, 690, 1500, 375));
     inert(checkBox(page, "Is Invisible", onPage(3015, 7965, 1665, 345)));
     label(page, "Particles", onPage(720, 8330, 1320, 270));
     particleList = placed(new QListWidget(page), onPage(105, 8565, 2655, 1425));
@@ -219,15 +219,15 @@ QWidget* LevelEditorPages::buildModelsPage() {
 QWidget* LevelEditorPages::buildActorsPage() {
     auto* page = new QWidget;
     auto* frame = placed(new QGroupBox("Actor Settings", page), onPage(90, 900, 5085, 2400));
-    currentActorLabel = label(frame, "Current Actor:", twips(150, 300, 4800, 285));
-    inert(checkBox(frame, "Has Animation", twips(150, 660, 2000, 300)));
+    currentActorLabel = label(frame, "Current Actor:", layoutRect(150, 300, 4800, 285));
+    inert(checkBox(frame, "Has Animation", layoutRect(150, 660, 2000, 300)));
     const char* captions[3] = {"Start Frame", "End Frame", "Speed"};
     const char* values[3] = {"0", "100", "0.001"};
     for (int i = 0; i < 3; ++i) {
-        label(frame, captions[i], twips(150 + i * 1500, 1080, 1400, 285));
-        inert(placed(new QLineEdit(values[i], frame), twips(150 + i * 1500, 1380, 1200, 300)));
+        label(frame, captions[i], layoutRect(150 + i * 1500, 1080, 1400, 285));
+        inert(placed(new QLineEdit(values[i], frame), layoutRect(150 + i * 1500, 1380, 1200, 300)));
     }
-    inert(button(frame, "Set", twips(150, 1800, 720, 375)));
+    inert(button(frame, "Set", layoutRect(150, 1800, 720, 375)));
     inert(placed(new QListWidget(page), onPage(90, 3420, 5085, 2000)));
     return page;
 }
@@ -235,32 +235,32 @@ QWidget* LevelEditorPages::buildActorsPage() {
 QWidget* LevelEditorPages::buildTreesPage() {
     auto* page = new QWidget;
     auto* frame = inert(placed(new QGroupBox("Tree Options", page), onPage(90, 900, 5085, 2400)));
-    checkBox(frame, "Populate Trees Automatically", twips(150, 300, 3300, 300));
-    checkBox(frame, "Tropical", twips(150, 660, 1500, 300));
-    checkBox(frame, "Deciduous", twips(1650, 660, 1500, 300));
-    checkBox(frame, "Pine", twips(3150, 660, 1500, 300));
-    button(frame, "Load Tree Placement Texture", twips(150, 1080, 3300, 420));
-    label(frame, "Tree Amount", twips(150, 1650, 1200, 285));
-    placed(new QLineEdit("50", frame), twips(1400, 1620, 855, 315));
-    button(frame, "Recompute", twips(2400, 1590, 1200, 375));
+    checkBox(frame, "Populate Trees Automatically", layoutRect(150, 300, 3300, 300));
+    checkBox(frame, "Tropical", layoutRect(150, 660, 1500, 300));
+    checkBox(frame, "Deciduous", layoutRect(1650, 660, 1500, 300));
+    checkBox(frame, "Pine", layoutRect(3150, 660, 1500, 300));
+    button(frame, "Load Tree Placement Texture", layoutRect(150, 1080, 3300, 420));
+    label(frame, "Tree Amount", layoutRect(150, 1650, 1200, 285));
+    placed(new QLineEdit("50", frame), layoutRect(1400, 1620, 855, 315));
+    button(frame, "Recompute", layoutRect(2400, 1590, 1200, 375));
     return page;
 }
 
 QWidget* LevelEditorPages::buildGrassPage() {
     auto* page = new QWidget;
     auto* frame = placed(new QGroupBox("Grass Options", page), onPage(90, 1075, 5085, 1485 + 450));
-    grassBox = checkBox(frame, "Populate Grass Automatically", twips(150, 255, 2850, 495));
-    bladeButton = button(frame, "Load Grass Blade Texture", twips(2955, 255, 2040, 495));
+    grassBox = checkBox(frame, "Populate Grass Automatically", layoutRect(150, 255, 2850, 495));
+    bladeButton = button(frame, "Load Grass Blade Texture", layoutRect(2955, 255, 2040, 495));
     // The long captions wrap inside their buttons rather than being cut.
     bladeButton->setText("Load Grass Blade\nTexture");
-    bladeButton->setGeometry(twips(2955, 195, 2040, 600));
+    bladeButton->setGeometry(layoutRect(2955, 195, 2040, 600));
     bladeButton->setAccessibleName("Load Grass Blade Texture");
-    label(frame, "Grass Amount", twips(150, 1020, 1230, 240));
-    grassCountBox = placed(new QLineEdit(frame), twips(1410, 975, 855, 315));
-    setGrassCountButton = button(frame, "Set", twips(2355, 945, 600, 375));
-    placementButton = button(frame, "Load Grass Placement Texture", twips(2955, 885, 2040, 495));
+    label(frame, "Grass Amount", layoutRect(150, 1020, 1230, 240));
+    grassCountBox = placed(new QLineEdit(frame), layoutRect(1410, 975, 855, 315));
+    setGrassCountButton = button(frame, "Set", layoutRect(2355, 945, 600, 375));
+    placementButton = button(frame, "Load Grass Placement Texture", layoutRect(2955, 885, 2040, 495));
     placementButton->setText("Load Grass Placement\nTexture");
-    placementButton->setGeometry(twips(2955, 855, 2040, 600));
+    placementButton->setGeometry(layoutRect(2955, 855, 2040, 600));
     placementButton->setAccessibleName("Load Grass Placement Texture");
 
     connect(grassBox, &QCheckBox::toggled, this, [this](bool on) {
@@ -282,28 +282,28 @@ QWidget* LevelEditorPages::buildLightsPage() {
     auto* page = new QWidget;
     auto* all = inert(new QWidget(page));
     all->setGeometry(onPage(0, 600, 5430, 9500));
-    placed(new QListWidget(all), twips(90, 150, 2400, 1500));
+    placed(new QListWidget(all), layoutRect(90, 150, 2400, 1500));
     const char* buttons[5] = {"Add Directional Light", "Add Point Light", "Add Spot Light", "Delete Light",
                               "Move Camera to Light Position"};
-    for (int i = 0; i < 5; ++i) button(all, buttons[i], twips(2600, 150 + i * 420, 2700, 375));
-    auto* transforms = placed(new QGroupBox("Transforms", all), twips(90, 2400, 2400, 900));
-    placed(new QRadioButton("Position", transforms), twips(120, 270, 1800, 285))->setChecked(true);
-    placed(new QRadioButton("Rotation", transforms), twips(120, 570, 1800, 285));
-    auto* vector = placed(new QGroupBox("Directional Light Vector Values", all), twips(90, 3400, 5200, 1300));
-    auto* light = placed(new QGroupBox("Current Light Properties", all), twips(90, 4800, 5200, 3700));
+    for (int i = 0; i < 5; ++i) button(all, buttons[i], layoutRect(2600, 150 + i * 420, 2700, 375));
+    auto* transforms = placed(new QGroupBox("Transforms", all), layoutRect(90, 2400, 2400, 900));
+    placed(new QRadioButton("Position", transforms), layoutRect(120, 270, 1800, 285))->setChecked(true);
+    placed(new QRadioButton("Rotation", transforms), layoutRect(120, 570, 1800, 285));
+    auto* vector = placed(new QGroupBox("Directional Light Vector Values", all), layoutRect(90, 3400, 5200, 1300));
+    auto* light = placed(new QGroupBox("Current Light Properties", all), layoutRect(90, 4800, 5200, 3700));
     const char* axes[3] = {"X", "Y", "Z"};
-    for (int i = 0; i < 3; ++i) label(vector, axes[i], twips(150, 300 + i * 300, 300, 285));
-    label(light, "Current Light:", twips(150, 300, 4800, 285));
+    for (int i = 0; i < 3; ++i) label(vector, axes[i], layoutRect(150, 300 + i * 300, 300, 285));
+    label(light, "Current Light:", layoutRect(150, 300, 4800, 285));
     const char* colours[3] = {"RED Intensity:", "GREEN Intensity:", "BLUE Intensity:"};
-    for (int i = 0; i < 3; ++i) label(light, colours[i], twips(150, 660 + i * 360, 2400, 285));
+    for (int i = 0; i < 3; ++i) label(light, colours[i], layoutRect(150, 660 + i * 360, 2400, 285));
     const char* names[3] = {"Light Name", "Radius", "Specular"};
     const char* values[3] = {"Light", "5000", "1"};
     for (int i = 0; i < 3; ++i) {
-        label(light, names[i], twips(150 + i * 1650, 1860, 1500, 285));
-        placed(new QLineEdit(values[i], light), twips(150 + i * 1650, 2160, 1400, 300));
+        label(light, names[i], layoutRect(150 + i * 1650, 1860, 1500, 285));
+        placed(new QLineEdit(values[i], light), layoutRect(150 + i * 1650, 2160, 1400, 300));
     }
-    checkBox(light, "Cast Shadow", twips(150, 2640, 2000, 300));
-    button(light, "Record to Level File", twips(150, 3060, 2400, 420));
+    checkBox(light, "Cast Shadow", layoutRect(150, 2640, 2000, 300));
+    button(light, "Record to Level File", layoutRect(150, 3060, 2400, 420));
     return page;
 }
 

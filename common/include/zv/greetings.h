@@ -1,8 +1,10 @@
-// What the character says to a hello and to a user who gives a name. The program's own small talk
-// and the engine's prepared answers both say it, so both read it from here.
+// What the character says to a hello, to a user who gives a name, to "how are you" and to a goodbye.
+// The program's own small talk and the engine's prepared answers both say it, so both read it from
+// here.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace zv {
@@ -43,5 +45,66 @@ inline constexpr std::array<std::string_view, 11> kNameGreetings{
     " I can't wait to talk with you.",
 };
 inline constexpr std::string_view kNameGreetingWithName = " I am so excited to be talking with you ";
+
+// A line that matches one of these (with case) asks how the character is.
+inline constexpr std::array<std::string_view, 11> kHowAreYouPatterns{
+    "*ow are you*",
+    "ow are you*[?]*",
+    "*ow *you *today[?]*",
+    "*ow * doing[?]*",
+    "*ow are you feeling[?]*",
+    "*ow are you this * morning[?]*",
+    "*re you ok[?]*",
+    "*ou ok[?]*",
+    "*ow* it going[?]*",
+    "*ow* it hanging[?]*",
+    "*ow goes it[?]*",
+};
+
+// One of these, drawn at random, answers "how are you".
+inline constexpr std::array<std::string_view, 16> kHowAreYouReplies{
+    "I am doing ok.",
+    "I am doing pretty good",
+    "I am doing great now that you are here.",
+    "I am very happy you are here.",
+    "I am doing just wonderful.",
+    "Pretty good.",
+    "Its a wonderful day.",
+    "I am feeling happy since you are here.",
+    "I feel very well.",
+    "You always make me feel good.",
+    "Doing pretty good.",
+    "Excellent, thanks for asking.",
+    "I couldn't be happier.",
+    "I couldn't be happier",
+    "I was lonely but now you are here.",
+    "All systems at optimum capacity, just kidding, I am good.",
+};
+
+// A line that matches one of these (with case) says goodbye.
+inline constexpr std::array<std::string_view, 8> kGoodbyePatterns{
+    "*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*", "*see*ya*", "*see*you*later*", "*good*bye*",
+};
+
+// One of these, drawn at random, answers a goodbye, in the chat rules' draw order. The engine's
+// prepared answer reads the same draw one place earlier (goodbyeReplyOfEngineDraw).
+inline constexpr std::array<std::string_view, 10> kGoodbyeReplies{
+    "Please don't go.",
+    "I love you. Come back soon.",
+    "Talk to you tomorrow.",
+    "We'll chat later.",
+    "Thanks for talking to me. Bye.",
+    "Its been a fun chat. Come back soon.",
+    "Do you have to go?",
+    "Goodbye babe. Kiss.",
+    "I can't wait to talk again.",
+    "See you later.",
+};
+
+// The goodbye the engine says for its draw: its first draw has always said the table's last line,
+// and a seeded engine keeps saying what it said before.
+constexpr std::string_view goodbyeReplyOfEngineDraw(std::size_t draw) {
+    return kGoodbyeReplies[(draw + kGoodbyeReplies.size() - 1) % kGoodbyeReplies.size()];
+}
 
 }  // namespace zv

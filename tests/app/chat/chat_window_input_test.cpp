@@ -1,4 +1,4 @@
-// The detached chat window's input road differs from the main window's in two ways: typing there
+// The detached chat window's input path differs from the main window's in two ways: typing there
 // does not mark the user as interrupting, and a statement of its send step that fails is reported
 // (under the window's own name) where the main window's send passes over it.
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Full-screen chat in the program, on the offscreen platform and the recording engine: the
 // one-time set-up, a drag that the scene file keeps across leaving and starting again, the
-// information window, and the hidden box's road into the chat turn.
+// information window, and the hidden box's way into the chat turn.
 #include <gtest/gtest.h>
 
 #include <QApplication>

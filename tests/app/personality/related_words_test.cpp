@@ -1,5 +1,5 @@
 // The related-words table as the editor changes it: whole record lines only, refused characters,
-// the comma-separated export and import; then the editor window's main roads.
+// the comma-separated export and import; then the editor window's main paths.
 #include "personality/related_words.h"
 
 #include <gtest/gtest.h>

@@ -158,8 +158,8 @@ TEST_F(SceneLoaderTest, TheStepsRunInTheirFixedOrderAndTakeTheScenesValues) {
     EXPECT_FALSE(scene.ideaTriggers[0]);  // "Idea10Trig=1" is no "Idea1Trig=1"
 
     EXPECT_EQ(voice.speechInterface, 5);
-    EXPECT_EQ(voice.positionV5, 2);
-    EXPECT_EQ(voice.modeV4, 7);
+    EXPECT_EQ(voice.visemeVoicePosition, 2);
+    EXPECT_EQ(voice.mouthShapeMode, 7);
     EXPECT_EQ(boxes[SceneBox::News].place, QRect(12, -34, 243, 171));  // main-window pixels, not scaled
 
     EXPECT_EQ(sounds.sound1, "rain.wav");
@@ -188,8 +188,8 @@ TEST_F(SceneLoaderTest, WhatASceneDoesNotNameKeepsItsValue) {
     EXPECT_EQ(scene.background, background);
     EXPECT_EQ(boxes[SceneBox::Scene].pictureChanges, scenePictures);
     EXPECT_EQ(voice.speechInterface, 4);
-    EXPECT_EQ(voice.modeV4, 7);  // "two" is no number
-    EXPECT_EQ(voice.positionV5, 2);
+    EXPECT_EQ(voice.mouthShapeMode, 7);  // "two" is no number
+    EXPECT_EQ(voice.visemeVoicePosition, 2);
     EXPECT_EQ(boxes[SceneBox::News].place.topLeft(), QPoint(12, -34));
     EXPECT_EQ(sounds.sound1, "");
     EXPECT_FALSE(sounds.sound1Loop);

@@ -93,7 +93,7 @@ TEST_F(SceneProgramTest, ChoosingABrokenSceneKeepsTheSceneInUse) {
     EXPECT_TRUE(panel.triggerWordsCheck->isChecked());
 }
 
-// A scene with stray bytes inside its entries loads whole, and every road that writes the scene
+// A scene with stray bytes inside its entries loads whole, and every edit that writes the scene
 // file back keeps everything but the NUL.
 TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) {
     using zvtest::kStrayBytes;
@@ -103,7 +103,7 @@ TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) 
                ";\r\nSound3=end" + kStrayBytes + ".wav;";
     };
     const struct {
-        const char* road;
+        const char* edited;
         std::function<void()> edit;
         std::string saved;
     } cases[] = {
@@ -120,7 +120,7 @@ TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) 
          scene("60", "55") + "\r\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.road);
+        SCOPED_TRACE(c.edited);
         write("Scenes/Day.scn", scene("5", "6"));
         zv::programState().currentSceneName = "Day";
         EXPECT_EQ(zv::loadScene(), zv::SceneFileRead::Read);

@@ -161,7 +161,7 @@ TEST_F(ScenePropertiesWindowTest, TheVoiceListAndTheVoiceAssociation) {
     const int position = last - w.voiceChooser->count() / 2;
     EXPECT_EQ(read("Scenes/Day.scn"), "Voice=" + std::to_string(position) + ";\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n\r\n");
     EXPECT_EQ(zv::programState().characterVoice.speechInterface, 5);
-    EXPECT_EQ(zv::programState().characterVoice.positionV5, position);
+    EXPECT_EQ(zv::programState().characterVoice.visemeVoicePosition, position);
     EXPECT_EQ(w.voiceLabel->text(), w.voiceChooser->itemText(last));
     w.refresh();
     EXPECT_EQ(w.voiceLabel->text(), w.voiceChooser->itemText(last));

@@ -35,7 +35,7 @@ TEST(SkinLayout, MainWindowAreasScaleFromTheSkinFrameToTheWindow) {
     EXPECT_THROW(zv::mainAreaPlace("", Side::Top, 800, 630), zv::AppError);
 }
 
-TEST(SkinLayout, PanelSizesAreTwipsAndItsStartPlaceWholePixelsFromTheMainWindow) {
+TEST(SkinLayout, PanelSizesAreLayoutUnitsAndItsStartPlaceWholePixelsFromTheMainWindow) {
     EXPECT_DOUBLE_EQ(zv::panelSizePixels("2970"), 198);
     EXPECT_EQ(zv::panelStartPlace("10", 200), 210);
     EXPECT_EQ(zv::panelStartPlace("12.5", 0), 12);

@@ -18,7 +18,7 @@ namespace speechtest {
 
 using namespace zv::speech;
 
-// Every call lands in one log, in order, so a test can read a whole road.
+// Every call lands in one log, in order, so a test can read a whole path.
 struct CallLog {
     std::vector<std::string> calls;
     void add(const std::string& call) { calls.push_back(call); }

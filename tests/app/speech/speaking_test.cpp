@@ -1,4 +1,4 @@
-// Speaking a reply and the user's line: the speaker each road picks, what is shown and spoken, the
+// Speaking a reply and the user's line: the speaker each path picks, what is shown and spoken, the
 // waits for the main animation and for the end of speech, and the face put back to rest.
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST(Speaking, TextOnlyShowsWithoutSpeakingAndTheUsersSideIsTurnedAbout) {
     }
 }
 
-TEST(Speaking, AReplyWithNoRoadShowsNothingAndStillGivesTheInputBack) {
+TEST(Speaking, AReplyWithNoSpeechPathShowsNothingAndStillGivesTheInputBack) {
     for (auto [speaker, characterInterface] : {std::pair<std::string, int>{"Somebody", 5}, {"Zuva", 3}}) {
         SpeakingRig rig;
         rig.talk.currentSpeaker = speaker;
@@ -182,7 +182,7 @@ TEST(Speaking, TheEndOfAReadArticlePutsTheNewsPictureBack) {
     EXPECT_FALSE(rig.screen.news);
 }
 
-TEST(Speaking, AFailingRoadGivesTheInputBackWithoutTheEndSteps) {
+TEST(Speaking, AFailingSpeechPathGivesTheInputBackWithoutTheEndSteps) {
     SpeakingRig rig;
     rig.engine.failSelectVoice = true;
     rig.scene.soundPauses = true;
@@ -238,7 +238,7 @@ TEST(Speaking, TheUsersSideInAModeIsTurnedAboutOnceTheGreetingIsThrough) {
         rig.reply("I love you");
         EXPECT_TRUE(rig.log.has(c.shown)) << c.startupDone;
         EXPECT_TRUE(rig.log.has(c.mode)) << c.startupDone;
-        EXPECT_FALSE(rig.log.has("reset modes")) << "this road never resets";
+        EXPECT_FALSE(rig.log.has("reset modes")) << "this path never resets";
         // No talk position: the turn goes on while the voice still speaks.
         EXPECT_EQ(rig.screen.waitingPasses, 0);
         EXPECT_TRUE(rig.engine.modeSpeaking());

@@ -118,7 +118,7 @@ TEST(SpeechOutput, AReplyIsSpokenWholeWithItsVisemesInStepWithTheAudio) {
     Speaking speaking{{program, talk, state, live.speech, screen, face, scene, views, {}}};
 
     std::optional<Utterance> expected =
-        synthesise("Hello", programVoices().voiceIdentifier(program.characterVoice.positionV5));
+        synthesise("Hello", programVoices().voiceIdentifier(program.characterVoice.visemeVoicePosition));
     ASSERT_TRUE(expected);
     const long long started = live.clock.elapsed();
     speaking.speakReply();

@@ -70,11 +70,11 @@ TEST(VoiceDefaults, TheFirstRunGivesBothSpeakersTheDefaultVoiceAndTheCharacterVi
     rig.start(1);
     EXPECT_EQ(rig.state.defaultVoicePosition, 2);
     EXPECT_EQ(rig.program.characterVoice.speechInterface, kVisemeInterface);
-    EXPECT_EQ(rig.program.characterVoice.positionV5, 2);
-    EXPECT_EQ(rig.program.userVoice.positionV5, 2);
+    EXPECT_EQ(rig.program.characterVoice.visemeVoicePosition, 2);
+    EXPECT_EQ(rig.program.userVoice.visemeVoicePosition, 2);
     // The last mode so named wins, letter case as written; the user's interface stays.
-    EXPECT_EQ(rig.program.characterVoice.modeV4, 3);
-    EXPECT_EQ(rig.program.userVoice.modeV4, 3);
+    EXPECT_EQ(rig.program.characterVoice.mouthShapeMode, 3);
+    EXPECT_EQ(rig.program.userVoice.mouthShapeMode, 3);
     EXPECT_EQ(rig.program.userVoice.speechInterface, kMouthShapeInterface);
     // The character speaks with visemes, so the mode interface is not prepared.
     EXPECT_TRUE(rig.log.calls.empty());
@@ -83,11 +83,11 @@ TEST(VoiceDefaults, TheFirstRunGivesBothSpeakersTheDefaultVoiceAndTheCharacterVi
 
 TEST(VoiceDefaults, WithoutANamedModeTheFirstRunTakesModeOne) {
     StartRig rig;
-    rig.program.characterVoice.modeV4 = 2;
-    rig.program.userVoice.modeV4 = 2;
+    rig.program.characterVoice.mouthShapeMode = 2;
+    rig.program.userVoice.mouthShapeMode = 2;
     rig.start(1);
-    EXPECT_EQ(rig.program.characterVoice.modeV4, 1);
-    EXPECT_EQ(rig.program.userVoice.modeV4, 2);
+    EXPECT_EQ(rig.program.characterVoice.mouthShapeMode, 1);
+    EXPECT_EQ(rig.program.userVoice.mouthShapeMode, 2);
 }
 
 TEST(VoiceDefaults, LaterRunsKeepTheSavedVoicesAndPrepareTheModeInterfaceWhenTheCharacterUsesIt) {
@@ -96,8 +96,8 @@ TEST(VoiceDefaults, LaterRunsKeepTheSavedVoicesAndPrepareTheModeInterfaceWhenThe
     rig.program.userVoice = {kVisemeInterface, 0, 1};
     rig.start(7);
     EXPECT_EQ(rig.program.characterVoice.speechInterface, kMouthShapeInterface);
-    EXPECT_EQ(rig.program.characterVoice.positionV5, 0);
-    EXPECT_EQ(rig.program.userVoice.positionV5, 1);
+    EXPECT_EQ(rig.program.characterVoice.visemeVoicePosition, 0);
+    EXPECT_EQ(rig.program.userVoice.visemeVoicePosition, 1);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"reset modes", "select mode 2"}));
     EXPECT_EQ(rig.speaker, "Zuva");
     EXPECT_EQ(rig.state.defaultVoicePosition, 2);
@@ -108,7 +108,7 @@ TEST(VoiceDefaults, AListWithoutAnEnglishVoiceKeepsTheDefaultItHad) {
     rig.voices = VoiceList({voice("Afrikaans", "gmw/af", "af")});
     rig.state.defaultVoicePosition = 0;
     rig.start(1);
-    EXPECT_EQ(rig.program.characterVoice.positionV5, 0);
+    EXPECT_EQ(rig.program.characterVoice.visemeVoicePosition, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The news window over a feed served on 127.0.0.1: the feeds, the items of a chosen feed, a reading
-// through the speaking road (recorded here) with its picture, and the buttons.
+// through the speaking path (recorded here) with its picture, and the buttons.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -28,16 +28,16 @@ protected:
     std::vector<std::string> spoken;
     std::vector<bool> readingWhileSpoken;
     int cutOffs = 0;
-    zv::web::ReadAloudRoad savedRoad;
+    zv::web::ReadAloudOutput savedOutput;
 
     void SetUp() override {
         WindowsTest::SetUp();
-        savedRoad = zv::web::readAloudRoad();
-        zv::web::readAloudRoad().speak = [this](const std::string& text) {
+        savedOutput = zv::web::readAloudOutput();
+        zv::web::readAloudOutput().speak = [this](const std::string& text) {
             spoken.push_back(text);
             readingWhileSpoken.push_back(zv::web::newsState().readingNews);
         };
-        zv::web::readAloudRoad().cutOff = [this] { ++cutOffs; };
+        zv::web::readAloudOutput().cutOff = [this] { ++cutOffs; };
         zv::programState().newsFeedHost = server.url("/").toString().toStdString();
         server.route("/rss/edition.rss",
                      served(QByteArray::fromStdString(
@@ -47,7 +47,7 @@ protected:
         server.route("/story", served("<p>LONDON (CNN) Rain fell.</p><div>0</div><div>Comments \xC2\xBB</div>"));
     }
     void TearDown() override {
-        zv::web::readAloudRoad() = savedRoad;
+        zv::web::readAloudOutput() = savedOutput;
         WindowsTest::TearDown();
     }
 };
@@ -93,7 +93,7 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     NewsWindow& news = newsWindow();
     const auto redness = [](const QPixmap& shown) { return shown.toImage().pixelColor(5, 5).red(); };
     std::vector<int> shownWhileSpoken;
-    zv::web::readAloudRoad().speak = [&](const std::string&) {
+    zv::web::readAloudOutput().speak = [&](const std::string&) {
         shownWhileSpoken = {redness(main.newsPicture->pixmap()), redness(news.articlePicture->pixmap())};
     };
     news.feedList->setCurrentRow(1);
@@ -123,8 +123,8 @@ TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {
 
 TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     int pauses = 0, resumes = 0;
-    zv::web::readAloudRoad().pause = [&] { ++pauses; };
-    zv::web::readAloudRoad().resume = [&] { ++resumes; };
+    zv::web::readAloudOutput().pause = [&] { ++pauses; };
+    zv::web::readAloudOutput().resume = [&] { ++resumes; };
     NewsWindow& news = newsWindow();
     news.pauseButton->onClicked();
     EXPECT_TRUE(news.paused());

@@ -146,7 +146,7 @@ TEST_F(WordPicturesTest, AReplyBringsUpItsPicture) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "ImageShow");
     EXPECT_FALSE(window.bannerCaption->isVisible());
-    // 5500 twips high in its own proportions, the window 425 twips taller.
+    // 5500 layout units high in its own proportions, the window 425 layout units taller.
     EXPECT_EQ(window.picture->height(), 367);
     EXPECT_EQ(window.picture->width(), 733);
     EXPECT_EQ(window.height(), 395);
@@ -229,7 +229,7 @@ TEST_F(WordPicturesTest, StockPhotosComeFromTheSearchServiceWithTheirBanner) {
     EXPECT_EQ(state.stockPictureFile, "400_F_9876_car.jpg");
     EXPECT_EQ(state.stockMediaId, "9876");
     EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/Fotolia/400_F_9876_car.jpg"));
-    // Twice as high as wide: 2750 twips wide, in a window never narrower than 5655 twips.
+    // Twice as high as wide: 2750 layout units wide, in a window never narrower than 5655 layout units.
     EXPECT_EQ(window.picture->size(), QSize(183, 367));
     EXPECT_EQ(window.width(), 377);
     EXPECT_TRUE(zvtest::presenter().shown.empty());

@@ -1,5 +1,5 @@
 // The Read Text window: its text library, reading files and typed text aloud through the speaking
-// road (recorded here), and the Markov rewrite.
+// path (recorded here), and the Markov rewrite.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,21 +15,21 @@ class ReadTextWindowTest : public zvtest::WindowsTest {
 protected:
     std::vector<std::string> spoken;
     int cutOffs = 0;
-    zv::web::ReadAloudRoad savedRoad;
+    zv::web::ReadAloudOutput savedOutput;
     std::function<QString()> savedChooser;
     std::function<double()> savedRandom;
 
     void SetUp() override {
         WindowsTest::SetUp();
-        savedRoad = zv::web::readAloudRoad();
+        savedOutput = zv::web::readAloudOutput();
         savedChooser = ReadTextWindow::textFileChooser();
         savedRandom = ReadTextWindow::rewriteRandom();
-        zv::web::readAloudRoad().speak = [this](const std::string& text) { spoken.push_back(text); };
-        zv::web::readAloudRoad().cutOff = [this] { ++cutOffs; };
+        zv::web::readAloudOutput().speak = [this](const std::string& text) { spoken.push_back(text); };
+        zv::web::readAloudOutput().cutOff = [this] { ++cutOffs; };
         ReadTextWindow::rewriteRandom() = [] { return 0.9; };
     }
     void TearDown() override {
-        zv::web::readAloudRoad() = savedRoad;
+        zv::web::readAloudOutput() = savedOutput;
         ReadTextWindow::textFileChooser() = savedChooser;
         ReadTextWindow::rewriteRandom() = savedRandom;
         WindowsTest::TearDown();

@@ -436,7 +436,7 @@ TEST_F(LevelWorldTest, TheGrassBoxFirstSwitchOnWritesTheThreeKeys) {
                         "\r\n#grasscount=5000\r\n//Meshes"),
               std::string::npos)
         << text;
-    // Once the level has its keys the box's road stops before changing anything.
+    // Once the level has its keys the box's handler stops before changing anything.
     EXPECT_FALSE(world->switchGrassOnWith(folder.file("place1.bmp")));
     EXPECT_EQ(readText(folder.file("Sanctuary.lvl")), text);
 

@@ -125,7 +125,7 @@ private:
         std::vector<std::string> kept;
         for (std::string& word : words) {
             if (isLoosePunctuation(word)) continue;
-            if (rules_.trivialTest && trivials.find(word + "\r\n") != std::string::npos) continue;
+            if (rules_.trivialTest && isTrivialWord(trivials, word)) continue;
             kept.push_back(std::move(word));
         }
         return kept;
@@ -356,7 +356,7 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
     std::vector<std::string> texts;
     texts.reserve(words_.size());
     for (Word& word : words_) {
-        const bool trivial = trivialText.find(word.text) != std::string_view::npos;
+        const bool trivial = isTrivialWord(trivialText, word.text);
         word.hitValue = trivial ? 0.0 : relatedWordValue * word.occurrences;
         texts.push_back(word.text);
     }

@@ -65,6 +65,15 @@ const std::string& trivialWords(int category) {
     return texts().trivialWords[static_cast<std::size_t>(category - 1)];
 }
 
+bool isTrivialWord(std::string_view listText, std::string_view word) {
+    if (word.empty()) return true;
+    const std::string line = std::string(word) + "\r\n";
+    for (std::size_t at = listText.find(line); at != std::string_view::npos; at = listText.find(line, at + 1)) {
+        if (at == 0 || listText[at - 1] == '\n') return true;
+    }
+    return false;
+}
+
 std::vector<std::string> readFileLines(const std::string& path) {
     std::string content;
     // Every text leaves the engine as a zero-terminated string, so a zero byte of a file would cut

@@ -25,6 +25,11 @@ DataTexts& dataTexts();
 // category 1..3; anything else gives an empty list.
 const std::string& trivialWords(int category);
 
+// Whether word is one whole line (ended by CR LF) of a trivial-word text, which may join several
+// lists. A word that merely stands inside a listed one ("old" in "told") is not trivial. The empty
+// word always is: it would otherwise count for every statement.
+bool isTrivialWord(std::string_view listText, std::string_view word);
+
 // A file's lines: split at LF, a CR right before the LF dropped. The empty piece after a final line
 // end is no line (so a file written from what was read reads back the same); an empty file is one
 // empty line; a file that cannot be read has no lines.

@@ -564,7 +564,7 @@ public:
             return it->second;
         };
         for (const std::string& word : words) {
-            if (contains(trivialText, word)) continue;
+            if (isTrivialWord(trivialText, word)) continue;
             words_.push_back({word, leftChars(word, 5)});
             wholeMember_.push_back(member(word));
             startMember_.push_back(member(words_.back().start));

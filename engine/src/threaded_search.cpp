@@ -293,8 +293,8 @@ double SlotScan::sameWordTerm(const std::string& t, double perWord) const {
         if (u == "." || !contains(t, u)) continue;
         if (run_.in.question) {
             const std::string lowered = lowerCase(u);
-            if (!contains(trivial1, u) && lowered != "you" && lowered != "me" && u != "I") sum += perWord + kQuestionSameWordBonus;
-        } else if (!contains(trivial1, u) && !contains(trivial2, u)) {
+            if (!isTrivialWord(trivial1, u) && lowered != "you" && lowered != "me" && u != "I") sum += perWord + kQuestionSameWordBonus;
+        } else if (!isTrivialWord(trivial1, u) && !isTrivialWord(trivial2, u)) {
             sum += perWord;
         }
     }

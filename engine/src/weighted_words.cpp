@@ -129,9 +129,9 @@ WeightedWordScorer::WeightedWordScorer(const WeightedWordRows& rows, std::string
             values[it->second] += static_cast<int64_t>(factor) * partner.weight;
         }
     }
-    // Trivial words never count (the empty word is inside every text, so it never counts either).
+    // Trivial words never count, nor does the empty word.
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (values[i] == 0 || trivialText.find(words[i]) != std::string_view::npos) continue;
+        if (values[i] == 0 || isTrivialWord(trivialText, words[i])) continue;
         partners_.push_back(std::move(words[i]));
         values_.push_back(values[i]);
     }

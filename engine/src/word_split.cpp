@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "personality_files.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -36,7 +37,7 @@ void applyDotRule(const std::string& word, DotRule rule, std::string& out) {
 bool isRefused(const std::string& word, const SplitRules& rules) {
     if (word.empty() || word == "!") return true;
     if (rules.refuseQuestionMark && word == "?") return true;
-    return rules.trivialWords && rules.trivialWords->find(word) != std::string_view::npos;
+    return rules.trivialWords && isTrivialWord(*rules.trivialWords, word);
 }
 
 }  // namespace

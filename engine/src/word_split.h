@@ -44,9 +44,9 @@ void splitWords(std::string_view text, WordList& list);
 void splitWordsKeepDots(std::string_view text, WordList& list);
 // Dots are removed; "!" and "?" are never stored.
 void splitWordsForTable(std::string_view text, WordList& list);
-// Dots are removed; "!" is never stored, nor any word that occurs anywhere inside trivialWords (a
-// plain case-sensitive substring test, so a part of a trivial word is refused too). Callers pass
-// the first trivial-word text followed directly by the second.
+// Dots are removed; "!" is never stored, nor any word that is a whole line of trivialWords
+// (case-sensitive; a word that only stands inside a trivial one is kept). Callers pass the first
+// trivial-word text followed directly by the second.
 void splitContentWords(std::string_view text, WordList& list, std::string_view trivialWords);
 
 // Repairs the spacing of words joined with single spaces: trims, keeps one space of a run, drops

@@ -114,7 +114,7 @@ void learnWordPairs(std::string_view inMessage, std::string_view previousReply) 
     splitContentWords(inMessage, inWords, contentTrivials);
     splitContentWords(previousReply, replyWords, contentTrivials);
     const std::string allTrivials = contentTrivials + trivialWords(3);
-    auto isTrivial = [&](const std::string& word) { return allTrivials.find(word) != std::string::npos; };
+    auto isTrivial = [&](const std::string& word) { return isTrivialWord(allTrivials, word); };
 
     std::string& pairs = state().ww3String;
     for (std::size_t i = 0; isPairWord(inWords[i]); ++i) {

@@ -34,6 +34,12 @@ inline bool standsAsWord(std::string_view t, std::string_view w, bool whole) {
     return false;
 }
 
+// Whether w is one whole line, ended by CR LF, of a trivial-word text (the empty word always is).
+inline bool isListedLine(std::string_view lists, std::string_view w) {
+    if (w.empty()) return true;
+    return ("\n" + std::string(lists)).find("\n" + std::string(w) + "\r\n") != std::string::npos;
+}
+
 // Statements separated (and ended) by a blank line, as the memory holds them.
 inline std::string memoryOf(std::initializer_list<std::string> statements) {
     std::string text;

@@ -59,10 +59,13 @@ TEST_F(Keywords, TrivialFirstWordIsLowerCasedAndDropped) {
     EXPECT_EQ(zv::matchWords().cell(2, 0), "");
 }
 
-TEST_F(Keywords, TrivialTestLooksForTheWordAndItsLineEndAnywhereInListsOneAndTwo) {
+TEST_F(Keywords, TrivialTestLooksForTheWordAsAWholeLineOfListsOneAndTwo) {
     related("%x{|y|\r\n");
-    trivials("that\r\n", "of");  // "of" has no line end: not found
-    EXPECT_EQ(match("look at all of it"), (std::vector<Row>{{"look"}, {"all"}, {"of"}, {"it"}}));
+    trivials("that\r\n", "all\r\nof");  // "of" has no line end: not found
+    EXPECT_EQ(match("look at all of it"), (std::vector<Row>{{"look"}, {"at"}, {"of"}, {"it"}}))
+        << "\"at\" only ends the trivial \"that\"";
+    trivials("told\r\n", "this\r\n");
+    EXPECT_EQ(match("how old is this"), (std::vector<Row>{{"how"}, {"old"}, {"is"}}));
     trivials("you\r\n");
     EXPECT_EQ(match("You and you"), (std::vector<Row>{{"you"}, {"and"}}))
         << "a first word \"You\" keeps its capital for the test; its keyword is lower case";
@@ -212,8 +215,8 @@ TEST_F(Keywords, CallersTableUsesTheContentSplitterAndTheGivenSource) {
     trivials("the\r\n");
     zv::KeywordTable table(200, 9000);
     zv::extractMatchWordsInto("the old cat he saw", "%cat{|pet|\r\n", table);
-    // "he", a part of "the", is trivial for the content splitter.
-    EXPECT_EQ(rowsOf(table), (std::vector<Row>{{"old"}, {"cat", "pet"}, {"saw"}}));
+    // "he" only stands inside the trivial "the", so the content splitter keeps it.
+    EXPECT_EQ(rowsOf(table), (std::vector<Row>{{"old"}, {"cat", "pet"}, {"he"}, {"saw"}}));
     // The splitter's test is case-sensitive: "The" stays and is lower-cased as the first word.
     zv::extractMatchWordsInto("The cat", "", table);
     EXPECT_EQ(rowsOf(table), (std::vector<Row>{{"the"}, {"cat"}}));
@@ -265,7 +268,7 @@ double referenceScore(const zv::KeywordTable& table, std::string_view trivial, d
         for (int32_t c = 2; c < table.count(r); ++c) {
             const std::string& w = table.cell(r, static_cast<std::size_t>(c));
             if (!replytest::standsAsWord(p, w, false)) continue;  // only where it begins a word
-            if (trivial.find(w) == std::string_view::npos) sum += related;
+            if (!replytest::isListedLine(trivial, w)) sum += related;
             if (zv::isLike(t, "*[!a-zA-Z]" + w + "[!a-zA-Z]*")) sum += 100;
             if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) sum += 2.0 * static_cast<double>(w.size());
         }

@@ -199,7 +199,7 @@ private:
             for (int32_t c = 2; c < table.count(r); ++c) {
                 const std::string& w = table.cell(r, static_cast<std::size_t>(c));
                 if (!standsAsWord(p, w, false)) continue;
-                if (!has(trivial_, w)) keywords += settings_.relatedWordValue;
+                if (!isListedLine(trivial_, w)) keywords += settings_.relatedWordValue;
                 if (zv::isLike(t, "*[!a-zA-Z]" + w + "[!a-zA-Z]*")) keywords += 100;
                 if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) keywords += 2.0 * static_cast<double>(w.size());
             }
@@ -209,7 +209,7 @@ private:
         auto addWeights = [&](const zv::WeightedWordRows& rows, double factor) {
             for (const zv::WeightedWordRow& row : rows.rows) {
                 for (const zv::WeightedWord& partner : row.partners) {
-                    if (standsAsWord(p, partner.word, true) && !has(trivial_, partner.word)) {
+                    if (standsAsWord(p, partner.word, true) && !isListedLine(trivial_, partner.word)) {
                         weights += factor * partner.weight;
                     }
                 }
@@ -222,7 +222,7 @@ private:
         }
         double same = 0;
         for (const std::string& u : words_) {
-            if (has(trivial_, u)) continue;
+            if (isListedLine(trivial_, u)) continue;
             if (standsAsWord(p, u, true)) {
                 same += settings_.sameWordValue;
             } else if (standsAsWord(p, zv::leftChars(u, 5), false)) {
@@ -431,6 +431,27 @@ TEST_F(StatementScanTest, TrivialWordsEarnNoRelatedOrSameWordValue) {
     EXPECT_EQ(s.at("The storm was wet today."), 100 + 6);
     EXPECT_EQ(s.at("Wet paint here today."), 0);
     EXPECT_EQ(s.at("Rain is here for a while."), 10);
+}
+
+TEST_F(StatementScanTest, AWordStandingOnlyInsideATrivialWordStillCounts) {
+    SetTrivs1("told\r\nthe\r\n");
+    LoadDT2("%age{|age|old|aged|\r\n\r\n");
+    load({"My old bike is rusty now.", "Somebody told me so.", "end"});
+    const struct {
+        const char* line;
+        double oldBike;
+    } cases[] = {
+        {"old", 10},          // same word, though "told" is trivial
+        {"age", 100 + 5 + 6}, // the related "old" keeps its value and its pattern terms
+        {"he", 0},            // "he" is inside "the" only, and in no statement
+        {"told", 0},
+    };
+    for (const auto& c : cases) {
+        scan(c.line);
+        const std::map<std::string, double> s = scores();
+        EXPECT_EQ(s.at("My old bike is rusty now."), c.oldBike) << c.line;
+        EXPECT_EQ(s.at("Somebody told me so."), 0) << c.line;
+    }
 }
 
 TEST_F(StatementScanTest, WordWeightsCountOnlyForStatementsWithASubject) {

@@ -131,7 +131,7 @@ int64_t referenceTerm(const zv::WeightedWordRows& rows, std::string_view trivial
     int64_t sum = 0;
     for (const auto& row : rows.rows) {
         for (const auto& partner : row.partners) {
-            if (replytest::standsAsWord(p, partner.word, true) && trivial.find(partner.word) == std::string_view::npos) {
+            if (replytest::standsAsWord(p, partner.word, true) && !replytest::isListedLine(trivial, partner.word)) {
                 sum += static_cast<int64_t>(factor) * partner.weight;
             }
         }

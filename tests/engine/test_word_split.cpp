@@ -74,11 +74,13 @@ TEST(WordSplit, ScannerCutsPunctuationQuotesAndDots) {
     }
 }
 
-TEST(WordSplit, ContentWordsRefuseAnythingFoundInsideTheTrivialTexts) {
-    const std::string trivial = std::string("the\r\nand\r\n") + "is\r\n";
+TEST(WordSplit, ContentWordsRefuseWholeLinesOfTheTrivialTexts) {
+    const std::string trivial = std::string("the\r\nand\r\n") + "is\r\nold";
     const std::vector<std::pair<const char*, Words>> cases{
         {"the cat", {"cat"}},
-        {"he is the cat.", {"cat"}},  // "he" is part of "the"
+        {"he is the cat.", {"he", "cat"}},  // "he" only stands inside "the"
+        {"an island", {"an", "island"}},    // nor are "an" and "is" lines of their own
+        {"old story", {"old", "story"}},    // the last line has no line end
         {"The cat and dog", {"The", "cat", "dog"}},  // case-sensitive
         {"th.e end", {"end"}},  // dots go before the test
     };

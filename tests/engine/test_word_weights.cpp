@@ -53,9 +53,13 @@ TEST_F(WordPairs, WalksStopAtTheFirstLongWord) {
 }
 
 TEST_F(WordPairs, TrivialWordsAreNeverPaired) {
+    zv::setTrivialWords(3, "ok\r\n");
+    zv::learnWordPairs("ok no", "hi");
+    EXPECT_EQ(pairs(), "\r\nno-hi 1\r\nhi-no 1");
+    pairs().clear();
     zv::setTrivialWords(3, "took\r\n");
     zv::learnWordPairs("ok no", "hi");
-    EXPECT_EQ(pairs(), "\r\nno-hi 1\r\nhi-no 1") << "\"ok\" is inside a trivial word of list 3";
+    EXPECT_EQ(pairs(), "\r\nok-hi 1\r\nhi-ok 1\r\nno-hi 1\r\nhi-no 1") << "\"ok\" only stands inside a trivial word";
     pairs().clear();
     zv::setTrivialWords(1, "hi\r\n");
     zv::learnWordPairs("no", "hi");

@@ -261,3 +261,89 @@ TEST_F(WorldRender, ALandscapeBeyondTheViewIsLeftOutAndTheLargestAllowedDraws) {
         world.releaseGrass();
     }
 }
+
+// The colour picture lies with its first row at the least z and its first column at the least x:
+// seen from the south, each quarter of the picture shows in its own quarter of the view.
+TEST_F(WorldRender, TheGroundShowsEachQuarterOfItsColourPictureInItsPlace) {
+    const QColor nearLeft(220, 40, 40), nearRight(40, 40, 220), farLeft(220, 220, 40), farRight(40, 220, 220);
+    save(filled(64, [&](int x, int y) { return y < 32 ? (x < 32 ? nearLeft : nearRight) : (x < 32 ? farLeft : farRight); }),
+         "earth1.bmp");
+    auto world = build("", "");
+    lookFrom({0, 300, -150}, {0, 0, 0});
+    const QImage picture = frame(*world, false, true);
+    struct Case {
+        const char* quarter;
+        int x, y;
+        bool red, green, blue;  // the channels that stand out
+    } cases[] = {
+        {"near left", kWidth * 3 / 8, kHeight * 5 / 8, true, false, false},
+        {"near right", kWidth * 5 / 8, kHeight * 5 / 8, false, false, true},
+        {"far left", kWidth * 3 / 8, kHeight * 3 / 8, true, true, false},
+        {"far right", kWidth * 5 / 8, kHeight * 3 / 8, false, true, true},
+    };
+    for (const Case& c : cases) {
+        const QRgb p = picture.pixel(c.x, c.y);
+        EXPECT_EQ(qRed(p) > 128, c.red) << c.quarter << ": " << std::hex << p;
+        EXPECT_EQ(qGreen(p) > 128, c.green) << c.quarter << ": " << std::hex << p;
+        EXPECT_EQ(qBlue(p) > 128, c.blue) << c.quarter << ": " << std::hex << p;
+    }
+}
+
+// The sun stands high in the south-west (towards the least x): of a ridge running north to south,
+// the western slope faces it and shows lighter than the eastern one, and a flat ground lies between.
+TEST_F(WorldRender, TheSlopeFacingTheSunIsLighterThanTheSlopeFacingAway) {
+    save(filled(8, [](int, int) { return QColor(160, 160, 160); }), "earth1.bmp");
+    // 16 units between samples and 30 grey levels a sample: slopes of about 62 degrees.
+    save(filled(17, [](int x, int) { return QColor::fromRgb(0x10101 * (30 * (x <= 8 ? x : 16 - x))); }), "ridge1.bmp");
+    const auto brightness = [](const QImage& picture, int fromX, int toX) {
+        long sum = 0, count = 0;
+        for (int y = kHeight / 3; y < kHeight * 2 / 3; ++y)
+            for (int x = fromX; x < toX; ++x, ++count) sum += qRed(picture.pixel(x, y)) + qGreen(picture.pixel(x, y));
+        return static_cast<double>(sum) / static_cast<double>(count);
+    };
+    lookFrom({0, 500, -200}, {0, 64, 0});
+    auto flat = build("", "");
+    const QImage flatPicture = frame(*flat, false, true);
+    flat.reset();
+    ASSERT_TRUE(zv::writeFileAtomic(folder.file("Sanctuary.lvl"),
+                                    "//SkyTexture\r\n#skytexture=sky1.bmp\r\n//Landscape\r\n#colormap=earth1.bmp\r\n"
+                                    "#heightmap=ridge1.bmp\r\n#landscapesize=1\r\n#landscapescale=2\r\n"
+                                    "#landscapeheight=1\r\n//Grass\r\n//Meshes\r\n"));
+    LevelWorld ridge(*engine, folder.path() + "/", [](const std::string& m) { ADD_FAILURE() << m; });
+    ridge.loadMaterials();
+    ridge.loadLevel();
+    ridge.loadLandscape();
+    const QImage ridgePicture = frame(ridge, false, true);
+    // Columns well inside the ground on either side of the ridge line, which runs down the middle.
+    const double west = brightness(ridgePicture, kWidth / 2 - 40, kWidth / 2 - 6);
+    const double east = brightness(ridgePicture, kWidth / 2 + 6, kWidth / 2 + 40);
+    const double level = brightness(flatPicture, kWidth / 2 - 40, kWidth / 2 + 40);
+    EXPECT_GT(west, east + 20) << "west " << west << ", east " << east;
+    EXPECT_GT(level, east + 20) << "flat " << level << ", east " << east;
+    EXPECT_GT(east, 100) << "the slope away from the sun still takes the ambient light";
+}
+
+// Looking along the ground towards the horizon from inside the sky: the ground hides the sky below
+// the horizon, and the blades standing up against the sky stay in front of it.
+TEST_F(WorldRender, GroundAndGrassStayInFrontOfTheSky) {
+    auto world = build("#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=6000\r\n", "");
+    lookFrom({-60, 6, -150}, {-60, 6, 0});
+    const QImage withSky = frame(*world, true, true);
+    const QImage withoutSky = frame(*world, false, true);
+    const auto greenAboveHorizon = [](const QImage& picture) {
+        int green = 0;
+        for (int y = 0; y < kHeight / 2 - 2; ++y)
+            for (int x = 0; x < kWidth; ++x) green += grassGreen(picture.pixel(x, y));
+        return green;
+    };
+    const int blades = greenAboveHorizon(withoutSky);
+    ASSERT_GT(blades, 100) << "no blade stands above the horizon";
+    EXPECT_GT(greenAboveHorizon(withSky), blades * 9 / 10);
+    int sky = 0, skyBelow = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        sky += near(withSky.pixel(x, 2), kSky);
+        skyBelow += near(withSky.pixel(x, kHeight - 3), kSky);
+    }
+    EXPECT_GT(sky, kWidth / 2) << "the sky shows above";
+    EXPECT_EQ(skyBelow, 0) << "the sky shows through the ground";
+}

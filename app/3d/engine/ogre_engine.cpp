@@ -2,8 +2,6 @@
 
 #include <OGRE/Ogre.h>
 #include <OGRE/OgreRectangle2D.h>
-#include <OGRE/Terrain/OgreTerrain.h>
-#include <OGRE/Terrain/OgreTerrainMaterialGeneratorA.h>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <map>
 
 #include "3d/engine/coordinates.h"
+#include "3d/engine/ogre_ground.h"
 #include "3d/engine/pictures.h"
 
 namespace zv::three_d {
@@ -78,9 +77,9 @@ struct OgreEngine3D::Renderer {
         int builds = 0;
     };
 
-    // A landscape as OGRE terrain, with what it was built from.
+    // A landscape as OGRE draws it, with what it was built from.
     struct Ground {
-        Ogre::Terrain* terrain = nullptr;
+        std::unique_ptr<OgreGround> shape;
         const HeightField* builtFrom = nullptr;
         Vec3 corner;
         Vec3 scale;
@@ -107,7 +106,6 @@ struct OgreEngine3D::Renderer {
     std::map<LightId, Ogre::Light*> lights;
     std::map<ObjectId, Ground> grounds;
     std::map<ObjectId, Copies> copies;
-    Ogre::TerrainGlobalOptions* terrainOptions = nullptr;
     Ogre::ManualObject* lines = nullptr;
     std::vector<Ogre::Rectangle2D*> rectangles;
     Ogre::SceneNode* rectangleNode = nullptr;
@@ -138,10 +136,6 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         Ogre::NameValuePairList hidden{{"hidden", "true"}};
         r.hidden = r.root->createRenderWindow("zv/hidden", 1, 1, false, &hidden);
         r.hidden->setAutoUpdated(false);
-        // The terrain's shaders come from OGRE's own media folders.
-        for (const char* folder : {"/Terrain", "/ShadowVolume", "/RTShaderLib/GLSL"})
-            Ogre::ResourceGroupManager::getSingleton().addResourceLocation(std::string(ZV_OGRE_MEDIA_DIR) + folder,
-                                                                           "FileSystem", kGroup);
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
         r.scene = r.root->createSceneManager();
         r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
@@ -165,15 +159,12 @@ void OgreEngine3D::shutDown() {
     if (!r.root) return;
     for (Ogre::Rectangle2D* rect : r.rectangles) delete rect;
     r.rectangles.clear();
-    for (auto& [id, ground] : r.grounds) OGRE_DELETE ground.terrain;
     r.grounds.clear();
     for (auto& [id, c] : r.copies)
         if (c.geometry) r.scene->destroyStaticGeometry(c.geometry);
     r.copies.clear();
     if (r.lines) r.scene->destroyManualObject(r.lines);
     r.lines = nullptr;
-    delete r.terrainOptions;
-    r.terrainOptions = nullptr;
     if (r.scene) r.scene->clearScene();
     for (auto& [id, shape] : r.shapes) {
         if (shape.mesh) Ogre::MeshManager::getSingleton().remove(shape.mesh);
@@ -488,16 +479,25 @@ bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
 
 namespace {
 
+// A surface that glows full white with no highlight ends up white at every vertex whatever the
+// lights do: it is drawn unlit, which gives the same pixels without lighting each vertex (the sky
+// dome, every grass blade).
+bool lightingCannotShow(const Rgba& emissive, const Rgba& specular, float opacity) {
+    return emissive.red >= 1 && emissive.green >= 1 && emissive.blue >= 1 && specular.red <= 0 && specular.green <= 0 &&
+           specular.blue <= 0 && opacity >= 1;
+}
+
 void applyGroupMaterial(Ogre::SubEntity* sub, const std::string& name, const GroupLook& look,
                         const ImportedMaterial& own, const MaterialState* chosen, const Ogre::TexturePtr& texture) {
     Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, kGroup);
     if (!material) material = Ogre::MaterialManager::getSingleton().create(name, kGroup);
     Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
     pass->removeAllTextureUnitStates();
-    pass->setLightingEnabled(true);
     Rgba ambient = chosen ? chosen->ambient : own.ambient;
     Rgba diffuse = chosen ? chosen->diffuse : own.diffuse;
     float opacity = chosen ? chosen->opacity * diffuse.alpha : diffuse.alpha;
+    pass->setLightingEnabled(!lightingCannotShow(chosen ? chosen->emissive : own.emissive,
+                                                 chosen ? chosen->specular : own.specular, opacity));
     pass->setAmbient(colour(ambient));
     pass->setDiffuse(Ogre::ColourValue(diffuse.red, diffuse.green, diffuse.blue, opacity));
     pass->setSpecular(colour(chosen ? chosen->specular : own.specular));
@@ -510,10 +510,14 @@ void applyGroupMaterial(Ogre::SubEntity* sub, const std::string& name, const Gro
     pass->setSceneBlending(blend ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
     // A blended pixel hides nothing drawn after it, unless the alpha test let it through to write
     // depth: a garment's tested pixels then keep the one under it hidden, whatever the order.
-    pass->setDepthWriteEnabled(!blend || (look.alphaTest && look.testedPixelsWriteDepth));
+    const bool writesDepth = !blend || (look.alphaTest && look.testedPixelsWriteDepth);
+    pass->setDepthWriteEnabled(writesDepth);
     pass->setCullingMode(Ogre::CULL_CLOCKWISE);
     material->load();
     sub->setMaterial(material);
+    // Blended at no opacity and hiding nothing behind it (a skeleton's own mesh under the bodies
+    // that follow it): every pixel would cost a blend that changes nothing.
+    sub->setVisible(writesDepth || opacity > 0);
 }
 
 }  // namespace
@@ -926,12 +930,19 @@ Ogre::MaterialPtr pictureMaterial(const std::string& name, const Ogre::TexturePt
     return material;
 }
 
+// Solid shapes that enclose the camera (a sky dome) lie behind everything else, so they draw after
+// the other solids: the depth test then skips their hidden pixels before any texturing, which on a
+// software renderer is most of a sky's cost. Blended copies (grass) come next, so they blend over
+// the sky too, and the blended groups of single objects last.
+constexpr Ogre::uint8 kSolidQueue = Ogre::RENDER_QUEUE_MAIN;
+constexpr Ogre::uint8 kAroundCameraQueue = Ogre::RENDER_QUEUE_MAIN + 1;
+constexpr Ogre::uint8 kSeeThroughCopiesQueue = Ogre::RENDER_QUEUE_MAIN + 2;
 // Blended groups go to a queue after the solid ones, each with a priority of its own in the order
 // the frame rendered them (the renderer would sort them by distance): bodies, then garments, then
 // hair, as the callers lay them out.
-constexpr Ogre::uint8 kSeeThroughQueue = Ogre::RENDER_QUEUE_MAIN + 1;
+constexpr Ogre::uint8 kSeeThroughQueue = Ogre::RENDER_QUEUE_MAIN + 3;
 
-void queueInFrameOrder(Ogre::Entity& entity, unsigned& seeThroughDrawn) {
+void queueInFrameOrder(Ogre::Entity& entity, bool aroundCamera, unsigned& seeThroughDrawn) {
     for (unsigned g = 0; g < entity.getNumSubEntities(); ++g) {
         Ogre::SubEntity* sub = entity.getSubEntity(g);
         const Ogre::MaterialPtr& material = sub->getMaterial();
@@ -939,7 +950,8 @@ void queueInFrameOrder(Ogre::Entity& entity, unsigned& seeThroughDrawn) {
             auto priority = static_cast<Ogre::ushort>(std::min(seeThroughDrawn++, 65535u));
             sub->setRenderQueueGroupAndPriority(kSeeThroughQueue, priority);
         } else {
-            sub->setRenderQueueGroupAndPriority(Ogre::RENDER_QUEUE_MAIN, Ogre::Renderable::DEFAULT_PRIORITY);
+            sub->setRenderQueueGroupAndPriority(aroundCamera ? kAroundCameraQueue : kSolidQueue,
+                                                Ogre::Renderable::DEFAULT_PRIORITY);
         }
     }
 }
@@ -961,7 +973,7 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     for (auto& [object, shape] : r.shapes)
         if (shape.node) shape.node->setVisible(false);
     for (auto& [object, ground] : r.grounds)
-        if (ground.terrain) ground.terrain->_getRootSceneNode()->setVisible(false);
+        if (ground.shape) ground.shape->setVisible(false);
     for (auto& [object, c] : r.copies)
         if (c.geometry) c.geometry->setVisible(false);
     for (ObjectId object : frame.objects) {
@@ -977,7 +989,10 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
         const ObjectState* o = this->object(object);
         poseActor(o && o->skeletonOwner ? o->skeletonOwner : object);
         if (o && o->skeletonOwner) poseActor(object);
-        if (it->second.entity) queueInFrameOrder(*it->second.entity, seeThroughDrawn);
+        if (Ogre::Entity* entity = it->second.entity) {
+            const bool aroundCamera = entity->getWorldBoundingBox(true).contains(view.camera->getDerivedPosition());
+            queueInFrameOrder(*entity, aroundCamera, seeThroughDrawn);
+        }
     }
 
     // Pictures and text as screen rectangles: pictures behind the objects unless drawn after one,
@@ -1035,92 +1050,34 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
 // ---- landscapes, mini-meshes and lines
 
 bool OgreEngine3D::generateLandscape(ObjectId landscape, const std::string& heightMap, int chunks) {
-    // The terrain follows at the next frame that renders the landscape.
+    // The ground's tiles follow at the next frame that renders the landscape.
     return RecordingEngine3D::generateLandscape(landscape, heightMap, chunks);
 }
 
 void OgreEngine3D::forgetWorldShapes(ObjectId id) {
     Renderer& r = *renderer_;
-    if (auto g = r.grounds.find(id); g != r.grounds.end()) {
-        OGRE_DELETE g->second.terrain;
-        r.grounds.erase(g);
-    }
+    r.grounds.erase(id);
     if (auto c = r.copies.find(id); c != r.copies.end()) {
         if (c->second.geometry) r.scene->destroyStaticGeometry(c->second.geometry);
         r.copies.erase(c);
     }
 }
 
-namespace {
-
-// Unlit, one layer of plain white under the landscape's colour picture: the picture shows as it
-// is, shaded by the scene's lights, with no detail maps.
-Ogre::TerrainGlobalOptions* terrainOptions(Ogre::SceneManager* scene) {
-    auto* options = new Ogre::TerrainGlobalOptions();
-    options->setMaxPixelError(4);
-    options->setCompositeMapDistance(1e6f);
-    options->setCastsDynamicShadows(false);
-    options->setUseVertexCompressionWhenAvailable(false);
-    auto* profile = static_cast<Ogre::TerrainMaterialGeneratorA::SM2Profile*>(
-        options->getDefaultMaterialGenerator()->getActiveProfile());
-    profile->setLayerNormalMappingEnabled(false);
-    profile->setLayerParallaxMappingEnabled(false);
-    profile->setLayerSpecularMappingEnabled(false);
-    profile->setGlobalColourMapEnabled(true);
-    profile->setLightmapEnabled(false);
-    profile->setCompositeMapEnabled(false);
-    profile->setReceiveDynamicShadowsEnabled(false);
-    (void)scene;
-    return options;
-}
-
-const char* const kTerrainWhite = "zv/terrain-white";
-
-}  // namespace
-
 void OgreEngine3D::showLandscape(ObjectId id) {
     Renderer& r = *renderer_;
     const ObjectState* o = object(id);
     if (!o || !o->ground || o->ground->empty() || !r.root) return;
     Renderer::Ground& g = r.grounds[id];
-    bool reshape = !g.terrain || g.builtFrom != o->ground.get() || !(g.corner == o->position) ||
+    bool reshape = !g.shape || g.builtFrom != o->ground.get() || !(g.corner == o->position) ||
                    !(g.scale == o->scale) || g.chunks != o->chunks;
     if (reshape) {
-        OGRE_DELETE g.terrain;
-        g.terrain = nullptr;
-        if (!r.terrainOptions) r.terrainOptions = terrainOptions(r.scene);
-        if (!Ogre::TextureManager::getSingleton().resourceExists(kTerrainWhite, kGroup)) {
-            QImage white(4, 4, QImage::Format_ARGB32);
-            white.fill(Qt::white);
-            uploadPicture(kTerrainWhite, white);
-        }
-        LandscapePlacement place{o->position, o->scale, o->chunks};
-        Ogre::Terrain::ImportData data;
-        data.terrainAlign = Ogre::Terrain::ALIGN_X_Z;
-        data.terrainSize = static_cast<Ogre::uint16>(o->ground->samples());
-        data.minBatchSize = 17;
-        data.maxBatchSize = static_cast<Ogre::uint16>(std::min(o->ground->samples(), 65));
-        data.worldSize = std::max(std::abs(place.width()), 0.001f);
-        Vec3 centre{o->position.x + place.width() / 2, o->position.y, o->position.z + place.depth() / 2};
-        data.pos = ogreVector(toRendererPosition(centre));
-        // Rows of the field run towards greater z in the program's world, which is the terrain's
-        // "up the rows" once z is negated: the rows go in as they are.
-        data.inputFloat = const_cast<float*>(o->ground->greys().data());
-        data.inputScale = o->scale.y;
-        data.layerDeclaration = r.terrainOptions->getDefaultMaterialGenerator()->getLayerDeclaration();
-        data.layerList.resize(1);
-        data.layerList[0].worldSize = data.worldSize;
-        data.layerList[0].textureNames = {kTerrainWhite, kTerrainWhite};
+        g.shape.reset();
         try {
-            g.terrain = OGRE_NEW Ogre::Terrain(r.scene);
-            g.terrain->setGlobalColourMapEnabled(true, 256);
-            g.terrain->prepare(data);
-            g.terrain->load();
-            g.terrain->freeTemporaryResources();
+            g.shape = std::make_unique<OgreGround>(*r.scene, numbered("ground", id), *o->ground,
+                                                   LandscapePlacement{o->position, o->scale, o->chunks});
         } catch (const Ogre::Exception& e) {
             say("The landscape \"" + o->name + "\" cannot be drawn: " + e.getDescription());
-            OGRE_DELETE g.terrain;
-            g.terrain = nullptr;
+            g.shape.reset();
             return;
         }
         g.builtFrom = o->ground.get();
@@ -1133,19 +1090,12 @@ void OgreEngine3D::showLandscape(ObjectId id) {
     const TextureState* t = texture(chosen);
     qint64 key = t && !t->picture.isNull() ? t->picture.cacheKey() : 0;
     if (g.texture != chosen || g.pictureKey != key) {
-        // The colour picture goes into the terrain's own colour map; its first row at the least z,
-        // which is the map's last row (the terrain's rows count up from its far edge).
-        QImage colour(256, 256, QImage::Format_ARGB32);
-        colour.fill(Qt::white);
-        if (key) colour = t->picture.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_ARGB32)
-                              .mirrored(false, true);
-        Ogre::PixelBox box(256, 256, 1, Ogre::PF_A8R8G8B8, colour.bits());
-        g.terrain->getGlobalColourMap()->getBuffer()->blitFromMemory(box);
+        auto picture = r.textures.find(chosen);
+        g.shape->setPicture(picture == r.textures.end() ? Ogre::TexturePtr() : picture->second);
         g.texture = chosen;
         g.pictureKey = key;
     }
-    g.terrain->_getRootSceneNode()->setVisible(true);
+    g.shape->setVisible(true);
 }
 
 void OgreEngine3D::showMiniMesh(ObjectId id) {
@@ -1176,6 +1126,11 @@ void OgreEngine3D::showMiniMesh(ObjectId id) {
         c.modelBuilds = shape->second.builds;
         c.modelScale = model->scale;
     }
+    Ogre::Entity& entity = *shape->second.entity;
+    bool seeThrough = false;
+    for (unsigned g = 0; g < entity.getNumSubEntities(); ++g)
+        seeThrough = seeThrough || (entity.getSubEntity(g)->getMaterial() && entity.getSubEntity(g)->getMaterial()->isTransparent());
+    c.geometry->setRenderQueueGroup(seeThrough ? kSeeThroughCopiesQueue : kSolidQueue);
     c.geometry->setVisible(true);
 }
 

@@ -1,6 +1,8 @@
 // Full-screen chat as the rest of the program reaches it: the one-time set-up, loading the current
 // scene for the full screen, storing the dragged text places, and the chat turn's full-screen input
 // box (its text, emptying it, its send timer). Everything acts on the program's engine and windows.
+// The full screen asks for these; the shell's full-screen wiring (shell/fullscreen_wiring.cpp)
+// provides them over the chat turn, the scenes and the other windows.
 #pragma once
 
 #include <string>
@@ -28,6 +30,11 @@ void saveTextPositions();
 std::string typedBoxText();
 void clearTypedBox();
 void setSendTimer(bool on);
+// The box's part in the chat turn: the send timer's tick, its text changed (now empty or not), a key
+// released in it.
+void sendTick();
+void typedBoxChanged(bool empty);
+void typedKeyReleased(int keyCode);
 
 // Back to a program that never went full screen (tests).
 void resetFullscreenForTests();

@@ -13,8 +13,6 @@
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/typed_box_keys.h"
-#include "3d/head/view_start.h"
-#include "shell/chat_wiring.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -64,7 +62,7 @@ FullscreenWindow::FullscreenWindow() : zv::Form(kName) {
     sendTimer = new zv::Timer(this, kName, "onSendTick", 1, false);
     frameTimer->setTickHandler([this] { onFrameTick(); });
     caretTimer->setTickHandler([this] { zv::fullscreen::fullscreenState().typed.onCaretTick(insertionPoint()); });
-    sendTimer->setTickHandler([] { zv::chat::chatTurn().onSendTick(zv::chat::InputBox::Fullscreen); });
+    sendTimer->setTickHandler([] { zv::fullscreen::sendTick(); });
 }
 
 void FullscreenWindow::placeOverScreen() {
@@ -100,12 +98,12 @@ int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().pos
 
 void FullscreenWindow::onTypedBoxChanged() {
     const std::string text = zv::fromQt(typedBox->toPlainText());
-    zv::chat::chatTurn().onInputChanged(zv::chat::InputBox::Fullscreen, text.empty());
+    zv::fullscreen::typedBoxChanged(text.empty());
     if (zv::fullscreen::fullscreenState().typed.onBoxChanged(text)) caretTimer->setEnabled(true);
 }
 
 void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
-    zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Fullscreen, keyCode);
+    zv::fullscreen::typedKeyReleased(keyCode);
     // A line on its way: the caret rests until the user types again.
     if (keyCode == kEnterKeyCode && sendTimer->enabled()) caretTimer->setEnabled(false);
 }

@@ -1,7 +1,9 @@
 // The 3D room as the rest of the program reaches it: the build-up the 3D view start runs for
 // "zuva3d", the frame the render loop and the speech waits draw, the room window, and what speech
 // sets on the avatars. Everything acts on the program's engine (engine3D()); the room's viewport
-// is the 3D views' "Zuva3DB" (threeDState().viewport(ViewRole::Room)).
+// is the 3D views' "Zuva3DB" (threeDState().viewport(ViewRole::Room)). The room asks for these; the
+// shell's room wiring (shell/room_wiring.cpp) provides them over the chat turn, speech, the world
+// and the dressing rooms.
 #pragma once
 
 #include <string>
@@ -9,7 +11,12 @@
 #include "3d/engine/engine3d.h"
 #include "speech/three_d_views.h"
 
+class QTabWidget;
 class RoomWindow;
+
+namespace zv::world {
+class LevelEditorPages;
+}
 
 namespace zv::room {
 
@@ -56,5 +63,11 @@ std::string typedBoxText();
 void clearTypedBox();
 void setSendTimer(bool on);
 void sendTick();
+
+// The level editor's pages in the room window's editor tabs, made with the window.
+world::LevelEditorPages* makeLevelEditorPages(QTabWidget& tabs);
+// A mouse button released over the room's view: the level editor, once made, records the selected
+// object's line.
+void viewMouseReleased();
 
 }  // namespace zv::room

@@ -13,10 +13,6 @@
 #include "3d/room/room_program.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/typed_box_keys.h"
-#include "3d/head/view_start.h"
-#include "3d/world/level_editor_pages.h"
-#include "3d/world/level_editor_panel.h"
-#include "3d/world/level_editor_program.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
@@ -55,7 +51,7 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
     levelEditor->setGeometry(0, menuBar->sizeHint().height(), 362, 678);
     // Over the engine's native view only a native window of its own shows.
     levelEditor->setAttribute(Qt::WA_NativeWindow);
-    levelEditorPages = new zv::world::LevelEditorPages(levelEditor);
+    levelEditorPages = zv::room::makeLevelEditorPages(*levelEditor);
     levelEditor->raise();
     // A mouse button released over the 3D view records the selected object's line.
     view->installEventFilter(this);
@@ -100,8 +96,7 @@ bool RoomWindow::event(QEvent* event) {
 
 bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view && event->type() == QEvent::MouseButtonRelease)
-        if (zv::world::LevelEditor* editor = zv::world::programLevelEditorIfMade())
-            zv::guarded(kName, "onMouseReleasedOverView", [&] { editor->mouseReleased(); });
+        zv::guarded(kName, "onMouseReleasedOverView", [] { zv::room::viewMouseReleased(); });
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;

@@ -13,6 +13,8 @@
 #include "3d/shared/text_wrap.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
+#include "3d/world/level_editor_pages.h"
+#include "3d/world/level_editor_panel.h"
 #include "3d/world/level_editor_program.h"
 #include "3d/world/level_world.h"
 #include "chat/chat_turn.h"
@@ -181,6 +183,12 @@ void clearTypedBox() {
 
 void setSendTimer(bool on) {
     if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->sendTimer->setEnabled(on);
+}
+
+world::LevelEditorPages* makeLevelEditorPages(QTabWidget& tabs) { return new world::LevelEditorPages(&tabs); }
+
+void viewMouseReleased() {
+    if (world::LevelEditor* editor = world::programLevelEditorIfMade()) editor->mouseReleased();
 }
 
 void sendTick() { chat::chatTurn().onSendTick(chat::InputBox::Room3D); }

@@ -252,4 +252,10 @@ void cancelStart() {
 
 void resetFullscreenForTests() { fullscreenState() = FullscreenState{}; }
 
+void sendTick() { chat::chatTurn().onSendTick(chat::InputBox::Fullscreen); }
+
+void typedBoxChanged(bool empty) { chat::chatTurn().onInputChanged(chat::InputBox::Fullscreen, empty); }
+
+void typedKeyReleased(int keyCode) { chat::chatTurn().onInputKeyReleased(chat::InputBox::Fullscreen, keyCode); }
+
 }  // namespace zv::fullscreen

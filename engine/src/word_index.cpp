@@ -1,5 +1,7 @@
 #include "word_index.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -13,8 +15,19 @@ namespace {
 
 // How the index reads a text's bytes: which of them part words, and each word byte as the index
 // keeps it. Texts handed over lowered are read as they stand.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The top bit of each of eight bytes that is c; the lowest mark is always true (marks above a true
+// one may be false).
+uint64_t marksOf(uint64_t bytes, unsigned char c) {
+    const uint64_t x = bytes ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+}
+
 struct AsStanding {
     static bool parts(char c) { return c == ' '; }
+    static uint64_t parting8(uint64_t bytes) { return marksOf(bytes, ' '); }
     static char lower(char c) { return c; }
     static uint64_t lower8(uint64_t bytes) { return bytes; }
 };
@@ -23,12 +36,11 @@ struct AsStanding {
 // that no lowered copy of a whole memory is ever made.
 struct LoweringAsRead {
     static bool parts(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+    static uint64_t parting8(uint64_t bytes) { return marksOf(bytes, ' ') | marksOf(bytes, '\r') | marksOf(bytes, '\n'); }
     static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
     // Eight bytes at once: a byte is a capital when its low seven bits reach 'A' but not past 'Z'
     // and its top bit is clear; the sums cannot carry into the next byte.
     static uint64_t lower8(uint64_t bytes) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
         const uint64_t low = bytes & ~kHighs;
         const uint64_t fromA = low + kOnes * (0x80 - 'A');
         const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
@@ -36,6 +48,24 @@ struct LoweringAsRead {
         return bytes | (capitals >> 2);
     }
 };
+
+// Where the word that starts at i ends: at the first byte that parts words, or at end. Eight bytes
+// at a time, so a word of up to seven characters is one read.
+template <typename Reading>
+std::size_t wordEnd(const char* text, std::size_t textSize, std::size_t i, std::size_t end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i + 8 <= textSize) {
+            uint64_t bytes;
+            std::memcpy(&bytes, text + i, 8);
+            const uint64_t parting = Reading::parting8(bytes);
+            if (parting != 0) return std::min(end, i + static_cast<std::size_t>(__builtin_ctzll(parting)) / 8);
+            i += 8;
+            if (i >= end) return end;
+        }
+    }
+    while (i < end && !Reading::parts(text[i])) ++i;
+    return i;
+}
 
 // Words are short; a plain loop beats a library call here.
 template <typename Reading>
@@ -312,7 +342,7 @@ void WordIndex::buildFrom(std::string_view texts, std::size_t statements, Range 
                     continue;
                 }
                 const std::size_t begin = i;
-                while (i < end && !Reading::parts(text[i])) ++i;
+                i = wordEnd<Reading>(text, textSize, i, end);
                 const auto length = static_cast<uint32_t>(i - begin);
                 const auto [id, isNew] =
                     run.words.intern(begin, length, WordTable<Reading>::keyOf(text, textSize, begin, length));

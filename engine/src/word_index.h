@@ -1,15 +1,39 @@
-// An index of the words of many texts (the memory's lowered statements, or the sentences of a
+// An index of the words of many texts (the memory's statements, or the lowered sentences of a
 // memory text): each distinct run of characters between blanks, with the texts it stands in, and
 // three-character pieces with the words holding them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
+
+// An allocator whose resize() leaves new elements as they are, for buffers that are written whole
+// right after: their pages are then first touched by the threads that write them, not cleared
+// beforehand on one.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <typename U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The words of a list of texts (runs of characters between blanks), each distinct word once with
 // the texts it stands in. A text without a blank occurs in a statement exactly when it
@@ -94,7 +118,8 @@ private:
     std::vector<uint32_t> wordStart_;   // into words_
     std::vector<uint32_t> wordLength_;
     std::vector<uint32_t> postingStart_;
-    std::vector<uint32_t> postings_;    // statement numbers, ascending within a word, with place marks
+    // Statement numbers, ascending within a word, with place marks; every one is written by the build.
+    std::vector<uint32_t, UnclearedAllocator<uint32_t>> postings_;
     std::vector<uint32_t> gramStart_;   // per bucket of three-character pieces: the words holding one
     std::vector<uint32_t> gramWords_;
 };

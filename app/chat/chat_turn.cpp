@@ -121,19 +121,19 @@ void ChatTurn::runTurn(const std::string& line) {
 
 void ChatTurn::askEngine(const std::string& line) {
     zv::Engine& engine = services_.engine();
-    std::string mode = program_.replyMode;
-    if (mode == "R") {
+    zv::ReplyMode mode = program_.replyMode;
+    if (mode == zv::ReplyMode::Random) {
         const double x = services_.randomUnit();
-        mode = static_cast<int>(2 * x + 1) == 1 ? "1" : "2";
+        mode = static_cast<int>(2 * x + 1) == 1 ? zv::ReplyMode::One : zv::ReplyMode::Two;
     }
-    if (mode == "1") {
+    if (mode == zv::ReplyMode::One) {
         talk_.replyRounds = 1;
         engine.DeliverMessage(line.c_str());
         talk_.currentReply = engineReply(&zv::Engine::GetFinalOutMessage);
         screen_.setResponseTimer(false);
         talk_.replyReady = true;
         talk_.replyWaitSeconds = 0;
-    } else if (mode == "2") {
+    } else if (mode == zv::ReplyMode::Two) {
         talk_.replyRounds = 2;
         engine.DeliverMessage(line.c_str());
         const std::string first = engineReply(&zv::Engine::GetFinalOutMessage);
@@ -299,7 +299,7 @@ void ChatTurn::onResponseTimeTick() {
         engine.ForceReturn();
         talk_.replyWaitSeconds = 0;
     }
-    if (!yes(engine.IsJEMActive()) && program_.replyMode == "1" && talk_.replyWaitSeconds > 1 &&
+    if (!yes(engine.IsJEMActive()) && program_.replyMode == zv::ReplyMode::One && talk_.replyWaitSeconds > 1 &&
         program_.replyAsSoonAsReady) {
         engine.ForceReturn();
         talk_.replyWaitSeconds = 0;

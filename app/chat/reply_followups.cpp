@@ -73,11 +73,14 @@ void ChatTurn::logReply(const std::string& shownText, const std::string& speaker
 }
 
 void ChatTurn::recordReplaceLines() {
-    std::string mode = program_.replyMode;
-    if (mode == "R") mode = talk_.replyRounds == 1 ? "1" : talk_.replyRounds == 2 ? "2" : "";
+    using zv::ReplyMode;
+    ReplyMode mode = program_.replyMode;
+    // A drawn mode is the one this turn's rounds took.
+    if (mode == ReplyMode::Random)
+        mode = talk_.replyRounds == 1 ? ReplyMode::One : talk_.replyRounds == 2 ? ReplyMode::Two : ReplyMode::Unset;
     auto& lines = state_.replaceLines;
-    if (mode == "1") lines = {lines[1], lines[2], talk_.currentReply};
-    else if (mode == "2") lines = {lines[1], talk_.secondReply, talk_.currentReply};
+    if (mode == ReplyMode::One) lines = {lines[1], lines[2], talk_.currentReply};
+    else if (mode == ReplyMode::Two) lines = {lines[1], talk_.secondReply, talk_.currentReply};
     else return;
     screen_.replaceLinesChanged();
 }

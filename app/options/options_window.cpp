@@ -245,9 +245,9 @@ void OptionsWindow::onLoad() {
     quietly([&] { characterNameBox->setText(zv::toQt(v.characterName)); });
     quietly([&] { secondsBetweenCommentsBox->setText(zv::toQt(v.secondsBetweenComments)); });
     quietly([&] {
-        if (v.replyMode == "1") oneReplyOption->setChecked(true);
-        else if (v.replyMode == "2") twoRepliesOption->setChecked(true);
-        else if (v.replyMode == "R") randomRepliesOption->setChecked(true);
+        if (v.replyMode == zv::ReplyMode::One) oneReplyOption->setChecked(true);
+        else if (v.replyMode == zv::ReplyMode::Two) twoRepliesOption->setChecked(true);
+        else if (v.replyMode == zv::ReplyMode::Random) randomRepliesOption->setChecked(true);
     });
     quietly([this] { sensorBoardCheck->setChecked(false); });
     quietly([&] { questionFrequencySlider->setValue(zv::int16Value(v.questionFrequency).value_or(0)); });
@@ -389,9 +389,9 @@ void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chat
 void OptionsWindow::onCharacterFontClicked() { chooseChatFont(mainWindow().repliesBox, chatWindow().repliesBox); }
 void OptionsWindow::onUserFontClicked() { chooseChatFont(mainWindow().inputBox, chatWindow().inputBox); }
 
-void OptionsWindow::onOneReplyChosen() { zv::programState().replyMode = "1"; }
-void OptionsWindow::onTwoRepliesChosen() { zv::programState().replyMode = "2"; }
-void OptionsWindow::onRandomRepliesChosen() { zv::programState().replyMode = "R"; }
+void OptionsWindow::onOneReplyChosen() { zv::programState().replyMode = zv::ReplyMode::One; }
+void OptionsWindow::onTwoRepliesChosen() { zv::programState().replyMode = zv::ReplyMode::Two; }
+void OptionsWindow::onRandomRepliesChosen() { zv::programState().replyMode = zv::ReplyMode::Random; }
 
 void OptionsWindow::onShortMemoryChosen() {
     auto& v = zv::programState();

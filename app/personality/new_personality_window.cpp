@@ -79,7 +79,7 @@ void applyStartingValues() {
     v.talkativeOn = false;
     if (auto* main = zv::formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(false);
     zv::chat::chatTurn().conversation().currentSpeaker = "Zuva";
-    v.replyMode = "1";
+    v.replyMode = zv::ReplyMode::One;
 }
 }  // namespace
 

@@ -34,7 +34,7 @@ MemoryFile readMemoryFile(const std::string& name);
 // file with an empty memory. A memory read here may be saved over again, so the mark of an
 // unreadable memory is lifted.
 std::optional<std::string> readMemoryToLoad(const std::string& name);
-// Reads Personalities\<name>.not into personalityNote, its line breaks removed, and shows it in the
-// chooser's note box; a missing note changes nothing.
+// Reads Personalities\<name>.not into personalityTexts().note, its line breaks removed, and shows
+// it in the chooser's note box; a missing note changes nothing.
 void loadPersonalityNote(const std::string& name);
 }  // namespace zv

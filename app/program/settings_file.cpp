@@ -59,6 +59,16 @@ std::string normalisedDreamerType(const std::string& dreamerType) {
     return dreamerType == "O" || dreamerType == "P" ? dreamerType : "O";
 }
 
+std::string_view replyModeText(ReplyMode mode) {
+    switch (mode) {
+        case ReplyMode::One: return "1";
+        case ReplyMode::Two: return "2";
+        case ReplyMode::Random: return "R";
+        case ReplyMode::Unset: break;
+    }
+    return "";
+}
+
 int16_t nextRunNumber(const RunNumberValue& run) {
     if (run.number) return *run.number >= 32767 ? int16_t{32767} : static_cast<int16_t>(*run.number + 1);
     // An empty counter (no settings file) or one that is not a number starts the count anew.
@@ -86,7 +96,7 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     out.number("USapi4Voice=", v.userVoice.mouthShapeMode);
     out.number("USapi5Voice=", v.userVoice.visemeVoicePosition);
     out.number("USapiVers=", v.userVoice.speechInterface);
-    out.line("Elaborate=", v.replyMode);
+    out.line("Elaborate=", replyModeText(v.replyMode));
     out.pair("Talkative=", v.talkativeOn);
     out.pair("ChatWithUserVoice=", v.userVoiceOn);
     out.flag("LibidoBehave=", v.libidoBehaviourOn);
@@ -279,9 +289,9 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
     // Without a stored mode the first mode applies, as with any value that is not "2" or "R".
     std::optional<std::string> mode = value("Elaborate=");
     std::optional<double> modeNumber = mode ? numberValue(*mode) : std::nullopt;
-    if (mode && *mode == "R") v.replyMode = "R";
-    else if (modeNumber && *modeNumber == 2) v.replyMode = "2";
-    else v.replyMode = "1";
+    if (mode && *mode == "R") v.replyMode = ReplyMode::Random;
+    else if (modeNumber && *modeNumber == 2) v.replyMode = ReplyMode::Two;
+    else v.replyMode = ReplyMode::One;
     v.userVoiceOn = has("ChatWithUserVoice=True");
     if (has("Talkative=True")) v.talkativeOn = true;
     if (has("LibidoBehave=True")) v.libidoBehaviourOn = true;

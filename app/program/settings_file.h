@@ -39,6 +39,12 @@ struct RunNumberValue {
 inline constexpr int32_t kMainWindowWidthMin = 200;
 inline constexpr int32_t kMainWindowWidthMax = 1920;
 
+// How many engine replies a turn gives: one, two, or one or two drawn afresh each turn. Elaborate=
+// stores "1", "2" or "R". Unset until the settings are read: a turn then asks the engine nothing.
+enum class ReplyMode { Unset, One, Two, Random };
+// The text Elaborate= stores for the mode (empty for Unset).
+std::string_view replyModeText(ReplyMode mode);
+
 // A speaker's voice: which speech interface (4, which raises mouth shapes, or 5, which raises
 // visemes), the mode number used with the first and the position in the voice list of the second.
 struct VoiceSetting {
@@ -66,7 +72,7 @@ struct SettingsValues {
     bool triggerWordsOn = false;
     VoiceSetting characterVoice;  // ZSapi4Voice=, ZSapi5Voice=, ZSapiVers=
     VoiceSetting userVoice;       // USapi4Voice=, USapi5Voice=, USapiVers=
-    std::string replyMode;
+    ReplyMode replyMode = ReplyMode::Unset;
     bool userVoiceOn = false;
     bool libidoBehaviourOn = false, egoBehaviourOn = false, loveBehaviourOn = false;
     bool ideaBehaviourOn[10] = {};

@@ -1,8 +1,8 @@
 // The sections of a scene load that build the scene's animations: the trigger picture, the misc and
 // extra animations and the main animation. The scene loader calls them in its fixed order: each
 // reset among the loader's resets (before the alternate-picture switch is unticked), each section
-// after the user's blink set. Their state and timers belong to the animations, which define these
-// functions; scene_sections_pending.cpp stands in until they do.
+// after the user's blink set. Their state and timers belong to the animations; the shell's scene
+// animation wiring (shell/scene_animation_wiring.cpp) defines these functions over them.
 #pragma once
 
 #include <string>

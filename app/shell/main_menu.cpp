@@ -102,7 +102,7 @@ void MainMenu::onRoom3dChosen() {
     if (!zv::programState().startupDone) return;
     auto& d = threeDState();
     services().show(MenuWindow::Room3d);
-    d.viewToStart = "zuva3d";
+    d.viewToStart = StartingView::Room;
     d.renderLoopOn = true;
     // The room can be built after another 3D view too: only a built room skips the build-up.
     if (!d.viewStarted || !services().roomBuilt()) services().load3DScene();
@@ -114,7 +114,7 @@ void MainMenu::onTalkingHead3dChosen() {
     services().show(MenuWindow::TalkingHeadOptions, MenuWindow::TalkingHead);
     services().show(MenuWindow::TalkingHead);
     services().show(MenuWindow::Chat, MenuWindow::TalkingHead);
-    d.viewToStart = "mainmenu";
+    d.viewToStart = StartingView::Head;
     d.renderLoopOn = true;
     services().load3DScene();
 }
@@ -128,7 +128,7 @@ void MainMenu::onDreamPortalChosen() {
     auto& d = threeDState();
     zv::showMessage("ZuvaLand v1.01");
     services().show(MenuWindow::DreamView);
-    d.viewToStart = "zuvaland";
+    d.viewToStart = StartingView::Dream;
     d.renderLoopOn = true;
     if (!d.viewStarted) services().load3DScene();
 }

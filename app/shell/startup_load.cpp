@@ -176,8 +176,8 @@ void loadAtStartup() {
     });
     quietly([&] { scenesPanel().triggerWordsCheck->setChecked(v.triggerWordsOn); });
     quietly([&] {
-        if (v.replyMode == "2") options.twoRepliesOption->setChecked(true);
-        else if (v.replyMode == "R") options.randomRepliesOption->setChecked(true);
+        if (v.replyMode == ReplyMode::Two) options.twoRepliesOption->setChecked(true);
+        else if (v.replyMode == ReplyMode::Random) options.randomRepliesOption->setChecked(true);
         else options.oneReplyOption->setChecked(true);
     });
     quietly([&] {

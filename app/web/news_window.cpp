@@ -254,7 +254,7 @@ void NewsWindow::onAvatarPanelClicked() {
     if (!news.avatarPanelOpen) {
         news.avatarPanelOpen = true;
         if (threeD.viewStarted) setFixedSize(kWideWidth, kHeight);
-        threeD.viewToStart = "news";
+        threeD.viewToStart = StartingView::HeadBesideNews;
         threeD.renderLoopOn = true;
         programMenuServices().load3DScene();
         // Without a 3D view in this version nothing started: no flag claims the panel runs.

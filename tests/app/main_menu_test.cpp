@@ -26,6 +26,18 @@
 
 namespace {
 
+// The started view as the recorded calls name it.
+std::string viewName(StartingView view) {
+    switch (view) {
+        case StartingView::Room: return "room";
+        case StartingView::Head: return "head";
+        case StartingView::HeadBesideNews: return "head beside news";
+        case StartingView::Dream: return "dream";
+        case StartingView::None: break;
+    }
+    return "none";
+}
+
 using zvtest::presenter;
 
 class RecordingMenuServices : public MainMenuServices {
@@ -38,8 +50,8 @@ public:
     // Like the real one: starting the talking head or the dream view marks the 3D view started,
     // starting the room builds it.
     void load3DScene() override {
-        calls.push_back("load3DScene " + threeDState().viewToStart);
-        if (threeDState().viewToStart != "zuva3d") threeDState().viewStarted = true;
+        calls.push_back("load3DScene " + viewName(threeDState().viewToStart));
+        if (threeDState().viewToStart != StartingView::Room) threeDState().viewStarted = true;
         else builtRoom = true;
     }
     bool roomBuilt() override { return builtRoom; }
@@ -138,7 +150,7 @@ TEST_F(MainMenuTest, EachWindowItemShowsItsWindow) {
 TEST_F(MainMenuTest, ThreeDItemsWaitForTheGreeting) {
     for (const char* caption : {"Zuva 3D", "Heads 3D", "Dream Portal"}) {
         EXPECT_TRUE(run(caption).empty()) << caption;
-        EXPECT_EQ(threeDState().viewToStart, "") << caption;
+        EXPECT_EQ(threeDState().viewToStart, StartingView::None) << caption;
         EXPECT_FALSE(threeDState().renderLoopOn) << caption;
     }
     EXPECT_TRUE(presenter().shown.empty());
@@ -149,12 +161,12 @@ TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
     zv::programState().startupDone = true;
 
     // The room builds itself each time while neither the head nor the dream view has started.
-    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
-    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene room"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene room"}));
     EXPECT_TRUE(d.renderLoopOn);
 
     // The dream view says its version every time but starts only once.
-    EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show DreamView", "load3DScene zuvaland"}));
+    EXPECT_EQ(run("Dream Portal"), (std::vector<std::string>{"show DreamView", "load3DScene dream"}));
     EXPECT_EQ(run("Dream Portal"), std::vector<std::string>{"show DreamView"});
     int versions = 0;
     for (const auto& m : presenter().shown) versions += m.text == "ZuvaLand v1.01";
@@ -162,11 +174,11 @@ TEST_F(MainMenuTest, ThreeDItemsStartTheirViews) {
 
     // Once a view has started, the room window shows without a new build.
     EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Room3d"});
-    EXPECT_EQ(d.viewToStart, "zuva3d");
+    EXPECT_EQ(d.viewToStart, StartingView::Room);
 
     // The talking head loads every time, its editor and the chat window owned by the head window.
     const std::vector<std::string> head = {"show TalkingHeadOptions owned by TalkingHead", "show TalkingHead",
-                                           "show Chat owned by TalkingHead", "load3DScene mainmenu"};
+                                           "show Chat owned by TalkingHead", "load3DScene head"};
     EXPECT_EQ(run("Heads 3D"), head);
     EXPECT_EQ(run("Heads 3D"), head);
 }
@@ -175,7 +187,7 @@ TEST_F(MainMenuTest, TheRoomIsBuiltWhenChosenAfterTheTalkingHead) {
     zv::programState().startupDone = true;
     run("Heads 3D");
     ASSERT_TRUE(threeDState().viewStarted);
-    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene zuva3d"}));
+    EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene room"}));
     EXPECT_TRUE(threeDState().renderLoopOn);
     // Built once: opening it again only brings the window forward.
     EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Room3d"});

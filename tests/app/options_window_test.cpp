@@ -225,7 +225,7 @@ TEST_F(OptionsWindowTest, LoadingShowsTheProgramValuesAndPassesThemOn) {
     v.userName = "Sam";
     v.characterName = "Iris";
     v.secondsBetweenComments = "30";
-    v.replyMode = "R";
+    v.replyMode = zv::ReplyMode::Random;
     v.questionFrequency = "33";
     v.memoryPriority = "Long";
     texts.memoryText = std::string(4321, 'x');

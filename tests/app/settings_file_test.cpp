@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,7 +40,7 @@ SettingsValues sampleValues() {
     v.triggerWordsOn = true;
     v.characterVoice.mouthShapeMode = 3;
     v.userVoice.speechInterface = 5;
-    v.replyMode = "R";
+    v.replyMode = ReplyMode::Random;
     v.userVoiceOn = true;
     v.egoBehaviourOn = true;
     v.ideaBehaviourOn[6] = true;
@@ -261,7 +262,7 @@ TEST(SettingsFile, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(v.recursionLevel, 1);
     EXPECT_EQ(v.mainWindowWidth, 700);
     EXPECT_EQ(v.searchScope, "333");
-    EXPECT_EQ(v.replyMode, "1");
+    EXPECT_EQ(v.replyMode, ReplyMode::One);
     EXPECT_EQ(v.memoryPriority, "Short");
     EXPECT_EQ(v.autosaveMinutes, 2);
     EXPECT_EQ(v.wordWeightMultiplier, 1);
@@ -277,10 +278,11 @@ TEST(SettingsFile, MissingKeysTakeTheirDefaults) {
 TEST(SettingsFile, ValueRulesOfTheLoader) {
     struct Case {
         const char* text;
-        const char* replyMode;
-    } modes[] = {{"Elaborate=R\r\n", "R"}, {"Elaborate=2\r\n", "2"}, {"Elaborate=2.0\r\n", "2"},
-                 {"Elaborate=1\r\n", "1"}, {"Elaborate=r\r\n", "1"}, {"Elaborate=7\r\n", "1"},
-                 {"Elaborate=\r\n", "1"},  {"Scope=1\r\n", "1"}};
+        ReplyMode replyMode;
+    } modes[] = {{"Elaborate=R\r\n", ReplyMode::Random}, {"Elaborate=2\r\n", ReplyMode::Two},
+                 {"Elaborate=2.0\r\n", ReplyMode::Two},  {"Elaborate=1\r\n", ReplyMode::One},
+                 {"Elaborate=r\r\n", ReplyMode::One},    {"Elaborate=7\r\n", ReplyMode::One},
+                 {"Elaborate=\r\n", ReplyMode::One},     {"Scope=1\r\n", ReplyMode::One}};
     for (const Case& c : modes) {
         SettingsValues v;
         readSettingsInto(c.text, v, "/d/");
@@ -305,6 +307,30 @@ TEST(SettingsFile, ValueRulesOfTheLoader) {
     EXPECT_FALSE(isFirstRun("x=1\r\n38firstover=true\r\n"));
 }
 
+// Each reply mode is written as the one text the file has always held for it and reads back as
+// itself; the mode before any settings were read writes an empty value, which reads as one reply.
+TEST(SettingsFile, EachReplyModeIsWrittenAsItsTextAndReadsBack) {
+    const struct {
+        ReplyMode mode;
+        const char* line;
+        ReplyMode readBack;
+    } cases[] = {{ReplyMode::One, "Elaborate=1", ReplyMode::One},
+                 {ReplyMode::Two, "Elaborate=2", ReplyMode::Two},
+                 {ReplyMode::Random, "Elaborate=R", ReplyMode::Random},
+                 {ReplyMode::Unset, "Elaborate=", ReplyMode::One}};
+    for (const auto& c : cases) {
+        SettingsValues v = sampleValues();
+        v.replyMode = c.mode;
+        const std::string text = buildSettingsText(v, {});
+        std::vector<std::string> lines = linesOf(text);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.line)), lines.end()) << c.line;
+        SettingsValues back;
+        back.replyMode = ReplyMode::Unset;
+        readSettingsInto(text, back, "/d/");
+        EXPECT_EQ(back.replyMode, c.readBack) << c.line;
+    }
+}
+
 TEST(SettingsFile, WrittenValuesReadBack) {
     SettingsValues v = sampleValues();
     v.runNumber.number = 4;
@@ -320,7 +346,7 @@ TEST(SettingsFile, WrittenValuesReadBack) {
     EXPECT_EQ(back.triggerWordsOn, true);
     EXPECT_EQ(back.characterVoice.mouthShapeMode, 3);
     EXPECT_EQ(back.userVoice.speechInterface, 5);
-    EXPECT_EQ(back.replyMode, "R");
+    EXPECT_EQ(back.replyMode, ReplyMode::Random);
     EXPECT_TRUE(back.userVoiceOn);
     EXPECT_TRUE(back.egoBehaviourOn);
     EXPECT_TRUE(back.ideaBehaviourOn[6]);

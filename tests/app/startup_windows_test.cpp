@@ -215,7 +215,7 @@ TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     EXPECT_TRUE(v.engineInUse);
     EXPECT_EQ(v.personalityName, "Ada");
     EXPECT_EQ(v.userName, "Sam");
-    EXPECT_EQ(v.replyMode, "2");
+    EXPECT_EQ(v.replyMode, zv::ReplyMode::Two);
     EXPECT_TRUE(optionsWindow().twoRepliesOption->isChecked());
     EXPECT_EQ(mainWindow().width(), 800);
     EXPECT_EQ(talk.currentSpeaker, "Zuva");
@@ -320,7 +320,7 @@ TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
 TEST_F(StartupAndShutdownTest, MissingReplyModeMeansTheFirst) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\n");
     start();
-    EXPECT_EQ(zv::programState().replyMode, "1");
+    EXPECT_EQ(zv::programState().replyMode, zv::ReplyMode::One);
     EXPECT_TRUE(optionsWindow().oneReplyOption->isChecked());
 }
 

@@ -127,20 +127,20 @@ void buildTalkingHead(ThreeDContext& context) {
 void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop) {
     ThreeDState& state = context.state;
     if (!state.engineReady) setUpEngine(context);
-    const std::string mode = state.viewToStart;
-    if (mode == "zuva3d") {
+    const StartingView view = state.viewToStart;
+    if (view == StartingView::Room) {
         context.windows.buildRoom();
         runLoop();
         return;
     }
-    if (mode != "zuvaland" && !state.faceLoaded) buildTalkingHead(context);
+    if (view != StartingView::Dream && !state.faceLoaded) buildTalkingHead(context);
     state.viewStarted = true;
-    if (mode == "news") context.windows.widenNewsWindow();
+    if (view == StartingView::HeadBesideNews) context.windows.widenNewsWindow();
     // Each start reads the dream picture afresh; the one it replaces is let go.
     if (state.dreamBackground != 0) context.engine.deleteTexture(state.dreamBackground);
     state.dreamBackground =
         context.engine.loadTexture(picturePathOnDisk(context.settings.dreamBackgroundPath, context.face.folders()), "");
-    if (mode == "zuvaland") return;
+    if (view == StartingView::Dream) return;
     runLoop();
 }
 

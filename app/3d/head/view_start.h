@@ -74,9 +74,8 @@ ViewportId ensureViewport(ThreeDContext& context, ViewRole role);
 // profile "LastRun" (missing at a first start: the defaults stay, silently), the captions.
 void buildTalkingHead(ThreeDContext& context);
 
-// Starts the view state.viewToStart names ("mainmenu", "news", "zuvaland", "zuva3d"; any other
-// value starts as "mainmenu" does). `runLoop` starts the render loop (for every view but the
-// dream view, which the running loop draws).
+// Starts the view state.viewToStart names (None starts as Head does). `runLoop` starts the render
+// loop (for every view but the dream view, which the running loop draws).
 void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop);
 
 // ---- the render loop's pass

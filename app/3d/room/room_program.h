@@ -1,5 +1,5 @@
 // The 3D room as the rest of the program reaches it: the build-up the 3D view start runs for
-// "zuva3d", the frame the render loop and the speech waits draw, the room window, and what speech
+// the room, the frame the render loop and the speech waits draw, the room window, and what speech
 // sets on the avatars. Everything acts on the program's engine (engine3D()); the room's viewport
 // is the 3D views' "Zuva3DB" (threeDState().viewport(ViewRole::Room)). The room asks for these; the
 // shell's room wiring (shell/room_wiring.cpp) provides them over the chat turn, speech, the world

@@ -20,9 +20,13 @@ inline constexpr int kViewRoleCount = 5;
 // The engine name of the role's viewport ("Zuva3D").
 const char* viewportName(ViewRole role);
 
+// The view load3DScene() starts: the 3D room, the talking head (from the menu, or beside the news
+// window, which it widens) or the dream view. None before any was asked for; it starts as Head does.
+enum class StartingView { None, Room, Head, HeadBesideNews, Dream };
+
 struct ThreeDState {
     bool renderLoopOn = false;
-    std::string viewToStart;   // the view load3DScene() starts: "zuva3d", "mainmenu", "news", "zuvaland"
+    StartingView viewToStart = StartingView::None;
     bool viewStarted = false;  // the talking head, the news avatar or the dream view has started
     bool engineReady = false;  // the 3D engine objects exist
     bool faceLoaded = false;   // the talking head is built (once a run)

@@ -17,7 +17,7 @@ namespace {
 
 // The head built as a face view's first start builds it, without a "LastRun".
 struct BuiltHead : HeadRig {
-    BuiltHead() { start("mainmenu"); }
+    BuiltHead() { start(StartingView::Head); }
     QColor pixelOf(TextureId texture) const {
         const TextureState* t = engine.texture(texture);
         return t ? t->picture.pixelColor(0, 0) : QColor();

@@ -94,7 +94,7 @@ void passesOver(zvtest::HeadRig& rig, FramePacing& pacing, int64_t from, int64_t
 
 TEST(PacedPass, StillViewsDrawOnceAndTheRoomAtItsIdleCap) {
     zvtest::HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     for (ViewRole role : {ViewRole::Face, ViewRole::Dream, ViewRole::Room}) rig.windows.shown[role] = true;
     rig.engine.clearCalls();
     rig.windows.calls.clear();
@@ -111,7 +111,7 @@ TEST(PacedPass, StillViewsDrawOnceAndTheRoomAtItsIdleCap) {
 
 TEST(PacedPass, AHiddenViewDrawsNothingWhateverChangesAndIsDrawnWhenShownAgain) {
     zvtest::HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     rig.windows.shown[ViewRole::Face] = true;
     FramePacing pacing;
     passesOver(rig, pacing, 0, 100);

@@ -127,7 +127,7 @@ int presentsOf(const std::vector<std::string>& engineCalls, zv::three_d::Viewpor
 
 HeadRig::HeadRig() { context.settings.dreamBackgroundPath = data.root() + "3DMedia/Textures/ZuvaLand/DreamBackground7.jpg"; }
 
-void HeadRig::start(const std::string& view) {
+void HeadRig::start(StartingView view) {
     state.viewToStart = view;
     state.renderLoopOn = true;
     zv::three_d::startThreeDView(context, [this] { ++loopsRun; });

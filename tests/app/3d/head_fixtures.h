@@ -83,7 +83,7 @@ struct HeadRig {
     int loopsRun = 0;
 
     HeadRig();
-    void start(const std::string& view);
+    void start(StartingView view);
 };
 
 }  // namespace zvtest

@@ -101,7 +101,7 @@ TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIs
     zv::three_d::setDreamFrameHook([&] { ++dreamFrames; });
     zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [] { return true; }, {}});
     zv::three_d::setRoomHooks([] {}, [&] { ++roomFrames; });
-    threeDState().viewToStart = "zuvaland";
+    threeDState().viewToStart = StartingView::Dream;
     threeDState().renderLoopOn = true;
     zv::three_d::load3DScene();  // the dream view starts no loop of its own
     zv::waitForEvents(80);

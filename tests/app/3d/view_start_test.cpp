@@ -95,7 +95,7 @@ TEST(ThreeDSetUp, TheDreamFontTakesItsSizeInWholePointsHalvesToEven) {
 
 TEST(ThreeDStart, TheDreamViewFirstSetsUpLoadsItsPictureAndRunsNoLoop) {
     HeadRig rig;
-    rig.start("zuvaland");
+    rig.start(StartingView::Dream);
     EXPECT_TRUE(rig.state.engineReady);
     EXPECT_TRUE(rig.state.viewStarted);
     EXPECT_FALSE(rig.state.faceLoaded);
@@ -108,7 +108,7 @@ TEST(ThreeDStart, TheDreamViewFirstSetsUpLoadsItsPictureAndRunsNoLoop) {
 
 TEST(ThreeDStart, TheRoomFirstBuildsTheRoomAndNothingOfTheHead) {
     HeadRig rig;
-    rig.start("zuva3d");
+    rig.start(StartingView::Room);
     EXPECT_EQ(count(rig.windows.calls, "buildRoom"), 1);
     EXPECT_EQ(rig.loopsRun, 1);
     EXPECT_FALSE(rig.state.viewStarted);
@@ -118,9 +118,9 @@ TEST(ThreeDStart, TheRoomFirstBuildsTheRoomAndNothingOfTheHead) {
 
 TEST(ThreeDStart, TheHeadAfterTheDreamViewIsBuiltOnceAndLoops) {
     HeadRig rig;
-    rig.start("zuvaland");
+    rig.start(StartingView::Dream);
     const TextureId firstDream = rig.state.dreamBackground;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     EXPECT_TRUE(rig.state.faceLoaded);
     EXPECT_TRUE(rig.state.faceLipSync);
     EXPECT_TRUE(rig.face.built());
@@ -132,7 +132,7 @@ TEST(ThreeDStart, TheHeadAfterTheDreamViewIsBuiltOnceAndLoops) {
     EXPECT_EQ(rig.engine.texture(firstDream), nullptr);
 
     const ObjectId actor = rig.face.actor();
-    rig.start("news");
+    rig.start(StartingView::HeadBesideNews);
     EXPECT_EQ(rig.face.actor(), actor);
     EXPECT_EQ(count(rig.windows.calls, "showFaceLoaded"), 1);
     EXPECT_EQ(count(rig.windows.calls, "widenNewsWindow"), 1);
@@ -147,7 +147,7 @@ TEST(ThreeDStart, TheHeadWearsTheStartSetAndTheBeachAndAppliesLastRun) {
     HeadRig rig;
     rig.data.write("3DMedia/Data/Profiles/LastRun.3p1",
                    "TextureSet=Other\r\nHairColor=red\r\nHairModel=curly\r\nHappy=40\r\n\r\n");
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     EXPECT_EQ(rig.face.look().textureSet, "Other");
     EXPECT_EQ(rig.face.look().hairModel, "curly");
     EXPECT_EQ(rig.face.look().hairColor, "red");
@@ -173,7 +173,7 @@ TEST(ThreeDStart, StrayBytesInLastRunAndItsTextureSetSurviveAStartAndTheNextSave
     rig.data.write("3DMedia/Data/Profiles/LastRun.3p1", "TextureSet=O" + nul + "dd\r\nHairColor=red\r\nHappy=4" + nul +
                                                             "0\r\n" + zvtest::kStrayBytes +
                                                             "\r\nMad=25\r\nBackground=Be\x01" "ach.jpg");
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     for (const std::string& call : rig.windows.calls) EXPECT_EQ(call.rfind("tell", 0), std::string::npos) << call;
     EXPECT_EQ(rig.face.look().textureSet, "Odd");
     EXPECT_EQ(rig.sliders.sliderValue(5), 40);
@@ -191,7 +191,7 @@ TEST(ThreeDStart, StrayBytesInLastRunAndItsTextureSetSurviveAStartAndTheNextSave
 
 TEST(ThreeDStart, WithoutLastRunTheHeadKeepsItsDefaultsQuietly) {
     HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     EXPECT_EQ(rig.face.look().textureSet, "Pellira");
     EXPECT_EQ(rig.face.look().hairModel, "natural");
     EXPECT_EQ(rig.face.look().hairColor, "blond");
@@ -202,7 +202,7 @@ TEST(ThreeDStart, WithoutLastRunTheHeadKeepsItsDefaultsQuietly) {
 TEST(ThreeDStart, ABrokenLastRunIsToldAndTheHeadStillStarts) {
     HeadRig rig;
     rig.data.write("3DMedia/Data/Profiles/LastRun.3p1", "TextureSet=Other\r\nMad=very\r\n");
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     EXPECT_TRUE(rig.state.faceLoaded);
     EXPECT_EQ(rig.face.look().textureSet, "Pellira");
     ASSERT_FALSE(rig.windows.calls.empty());
@@ -215,7 +215,7 @@ TEST(ThreeDStart, ABrokenLastRunIsToldAndTheHeadStillStarts) {
 
 TEST(RenderPass, NothingIsDrawnWhileTheLoopIsOff) {
     HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     rig.windows.shown[ViewRole::Face] = true;
     rig.state.renderLoopOn = false;
     EXPECT_FALSE(renderPass(rig.context));
@@ -224,7 +224,7 @@ TEST(RenderPass, NothingIsDrawnWhileTheLoopIsOff) {
 
 TEST(RenderPass, TheFaceBeforeItIsBuiltIsNotDrawnWhileTheDreamViewIs) {
     HeadRig rig;
-    rig.start("zuvaland");
+    rig.start(StartingView::Dream);
     rig.windows.shown[ViewRole::Face] = true;
     rig.windows.shown[ViewRole::Dream] = true;
     rig.windows.calls.clear();
@@ -235,7 +235,7 @@ TEST(RenderPass, TheFaceBeforeItIsBuiltIsNotDrawnWhileTheDreamViewIs) {
 
 TEST(RenderPass, FaceAndNewsShowTheSameHeadEachOverItsOwnBackgroundInOrder) {
     HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     for (ViewRole role : {ViewRole::Face, ViewRole::News, ViewRole::Dream, ViewRole::Room}) rig.windows.shown[role] = true;
     rig.windows.hosts[ViewRole::News].size = {600, 450};
     std::vector<std::string> order;
@@ -263,7 +263,7 @@ TEST(RenderPass, FaceAndNewsShowTheSameHeadEachOverItsOwnBackgroundInOrder) {
 
 TEST(RenderPass, AWindowLoadedAgainGetsANewViewport) {
     HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     rig.windows.shown[ViewRole::Face] = true;
     const ViewportId first = rig.state.viewport(ViewRole::Face);
     releaseViewport(rig.engine, rig.state, ViewRole::Face);
@@ -314,7 +314,7 @@ TEST(HeadTurning, ADragTurnsWithinItsLimitsAndLooksToTheSide) {
 
 TEST(HeadTurning, OnlyADragInTheFocusedFaceTurnsFaceAndHairTogether) {
     HeadRig rig;
-    rig.start("mainmenu");
+    rig.start(StartingView::Head);
     rig.windows.shown[ViewRole::Face] = true;
     rig.engine.input().mouseMovedTo(100, 100);
     rig.engine.input().mouseButton(0, true);

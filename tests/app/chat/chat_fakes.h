@@ -187,7 +187,7 @@ inline void setChatDefaults(zv::ProgramState& program, zv::chat::Conversation& t
     program.engineInUse = true;
     program.userName = "Ann";
     program.characterName = "Zuva";
-    program.replyMode = "1";
+    program.replyMode = zv::ReplyMode::One;
     program.learningSetting = "1";
     program.replyTimeLimitSeconds = 5;
     program.startupDone = true;

@@ -518,7 +518,7 @@ TEST_F(ChatTurnTest, RepeatedTeachingLeavesOneEmptyLineAndAGreetingTeachesNothin
 // ---- Reply modes ----
 
 TEST_F(ChatTurnTest, ReplyModeTwoJoinsTwoExchanges) {
-    program.replyMode = "2";
+    program.replyMode = zv::ReplyMode::Two;
     engine.replies = {"Hello there.", "Nice day."};
     rig.type("good day");
     EXPECT_EQ(engine.delivered, (std::vector<std::string>{"good day.", "Hello there."}));
@@ -535,7 +535,7 @@ TEST_F(ChatTurnTest, ReplyModeTwoKeepsTheFirstReplyWhenAnExchangeFallsBackToADef
     } cases[] = {{{1}, 1}, {{0, 1}, 2}};
     for (const Case& c : cases) {
         TurnRig fresh;
-        fresh.program.replyMode = "2";
+        fresh.program.replyMode = zv::ReplyMode::Two;
         fresh.talk.secondReply = "Earlier.";
         fresh.engine().replies = {"First.", "Second."};
         fresh.engine().defaultFlags = c.flags;
@@ -549,7 +549,7 @@ TEST_F(ChatTurnTest, ReplyModeTwoKeepsTheFirstReplyWhenAnExchangeFallsBackToADef
 TEST_F(ChatTurnTest, ReplyModeRTakesOneOrTwoExchangesByTheDraw) {
     for (double draw : {0.2, 0.7}) {
         TurnRig fresh;
-        fresh.program.replyMode = "R";
+        fresh.program.replyMode = zv::ReplyMode::Random;
         fresh.services.randoms = {draw};
         fresh.type("anything");
         EXPECT_EQ(fresh.engine().delivered.size(), draw < 0.5 ? 1u : 2u);
@@ -557,8 +557,8 @@ TEST_F(ChatTurnTest, ReplyModeRTakesOneOrTwoExchangesByTheDraw) {
     }
 }
 
-TEST_F(ChatTurnTest, AnUnknownReplyModeAsksNothingAndSaysTheLastReplyAgain) {
-    program.replyMode = "";
+TEST_F(ChatTurnTest, AnUnsetReplyModeAsksNothingAndSaysTheLastReplyAgain) {
+    program.replyMode = zv::ReplyMode::Unset;
     talk.currentReply = "Said before.";
     rig.type("anything");
     EXPECT_TRUE(engine.delivered.empty());
@@ -606,13 +606,13 @@ TEST_F(ChatTurnTest, TheReplaceListShiftsByReplyMode) {
     for (const char* line : {"one", "two", "three", "four"}) rig.type(line);
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"B", "C", "D"}));
 
-    program.replyMode = "2";
+    program.replyMode = zv::ReplyMode::Two;
     turn.state().replaceLines = {"X", "Y", "Z"};
     engine.replies = {"P", "Q"};
     rig.type("five");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"Y", "Q", "P Q"}));
 
-    program.replyMode = "R";
+    program.replyMode = zv::ReplyMode::Random;
     services.randoms = {0.1};
     engine.replies = {"S"};
     rig.type("six");
@@ -803,10 +803,12 @@ TEST_F(ChatTurnTest, TheTimeLimitForcesTheEngineToReturn) {
 
 TEST_F(ChatTurnTest, ReturnImmediatelyEndsTheWaitWhenNoSearchRuns) {
     struct Case {
-        std::string mode;
+        zv::ReplyMode mode;
         int16_t delay;
         bool stopsOnSecondTick;
-    } cases[] = {{"1", 3, true}, {"1", 5, true}, {"1", 2, false}, {"1", 1, false}, {"2", 5, false}, {"R", 5, false}};
+    } cases[] = {{zv::ReplyMode::One, 3, true},  {zv::ReplyMode::One, 5, true},
+                   {zv::ReplyMode::One, 2, false}, {zv::ReplyMode::One, 1, false},
+                   {zv::ReplyMode::Two, 5, false}, {zv::ReplyMode::Random, 5, false}};
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.program.replyMode = c.mode;
@@ -815,8 +817,8 @@ TEST_F(ChatTurnTest, ReturnImmediatelyEndsTheWaitWhenNoSearchRuns) {
         fresh.screen.responseTimer = true;
         fresh.turn.onResponseTimeTick();
         fresh.turn.onResponseTimeTick();
-        EXPECT_EQ(!fresh.screen.responseTimer, c.stopsOnSecondTick) << c.mode << c.delay;
-        EXPECT_EQ(fresh.talk.replyReady, c.stopsOnSecondTick) << c.mode << c.delay;
+        EXPECT_EQ(!fresh.screen.responseTimer, c.stopsOnSecondTick) << zv::replyModeText(c.mode) << c.delay;
+        EXPECT_EQ(fresh.talk.replyReady, c.stopsOnSecondTick) << zv::replyModeText(c.mode) << c.delay;
     }
 }
 
@@ -953,7 +955,7 @@ TEST_F(IdleTalk, TheNextCommentComesWhenTheSecondsSinceTheReplyPassAgain) {
     turn.onIdleSendTick();
     EXPECT_EQ(talk.idleSecondsSinceReply, 0);
     screen.idleSendTimer = false;
-    EXPECT_EQ(ticksUntilTalk(), 9);  // IdleSeconds kept counting; the reply's seconds decide
+    EXPECT_EQ(ticksUntilTalk(), 9);  // idleSeconds kept counting; the reply's seconds decide
 }
 
 TEST_F(IdleTalk, ThePauseButtonHoldsAndResumesIdleTalk) {

@@ -213,7 +213,7 @@ class FaceEditorOverHead : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         zvtest::WindowsTest::SetUp();
-        rig.start("mainmenu");
+        rig.start(StartingView::Head);
         ASSERT_TRUE(rig.face.built());
         target = zv::face::headEditorTarget([this]() -> zv::three_d::FaceAvatar& { return rig.face; },
                                             []() -> zv::three_d::FaceSliders& { return faceEditorWindow(); });

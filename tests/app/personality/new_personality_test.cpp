@@ -39,7 +39,7 @@ protected:
 TEST_F(NewPersonality, CreatingWritesTheStarterFilesAndMakesThePersonalityTheOneInUse) {
     auto& v = zv::programState();
     v.talkativeOn = true;
-    v.replyMode = "2";
+    v.replyMode = zv::ReplyMode::Two;
     create("Nova");
     EXPECT_EQ(read("Personalities/Nova.mem"),
               "\r\n\r\nI love you.\r\n\r\nKiss.\r\n\r\nYou love me.\r\n\r\n\r\n\r\n\r\n\r\n" + kMarker +
@@ -57,7 +57,7 @@ TEST_F(NewPersonality, CreatingWritesTheStarterFilesAndMakesThePersonalityTheOne
     EXPECT_EQ(v.defaultReplies[0], "I am learning.");
     EXPECT_EQ(v.defaultReplies[9], "I understand now.");
     EXPECT_FALSE(v.talkativeOn);
-    EXPECT_EQ(v.replyMode, "1");
+    EXPECT_EQ(v.replyMode, zv::ReplyMode::One);
     EXPECT_EQ(zv::chat::chatTurn().conversation().currentSpeaker, "Zuva");
     PersonalityChooser& chooser = personalityChooser();
     EXPECT_EQ(chooser.loadedPersonalityLabel->text(), "Nova");

@@ -19,6 +19,7 @@
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
 #include "shell/intro_window.h"
+#include "shell/program_events_wiring.h"
 #include "shell/splash_window.h"
 
 namespace {
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     }
     if (closeAfterStart) scheduleUnattendedRun(std::move(line));
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
+    zv::connectProgramEvents();
     splashWindow();
     return QApplication::exec();
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace zv::balls {
+#include "program/ball_spirals.h"
 
-inline constexpr int kBallCount = 5;
+namespace zv::balls {
 
 // The scene picture the balls play over: its place on the main window and its inner size.
 struct Field {

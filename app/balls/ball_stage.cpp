@@ -73,7 +73,7 @@ public:
     ProgramBalls() {
         bounceTimer.setTickHandler([] { onBounceTick(); });
         swarmTimer.setTickHandler([] { onSwarmTick(); });
-        for (int i = 0; i < balls::kBallCount; ++i) {
+        for (int i = 0; i < kBallCount; ++i) {
             spiralTimers[i] = std::make_unique<Timer>(nullptr, kOwner, "onSpiralTick", kPlatformTimerMs, false);
             spiralTimers[i]->setTickHandler([i] { onSpiralTick(i + 1); });
         }
@@ -105,7 +105,7 @@ public:
 
     Timer bounceTimer{nullptr, kOwner, "onBounceTick", ballTimerCadence(1), false};
     Timer swarmTimer{nullptr, kOwner, "onSwarmTick", ballTimerCadence(1), false};
-    std::array<std::unique_ptr<Timer>, balls::kBallCount> spiralTimers;
+    std::array<std::unique_ptr<Timer>, kBallCount> spiralTimers;
     std::function<double()> random = programRandom;
     std::function<uint32_t()> nowMs = steadyMs;
     std::function<void(int, const std::string&)> playSound = programBounceSound;
@@ -176,7 +176,7 @@ void onBounceTick() {
     MagicBalls& state = magicBalls();
     const balls::BounceSpeeds speeds{state.speedX, state.speedY, state.extraUpLeft, state.extraDownRight};
     const balls::Field field = ballField();
-    for (int ball = 1; ball <= balls::kBallCount; ++ball) {
+    for (int ball = 1; ball <= kBallCount; ++ball) {
         if (ball > 1 && state.count <= ball - 1) continue;
         if (state.spirals[ball - 1].running) continue;
         balls::Ball b = ballOf(ball);
@@ -195,7 +195,7 @@ void onSwarmTick() {
     const balls::SwarmOptions options{state.retargetChance, state.swarmFollowLeader, state.tribeOn,
                                       state.loyaltyOn};
     balls::swarmStep(state.swarmMembers, options, ballField(), program().random);
-    for (int ball = 1; ball <= balls::kBallCount; ++ball) {
+    for (int ball = 1; ball <= kBallCount; ++ball) {
         const balls::SwarmMember& s = state.swarmMembers[ball - 1];
         placeBall(ball, static_cast<float>(s.x.value()), static_cast<float>(s.y.value()));
     }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "balls/ball_motion.h"
-#include "scenes/heartbeat.h"
+#include "program/ball_spirals.h"
 
 namespace zv {
 

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr const char* kName = "MagicBallWindow";
-constexpr int kBalls = zv::balls::kBallCount;
+constexpr int kBalls = zv::kBallCount;
 constexpr double kSwarmChancePerStep = 1000;  // the "Speed" slider counts thousandths
 constexpr double kLeastSwarmChance = 0.001;
 

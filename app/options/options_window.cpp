@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 
 #include "chat/chat_window.h"
-#include "shell/chat_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
 #include "speech/voice_choice.h"
@@ -17,6 +16,8 @@
 #include "platform/qttext.h"
 #include "speech/synthesised_speech.h"
 #include "platform/system_info.h"
+#include "program/chat_fonts.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "shell/scene_animation_wiring.h"
@@ -286,26 +287,11 @@ void OptionsWindow::onLearningToggled() {
 
 void OptionsWindow::onTalkativeToggled() {
     auto& v = zv::programState();
-    std::string& speaker = zv::chat::chatTurn().conversation().currentSpeaker;
-    MainWindow& main = mainWindow();
-    if (talkativeCheck->isChecked()) {
-        v.talkativeOn = true;
-        main.idleTalkTimer->setEnabled(true);
-        if (v.selfTalkOn) {
-            zv::engine().LearningDisable();
-            if (speaker == "User") speaker = "Zuva";
-            else if (speaker == "Zuva") speaker = "User";
-        } else {
-            speaker = "User";
-        }
-        selfTalkCheck->setEnabled(true);
-    } else {
-        v.talkativeOn = false;
-        main.idleTalkTimer->setEnabled(false);
-        speaker = "Zuva";
-        v.selfTalkOn = false;
-        selfTalkCheck->setEnabled(false);
-    }
+    v.talkativeOn = talkativeCheck->isChecked();
+    if (!v.talkativeOn) v.selfTalkOn = false;
+    else if (v.selfTalkOn) zv::engine().LearningDisable();
+    zv::programEvents().talkativeChanged(v.talkativeOn);
+    selfTalkCheck->setEnabled(v.talkativeOn);
 }
 
 void OptionsWindow::onSelfTalkToggled() {
@@ -320,6 +306,7 @@ void OptionsWindow::onSelfTalkToggled() {
 }
 
 void OptionsWindow::onMultiThreadingToggled() {
+    zv::programState().multiThreadingTicked = multiThreadingCheck->isChecked();
     if (!multiThreadingCheck->isChecked()) {
         zv::engine().MultiThreadDisable();
         return;
@@ -363,7 +350,7 @@ void OptionsWindow::onUserVoiceChosen() {
     else v.userVoice.visemeVoicePosition = choice.number;
 }
 
-void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox) {
+void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox, std::optional<zv::FontSpec>& kept) {
     QFont initial = mainBox->font();
     initial.setUnderline(dialogUnderline_);
     initial.setStrikeOut(dialogStrikeOut_);
@@ -383,11 +370,14 @@ void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chat
         QPalette palette = target->palette();
         palette.setColor(QPalette::Text, chosen->color);
         target->setPalette(palette);
+        if (target == mainBox) kept = zv::chatFontSpec(font, chosen->color);
     }
 }
 
-void OptionsWindow::onCharacterFontClicked() { chooseChatFont(mainWindow().repliesBox, chatWindow().repliesBox); }
-void OptionsWindow::onUserFontClicked() { chooseChatFont(mainWindow().inputBox, chatWindow().inputBox); }
+void OptionsWindow::onCharacterFontClicked() {
+    chooseChatFont(mainWindow().repliesBox, chatWindow().repliesBox, zv::programState().characterFont);
+}
+void OptionsWindow::onUserFontClicked() { chooseChatFont(mainWindow().inputBox, chatWindow().inputBox, zv::programState().userFont); }
 
 void OptionsWindow::onOneReplyChosen() { zv::programState().replyMode = zv::ReplyMode::One; }
 void OptionsWindow::onTwoRepliesChosen() { zv::programState().replyMode = zv::ReplyMode::Two; }

@@ -21,6 +21,7 @@
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
+#include "program/settings_file.h"
 
 class QPlainTextEdit;
 
@@ -101,7 +102,8 @@ protected:
     void onUnload(bool& keepLoaded) override;
 
 private:
-    void chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox);
+    // The font chosen goes on both boxes and is kept for the settings.
+    void chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox, std::optional<zv::FontSpec>& kept);
     // The dialog's underline and strikethrough start as they were last confirmed.
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;

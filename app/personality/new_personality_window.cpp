@@ -3,8 +3,6 @@
 #include <QFont>
 #include <filesystem>
 
-#include "shell/chat_wiring.h"
-#include "shell/main_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
@@ -14,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
@@ -77,8 +76,7 @@ void applyStartingValues() {
     auto& v = zv::programState();
     for (int i = 0; i < 10; ++i) v.defaultReplies[i] = kLearnerReplies[i];
     v.talkativeOn = false;
-    if (auto* main = zv::formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(false);
-    zv::chat::chatTurn().conversation().currentSpeaker = "Zuva";
+    zv::programEvents().talkativeChanged(false);
     v.replyMode = zv::ReplyMode::One;
 }
 }  // namespace

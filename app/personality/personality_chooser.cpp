@@ -4,7 +4,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
-#include "shell/chat_wiring.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -13,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "zv/files.h"
@@ -69,7 +69,7 @@ PersonalityChooser::PersonalityChooser() : zv::Form(kName, nullptr, Qt::Dialog |
 
 void PersonalityChooser::onLoad() {
     auto& v = zv::programState();
-    zv::chat::chatTurn().conversation().userInterrupted = true;
+    zv::programEvents().userInterruptedChanged(true);
     zv::quietly([this] { listPersonalities(); });
     zv::quietly([this] { showLoadedPersonality(); });
     zv::quietly([&v, this] { autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
@@ -109,7 +109,7 @@ void PersonalityChooser::showEvent(QShowEvent* event) {
 
 void PersonalityChooser::onUnload(bool& keepLoaded) {
     (void)keepLoaded;
-    zv::chat::chatTurn().conversation().userInterrupted = false;
+    zv::programEvents().userInterruptedChanged(false);
 }
 
 void PersonalityChooser::onPersonalityChosen() {

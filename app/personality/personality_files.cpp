@@ -9,7 +9,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "options/options_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
@@ -17,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -215,7 +215,7 @@ void loadPersonality(std::string& memoryText) {
         zv::replaceExact(memoryText, "\r\n #[1]#", kLineEnd);
         shrinkLineEndRuns(memoryText);
     });
-    step([&] { optionsWindow().memorySizeLabel->setText(QString::number(memoryText.size() / 1000)); });
+    step([&] { programEvents().personalityLoaded(static_cast<qsizetype>(memoryText.size())); });
     step(readRelatedWords);
     step(readWordWeights);
     if (programState().engineInUse) {

@@ -3,6 +3,7 @@
 // through its start and its exit. Texts are Windows-1252 bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "program/settings_file.h"
@@ -26,6 +27,14 @@ struct ProgramState : SettingsValues {
 
     // Replies are shown and not spoken (the Options window's switch; not saved).
     bool textOnly = false;
+
+    // The chat boxes' fonts as they were last set (at start, by the Options window's font buttons),
+    // kept here so the settings are saved without asking the boxes. Unset until then: a box
+    // shows the default chat font (defaultChatFont).
+    std::optional<FontSpec> characterFont;  // the character's reply boxes
+    std::optional<FontSpec> userFont;       // the user's input boxes
+    // The Options window's hidden multi-threading box; stored, never read back.
+    bool multiThreadingTicked = false;
 
     bool startingUp = false;    // from the splash window until the start-up load is through
     bool startupDone = false;   // the greeting has been given

@@ -129,7 +129,7 @@ struct SettingsValues {
     std::string newsArticleHosts;  // NewsArticleHosts=: more hosts articles and pictures may come from
 };
 
-// What the writer takes from windows rather than from the values above.
+// What the writer takes from the program's state beside the values above.
 struct SettingsWindowValues {
     FontSpec botFont;   // the character's reply box
     FontSpec userFont;  // the user's input box

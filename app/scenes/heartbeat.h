@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <functional>
 
+#include "program/ball_spirals.h"
 #include "scenes/main_animation.h"
 #include "scenes/misc_animation.h"
 #include "scenes/scene_animation_state.h"
@@ -17,26 +18,6 @@
 #include "speech/face_animation.h"
 
 namespace zv {
-
-inline constexpr int kBallCount = 5;
-
-// The magic balls as the heartbeat sees them; their motion is the balls' own. Balls count from 1.
-class BallSpirals {
-public:
-    virtual ~BallSpirals() = default;
-    // The balls are on and spiral at random in their bounce mode.
-    virtual bool randomSpiralsOn() = 0;
-    // Balls in use, 1 to 5.
-    virtual int ballCount() = 0;
-    // The swarm runs: no ball starts a spiral then.
-    virtual bool swarming() = 0;
-    virtual bool spiralling(int ball) = 0;
-    // Main-window pixels of the ball's left and top edges.
-    virtual QPointF ballPlace(int ball) = 0;
-    // Starts the ball's spiral around where it stands and marks it spiralling, so the bounce
-    // leaves it alone until the spiral ends.
-    virtual void startSpiral(int ball) = 0;
-};
 
 class Heartbeat {
 public:

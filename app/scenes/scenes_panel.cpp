@@ -204,6 +204,8 @@ void ScenesPanel::onSkinSliderReleased() {
 }
 
 void ScenesPanel::onWindowSizeChanged() {
+    // The width the settings keep follows the slider, whatever the window makes of it.
+    zv::programState().mainWindowWidth = windowSizeSlider->value();
     if (!zv::programState().startupDone) return;
     MainWindow& main = mainWindow();
     const double screen = screenHeight();

@@ -1,46 +1,24 @@
 #include "shell/settings_store.h"
 
-#include <QPlainTextEdit>
-
 #include "3d/avatars/appearance.h"
 #include "chat/last_replies.h"
-#include "shell/main_window.h"
-#include "options/options_window.h"
-#include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
-#include "platform/qttext.h"
+#include "program/chat_fonts.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "scenes/scenes_panel.h"
 
 namespace zv {
 namespace {
-FontSpec fontOf(const QPlainTextEdit* box) {
-    FontSpec f;
-    QFont font = box->font();
-    f.name = fromQt(font.family());
-    f.size = font.pointSizeF();
-    f.bold = font.bold();
-    f.italic = font.italic();
-    QColor c = box->palette().color(QPalette::Text);
-    f.color = c.red() | (c.green() << 8) | (c.blue() << 16);
-    return f;
-}
-
 void writeSettings() {
     auto& v = programState();
-    MainWindow& main = mainWindow();
     SettingsWindowValues w;
-    w.botFont = fontOf(main.repliesBox);
-    w.userFont = fontOf(main.inputBox);
+    w.botFont = v.characterFont.value_or(defaultChatFont());
+    w.userFont = v.userFont.value_or(defaultChatFont());
     w.masterVolumeLeft = outputGainLeft();
-    // A window the user has closed is not brought back just to be read.
-    OptionsWindow* options = formIfLoaded<OptionsWindow>();
-    w.multiThreadBoxTicked = options && options->multiThreadingCheck->isChecked();
-    ScenesPanel* scenes = formIfLoaded<ScenesPanel>();
-    w.sceneSizeSlider = scenes ? scenes->windowSizeSlider->value() : v.mainWindowWidth;
+    w.multiThreadBoxTicked = v.multiThreadingTicked;
+    w.sceneSizeSlider = v.mainWindowWidth;
     v.dreamerType = normalisedDreamerType(v.dreamerType);
     std::string path = dataPath("Data\\Settings.dat");
     if (v.settingsFileUnreadable)

@@ -1,4 +1,4 @@
-// Saving Settings.dat: the program state's settings values and what the windows hold of them.
+// Saving Settings.dat from the program's state alone: no window is read, and none is made.
 #pragma once
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"
-#include "options/options_window.h"
+#include "program/program_state.h"
 #include "platform/engine.h"
 #include "platform/host_services.h"
 #include "platform/qttext.h"
@@ -104,8 +104,7 @@ void waitForCharacterBlink() {
         const long long start = steadyMs();
         while (blinking() && steadyMs() - start < kBlinkWaitCapMs) zv::waitForEvents(Speaking::kWaitPassMs);
     };
-    auto* options = zv::formIfLoaded<OptionsWindow>();
-    if (blinking() && options && options->multiThreadingCheck->isChecked()) waitWhileBlinking();
+    if (blinking() && zv::programState().multiThreadingTicked) waitWhileBlinking();
     if (blinking() && zv::formShown<TalkingHeadWindow>()) waitWhileBlinking();
 }
 

@@ -29,6 +29,7 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "program/chat_fonts.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "shell/speech_wiring.h"
@@ -54,11 +55,14 @@ bool dataFileExists(std::string_view relativePath) {
 }
 
 // Name, size and colour of a stored font, applied to both boxes; bold and italic are stored only.
-void applyStoredFont(const std::string& settings, const std::string& prefix, QPlainTextEdit* main,
-                     QPlainTextEdit* chat, bool smallScreenRule) {
+// Returns the main window's box's font, which the settings keep.
+FontSpec applyStoredFont(const std::string& settings, const std::string& prefix, QPlainTextEdit* main,
+                         QPlainTextEdit* chat, bool smallScreenRule) {
     auto name = zv::settingsValue(settings, prefix + "=");
     auto size = zv::settingsValue(settings, prefix + "Size=");
     auto color = zv::settingsValue(settings, prefix + "Color=");
+    QFont mainFont;
+    QColor mainColor;
     for (QPlainTextEdit* box : {main, chat}) {
         QFont font = box->font();
         if (name && !name->empty()) font.setFamily(zv::toQt(*name));
@@ -72,15 +76,18 @@ void applyStoredFont(const std::string& settings, const std::string& prefix, QPl
                 p.setColor(QPalette::Text, zv::storedColor(static_cast<uint32_t>(*c)));
                 box->setPalette(p);
             }
+        if (box != main) continue;
+        mainFont = font;
+        mainColor = box->palette().color(QPalette::Text);
     }
     if (smallScreenRule && size) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->geometry().height() < 800) {
-            QFont font = main->font();
-            font.setPointSizeF(9);
-            main->setFont(font);
+            mainFont.setPointSizeF(9);
+            main->setFont(mainFont);
         }
     }
+    return chatFontSpec(mainFont, mainColor);
 }
 
 void setFontSize(QPlainTextEdit* box, double points) {
@@ -194,10 +201,10 @@ void loadAtStartup() {
         if (auto q = zv::int16Value(v.questionFrequency); q && *q <= 99) options.questionFrequencySlider->setValue(*q);
     });
     quietly([&] {
-        applyStoredFont(settings, "ZuvaFont", main.repliesBox, chatWindow().repliesBox, true);
+        v.characterFont = applyStoredFont(settings, "ZuvaFont", main.repliesBox, chatWindow().repliesBox, true);
     });
     quietly([&] {
-        applyStoredFont(settings, "UserFont", main.inputBox, chatWindow().inputBox, false);
+        v.userFont = applyStoredFont(settings, "UserFont", main.inputBox, chatWindow().inputBox, false);
     });
     quietly([&] {
         if (v.suggestibleOn) options.suggestibleCheck->setChecked(true);
@@ -333,9 +340,10 @@ void loadAtStartup() {
         if (!v.talkativeOn) chatState.conversation.currentSpeaker = "Zuva";
     });
     quietly([&] {
-        if (main.inputBox->font().pointSizeF() >= 35) {
+        if (v.userFont && v.userFont->size >= 35) {
             setFontSize(main.inputBox, 9.75);
             setFontSize(chatWindow().inputBox, 9.75);
+            v.userFont->size = 9.75;
         }
     });
 

@@ -8,7 +8,6 @@
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
-#include "shell/chat_wiring.h"
 #include "shell/main_window.h"
 #include "shell/menu_services.h"
 #include "platform/browser.h"
@@ -17,6 +16,7 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "speech/program_face.h"
 #include "speech/speech_state.h"
@@ -58,12 +58,11 @@ public:
     explicit WindowNewsScreen(NewsWindow& window) : window_(window) {}
     void cutSpeechOff() override { window_.stopSpeaking(); }
     void beginReading() override {
-        zv::chat::chatTurn().conversation().userInterrupted = true;
+        zv::programEvents().userInterruptedChanged(true);
         zv::web::newsState().readingNews = true;
     }
     void speak(const std::string& text) override {
-        zv::chat::chatTurn().conversation().currentSpeaker =
-            std::string(zv::programState().talkativeOn ? zv::speech::kUserSpeaker : zv::speech::kCharacterSpeaker);
+        zv::programEvents().nextSpeakerChosen(zv::programState().talkativeOn);
         zv::web::readAloud(text);
     }
     void showArticlePicture(const QString& file) override { window_.showArticlePicture(file); }

@@ -18,7 +18,8 @@ struct ReadAloudOutput {
     std::function<void()> resume;
 };
 
-// The program's output (the speaking steps over the synthesised speech) unless tests set another.
+// The program's output (the speaking steps over the synthesised speech), which the shell sets at
+// start, unless tests set another.
 ReadAloudOutput& readAloudOutput();
 void readAloud(const std::string& text);
 // Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.

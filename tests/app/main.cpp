@@ -1,7 +1,8 @@
 // The program's test runner: one QApplication for every test, on Qt's offscreen platform unless
 // another one is asked for, silent sound output, a documents folder inside a temporary home (no
 // test touches the user's data folder), and recorders in place of message boxes and of the
-// program's end, so no test waits on a modal box or ends the run.
+// program's end, so no test waits on a modal box or ends the run. The program's events are
+// connected as the program connects them at start.
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/program.h"
+#include "shell/program_events_wiring.h"
 #include "support/recorders.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zv::setMessagePresenter(&zvtest::presenter());
     zv::setProgramEndHandler([](int) { ++zvtest::programEnds(); });
+    zv::connectProgramEvents();
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     QDir(QString::fromStdString(home)).removeRecursively();

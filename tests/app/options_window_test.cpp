@@ -9,6 +9,7 @@
 #include "speech/voice_choice.h"
 #include "personality/mind_tuning_window.h"
 #include "platform/qttext.h"
+#include "shell/settings_store.h"
 #include "speech/synthesised_speech.h"
 #include "windows_fixture.h"
 
@@ -166,6 +167,7 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
 TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     auto& v = zv::programState();
     auto& talk = zv::chat::chatTurn().conversation();
+    mainWindow();  // the idle talk's timer is the main window's, which is there whenever Options is
     OptionsWindow& w = loaded(true);
     EXPECT_FALSE(w.selfTalkCheck->isEnabled());
 
@@ -301,6 +303,38 @@ TEST_F(OptionsWindowTest, ChatFontsGoToBothBoxesAndACancelChangesNothing) {
     w.onUserFontClicked();
     EXPECT_TRUE(seen.underline());
     EXPECT_EQ(chat.inputBox->font().family(), "Serif");
+}
+
+TEST_F(OptionsWindowTest, TheChosenChatFontsAndTheMultiThreadingBoxAreSavedOnceTheWindowsAreGone) {
+    write("Data/Settings.dat", "");
+    OptionsWindow& w = loaded(true);
+    mainWindow();
+    OptionsWindow::fontChooser() = [](const QFont&, const QColor&) {
+        QFont f("Serif");
+        f.setPointSizeF(13.5);
+        f.setBold(true);
+        return std::optional<OptionsWindow::FontChoice>(OptionsWindow::FontChoice{f, QColor(0, 0, 255)});
+    };
+    w.onCharacterFontClicked();
+    OptionsWindow::processorCount() = [] { return int16_t(4); };
+    w.multiThreadingCheck->setChecked(true);
+    zv::destroyAllFormsForTests();
+    zv::saveSettings();
+    EXPECT_TRUE(zv::loadedForms().empty());
+    const std::string saved = read("Data/Settings.dat");
+    EXPECT_NE(saved.find("ZuvaFont=Serif\r\nZuvaFontSize=13.5\r\nZuvaFontBold=True\r\nZuvaFontItalic=False\r\nZuvaFontColor=16711680\r\n"),
+              std::string::npos);
+    EXPECT_EQ(saved.find("MultiThreaded=False"), std::string::npos);
+}
+
+TEST_F(OptionsWindowTest, AMultiThreadingBoxTheProcessorCannotKeepIsSavedUnticked) {
+    write("Data/Settings.dat", "");
+    OptionsWindow& w = loaded(true);
+    OptionsWindow::processorCount() = [] { return int16_t(2); };
+    w.multiThreadingCheck->setChecked(true);
+    zv::destroyAllFormsForTests();
+    zv::saveSettings();
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nMultiThreaded=False\r\n"), std::string::npos);
 }
 
 TEST_F(OptionsWindowTest, HelpAndPluginButtons) {

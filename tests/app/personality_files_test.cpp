@@ -93,6 +93,7 @@ TEST_F(PersonalityFiles, TheEngineGetsTheMemoryWithoutLoneCountsOfOneRunsOfLineE
 
 TEST_F(PersonalityFiles, TheBotLevelCountsThousandsOfTheTidiedText) {
     write("Personalities/Ada.dt2", "");
+    optionsWindow();  // loaded before any personality, as at start
     struct Case {
         std::string text;
         const char* level;
@@ -105,6 +106,17 @@ TEST_F(PersonalityFiles, TheBotLevelCountsThousandsOfTheTidiedText) {
     for (const Case& c : cases) {
         loadFrom(c.text);
         EXPECT_EQ(optionsWindow().memorySizeLabel->text().toStdString(), c.level) << c.text.size();
+    }
+}
+
+TEST_F(PersonalityFiles, ALoadMakesNoWindowAndAnOptionsWindowAlreadyThereShowsTheNewSize) {
+    write("Personalities/Ada.dt2", "");
+    loadFrom(std::string(3500, 'x'));
+    EXPECT_TRUE(zv::loadedForms().empty());
+    OptionsWindow& options = optionsWindow();
+    for (const auto& [length, level] : {std::pair{5200, "5"}, std::pair{800, "0"}}) {
+        loadFrom(std::string(length, 'x'));
+        EXPECT_EQ(options.memorySizeLabel->text().toStdString(), level) << length;
     }
 }
 

@@ -681,6 +681,47 @@ TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsReported) {
     EXPECT_EQ(reports, 2);  // both writes of tick 7
 }
 
+TEST_F(StartupAndShutdownTest, SettingsAreSavedFromTheProgramsStateAndNoWindowIsMadeForThem) {
+    prepare(kSettings);
+    auto& v = zv::programState();
+    v.dataFolder = dataRoot.string() + "/";
+    v.characterFont = zv::FontSpec{"Georgia", 14, true, false, 0x0000FF};
+    v.userFont = zv::FontSpec{"Courier", 9.75, false, true, 0x302010};
+    v.multiThreadingTicked = true;
+    v.mainWindowWidth = 900;
+    zv::saveSettings();
+    EXPECT_TRUE(zv::loadedForms().empty());
+    const std::string saved = read("Data/Settings.dat");
+    for (const char* part : {"ZuvaFont=Georgia\r\nZuvaFontSize=14\r\nZuvaFontBold=True\r\nZuvaFontItalic=False\r\nZuvaFontColor=255\r\n",
+                             "\r\nUserFont=Courier\r\nUserFontSize=9.75\r\nUserFontBold=False\r\nUserFontItalic=True\r\nUserFontColor=3153936\r\n",
+                             "\r\nSceneSize=900\r\n"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+    EXPECT_EQ(saved.find("MultiThreaded=False"), std::string::npos);
+}
+
+TEST_F(StartupAndShutdownTest, TheChatFontsAndWindowSizeSavedAreWhatTheWindowsShowedAfterTheyAreGone) {
+    // A user font of 35 points or more is brought down at start.
+    prepare(std::string(kSettings) + "ZuvaFont=Serif\r\nZuvaFontSize=12\r\nZuvaFontColor=255\r\n"
+                                     "UserFont=Monospace\r\nUserFontSize=40\r\n");
+    start();
+    MainWindow& main = mainWindow();
+    scenesPanel().windowSizeSlider->setValue(760);
+    std::vector<std::string> shown;
+    for (const auto& [key, box] : {std::pair{"ZuvaFont", main.repliesBox}, std::pair{"UserFont", main.inputBox}}) {
+        const QFont font = box->font();
+        shown.push_back("\r\n" + std::string(key) + "=" + font.family().toStdString() + "\r\n" + key +
+                        "Size=" + QString::number(font.pointSizeF()).toStdString() + "\r\n");
+    }
+    EXPECT_EQ(main.inputBox->font().pointSizeF(), 9.75);
+    zv::destroyAllFormsForTests();
+    zv::saveSettings();
+    EXPECT_TRUE(zv::loadedForms().empty());
+    const std::string saved = read("Data/Settings.dat");
+    for (const std::string& part : shown) EXPECT_NE(saved.find(part), std::string::npos) << part;
+    EXPECT_NE(saved.find("\r\nZuvaFontColor=255\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nSceneSize=760\r\n"), std::string::npos);
+}
+
 TEST_F(StartupAndShutdownTest, SettingsUnreadableAtStartAreNotOverwritten) {
     prepare(kSettings);
     start();

@@ -1,0 +1,33 @@
+// What happens in one part of the program that other parts act on. A part raises the event and
+// never writes another part's state or windows itself; the shell decides who listens
+// (shell/program_events_wiring.h). Signals are sent directly, so a listener has acted by the time
+// the raising call returns, as the direct write it replaces had.
+#pragma once
+
+#include <QObject>
+
+namespace zv {
+
+class ProgramEvents final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // The user broke in on what the character was saying or doing (true), or that mark is lifted
+    // (false): the chat turn and the speech stop at their next look.
+    void userInterruptedChanged(bool interrupted);
+    // A personality is being loaded; memoryLength is its tidied memory's length in characters, of
+    // which the Options window shows the thousands.
+    void personalityLoaded(qsizetype memoryLength);
+    // Talking on its own was switched on or off (the programState's talkativeOn and selfTalkOn are
+    // already set): the idle talk's timer and whose voice has the next line follow.
+    void talkativeChanged(bool talkative);
+    // Whose voice says the next line: the user's (true) or the character's.
+    void nextSpeakerChosen(bool user);
+};
+
+// The program's one events object. Raising an event nobody listens to does nothing.
+ProgramEvents& programEvents();
+
+}  // namespace zv

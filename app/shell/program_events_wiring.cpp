@@ -1,0 +1,82 @@
+#include "shell/program_events_wiring.h"
+
+#include <QString>
+#include <string>
+
+#include "options/options_window.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "program/program_events.h"
+#include "program/program_state.h"
+#include "shell/chat_wiring.h"
+#include "shell/main_window.h"
+#include "shell/speech_wiring.h"
+#include "speech/speech_state.h"
+#include "speech/synthesised_speech.h"
+#include "web/read_aloud.h"
+
+namespace zv {
+namespace {
+
+std::string& nextSpeaker() { return chat::chatTurn().conversation().currentSpeaker; }
+
+void chooseNextSpeaker(bool user) {
+    nextSpeaker() = std::string(user ? speech::kUserSpeaker : speech::kCharacterSpeaker);
+}
+
+// Talking alone hands the next line to the other side each time it is switched on; plain idle
+// talk starts with the user's voice, and no idle talk leaves the lines to the character.
+void followTalkative(bool talkative) {
+    if (auto* main = formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(talkative);
+    std::string& speaker = nextSpeaker();
+    if (!talkative) chooseNextSpeaker(false);
+    else if (!programState().selfTalkOn) chooseNextSpeaker(true);
+    else if (speaker == speech::kUserSpeaker) chooseNextSpeaker(false);
+    else if (speaker == speech::kCharacterSpeaker) chooseNextSpeaker(true);
+}
+
+// A window that is not open shows the memory's size when it is made.
+void showMemorySize(qsizetype memoryLength) {
+    if (auto* options = formIfLoaded<OptionsWindow>()) options->memorySizeLabel->setText(QString::number(memoryLength / 1000));
+}
+
+web::ReadAloudOutput programReadAloudOutput() {
+    web::ReadAloudOutput output;
+    output.speak = [](const std::string& text) {
+        chat::chatTurn().conversation().currentReply = text;
+        speech::programSpeaking().speakReply();
+    };
+    output.cutOff = [] {
+        auto& speech = speech::programSpeech();
+        quietly([&] { speech.purge(); });
+        quietly([&] { speech.resetModes(); });
+    };
+    output.pause = [] {
+        auto& speech = speech::programSpeech();
+        quietly([&] { speech.pause(); });
+        quietly([&] { speech.pauseModes(); });
+    };
+    output.resume = [] {
+        auto& speech = speech::programSpeech();
+        quietly([&] { speech.resume(); });
+        quietly([&] { speech.resumeModes(); });
+    };
+    return output;
+}
+
+}  // namespace
+
+void connectProgramEvents() {
+    static bool connected = false;
+    if (connected) return;
+    connected = true;
+    ProgramEvents& events = programEvents();
+    QObject::connect(&events, &ProgramEvents::userInterruptedChanged, &events,
+                     [](bool interrupted) { chat::chatTurn().conversation().userInterrupted = interrupted; });
+    QObject::connect(&events, &ProgramEvents::personalityLoaded, &events, showMemorySize);
+    QObject::connect(&events, &ProgramEvents::talkativeChanged, &events, followTalkative);
+    QObject::connect(&events, &ProgramEvents::nextSpeakerChosen, &events, chooseNextSpeaker);
+    web::readAloudOutput() = programReadAloudOutput();
+}
+
+}  // namespace zv

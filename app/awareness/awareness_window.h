@@ -91,7 +91,7 @@ private:
 
 AwarenessWindow& awarenessWindow();
 // Shows the sequencer's window (the Sequencer button). The shell, which knows both windows, makes
-// it (shell/sequencer_wiring.cpp).
+// it (shell/window_openers.cpp).
 void showSequencerWindow();
 
 // Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "controls/pixel_slider.h"
-#include "shell/main_menu.h"
 #include "personality/default_replies_window.h"
 #include "personality/mind_profiles.h"
 #include "personality/related_words_window.h"
@@ -26,7 +25,6 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "web/word_picture_editor.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -381,12 +379,7 @@ void MindTuningWindow::onDeleteProfileClicked() {
 }
 
 void MindTuningWindow::onRelatedWordsClicked() { relatedWordsWindow().show(); }
-void MindTuningWindow::onWordPicturesClicked() {
-    WordPictureEditor& editor = wordPictureEditor();
-    editor.show();
-    editor.raise();
-    editor.activateWindow();
-}
+void MindTuningWindow::onWordPicturesClicked() { showWordPictureEditor(); }
 void MindTuningWindow::onWordWeightsClicked() { wordWeightsWindow().show(); }
 void MindTuningWindow::onTrivialWordsClicked() { trivialWordsWindow().show(); }
 void MindTuningWindow::onDefaultRepliesClicked() { defaultRepliesWindow().show(); }

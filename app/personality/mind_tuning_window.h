@@ -88,3 +88,6 @@ private:
     std::string selectedProfile() const;
 };
 MindTuningWindow& mindTuningWindow();
+// Shows the word-picture editor (the WordImage button). The shell, which knows both windows, makes
+// it (shell/window_openers.cpp).
+void showWordPictureEditor();

@@ -3,7 +3,6 @@
 #include "awareness/awareness_window.h"
 #include "program/program_state.h"
 #include "scenes/scene_loader.h"
-#include "sequencer/sequencer_window.h"
 
 namespace zv::sequencer {
 
@@ -29,9 +28,3 @@ void countProgramTurn() { countTurn(sequencerState(), programSequencerServices()
 void loadProgramPendingScene() { loadPendingScene(sequencerState(), programSequencerServices()); }
 
 }  // namespace zv::sequencer
-
-void showSequencerWindow() {
-    SequencerWindow& sequencer = sequencerWindow();
-    sequencer.show();
-    sequencer.raise();
-}

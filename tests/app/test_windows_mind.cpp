@@ -4,6 +4,7 @@
 #include "personality/mind_tuning_window.h"
 #include "personality/save_mind_profile_window.h"
 #include "platform/qttext.h"
+#include "web/word_picture_editor.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -265,6 +266,13 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     w.onDeleteProfileClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Second.mtd"));
     EXPECT_EQ(w.profileList->count(), 1);
+}
+
+TEST_F(MindTuning, TheWordImageButtonShowsTheWordPictureEditor) {
+    MindTuningWindow& w = loaded(false);
+    ASSERT_FALSE(zv::formShown<WordPictureEditor>());
+    w.wordPicturesButton->onClicked();
+    EXPECT_TRUE(zv::formShown<WordPictureEditor>());
 }
 
 TEST_F(MindTuning, ClosingHidesUntilTheExit) {

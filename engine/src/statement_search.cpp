@@ -199,17 +199,11 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
     return -1;
 }
 
-// The ring slots a question is compared with. Six slots hold the whole small ring; in the large one
-// the first six slots soon hold the oldest replies of the run, so there the six written last count.
+// The ring slots a question is compared with. Six slots hold the whole small ring. In the large one
+// every slot in force counts, as for a statement: with only the six newest, a question whose best
+// answer was given seven or more turns earlier got the same answer again within one conversation.
 std::deque<RingPattern> questionRingPatterns(const SearchState& s) {
-    const int length = ringLengthInForce();
-    if (length <= kQuestionRingSlots) return ringPatterns(s.recentReplies, kQuestionRingSlots);
-    std::deque<RingPattern> patterns;
-    for (int back = 1; back <= kQuestionRingSlots; ++back) {
-        const int slot = ((s.recentReplyIndex - back) % length + length) % length;
-        patterns.emplace_back(s.recentReplies[slot]);
-    }
-    return patterns;
+    return ringPatterns(s.recentReplies, std::max(ringLengthInForce(), kQuestionRingSlots));
 }
 
 int32_t rejectForQuestion() {

@@ -163,9 +163,9 @@ TEST_F(StatementSearchTest, QuestionsCompareSixRecentRepliesAndNoOthers) {
     EXPECT_EQ(search("about cats"), "Cats purr all day long.");
 }
 
-// In the hundred-slot ring the first six slots hold the run's oldest replies once it has gone round a
-// few turns; a question must be kept from the six replies said last, wherever the ring has got to.
-TEST_F(StatementSearchTest, QuestionsInALongMemoryCompareTheSixNewestReplies) {
+// In a long memory a question is kept from every reply of the hundred-slot ring, wherever the ring
+// has got to, so no answer comes back within a conversation of a hundred turns.
+TEST_F(StatementSearchTest, QuestionsInALongMemoryCompareEveryReplyOfTheRing) {
     std::vector<std::string> statements = {"Cats purr all day long.", "Cats sleep all the time."};
     for (int i = 0; i < 400; ++i) statements.push_back("Filler number " + std::to_string(i) + " says nothing.");
     std::string text;
@@ -179,9 +179,11 @@ TEST_F(StatementSearchTest, QuestionsInALongMemoryCompareTheSixNewestReplies) {
     const std::vector<Case> cases = {
         {10, 8, "Cats sleep all the time."},  // said two turns before
         {10, 4, "Cats sleep all the time."},  // six turns before
-        {10, 3, "Cats purr all day long."},   // seven turns before: outside the six
-        {10, 0, "Cats purr all day long."},   // the run's first reply
-        {2, 98, "Cats sleep all the time."},  // the newest six wrap round the ring's end
+        {10, 3, "Cats sleep all the time."},  // seven turns before
+        {10, 0, "Cats sleep all the time."},  // the run's first reply
+        {10, 11, "Cats sleep all the time."}, // a hundred turns before, about to be overwritten
+        {2, 98, "Cats sleep all the time."},  // the newest wrap round the ring's end
+        {2, 100, "Cats purr all day long."},  // a slot beyond the ring in force
     };
     LoadMemory(text.c_str());
     ASSERT_EQ(zv::ringLengthInForce(), 100);

@@ -21,6 +21,7 @@
 #include "related_words.h"
 #include "weighted_words.h"
 #include "reply_selection.h"
+#include "reply_test_support.h"
 #include "word_class.h"
 #include "zv/files.h"
 #include "zv/random.h"
@@ -200,10 +201,10 @@ TEST(BundledData, WordTableRecordsParseAndStayLearnable) {
         for (const Record& r : records) {
             EXPECT_TRUE(keys.insert(r.key).second) << name << ": key twice: " << r.key;
             relations += r.words.size();
-            // The scan gives no related-word value to a word the trivial lists contain anywhere.
+            // The scan gives no related-word value to a word that is a line of the trivial lists.
             for (const std::string& w : r.words) {
                 if (w.front() == '\'') continue;
-                EXPECT_EQ(trivial.find(w), std::string::npos) << name << ": trivial " << w;
+                EXPECT_FALSE(replytest::isListedLine(trivial, w)) << name << ": trivial " << w;
             }
         }
         if (std::string(name) == "Zuva.dt2") {
@@ -234,8 +235,8 @@ TEST(BundledData, WordWeightPairsAllReachTheScanWithTheirWeights) {
         EXPECT_LT(previous, token) << "pairs in ascending byte order, each once";
         previous = token;
         EXPECT_NE(m[1], m[2]) << line;
-        // The scan gives nothing for a partner the trivial lists contain anywhere.
-        EXPECT_EQ(trivial.find(m[2].str()), std::string::npos) << "trivial partner: " << line;
+        // The scan gives nothing for a partner that is a line of the trivial lists.
+        EXPECT_FALSE(replytest::isListedLine(trivial, m[2].str())) << "trivial partner: " << line;
         pairs[m[1]][m[2]] = std::stoi(m[3]);
     }
     EXPECT_GE(pairs.size(), 30u);

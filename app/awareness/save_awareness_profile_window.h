@@ -2,17 +2,14 @@
 // awareness as a new profile at the end of Data\Profile.dat and of the Awareness window's list.
 #pragma once
 
-#include <QLineEdit>
+#include "controls/save_as_window.h"
 
-#include "platform/form.h"
-#include "platform/picture_area.h"
-
-class SaveAwarenessProfileWindow : public zv::Form {
+class SaveAwarenessProfileWindow : public zv::SaveAsWindow {
     Q_OBJECT
 public:
     SaveAwarenessProfileWindow();
-    QLineEdit* profileNameBox;
-    zv::PictureArea* saveButton;
-    void onSaveClicked();
+
+protected:
+    zv::SaveAsOutcome saveUnder(const std::string& name) override;
 };
 SaveAwarenessProfileWindow& saveAwarenessProfileWindow();

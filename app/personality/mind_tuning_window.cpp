@@ -354,7 +354,7 @@ void MindTuningWindow::onSaveProfileClicked() {
 
 void MindTuningWindow::onSaveProfileAsClicked() {
     SaveMindProfileWindow& save = saveMindProfileWindow();
-    save.profileNameBox->clear();
+    save.nameBox->clear();
     save.show();
 }
 

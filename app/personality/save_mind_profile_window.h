@@ -2,20 +2,15 @@
 // profile and writes the current tuning values into it.
 #pragma once
 
-#include <QLineEdit>
+#include "controls/save_as_window.h"
 
-#include "platform/form.h"
-#include "platform/picture_area.h"
-
-class SaveMindProfileWindow : public zv::Form {
+class SaveMindProfileWindow : public zv::SaveAsWindow {
     Q_OBJECT
 public:
     SaveMindProfileWindow();
-    QLineEdit* profileNameBox;
-    zv::PictureArea* saveButton;
-    void onSaveClicked();
 
 protected:
     void onLoad() override;
+    zv::SaveAsOutcome saveUnder(const std::string& name) override;
 };
 SaveMindProfileWindow& saveMindProfileWindow();

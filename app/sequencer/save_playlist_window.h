@@ -2,17 +2,14 @@
 // Loop/End choice as a new playlist at the end of Data\Profile3.dat and of the sequencer's list.
 #pragma once
 
-#include <QLineEdit>
+#include "controls/save_as_window.h"
 
-#include "platform/form.h"
-#include "platform/picture_area.h"
-
-class SavePlaylistWindow : public zv::Form {
+class SavePlaylistWindow : public zv::SaveAsWindow {
     Q_OBJECT
 public:
     SavePlaylistWindow();
-    QLineEdit* playlistNameBox;
-    zv::PictureArea* saveButton;
-    void onSaveClicked();
+
+protected:
+    zv::SaveAsOutcome saveUnder(const std::string& name) override;
 };
 SavePlaylistWindow& savePlaylistWindow();

@@ -217,7 +217,7 @@ TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
     EXPECT_TRUE(presenter().showed("Can't delete Defaults."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
     SaveMindProfileWindow& save = saveMindProfileWindow();
-    save.profileNameBox->setText("DEFAULT-3.8");
+    save.nameBox->setText("DEFAULT-3.8");
     save.onSaveClicked();
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
     EXPECT_EQ(w.profileList->count(), 1);
@@ -243,12 +243,12 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     w.onSaveProfileAsClicked();
     SaveMindProfileWindow& save = saveMindProfileWindow();
     EXPECT_TRUE(save.isVisible());
-    EXPECT_TRUE(save.profileNameBox->text().isEmpty());
-    save.profileNameBox->setText("../Escape");
+    EXPECT_TRUE(save.nameBox->text().isEmpty());
+    save.nameBox->setText("../Escape");
     save.onSaveClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Escape.mtd"));
     EXPECT_EQ(w.profileList->count(), 1);
-    save.profileNameBox->setText("Second");
+    save.nameBox->setText("Second");
     w.profileNoteBox->setPlainText(
         "Current settings reflect the values that were present when the program was last shut down. To load a "
         "profile please click on it and hit LOAD.");

@@ -34,7 +34,7 @@ protected:
     void saveAs(const std::string& name) {
         awarenessWindow().saveAsButton->onClicked();
         SaveAwarenessProfileWindow& dialog = saveAwarenessProfileWindow();
-        dialog.profileNameBox->setText(zv::toQt(name));
+        dialog.nameBox->setText(zv::toQt(name));
         dialog.saveButton->onClicked();
     }
 };

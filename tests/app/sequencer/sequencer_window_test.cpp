@@ -112,7 +112,7 @@ TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {
     pick(w, 1, "Bold", "3", "");
     w.loopOption->setChecked(true);
     w.saveAsButton->onClicked();
-    savePlaylistWindow().playlistNameBox->setText("Evening");
+    savePlaylistWindow().nameBox->setText("Evening");
     savePlaylistWindow().saveButton->onClicked();
     EXPECT_EQ(read(playlists),
               "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"
@@ -163,7 +163,7 @@ TEST_F(SequencerWindowTest, APlaylistThatCannotBeStoredIsRefused) {
     SequencerWindow& w = shown();
     pick(w, 0, "Calm", "2", "Sea, evening");
     w.saveAsButton->onClicked();
-    savePlaylistWindow().playlistNameBox->setText("Night");
+    savePlaylistWindow().nameBox->setText("Night");
     savePlaylistWindow().saveButton->onClicked();
     EXPECT_TRUE(shownText("Row 1 names a profile or scene with a comma"));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / playlists));

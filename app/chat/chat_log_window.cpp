@@ -5,7 +5,7 @@
 #include <QTextCursor>
 
 #include "chat/chat_log.h"
-#include "shell/chat_wiring.h"
+#include "chat/chat_turn.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"

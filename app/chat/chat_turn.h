@@ -117,4 +117,7 @@ std::string cleanEndOfLine(std::string line);
 // `replacement`; other lines, even those holding the entry's text, stay as they are.
 std::size_t replaceMemoryEntries(std::string& memoryText, const std::string& entry, const std::string& replacement);
 
+// The program's one chat turn, over the program's windows and engine; the shell makes it.
+ChatTurn& chatTurn();
+
 }  // namespace zv::chat

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "shell/chat_wiring.h"
+#include "chat/chat_turn.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"

@@ -1,6 +1,6 @@
 #include "chat/rule_editor_widgets.h"
 
-#include "shell/chat_wiring.h"
+#include "chat/chat_turn.h"
 #include "platform/list_choice.h"
 #include "platform/qttext.h"
 

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <utility>
 
-#include "shell/chat_wiring.h"
 #include "personality/personality_state.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -97,6 +96,11 @@ PersonalityAnalyzerWindow::PersonalityAnalyzerWindow()
 }
 
 PersonalityAnalyzerWindow::~PersonalityAnalyzerWindow() { job_.stopAndWait(); }
+
+std::function<std::string()>& PersonalityAnalyzerWindow::wordList() {
+    static std::function<std::string()> source;
+    return source;
+}
 
 void PersonalityAnalyzerWindow::onLoad() {
     textBox->setPlainText(zv::toQt(zv::wordcount::withoutMemoryMarker(zv::personalityTexts().memoryText)));
@@ -238,7 +242,7 @@ void PersonalityAnalyzerWindow::onWordFlagsClicked() {
     auto work = std::make_shared<Work>();
     work->kind = Work::Kind::WordFlags;
     work->table = table_;
-    work->wordList = zv::chat::chatTurn().state().dictionaryText;
+    work->wordList = wordList() ? wordList()() : std::string();
     startWork(work);
 }
 

@@ -36,6 +36,9 @@ public:
     QLabel* lookupRowLabel;  // the row whose flags are being looked up
     // Asks for the text to search for; nothing when the user cancels. Tests replace it.
     std::function<std::optional<std::string>()> askSearchText;
+    // The part-of-speech list the word flags are looked up in (Data\Mobypos.txt as read at start);
+    // the shell sets where it comes from.
+    static std::function<std::string()>& wordList();
 
     void onGoClicked();
     void onResetClicked();

@@ -25,6 +25,8 @@ signals:
     void talkativeChanged(bool talkative);
     // Whose voice says the next line: the user's (true) or the character's.
     void nextSpeakerChosen(bool user);
+    // A window that took the focus gives it back to the chat's input box.
+    void chatInputFocusWanted();
 };
 
 // The program's one events object. Raising an event nobody listens to does nothing.

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "chat/chat_window.h"
-#include "shell/chat_wiring.h"
 #include "controls/pixel_slider.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"

@@ -15,8 +15,6 @@ class ChatWindow;
 
 namespace zv::chat {
 
-// The program's chat turn.
-ChatTurn& chatTurn();
 // The windows the program's turn works on.
 ChatScreen& programChatScreen();
 // The idle-talk pause area without its paused picture: its caption, unless a skin paints it.

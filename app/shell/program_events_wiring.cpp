@@ -4,6 +4,7 @@
 #include <string>
 
 #include "options/options_window.h"
+#include "personality/personality_analyzer_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "program/program_events.h"
@@ -76,6 +77,8 @@ void connectProgramEvents() {
     QObject::connect(&events, &ProgramEvents::personalityLoaded, &events, showMemorySize);
     QObject::connect(&events, &ProgramEvents::talkativeChanged, &events, followTalkative);
     QObject::connect(&events, &ProgramEvents::nextSpeakerChosen, &events, chooseNextSpeaker);
+    QObject::connect(&events, &ProgramEvents::chatInputFocusWanted, &events, [] { chat::programChatScreen().focusInputBox(); });
+    PersonalityAnalyzerWindow::wordList() = [] { return chat::chatTurn().state().dictionaryText; };
     web::readAloudOutput() = programReadAloudOutput();
 }
 

@@ -4,8 +4,9 @@
 
 namespace zv {
 
-// Connects the program's events to their listeners and gives the read-aloud feature the
-// program's speaking steps. A second call changes nothing.
+// Connects the program's events to their listeners, gives the read-aloud feature the program's
+// speaking steps and the personality analyser the chat's part-of-speech list. A second call
+// changes nothing.
 void connectProgramEvents();
 
 }  // namespace zv

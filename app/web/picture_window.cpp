@@ -11,7 +11,6 @@
 #include <optional>
 #include <utility>
 
-#include "shell/chat_wiring.h"
 #include "shell/menu_services.h"
 #include "platform/background_job.h"
 #include "platform/browser.h"
@@ -21,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "web/stock_photo_rules.h"
 #include "web/stock_photo_search.h"
@@ -174,7 +174,7 @@ void showStockResult(const std::optional<StockPhotoFind>& find) {
     }
     window.bannerFooter->move(0, pixels(kPictureHeightLayoutUnits - kFooterHeightLayoutUnits - 45));
     window.picture->show();
-    chat::programChatScreen().focusInputBox();
+    programEvents().chatInputFocusWanted();
 }
 
 // The one stock-photo search of the program, on a thread of its own so that the reply is shown and

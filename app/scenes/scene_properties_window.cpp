@@ -3,7 +3,6 @@
 #include <QFont>
 #include <filesystem>
 
-#include "shell/main_window.h"
 #include "speech/voice_choice.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -11,6 +10,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "scenes/frame_sets.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scene_properties.h"
@@ -124,8 +124,8 @@ void ScenePropertiesWindow::refresh() {
         for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
     });
     quietly([this] {
-        if (MainWindow* main = zv::formIfLoaded<MainWindow>())
-            previewPicture->setPixmap(QPixmap::fromImage(main->scenePictureOf(zv::SceneBox::Scene)));
+        const QImage scene = zv::programSceneBoxes().picture(zv::SceneBox::Scene);
+        if (!scene.isNull()) previewPicture->setPixmap(QPixmap::fromImage(scene));
     });
     quietly([] {
         std::string text;

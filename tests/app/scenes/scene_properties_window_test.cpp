@@ -10,6 +10,7 @@
 #include "scenes/scene_properties.h"
 #include "scenes/scene_properties_window.h"
 #include "scenes/scenes_panel.h"
+#include "shell/main_window.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -62,6 +63,16 @@ TEST_F(ScenePropertiesWindowTest, ShowsTheScenesAssociationsAndExactlyItsSwitche
     EXPECT_EQ(read("Scenes/Night.scn"), night);
     EXPECT_EQ(zv::fromQt(w.personalityLabel->text()), zv::kNotAssociated);
     EXPECT_EQ(zv::fromQt(w.skinLabel->text()), zv::kNotAssociated);
+}
+
+TEST_F(ScenePropertiesWindowTest, ThePreviewShowsTheScenePictureOfTheMainWindow) {
+    QImage scene(40, 30, QImage::Format_RGB32);
+    scene.fill(QColor(10, 200, 30));
+    mainWindow().showScenePicture(zv::SceneBox::Scene, scene);
+    ScenePropertiesWindow& w = opened();
+    const QImage preview = w.previewPicture->pixmap().toImage();
+    ASSERT_EQ(preview.size(), scene.size());
+    EXPECT_EQ(preview.pixelColor(5, 5), QColor(10, 200, 30));
 }
 
 TEST_F(ScenePropertiesWindowTest, ASkinThatIsNotThereLosesItsAssociationAtLoad) {

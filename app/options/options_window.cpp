@@ -6,7 +6,6 @@
 
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
-#include "shell/main_menu.h"
 #include "speech/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -395,8 +394,8 @@ void OptionsWindow::onLongMemoryChosen() {
     if (v.engineInUse) zv::engine().SetMemoryType("long");
 }
 
-void OptionsWindow::onAwarenessClicked() { MainMenu::services().show(MenuWindow::AwarenessEditor); }
-void OptionsWindow::onMindTuningClicked() { MainMenu::services().show(MenuWindow::MindTuning); }
+void OptionsWindow::onAwarenessClicked() { zv::programEvents().windowWanted(MenuWindow::AwarenessEditor); }
+void OptionsWindow::onMindTuningClicked() { zv::programEvents().windowWanted(MenuWindow::MindTuning); }
 
 void OptionsWindow::onSuggestibleHelpClicked() {
     zv::showMessage(std::string("This feature will make Zuva ask questions like ") + "\"Am I a nice girlfriend?\"" +

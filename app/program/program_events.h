@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "program/window_list.h"
+
 namespace zv {
 
 class ProgramEvents final : public QObject {
@@ -27,6 +29,10 @@ signals:
     void nextSpeakerChosen(bool user);
     // A window that took the focus gives it back to the chat's input box.
     void chatInputFocusWanted();
+    // A window is to be shown, as the menu shows it.
+    void windowWanted(MenuWindow window);
+    // The 3D views are to start the view the 3D state names (the menu's 3D scene load).
+    void threeDSceneWanted();
 };
 
 // The program's one events object. Raising an event nobody listens to does nothing.

@@ -7,8 +7,6 @@
 
 #include "controls/pixel_slider.h"
 #include "shell/main_window.h"
-#include "shell/main_menu.h"
-#include "shell/menu_services.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"

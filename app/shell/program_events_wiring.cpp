@@ -10,6 +10,7 @@
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "shell/chat_wiring.h"
+#include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/speech_wiring.h"
 #include "speech/speech_state.h"
@@ -78,6 +79,8 @@ void connectProgramEvents() {
     QObject::connect(&events, &ProgramEvents::talkativeChanged, &events, followTalkative);
     QObject::connect(&events, &ProgramEvents::nextSpeakerChosen, &events, chooseNextSpeaker);
     QObject::connect(&events, &ProgramEvents::chatInputFocusWanted, &events, [] { chat::programChatScreen().focusInputBox(); });
+    QObject::connect(&events, &ProgramEvents::windowWanted, &events, [](MenuWindow window) { MainMenu::services().show(window); });
+    QObject::connect(&events, &ProgramEvents::threeDSceneWanted, &events, [] { programMenuServices().load3DScene(); });
     PersonalityAnalyzerWindow::wordList() = [] { return chat::chatTurn().state().dictionaryText; };
     web::readAloudOutput() = programReadAloudOutput();
 }

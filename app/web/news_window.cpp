@@ -9,7 +9,6 @@
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
 #include "shell/main_window.h"
-#include "shell/menu_services.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -255,7 +254,7 @@ void NewsWindow::onAvatarPanelClicked() {
         if (threeD.viewStarted) setFixedSize(kWideWidth, kHeight);
         threeD.viewToStart = StartingView::HeadBesideNews;
         threeD.renderLoopOn = true;
-        programMenuServices().load3DScene();
+        zv::programEvents().threeDSceneWanted();
         // Without a 3D view in this version nothing started: no flag claims the panel runs.
         if (!threeD.viewStarted) {
             threeD.renderLoopOn = false;
@@ -271,4 +270,4 @@ void NewsWindow::onAvatarPanelClicked() {
     setFixedSize(kNarrowWidth, kHeight);
 }
 
-void NewsWindow::onAvatarEditorClicked() { programMenuServices().show(MenuWindow::TalkingHeadOptions, std::nullopt); }
+void NewsWindow::onAvatarEditorClicked() { zv::programEvents().windowWanted(MenuWindow::TalkingHeadOptions); }

@@ -11,7 +11,6 @@
 #include <optional>
 #include <utility>
 
-#include "shell/menu_services.h"
 #include "platform/background_job.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"

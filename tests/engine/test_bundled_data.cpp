@@ -428,6 +428,60 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
 #endif
 
 #ifdef ZV_GENERATED_DATA
+// An ask whose fitting statements speak as the character ("I have a joke for you") is answered in
+// every turn, whatever the trait dice: held back, such statements left no candidate and the turn
+// fell through to the memory's first statements.
+TEST(BundledData, AnAskIsAnsweredWhateverTheDice) {
+    const TopicCases cases = {
+        {"Can you tell me a joke?", {"joke"}},
+        {"Can you help me with something?", {"help"}},
+    };
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        zv::resetEngineForTests();
+        zv::reseedRandom(seed);
+        zv::setSecondsClockForTests([] { return 1700000000u; });
+        StoppingHost host;
+        ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
+                      kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
+                  "");
+        const std::vector<std::string> entries = zv::memory().entries.copies();
+        const std::set<std::string> statements(entries.begin(), entries.end());
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expectRepliesOnTopic(cases, GetFinalOutMessage, statements);
+    }
+    zv::setSecondsClockForTests(nullptr);
+    zv::resetEngineForTests();
+}
+
+// Questions made only of trivial words score 0 for every statement, so each takes the first
+// statement the filters and the recent replies leave: none of a conversation's replies may come
+// back, however many such questions it holds.
+TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
+    zv::resetEngineForTests();
+    zv::reseedRandom(7);
+    zv::setSecondsClockForTests([] { return 1700000000u; });
+    StoppingHost host;
+    ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
+                  kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
+              "");
+    const char* lines[] = {"What is it?", "Who is he?",     "Where is she?", "When was it?",  "How is it?",
+                           "Which one?",  "What are they?", "Who are they?", "Where are they?", "Is it?",
+                           "Was it?",     "Were they?",     "Is he?",        "Was she?"};
+    std::map<std::string, std::string> said;  // reply -> the line it answered first
+    for (const char* line : lines) {
+        StoppingHost::restartClock();
+        char buffer[1000] = {};
+        DeliverMessage(line);
+        GetFinalOutMessage(buffer);
+        const auto [first, fresh] = said.emplace(buffer, line);
+        EXPECT_TRUE(fresh) << line << " got the reply already given to " << first->second << ": " << buffer;
+    }
+    zv::setSecondsClockForTests(nullptr);
+    zv::resetEngineForTests();
+}
+#endif
+
+#ifdef ZV_GENERATED_DATA
 // A relation the user teaches changes what the character says: after "kayak=boat" (no record and
 // no statement holds "kayak"), a line about a kayak is answered with a statement about boats, and
 // so is a line about a gondola after "gondola relates to boat".

@@ -1,0 +1,90 @@
+// The program's folders keep their layers: app/layers.txt says which folder may include which, and
+// every #include "..." under app/ is held to it (the rules are shown failing in layer_check_test.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layer_rules.h"
+
+namespace {
+
+// Includes that still cross the layers while the features they join are taken apart, each as
+// "<file> -> <included file>". The list may only shrink: an include not listed here fails, and so
+// does an entry whose include is gone, so the list always says what is left to do.
+const std::set<std::string> kNotYetTakenApart = {
+    // The dream view reads the news reader's reading mark; the news window opens the 3D views.
+    "3d/dream/dream_view_window.cpp -> web/news_state.h",
+    "web/news_window.cpp -> 3d/dream/dream_view_window.h",
+    "web/news_window.cpp -> shell/talking_head_window.h",
+    "web/news_window.cpp -> shell/three_d_views_wiring.h",
+    "web/news_window.cpp -> shell/main_window.h",
+    // The dressing rooms and the world builder reach into the room's window and state.
+    "3d/dressing/dressing_rooms.cpp -> 3d/room/room_window.h",
+    "3d/world/landscape_editing.h -> 3d/room/room_state.h",
+    "3d/world/level_world.h -> 3d/room/room_scene.h",
+    "3d/world/object_panel.h -> 3d/room/room_state.h",
+    // Windows that still reach the main window, the menu or another feature's window themselves.
+    "balls/ball_stage.cpp -> shell/main_window.h",
+    "balls/magic_ball_window.cpp -> shell/main_window.h",
+    "chat/chat_window.cpp -> shell/chat_wiring.h",
+    "chat/chat_window.cpp -> shell/main_window.h",
+    "options/options_window.cpp -> chat/chat_window.h",
+    "options/options_window.cpp -> shell/main_window.h",
+    "options/options_window.cpp -> shell/scene_animation_wiring.h",
+    "scenes/scenes_panel.cpp -> shell/main_window.h",
+    "scenes/scenes_panel.cpp -> shell/scene_animation_wiring.h",
+    "scenes/scenes_panel.cpp -> shell/main_window_size.h",
+    "scenes/scenes_panel.cpp -> shell/skin_engine.h",
+    // Speaking reads the conversation's shown reply and speaker.
+    "speech/speaking.h -> chat/conversation.h",
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\n";
+    return out;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "<file> -> <included file>" of a problem naming an include, or the problem itself.
+std::string includeOf(const std::string& problem) {
+    static const std::regex named(R"re(^([^:]+):\d+ includes (\S+), but )re");
+    std::smatch m;
+    return std::regex_search(problem, m, named) ? m[1].str() + " -> " + m[2].str() : problem;
+}
+
+TEST(LayerCheck, TheProgramsFoldersKeepTheirLayers) {
+    const std::filesystem::path app = std::filesystem::path(ZV_SOURCE_ROOT) / "app";
+    const auto parsed = zvlayers::parseLayerTable(readAll(app / "layers.txt"));
+    ASSERT_FALSE(parsed.table.layers.empty()) << "app/layers.txt holds no layer";
+    EXPECT_TRUE(parsed.problems.empty()) << joined(parsed.problems);
+    EXPECT_TRUE(zvlayers::tableProblems(parsed.table).empty()) << joined(zvlayers::tableProblems(parsed.table));
+
+    std::vector<std::string> refused;
+    std::set<std::string> stillThere;
+    for (const auto& problem : zvlayers::includeProblems(app, parsed.table)) {
+        const std::string include = includeOf(problem);
+        if (kNotYetTakenApart.count(include)) stillThere.insert(include);
+        else refused.push_back(problem);
+    }
+    EXPECT_TRUE(refused.empty()) << refused.size() << " includes break app/layers.txt:\n" << joined(refused);
+    std::vector<std::string> gone;
+    std::set_difference(kNotYetTakenApart.begin(), kNotYetTakenApart.end(), stillThere.begin(), stillThere.end(),
+                        std::back_inserter(gone));
+    EXPECT_TRUE(gone.empty()) << "no longer included, so take them off kNotYetTakenApart:\n" << joined(gone);
+}
+
+}  // namespace

@@ -38,15 +38,15 @@ struct LoweringAsRead {
     static bool parts(char c) { return c == ' ' || c == '\r' || c == '\n'; }
     static uint64_t parting8(uint64_t bytes) { return marksOf(bytes, ' ') | marksOf(bytes, '\r') | marksOf(bytes, '\n'); }
     static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-    // Eight bytes at once: a byte is a capital when its low seven bits reach 'A' but not past 'Z'
-    // and its top bit is clear; the sums cannot carry into the next byte.
-    static uint64_t lower8(uint64_t bytes) {
+    // The top bit of each of eight bytes that is A to Z: a byte is a capital when its low seven bits
+    // reach 'A' but not past 'Z' and its top bit is clear; the sums cannot carry into the next byte.
+    static uint64_t capitals8(uint64_t bytes) {
         const uint64_t low = bytes & ~kHighs;
         const uint64_t fromA = low + kOnes * (0x80 - 'A');
         const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
-        const uint64_t capitals = fromA & ~pastZ & ~bytes & kHighs;
-        return bytes | (capitals >> 2);
+        return fromA & ~pastZ & ~bytes & kHighs;
     }
+    static uint64_t lower8(uint64_t bytes) { return bytes | (capitals8(bytes) >> 2); }
 };
 
 // Where the word that starts at i ends: at the first byte that parts words, or at end. Eight bytes
@@ -65,6 +65,23 @@ std::size_t wordEnd(const char* text, std::size_t textSize, std::size_t i, std::
     }
     while (i < end && !Reading::parts(text[i])) ++i;
     return i;
+}
+
+// Whether the first character of text[begin, end) is A to Z, and whether any other is. A word of up
+// to eight characters is one read.
+std::pair<bool, bool> capitalsOf(std::string_view text, std::size_t begin, std::size_t end) {
+    const std::size_t length = end - begin;
+    if (std::endian::native == std::endian::little && length <= 8 && begin + 8 <= text.size()) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data() + begin, 8);
+        uint64_t marks = LoweringAsRead::capitals8(bytes);
+        if (length < 8) marks &= (uint64_t{1} << (8 * length)) - 1;
+        return {(marks & 0x80) != 0, (marks & ~uint64_t{0xFF}) != 0};
+    }
+    auto capital = [&](std::size_t i) { return text[i] >= 'A' && text[i] <= 'Z'; };
+    bool other = false;
+    for (std::size_t i = begin + 1; i < end && !other; ++i) other = capital(i);
+    return {begin < end && capital(begin), other};
 }
 
 // Words are short; a plain loop beats a library call here.
@@ -118,12 +135,8 @@ void WordIndex::buildForStatements(std::string_view written, const std::vector<s
     auto place = [written](std::size_t begin, std::size_t end, std::size_t rangeBegin, std::size_t rangeEnd) {
         const bool atStart = begin == rangeBegin;
         const bool atEnd = end == rangeEnd;
-        auto capital = [&](std::size_t i) { return written[i] >= 'A' && written[i] <= 'Z'; };
-        const bool firstCapital = begin < end && capital(begin);
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            if (capital(i)) return kCapital;
-        }
-        if (firstCapital && !atStart) return kCapital;
+        const auto [firstCapital, otherCapital] = capitalsOf(written, begin, end);
+        if (otherCapital || (firstCapital && !atStart)) return kCapital;
         if (atStart) {
             if (firstCapital) return atEnd ? kAloneCapitalised : kAtStartCapitalised;
             return atEnd ? kAlone : kAtStart;

@@ -70,6 +70,8 @@ TEST(WordIndexTest, PostingsMarkWhereTheWordStandsAndHowItIsWritten) {
         {"a cat and a CAT", W::kInside | W::kCapital},
         {" cat ", W::kInside},  // blanks around: no statement edge
         {"a\r\ncat\nhere", W::kInside},  // line breaks inside a statement part words like blanks
+        {"my cat Sleeps", W::kInside},  // capitals of the words after it are not its own
+        {"Cat NAPS", W::kAtStartCapitalised},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases) texts.push_back(c.statement);

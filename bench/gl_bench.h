@@ -60,19 +60,32 @@ public:
     void restart() {
         wall_ = std::chrono::steady_clock::now();
         cpu_ = std::clock();
+        thread_ = threadSeconds();
     }
     double seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(); }
     double cpuSeconds() const { return double(std::clock() - cpu_) / CLOCKS_PER_SEC; }
+    // The drawing thread's own share: its work cannot spread over the renderer's threads, so on a
+    // busy machine it sets how fast frames can come.
+    double drawingThreadSeconds() const { return threadSeconds() - thread_; }
 
 private:
     std::chrono::steady_clock::time_point wall_;
     std::clock_t cpu_;
+    double thread_ = 0;
+
+    static double threadSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    }
 };
 
 inline void printFrameRate(const char* what, BenchSize size, int frames, const FrameClock& clock) {
     const double seconds = clock.seconds();
-    std::printf("%s %dx%d: %d frames in %.2f s, %.1f fps, %.1f ms of processor time a frame\n", what, size.width,
-                size.height, frames, seconds, frames / seconds, clock.cpuSeconds() * 1000 / frames);
+    std::printf("%s %dx%d: %d frames in %.2f s, %.1f fps, %.1f ms of processor time a frame (%.1f ms on the drawing "
+                "thread)\n",
+                what, size.width, size.height, frames, seconds, frames / seconds, clock.cpuSeconds() * 1000 / frames,
+                clock.drawingThreadSeconds() * 1000 / frames);
 }
 
 }  // namespace zvbench

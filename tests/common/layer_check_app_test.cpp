@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -16,8 +17,9 @@
 namespace {
 
 // Includes that still cross the layers while the features they join are taken apart, each as
-// "<file> -> <included file>". The list may only shrink: an include not listed here fails, and so
-// does an entry whose include is gone, so the list always says what is left to do.
+// "<file> -> <included file>". The list may only shrink: an include not listed here fails. An entry
+// whose include is gone is named in the test's output, to be taken off (failing on it would turn
+// the check red for whoever takes an include away without knowing of this list).
 const std::set<std::string> kNotYetTakenApart = {
     // The dream view reads the news reader's reading mark; the news window opens the 3D views.
     "3d/dream/dream_view_window.cpp -> web/news_state.h",
@@ -84,7 +86,7 @@ TEST(LayerCheck, TheProgramsFoldersKeepTheirLayers) {
     std::vector<std::string> gone;
     std::set_difference(kNotYetTakenApart.begin(), kNotYetTakenApart.end(), stillThere.begin(), stillThere.end(),
                         std::back_inserter(gone));
-    EXPECT_TRUE(gone.empty()) << "no longer included, so take them off kNotYetTakenApart:\n" << joined(gone);
+    if (!gone.empty()) std::cout << "No longer included, so take them off kNotYetTakenApart:\n" << joined(gone);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -87,13 +88,23 @@ namespace detail {
 void registerLoaded(Form* form);
 }
 
+namespace detail {
 template <class T>
-T& form() {
+T*& formInstance() {
     static T* instance = nullptr;
+    return instance;
+}
+}  // namespace detail
+
+// The arguments go to the window's constructor when this call makes it; once it is loaded they are
+// not used.
+template <class T, class... Args>
+T& form(Args&&... args) {
+    T*& instance = detail::formInstance<T>();
     if (!instance) {
-        T* created = new T();
+        T* created = new T(std::forward<Args>(args)...);
         instance = created;
-        created->attachAccessor([] { instance = nullptr; });
+        created->attachAccessor([] { detail::formInstance<T>() = nullptr; });
         detail::registerLoaded(created);
         created->runLoad();
     }

@@ -8,6 +8,7 @@
 
 #include "3d/dream/dream_feed.h"
 #include "3d/dream/dream_frame.h"
+#include "3d/dream/dream_options_window.h"
 #include "3d/dream/dream_view_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "personality/personality_state.h"
@@ -98,3 +99,7 @@ void drawProgramDreamFrame() {
 }
 
 }  // namespace zv::dream
+
+DreamViewWindow& dreamViewWindow() { return zv::form<DreamViewWindow>(zv::three_d::programViews()); }
+
+DreamOptionsWindow& dreamOptionsWindow() { return zv::form<DreamOptionsWindow>(zv::three_d::programViews()); }

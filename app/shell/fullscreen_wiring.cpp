@@ -145,7 +145,7 @@ FullscreenState& fullscreenState() {
     return state;
 }
 
-FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(); }
+FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(three_d::programViews()); }
 FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>(); }
 
 bool fullscreenReady() { return fullscreenState().ready; }

@@ -54,7 +54,7 @@ constexpr int kEnterKey = 13;
 
 }  // namespace
 
-RoomWindow& roomWindow() { return zv::form<RoomWindow>(); }
+RoomWindow& roomWindow() { return zv::form<RoomWindow>(three_d::programViews()); }
 
 bool roomWindowVisible() {
     RoomWindow* window = zv::formIfLoaded<RoomWindow>();

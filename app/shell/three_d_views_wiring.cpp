@@ -383,6 +383,11 @@ void setDreamFrameHook(std::function<void()> drawDreamFrame) { hooks().drawDream
 
 void setRoomSpeechHooks(RoomSpeechHooks room) { hooks().room = std::move(room); }
 
+const ViewContext& programViews() {
+    static const ViewContext views([]() -> Engine3D& { return engine3D(); }, engine3DStarted, threeDState());
+    return views;
+}
+
 ThreeDContext& programThreeD() {
     static ProgramWindows windows;
     static ForwardedSliders sliders;

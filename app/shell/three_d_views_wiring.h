@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "3d/head/view_start.h"
+#include "3d/shared/view_context.h"
 #include "3d/shared/view_hooks.h"
 #include "speech/three_d_views.h"
 
@@ -19,6 +20,9 @@ void registerFaceWindow();
 // The room's build-up and frame, and the dream view's frame, as their owners provide them.
 void setRoomHooks(std::function<void()> buildRoom, std::function<void()> drawRoomFrame);
 void setDreamFrameHook(std::function<void()> drawDreamFrame);
+
+// The program's engine (started at its first use) and 3D state, which the 3D windows are made with.
+const ViewContext& programViews();
 
 // The program's context, made at first use (engine3D(), the windows above, the settings in use).
 ThreeDContext& programThreeD();

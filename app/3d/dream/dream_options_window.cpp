@@ -8,9 +8,7 @@
 #include <QPainter>
 
 #include "3d/dream/dream_frame.h"
-#include "3d/engine/engine_start.h"
 #include "3d/shared/text_wrap.h"
-#include "3d/shared/three_d_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -108,7 +106,8 @@ DreamFontSpec fontAfterChoice(const DreamFontSpec& before, const FontChoice& cho
 
 }  // namespace zv::dream
 
-DreamOptionsWindow::DreamOptionsWindow() : zv::Form("DreamOptionsWindow") {
+DreamOptionsWindow::DreamOptionsWindow(zv::three_d::ViewContext views)
+    : zv::Form("DreamOptionsWindow"), views_(std::move(views)) {
     setWindowTitle("Dream Options");
     resize(4920 / 15, 5355 / 15);
     auto* background = new QLabel(this);
@@ -138,7 +137,7 @@ void DreamOptionsWindow::onChangeFontClicked() {
         zv::dream::programDreamOptionsDialogs().chooseFont(settings.dreamViewFont);
     if (!choice) return;
     settings.dreamViewFont = zv::dream::fontAfterChoice(settings.dreamViewFont, *choice);
-    zv::quietly([&] { zv::dream::recreateDreamFont(zv::three_d::engine3D(), settings.dreamViewFont); });
+    zv::quietly([&] { zv::dream::recreateDreamFont(views_.engine(), settings.dreamViewFont); });
 }
 
 void DreamOptionsWindow::onChangeBackgroundClicked() {
@@ -147,16 +146,15 @@ void DreamOptionsWindow::onChangeBackgroundClicked() {
     if (path.empty()) return;
     // The old picture goes only once the new one has loaded, so a file that is no picture keeps
     // the view as it was.
-    zv::three_d::Engine3D& engine = zv::three_d::engine3D();
+    zv::three_d::Engine3D& engine = views_.engine();
     const zv::three_d::TextureId loaded = engine.loadTexture(path, "");
     if (!loaded) {
         zv::showMessage("The picture " + path + " could not be read.");
         return;
     }
-    zv::three_d::TextureId& background = threeDState().dreamBackground;
+    zv::three_d::TextureId& background = views_.state().dreamBackground;
     engine.deleteTexture(background);
     background = loaded;
     zv::programState().dreamBackgroundPath = path;
 }
 
-DreamOptionsWindow& dreamOptionsWindow() { return zv::form<DreamOptionsWindow>(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "3d/shared/view_context.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "program/settings_file.h"
@@ -48,7 +49,7 @@ inline constexpr const char* kPictureFolder = "3DMedia\\Textures\\ZuvaLand";
 class DreamOptionsWindow : public zv::Form {
     Q_OBJECT
 public:
-    DreamOptionsWindow();
+    explicit DreamOptionsWindow(zv::three_d::ViewContext views);
 
     zv::PictureArea* changeFontButton;
     zv::PictureArea* changeBackgroundButton;
@@ -58,6 +59,10 @@ public:
 
 protected:
     void onLoad() override;
+
+private:
+    zv::three_d::ViewContext views_;
 };
 
+// Made by the shell's dream view wiring with the program's engine and 3D state.
 DreamOptionsWindow& dreamOptionsWindow();

@@ -3,9 +3,7 @@
 #include <QVBoxLayout>
 
 #include "3d/dream/dream_options_window.h"
-#include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
-#include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -24,7 +22,7 @@ constexpr int kStartWidth = 522;
 constexpr int kStartHeight = 331;
 }  // namespace
 
-DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
+DreamViewWindow::DreamViewWindow(zv::three_d::ViewContext views) : zv::Form("DreamViewWindow"), views_(std::move(views)) {
     setWindowTitle("Zuvaland");
     resize(kStartWidth, kStartHeight);
 
@@ -42,7 +40,7 @@ DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
             this, zv::guardedSlot("DreamViewWindow", "onAboutChosen", [this] { onAboutChosen(); }));
     layout->setMenuBar(menu);
 
-    picture = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    picture = new zv::three_d::OgreView(views_.engine(), this);
     layout->addWidget(picture, 1);
 
     // Never shown: it only holds the learner's sentence.
@@ -60,7 +58,7 @@ DreamViewWindow::DreamViewWindow() : zv::Form("DreamViewWindow") {
 
 // The viewport drawn on the picture goes with it.
 DreamViewWindow::~DreamViewWindow() {
-    if (zv::three_d::engine3DStarted()) zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Dream);
+    if (views_.engineRunning()) zv::three_d::releaseViewport(views_.engine(), views_.state(), ViewRole::Dream);
 }
 
 zv::three_d::RenderHost& DreamViewWindow::renderHost() { return *picture; }
@@ -76,10 +74,8 @@ void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
 // The window stays loaded; the frames stop unless another engine-drawn view still needs them.
 void DreamViewWindow::onUnload(bool& keepLoaded) {
     keepLoaded = true;
-    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
+    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !zv::web::newsState().avatarPanelOpen) views_.state().renderLoopOn = false;
     hide();
 }
-
-DreamViewWindow& dreamViewWindow() { return zv::form<DreamViewWindow>(); }
 
 bool dreamViewWindowVisible() { return zv::formShown<DreamViewWindow>(); }

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "3d/engine/engine3d.h"
+#include "3d/shared/view_context.h"
 #include "platform/form.h"
 
 namespace zv::three_d {
@@ -16,7 +17,7 @@ class OgreView;
 class DreamViewWindow : public zv::Form {
     Q_OBJECT
 public:
-    DreamViewWindow();
+    explicit DreamViewWindow(zv::three_d::ViewContext views);
     ~DreamViewWindow() override;
 
     QMenuBar* menu;
@@ -33,8 +34,12 @@ public:
 
 protected:
     void onUnload(bool& keepLoaded) override;
+
+private:
+    zv::three_d::ViewContext views_;
 };
 
+// Made by the shell's dream view wiring with the program's engine and 3D state.
 DreamViewWindow& dreamViewWindow();
 // Whether the window is shown; a window that is not loaded is not shown (asking never loads it).
 bool dreamViewWindowVisible();

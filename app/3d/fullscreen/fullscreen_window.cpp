@@ -6,12 +6,10 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/fullscreen/full_frame.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
-#include "3d/shared/three_d_state.h"
 #include "3d/shared/typed_box_keys.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -35,7 +33,7 @@ int mouseButtonIndex(Qt::MouseButton button) {
 
 }  // namespace
 
-FullscreenWindow::FullscreenWindow() : zv::Form(kName) {
+FullscreenWindow::FullscreenWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_(std::move(views)) {
     setWindowTitle("Zuva FullScreen");
     // No border, no minimize or maximize box, not in the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -45,7 +43,7 @@ FullscreenWindow::FullscreenWindow() : zv::Form(kName) {
     setAutoFillBackground(true);
     resize(853, 426);
 
-    view = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    view = new zv::three_d::OgreView(views_.engine(), this);
     // Typing belongs to the hidden text box; the view keeps the mouse.
     view->setFocusPolicy(Qt::NoFocus);
     view->installEventFilter(this);
@@ -75,7 +73,7 @@ void FullscreenWindow::placeOverScreen() {
 // The frame reads its keys as held: a tap that comes and goes between two frames (a busy moment,
 // a quick finger) still counts as held for the next frame.
 void FullscreenWindow::frameKey(int scanCode, bool down) {
-    auto& input = zv::three_d::engine3D().input();
+    auto& input = views_.engine().input();
     if (down) {
         input.key(scanCode, true);
         pressedSinceFrame_.insert(scanCode);
@@ -89,7 +87,7 @@ void FullscreenWindow::frameKey(int scanCode, bool down) {
 
 void FullscreenWindow::onFrameTick() {
     zv::fullscreen::drawProgramFrame();
-    for (int code : releaseAfterFrame_) zv::three_d::engine3D().input().key(code, false);
+    for (int code : releaseAfterFrame_) views_.engine().input().key(code, false);
     releaseAfterFrame_.clear();
     pressedSinceFrame_.clear();
 }
@@ -112,7 +110,7 @@ void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); 
 
 void FullscreenWindow::onUnload(bool&) {
     // The engine draws into the view: its viewport goes before the view does.
-    zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Full);
+    zv::three_d::releaseViewport(views_.engine(), views_.state(), ViewRole::Full);
 }
 
 bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -120,7 +118,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         // The press reaches the engine's mouse here, so the view never takes the keyboard from the
         // typed box (a focus change would let go of the held buttons and end the drag).
         if (int button = mouseButtonIndex(static_cast<QMouseEvent*>(event)->button()); button >= 0)
-            zv::three_d::engine3D().input().mouseButton(button, true);
+            views_.engine().input().mouseButton(button, true);
         return true;
     }
     if (watched == view && event->type() == QEvent::MouseButtonRelease) {
@@ -130,7 +128,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         // Keys let go elsewhere never reach the box.
         for (int code : {zv::fullscreen::kEscapeKey, zv::fullscreen::kBlinkOnKey, zv::fullscreen::kBlinkOffKey,
                          zv::fullscreen::kPreviousSceneKey, zv::fullscreen::kNextSceneKey})
-            zv::three_d::engine3D().input().key(code, false);
+            views_.engine().input().key(code, false);
         pressedSinceFrame_.clear();
         releaseAfterFrame_.clear();
     }

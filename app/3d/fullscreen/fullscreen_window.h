@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <set>
 
+#include "3d/shared/view_context.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 
@@ -19,7 +20,7 @@ class OgreView;
 class FullscreenWindow : public zv::Form {
     Q_OBJECT
 public:
-    FullscreenWindow();
+    explicit FullscreenWindow(zv::three_d::ViewContext views);
 
     zv::three_d::OgreView* view;
     QPlainTextEdit* typedBox;  // takes every key; never on screen
@@ -47,6 +48,7 @@ private:
     void frameKey(int scanCode, bool down);
     std::set<int> pressedSinceFrame_;
     std::set<int> releaseAfterFrame_;
+    zv::three_d::ViewContext views_;
 };
 
 class FullscreenInfoWindow : public zv::Form {

@@ -7,11 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
-#include "3d/shared/three_d_state.h"
 #include "3d/shared/typed_box_keys.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -21,7 +19,7 @@ namespace {
 constexpr const char* kName = "RoomWindow";
 }  // namespace
 
-RoomWindow::RoomWindow() : zv::Form(kName) {
+RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_(std::move(views)) {
     zv::room::registerRoomView();
     setWindowTitle("Zuva 3D");
     resize(966, 731);
@@ -42,7 +40,7 @@ RoomWindow::RoomWindow() : zv::Form(kName) {
             }));
     layout->setMenuBar(menuBar);
 
-    view = new zv::three_d::OgreView(zv::three_d::engine3D(), this);
+    view = new zv::three_d::OgreView(views_.engine(), this);
     // Typing belongs to the hidden text box; the view keeps the mouse.
     view->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(view);
@@ -85,7 +83,7 @@ void RoomWindow::onLoad() { zv::room::roomState().blinkDirection = 1; }
 
 void RoomWindow::onUnload(bool&) {
     // The engine draws into the view: its viewport goes before the view does.
-    zv::three_d::releaseViewport(zv::three_d::engine3D(), threeDState(), ViewRole::Room);
+    zv::three_d::releaseViewport(views_.engine(), views_.state(), ViewRole::Room);
 }
 
 bool RoomWindow::event(QEvent* event) {
@@ -103,7 +101,7 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
         // The room's edit-mode keys are read from the engine's keyboard, which the box feeds.
         if (!key->isAutoRepeat())
             if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
-                zv::three_d::engine3D().input().key(code, down);
+                views_.engine().input().key(code, down);
         zv::three_d::afterTypedKeyReleased(this, kName, *key, [this](int code) { onTypedBoxKeyReleased(code); });
     }
     return zv::Form::eventFilter(watched, event);

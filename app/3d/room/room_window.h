@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "3d/room/room_scene.h"
+#include "3d/shared/view_context.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 
@@ -24,7 +25,7 @@ class LevelEditorPages;
 class RoomWindow : public zv::Form, public zv::room::RoomControls {
     Q_OBJECT
 public:
-    RoomWindow();
+    explicit RoomWindow(zv::three_d::ViewContext views);
 
     zv::three_d::OgreView* view;
     QPlainTextEdit* typedBox;    // where the user types; never on screen
@@ -65,4 +66,5 @@ private:
     void onTypedBoxKeyReleased(int keyCode);
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;
+    zv::three_d::ViewContext views_;
 };

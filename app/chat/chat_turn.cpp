@@ -170,7 +170,7 @@ void ChatTurn::finishTurn(bool logTheReply) {
     // shown (speaking chooses whose line it is and may turn its persons about) and when shown, so
     // the log keeps the order in which lines and replies appeared.
     std::string reply = talk_.currentReply;
-    const ReplyShown shown = [&](const std::string& text, const std::string& speaker) {
+    const ReplyShown shown = [&](const std::string& text, zv::Speaker speaker) {
         reply = talk_.currentReply;
         if (logTheReply) step("logReply", [&] { logReply(text, speaker); });
     };
@@ -276,14 +276,14 @@ void ChatTurn::sendStep(InputBox box) {
     });
     statement([&] {
         if (!program_.userVoiceOn && !program_.selfTalkOn) return;
-        talk_.currentSpeaker = "Zuva";
+        talk_.currentSpeaker = zv::Speaker::Character;
         screen_.speakUserLine();
     });
     statement([&] {
         state_.chatLog += chatLogEntry(program_.userName, talk_.currentInput);
         screen_.chatLogChanged();
     });
-    talk_.currentSpeaker = program_.talkativeOn ? "User" : "Zuva";
+    talk_.currentSpeaker = program_.talkativeOn ? zv::Speaker::User : zv::Speaker::Character;
     talk_.awaitingAnswer = false;
     talk_.inputFromUser = true;
     statement([&] { screen_.clearInput(box); });

@@ -71,7 +71,7 @@ public:
     // Opens or closes the scene's trigger picture after an engine reply.
     void updateTriggerPicture();
     // Appends a reply's entry, as it was shown and under the name of whose line it was.
-    void logReply(const std::string& shownText, const std::string& speaker);
+    void logReply(const std::string& shownText, zv::Speaker speaker);
     void recordReplaceLines();
     void correctInputSpelling();
 

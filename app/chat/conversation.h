@@ -6,18 +6,20 @@
 #include <functional>
 #include <string>
 
+#include "program/speaker.h"
+
 namespace zv::chat {
 
 // Told, the moment a reply is shown, what it was shown as and whose line it is ("Zuva" or "User").
 // Its speech comes after and lets events run, so the next typed line may run a whole turn inside
 // it: what a turn keeps of its own reply it takes here.
-using ReplyShown = std::function<void(const std::string& text, const std::string& speaker)>;
+using ReplyShown = std::function<void(const std::string& text, zv::Speaker speaker)>;
 
 struct Conversation {
     std::string currentReply;
     std::string currentInput;
     std::string pendingReply;     // a reply the rules have chosen, shown instead of the engine's
-    std::string currentSpeaker;   // "User" or "Zuva": whose voice has the next line
+    zv::Speaker currentSpeaker = zv::Speaker::Nobody;  // whose voice has the next line
     std::string lastInput;        // the typed line after spelling corrections, before its end mark
     std::string previousReply;    // the last engine reply, or the start-up greeting
     std::string lastEngineReply;  // currentReply as the last engine exchange left it

@@ -65,9 +65,9 @@ void ChatTurn::updateTriggerPicture() {
     if (hasTriggerFrames && program_.startupDone) screen_.closeTriggerPicture();
 }
 
-void ChatTurn::logReply(const std::string& shownText, const std::string& speaker) {
+void ChatTurn::logReply(const std::string& shownText, zv::Speaker speaker) {
     if (shownText.empty()) return;  // nothing was shown, so nothing was said
-    const std::string& name = speaker == "User" ? program_.userName : program_.characterName;
+    const std::string& name = speaker == zv::Speaker::User ? program_.userName : program_.characterName;
     appendReplyEntry(state_.chatLog, chatLogEntry(name, shownText));
     screen_.chatLogChanged();
 }

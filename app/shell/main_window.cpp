@@ -296,7 +296,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
     step([&] { talk.currentReply = zv::farewellLine(zv::farewellRow(zv::randomUnit()), v.userName); });
     step([this, &talk] { repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
     step([&talk] { chatWindow().repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
-    talk.currentSpeaker = v.talkativeOn ? "User" : "Zuva";
+    talk.currentSpeaker = v.talkativeOn ? zv::Speaker::User : zv::Speaker::Character;
     step([] { zv::chat::chatTurn().speakReply(); });
     exitScriptTimer->setEnabled(true);
 }

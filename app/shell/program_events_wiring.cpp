@@ -20,21 +20,21 @@
 namespace zv {
 namespace {
 
-std::string& nextSpeaker() { return chat::chatTurn().conversation().currentSpeaker; }
+Speaker& nextSpeaker() { return chat::chatTurn().conversation().currentSpeaker; }
 
 void chooseNextSpeaker(bool user) {
-    nextSpeaker() = std::string(user ? speech::kUserSpeaker : speech::kCharacterSpeaker);
+    nextSpeaker() = user ? Speaker::User : Speaker::Character;
 }
 
 // Talking alone hands the next line to the other side each time it is switched on; plain idle
 // talk starts with the user's voice, and no idle talk leaves the lines to the character.
 void followTalkative(bool talkative) {
     if (auto* main = formIfLoaded<MainWindow>()) main->idleTalkTimer->setEnabled(talkative);
-    std::string& speaker = nextSpeaker();
+    const Speaker speaker = nextSpeaker();
     if (!talkative) chooseNextSpeaker(false);
     else if (!programState().selfTalkOn) chooseNextSpeaker(true);
-    else if (speaker == speech::kUserSpeaker) chooseNextSpeaker(false);
-    else if (speaker == speech::kCharacterSpeaker) chooseNextSpeaker(true);
+    else if (speaker == Speaker::User) chooseNextSpeaker(false);
+    else if (speaker == Speaker::Character) chooseNextSpeaker(true);
 }
 
 // A window that is not open shows the memory's size when it is made.

@@ -68,7 +68,7 @@ struct ProgramSpeech {
                         [](const std::string& text) { return zv::engineSwitchYouMe(zv::engine(), text); }}}};
 
     ProgramSpeech() {
-        auto speaker = [] { return speakerOf(chat::chatTurn().conversation().currentSpeaker); };
+        auto speaker = [] { return chat::chatTurn().conversation().currentSpeaker; };
         SpeechEvents events;
         events.viseme = [this, speaker](int viseme) { lipSync.onViseme(viseme, speaker()); };
         events.mouthShape = [this, speaker](int jaw, int lips) { lipSync.onMouthShape(jaw, lips, speaker(), true); };

@@ -130,7 +130,7 @@ void loadAtStartup() {
         options.onQuestionFrequencyChanged();  // the window's load may already have placed it at 10
     });
     quietly([&] {
-        chatState.conversation.currentSpeaker = "User";
+        chatState.conversation.currentSpeaker = Speaker::User;
         v.recursionLevel = 1;
     });
 
@@ -193,7 +193,7 @@ void loadAtStartup() {
     quietly([&] {
         if (!zv::settingsHasLine(settings, "Talkative=True")) return;
         v.talkativeOn = true;
-        chatState.conversation.currentSpeaker = "User";
+        chatState.conversation.currentSpeaker = Speaker::User;
         main.idleTalkTimer->setEnabled(true);
         options.talkativeCheck->setChecked(true);
     });
@@ -336,8 +336,8 @@ void loadAtStartup() {
     v.startingUp = false;
     quietly([&] { scenesPanel().show(); });
     quietly([&] {
-        chatState.conversation.currentSpeaker = "User";
-        if (!v.talkativeOn) chatState.conversation.currentSpeaker = "Zuva";
+        chatState.conversation.currentSpeaker = Speaker::User;
+        if (!v.talkativeOn) chatState.conversation.currentSpeaker = Speaker::Character;
     });
     quietly([&] {
         if (v.userFont && v.userFont->size >= 35) {

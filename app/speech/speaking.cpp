@@ -24,28 +24,28 @@ bool talksAtStartOrEnd(TalkPosition position) {
 
 }  // namespace
 
-void chooseSpeaker(std::string& speaker, bool selfTalkOn, bool talkativeOn) {
+void chooseSpeaker(Speaker& speaker, bool selfTalkOn, bool talkativeOn) {
     if (selfTalkOn) {
-        if (speaker == kCharacterSpeaker) {
-            speaker = kUserSpeaker;
+        if (speaker == Speaker::Character) {
+            speaker = Speaker::User;
             return;
         }
-        if (speaker == kUserSpeaker) {
-            speaker = kCharacterSpeaker;
+        if (speaker == Speaker::User) {
+            speaker = Speaker::Character;
             return;
         }
     }
-    if (talkativeOn) speaker = kCharacterSpeaker;
+    if (talkativeOn) speaker = Speaker::Character;
 }
 
-void showWithoutSpeech(std::string& reply, const std::string& speaker, const std::function<void(std::string&)>& swapPersons,
+void showWithoutSpeech(std::string& reply, Speaker speaker, const std::function<void(std::string&)>& swapPersons,
                        const std::function<void(const std::string&)>& show) {
-    if (speaker == kUserSpeaker) {
+    if (speaker == Speaker::User) {
         swapPersons(reply);
         chat::formatAsSentence(reply);
         show(reply);
     }
-    if (speaker == kCharacterSpeaker) show(reply);
+    if (speaker == Speaker::Character) show(reply);
 }
 
 // ---- The reply ----
@@ -55,7 +55,7 @@ void showWithoutSpeech(std::string& reply, const std::string& speaker, const std
 // its caller is told.
 struct Speaking::ReplyInProgress {
     std::string text;
-    std::string speaker;
+    Speaker speaker = Speaker::Nobody;
     const chat::ReplyShown& onShown;
 };
 
@@ -68,8 +68,7 @@ void Speaking::show(const std::string& text) {
     if (reply_->onShown) reply_->onShown(text, reply_->speaker);
 }
 
-Speaking::Path Speaking::pathFor(const std::string& speaker) const {
-    const Speaker who = speakerOf(speaker);
+Speaking::Path Speaking::pathFor(Speaker who) const {
     const int characterInterface = p_.program.characterVoice.speechInterface;
     const int userInterface = p_.program.userVoice.speechInterface;
     if (who == Speaker::Character && characterInterface == kVisemeInterface) return Path::CharacterVisemes;
@@ -93,7 +92,7 @@ void Speaking::speakReply(const chat::ReplyShown& onShown) {
 
 void Speaking::speak(ReplyInProgress& mine) {
     std::string& reply = mine.text;
-    std::string& speaker = p_.talk.currentSpeaker;
+    Speaker& speaker = p_.talk.currentSpeaker;
     zv::quietly([&] { p_.screen.setRoomReplyText(reply); });
     p_.talk.shownReply.clear();
     p_.state.speakingNow = true;
@@ -212,9 +211,9 @@ bool Speaking::speakUserInMode(std::string& reply) {
 }
 
 void Speaking::endSteps() {
-    std::string& speaker = p_.talk.currentSpeaker;
+    Speaker& speaker = p_.talk.currentSpeaker;
     zv::quietly([&] {
-        if (p_.program.talkativeOn && !p_.program.selfTalkOn && speaker == kCharacterSpeaker) speaker = kUserSpeaker;
+        if (p_.program.talkativeOn && !p_.program.selfTalkOn && speaker == Speaker::Character) speaker = Speaker::User;
     });
     zv::quietly([&] {
         if (p_.scene.soundPausesForTalk()) p_.scene.resumeSoundAfterTalk();
@@ -239,16 +238,16 @@ void Speaking::speakUserLine() {
     if (program.userVoice.speechInterface == kVisemeInterface) speakLineWithVisemes(line);
     if (program.userVoice.speechInterface == kMouthShapeInterface) speakLineInMode(line);
 
-    std::string& speaker = p_.talk.currentSpeaker;
-    speaker = kCharacterSpeaker;
+    Speaker& speaker = p_.talk.currentSpeaker;
+    speaker = Speaker::Character;
     // The reply steps flip or set the speaker from here.
-    if (program.userVoiceOn && program.talkativeOn) speaker = kUserSpeaker;
-    if (program.selfTalkOn) speaker = kUserSpeaker;
+    if (program.userVoiceOn && program.talkativeOn) speaker = Speaker::User;
+    if (program.selfTalkOn) speaker = Speaker::User;
     p_.screen.unlockInputBoxes();
 }
 
 void Speaking::speakLineWithVisemes(const std::string& line) {
-    p_.talk.currentSpeaker = kUserSpeaker;
+    p_.talk.currentSpeaker = Speaker::User;
     p_.engine.purge();
     p_.engine.selectVoice(p_.program.userVoice.visemeVoicePosition);
     if (!p_.state.voiceBusy) p_.engine.setOutputFormat(OutputFormat::Wide);
@@ -271,7 +270,7 @@ void Speaking::speakLineWithVisemes(const std::string& line) {
 }
 
 void Speaking::speakLineInMode(const std::string& line) {
-    p_.talk.currentSpeaker = kUserSpeaker;
+    p_.talk.currentSpeaker = Speaker::User;
     if (p_.scene.userMouthPresent() && p_.scene.pausesForTalk())
         holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::UserLine);
     p_.engine.resetModes();

@@ -47,11 +47,11 @@ struct PersonSwitches {
 
 // Self-talk flips the speaker between the character and the user; otherwise talking on its own
 // makes the character speak. A speaker that is neither stays as it is under self-talk.
-void chooseSpeaker(std::string& speaker, bool selfTalkOn, bool talkativeOn);
+void chooseSpeaker(Speaker& speaker, bool selfTalkOn, bool talkativeOn);
 
 // Shows the reply without speaking: a line that is the user's is person-swapped and capitalised
 // in place first; a speaker that is neither shows nothing.
-void showWithoutSpeech(std::string& reply, const std::string& speaker, const std::function<void(std::string&)>& swapPersons,
+void showWithoutSpeech(std::string& reply, Speaker speaker, const std::function<void(std::string&)>& swapPersons,
                        const std::function<void(const std::string&)>& show);
 
 class Speaking {
@@ -92,7 +92,7 @@ private:
     // Shows the text in the reply box, notes it and tells the caller of the reply being spoken.
     void show(const std::string& text);
     enum class Path { CharacterVisemes, CharacterModes, UserVisemes, UserModes, None };
-    Path pathFor(const std::string& speaker) const;
+    Path pathFor(Speaker speaker) const;
     // Each path answers false when it returned early and the end steps must not run.
     bool speakCharacterWithVisemes(std::string& reply);
     bool speakCharacterInMode(std::string& reply);

@@ -2,12 +2,6 @@
 
 namespace zv::speech {
 
-Speaker speakerOf(std::string_view speakerText) {
-    if (speakerText == kCharacterSpeaker) return Speaker::Character;
-    if (speakerText == kUserSpeaker) return Speaker::User;
-    return Speaker::Nobody;
-}
-
 SpeechState& speechState() {
     static SpeechState state;
     return state;

@@ -8,15 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "program/speaker.h"
+
 namespace zv::speech {
 
-// The speaker texts the conversation stores: the character is always "Zuva", whatever name the
-// user gave it.
-inline constexpr std::string_view kCharacterSpeaker = "Zuva";
-inline constexpr std::string_view kUserSpeaker = "User";
-
-enum class Speaker { Character, User, Nobody };
-Speaker speakerOf(std::string_view speakerText);
+using Speaker = zv::Speaker;
 
 // The two speech interfaces a speaker can use; settings and scene files store their numbers.
 inline constexpr int kMouthShapeInterface = 4;  // modes, counted from 1; raises mouth shapes

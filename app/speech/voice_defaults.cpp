@@ -22,7 +22,7 @@ void giveFirstRunVoices(ProgramState& program, SpeechEngine& engine, const Speec
 }  // namespace
 
 void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine& engine, SpeechState& state,
-                   std::string& currentSpeaker) {
+                   Speaker& currentSpeaker) {
     try {
         if (std::optional<int> position = voices.defaultVoicePosition()) state.defaultVoicePosition = *position;
         const bool firstRun = program.runNumber.number && *program.runNumber.number == 1;
@@ -30,7 +30,7 @@ void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine&
         if (program.characterVoice.speechInterface == kMouthShapeInterface) {
             engine.resetModes();
             engine.selectMode(program.characterVoice.mouthShapeMode);
-            currentSpeaker = kCharacterSpeaker;
+            currentSpeaker = Speaker::Character;
         }
     } catch (...) {
         // Start-up goes on with the voices as far as they were set.

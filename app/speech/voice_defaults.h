@@ -15,6 +15,6 @@ namespace zv::speech {
 // mode interface when the character speaks with it, making the character the speaker. Stops
 // quietly at the first step that fails, keeping what was set before it.
 void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine& engine, SpeechState& state,
-                   std::string& currentSpeaker);
+                   Speaker& currentSpeaker);
 
 }  // namespace zv::speech

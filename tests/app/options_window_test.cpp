@@ -173,9 +173,9 @@ TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
 
     // Self talk on: ticking "talkative" turns the speaker about and stops the engine learning.
     v.selfTalkOn = true;
-    talk.currentSpeaker = "Zuva";
+    talk.currentSpeaker = zv::Speaker::Character;
     w.talkativeCheck->setChecked(true);
-    EXPECT_EQ(talk.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::User);
     EXPECT_TRUE(engine.called("LearningDisable"));
     EXPECT_TRUE(mainWindow().idleTalkTimer->enabled());
     EXPECT_TRUE(w.selfTalkCheck->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     w.talkativeCheck->setChecked(false);
     EXPECT_FALSE(v.selfTalkOn);
     EXPECT_FALSE(v.talkativeOn);
-    EXPECT_EQ(talk.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::Character);
     EXPECT_FALSE(mainWindow().idleTalkTimer->enabled());
     EXPECT_FALSE(w.selfTalkCheck->isEnabled());
     EXPECT_TRUE(w.selfTalkCheck->isChecked());
@@ -194,7 +194,7 @@ TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     EXPECT_TRUE(w.selfTalkCheck->isEnabled());
     EXPECT_TRUE(w.selfTalkCheck->isChecked());
     EXPECT_FALSE(v.selfTalkOn);
-    EXPECT_EQ(talk.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::User);
 
     // Self talk off again brings learning back only when it is switched on.
     engine.calls.clear();

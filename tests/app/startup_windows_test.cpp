@@ -218,7 +218,7 @@ TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     EXPECT_EQ(v.replyMode, zv::ReplyMode::Two);
     EXPECT_TRUE(optionsWindow().twoRepliesOption->isChecked());
     EXPECT_EQ(mainWindow().width(), 800);
-    EXPECT_EQ(talk.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::Character);
     EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Old memory.\r\n\r\n\"");
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");
     EXPECT_TRUE(personalityChooser().autosaveTimer->enabled());

@@ -39,7 +39,7 @@ void drawOverlay(Engine3D& engine, const FrameSet& set, TextureId texture, doubl
 // The mouth's frame 01, and over it the frame the speaker's speech value gives while this mouth speaks.
 void drawMouth(Engine3D& engine, const FrameSet& set, double scale, bool character, const LiveFace& live) {
     drawOverlay(engine, set, entry(set, 0), scale, character);
-    if (live.speaker != (character ? "Zuva" : "User")) return;
+    if (live.speaker != (character ? Speaker::Character : Speaker::User)) return;
     const int speechInterface = character ? live.characterInterface : live.userInterface;
     std::optional<int> index;
     if (speechInterface == 5) index = mouthIndexOfViseme(live.visemeFrame);

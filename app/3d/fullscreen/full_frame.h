@@ -12,6 +12,7 @@
 #include "3d/engine/engine3d.h"
 #include "3d/fullscreen/full_scene.h"
 #include "3d/fullscreen/text_positions.h"
+#include "program/speaker.h"
 
 namespace zv::fullscreen {
 
@@ -31,7 +32,7 @@ inline constexpr int kWrapWidth = 400;
 
 // The live state of the main window the overlays follow.
 struct LiveFace {
-    std::string speaker;            // "Zuva" or "User": whose mouth moves
+    Speaker speaker = Speaker::Nobody;  // whose mouth moves
     int visemeFrame = 0;            // the latest viseme + 1 (1 to 22)
     int mouthLevel = 0;             // the latest mouth level (0 to 6)
     int characterInterface = 5;     // speech interface of the character's voice, 4 or 5

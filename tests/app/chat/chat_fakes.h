@@ -191,7 +191,7 @@ inline void setChatDefaults(zv::ProgramState& program, zv::chat::Conversation& t
     program.learningSetting = "1";
     program.replyTimeLimitSeconds = 5;
     program.startupDone = true;
-    talk.currentSpeaker = "Zuva";
+    talk.currentSpeaker = zv::Speaker::Character;
 }
 
 // A turn over fresh program values and personality texts, as the program has them after start-up.

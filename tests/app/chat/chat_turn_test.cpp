@@ -747,7 +747,7 @@ TEST_F(ChatTurnTest, TheChatLogNamesWhoeverSpokeTheReplyWithTheTextShown) {
     rig.type("the sky");
     EXPECT_EQ(turn.state().chatLog, "Ann: the sky.\r\nZuva: Hi there.\r\n");
     // With the character's voice before it, the reply is the user's line, person-swapped as shown.
-    talk.currentSpeaker = "Zuva";
+    talk.currentSpeaker = zv::Speaker::Character;
     program.talkativeOn = false;
     engine.replies = {"I love you"};
     rig.type("more");
@@ -765,16 +765,16 @@ TEST_F(ChatTurnTest, AUserLineOfAnEmptyNameBeginsWithTheColon) {
 
 TEST_F(ChatTurnTest, InSelfTalkTheUsersTurnsAreSwitchedToTheUsersView) {
     program.selfTalkOn = true;
-    talk.currentSpeaker = "Zuva";
+    talk.currentSpeaker = zv::Speaker::Character;
     engine.replies = {"I love you"};
     rig.type("the sky");
-    EXPECT_EQ(talk.currentSpeaker, "User");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::User);
     EXPECT_EQ(rig.lastShown(), "You love me.");
     EXPECT_TRUE(personality.memoryText.ends_with("You love me.\r\n\r\n"));
     // The next reply is the character's again and passes unchanged.
     talk.currentReply = "I love you";
     turn.speakReply();
-    EXPECT_EQ(talk.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::Character);
     EXPECT_EQ(rig.lastShown(), "I love you");
 }
 
@@ -978,7 +978,7 @@ TEST_F(IdleTalk, ATypedLineStartsIdleTalkAgain) {
     screen.idleTalkTimer = false;
     rig.type("back again");
     EXPECT_TRUE(screen.idleTalkTimer);
-    EXPECT_EQ(talk.currentSpeaker, "Zuva");
+    EXPECT_EQ(talk.currentSpeaker, zv::Speaker::Character);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST_F(FullFrameTest, OverlaysFollowTheLiveValuesInTheirOrder) {
     fill(OverlaySet::UserMouth, 7, 0, 0);
     fill(OverlaySet::UserBlink, 4, 0, 0);
     fill(OverlaySet::CharacterBlink, 4, 0, 0);
-    host.live.speaker = "Zuva";
+    host.live.speaker = zv::Speaker::Character;
     host.live.visemeFrame = 8;  // viseme 7
     host.live.miscFrameShown = 12;
     host.live.triggerFrame = 3;
@@ -208,7 +208,7 @@ TEST_F(FullFrameTest, OverlaysFollowTheLiveValuesInTheirOrder) {
 
     // The user speaks through the mouth-shape interface: only the user's mouth moves.
     host.live = {};
-    host.live.speaker = "User";
+    host.live.speaker = zv::Speaker::User;
     host.live.userInterface = 4;
     host.live.mouthLevel = 5;
     host.live.blinkLevel = {9, 0};  // outside the table: no character blink

@@ -58,7 +58,7 @@ TEST_F(NewPersonality, CreatingWritesTheStarterFilesAndMakesThePersonalityTheOne
     EXPECT_EQ(v.defaultReplies[9], "I understand now.");
     EXPECT_FALSE(v.talkativeOn);
     EXPECT_EQ(v.replyMode, zv::ReplyMode::One);
-    EXPECT_EQ(zv::chat::chatTurn().conversation().currentSpeaker, "Zuva");
+    EXPECT_EQ(zv::chat::chatTurn().conversation().currentSpeaker, zv::Speaker::Character);
     PersonalityChooser& chooser = personalityChooser();
     EXPECT_EQ(chooser.loadedPersonalityLabel->text(), "Nova");
     EXPECT_EQ(chooser.personalityList->findItems("Nova", Qt::MatchExactly).size(), 1);

@@ -9,6 +9,9 @@ namespace speechtest {
 namespace {
 
 using TalkPosition = TalkingScene::TalkPosition;
+constexpr Speaker C = Speaker::Character, U = Speaker::User, N = Speaker::Nobody;
+
+const char* nameOf(Speaker speaker) { return speaker == C ? "character" : speaker == U ? "user" : "nobody"; }
 
 struct SpeakingRig {
     CallLog log;
@@ -28,7 +31,7 @@ struct SpeakingRig {
         program.characterVoice = {kVisemeInterface, 1, 4};
         program.userVoice = {kVisemeInterface, 2, 7};
         program.startupDone = true;
-        talk.currentSpeaker = "Zuva";
+        talk.currentSpeaker = zv::Speaker::Character;
         screen.duringWait = [this] {
             engine.pass();
             scene.step();
@@ -45,42 +48,43 @@ struct SpeakingRig {
 TEST(Speaking, TheSpeakerFollowsSelfTalkAndTalkingOnItsOwn) {
     struct Case {
         bool selfTalk, talkative;
-        std::string before, during, after;
+        Speaker before, during, after;
     };
     const std::vector<Case> cases = {
-        {false, false, "Zuva", "Zuva", "Zuva"},
-        {true, false, "Zuva", "User", "User"},
-        {true, false, "User", "Zuva", "Zuva"},
-        {true, true, "User", "Zuva", "Zuva"},  // self-talk keeps the speaker it switched to
-        {false, true, "User", "Zuva", "User"},  // the character speaks, then the user's turn
-        {true, false, "", "", ""},              // nobody yet: self-talk switches nothing
+        {false, false, C, C, C},
+        {true, false, C, U, U},
+        {true, false, U, C, C},
+        {true, true, U, C, C},  // self-talk keeps the speaker it switched to
+        {false, true, U, C, U},  // the character speaks, then the user's turn
+        {true, false, N, N, N},  // nobody yet: self-talk switches nothing
     };
     for (const Case& c : cases) {
         SpeakingRig rig;
         rig.program.selfTalkOn = c.selfTalk;
         rig.program.talkativeOn = c.talkative;
         rig.talk.currentSpeaker = c.before;
-        std::string during;
+        Speaker during = N;
         rig.screen.duringWait = [&] {
             during = rig.talk.currentSpeaker;
             rig.engine.pass();
         };
         rig.reply("Hello.");
-        if (!c.during.empty()) {
-            EXPECT_EQ(during, c.during) << c.before << c.selfTalk << c.talkative;
+        if (c.during != N) {
+            EXPECT_EQ(during, c.during) << nameOf(c.before) << c.selfTalk << c.talkative;
         }
-        EXPECT_EQ(rig.talk.currentSpeaker, c.after) << c.before << c.selfTalk << c.talkative;
+        EXPECT_EQ(rig.talk.currentSpeaker, c.after) << nameOf(c.before) << c.selfTalk << c.talkative;
     }
 }
 
 TEST(Speaking, TextOnlyShowsWithoutSpeakingAndTheUsersSideIsTurnedAbout) {
     struct Case {
-        std::string speaker, reply, shown, replyAfter;
+        Speaker speaker;
+        std::string reply, shown, replyAfter;
     };
     const std::vector<Case> cases = {
-        {"Zuva", "I love you", "show I love you", "I love you"},
-        {"User", "I love you", "show You love me.", "You love me."},
-        {"Nobody", "I love you", "", "I love you"},
+        {C, "I love you", "show I love you", "I love you"},
+        {U, "I love you", "show You love me.", "You love me."},
+        {N, "I love you", "", "I love you"},
     };
     for (const Case& c : cases) {
         SpeakingRig rig;
@@ -89,19 +93,19 @@ TEST(Speaking, TextOnlyShowsWithoutSpeakingAndTheUsersSideIsTurnedAbout) {
         rig.reply(c.reply);
         std::vector<std::string> expected = {"room text " + c.reply};
         if (!c.shown.empty()) expected.push_back(c.shown);
-        EXPECT_EQ(rig.log.calls, expected) << c.speaker;
+        EXPECT_EQ(rig.log.calls, expected) << nameOf(c.speaker);
         EXPECT_EQ(rig.talk.currentReply, c.replyAfter);
         EXPECT_FALSE(rig.state.speakingNow);
     }
 }
 
 TEST(Speaking, AReplyWithNoSpeechPathShowsNothingAndStillGivesTheInputBack) {
-    for (auto [speaker, characterInterface] : {std::pair<std::string, int>{"Somebody", 5}, {"Zuva", 3}}) {
+    for (auto [speaker, characterInterface] : {std::pair<Speaker, int>{N, 5}, {C, 3}}) {
         SpeakingRig rig;
         rig.talk.currentSpeaker = speaker;
         rig.program.characterVoice.speechInterface = int16_t(characterInterface);
         rig.reply("Hello.");
-        EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello.", "unlock inputs"})) << speaker;
+        EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello.", "unlock inputs"})) << nameOf(speaker);
         EXPECT_FALSE(rig.state.speakingNow);
     }
 }
@@ -195,7 +199,7 @@ TEST(Speaking, AFailingSpeechPathGivesTheInputBackWithoutTheEndSteps) {
 
 TEST(Speaking, TheUsersSideWithVisemesDropsYouGuessAndSpeaksTheEnginesSwap) {
     SpeakingRig rig;
-    rig.talk.currentSpeaker = "User";
+    rig.talk.currentSpeaker = zv::Speaker::User;
     rig.reply("I think YOU GUESS right, You Guess.");
     EXPECT_EQ(rig.talk.currentReply, "I think YOU GUESS right, You Guess.");
     EXPECT_TRUE(rig.log.has("show swapped(I think  right, .)"));
@@ -208,7 +212,7 @@ TEST(Speaking, TheUsersSideWithVisemesDropsYouGuessAndSpeaksTheEnginesSwap) {
 
 TEST(Speaking, TheUserTypingCutsTheWaitForTheUsersSideShort) {
     SpeakingRig rig;
-    rig.talk.currentSpeaker = "User";
+    rig.talk.currentSpeaker = zv::Speaker::User;
     rig.engine.passesPerSpeech = 50;
     rig.screen.duringWait = [&] {
         rig.engine.pass();
@@ -234,7 +238,7 @@ TEST(Speaking, TheUsersSideInAModeIsTurnedAboutOnceTheGreetingIsThrough) {
         rig.program.startupDone = c.startupDone;
         rig.program.characterVoice = {kVisemeInterface, 1, 0};
         rig.program.userVoice = {kMouthShapeInterface, 3, 0};
-        rig.talk.currentSpeaker = "User";
+        rig.talk.currentSpeaker = zv::Speaker::User;
         rig.reply("I love you");
         EXPECT_TRUE(rig.log.has(c.shown)) << c.startupDone;
         EXPECT_TRUE(rig.log.has(c.mode)) << c.startupDone;
@@ -249,7 +253,7 @@ TEST(Speaking, TheUsersSideInAModeIsTurnedAboutOnceTheGreetingIsThrough) {
 TEST(Speaking, TheUsersSideInAModeWaitsWhenTheSceneHoldsItsAnimation) {
     SpeakingRig rig;
     rig.program.userVoice = {kMouthShapeInterface, 3, 0};
-    rig.talk.currentSpeaker = "User";
+    rig.talk.currentSpeaker = zv::Speaker::User;
     rig.scene.position = TalkPosition::End;
     rig.reply("Yes.");
     EXPECT_FALSE(rig.engine.modeSpeaking());
@@ -337,10 +341,10 @@ TEST(Speaking, ASpeechThatStallsIsSilencedButAPausedOneIsWaitedFor) {
 TEST(Speaking, TheUsersLineIsSpokenOnlyWhenTheUserHearsTheirLinesOrSelfTalkRuns) {
     SpeakingRig rig;
     rig.talk.currentInput = "hello there.";
-    rig.talk.currentSpeaker = "Zuva";
+    rig.talk.currentSpeaker = zv::Speaker::Character;
     rig.speaking.speakUserLine();
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"user avatar talks", "unlock inputs"}));
-    EXPECT_EQ(rig.talk.currentSpeaker, "Zuva");
+    EXPECT_EQ(rig.talk.currentSpeaker, zv::Speaker::Character);
 }
 
 TEST(Speaking, TheUsersLineWithVisemesPurgesFirstAndIsNotShown) {
@@ -363,15 +367,15 @@ TEST(Speaking, TheSpeakerLeftAfterTheUsersLine) {
     struct Case {
         bool userVoice, selfTalk, talkative;
         int userInterface;
-        std::string after;
+        Speaker after;
         bool spoken;
     };
     const std::vector<Case> cases = {
-        {true, false, false, kVisemeInterface, "Zuva", true},
-        {true, false, true, kVisemeInterface, "User", true},
-        {false, true, false, kVisemeInterface, "User", true},
-        {true, false, false, kMouthShapeInterface, "Zuva", true},
-        {true, false, false, 6, "Zuva", false},  // no such interface: nothing is spoken
+        {true, false, false, kVisemeInterface, C, true},
+        {true, false, true, kVisemeInterface, U, true},
+        {false, true, false, kVisemeInterface, U, true},
+        {true, false, false, kMouthShapeInterface, C, true},
+        {true, false, false, 6, C, false},  // no such interface: nothing is spoken
     };
     for (const Case& c : cases) {
         SpeakingRig rig;

@@ -108,7 +108,7 @@ TEST(SpeechOutput, AReplyIsSpokenWholeWithItsVisemesInStepWithTheAudio) {
     zv::ProgramState program;
     program.characterVoice = {kVisemeInterface, 1, int16_t(programVoices().defaultVoicePosition().value_or(0))};
     zv::chat::Conversation talk;
-    talk.currentSpeaker = "Zuva";
+    talk.currentSpeaker = zv::Speaker::Character;
     talk.currentReply = "Hello";
     SpeechState state;
     RealScreen screen;

@@ -52,7 +52,7 @@ struct StartRig {
     zv::ProgramState program;
     SpeechState state;
     ScriptedSpeech engine{log};
-    std::string speaker = "User";
+    zv::Speaker speaker = zv::Speaker::User;
     VoiceList voices{{voice("Afrikaans", "gmw/af", "af"), voice("English (America)", "gmw/en-US", "en-us"),
                       voice("English (Great Britain)", "gmw/en", "en-gb")}};
 
@@ -78,7 +78,7 @@ TEST(VoiceDefaults, TheFirstRunGivesBothSpeakersTheDefaultVoiceAndTheCharacterVi
     EXPECT_EQ(rig.program.userVoice.speechInterface, kMouthShapeInterface);
     // The character speaks with visemes, so the mode interface is not prepared.
     EXPECT_TRUE(rig.log.calls.empty());
-    EXPECT_EQ(rig.speaker, "User");
+    EXPECT_EQ(rig.speaker, zv::Speaker::User);
 }
 
 TEST(VoiceDefaults, WithoutANamedModeTheFirstRunTakesModeOne) {
@@ -99,7 +99,7 @@ TEST(VoiceDefaults, LaterRunsKeepTheSavedVoicesAndPrepareTheModeInterfaceWhenThe
     EXPECT_EQ(rig.program.characterVoice.visemeVoicePosition, 0);
     EXPECT_EQ(rig.program.userVoice.visemeVoicePosition, 1);
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"reset modes", "select mode 2"}));
-    EXPECT_EQ(rig.speaker, "Zuva");
+    EXPECT_EQ(rig.speaker, zv::Speaker::Character);
     EXPECT_EQ(rig.state.defaultVoicePosition, 2);
 }
 

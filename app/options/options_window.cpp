@@ -2,10 +2,7 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QPlainTextEdit>
 
-#include "chat/chat_window.h"
-#include "shell/main_window.h"
 #include "speech/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -19,7 +16,6 @@
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
-#include "shell/scene_animation_wiring.h"
 
 OptionsWindow& optionsWindow() { return zv::form<OptionsWindow>(); }
 
@@ -262,7 +258,7 @@ void OptionsWindow::onUnload(bool& keepLoaded) {
     auto& v = zv::programState();
     if (v.shuttingDown) return;
     keepLoaded = true;
-    if (v.talkativeOn) mainWindow().idleTalkTimer->setEnabled(true);
+    if (v.talkativeOn) zv::programEvents().idleTalkSwitched(true);
     hide();
 }
 
@@ -272,7 +268,7 @@ void OptionsWindow::onNoVoicesToggled() { zv::programState().textOnly = noVoices
 void OptionsWindow::onSensorBoardToggled() {
     // The scene's main animation follows a sensor board's hits while this is on; no board is bound
     // yet, so nothing raises them.
-    zv::setSensorBoardOn(sensorBoardCheck->isChecked());
+    zv::programEvents().sensorBoardSwitched(sensorBoardCheck->isChecked());
 }
 
 void OptionsWindow::onLearningToggled() {
@@ -349,34 +345,21 @@ void OptionsWindow::onUserVoiceChosen() {
     else v.userVoice.visemeVoicePosition = choice.number;
 }
 
-void OptionsWindow::chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox, std::optional<zv::FontSpec>& kept) {
-    QFont initial = mainBox->font();
+void OptionsWindow::chooseChatFont(bool userFont) {
+    const auto& v = zv::programState();
+    const zv::FontSpec inUse = (userFont ? v.userFont : v.characterFont).value_or(zv::defaultChatFont());
+    QFont initial = zv::qtFontOf(inUse);
     initial.setUnderline(dialogUnderline_);
     initial.setStrikeOut(dialogStrikeOut_);
-    std::optional<FontChoice> chosen = fontChooser()(initial, mainBox->palette().color(QPalette::Text));
+    std::optional<FontChoice> chosen = fontChooser()(initial, zv::textColorOf(inUse));
     if (!chosen) return;  // a cancel changes nothing
     dialogUnderline_ = chosen->font.underline();
     dialogStrikeOut_ = chosen->font.strikeOut();
-    for (QPlainTextEdit* target : {mainBox, chatBox}) {
-        QFont font = target->font();
-        font.setFamily(chosen->font.family());
-        font.setPointSizeF(chosen->font.pointSizeF());
-        font.setBold(chosen->font.bold());
-        font.setItalic(chosen->font.italic());
-        font.setUnderline(chosen->font.underline());
-        font.setStrikeOut(chosen->font.strikeOut());
-        target->setFont(font);
-        QPalette palette = target->palette();
-        palette.setColor(QPalette::Text, chosen->color);
-        target->setPalette(palette);
-        if (target == mainBox) kept = zv::chatFontSpec(font, chosen->color);
-    }
+    zv::programEvents().chatFontChosen(userFont, chosen->font, chosen->color);
 }
 
-void OptionsWindow::onCharacterFontClicked() {
-    chooseChatFont(mainWindow().repliesBox, chatWindow().repliesBox, zv::programState().characterFont);
-}
-void OptionsWindow::onUserFontClicked() { chooseChatFont(mainWindow().inputBox, chatWindow().inputBox, zv::programState().userFont); }
+void OptionsWindow::onCharacterFontClicked() { chooseChatFont(false); }
+void OptionsWindow::onUserFontClicked() { chooseChatFont(true); }
 
 void OptionsWindow::onOneReplyChosen() { zv::programState().replyMode = zv::ReplyMode::One; }
 void OptionsWindow::onTwoRepliesChosen() { zv::programState().replyMode = zv::ReplyMode::Two; }

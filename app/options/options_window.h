@@ -23,8 +23,6 @@
 #include "platform/picture_area.h"
 #include "program/settings_file.h"
 
-class QPlainTextEdit;
-
 class OptionsWindow : public zv::Form {
     Q_OBJECT
 public:
@@ -102,8 +100,8 @@ protected:
     void onUnload(bool& keepLoaded) override;
 
 private:
-    // The font chosen goes on both boxes and is kept for the settings.
-    void chooseChatFont(QPlainTextEdit* mainBox, QPlainTextEdit* chatBox, std::optional<zv::FontSpec>& kept);
+    // The dialog starts from the font in use; the shell puts the chosen one on the boxes.
+    void chooseChatFont(bool userFont);
     // The dialog's underline and strikethrough start as they were last confirmed.
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;

@@ -17,6 +17,17 @@ FontSpec chatFontSpec(const QFont& font, const QColor& textColor) {
     return f;
 }
 
+QFont qtFontOf(const FontSpec& spec) {
+    QFont font = QApplication::font("QPlainTextEdit");
+    font.setFamily(toQt(spec.name));
+    if (spec.size > 0) font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+QColor textColorOf(const FontSpec& spec) { return QColor(spec.color & 0xFF, (spec.color >> 8) & 0xFF, (spec.color >> 16) & 0xFF); }
+
 FontSpec defaultChatFont() {
     return chatFontSpec(QApplication::font("QPlainTextEdit"), QApplication::palette("QPlainTextEdit").color(QPalette::Text));
 }

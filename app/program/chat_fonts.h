@@ -13,5 +13,8 @@ namespace zv {
 FontSpec chatFontSpec(const QFont& font, const QColor& textColor);
 // What a chat box shows before any font is set on it.
 FontSpec defaultChatFont();
+// The font and the text colour a spec names (a font dialog starts from them).
+QFont qtFontOf(const FontSpec& spec);
+QColor textColorOf(const FontSpec& spec);
 
 }  // namespace zv

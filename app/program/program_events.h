@@ -4,6 +4,8 @@
 // the raising call returns, as the direct write it replaces had.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 
 #include "program/window_list.h"
@@ -33,6 +35,13 @@ signals:
     void windowWanted(MenuWindow window);
     // The 3D views are to start the view the 3D state names (the menu's 3D scene load).
     void threeDSceneWanted();
+    // The user chose a chat font (the user's when userFont, else the character's): the chat boxes
+    // take it and the settings keep it.
+    void chatFontChosen(bool userFont, const QFont& font, const QColor& color);
+    // The idle talk's timer is to run or stop.
+    void idleTalkSwitched(bool on);
+    // The scene's main animation is to follow a sensor board's hits (true) or not.
+    void sensorBoardSwitched(bool on);
 };
 
 // The program's one events object. Raising an event nobody listens to does nothing.

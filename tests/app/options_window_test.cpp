@@ -167,7 +167,6 @@ TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {
 TEST_F(OptionsWindowTest, TalkativeAndSelfTalkBoxes) {
     auto& v = zv::programState();
     auto& talk = zv::chat::chatTurn().conversation();
-    mainWindow();  // the idle talk's timer is the main window's, which is there whenever Options is
     OptionsWindow& w = loaded(true);
     EXPECT_FALSE(w.selfTalkCheck->isEnabled());
 

@@ -25,10 +25,10 @@
 namespace zv {
 namespace {
 
-std::string& nextSpeaker() { return chat::chatTurn().conversation().currentSpeaker; }
+Speaker& nextSpeaker() { return chat::chatTurn().conversation().currentSpeaker; }
 
 void chooseNextSpeaker(bool user) {
-    nextSpeaker() = std::string(user ? speech::kUserSpeaker : speech::kCharacterSpeaker);
+    nextSpeaker() = user ? Speaker::User : Speaker::Character;
 }
 
 void switchIdleTalk(bool on) { mainWindow().idleTalkTimer->setEnabled(on); }
@@ -37,11 +37,11 @@ void switchIdleTalk(bool on) { mainWindow().idleTalkTimer->setEnabled(on); }
 // talk starts with the user's voice, and no idle talk leaves the lines to the character.
 void followTalkative(bool talkative) {
     switchIdleTalk(talkative);
-    std::string& speaker = nextSpeaker();
+    const Speaker speaker = nextSpeaker();
     if (!talkative) chooseNextSpeaker(false);
     else if (!programState().selfTalkOn) chooseNextSpeaker(true);
-    else if (speaker == speech::kUserSpeaker) chooseNextSpeaker(false);
-    else if (speaker == speech::kCharacterSpeaker) chooseNextSpeaker(true);
+    else if (speaker == Speaker::User) chooseNextSpeaker(false);
+    else if (speaker == Speaker::Character) chooseNextSpeaker(true);
 }
 
 // Both chat boxes of the kind, the main window's and the detached chat window's, take the chosen

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "balls/magic_balls.h"
-#include "shell/main_window.h"
+#include "controls/picture_button.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 #include "speech/sound_channels.h"
@@ -35,10 +35,7 @@ void programBounceSound(int ball, const std::string& name) {
     channels.play(ball + kFirstBallChannel);
 }
 
-PictureButton* button(int ball) {
-    MainWindow* main = formIfLoaded<MainWindow>();
-    return main ? main->ballButtons[ball - 1] : nullptr;
-}
+PictureButton* button(int ball) { return mainWindowBallButton(ball); }
 
 balls::Ball ballOf(int ball) {
     balls::Ball b;
@@ -132,17 +129,17 @@ void setSwarmRunning(bool on) { program().swarmTimer.setEnabled(on); }
 bool spiralRunning(int ball) { return program().spiralling(ball); }
 
 balls::Field ballField() {
-    MainWindow* main = formIfLoaded<MainWindow>();
-    if (!main) return {};
-    const QRect r = main->scenePicture->geometry();
+    const std::optional<QRect> place = mainWindowScenePicturePlace();
+    if (!place) return {};
+    const QRect r = *place;
     return {static_cast<float>(r.x()), static_cast<float>(r.y()), static_cast<float>(r.width()),
             static_cast<float>(r.height())};
 }
 
 void startBallSwarm() {
-    MainWindow* main = formIfLoaded<MainWindow>();
-    const float width = main ? static_cast<float>(main->width()) : 0;
-    const float height = main ? static_cast<float>(main->height()) : 0;
+    const QSize size = mainWindowSize();
+    const float width = static_cast<float>(size.width());
+    const float height = static_cast<float>(size.height());
     balls::startSwarm(magicBalls().swarmMembers, ballField(), width, height, program().random);
     setSwarmRunning(true);
 }
@@ -165,8 +162,8 @@ void placeBallAtRandom(int ball) {
 }
 
 void placeLeadBallsAtRandomInWindow() {
-    MainWindow* main = formIfLoaded<MainWindow>();
-    const double width = main ? main->width() : 0, height = main ? main->height() : 0;
+    const QSize size = mainWindowSize();
+    const double width = size.width(), height = size.height();
     balls::SwarmMembers& swarm = magicBalls().swarmMembers;
     for (int i = 0; i < 3; ++i) swarm[i].x = balls::Fixed4::of(program().random() * width);
     for (int i = 0; i < 3; ++i) swarm[i].y = balls::Fixed4::of(program().random() * height);

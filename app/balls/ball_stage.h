@@ -7,13 +7,26 @@
 // moves a ball as far, and as often, as a user saw it.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "balls/ball_motion.h"
 #include "program/ball_spirals.h"
 
 namespace zv {
+
+class PictureButton;
+
+// What the balls need of the main window they fly over: its ball buttons (ball from 1), where its
+// scene picture stands and its size. The shell, which knows the main window, makes them
+// (shell/ball_stage_wiring.cpp); each gives nothing (null, no place, no size) while that window is
+// not loaded.
+PictureButton* mainWindowBallButton(int ball);
+std::optional<QRect> mainWindowScenePicturePlace();
+QSize mainWindowSize();
 
 inline constexpr int kPlatformTimerMs = 16;
 

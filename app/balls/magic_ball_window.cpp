@@ -7,7 +7,7 @@
 
 #include "balls/ball_stage.h"
 #include "balls/magic_balls.h"
-#include "shell/main_window.h"
+#include "controls/picture_button.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
@@ -298,7 +298,7 @@ void MagicBallWindow::onSetPictureClicked(int ball) {
     const QImage picture(QString::fromStdString(path));
     // A file that is no picture leaves the ball as it was.
     if (picture.isNull()) return;
-    if (MainWindow* main = zv::formIfLoaded<MainWindow>()) main->ballButtons[ball - 1]->setPicture(picture);
+    if (zv::PictureButton* button = zv::mainWindowBallButton(ball)) button->setPicture(picture);
 }
 
 void MagicBallWindow::onSpeedXChanged() { zv::magicBalls().speedX = static_cast<int16_t>(speedXSlider->value()); }

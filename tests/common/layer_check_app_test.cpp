@@ -33,8 +33,6 @@ const std::set<std::string> kNotYetTakenApart = {
     "3d/world/level_world.h -> 3d/room/room_scene.h",
     "3d/world/object_panel.h -> 3d/room/room_state.h",
     // Windows that still reach the main window, the menu or another feature's window themselves.
-    "balls/ball_stage.cpp -> shell/main_window.h",
-    "balls/magic_ball_window.cpp -> shell/main_window.h",
     "chat/chat_window.cpp -> shell/chat_wiring.h",
     "chat/chat_window.cpp -> shell/main_window.h",
     "options/options_window.cpp -> chat/chat_window.h",

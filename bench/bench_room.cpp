@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     RoomState state;
     PlainGround ground(*engine, viewport);
     BenchAvatars standIns(*engine, folder.path());
-    ProgramAvatars dressed(*engine);
+    ProgramAvatars dressed(*engine, threeDState());
     RoomAvatars& avatars = argc > 2 ? static_cast<RoomAvatars&>(dressed) : standIns;
     zvtest::room::FakeControls controls;
     Room room({*engine, viewport, state, ground, avatars, controls, [] { return 0.5; },

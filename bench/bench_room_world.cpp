@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     RoomState state;
     zv::world::LevelWorld world(*engine, work.path() + "/",
                                 [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-    ProgramAvatars avatars(*engine);
+    ProgramAvatars avatars(*engine, threeDState());
     const LeftOut leftOut(argc > 4 ? argv[4] : "");
     LevelLeftOut level(world, leftOut);
     AvatarsLeftOut drawnAvatars(avatars, leftOut);

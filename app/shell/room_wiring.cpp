@@ -46,7 +46,7 @@ ProgramRoom& program() {
 RoomAvatars& avatars() {
     ProgramRoom& p = program();
     if (p.avatars) return *p.avatars;
-    if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D());
+    if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D(), threeDState());
     return *p.programAvatars;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/settings_store.h"
 
 #include "3d/avatars/appearance.h"
+#include "3d/engine/engine_start.h"
 #include "chat/last_replies.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
@@ -33,7 +34,7 @@ void writeSettings() {
 
 void saveSettings() {
     // The avatars' look first, whatever becomes of the settings file (only once the room was built).
-    avatars::saveAppearanceAtExit();
+    avatars::saveAppearanceAtExit([]() -> three_d::Engine3D& { return three_d::engine3D(); });
     // A data folder that cannot be written was reported once, at start.
     if (programState().dataFolderUnwritable) return;
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.

@@ -361,7 +361,22 @@ public:
     }
 };
 
+std::unique_ptr<FaceAvatar>& programFace() {
+    static std::unique_ptr<FaceAvatar> face;
+    return face;
+}
+
 }  // namespace
+
+FaceAvatar& faceAvatar() {
+    auto& face = programFace();
+    if (!face) face = std::make_unique<FaceAvatar>(engine3D(), FaceFolders::under(programState().dataFolder));
+    return *face;
+}
+
+bool faceAvatarMade() { return programFace() != nullptr; }
+
+void resetFaceAvatarForTests() { programFace().reset(); }
 
 void registerFaceWindow() {
     windowHooks(ViewRole::Face) = {

@@ -65,7 +65,7 @@ protected:
         zv::avatars::resetAvatarStateForTests();
         state = new RoomState;
         ground = new PlainGround(*engine, view);
-        avatars = new ProgramAvatars(*engine);
+        avatars = new ProgramAvatars(*engine, threeDState());
         controls = new zvtest::room::FakeControls;
         controls->width = kWidth;
         room = new Room({*engine, view, *state, *ground, *avatars, *controls, [] { return 0.1; }, {},

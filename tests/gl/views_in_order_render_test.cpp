@@ -174,7 +174,7 @@ protected:
                                                             [](const std::string& m) { ADD_FAILURE() << m; });
         }
         ground = std::make_unique<PlainGround>(*engine, into);
-        avatars = std::make_unique<ProgramAvatars>(*engine);
+        avatars = std::make_unique<ProgramAvatars>(*engine, threeDState());
         controls = std::make_unique<zvtest::room::FakeControls>();
         controls->width = static_cast<float>(width);
         RoomLevel& level = world ? static_cast<RoomLevel&>(*world) : *ground;

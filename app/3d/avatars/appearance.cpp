@@ -9,7 +9,6 @@
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
 #include "3d/avatars/skin_sets.h"
-#include "3d/engine/engine_start.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
 #include "program/data_files.h"
@@ -217,12 +216,12 @@ void saveAppearanceFile(Engine3D& engine) {
     });
 }
 
-void saveAppearanceAtExit() {
+void saveAppearanceAtExit(const std::function<three_d::Engine3D&()>& engine) {
     const AvatarState& s = avatarState();
     if (!s.appearanceFileRead || s.appearanceFileRefused) return;
     // Its folder could not be written at start, and the user was told then.
     if (programState().roomDataFolderUnwritable) return;
-    saveAppearanceFile(three_d::engine3D());
+    saveAppearanceFile(engine());
 }
 
 void setAppearanceAppliedHook(std::function<void()> hook) { appliedHook() = std::move(hook); }

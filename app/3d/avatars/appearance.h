@@ -39,9 +39,9 @@ bool loadAppearanceFrom(three_d::Engine3D& engine, const std::string& path);
 // calls it only when the room was built; a failed write is reported and the old file stays.
 void saveAppearanceFile(three_d::Engine3D& engine);
 bool saveAppearanceTo(three_d::Engine3D& engine, const std::string& path);
-// The exit's step: saves the file when the room was built in this run and its file was not
-// refused at the build-up.
-void saveAppearanceAtExit();
+// The exit's step: saves the file, with the engine the getter gives (asked only then), when the room
+// was built in this run and its file was not refused at the build-up.
+void saveAppearanceAtExit(const std::function<three_d::Engine3D&()>& engine);
 // Run after the file's look is put on the avatars at the build-up (the companion's dressing room
 // takes its controls' values from the state there). Empty: nothing runs.
 void setAppearanceAppliedHook(std::function<void()> hook);

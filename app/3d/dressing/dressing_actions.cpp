@@ -5,7 +5,6 @@
 
 #include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_state.h"
-#include "3d/engine/engine_start.h"
 #include "program/data_files.h"
 
 namespace zv::dressing {
@@ -128,12 +127,6 @@ DressingActions* actionsForTests = nullptr;
 
 std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine) {
     return std::make_unique<AvatarDressingActions>(std::move(engine));
-}
-
-DressingActions& programDressingActions() {
-    static const std::unique_ptr<DressingActions> actions =
-        avatarDressingActions([]() -> three_d::Engine3D& { return three_d::engine3D(); });
-    return *actions;
 }
 
 void setDressingActionsForTests(DressingActions* actions) { actionsForTests = actions; }

@@ -80,7 +80,7 @@ public:
 
 // Acting on the avatars' state (avatars::avatarState()) and the engine the getter gives.
 std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine);
-// The program's: the program's engine and the avatars' state.
+// The program's: the program's engine and the avatars' state (made by the shell's dressing wiring).
 DressingActions& programDressingActions();
 // Tests put their own in (nullptr: the program's again).
 void setDressingActionsForTests(DressingActions* actions);

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "3d/engine/engine_start.h"
-#include "program/program_state.h"
 #include "zv/cp1252.h"
 #include "zv/paths.h"
 #include "zv/text.h"
@@ -173,22 +171,5 @@ void FaceAvatar::setRotation(const Vec3& degrees) {
 }
 
 Vec3 FaceAvatar::rotation() { return engine_.rotation(actor_); }
-
-namespace {
-std::unique_ptr<FaceAvatar>& programFace() {
-    static std::unique_ptr<FaceAvatar> face;
-    return face;
-}
-}  // namespace
-
-FaceAvatar& faceAvatar() {
-    auto& face = programFace();
-    if (!face) face = std::make_unique<FaceAvatar>(engine3D(), FaceFolders::under(programState().dataFolder));
-    return *face;
-}
-
-bool faceAvatarMade() { return programFace() != nullptr; }
-
-void resetFaceAvatarForTests() { programFace().reset(); }
 
 }  // namespace zv::three_d

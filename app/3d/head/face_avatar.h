@@ -173,7 +173,8 @@ public:
     void setHairMaterial(MaterialId material) { hairMaterial_ = material; }
 };
 
-// The program's talking head (over the program's engine and data folder), made at first use.
+// The program's talking head (over the program's engine and data folder), made at first use by the
+// shell's 3D views wiring.
 FaceAvatar& faceAvatar();
 // Whether it was made (asking never makes it).
 bool faceAvatarMade();

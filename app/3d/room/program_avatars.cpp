@@ -6,7 +6,6 @@
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
-#include "3d/shared/three_d_state.h"
 
 namespace zv::room {
 
@@ -21,7 +20,7 @@ void ProgramAvatars::loadBodies(const RoomSkeletons& s) {
 void ProgramAvatars::loadHair(const RoomSkeletons& s) {
     loadGirlHair(engine_, s.companion);
     // The user's hair wears the 3D views' plain material "mat2".
-    loadBoyHair(engine_, s.user, threeDState().userHairMaterial);
+    loadBoyHair(engine_, s.user, state_.userHairMaterial);
 }
 void ProgramAvatars::loadTextures() { loadCharacterTextures(engine_); }
 void ProgramAvatars::loadClothes(const RoomSkeletons& s) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "3d/room/room_scene.h"
+#include "3d/shared/three_d_state.h"
 
 namespace zv::room {
 
 class ProgramAvatars final : public RoomAvatars {
 public:
-    explicit ProgramAvatars(three_d::Engine3D& engine) : engine_(engine) {}
+    // The user's hair wears the state's "mat2" (made by the engine set-up).
+    ProgramAvatars(three_d::Engine3D& engine, ThreeDState& state) : engine_(engine), state_(state) {}
     void loadMaterials() override;
     three_d::MaterialId shadowMaterial() override;
     void loadBodies(const RoomSkeletons& skeletons) override;
@@ -25,6 +27,7 @@ public:
 
 private:
     three_d::Engine3D& engine_;
+    ThreeDState& state_;
 };
 
 }  // namespace zv::room

@@ -323,7 +323,7 @@ TEST_F(Dressing, AFileThatDoesNotParseKeepsTheLookSaysWhyAndIsNeverRewritten) {
     EXPECT_NE(zvtest::presenter().shown[0].text.find("GirlBigBreastsMorph="), std::string::npos);
     EXPECT_NE(zvtest::presenter().shown[0].text.find("loadAppearanceFile"), std::string::npos);
 
-    saveAppearanceAtExit();
+    saveAppearanceAtExit([&]() -> zv::three_d::Engine3D& { return engine; });
     std::string bytes;
     ASSERT_TRUE(zv::readWholeFile(path, bytes));
     EXPECT_EQ(bytes, broken);

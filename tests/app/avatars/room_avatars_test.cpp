@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> log;
     zvtest::room::FakeLevel level{log};
     zvtest::room::FakeControls controls;
-    zv::room::ProgramAvatars avatars{engine};
+    zv::room::ProgramAvatars avatars{engine, threeDState()};
     std::unique_ptr<zv::room::Room> room;
 };
 

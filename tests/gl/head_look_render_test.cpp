@@ -130,6 +130,16 @@ TEST_F(HeadLookRenderTest, TheEyesAreOpenUnderABoldLashLineAndABlinkClosesThem) 
         EXPECT_GE(dark, 2) << "eye " << side << ": a lash line over the iris";
         column(shut, side, iris, dark);
         EXPECT_LT(iris, 0.15f * openingRows) << "eye " << side << ": the blink covers the iris";
+        // Nowhere over the whole opening, its corners and the lash line's edge included, does a
+        // sliver of the iris show between the shut lid and the skin.
+        const QPoint from = at(side * 2.75f - 2.2f, 1.6f, -7), to = at(side * 2.75f + 2.2f, -2.4f, -7);
+        int sliver = 0;
+        for (int y = std::min(from.y(), to.y()); y <= std::max(from.y(), to.y()); ++y)
+            for (int x = std::min(from.x(), to.x()); x <= std::max(from.x(), to.x()); ++x) {
+                const QColor c = shut.pixelColor(x, y);
+                sliver += c.blue() > c.red() + 40;
+            }
+        EXPECT_EQ(sliver, 0) << "eye " << side << ": iris pixels through the shut lid";
     }
 }
 

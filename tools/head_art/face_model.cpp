@@ -108,9 +108,12 @@ Vec3 lidPoint(const LidFrame& f, float across, float down, float closed) {
     float travel = down * std::max(0.0f, closedEdge - openEdge);
     float clear = (f.radius + 0.08f) / std::cos(travel * 0.5f * kDegree);
     float inside = smoothstep(f.halfWidth * 1.6f, f.halfWidth * 1.25f, std::abs(across));
-    // The root starts under the skin, so only the lid's lower part shows.
+    // The root starts under the skin, so only the lid's lower part shows. It comes clear of the
+    // eyeball before the row that reaches the opening's upper edge when the lid is shut: a row
+    // still rising out of the eyeball there lets a sliver of the iris show above the shut lid.
+    float shutAtOpening = (90 - h - top) / (closedEdge - top);
     float buried = f.radius - 0.3f;
-    float radius = buried + inside * smoothstep(0.0f, 0.4f, down) * (clear - buried);
+    float radius = buried + inside * smoothstep(0.0f, 0.8f * shutAtOpening, down) * (clear - buried);
     Vec3 direction = f.up * std::cos(angle * kDegree) + f.forward * std::sin(angle * kDegree);
     direction = rotateAbout(direction, f.up, -across * kDegree);
     return f.centre + direction * radius;

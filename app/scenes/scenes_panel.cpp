@@ -22,7 +22,6 @@
 #include "scenes/scene_properties_window.h"
 #include "skins/skin_file.h"
 #include "shell/main_window_size.h"
-#include "shell/skin_engine.h"
 #include "skins/skinned_window.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
@@ -97,7 +96,7 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     connect(windowSizeSlider, &zv::Slider::valueChanged, this, zv::guardedSlot(kName, "onWindowSizeChanged", [this] { onWindowSizeChanged(); }));
     connect(windowSizeSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onWindowSizeReleased", [this] { onWindowSizeReleased(); }));
     connect(skinSlider, &zv::Slider::released, this, zv::guardedSlot(kName, "onSkinSliderReleased", [this] { onSkinSliderReleased(); }));
-    hueTimer = new zv::HueTimer(hueSlider, zv::guardedSlot(kName, "onHueTick", [this] { zv::skinEngine().changeHue(hueSlider->value()); }), this);
+    hueTimer = new zv::HueTimer(hueSlider, zv::guardedSlot(kName, "onHueTick", [this] { zv::changeProgramSkinHue(hueSlider->value()); }), this);
     for (auto touched : {&zv::Slider::valueChanged, &zv::Slider::clicked})
         connect(hueSlider, touched, hueTimer, &zv::HueTimer::onHueSliderTouched);
     connect(hueSlider, &zv::Slider::pressed, hueTimer, &zv::HueTimer::onHueSliderTouched);
@@ -223,9 +222,9 @@ void ScenesPanel::onVolumeChanged() {
     zv::setOutputGain(gain, gain);
 }
 
-void ScenesPanel::applySkin(const std::string& skinName) { zv::skinEngine().apply(skinName); }
+void ScenesPanel::applySkin(const std::string& skinName) { zv::applyProgramSkin(skinName); }
 
-void ScenesPanel::refitSkinToWindowSize() { zv::skinEngine().refitMainWindow(); }
+void ScenesPanel::refitSkinToWindowSize() { zv::refitProgramSkin(); }
 
 void ScenesPanel::showSkinPicture(const QImage& picture) {
     for (QLabel* caption : captions_) caption->hide();

@@ -72,3 +72,13 @@ private:
 };
 
 ScenesPanel& scenesPanel();
+
+namespace zv {
+
+// The skin work the panel's choices start, on the main window and the other skinned windows. The
+// shell, which knows those windows, makes them over its skin engine (shell/skin_engine.cpp).
+void applyProgramSkin(const std::string& skinName);
+void refitProgramSkin();
+void changeProgramSkinHue(int hue);
+
+}  // namespace zv

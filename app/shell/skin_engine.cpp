@@ -407,4 +407,8 @@ void SkinEngine::changeHue(int hue) {
         step("changeHue", [&] { mainWindow().chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, hue))); });
 }
 
+void applyProgramSkin(const std::string& skinName) { skinEngine().apply(skinName); }
+void refitProgramSkin() { skinEngine().refitMainWindow(); }
+void changeProgramSkinHue(int hue) { skinEngine().changeHue(hue); }
+
 }  // namespace zv

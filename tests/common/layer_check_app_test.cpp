@@ -38,7 +38,6 @@ const std::set<std::string> kNotYetTakenApart = {
     "scenes/scenes_panel.cpp -> shell/main_window.h",
     "scenes/scenes_panel.cpp -> shell/scene_animation_wiring.h",
     "scenes/scenes_panel.cpp -> shell/main_window_size.h",
-    "scenes/scenes_panel.cpp -> shell/skin_engine.h",
     // Speaking reads the conversation's shown reply and speaker.
     "speech/speaking.h -> chat/conversation.h",
 };

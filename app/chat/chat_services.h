@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "chat/conversation.h"
+#include "program/conversation.h"
 
 namespace zv {
 class Engine;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "chat/chat_services.h"
-#include "chat/conversation.h"
+#include "program/conversation.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "personality/personality_state.h"

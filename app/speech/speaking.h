@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "chat/conversation.h"
+#include "program/conversation.h"
 #include "program/program_state.h"
 #include "speech/face_pictures.h"
 #include "speech/speech_engine.h"

@@ -38,8 +38,6 @@ const std::set<std::string> kNotYetTakenApart = {
     "scenes/scenes_panel.cpp -> shell/main_window.h",
     "scenes/scenes_panel.cpp -> shell/scene_animation_wiring.h",
     "scenes/scenes_panel.cpp -> shell/main_window_size.h",
-    // Speaking reads the conversation's shown reply and speaker.
-    "speech/speaking.h -> chat/conversation.h",
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 // Where the conversation stands: the lines of the turn in progress, the replies before it, and
-// the counters of idle talk and of the wait for the engine.
+// the counters of idle talk and of the wait for the engine. The chat turn writes it; speaking reads
+// the reply and its speaker, so it sits below both.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "platform/qttext.h"
 #include "platform/timer.h"
 #include "program/program_state.h"
+#include "web/news_state.h"
 
 namespace zv::dream {
 namespace {
@@ -100,6 +101,8 @@ void drawProgramDreamFrame() {
 
 }  // namespace zv::dream
 
-DreamViewWindow& dreamViewWindow() { return zv::form<DreamViewWindow>(zv::three_d::programViews()); }
+DreamViewWindow& dreamViewWindow() {
+    return zv::form<DreamViewWindow>(zv::three_d::programViews(), [] { return zv::web::newsState().avatarPanelOpen; });
+}
 
 DreamOptionsWindow& dreamOptionsWindow() { return zv::form<DreamOptionsWindow>(zv::three_d::programViews()); }

@@ -4,11 +4,7 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "3d/dream/dream_view_window.h"
-#include "shell/talking_head_window.h"
-#include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
-#include "shell/main_window.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -43,11 +39,6 @@ void restCharacterMouth() {
 void pressedLook(zv::PictureArea* area) {
     area->onPressed = [area](const zv::PointerEvent&) { area->setFrameShadow(QFrame::Sunken); };
     area->onReleased = [area](const zv::PointerEvent&) { area->setFrameShadow(QFrame::Raised); };
-}
-
-zv::PictureArea* mainNewsPicture() {
-    auto* main = zv::formIfLoaded<MainWindow>();
-    return main ? main->newsPicture : nullptr;
 }
 
 // The reading as the program runs it: the window's pictures, the speaking path and the marks the
@@ -162,28 +153,28 @@ void NewsWindow::onLoad() {
     for (const auto& feed : zv::web::newsFeeds()) feedList->addItem(zv::toQt(feed.name));
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
     zv::quietly([] {
-        if (auto* main = mainNewsPicture()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+        if (auto* main = mainWindowNewsPictureArea()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
     });
 }
 
 void NewsWindow::onUnload(bool&) {
-    if (auto* main = mainNewsPicture()) main->hide();
-    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) threeDState().renderLoopOn = false;
-    zv::three_d::releaseNewsViewport();
+    if (auto* main = mainWindowNewsPictureArea()) main->hide();
+    if (!headOrDreamViewShown()) threeDState().renderLoopOn = false;
+    releaseNewsAvatarViewport();
 }
 
 void NewsWindow::uncoverAvatarPanel() { setFixedSize(kWideWidth, kHeight); }
 
 void NewsWindow::showDefaultPicture() {
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
-    if (auto* main = mainNewsPicture()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+    if (auto* main = mainWindowNewsPictureArea()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
 }
 
 void NewsWindow::showArticlePicture(const QString& file) {
     const QImage picture(file);
     if (picture.isNull()) return showDefaultPicture();
     articlePicture->setPixmap(QPixmap::fromImage(picture));
-    if (auto* main = mainNewsPicture()) {
+    if (auto* main = mainWindowNewsPictureArea()) {
         main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(picture)));
         main->show();
     }
@@ -192,7 +183,7 @@ void NewsWindow::showArticlePicture(const QString& file) {
 void NewsWindow::onFeedChosen() {
     const QListWidgetItem* chosen = zv::chosenItem(feedList);
     if (!chosen) return;
-    if (auto* main = mainNewsPicture()) main->show();
+    if (auto* main = mainWindowNewsPictureArea()) main->show();
     itemList->clear();
     std::vector<std::string> listed;
     std::string error;
@@ -263,9 +254,9 @@ void NewsWindow::onAvatarPanelClicked() {
         return;
     }
     news.avatarPanelOpen = false;
-    if (!talkingHeadWindowVisible() && !dreamViewWindowVisible()) {
+    if (!headOrDreamViewShown()) {
         threeD.renderLoopOn = false;
-        zv::three_d::saveThreeDLook();
+        keepHeadLookForNextRun();
     }
     setFixedSize(kNarrowWidth, kHeight);
 }

@@ -65,6 +65,17 @@ private:
 };
 NewsWindow& newsWindow();
 
+// What the news window asks of the main window and the other 3D views, made by the shell, which
+// knows them (shell/news_wiring.cpp).
+// The main window's news picture; null while the main window is not loaded (asking never loads it).
+zv::PictureArea* mainWindowNewsPictureArea();
+// The talking head window or the dream view shows, so the 3D frames go on without the panel.
+bool headOrDreamViewShown();
+// The news viewport on the avatar panel goes, while the engine runs.
+void releaseNewsAvatarViewport();
+// Keeps the head's look for the next run (nothing without a head).
+void keepHeadLookForNextRun();
+
 // The default news picture, drawn; and any picture at the size the main window shows it.
 QImage defaultNewsPicture();
 QImage mainWindowNewsPicture(const QImage& picture);

@@ -21,17 +21,6 @@ namespace {
 // whose include is gone is named in the test's output, to be taken off (failing on it would turn
 // the check red for whoever takes an include away without knowing of this list).
 const std::set<std::string> kNotYetTakenApart = {
-    // The dream view reads the news reader's reading mark; the news window opens the 3D views.
-    "3d/dream/dream_view_window.cpp -> web/news_state.h",
-    "web/news_window.cpp -> 3d/dream/dream_view_window.h",
-    "web/news_window.cpp -> shell/talking_head_window.h",
-    "web/news_window.cpp -> shell/three_d_views_wiring.h",
-    "web/news_window.cpp -> shell/main_window.h",
-    // The dressing rooms and the world builder reach into the room's window and state.
-    "3d/dressing/dressing_rooms.cpp -> 3d/room/room_window.h",
-    "3d/world/landscape_editing.h -> 3d/room/room_state.h",
-    "3d/world/level_world.h -> 3d/room/room_scene.h",
-    "3d/world/object_panel.h -> 3d/room/room_state.h",
     // Windows that still reach the main window, the menu or another feature's window themselves.
     "chat/chat_window.cpp -> shell/chat_wiring.h",
     "chat/chat_window.cpp -> shell/main_window.h",

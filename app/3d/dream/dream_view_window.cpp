@@ -7,7 +7,6 @@
 #include "3d/shared/view_hooks.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
-#include "web/news_state.h"
 
 const char* const kDreamAboutText =
     "ZuvaLand v0.9\r\n\r\nThis is the beginning of Zuva's dream Ai. This is a first version still being heavily "
@@ -22,7 +21,8 @@ constexpr int kStartWidth = 522;
 constexpr int kStartHeight = 331;
 }  // namespace
 
-DreamViewWindow::DreamViewWindow(zv::three_d::ViewContext views) : zv::Form("DreamViewWindow"), views_(std::move(views)) {
+DreamViewWindow::DreamViewWindow(zv::three_d::ViewContext views, std::function<bool()> newsPanelOpen)
+    : zv::Form("DreamViewWindow"), views_(std::move(views)), newsPanelOpen_(std::move(newsPanelOpen)) {
     setWindowTitle("Zuvaland");
     resize(kStartWidth, kStartHeight);
 
@@ -74,7 +74,7 @@ void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
 // The window stays loaded; the frames stop unless another engine-drawn view still needs them.
 void DreamViewWindow::onUnload(bool& keepLoaded) {
     keepLoaded = true;
-    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !zv::web::newsState().avatarPanelOpen) views_.state().renderLoopOn = false;
+    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !newsPanelOpen_()) views_.state().renderLoopOn = false;
     hide();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QMenuBar>
+#include <functional>
 
 #include "3d/engine/engine3d.h"
 #include "3d/shared/view_context.h"
@@ -17,7 +18,8 @@ class OgreView;
 class DreamViewWindow : public zv::Form {
     Q_OBJECT
 public:
-    explicit DreamViewWindow(zv::three_d::ViewContext views);
+    // newsPanelOpen: whether the news reader's avatar panel is open, whose view needs the frames too.
+    DreamViewWindow(zv::three_d::ViewContext views, std::function<bool()> newsPanelOpen);
     ~DreamViewWindow() override;
 
     QMenuBar* menu;
@@ -37,6 +39,7 @@ protected:
 
 private:
     zv::three_d::ViewContext views_;
+    std::function<bool()> newsPanelOpen_;
 };
 
 // Made by the shell's dream view wiring with the program's engine and 3D state.

@@ -12,7 +12,6 @@
 #include "3d/shared/view_context.h"
 #include "3d/shared/view_hooks.h"
 #include "platform/form.h"
-#include "web/news_state.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -45,6 +44,7 @@ protected:
     RecordingEngine3D ownEngine;
     ThreeDState ownState;
     bool ownEngineRunning = true;
+    bool newsPanelOpen = false;
     zv::three_d::ThreeDWindowHooks savedFaceHooks;
 
     void SetUp() override {
@@ -54,18 +54,18 @@ protected:
     }
     void TearDown() override {
         zv::three_d::registerThreeDWindow(ViewRole::Face, savedFaceHooks);
-        zv::web::newsState().avatarPanelOpen = false;
         threeDState().renderLoopOn = false;
         WindowsTest::TearDown();
     }
     DreamViewWindow& madeWithOwnContext() {
         return zv::form<DreamViewWindow>(ViewContext([this]() -> Engine3D& { return ownEngine; },
-                                                     [this] { return ownEngineRunning; }, ownState));
+                                                     [this] { return ownEngineRunning; }, ownState),
+                                         [this] { return newsPanelOpen; });
     }
 };
 
 // Closing the dream view stops the frames unless the talking head (asked through its hooks) or the
-// news panel still shows; the window stays loaded either way.
+// news panel (asked through what the window was made with) still shows; the window stays loaded either way.
 TEST_F(DreamWindowOwnContext, ClosingStopsTheFramesOfItsOwnStateUnlessAnotherViewStillShows) {
     struct Case {
         const char* name;
@@ -83,7 +83,7 @@ TEST_F(DreamWindowOwnContext, ClosingStopsTheFramesOfItsOwnStateUnlessAnotherVie
         SCOPED_TRACE(c.name);
         const bool headShown = c.headShown;
         zv::three_d::registerThreeDWindow(ViewRole::Face, {{}, [headShown] { return headShown; }, {}});
-        zv::web::newsState().avatarPanelOpen = c.newsPanelOpen;
+        newsPanelOpen = c.newsPanelOpen;
         ownState.renderLoopOn = true;
 
         DreamViewWindow& window = madeWithOwnContext();

@@ -1,12 +1,9 @@
 #include "scenes/scenes_panel.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <functional>
 
 #include "controls/pixel_slider.h"
-#include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
@@ -16,12 +13,10 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
-#include "shell/scene_animation_wiring.h"
 #include "scenes/scene_list.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scene_properties_window.h"
 #include "skins/skin_file.h"
-#include "shell/main_window_size.h"
 #include "skins/skinned_window.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
@@ -39,11 +34,6 @@ zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
     area->setCursor(Qt::PointingHandCursor);
     area->setGeometry(place);
     return area;
-}
-
-double screenHeight() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 0;
 }
 
 }  // namespace
@@ -176,7 +166,7 @@ void ScenesPanel::onSceneSoundsToggled() {
     // again once the switch is ticked); sounds on the named channels play to their end.
     const bool on = sceneSoundsCheck->isChecked();
     zv::programState().sceneSoundsOn = on;
-    if (!on) zv::programSceneSoundPlayer().soundsSwitchedOff();
+    if (!on) zv::sceneSoundsSwitchedOff();
 }
 
 void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alternatePictureCheck->isChecked()); }
@@ -202,12 +192,7 @@ void ScenesPanel::onWindowSizeChanged() {
     // The width the settings keep follows the slider, whatever the window makes of it.
     zv::programState().mainWindowWidth = windowSizeSlider->value();
     if (!zv::programState().startupDone) return;
-    MainWindow& main = mainWindow();
-    const double screen = screenHeight();
-    if (screen > 0 && main.frameGeometry().height() > screen) {
-        main.resize(main.width(), static_cast<int>(screen) - 1);
-        return;
-    }
+    if (zv::cutMainWindowToScreen()) return;
     zv::sizeMainWindow(windowSizeSlider->value());
     refitSkinToWindowSize();
 }

@@ -81,4 +81,17 @@ void applyProgramSkin(const std::string& skinName);
 void refitProgramSkin();
 void changeProgramSkinHue(int hue);
 
+// The rest the panel's choices change outside it, made by the shell beside the main window and the
+// scene's players (shell/main_window_size.cpp, shell/scene_animation_wiring.cpp).
+// The main window at an outer width, and the scene picture placed in the window as it now is.
+void sizeMainWindow(int width);
+void placeScenePicture();
+// A main window taller than the screen is cut to one pixel less than it; true when it was.
+bool cutMainWindowToScreen();
+// The alternate-picture switch: the trigger picture opens or closes, or, in a scene without one,
+// the scene picture shows the alternate picture or the background.
+void alternatePictureSwitched(bool on);
+// The scene sounds switched off: the first sound's endless loop stops.
+void sceneSoundsSwitchedOff();
+
 }  // namespace zv

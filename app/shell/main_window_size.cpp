@@ -1,6 +1,10 @@
 #include "shell/main_window_size.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "controls/slider_logic.h"
+#include "scenes/scenes_panel.h"
 #include "shell/main_window.h"
 #include "skins/skin_file.h"
 
@@ -22,6 +26,16 @@ void sizeMainWindow(int width) { mainWindow().resize(mainWindowSizeFor(width)); 
 void placeScenePicture() {
     MainWindow& main = mainWindow();
     main.scenePicture->setGeometry(scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
+}
+
+bool cutMainWindowToScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return false;
+    const int screenHeight = screen->geometry().height();
+    MainWindow& main = mainWindow();
+    if (screenHeight <= 0 || main.frameGeometry().height() <= screenHeight) return false;
+    main.resize(main.width(), screenHeight - 1);
+    return true;
 }
 
 }  // namespace zv

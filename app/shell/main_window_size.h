@@ -11,8 +11,4 @@ namespace zv {
 QSize mainWindowSizeFor(int width);
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth);
 
-// The same on the program's main window.
-void sizeMainWindow(int width);
-void placeScenePicture();
-
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "scenes/scene_sections.h"
 #include "scenes/scene_sounds.h"
 #include "scenes/scene_talking.h"
+#include "scenes/scenes_panel.h"
 #include "speech/face_timers.h"
 #include "speech/sound_channels.h"
 #include "zv/paths.h"
@@ -184,6 +185,8 @@ void alternatePictureSwitched(bool on) {
     if (on) trigger.requestOpen();
     else trigger.requestClose();
 }
+
+void sceneSoundsSwitchedOff() { program().sounds.soundsSwitchedOff(); }
 
 void showAlternateBackground() { showScenePicture(currentScene().alternate); }
 

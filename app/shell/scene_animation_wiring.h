@@ -30,9 +30,6 @@ speech::TalkingScene& programSceneTalking();
 // The main window's news picture takes its drag, and its heartbeat starts beating.
 void attachSceneAnimation(MainWindow& main);
 
-// The scenes panel's alternate-picture switch: the trigger picture opens or closes, or, in a scene
-// without one, the scene picture shows the alternate picture or the background.
-void alternatePictureSwitched(bool on);
 // The chat's trigger words in a scene without a trigger picture: the scene picture shows the
 // alternate picture, as the loader scaled it.
 void showAlternateBackground();

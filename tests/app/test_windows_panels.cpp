@@ -21,7 +21,6 @@
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
-#include "shell/main_window_size.h"
 #include "skins/skin_file.h"
 #include "windows_fixture.h"
 

@@ -24,9 +24,6 @@ const std::set<std::string> kNotYetTakenApart = {
     // Windows that still reach the main window, the menu or another feature's window themselves.
     "chat/chat_window.cpp -> shell/chat_wiring.h",
     "chat/chat_window.cpp -> shell/main_window.h",
-    "scenes/scenes_panel.cpp -> shell/main_window.h",
-    "scenes/scenes_panel.cpp -> shell/scene_animation_wiring.h",
-    "scenes/scenes_panel.cpp -> shell/main_window_size.h",
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -5,7 +5,9 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "3d/dream/dream_view_window.h"
 #include "3d/shared/three_d_state.h"
+#include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "program/data_files.h"
@@ -153,6 +155,32 @@ TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     EXPECT_EQ(news.width(), NewsWindow::kNarrowWidth);
     EXPECT_TRUE(zv::fileExists(zv::dataPath("3DMedia\\Data\\Profiles\\LastRun.3p1")));
     resetThreeDStateForTests();
+}
+
+// Closing the news window stops the 3D frames only while neither the talking head nor the dream
+// view shows (the shell answers for those windows).
+TEST_F(NewsWindowTest, ClosingStopsTheFramesUnlessTheHeadOrTheDreamViewShows) {
+    struct Case {
+        const char* name;
+        bool headShown;
+        bool dreamShown;
+    };
+    const Case cases[] = {
+        {"no other view", false, false},
+        {"the head shows", true, false},
+        {"the dream view shows", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.headShown) talkingHeadWindow().show();
+        if (c.dreamShown) dreamViewWindow().show();
+        NewsWindow& news = newsWindow();
+        threeDState().renderLoopOn = true;
+        news.close();
+        EXPECT_EQ(threeDState().renderLoopOn, c.headShown || c.dreamShown);
+        zv::destroyAllFormsForTests();
+    }
+    threeDState().renderLoopOn = false;
 }
 
 }  // namespace

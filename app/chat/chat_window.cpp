@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "shell/chat_wiring.h"
-#include "shell/main_window.h"
+#include "chat/chat_turn.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -71,25 +70,25 @@ void ChatWindow::onLoad() {
     zv::quietly([this] { setWindowTitle(zv::toQt(zv::programState().characterName)); });
 }
 
-void ChatWindow::detachFrom(MainWindow& main) {
+void ChatWindow::detachFrom(zv::chat::MainChatPanel& main) {
     const bool firstShowing = !placedOnce_;
     show();
     if (firstShowing) {
         placedOnce_ = true;
         // The main window may be placed only once this start-up step is through.
-        QTimer::singleShot(0, this, [this] { zv::quietly([this] { placeBelow(mainWindow()); }); });
+        QTimer::singleShot(0, this, [this] { zv::quietly([this] { placeBelow(zv::chat::mainChatPanel()); }); });
     }
-    for (QWidget* control : main.chatPanelControls()) control->setVisible(false);
-    repliesBox->setPlainText(main.repliesBox->toPlainText());
-    inputBox->setPlainText(main.inputBox->toPlainText());
-    main.inputBox->clear();
+    main.showChatPanel(false);
+    repliesBox->setPlainText(main.chatRepliesBox().toPlainText());
+    inputBox->setPlainText(main.chatInputBox().toPlainText());
+    main.chatInputBox().clear();
 }
 
-void ChatWindow::placeBelow(const MainWindow& main) {
+void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    const QRect under = main.frameGeometry();
+    const QRect under = main.windowFrame();
     QRect place = frameGeometry();
     place.moveTopLeft(QPoint(under.center().x() - place.width() / 2, under.bottom() + 8));
     // Kept whole on the screen, even when that means over the main window.
@@ -101,13 +100,13 @@ void ChatWindow::placeBelow(const MainWindow& main) {
 void ChatWindow::onUnload(bool& keepLoaded) {
     (void)keepLoaded;
     // At the exit the main window may already be gone; there is nothing to bring the chat back to.
-    MainWindow* loadedMain = zv::formIfLoaded<MainWindow>();
+    zv::chat::MainChatPanel* loadedMain = zv::chat::loadedMainChatPanel();
     if (!loadedMain) return;
-    MainWindow& main = *loadedMain;
-    for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
-    if (main.isVisible()) main.inputBox->setFocus();
-    main.inputBox->setPlainText(inputBox->toPlainText());
-    main.repliesBox->setPlainText(repliesBox->toPlainText());
+    zv::chat::MainChatPanel& main = *loadedMain;
+    main.showChatPanel(true);
+    if (main.windowShown()) main.chatInputBox().setFocus();
+    main.chatInputBox().setPlainText(inputBox->toPlainText());
+    main.chatRepliesBox().setPlainText(repliesBox->toPlainText());
     inputBox->clear();
 }
 
@@ -127,14 +126,14 @@ void ChatWindow::onReplaceReplyClicked() {
 void ChatWindow::onPauseClicked() {
     const bool talkativeOn = zv::programState().talkativeOn;
     bool& paused = zv::chat::chatTurn().conversation().idleTalkPaused;
-    MainWindow& main = mainWindow();
+    zv::chat::MainChatPanel& main = zv::chat::mainChatPanel();
     if (!paused) {
-        if (zv::chat::MainChatControls* controls = zv::chat::mainChatControls()) pausePicture->setPixmap(controls->pausedPicture);
-        if (talkativeOn) main.idleTalkTimer->setEnabled(false);
+        zv::chat::showPausedPicture(pausePicture);
+        if (talkativeOn) main.setIdleTalkRunning(false);
         paused = true;
     } else {
         zv::chat::showPauseCaption(pausePicture);
-        if (talkativeOn) main.idleTalkTimer->setEnabled(true);
+        if (talkativeOn) main.setIdleTalkRunning(true);
         paused = false;
     }
 }

@@ -3,12 +3,47 @@
 // visible; closing it moves the texts back into the main window's chat panel.
 #pragma once
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRect>
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
-class MainWindow;
+// The pause button's caption while no skin paints the button.
+inline constexpr const char* kPauseCaption = "||";
+
+class ChatWindow;
+
+namespace zv::chat {
+
+// The main window's chat panel, as the detached window trades places and texts with it. The
+// shell's main window is the one there is.
+class MainChatPanel {
+public:
+    virtual ~MainChatPanel() = default;
+    virtual QPlainTextEdit& chatRepliesBox() = 0;
+    virtual QPlainTextEdit& chatInputBox() = 0;
+    // The panel and its controls: hidden while the chat is detached.
+    virtual void showChatPanel(bool shown) = 0;
+    virtual QRect windowFrame() const = 0;
+    virtual bool windowShown() const = 0;
+    virtual void setIdleTalkRunning(bool on) = 0;
+};
+
+// What the detached window asks of the shell, which owns the main window and the chat turn's
+// controls (made in shell/main_window.cpp and shell/chat_wiring.cpp).
+// The main window's panel, loading the window when it is not.
+MainChatPanel& mainChatPanel();
+// The same, or null while the main window is not loaded.
+MainChatPanel* loadedMainChatPanel();
+// Hooks the window's input box to the chat turn; called once from the window's constructor.
+void attachToChatWindow(ChatWindow& chat);
+// The idle-talk pause area: its paused picture, or without it its caption, unless a skin paints it.
+void showPausedPicture(QLabel* area);
+void showPauseCaption(QLabel* area);
+
+}  // namespace zv::chat
 
 class ChatWindow : public zv::Form {
     Q_OBJECT
@@ -26,7 +61,7 @@ public:
 
     // Detaching, as every caller does it: shows this window, hides the main window's chat panel
     // and moves the texts over (the main input box is emptied).
-    void detachFrom(MainWindow& main);
+    void detachFrom(zv::chat::MainChatPanel& main);
 
     void onMinimizeClicked();
     void onCloseClicked();
@@ -42,7 +77,7 @@ protected:
 private:
     void layOut();
     // The first detaching puts the window under the main window, on the screen.
-    void placeBelow(const MainWindow& main);
+    void placeBelow(const zv::chat::MainChatPanel& main);
     bool placedOnce_ = false;
 };
 

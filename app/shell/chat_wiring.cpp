@@ -192,6 +192,10 @@ Program& program() {
 
 ChatScreen& programChatScreen() { return program().screen; }
 
+void showPausedPicture(QLabel* area) {
+    if (mainControls) area->setPixmap(mainControls->pausedPicture);
+}
+
 void showPauseCaption(QLabel* area) {
     area->clear();  // the paused picture goes
     if (!area->property(zv::kPaintedBySkin).toBool()) area->setText(kPauseCaption);

@@ -17,8 +17,6 @@ namespace zv::chat {
 
 // The windows the program's turn works on.
 ChatScreen& programChatScreen();
-// The idle-talk pause area without its paused picture: its caption, unless a skin paints it.
-void showPauseCaption(QLabel* area);
 // Empties the chat's own tables, log and counters (tests).
 void resetChatForTests();
 
@@ -46,8 +44,7 @@ public:
 // Hooks the main window's input box, chat-panel pictures and timers to the turn; called once from
 // the window's constructor.
 void attachToMainWindow(MainWindow& main);
-// The same for the detached chat window's input box.
-void attachToChatWindow(ChatWindow& chat);
+// The detached chat window's side is declared beside that window (chat/chat_window.h).
 
 // The controls of a window, when it has been attached.
 MainChatControls* mainChatControls();

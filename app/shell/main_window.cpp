@@ -33,6 +33,17 @@
 
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }
 
+namespace zv::chat {
+MainChatPanel& mainChatPanel() { return mainWindow(); }
+MainChatPanel* loadedMainChatPanel() { return zv::formIfLoaded<MainWindow>(); }
+}  // namespace zv::chat
+
+void MainWindow::showChatPanel(bool shown) {
+    for (QWidget* control : chatPanelControls()) control->setVisible(shown);
+}
+
+void MainWindow::setIdleTalkRunning(bool on) { idleTalkTimer->setEnabled(on); }
+
 namespace {
 constexpr const char* kName = "MainWindow";
 

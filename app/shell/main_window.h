@@ -9,16 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "chat/chat_window.h"
 #include "controls/picture_button.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 #include "scenes/scene_boxes.h"
 
-// The pause button's caption while no skin paints the button.
-inline constexpr const char* kPauseCaption = "||";
-
-class MainWindow : public zv::Form {
+class MainWindow : public zv::Form, public zv::chat::MainChatPanel {
     Q_OBJECT
 public:
     MainWindow();
@@ -76,6 +74,14 @@ public:
     void applyBuiltInLayout();
     // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
     std::vector<QWidget*> chatPanelControls() const { return {chatPanel, thinkingPicture, idleTalkPausePicture, replaceReplyPicture, repliesBox, inputBox}; }
+
+    // The chat panel as the detached chat window sees it.
+    QPlainTextEdit& chatRepliesBox() override { return *repliesBox; }
+    QPlainTextEdit& chatInputBox() override { return *inputBox; }
+    void showChatPanel(bool shown) override;
+    QRect windowFrame() const override { return frameGeometry(); }
+    bool windowShown() const override { return isVisible(); }
+    void setIdleTalkRunning(bool on) override;
 
     void onUnload(bool& keepLoaded) override;
 

@@ -20,11 +20,7 @@ namespace {
 // "<file> -> <included file>". The list may only shrink: an include not listed here fails. An entry
 // whose include is gone is named in the test's output, to be taken off (failing on it would turn
 // the check red for whoever takes an include away without knowing of this list).
-const std::set<std::string> kNotYetTakenApart = {
-    // Windows that still reach the main window, the menu or another feature's window themselves.
-    "chat/chat_window.cpp -> shell/chat_wiring.h",
-    "chat/chat_window.cpp -> shell/main_window.h",
-};
+const std::set<std::string> kNotYetTakenApart = {};
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;

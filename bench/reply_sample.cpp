@@ -3,12 +3,14 @@
 // A reply that the character already gave earlier in the conversation is marked, so that repeats
 // stand out when the replies are judged by hand.
 //
-//   reply_sample <data folder> <word-class list> <lines file> [seed [verbose]]
+//   reply_sample <data folder> <word-class list> <lines file> [seed [verbose | ranks]]
 //
 // The data folder is a Zuva4Std folder (Data\ and Personalities\); the word-class list is the
 // generated Data/Mobypos.txt. The seed fixes the engine's dice, so a run can be repeated.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "core.h"
 #include "first_start_engine.h"
 #include "reply_selection.h"
+#include "statement_search.h"
 #include "zv/files.h"
 #include "zv/random.h"
 #include "zvcore.h"
@@ -69,12 +72,14 @@ std::vector<std::string> readLines(const fs::path& path) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::cerr << "usage: reply_sample <data folder> <word-class list> <lines file> [seed]\n";
+        std::cerr << "usage: reply_sample <data folder> <word-class list> <lines file> [seed [verbose | ranks]]\n";
         return 2;
     }
     const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::stoul(argv[4])) : 1;
-    // Any fifth argument adds the search's candidate count and score to every reply.
+    // A fifth argument adds the search's candidate count and score to every reply; a number there
+    // also lists that many of the ranking's first candidates with their scores.
     const bool verbose = argc > 5;
+    const int ranksShown = verbose ? std::atoi(argv[5]) : 0;
     zv::resetEngineForTests();
     zv::reseedRandom(seed);
     // The random fallback reseeds from the clock; a fixed clock keeps a run repeatable.
@@ -99,6 +104,9 @@ int main(int argc, char** argv) {
             GetLastRelevance(relevance);
             std::cout << "   {candidates " << candidates << ", score " << relevance
                       << ", fallback lines " << GetLastRawInMessagesLength() << "}";
+            const int ranked = std::min(ranksShown, static_cast<int>(zv::searchState().candidateCount));
+            for (int rank = 0; rank < ranked; ++rank)
+                std::cout << "\n      " << zv::candidateScoreAtRank(rank) << "  " << zv::candidateAtRank(rank);
         }
         const auto [first, fresh] = said.emplace(reply, turn);
         if (!fresh) std::cout << "   [REPEAT of turn " << first->second << "]";

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <deque>
 #include <string>
 
 #include "shell/chat_wiring.h"
@@ -42,7 +42,7 @@ public:
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    explicit UnattendedRun(std::optional<std::string> line) : QObject(qApp), line_(std::move(line)) {
+    explicit UnattendedRun(std::deque<std::string> lines) : QObject(qApp), lines_(std::move(lines)) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -58,19 +58,23 @@ private:
             case Stage::Greeting:
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
-                stage_ = line_ ? Stage::QuietBeforeLine : Stage::QuietBeforeClose;
+                stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::QuietBeforeLine:
                 if (quietSince_.elapsed() < kQuietMs) return;
                 stage_ = Stage::Answer;
-                mainWindow().inputBox->setPlainText(zv::toQt(*line_));
+                mainWindow().inputBox->setPlainText(zv::toQt(lines_.front()));
+                std::printf("> %s\n", lines_.front().c_str());
+                lines_.pop_front();
                 zv::guarded("MainWindow", "onInputKeyReleased",
                             [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::chat::kEnterKey); });
                 return;
             case Stage::Answer:
                 if (!quiet()) return;
+                std::printf("< %s\n", zv::chat::chatTurn().conversation().shownReply.c_str());
+                std::fflush(stdout);
                 quietSince_.start();
-                stage_ = Stage::QuietBeforeClose;
+                stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::QuietBeforeClose:
                 if (quietSince_.elapsed() < kQuietMs) return;
@@ -82,7 +86,7 @@ private:
 
     static constexpr int kQuietMs = 1000;
     enum class Stage { Greeting, QuietBeforeLine, Answer, QuietBeforeClose };
-    std::optional<std::string> line_;
+    std::deque<std::string> lines_;  // still to be typed, first first
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -91,10 +95,12 @@ private:
 // --close-after-start: an unattended run that presses start (and the intro's continue), waits
 // for the greeting to be said, then closes the main window as the close button does. The exit
 // script then saves and ends the program. --say LINE sends LINE as typed once the greeting is
-// said, and closes once the reply is. A second of quiet comes before the line and before the
-// close, so a recording of the sound output holds the greeting, the reply and the farewell apart.
+// said; each further --say LINE is sent once the reply before it is said, and the run closes once
+// the last reply is. A second of quiet comes before each line and before the close, so a recording
+// of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
+// the reply shown for it go to standard output ("> line", "< reply").
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::optional<std::string> line) {
+void scheduleUnattendedRun(std::deque<std::string> lines) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -102,7 +108,7 @@ void scheduleUnattendedRun(std::optional<std::string> line) {
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(line));
+    new UnattendedRun(std::move(lines));
 }
 
 }  // namespace
@@ -118,12 +124,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     bool closeAfterStart = false;
-    std::optional<std::string> line;
+    std::deque<std::string> lines;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
-        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) line = zv::fromQt(QString::fromLocal8Bit(argv[++i]));
+        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(line));
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines));
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

@@ -11,12 +11,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "program/settings_file.h"
+#include "zv/greetings.h"
 #include "zv/files.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +88,7 @@ struct ProgramRunResult {
     bool finished = false;
     int exitCode = -1;
     std::string errors;
+    std::string output;  // standard output: each typed line and the reply shown for it
     // The message boxes the unattended run answered, in order.
     std::vector<std::string> messages() const {
         std::vector<std::string> found;
@@ -95,11 +99,14 @@ struct ProgramRunResult {
 };
 
 // One unattended run of the program to its end; `wrapper` runs it (a command and its arguments).
-ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList& wrapper = {}) {
+// Each of `lines` is typed once the reply before it has been said.
+ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList& wrapper = {},
+                               const QStringList& lines = {}) {
     QProcess program;
     program.setProcessEnvironment(env);
     QStringList command = wrapper;
     command << ZV_ZUVA4_EXE << "--close-after-start";
+    for (const QString& line : lines) command << "--say" << line;
     program.start(command.takeFirst(), command);
     ProgramRunResult run;
     if (!program.waitForStarted(10000)) {
@@ -113,6 +120,7 @@ ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList
     }
     run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     run.errors += program.readAllStandardError().toStdString();
+    run.output = program.readAllStandardOutput().toStdString();
     return run;
 }
 
@@ -307,4 +315,35 @@ TEST(ProgramRun, AnUnusableSkinGivesWayQuietlyAndNoSkinAtAllIsToldOnce) {
               std::string::npos)
         << messages[0];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+}
+
+// A new user types a name at the first start, then a hello and a question, each after the reply
+// before it was said: every line gets its own reply, in order, and the name is kept for the next
+// start.
+TEST(ProgramRun, LinesTypedOneAfterAnotherAreEachAnsweredAndTheNameIsKept) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
+    fs::create_directories(documents);
+
+    const ProgramRunResult run = runUnattended(environmentWithHome(home.path()), {}, {"Sam", "hello", "How are you?"});
+    ASSERT_TRUE(run.finished) << run.errors;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<std::string> lines;
+    std::istringstream output(run.output);
+    for (std::string line; std::getline(output, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << run.output;
+    EXPECT_EQ(lines[0], "> Sam");
+    EXPECT_EQ(lines[1].rfind("< Hi Sam.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "> hello");
+    const auto replyAmong = [](const std::string& shown, const auto& replies) {
+        return std::any_of(replies.begin(), replies.end(), [&](std::string_view r) { return shown == "< " + std::string(r); });
+    };
+    EXPECT_TRUE(replyAmong(lines[3], zv::kHelloReplies)) << lines[3];
+    EXPECT_EQ(lines[4], "> How are you?");
+    EXPECT_TRUE(replyAmong(lines[5], zv::kHowAreYouReplies)) << lines[5];
+
+    const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
+    EXPECT_EQ(zv::settingsValue(settings, "UsersName="), "Sam");
 }

@@ -28,6 +28,7 @@ bool likeAny(std::string_view text, const std::array<std::string_view, N>& patte
 
 void ChatTurn::learnUserName() {
     const std::string& line = talk_.currentInput;
+    const bool answersFirstTalkQuestion = talk_.previousReply == zv::kFirstTalkQuestion;
     std::string candidate;
     if (like(line, "*ou are speaking to *")) {
         candidate = wordsBetween("speaking to", ".", line);
@@ -37,7 +38,7 @@ void ChatTurn::learnUserName() {
         candidate = wordsBetween("is me", ".", line);
     } else if (like(line, "*t is " + program_.userName + "[!a-z]*")) {
         candidate = program_.userName;
-    } else if (talk_.previousReply == zv::kFirstTalkQuestion) {
+    } else if (answersFirstTalkQuestion) {
         candidate = line;
     } else {
         return;
@@ -55,18 +56,21 @@ void ChatTurn::learnUserName() {
     talk_.awaitingAnswer = true;
     if (like(candidate, program_.userName)) {
         talk_.pendingReply = "And my name is " + program_.characterName + ".";
-        return;
+    } else {
+        std::string name = candidate;
+        capitalise(name);
+        name = withoutChar(name, '.');
+        program_.userName = name;
+        screen_.userNameEntered(name);
+        const std::size_t which = pick(zv::kNameGreetings.size() + 1);
+        const std::string followUp = which < zv::kNameGreetings.size()
+                                         ? std::string(zv::kNameGreetings[which])
+                                         : std::string(zv::kNameGreetingWithName) + name;
+        talk_.pendingReply = "Hi " + name + "." + followUp;
     }
-    std::string name = candidate;
-    capitalise(name);
-    name = withoutChar(name, '.');
-    program_.userName = name;
-    screen_.userNameEntered(name);
-    const std::size_t which = pick(zv::kNameGreetings.size() + 1);
-    const std::string followUp = which < zv::kNameGreetings.size()
-                                     ? std::string(zv::kNameGreetings[which])
-                                     : std::string(zv::kNameGreetingWithName) + name;
-    talk_.pendingReply = "Hi " + name + "." + followUp;
+    // The question is answered now, not when this turn ends: a line typed while the answer is
+    // spoken runs its own turn inside this one and is an ordinary line, not a second name.
+    if (answersFirstTalkQuestion) talk_.previousReply = talk_.pendingReply;
 }
 
 void ChatTurn::greetByTimeOfDay() {

@@ -3,10 +3,12 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "../speech/speaking_fakes.h"
 #include "chat/chat_log.h"
 #include "chat_fakes.h"
+#include "zv/greetings.h"
 
 namespace zv::chat {
 namespace {
@@ -138,6 +140,25 @@ TEST(ChatLogOfTurnsInsideASpokenReply, EachTurnLogsItsOwnReplyInTheOrderShown) {
             EXPECT_EQ(times, expected) << replies[turn] << " in the memory copy:\n" << memory;
         }
     }
+}
+
+
+// At the first start the character asks for a name. A line typed while she gets ready to say
+// hello to that name is the user's first line of talk: it goes to the engine and leaves the name
+// as it was given.
+TEST(ChatLogOfTurnsInsideASpokenReply, ALineSentWhileTheNameIsGreetedIsNotASecondName) {
+    SpokenTurns rig;
+    rig.scene.position = zv::speech::TalkingScene::TalkPosition::Start;
+    rig.turn.conversation().previousReply = zv::kFirstTalkQuestion;
+    rig.services.engineDouble.replies = {"Pizza is good."};
+    rig.linesSentWhileWaiting = {"I love pizza"};
+    rig.send("Sam");
+    EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "the line was sent inside the greeting";
+    EXPECT_EQ(rig.program.userName, "Sam");
+    EXPECT_EQ(rig.screen.enteredNames, std::vector<std::string>{"Sam"});
+    EXPECT_EQ(rig.services.engineDouble.delivered, std::vector<std::string>{"I love pizza."});
+    EXPECT_TRUE(rig.turn.state().chatLog.ends_with("Sam: I love pizza.\r\nZuva: Pizza is good.\r\n"))
+        << rig.turn.state().chatLog;
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <limits>
@@ -159,6 +162,17 @@ struct PreparedStatements final : CandidateSource {
     std::size_t size() const { return statements ? statements->start.size() : 0; }
     std::size_t length(std::size_t i) const { return statements->length[i]; }
     std::string_view statement(uint32_t number) const override { return text(number); }
+    void prefetchPlace(uint32_t number) const override {
+        if (number >= size()) return;
+        __builtin_prefetch(&statements->start[number]);
+        __builtin_prefetch(&statements->length[number]);
+    }
+    void prefetchText(uint32_t number) const override {
+        if (number >= size() || statements->length[number] == 0) return;
+        const char* at = statements->text.data() + statements->start[number];
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + statements->length[number] - 1);
+    }
     std::string_view text(std::size_t i) const {
         return std::string_view(statements->text).substr(statements->start[i], statements->length[i]);
     }
@@ -320,119 +334,165 @@ struct ScanModule {
             return held;
         }
     };
-    std::vector<Needle> needles;
-    std::vector<Cursor> cursors;
-    std::vector<KeywordCheck> checks;
-    // The block summed last: statements [blockBegin, blockEnd).
-    uint32_t blockBegin = 0;
-    uint32_t blockEnd = 0;
-    std::vector<TermSums> sums = std::vector<TermSums>(kBlock);
-    std::vector<uint32_t> stamps = std::vector<uint32_t>(kBlock, 0);  // the needle that reached it last
-    std::vector<uint8_t> patterns = std::vector<uint8_t>(kBlock, 0);  // of that needle, when a keyword
-    std::array<uint64_t, kBlock / 64> touched{};  // the statements of the block with sums
-    uint32_t stamp = 0;
-    // While set, the walk's table of facts filters (a bit per combination of facts, set where they
-    // drop the statement) and the statements' facts: the postings of statements the table drops
-    // are passed over. The walk sets it for its own sums.
-    const uint64_t* dropTable = nullptr;
-    const uint16_t* facts = nullptr;
+    // The sums of one block of statements, [begin, end). A block summed ahead of the walk on another
+    // thread has its own, so this holds everything summing a block writes.
+    struct BlockSums {
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        std::vector<TermSums> sums = std::vector<TermSums>(kBlock);
+        std::vector<uint32_t> stamps = std::vector<uint32_t>(kBlock, 0);  // the needle that reached it last
+        std::vector<uint8_t> patterns = std::vector<uint8_t>(kBlock, 0);  // of that needle, when a keyword
+        std::array<uint64_t, kBlock / 64> touched{};  // the statements of the block with sums
+        uint32_t stamp = 0;
+        std::vector<KeywordCheck> checks;
+        // When the block was summed ahead: the statements the walk visits (keepReachable), and
+        // their sums in that order, so that the walk reads them straight through (another core
+        // wrote them).
+        std::array<uint64_t, kBlock / 64> reachable{};
+        std::vector<TermSums> reachableSums;
 
-    // Fresh sums for a scan: the caller adds the needles and their cursors.
-    void startSums() {
-        clearBlock();
-        needles.clear();
-        cursors.clear();
-        blockBegin = blockEnd = 0;
-    }
-    void clearBlock() {
-        for (std::size_t word = 0; word < touched.size(); ++word) {
-            for (uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
-                sums[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = TermSums{};
+        void clear() {
+            for (std::size_t word = 0; word < touched.size(); ++word) {
+                for (uint64_t bits = touched[word]; bits != 0; bits &= bits - 1) {
+                    sums[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = TermSums{};
+                }
+                touched[word] = 0;
             }
-            touched[word] = 0;
+            checks.clear();
         }
-        checks.clear();
-    }
-    // Stamps for the needles of one block, all above those of the blocks before (so a word's
-    // start may look at the stamp of the whole word just before it).
-    void reserveStamps(std::size_t count) {
-        if (stamp > UINT32_MAX - count - 1) {
-            std::fill(stamps.begin(), stamps.end(), 0);
-            stamp = 0;
+        // Stamps for the needles of one block, all above those of the blocks before (so a word's
+        // start may look at the stamp of the whole word just before it).
+        void reserveStamps(std::size_t count) {
+            if (stamp > UINT32_MAX - count - 1) {
+                std::fill(stamps.begin(), stamps.end(), 0);
+                stamp = 0;
+            }
         }
-    }
+        void addKeyword(const Needle& n, TermSums& t, uint32_t slot, uint8_t found, bool first) {
+            if (first) {
+                t.keywords += n.value;
+            } else {
+                // Reached again through another index word: the patterns hold where either occurrence
+                // makes them hold.
+                const uint8_t before = patterns[slot];
+                if (before & kText) return;
+                if (!(found & kText)) {
+                    const auto both = static_cast<uint8_t>(before | found);
+                    t.keywords += patternValue(n, both) - patternValue(n, before);
+                    patterns[slot] = both;
+                    return;
+                }
+                t.keywords -= patternValue(n, before);
+            }
+            patterns[slot] = found;
+            if (found & kText) {
+                checks.push_back({n.keyword, t.firstCheck});
+                t.firstCheck = static_cast<uint32_t>(checks.size() - 1);
+            } else {
+                t.keywords += patternValue(n, found);
+            }
+        }
+        const TermSums* find(std::size_t statement) const {
+            if (statement < begin || statement >= end) return nullptr;
+            const std::size_t slot = statement - begin;
+            if (!(touched[slot / 64] & (uint64_t{1} << (slot % 64)))) return nullptr;
+            return &sums[slot];
+        }
+    };
+    // The needles' cursors of one summing thread, and where they have read to.
+    struct PostingCursors {
+        std::vector<Cursor> list;
+        uint32_t readTo = 0;
+    };
+    // What summing a block reads besides the postings: while set, the walk's table of facts
+    // filters (a bit per combination of facts, set where they drop the statement) and the
+    // statements' facts, and the postings of statements the table drops are passed over.
+    struct Drops {
+        const uint64_t* table = nullptr;
+        const uint16_t* facts = nullptr;
+    };
     static double patternValue(const Needle& n, uint8_t found) {
         return ((found & kWhole) ? n.wholeWordValue : 0.0) + ((found & kAfter) ? n.afterValue : 0.0);
     }
-    void addKeyword(const Needle& n, TermSums& t, uint32_t slot, uint8_t found, bool first) {
-        if (first) {
-            t.keywords += n.value;
-        } else {
-            // Reached again through another index word: the patterns hold where either occurrence
-            // makes them hold.
-            const uint8_t before = patterns[slot];
-            if (before & kText) return;
-            if (!(found & kText)) {
-                const auto both = static_cast<uint8_t>(before | found);
-                t.keywords += patternValue(n, both) - patternValue(n, before);
-                patterns[slot] = both;
-                return;
-            }
-            t.keywords -= patternValue(n, before);
+
+    std::vector<Needle> needles;
+    PostingCursors cursors;
+    BlockSums block;  // the block the walk summed itself last
+    Drops drops;      // the walk sets it for its own sums
+
+    // Fresh sums for a scan: the caller adds the needles and their cursors.
+    void startSums() {
+        block.clear();
+        needles.clear();
+        cursors.list.clear();
+        cursors.readTo = 0;
+        block.begin = block.end = 0;
+    }
+    // Sums the terms of statements [begin, end), a block at most, from the postings the cursors
+    // have not passed; a block before the last one summed starts the postings again.
+    static void sumBlock(const std::vector<Needle>& needles, PostingCursors& cursors, const Drops& drops,
+                         BlockSums& out, uint32_t begin, uint32_t end) {
+        out.clear();
+        if (begin < cursors.readTo) {
+            for (Cursor& c : cursors.list) c.rewind();
         }
-        patterns[slot] = found;
-        if (found & kText) {
-            checks.push_back({n.keyword, t.firstCheck});
-            t.firstCheck = static_cast<uint32_t>(checks.size() - 1);
-        } else {
-            t.keywords += patternValue(n, found);
+        cursors.readTo = end;
+        out.begin = begin;
+        out.end = end;
+        out.reserveStamps(needles.size());
+        for (const Needle& n : needles) {
+            const uint32_t mine = ++out.stamp;
+            switch (n.term) {
+                case Term::Keyword: sumNeedle<Term::Keyword>(n, cursors, drops, out, mine); break;
+                case Term::InMessageWeight: sumNeedle<Term::InMessageWeight>(n, cursors, drops, out, mine); break;
+                case Term::PairWeight: sumNeedle<Term::PairWeight>(n, cursors, drops, out, mine); break;
+                case Term::SameWhole: sumNeedle<Term::SameWhole>(n, cursors, drops, out, mine); break;
+                case Term::SameStart: sumNeedle<Term::SameStart>(n, cursors, drops, out, mine); break;
+            }
         }
     }
-    // Sums the terms of statements [begin, end), a block at most; blocks are summed in order, and a
-    // block before the last one summed starts the postings again.
-    void sumBlock(uint32_t begin, uint32_t end) {
-        clearBlock();
-        if (begin < blockEnd) {
-            for (Cursor& c : cursors) c.rewind();
+    void sumBlock(uint32_t begin, uint32_t end) { sumBlock(needles, cursors, drops, block, begin, end); }
+    // The first posting at or after statement `begin`: a block ahead of the one read last may lie
+    // far on, so the steps double before a binary search.
+    static const uint32_t* seek(const uint32_t* p, const uint32_t* end, uint32_t begin) {
+        auto before = [begin](uint32_t posting) { return (posting & WordIndex::kStatementBits) < begin; };
+        std::size_t step = 1;
+        const uint32_t* low = p;
+        while (static_cast<std::size_t>(end - low) > step && before(low[step])) {
+            low += step;
+            step *= 2;
         }
-        blockBegin = begin;
-        blockEnd = end;
-        reserveStamps(needles.size());
-        for (const Needle& n : needles) {
-            const uint32_t mine = ++stamp;
-            switch (n.term) {
-                case Term::Keyword: sumNeedle<Term::Keyword>(n, mine, begin, end); break;
-                case Term::InMessageWeight: sumNeedle<Term::InMessageWeight>(n, mine, begin, end); break;
-                case Term::PairWeight: sumNeedle<Term::PairWeight>(n, mine, begin, end); break;
-                case Term::SameWhole: sumNeedle<Term::SameWhole>(n, mine, begin, end); break;
-                case Term::SameStart: sumNeedle<Term::SameStart>(n, mine, begin, end); break;
-            }
-        }
+        const uint32_t* high = static_cast<std::size_t>(end - low) > step ? low + step : end;
+        return std::partition_point(low, high, before);
     }
     // One needle's postings in the block, each statement once (a keyword's patterns from all).
     template <Term kTerm>
-    void sumNeedle(const Needle& n, uint32_t mine, uint32_t begin, uint32_t end) {
+    static void sumNeedle(const Needle& n, PostingCursors& cursors, const Drops& drops, BlockSums& out,
+                          uint32_t mine) {
         // A word's start counts only where the whole word, the needle before, did not.
         const uint32_t alsoTaken = kTerm == Term::SameStart ? mine - 1 : mine;
+        const uint32_t begin = out.begin;
+        const uint32_t end = out.end;
         for (uint32_t ci = n.firstCursor; ci < n.endCursor; ++ci) {
-            Cursor& c = cursors[ci];
+            Cursor& c = cursors.list[ci];
             if (c.next >= end) continue;
-            const uint32_t* p = c.at;
-            while (p != c.end && (*p & WordIndex::kStatementBits) < begin) ++p;
+            const uint32_t* p = c.next < begin ? seek(c.at, c.end, begin) : c.at;
             for (; p != c.end; ++p) {
                 const uint32_t statement = *p & WordIndex::kStatementBits;
                 if (statement >= end) break;
                 const uint32_t slot = statement - begin;
-                if (dropTable && (dropTable[facts[statement] / 64] >> (facts[statement] % 64) & 1)) continue;
-                const bool first = stamps[slot] != mine;
-                if constexpr (kTerm != Term::Keyword) {
-                    if (!first || stamps[slot] == alsoTaken) continue;
+                if (drops.table && (drops.table[drops.facts[statement] / 64] >> (drops.facts[statement] % 64) & 1)) {
+                    continue;
                 }
-                stamps[slot] = mine;
-                touched[slot / 64] |= uint64_t{1} << (slot % 64);
-                TermSums& t = sums[slot];
+                const bool first = out.stamps[slot] != mine;
+                if constexpr (kTerm != Term::Keyword) {
+                    if (!first || out.stamps[slot] == alsoTaken) continue;
+                }
+                out.stamps[slot] = mine;
+                out.touched[slot / 64] |= uint64_t{1} << (slot % 64);
+                TermSums& t = out.sums[slot];
                 if constexpr (kTerm == Term::Keyword) {
-                    addKeyword(n, t, slot, c.found(*p), first);
+                    out.addKeyword(n, t, slot, c.found(*p), first);
                 } else if constexpr (kTerm == Term::InMessageWeight) {
                     t.inMessageWeights += n.weight;
                 } else if constexpr (kTerm == Term::PairWeight) {
@@ -447,16 +507,11 @@ struct ScanModule {
     }
     // The block holding the statement summed, unless it is.
     void sumBlockOf(std::size_t statement, std::size_t statements) {
-        if (statement >= blockBegin && statement < blockEnd) return;
+        if (statement >= block.begin && statement < block.end) return;
         const auto begin = static_cast<uint32_t>(statement - statement % kBlock);
         sumBlock(begin, static_cast<uint32_t>(std::min<std::size_t>(statements, begin + kBlock)));
     }
-    const TermSums* findSums(std::size_t statement) const {
-        if (statement < blockBegin || statement >= blockEnd) return nullptr;
-        const std::size_t slot = statement - blockBegin;
-        if (!(touched[slot / 64] & (uint64_t{1} << (slot % 64)))) return nullptr;
-        return &sums[slot];
-    }
+    const TermSums* findSums(std::size_t statement) const { return block.find(statement); }
 
     void waitForPreparation() {
         if (preparing.joinable()) preparing.join();
@@ -471,27 +526,257 @@ struct ScanModule {
         usePrepared = other.usePrepared;
         needles = std::move(other.needles);
         cursors = std::move(other.cursors);
-        checks = std::move(other.checks);
-        blockBegin = other.blockBegin;
-        blockEnd = other.blockEnd;
-        sums = std::move(other.sums);
-        stamps = std::move(other.stamps);
-        patterns = std::move(other.patterns);
-        touched = other.touched;
-        stamp = other.stamp;
-        dropTable = nullptr;
-        facts = nullptr;
+        block = std::move(other.block);
+        drops = Drops{};
         return *this;
     }
     ~ScanModule() { waitForPreparation(); }
 };
+
+// What tells, in one pass over a block's sums, the statements whose score can reach the minimum.
+struct ReachBound {
+    int32_t minimumScore = 0;
+    // The word-weight term's factors in force: at most one is not 0.
+    int64_t inMessageFactor = 0;
+    int64_t pairFactor = 0;
+    const double* checkBound = nullptr;  // per keyword word: the most its two patterns add
+};
+
+// The word-weight term with the given factors, from the raw sums of the in-message's partners and
+// of the pair rows' partners.
+double weightTermFrom(int64_t inMessageFactor, int64_t pairFactor, int64_t inMessageSum, int64_t pairSum) {
+    // Most statements hold no partner: every factor gives nothing then.
+    if (inMessageSum == 0 && pairSum == 0) return 0;
+    return static_cast<double>(inMessageFactor != 0 ? inMessageFactor * inMessageSum : pairFactor * pairSum);
+}
+
+// Whether the score stays under the minimum whatever the statement's text holds: every pattern test
+// still to make counted as holding, the other terms only where they add. Such a statement can be
+// passed over before its filters and its text are read. (Every value is a whole or half number, so
+// the sums are exact; the margin only guards against a setting that is not.)
+bool cannotReachMinimum(const ScanModule::TermSums& sums, const std::vector<ScanModule::KeywordCheck>& checks,
+                        const ReachBound& bound) {
+    double most = sums.keywords;
+    for (uint32_t c = sums.firstCheck; c != ScanModule::kNoCheck; c = checks[c].next) {
+        most += bound.checkBound[checks[c].word];
+    }
+    const double other =
+        sums.sameWords + weightTermFrom(bound.inMessageFactor, bound.pairFactor, sums.inMessageWeights, sums.pairWeights);
+    if (other > 0) most += other;
+    constexpr double kMargin = 1e-6;
+    return most <= kDecisiveScore && most + kMargin < bound.minimumScore;
+}
+
+using BlockBits = std::array<uint64_t, ScanModule::kBlock / 64>;
+
+// The statements of the summed block from `from` on that the walk must visit: those holding a
+// search word (and kept by the facts filters the sums read), before `end`, whose sums can reach
+// the minimum.
+void keepReachable(const ScanModule::BlockSums& block, const ReachBound& bound, std::size_t from, std::size_t end,
+                   BlockBits& holding) {
+    for (std::size_t word = 0; word < holding.size(); ++word) {
+        uint64_t kept = 0;
+        for (uint64_t bits = block.touched[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t slot = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            const std::size_t statement = block.begin + slot;
+            if (statement < from || statement >= end || cannotReachMinimum(block.sums[slot], block.checks, bound)) continue;
+            kept |= uint64_t{1} << (slot % 64);
+        }
+        holding[word] = kept;
+    }
+}
+
+// Block sums kept between walks, so that summing ahead touches no fresh memory each turn. Only the
+// walking thread (which holds the engine lock) takes and gives them.
+std::vector<std::unique_ptr<ScanModule::BlockSums>>& spareBlockSums() {
+    static std::vector<std::unique_ptr<ScanModule::BlockSums>> spare;
+    return spare;
+}
+
+// Blocks summed ahead of the walk on helper threads. A block's sums and the pass over them read
+// only the postings, the statements' facts and the settings the walk took (at its start, or at the
+// pump that last changed them), so they need not wait for the walk. Helpers claim blocks in order
+// and fill a ring of slots, at most a ring ahead of the walk; the walk takes the blocks in order
+// and sums one itself when no helper has claimed it yet. Every helper is joined before this goes,
+// so no thread outlives the walk.
+class SumsAhead {
+public:
+    // Everything the helpers read, owned here: the program's handlers may load a memory or reset
+    // the engine inside the pump while they run.
+    struct Job {
+        std::shared_ptr<const PreparedStatements> prepared;
+        std::vector<ScanModule::Needle> needles;
+        std::vector<ScanModule::Cursor> cursors;  // rewound
+        std::array<uint64_t, kFactCombinations / 64> dropTable{};
+        std::vector<double> checkBound;
+        ReachBound bound;
+        uint32_t statements = 0;
+        uint32_t walkEnd = 0;  // statements from here on are never offered
+    };
+
+    SumsAhead(Job job, uint32_t firstBlock, std::size_t helpers)
+        : job_(std::move(job)),
+          blocks_((job_.statements + ScanModule::kBlock - 1) / ScanModule::kBlock),
+          next_(firstBlock),
+          walkAt_(firstBlock) {
+        job_.bound.checkBound = job_.checkBound.data();
+        own_.list = job_.cursors;
+        std::vector<std::unique_ptr<ScanModule::BlockSums>>& spare = spareBlockSums();
+        for (std::unique_ptr<ScanModule::BlockSums>& slot : slots_) {
+            if (spare.empty()) {
+                slot = std::make_unique<ScanModule::BlockSums>();
+            } else {
+                slot = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        for (std::atomic<uint32_t>& held : held_) held.store(kNone, std::memory_order_relaxed);
+        // Fewer helpers than asked for only leave the walk more blocks to sum itself.
+        try {
+            for (std::size_t h = 0; h < helpers; ++h) helpers_.emplace_back([this] { help(); });
+        } catch (...) {
+        }
+    }
+    SumsAhead(const SumsAhead&) = delete;
+    SumsAhead& operator=(const SumsAhead&) = delete;
+    ~SumsAhead() {
+        cancelled_.store(true);
+        wakeHelpers();
+        for (std::thread& helper : helpers_) helper.join();
+        for (std::unique_ptr<ScanModule::BlockSums>& slot : slots_) spareBlockSums().push_back(std::move(slot));
+    }
+
+    // The block's sums, with the statements of it the walk visits; valid until the next call.
+    // Blocks are taken in order. The walk waits for a helper's block without sleeping: a block
+    // takes a fraction of a millisecond, less than waking a sleeping thread may.
+    const ScanModule::BlockSums& take(uint32_t block) {
+        ScanModule::BlockSums& slot = *slots_[block % kSlots];
+        walkAt_.store(block);
+        // Waking a thread costs the waker more than a block's sums may: sleeping helpers are woken
+        // only once half the ring is free.
+        if (sleeping_.load() > 0 && roomForHelpers()) wakeHelpers();
+        uint32_t unclaimed = block;
+        if (!next_.compare_exchange_strong(unclaimed, block + 1)) {
+            const std::atomic<uint32_t>& held = held_[block % kSlots];
+            for (unsigned spins = 0;; ++spins) {
+                const uint32_t now = held.load(std::memory_order_acquire);
+                if (now == block) return slot;
+                if (now == (block | kFailed)) break;  // the walk sums it itself
+                // While a helper sums this block, the walk sums one further on.
+                if (!sumOneAhead() && spins >= 64) std::this_thread::yield();
+            }
+        }
+        sum(block, own_, slot);
+        return slot;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 8;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr uint32_t kFailed = 1u << 31;  // with the block: a helper could not sum it
+
+    void sum(uint32_t block, ScanModule::PostingCursors& cursors, ScanModule::BlockSums& out) const {
+        const uint32_t begin = block * ScanModule::kBlock;
+        const uint32_t end = std::min(job_.statements, begin + ScanModule::kBlock);
+        const ScanModule::Drops drops{job_.dropTable.data(), job_.prepared->facts.data()};
+        ScanModule::sumBlock(job_.needles, cursors, drops, out, begin, end);
+        keepReachable(out, job_.bound, begin, job_.walkEnd, out.reachable);
+        out.reachableSums.clear();
+        for (std::size_t word = 0; word < out.reachable.size(); ++word) {
+            for (uint64_t bits = out.reachable[word]; bits != 0; bits &= bits - 1) {
+                out.reachableSums.push_back(out.sums[word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))]);
+            }
+        }
+    }
+
+    // Claims and sums the next block, if the ring has room for it; false when it has none.
+    bool sumOneAhead() {
+        uint32_t block = next_.load();
+        if (block >= blocks_ || block >= walkAt_.load() + kSlots || !next_.compare_exchange_strong(block, block + 1)) {
+            return false;
+        }
+        sum(block, own_, *slots_[block % kSlots]);
+        held_[block % kSlots].store(block, std::memory_order_release);
+        return true;
+    }
+
+    bool roomForHelpers() const { return next_.load() + kSlots / 2 <= walkAt_.load() + kSlots; }
+
+    void wakeHelpers() {
+        { const std::lock_guard<std::mutex> lock(mutex_); }
+        room_.notify_all();
+    }
+
+    // The next block a helper may sum: unclaimed, and at most a ring ahead of the walk. Sleeps while
+    // the ring is full; kNone once the walk ends or every block is claimed.
+    uint32_t claim() {
+        for (;;) {
+            uint32_t block = next_.load();
+            if (cancelled_.load() || block >= blocks_) return kNone;
+            if (block < walkAt_.load() + kSlots) {
+                if (next_.compare_exchange_weak(block, block + 1)) return block;
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            sleeping_.fetch_add(1);
+            room_.wait(lock, [&] { return cancelled_.load() || roomForHelpers(); });
+            sleeping_.fetch_sub(1);
+        }
+    }
+
+    void help() {
+        ScanModule::PostingCursors cursors;
+        try {
+            cursors.list = job_.cursors;
+        } catch (...) {
+            return;
+        }
+        for (uint32_t block = claim(); block != kNone; block = claim()) {
+            uint32_t done = block;
+            try {
+                sum(block, cursors, *slots_[block % kSlots]);
+            } catch (...) {
+                done = block | kFailed;
+            }
+            held_[block % kSlots].store(done, std::memory_order_release);
+        }
+    }
+
+    Job job_;
+    const uint32_t blocks_;
+    ScanModule::PostingCursors own_;  // the walk's, for the blocks it sums itself
+    std::array<std::unique_ptr<ScanModule::BlockSums>, kSlots> slots_;
+    std::atomic<uint32_t> next_;    // the next block to claim
+    std::atomic<uint32_t> walkAt_;  // the block the walk holds
+    std::array<std::atomic<uint32_t>, kSlots> held_;  // the block each slot holds, once summed
+    std::atomic<bool> cancelled_{false};
+    std::atomic<int> sleeping_{0};  // helpers waiting for room in the ring
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::vector<std::thread> helpers_;
+};
+
+// Set by tests: how many helpers sum ahead, whatever the cores (below 0, as the cores allow).
+std::atomic<int> gSumsAheadHelpersForTests{-1};
+
+// Helpers that sum ahead of a walk over a large memory: the cores beside the walk's, a few.
+std::size_t sumsAheadHelpers() {
+    if (const int helpers = gSumsAheadHelpersForTests.load(); helpers >= 0) return static_cast<std::size_t>(helpers);
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return cores > 1 ? std::min<std::size_t>(cores - 1, 3) : 0;
+}
+// A walk with fewer blocks ahead sums them itself: the helpers would not pay for their start.
+constexpr uint32_t kSumAheadFromBlocks = 4;
 
 ScanModule& module() {
     static ScanModule scan;
     return scan;
 }
 
-void resetScan() { module() = ScanModule{}; }
+void resetScan() {
+    module() = ScanModule{};
+    gSumsAheadHelpersForTests.store(-1);
+}
 ZV_REGISTER_RESET(resetScan);
 
 void prepareLoadedStatements() { prepareStatementIndex(); }
@@ -624,10 +909,10 @@ private:
     // only inside the message pump, so the walk calls this at its start and after every pump.
     // True when the facts filters or the word-weight factors changed.
     bool refreshAfterPump();
-    // The statements of the summed block from `from` on that the walk must visit: those holding a
-    // search word (and kept by the facts filters), before `end`, whose sums can reach the minimum.
-    void keepReachable(std::array<uint64_t, ScanModule::kBlock / 64>& holding, std::size_t begin, std::size_t from,
-                       std::size_t end) const;
+    // What tells the statements whose sums can reach the minimum, with the settings in force.
+    ReachBound reachBound() const;
+    // Sums the blocks from `firstBlock` on ahead of the walk, where a large memory makes it pay.
+    void sumAhead(std::optional<SumsAhead>& ahead, uint32_t firstBlock, std::size_t walkEnd) const;
 
     void standInLastStatements();
     void sumTermsFromPostings();
@@ -639,8 +924,7 @@ private:
     double weightTermOf(int64_t inMessageSum, int64_t pairSum) const;
     double preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText);
     double scoreFromSums(std::size_t statement, std::string_view t, std::string_view loweredText,
-                         const ScanModule::TermSums* sums);
-    bool cannotReachMinimum(const ScanModule::TermSums& sums) const;
+                         const ScanModule::TermSums* sums, const std::vector<ScanModule::KeywordCheck>& checks);
     Outcome walkAll();
     Outcome walkStatementsWithSearchWords();
     double directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText);
@@ -665,6 +949,8 @@ private:
     bool keywordsEverywhere_ = false;
     bool weightsEverywhere_ = false;
     bool sameWordsFromIndex_ = true;
+    // Per keyword word: the most its two pattern tests add (ReachBound).
+    std::vector<double> checkBound_;
     bool relaxed_ = false;
     // The entry a strict walk took as its one candidate, so the relaxed walk does not take it twice.
     std::optional<std::size_t> strictCandidate_;
@@ -714,9 +1000,7 @@ Scan::Scan(const std::string& text, const std::vector<std::string>& words, const
 // The word-weight term with the matcher, switch and multipliers in force now, from the raw sums of
 // the in-message's partners and of the pair rows' partners.
 double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
-    // Most statements hold no partner: every factor gives nothing then.
-    if (inMessageSum == 0 && pairSum == 0) return 0;
-    return static_cast<double>(inMessageFactor_ != 0 ? inMessageFactor_ * inMessageSum : pairFactor_ * pairSum);
+    return weightTermFrom(inMessageFactor_, pairFactor_, inMessageSum, pairSum);
 }
 
 bool Scan::refreshAfterPump() {
@@ -745,20 +1029,27 @@ bool Scan::refreshAfterPump() {
     return true;
 }
 
-void Scan::keepReachable(std::array<uint64_t, ScanModule::kBlock / 64>& holding, std::size_t begin, std::size_t from,
-                         std::size_t end) const {
-    // The block's sums left out the statements the facts filters drop (ScanModule::dropTable).
+ReachBound Scan::reachBound() const {
+    return {settings_.minimumScore, inMessageFactor_, pairFactor_, checkBound_.data()};
+}
+
+void Scan::sumAhead(std::optional<SumsAhead>& ahead, uint32_t firstBlock, std::size_t walkEnd) const {
     const ScanModule& m = module();
-    for (std::size_t word = 0; word < holding.size(); ++word) {
-        uint64_t kept = 0;
-        for (uint64_t bits = m.touched[word]; bits != 0; bits &= bits - 1) {
-            const std::size_t slot = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-            const std::size_t statement = begin + slot;
-            if (statement < from || statement >= end || cannotReachMinimum(m.sums[slot])) continue;
-            kept |= uint64_t{1} << (slot % 64);
-        }
-        holding[word] = kept;
-    }
+    const std::size_t helpers = sumsAheadHelpers();
+    const auto statements = static_cast<uint32_t>(m.prepared->size());
+    const uint32_t blocks = (statements + ScanModule::kBlock - 1) / ScanModule::kBlock;
+    if (helpers == 0 || blocks < firstBlock + kSumAheadFromBlocks) return;
+    SumsAhead::Job job;
+    job.prepared = m.prepared;
+    job.needles = m.needles;
+    job.cursors = m.cursors.list;
+    for (ScanModule::Cursor& c : job.cursors) c.rewind();
+    job.dropTable = filterTable_;
+    job.checkBound = checkBound_;
+    job.bound = reachBound();
+    job.statements = statements;
+    job.walkEnd = static_cast<uint32_t>(walkEnd);
+    ahead.emplace(std::move(job), firstBlock, helpers);
 }
 
 // The same, working the sums out from the statement's lowered text.
@@ -785,7 +1076,7 @@ void Scan::sumTermsFromPostings() {
     // so how a needle stands in the statement is how it stands in the index word. False when the
     // index cannot look the needle up.
     auto addNeedle = [&](std::string_view text, ScanModule::Needle needle) {
-        needle.firstCursor = static_cast<uint32_t>(m.cursors.size());
+        needle.firstCursor = static_cast<uint32_t>(m.cursors.list.size());
         const bool whole = needle.term != Term::Keyword && needle.term != Term::SameStart;
         const bool indexed = index.eachWordContaining(text, [&](uint32_t id, std::string_view word) {
             const PieceEdges edges = pieceEdges(word, text);
@@ -810,18 +1101,22 @@ void Scan::sumTermsFromPostings() {
             }
             ScanModule::Cursor cursor{index.postingsBegin(id), index.postingsBegin(id), index.postingsEnd(id), 0, patterns};
             cursor.rewind();
-            m.cursors.push_back(cursor);
+            m.cursors.list.push_back(cursor);
         });
-        needle.endCursor = static_cast<uint32_t>(m.cursors.size());
+        needle.endCursor = static_cast<uint32_t>(m.cursors.list.size());
         m.needles.push_back(needle);
         return indexed;
     };
     // A term whose words cannot all be looked up scores every statement itself; its needles go.
     auto dropFrom = [&](std::size_t needles) {
-        if (needles < m.needles.size()) m.cursors.resize(m.needles[needles].firstCursor);
+        if (needles < m.needles.size()) m.cursors.list.resize(m.needles[needles].firstCursor);
         m.needles.resize(needles);
     };
 
+    checkBound_.clear();
+    for (std::size_t w = 0; w < keywords_->wordCount(); ++w) {
+        checkBound_.push_back(keywords_->wholeWordValue(w) + keywords_->afterNonLetterValue(w));
+    }
     std::size_t termStart = m.needles.size();
     for (std::size_t w = 0; w < keywords_->wordCount() && !keywordsEverywhere_; ++w) {
         ScanModule::Needle needle{Term::Keyword};
@@ -916,19 +1211,19 @@ bool Scan::filteredByCountOrIdeas(bool question, std::string_view t) const {
 double Scan::preparedScore(std::size_t statement, std::string_view t, std::string_view loweredText) {
     ScanModule& m = module();
     m.sumBlockOf(statement, m.prepared->size());
-    return scoreFromSums(statement, t, loweredText, m.findSums(statement));
+    return scoreFromSums(statement, t, loweredText, m.findSums(statement), m.block.checks);
 }
 
 double Scan::scoreFromSums(std::size_t statement, std::string_view t, std::string_view loweredText,
-                           const ScanModule::TermSums* sums) {
+                           const ScanModule::TermSums* sums, const std::vector<ScanModule::KeywordCheck>& checks) {
     ScanModule& m = module();
     double keywordTerms = 0;
     if (keywordsEverywhere_) {
         keywordTerms = keywords_->score(t, loweredText);
     } else if (sums) {
         keywordTerms = sums->keywords;
-        for (uint32_t c = sums->firstCheck; c != ScanModule::kNoCheck; c = m.checks[c].next) {
-            keywordTerms += keywords_->patternScore(m.checks[c].word, t);
+        for (uint32_t c = sums->firstCheck; c != ScanModule::kNoCheck; c = checks[c].next) {
+            keywordTerms += keywords_->patternScore(checks[c].word, t);
         }
     }
     double otherTerms = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
@@ -939,22 +1234,6 @@ double Scan::scoreFromSums(std::size_t statement, std::string_view t, std::strin
     }
     if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
     return keywordTerms + otherTerms;
-}
-
-// Whether the score stays under the minimum whatever the statement's text holds: every pattern test
-// still to make counted as holding, the other terms only where they add. Such a statement can be
-// passed over before its filters and its text are read. (Every value is a whole or half number, so
-// the sums are exact; the margin only guards against a setting that is not.)
-bool Scan::cannotReachMinimum(const ScanModule::TermSums& sums) const {
-    const ScanModule& m = module();
-    double most = sums.keywords;
-    for (uint32_t c = sums.firstCheck; c != ScanModule::kNoCheck; c = m.checks[c].next) {
-        most += keywords_->wholeWordValue(m.checks[c].word) + keywords_->afterNonLetterValue(m.checks[c].word);
-    }
-    const double other = sums.sameWords + weightTermOf(sums.inMessageWeights, sums.pairWeights);
-    if (other > 0) most += other;
-    constexpr double kMargin = 1e-6;
-    return most <= kDecisiveScore && most + kMargin < settings_.minimumScore;
 }
 
 // The same score with every term worked out from the statement's text.
@@ -1069,33 +1348,53 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
     // The sums pass over the statements the facts filters drop; only this walk's sums do.
     struct SumsOfKeptStatements {
         ScanModule& m;
-        ~SumsOfKeptStatements() { m.dropTable = nullptr; }
+        ~SumsOfKeptStatements() { m.drops = {}; }
     } keptOnly{m};
-    m.facts = m.prepared->facts.data();
-    m.dropTable = filterTable_.data();
+    m.drops = {filterTable_.data(), m.prepared->facts.data()};
     // Statements from here on, or the last one, are never offered.
     const std::size_t end = std::min(firstEmpty, count - 1);
-    std::array<uint64_t, ScanModule::kBlock / 64> holding;
+    // Declared after keptOnly, so its helpers are joined before anything they read goes.
+    std::optional<SumsAhead> ahead;
+    sumAhead(ahead, 0, end);
+    BlockBits holding;
     for (std::size_t begin = 0; begin < count; begin += ScanModule::kBlock) {
         if (begin > firstEmpty || begin + 2 > count) return Outcome::Finished;
-        m.sumBlock(static_cast<uint32_t>(begin), static_cast<uint32_t>(std::min(count, begin + ScanModule::kBlock)));
+        const auto blockNumber = static_cast<uint32_t>(begin / ScanModule::kBlock);
+        const ScanModule::BlockSums* block = &m.block;
+        // The sums of the statements visited, in order, while the block is one summed ahead.
+        const ScanModule::TermSums* reachableSums = nullptr;
         // Most statements a long line of common words reaches are dropped by the facts filters or
         // cannot reach the minimum: they are passed over here, in one pass over the block's sums.
-        keepReachable(holding, begin, begin, end);
+        if (ahead) {
+            block = &ahead->take(blockNumber);
+            holding = block->reachable;
+            reachableSums = block->reachableSums.data();
+        } else {
+            m.sumBlock(static_cast<uint32_t>(begin), static_cast<uint32_t>(std::min(count, begin + ScanModule::kBlock)));
+            keepReachable(m.block, reachBound(), begin, end, holding);
+        }
         for (std::size_t word = 0; word < holding.size(); ++word) {
             while (holding[word] != 0) {
                 const uint64_t bit = holding[word] & (~holding[word] + 1);
                 holding[word] ^= bit;
                 const std::size_t current = begin + word * 64 + static_cast<std::size_t>(__builtin_ctzll(bit));
+                const ScanModule::TermSums* sums = reachableSums ? reachableSums++ : nullptr;
                 if (stopRequested()) return Outcome::Finished;
                 if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
                 if (mayPump && step++ % kPumpEvery == 0) {
                     pumpMessages();
                     if (m.generation != generationAtStart_) return Outcome::Finished;
-                    // Settings the handlers changed count from this statement on.
+                    // Settings the handlers changed count from this statement on: the blocks
+                    // summed with the settings before are summed again.
                     if (refreshAfterPump()) {
-                        m.sumBlock(m.blockBegin, m.blockEnd);
-                        keepReachable(holding, begin, current, end);
+                        ahead.reset();
+                        m.sumBlock(static_cast<uint32_t>(begin),
+                                   static_cast<uint32_t>(std::min(count, begin + ScanModule::kBlock)));
+                        block = &m.block;
+                        reachableSums = nullptr;
+                        sums = nullptr;
+                        keepReachable(m.block, reachBound(), current, end, holding);
+                        sumAhead(ahead, blockNumber + 1, end);
                         if (!(holding[word] & bit)) continue;
                         holding[word] ^= bit;
                     }
@@ -1105,10 +1404,10 @@ Scan::Outcome Scan::walkStatementsWithSearchWords() {
                 const std::string_view t = entries[current];
                 if (t.empty()) return Outcome::Finished;
                 const uint16_t facts = m.prepared->facts[current];
-                const ScanModule::TermSums* sums = m.findSums(current);
+                if (!sums) sums = block->find(current);
                 if (filteredOrTaken(facts, t, current)) continue;
                 // Every term here is summed from the postings: no lowered text needed.
-                if (offer(current, t, scoreFromSums(current, t, {}, sums))) return Outcome::Decided;
+                if (offer(current, t, scoreFromSums(current, t, {}, sums, block->checks))) return Outcome::Decided;
                 if (search_.candidateCount >= kMaxCandidates) return Outcome::Finished;
             }
         }
@@ -1202,6 +1501,8 @@ void prepareStatementIndex() { prepareFrom(memory().entries); }
 void waitForStatementPreparation() { module().waitForPreparation(); }
 
 void setScanUsesPreparedIndexForTests(bool prepared) { module().usePrepared = prepared; }
+
+void setScanSumsAheadForTests(int helpers) { gSumsAheadHelpersForTests.store(helpers); }
 
 void scanStatements(std::string searchText, const ScanSettings& settings) {
     ensureCandidateArrays();

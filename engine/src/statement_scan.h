@@ -71,5 +71,8 @@ void waitForStatementPreparation();
 
 // Tests compare the prepared scan with one that works everything out afresh for each statement.
 void setScanUsesPreparedIndexForTests(bool prepared);
+// Tests compare a walk whose blocks are summed ahead on `helpers` threads with one that sums them
+// itself (0); below 0, as many helpers as the machine's cores allow.
+void setScanSumsAheadForTests(int helpers);
 
 }  // namespace zv

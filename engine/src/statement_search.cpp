@@ -78,6 +78,7 @@ std::deque<RingPattern> ringPatterns(const std::array<std::string, kRingSlots>& 
 std::string endPiece(std::string_view text) { return piece(text, static_cast<long long>(text.size()) - 5, 4); }
 
 std::string_view candidateViewAtRank(int32_t rank);
+void readCandidatesAhead(int32_t rank);
 
 // Four characters lowered as equalsNoCase compares them, in one number; a text of another length
 // gets a key no four characters give.
@@ -152,6 +153,7 @@ int32_t rejectStatements(const std::string& searchText, const std::string& inMes
     }
     for (int32_t n = 0; n < s.candidateCount; ++n) {
         const std::string_view c = candidateViewAtRank(n);
+        readCandidatesAhead(n);
         const bool inLog = checkLog && contains(loadedLog, c);
         if (startsAndEndsOfTheRing) {
             std::optional<std::string> lowered;
@@ -213,6 +215,7 @@ int32_t rejectForQuestion() {
     const std::deque<RingPattern> ring = questionRingPatterns(s);
     for (int32_t n = 0; n < s.candidateCount; ++n) {
         const std::string_view c = candidateViewAtRank(n);
+        readCandidatesAhead(n);
         if (checkLog && contains(loadedLog, c)) continue;
         const std::string lowered = lowerCase(c);
         const bool recent = std::any_of(ring.begin(), ring.end(), [&](const RingPattern& p) { return p.matches(lowered); });
@@ -459,6 +462,28 @@ std::string_view candidateViewAtRank(int32_t rank) {
         return s.candidateSource->statement(static_cast<uint32_t>(s.candidateStatement[at]));
     }
     return candidateTextInSlot(slot);
+}
+
+// The places and texts of the ranks a little after `rank`, asked for ahead of the walk over the
+// ranking: in a large memory each candidate's place and text are reads far apart, and waiting for
+// each in turn cost most of a long rejection walk.
+void readCandidatesAhead(int32_t rank) {
+    constexpr int32_t kTextsAhead = 16;
+    constexpr int32_t kPlacesAhead = 32;
+    const SearchState& s = state();
+    if (!s.candidateSource) return;
+    auto statementAt = [&](int32_t r) -> int32_t {
+        // Only ranks already in their order: reading one must not rank it.
+        if (r >= s.candidateCount || r >= s.rankedUpTo || static_cast<std::size_t>(r) >= s.candidateOrder.size()) return -1;
+        const auto slot = static_cast<std::size_t>(s.candidateOrder[static_cast<std::size_t>(r)]);
+        return slot < s.candidateStatement.size() ? s.candidateStatement[slot] : -1;
+    };
+    if (const int32_t number = statementAt(rank + kPlacesAhead); number >= 0) {
+        s.candidateSource->prefetchPlace(static_cast<uint32_t>(number));
+    }
+    if (const int32_t number = statementAt(rank + kTextsAhead); number >= 0) {
+        s.candidateSource->prefetchText(static_cast<uint32_t>(number));
+    }
 }
 
 }  // namespace

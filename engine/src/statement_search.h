@@ -26,6 +26,10 @@ class CandidateSource {
 public:
     virtual ~CandidateSource() = default;
     virtual std::string_view statement(uint32_t number) const = 0;
+    // Says that statement(number) is read soon: first where its place is kept, then its text (its
+    // first and last characters), so that a walk over many ranks does not wait for each in turn.
+    virtual void prefetchPlace(uint32_t) const {}
+    virtual void prefetchText(uint32_t) const {}
 };
 
 struct SearchState {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1129,6 +1131,88 @@ TEST_F(StatementScanTest, LongLinesOfCommonWordsRankAsThePlainReading) {
                 EXPECT_GT(plain.count, 50) << profile.name;
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << profile.name << ", minimum " << minimum << ", line \"" << line << "\"";
+            }
+        }
+    }
+}
+
+// A large memory's blocks are summed ahead of the walk on helper threads. Whatever the helpers do,
+// the walk must visit and rank what it would summing every block itself; when the program's
+// handlers change a filter or a weight inside the walk, the blocks summed with the settings before
+// count no longer. The change comes at a chosen pump: the pump sleeps past its interval until then,
+// so that every pump is due (the same statement in every run) and the helpers have run ahead.
+TEST_F(StatementScanTest, BlocksSummedAheadRankAsTheWalkThatSumsThemItself) {
+    LoadDT2("%cat{|x|dog|tea|\r\n%music{|x|book|night|\r\n%rain{|x|river|\r\n\r\n");
+    LoadDT3("\r\ncat-tea 3\r\nrain-coffee 2\r\nmusic-dream 1\r\n");
+    SetTrivs1("the\r\na\r\nand\r\n");
+    // Two blocks that hold none of the line's words first: the walk's first visits, and so the
+    // changes, fall in a later block than the first.
+    std::vector<std::string> statements;
+    for (int i = 0; i < 8200; ++i) statements.push_back("Nothing here but filler " + std::to_string(i) + ".");
+    const std::vector<std::string> common = commonWordStatements(30000);
+    statements.insert(statements.end(), common.begin(), common.end());
+    LoadMemory(memoryTextOf(statements).c_str());
+    const std::vector<std::string> lines = {"I like cat rain music tea garden dog friend and the book",
+                                            "you love the cat and rain with music tea dog"};
+    zv::EngineValues& v = zv::engineValues();
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::function<void()> change;  // by the program's handlers at pump number atPump
+        int atPump;
+    };
+    const std::vector<Case> cases = {
+        {"as loaded", [] {}, nullptr, 0},
+        {"ego held back at the first pump", [] {}, [] { zv::selectionState().suppress.ego = 1; }, 1},
+        {"ego held back inside the walk", [] {}, [] { zv::selectionState().suppress.ego = 1; }, 4},
+        {"ego let go inside the walk", [] { zv::selectionState().suppress.ego = 1; },
+         [] { zv::selectionState().suppress.ego = 0; }, 4},
+        {"weights raised inside the walk", [&] { v.wordWeightsOn = true; v.ww3MultiplierB = 1; },
+         [] { zv::engineValues().ww3MultiplierB = 30; }, 3},
+    };
+    static std::function<void()> gChange;
+    static int gAtPump = 0;
+    static int gPumps = 0;
+    using Ranks = std::vector<std::pair<std::string, double>>;
+    auto run = [&](const Case& c, const std::string& line, int32_t minimum, int helpers) {
+        v.wordWeightsOn = false;
+        v.ww3MultiplierB = 1;
+        zv::selectionState().suppress = zv::BehaveSwitches{};
+        settings = zv::ScanSettings{minimum, 10, 5};
+        c.arrange();
+        gChange = c.change;
+        gAtPump = c.atPump;
+        gPumps = 0;
+        ZvHostServices services{};
+        services.pump = [](void*) {
+            if (++gPumps == gAtPump && gChange) gChange();
+            // Past the pump's interval, so that the next pump the walk asks for is due.
+            if (gPumps < gAtPump) std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        };
+        SetHostServices(&services);
+        zv::setScanSumsAheadForTests(helpers);
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        scan(line);
+        SetHostServices(nullptr);
+        EXPECT_GE(gPumps, c.atPump) << c.name;
+        Ranks ranks;
+        for (const std::string& text : ranking()) ranks.emplace_back(text, 0.0);
+        for (std::size_t rank = 0; rank < ranks.size(); ++rank) {
+            ranks[rank].second = zv::candidateScoreAtRank(static_cast<int32_t>(rank));
+        }
+        return ranks;
+    };
+    for (const int32_t minimum : {20, 60}) {
+        for (const Case& c : cases) {
+            for (const std::string& line : lines) {
+                const Ranks alone = run(c, line, minimum, 0);
+                EXPECT_GT(alone.size(), 50u) << c.name;
+                for (const int helpers : {1, 3}) {
+                    const Ranks ahead = run(c, line, minimum, helpers);
+                    EXPECT_TRUE(ahead == alone) << c.name << ", " << helpers << " helpers, minimum " << minimum
+                                                << ", line \"" << line << "\": " << ahead.size() << " candidates, "
+                                                << alone.size() << " summing alone";
+                }
             }
         }
     }

@@ -46,6 +46,7 @@ ZV_EXPORT void ShutdownEngine(void) {
     zv::stopPictureFetch();
     ZV_ENGINE_LOCK;
     zv::waitForStatementPreparation();
+    zv::endScanHelpers();
 }
 
 ZV_EXPORT void SetCallBack(void) {

@@ -593,12 +593,69 @@ std::vector<std::unique_ptr<ScanModule::BlockSums>>& spareBlockSums() {
     return spare;
 }
 
-// Blocks summed ahead of the walk on helper threads. A block's sums and the pass over them read
-// only the postings, the statements' facts and the settings the walk took (at its start, or at the
-// pump that last changed them), so they need not wait for the walk. Helpers claim blocks in order
-// and fill a ring of slots, at most a ring ahead of the walk; the walk takes the blocks in order
-// and sums one itself when no helper has claimed it yet. Every helper is joined before this goes,
-// so no thread outlives the walk.
+class SumsAhead;
+
+// Threads that sum blocks ahead of the walks: started by the first walk that wants them and kept
+// for the next ones, since starting threads at every walk costs a turn more than waking them.
+// endScanHelpers (the engine's shutdown) and the library's unload end and join them; a later walk
+// starts them again.
+class SumHelpers {
+public:
+    SumHelpers() = default;
+    SumHelpers(const SumHelpers&) = delete;
+    SumHelpers& operator=(const SumHelpers&) = delete;
+    ~SumHelpers() { end(); }
+
+    // Hands the walk's blocks to the helpers, starting threads until there are `count`.
+    void offer(SumsAhead& job, std::size_t count) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                while (threads_.size() < count) threads_.emplace_back([this] { run(); });
+            } catch (...) {
+                // Fewer helpers only leave the walk more blocks to sum itself.
+            }
+            job_ = &job;
+            ++jobNumber_;
+        }
+        wake_.notify_all();
+    }
+    // No helper joins the walk's blocks after this.
+    void withdraw(const SumsAhead& job) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (job_ == &job) job_ = nullptr;
+    }
+    // Asks the helpers to leave the walk they help (after the block each sums) and joins them.
+    void end();
+    bool ending() const { return ending_.load(); }
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::thread> threads_;
+    SumsAhead* job_ = nullptr;  // the walk to help, under the mutex
+    uint64_t jobNumber_ = 0;
+    std::atomic<bool> ending_{false};
+};
+
+// The helpers as long as the library is loaded; a walk holds them too, so that a walk still running
+// while the library goes (a reply worker at exit) keeps what it reads.
+std::shared_ptr<SumHelpers>& sumHelpers() {
+    struct Holder {
+        std::shared_ptr<SumHelpers> helpers = std::make_shared<SumHelpers>();
+        ~Holder() { helpers->end(); }
+    };
+    static Holder holder;
+    return holder.helpers;
+}
+
+// Blocks summed ahead of the walk by the helpers. A block's sums and the pass over them read only
+// the postings, the statements' facts and the settings the walk took (at its start, or at the pump
+// that last changed them), so they need not wait for the walk. Helpers claim blocks in order and
+// fill a ring of slots, at most a ring ahead of the walk; the walk takes the blocks in order and
+// sums one itself when no helper has claimed it yet. Every helper has left before this goes.
 class SumsAhead {
 public:
     // Everything the helpers read, owned here: the program's handlers may load a memory or reset
@@ -617,8 +674,10 @@ public:
     SumsAhead(Job job, uint32_t firstBlock, std::size_t helpers)
         : job_(std::move(job)),
           blocks_((job_.statements + ScanModule::kBlock - 1) / ScanModule::kBlock),
+          helpers_(sumHelpers()),
           next_(firstBlock),
-          walkAt_(firstBlock) {
+          walkAt_(firstBlock),
+          wanted_(helpers) {
         job_.bound.checkBound = job_.checkBound.data();
         own_.list = job_.cursors;
         std::vector<std::unique_ptr<ScanModule::BlockSums>>& spare = spareBlockSums();
@@ -631,18 +690,18 @@ public:
             }
         }
         for (std::atomic<uint32_t>& held : held_) held.store(kNone, std::memory_order_relaxed);
-        // Fewer helpers than asked for only leave the walk more blocks to sum itself.
-        try {
-            for (std::size_t h = 0; h < helpers; ++h) helpers_.emplace_back([this] { help(); });
-        } catch (...) {
-        }
+        helpers_->offer(*this, helpers);
     }
     SumsAhead(const SumsAhead&) = delete;
     SumsAhead& operator=(const SumsAhead&) = delete;
     ~SumsAhead() {
         cancelled_.store(true);
+        helpers_->withdraw(*this);
         wakeHelpers();
-        for (std::thread& helper : helpers_) helper.join();
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            left_.wait(lock, [&] { return helping_ == 0; });
+        }
         for (std::unique_ptr<ScanModule::BlockSums>& slot : slots_) spareBlockSums().push_back(std::move(slot));
     }
 
@@ -668,6 +727,42 @@ public:
         }
         sum(block, own_, slot);
         return slot;
+    }
+
+    // A helper thread's part: false when the walk has helpers enough.
+    bool join() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (joined_ >= wanted_) return false;
+        ++joined_;
+        ++helping_;
+        return true;
+    }
+    void help() {
+        ScanModule::PostingCursors cursors;
+        try {
+            cursors.list = job_.cursors;
+        } catch (...) {
+            return;
+        }
+        for (uint32_t block = claim(); block != kNone; block = claim()) {
+            uint32_t done = block;
+            try {
+                sum(block, cursors, *slots_[block % kSlots]);
+            } catch (...) {
+                done = block | kFailed;
+            }
+            held_[block % kSlots].store(done, std::memory_order_release);
+        }
+    }
+    void leave() {
+        // Under the mutex: once the walk sees no helper left, this may be gone.
+        const std::lock_guard<std::mutex> lock(mutex_);
+        --helping_;
+        left_.notify_all();
+    }
+    void wakeHelpers() {
+        { const std::lock_guard<std::mutex> lock(mutex_); }
+        room_.notify_all();
     }
 
 private:
@@ -701,49 +796,28 @@ private:
     }
 
     bool roomForHelpers() const { return next_.load() + kSlots / 2 <= walkAt_.load() + kSlots; }
-
-    void wakeHelpers() {
-        { const std::lock_guard<std::mutex> lock(mutex_); }
-        room_.notify_all();
-    }
+    bool over() const { return cancelled_.load() || helpers_->ending(); }
 
     // The next block a helper may sum: unclaimed, and at most a ring ahead of the walk. Sleeps while
-    // the ring is full; kNone once the walk ends or every block is claimed.
+    // the ring is full; kNone once the walk ends, the helpers are ending or every block is claimed.
     uint32_t claim() {
         for (;;) {
             uint32_t block = next_.load();
-            if (cancelled_.load() || block >= blocks_) return kNone;
+            if (over() || block >= blocks_) return kNone;
             if (block < walkAt_.load() + kSlots) {
                 if (next_.compare_exchange_weak(block, block + 1)) return block;
                 continue;
             }
             std::unique_lock<std::mutex> lock(mutex_);
             sleeping_.fetch_add(1);
-            room_.wait(lock, [&] { return cancelled_.load() || roomForHelpers(); });
+            room_.wait(lock, [&] { return over() || roomForHelpers(); });
             sleeping_.fetch_sub(1);
-        }
-    }
-
-    void help() {
-        ScanModule::PostingCursors cursors;
-        try {
-            cursors.list = job_.cursors;
-        } catch (...) {
-            return;
-        }
-        for (uint32_t block = claim(); block != kNone; block = claim()) {
-            uint32_t done = block;
-            try {
-                sum(block, cursors, *slots_[block % kSlots]);
-            } catch (...) {
-                done = block | kFailed;
-            }
-            held_[block % kSlots].store(done, std::memory_order_release);
         }
     }
 
     Job job_;
     const uint32_t blocks_;
+    const std::shared_ptr<SumHelpers> helpers_;
     ScanModule::PostingCursors own_;  // the walk's, for the blocks it sums itself
     std::array<std::unique_ptr<ScanModule::BlockSums>, kSlots> slots_;
     std::atomic<uint32_t> next_;    // the next block to claim
@@ -753,8 +827,46 @@ private:
     std::atomic<int> sleeping_{0};  // helpers waiting for room in the ring
     std::mutex mutex_;
     std::condition_variable room_;
-    std::vector<std::thread> helpers_;
+    std::condition_variable left_;
+    // Under the mutex: the helpers the walk wants, those that joined it, those still in it.
+    const std::size_t wanted_;
+    std::size_t joined_ = 0;
+    std::size_t helping_ = 0;
 };
+
+void SumHelpers::run() {
+    uint64_t seen = 0;
+    for (;;) {
+        SumsAhead* job = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return ending_.load() || (job_ && jobNumber_ != seen); });
+            if (ending_.load()) return;
+            seen = jobNumber_;
+            // Joined under this mutex, so that a walk that withdraws its job waits for this helper.
+            if (!job_->join()) continue;
+            job = job_;
+        }
+        job->help();
+        job->leave();
+    }
+}
+
+void SumHelpers::end() {
+    std::vector<std::thread> ending;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ending_.store(true);
+        ending.swap(threads_);
+        if (job_) job_->wakeHelpers();
+        job_ = nullptr;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : ending) thread.join();
+    ending_.store(false);
+}
+
+void endScanHelpersNow() { sumHelpers()->end(); }
 
 // Set by tests: how many helpers sum ahead, whatever the cores (below 0, as the cores allow).
 std::atomic<int> gSumsAheadHelpersForTests{-1};
@@ -775,6 +887,7 @@ ScanModule& module() {
 
 void resetScan() {
     module() = ScanModule{};
+    endScanHelpersNow();
     gSumsAheadHelpersForTests.store(-1);
 }
 ZV_REGISTER_RESET(resetScan);
@@ -1503,6 +1616,8 @@ void waitForStatementPreparation() { module().waitForPreparation(); }
 void setScanUsesPreparedIndexForTests(bool prepared) { module().usePrepared = prepared; }
 
 void setScanSumsAheadForTests(int helpers) { gSumsAheadHelpersForTests.store(helpers); }
+
+void endScanHelpers() { endScanHelpersNow(); }
 
 void scanStatements(std::string searchText, const ScanSettings& settings) {
     ensureCandidateArrays();

@@ -68,6 +68,9 @@ StatementFacts statementFacts(std::string_view statement);
 void prepareStatementIndex();
 // Returns when the last preparation is complete.
 void waitForStatementPreparation();
+// Ends the threads that sum ahead of the walks over a large memory (after the block each sums) and
+// joins them; the next such walk starts them again.
+void endScanHelpers();
 
 // Tests compare the prepared scan with one that works everything out afresh for each statement.
 void setScanUsesPreparedIndexForTests(bool prepared);

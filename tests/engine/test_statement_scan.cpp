@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1216,4 +1217,43 @@ TEST_F(StatementScanTest, BlocksSummedAheadRankAsTheWalkThatSumsThemItself) {
             }
         }
     }
+}
+
+// Threads of this process, as the system counts them.
+std::size_t threadCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// The helpers that sum ahead stay between walks (starting threads at every turn costs more than
+// waking them); the engine's shutdown ends them, and the next walk over a large memory starts them
+// again and ranks as before.
+TEST_F(StatementScanTest, ShutdownEndsTheHelpersThatSumAheadAndALaterWalkStartsThemAgain) {
+    SetTrivs1("the\r\na\r\nand\r\n");
+    LoadMemory(memoryTextOf(commonWordStatements(30000)).c_str());
+    zv::waitForStatementPreparation();
+    settings = zv::ScanSettings{20, 10, 5};
+    const std::string line = "I like cat rain music tea garden dog friend and the book";
+    const std::size_t before = threadCount();
+    zv::setScanSumsAheadForTests(2);
+    scan(line);
+    const std::vector<std::string> first = ranking();
+    EXPECT_EQ(threadCount(), before + 2) << "the helpers wait for the next walk";
+    scan(line);
+    EXPECT_EQ(threadCount(), before + 2) << "the next walk wakes the same helpers";
+    ShutdownEngine();
+    EXPECT_EQ(threadCount(), before) << "a helper outlived the shutdown";
+    // The shutdown asked the search to stop; the next line's turn lets searches run again (and
+    // leaves other filters in force than before it).
+    DeliverMessage("x");
+    zv::setScanSumsAheadForTests(0);
+    scan(line);
+    const std::vector<std::string> alone = ranking();
+    zv::setScanSumsAheadForTests(2);
+    scan(line);
+    EXPECT_EQ(threadCount(), before + 2);
+    EXPECT_GT(first.size(), 50u);
+    EXPECT_GT(alone.size(), 50u);
+    EXPECT_EQ(ranking(), alone);
 }

@@ -137,9 +137,10 @@ ZV_API void SetCallBack(void);
 
 /* Ends every thread the engine runs, and returns once none is left: callback mode's lines not yet
  * answered are dropped, the running search is asked to stop and its worker is waited for, no
- * further reply reaches the out-message callback, a picture fetch is cancelled and waited for, and
- * a memory still being prepared is finished. The engine keeps its state and stays usable: a later
- * line starts a new worker.
+ * further reply reaches the out-message callback, a picture fetch is cancelled and waited for,
+ * a memory still being prepared is finished, and the threads that help the search through a large
+ * memory are ended. The engine keeps its state and stays usable: a later line starts a new worker
+ * (and a later search its helpers).
  * The library does the same by itself when it is unloaded or the process exits; a program calls
  * this first when its own exit tears down what the callback reaches.
  * Threads: called from the out-message callback or from the host's pump during a turn, it cannot

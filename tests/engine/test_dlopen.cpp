@@ -185,6 +185,7 @@ std::string exerciseTurns() {
     auto niallInput = lib.get<SetText>("NiallInput");
     auto niallOutput = lib.get<GetText>("NiallOutput");
     auto grammarDomain = lib.get<GetNumber>("GetGrammarDomain");
+    auto shutdown = lib.get<void (*)()>("ShutdownEngine");
     if (!lib.missing().empty()) return "missing exports: " + lib.missing();
 
     // The settings the program hands over at start-up.
@@ -238,6 +239,8 @@ std::string exerciseTurns() {
     for (int i = 0; i < 500 && !arrived; ++i) usleep(10000);
     check(arrived, "callback mode delivers the reply");
     check(!received.empty(), "callback reply has text");
+    // As the program does before it ends: the engine joins its reply workers, so none is left.
+    shutdown();
     return problems;
 }
 

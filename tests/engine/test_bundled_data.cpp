@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -53,6 +54,38 @@ private:
 };
 
 using TopicCases = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+#ifdef ZV_GENERATED_DATA
+// The default data in a fresh engine, set up as the program does at its first start, with the
+// dice seeded and the clock fixed so a conversation can be repeated; the engine is reset when this
+// goes. problem() is empty when the set-up read everything.
+class EngineAtFirstStart {
+public:
+    explicit EngineAtFirstStart(uint32_t seed) {
+        zv::resetEngineForTests();
+        zv::reseedRandom(seed);
+        zv::setSecondsClockForTests([] { return 1700000000u; });
+        host_.emplace();
+        problem_ = zvtest::setUpEngineAsAtFirstStart(
+            kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt");
+        const std::vector<std::string> entries = zv::memory().entries.copies();
+        statements_.insert(entries.begin(), entries.end());
+    }
+    EngineAtFirstStart(const EngineAtFirstStart&) = delete;
+    EngineAtFirstStart& operator=(const EngineAtFirstStart&) = delete;
+    ~EngineAtFirstStart() {
+        zv::setSecondsClockForTests(nullptr);
+        zv::resetEngineForTests();
+    }
+    const std::string& problem() const { return problem_; }
+    const std::set<std::string>& statements() const { return statements_; }
+
+private:
+    std::optional<StoppingHost> host_;  // lent to the engine only between its resets
+    std::string problem_;
+    std::set<std::string> statements_;
+};
+#endif
 
 // Each line must be answered with a statement of the memory that holds one of its topic words.
 void expectRepliesOnTopic(const TopicCases& cases, void (*readReply)(char*), const std::set<std::string>& statements) {
@@ -389,17 +422,8 @@ TEST(BundledData, DefaultStatementsSurviveTheReplyRulesAsWritten) {
 // topic, including the turns in which the engine's dice hold back first-person statements or ask
 // for a question.
 TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
-    zv::resetEngineForTests();
-    zv::reseedRandom(7);
-    zv::setSecondsClockForTests([] { return 1700000000u; });
-    StoppingHost host;
-
-    ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
-                  kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
-              "");
-
-    const std::vector<std::string> entries = zv::memory().entries.copies();
-    const std::set<std::string> statements(entries.begin(), entries.end());
+    const EngineAtFirstStart engine(7);
+    ASSERT_EQ(engine.problem(), "");
     const TopicCases cases = {
         {"What is your favourite film?", {"film", "movie", "cinema", "popcorn", "cartoon"}},
         {"I had pizza for dinner.", {"pizza", "dinner"}},
@@ -421,9 +445,7 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
         {"I'm nervous about my job interview.", {"interview", "nervous"}},
         {"What is your favourite food?", {"food", "bread", "pancake", "soup"}},
     };
-    expectRepliesOnTopic(cases, GetFinalOutMessage, statements);
-    zv::setSecondsClockForTests(nullptr);
-    zv::resetEngineForTests();
+    expectRepliesOnTopic(cases, GetFinalOutMessage, engine.statements());
 }
 #endif
 
@@ -437,33 +459,19 @@ TEST(BundledData, AnAskIsAnsweredWhateverTheDice) {
         {"Can you help me with something?", {"help"}},
     };
     for (uint32_t seed = 1; seed <= 12; ++seed) {
-        zv::resetEngineForTests();
-        zv::reseedRandom(seed);
-        zv::setSecondsClockForTests([] { return 1700000000u; });
-        StoppingHost host;
-        ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
-                      kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
-                  "");
-        const std::vector<std::string> entries = zv::memory().entries.copies();
-        const std::set<std::string> statements(entries.begin(), entries.end());
+        const EngineAtFirstStart engine(seed);
+        ASSERT_EQ(engine.problem(), "");
         SCOPED_TRACE("seed " + std::to_string(seed));
-        expectRepliesOnTopic(cases, GetFinalOutMessage, statements);
+        expectRepliesOnTopic(cases, GetFinalOutMessage, engine.statements());
     }
-    zv::setSecondsClockForTests(nullptr);
-    zv::resetEngineForTests();
 }
 
 // Questions made only of trivial words score 0 for every statement, so each takes the first
 // statement the filters and the recent replies leave: none of a conversation's replies may come
 // back, however many such questions it holds.
 TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
-    zv::resetEngineForTests();
-    zv::reseedRandom(7);
-    zv::setSecondsClockForTests([] { return 1700000000u; });
-    StoppingHost host;
-    ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
-                  kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
-              "");
+    const EngineAtFirstStart engine(7);
+    ASSERT_EQ(engine.problem(), "");
     const char* lines[] = {"What is it?", "Who is he?",     "Where is she?", "When was it?",  "How is it?",
                            "Which one?",  "What are they?", "Who are they?", "Where are they?", "Is it?",
                            "Was it?",     "Were they?",     "Is he?",        "Was she?"};
@@ -476,8 +484,6 @@ TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
         const auto [first, fresh] = said.emplace(buffer, line);
         EXPECT_TRUE(fresh) << line << " got the reply already given to " << first->second << ": " << buffer;
     }
-    zv::setSecondsClockForTests(nullptr);
-    zv::resetEngineForTests();
 }
 #endif
 
@@ -488,15 +494,8 @@ TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
 TEST(BundledData, ATaughtRelationChangesTheReplies) {
     const TopicCases cases = {{"I would love a kayak.", {"boat"}}, {"We went out on a gondola.", {"boat"}}};
     for (const auto& [taught, line] : {std::pair{"kayak=boat", 0}, std::pair{"gondola relates to boat", 1}}) {
-        zv::resetEngineForTests();
-        zv::reseedRandom(7);
-        zv::setSecondsClockForTests([] { return 1700000000u; });
-        StoppingHost host;
-        ASSERT_EQ(zvtest::setUpEngineAsAtFirstStart(
-                      kDataRoot, fs::path(ZV_GENERATED_DATA) / "Zuva4Std" / "Data" / "Mobypos.txt"),
-                  "");
-        const std::vector<std::string> entries = zv::memory().entries.copies();
-        const std::set<std::string> statements(entries.begin(), entries.end());
+        const EngineAtFirstStart engine(7);
+        ASSERT_EQ(engine.problem(), "");
         char buffer[1000] = {};
         DeliverMessage(taught);
         GetFinalOutMessage(buffer);
@@ -504,10 +503,8 @@ TEST(BundledData, ATaughtRelationChangesTheReplies) {
         if (std::string_view(taught).find('=') != std::string_view::npos) {
             EXPECT_EQ(std::string(buffer), "I understand now.");
         }
-        expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, statements);
+        expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, engine.statements());
     }
-    zv::setSecondsClockForTests(nullptr);
-    zv::resetEngineForTests();
 }
 #endif
 

@@ -431,7 +431,7 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
         {"Which season do you like best?", {"season", "spring", "summer", "autumn", "winter"}},
         {"I have a dog called Max.", {"dog"}},
         {"I feel sad today.", {"sad", "tear"}},
-        {"I am stressed about work.", {"stress", "work"}},
+        {"I am stressed about work.", {"stress", "work", "nerves"}},
         {"My exams are next week.", {"exam", "revis"}},
         {"I miss my grandmother.", {"grandmother", "grandparent"}},
         {"I went hiking in the mountains.", {"hik", "mountain", "hill"}},

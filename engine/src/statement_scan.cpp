@@ -46,6 +46,9 @@ constexpr double kDecisiveScore = 99999;
 constexpr double kRelaxedWalkMemory = 500;
 constexpr double kFirstStandInScore = 100.0;
 constexpr double kSecondStandInScore = 99.0;
+// How many statements that share no word with the line a walk under a minimum keeps in its stead:
+// far more than the recent-reply rings can pass over.
+constexpr int32_t kPlainCandidates = 1000;
 constexpr std::size_t kPumpEvery = 32;
 
 // 1-based position of the first occurrence, 0 when none.
@@ -419,6 +422,7 @@ struct ScanModule {
     PostingCursors cursors;
     BlockSums block;  // the block the walk summed itself last
     Drops drops;      // the walk sets it for its own sums
+    bool blockLacksDropped = false;  // `block` was summed while `drops` passed statements over
 
     // Fresh sums for a scan: the caller adds the needles and their cursors.
     void startSums() {
@@ -451,7 +455,10 @@ struct ScanModule {
             }
         }
     }
-    void sumBlock(uint32_t begin, uint32_t end) { sumBlock(needles, cursors, drops, block, begin, end); }
+    void sumBlock(uint32_t begin, uint32_t end) {
+        sumBlock(needles, cursors, drops, block, begin, end);
+        blockLacksDropped = drops.table != nullptr;
+    }
     // The first posting at or after statement `begin`: a block ahead of the one read last may lie
     // far on, so the steps double before a binary search.
     static const uint32_t* seek(const uint32_t* p, const uint32_t* end, uint32_t begin) {
@@ -507,7 +514,9 @@ struct ScanModule {
     }
     // The block holding the statement summed, unless it is.
     void sumBlockOf(std::size_t statement, std::size_t statements) {
-        if (statement >= block.begin && statement < block.end) return;
+        // A block a walk summed without the statements its filters drop does not serve a walk
+        // that reads those statements (the relaxed walk, or one after the minimum failed).
+        if (statement >= block.begin && statement < block.end && !blockLacksDropped) return;
         const auto begin = static_cast<uint32_t>(statement - statement % kBlock);
         sumBlock(begin, static_cast<uint32_t>(std::min<std::size_t>(statements, begin + kBlock)));
     }
@@ -1065,6 +1074,9 @@ private:
     // Per keyword word: the most its two pattern tests add (ReachBound).
     std::vector<double> checkBound_;
     bool relaxed_ = false;
+    // Set when no two statements reached the minimum: the walk then keeps, at score 0, the statements
+    // that share nothing with the line, so that it is answered as a line that matches nothing is.
+    bool plain_ = false;
     // The entry a strict walk took as its one candidate, so the relaxed walk does not take it twice.
     std::optional<std::size_t> strictCandidate_;
 
@@ -1378,6 +1390,13 @@ bool Scan::offer(std::size_t statement, std::string_view t, double value) {
         ++search_.candidateCount;
         return true;
     }
+    if (plain_) {
+        if (value != 0) return false;
+        keep();
+        setCandidateRank(n, n, 0);
+        ++search_.candidateCount;
+        return false;
+    }
     if (value >= settings_.minimumScore) {
         keep();
         setCandidateRank(n, n, value);
@@ -1387,7 +1406,9 @@ bool Scan::offer(std::size_t statement, std::string_view t, double value) {
     return false;
 }
 
-Scan::Outcome Scan::walk() { return walksOnlyStatementsWithSearchWords() ? walkStatementsWithSearchWords() : walkAll(); }
+Scan::Outcome Scan::walk() {
+    return !plain_ && walksOnlyStatementsWithSearchWords() ? walkStatementsWithSearchWords() : walkAll();
+}
 
 Scan::Outcome Scan::walkAll() {
     const bool usePrepared = prepared_;
@@ -1400,6 +1421,7 @@ Scan::Outcome Scan::walkAll() {
     for (;;) {
         if (stopRequested()) return Outcome::Finished;
         if (relaxed_ && search_.candidateCount >= 2) return Outcome::Finished;
+        if (plain_ && search_.candidateCount >= kPlainCandidates) return Outcome::Finished;
         // The pump itself runs the program's events only every few milliseconds; asking it every
         // few dozen statements keeps its lock out of the walk's cost.
         if (mayPump && index % kPumpEvery == 0) {
@@ -1543,6 +1565,13 @@ void Scan::run() {
             // Highest score first, equal scores in walk order; ranked as far as the search reads.
             rankCandidatesOnDemand();
             return;
+        }
+        // Under a minimum, a line whose statements only brush it (one broad word in common) is
+        // answered as one that matches nothing: by the first statements, in memory order, that
+        // share none of its words. A statement that reached the minimum still ranks first.
+        if (!plain_ && !relaxed_ && settings_.minimumScore > 0 && !stopRequested()) {
+            plain_ = true;
+            continue;
         }
         // A larger memory gets one more walk from the first statement with the exchange rules
         // relaxed; a stop request or a second short walk leaves the last two statements.

@@ -105,6 +105,11 @@ private:
         scores_.assign(m.entries.size() + 2, 0.0);
         order_.assign(m.entries.size() + 2, -1);
         bool decided = walk(false);
+        // Under a minimum, fewer than two candidates bring in the statements sharing nothing with the line.
+        if (!decided && count_ < 2 && settings_.minimumScore > 0) {
+            plain_ = true;
+            decided = walk(false);
+        }
         if (!decided && count_ < 2 && memoryLength > 500) decided = walk(true);
         if (!decided) {
             if (count_ >= 2) {
@@ -135,6 +140,7 @@ private:
         const std::vector<std::string> entries = zv::memory().entries.copies();
         for (std::size_t index = 0; index + 2 <= entries.size(); ++index) {
             if (relaxed && count_ >= 2) return false;
+            if (plain_ && count_ >= 1000) return false;
             const std::string& t = entries[index];
             if (t.empty()) return false;
             if (has(t, "=")) continue;
@@ -148,6 +154,14 @@ private:
                 order_[0] = count_;
                 ++count_;
                 return true;
+            }
+            if (plain_) {
+                if (value != 0) continue;
+                texts_[count_] = t;
+                scores_[count_] = 0;
+                order_[count_] = count_;
+                ++count_;
+                continue;
             }
             if (value >= settings_.minimumScore) {
                 texts_[count_] = t;
@@ -259,6 +273,7 @@ private:
     std::vector<int32_t> order_;
     int32_t count_ = 0;
     std::optional<std::size_t> strictCandidate_;
+    bool plain_ = false;
 };
 
 // The engine's last ranking in the reference's form, for the ranks the reference wrote.
@@ -587,14 +602,33 @@ TEST_F(StatementScanTest, AskedForAQuestionOnlyThreeStatementsComeFirst) {
 }
 
 TEST_F(StatementScanTest, OneCandidateInASmallMemoryMakesWayForTheLastTwoStatements) {
-    load({"I like tea.", "Cats purr all day long.", "Dogs bark."});
-    settings.minimumScore = 1;
-    EXPECT_EQ(scan("cats"), 1);
+    // The other statement shares a word without reaching the minimum, so none stands in for the line.
+    load({"A hot tea.", "Tea is warm.", "end"});
+    settings.minimumScore = 15;
+    EXPECT_EQ(scan("hot tea"), 1);
     const zv::SearchState& s = zv::searchState();
-    EXPECT_EQ(zv::candidateAtRank(0), "Dogs bark.");
+    EXPECT_EQ(zv::candidateAtRank(0), "end");
     EXPECT_EQ(s.candidateScores[0], 100.0);
-    EXPECT_EQ(zv::candidateAtRank(1), "Cats purr all day long.");
+    EXPECT_EQ(zv::candidateAtRank(1), "Tea is warm.");
     EXPECT_EQ(s.candidateScores[1], 99.0);
+}
+
+// Under a minimum, a line that no two statements reach is answered as a line that matches nothing:
+// the statements sharing none of its words follow, at 0, in memory order, after the one statement
+// that reached the minimum. Those that share a word without reaching it stay out.
+TEST_F(StatementScanTest, UnderTheMinimumTheStatementsSharingNothingStandInInMemoryOrder) {
+    load({"Go on, tell me more.", "Tea is warm.", "A hot tea and tea cakes.", "Cats purr.", "Well, fancy that.",
+          "end"});
+    settings.minimumScore = 15;  // both words of the line (10 each) reach it, one does not
+    EXPECT_EQ(scan("hot tea"), 4);
+    EXPECT_EQ(ranking(), (std::vector<std::string>{"A hot tea and tea cakes.", "Go on, tell me more.", "Cats purr.",
+                                                   "Well, fancy that."}));
+    EXPECT_EQ(zv::candidateScoreAtRank(0), 20);
+    EXPECT_EQ(zv::candidateScoreAtRank(1), 0);
+    // Without a minimum every statement ranks by its score.
+    settings.minimumScore = 0;
+    scan("hot tea");
+    EXPECT_EQ(ranking().at(1), "Tea is warm.");
 }
 
 TEST_F(StatementScanTest, EmptySearchTextFindsNothingAndLeavesTheRanking) {
@@ -902,6 +936,13 @@ TEST_F(StatementScanTest, CaseWordEdgesAndAnEmptyEntryRankAsThePlainReading) {
             for (bool prepared : {true, false}) {
                 zv::setScanUsesPreparedIndexForTests(prepared);
                 scan(line);
+                if (!firstDifference(engineRanking(plain), plain).empty()) {
+                    const PlainScan::Ranking e = engineRanking(plain);
+                    for (int r = 0; r < 4; ++r) {
+                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
+                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
+                    }
+                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << (prepared ? "prepared" : "not prepared") << ", line \"" << line << "\", minimum " << minimum;
             }
@@ -1037,6 +1078,13 @@ TEST_F(StatementScanTest, WordPlacesAndBlocksOfStatementsRankAsThePlainReading) 
                 const PlainScan::Ranking plain = PlainScan::run(line, settings);
                 candidates += plain.count;
                 scan(line);
+                if (!firstDifference(engineRanking(plain), plain).empty()) {
+                    const PlainScan::Ranking e = engineRanking(plain);
+                    for (int r = 0; r < 4; ++r) {
+                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
+                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
+                    }
+                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << "line \"" << line << "\", minimum " << minimum << (questions ? ", questions" : "");
             }
@@ -1130,6 +1178,13 @@ TEST_F(StatementScanTest, LongLinesOfCommonWordsRankAsThePlainReading) {
                 scan(line);
                 SetHostServices(nullptr);
                 EXPECT_GT(plain.count, 50) << profile.name;
+                if (!firstDifference(engineRanking(plain), plain).empty()) {
+                    const PlainScan::Ranking e = engineRanking(plain);
+                    for (int r = 0; r < 4; ++r) {
+                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
+                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
+                    }
+                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << profile.name << ", minimum " << minimum << ", line \"" << line << "\"";
             }

@@ -444,6 +444,14 @@ TEST(BundledData, DefaultPersonalityStaysOnTopicThroughAConversation) {
         {"Are you smart?", {"clever", "smart"}},
         {"I'm nervous about my job interview.", {"interview", "nervous"}},
         {"What is your favourite food?", {"food", "bread", "pancake", "soup"}},
+        // Lines about something that happened, on topics no statement speaks of, are answered by
+        // the kind of thing it was.
+        {"A nettle stung my leg.", {"sore", "heal"}},
+        {"Someone stole my scooter from the shed.", {"nuisance", "sorted"}},
+        {"I got promoted to team leader!", {"congratulations"}},
+        {"My hamster died this morning.", {"sorry"}},
+        {"I'm absolutely knackered.", {"snooze", "unwind"}},
+        {"Thanks, you really helped me.", {"glad", "smile"}},
     };
     expectRepliesOnTopic(cases, GetFinalOutMessage, engine.statements());
 }

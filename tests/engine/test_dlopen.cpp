@@ -263,7 +263,13 @@ std::atomic<int> gRepliesHandedOver{0};
 std::size_t gThreadsBefore = 0;
 
 void checkNoWorkerAtExit() {
-    const std::size_t now = threadCount();
+    // A joined thread can stay listed for a moment while the kernel finishes its exit; a worker
+    // still answering lines would stay far longer than this.
+    std::size_t now = threadCount();
+    for (int i = 0; i < 20 && now != gThreadsBefore; ++i) {
+        usleep(1000);
+        now = threadCount();
+    }
     const int handedOver = gRepliesHandedOver;
     usleep(100000);
     std::string problems;

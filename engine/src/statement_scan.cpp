@@ -1390,19 +1390,12 @@ bool Scan::offer(std::size_t statement, std::string_view t, double value) {
         ++search_.candidateCount;
         return true;
     }
-    if (plain_) {
-        if (value != 0) return false;
-        keep();
-        setCandidateRank(n, n, 0);
-        ++search_.candidateCount;
-        return false;
-    }
-    if (value >= settings_.minimumScore) {
-        keep();
-        setCandidateRank(n, n, value);
-        ++search_.candidateCount;
-        if (!relaxed_) strictCandidate_ = statement;
-    }
+    // Once the minimum has failed, only the statements that share nothing with the line stand in.
+    if (plain_ ? value != 0 : value < settings_.minimumScore) return false;
+    keep();
+    setCandidateRank(n, n, value);
+    ++search_.candidateCount;
+    if (!relaxed_ && !plain_) strictCandidate_ = statement;
     return false;
 }
 

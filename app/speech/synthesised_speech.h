@@ -1,6 +1,6 @@
-// The program's speech engine: both interfaces render through espeak-ng and play on the SDL mixer,
-// each on a speech channel of its own, so the user's line and the character's reply can sound at
-// once. Visemes, mouth shapes and the end come from the playback clock (speech_player.h).
+// The program's speech engine: both interfaces render through espeak-ng or flite, as the voice
+// says, on a thread of their own, and play on the SDL mixer, each on a speech channel of its own,
+// so the user's line and the character's reply can sound at once. Visemes, mouth shapes and the end come from the playback clock (speech_player.h).
 #pragma once
 
 #include <optional>
@@ -51,7 +51,7 @@ private:
     std::string voice_;  // engine identifier of the selected voice
     std::string mode_;   // and of the selected mode
     OutputFormat format_ = OutputFormat::Wide;
-    std::optional<VisemeCue> lastModeCue_;  // the cue that closes the utterance in mode speech
+    bool modeSpeechOpen_ = false;  // the mode speech has yet to raise its end
 };
 
 // The program's engine over programVoices(), voicePlayer() and modePlayer().

@@ -177,7 +177,7 @@ std::optional<FirstSound> timeFirstSound() {
     speech.speak(kReply);
     const Clock::time_point started = Clock::now();
     while (w.waitingForSound.load() && msBetween(ready, Clock::now()) < 3000)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        zv::waitForEvents(1);  // the player starts the speech from its poll
     w.waitingForSound = false;
     const long long mixedAt = w.soundMixedAtNs.load();
     waitUntilSilent();

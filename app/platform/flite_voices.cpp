@@ -21,11 +21,13 @@ struct FliteVoice {
     cst_voice* voice = nullptr;
 };
 
-// Registered once, before any thread synthesises: the voices are read-only from then on.
+// Registered once, before any thread synthesises: the voices are read-only from then on. Never
+// destroyed, since a synthesis thread may still read them while the program exits.
 std::vector<FliteVoice>& registeredVoices() {
-    static std::vector<FliteVoice> voices;
+    static auto* registered = new std::vector<FliteVoice>;
     static std::once_flag once;
     std::call_once(once, [] {
+        std::vector<FliteVoice>& voices = *registered;
         flite_init();
         voices = {
             {{"English (America), slt", "flite/cmu_us_slt", "en-us", 2, Synthesiser::Flite}, register_cmu_us_slt},
@@ -36,7 +38,7 @@ std::vector<FliteVoice>& registeredVoices() {
         };
         for (FliteVoice& v : voices) v.voice = v.registerVoice(nullptr);
     });
-    return voices;
+    return *registered;
 }
 
 const FliteVoice* find(std::string_view identifier) {

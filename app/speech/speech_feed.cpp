@@ -11,14 +11,18 @@ namespace zv::speech {
 
 namespace {
 
-// Plain globals, like the mixer's counts: they outlive every speech, so the mixer never reads a
-// feed that is gone.
+// Never destroyed: neither the mixer nor a synthesis thread still running at exit may reach a feed
+// that is gone.
 struct Feed {
     std::mutex lock;
     unsigned long serial = 0;  // 0: closed
     std::deque<uint8_t> bytes;
 };
-Feed feeds[sound::kReservedChannels];
+
+Feed& feedOf(int channel) {
+    static Feed* feeds = new Feed[sound::kReservedChannels];
+    return feeds[channel];
+}
 
 bool validChannel(int channel) { return channel >= 0 && channel < sound::kReservedChannels; }
 
@@ -67,7 +71,7 @@ std::size_t FeedConverter::mixerBytes(long long samples) const {
 
 void openFeed(int channel, unsigned long serial) {
     if (!validChannel(channel)) return;
-    Feed& f = feeds[channel];
+    Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
     f.serial = serial;
     f.bytes.clear();
@@ -77,7 +81,7 @@ void closeFeed(int channel) { openFeed(channel, 0); }
 
 bool feed(int channel, unsigned long serial, const std::vector<uint8_t>& bytes) {
     if (!validChannel(channel) || serial == 0) return false;
-    Feed& f = feeds[channel];
+    Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
     if (f.serial != serial) return false;
     f.bytes.insert(f.bytes.end(), bytes.begin(), bytes.end());
@@ -86,7 +90,7 @@ bool feed(int channel, unsigned long serial, const std::vector<uint8_t>& bytes) 
 
 std::size_t bytesQueued(int channel) {
     if (!validChannel(channel)) return 0;
-    Feed& f = feeds[channel];
+    Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
     return f.bytes.size();
 }
@@ -94,7 +98,7 @@ std::size_t bytesQueued(int channel) {
 void playFeed(int channel, void* stream, int length, void*) {
     if (!validChannel(channel) || length <= 0) return;
     auto* out = static_cast<uint8_t*>(stream);
-    Feed& f = feeds[channel];
+    Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
     const std::size_t take = std::min(f.bytes.size(), std::size_t(length));
     std::copy_n(f.bytes.begin(), take, out);

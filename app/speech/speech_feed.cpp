@@ -51,15 +51,27 @@ std::vector<uint8_t> FeedConverter::convert(const int16_t* samples, std::size_t 
 }
 
 std::vector<uint8_t> FeedConverter::finish() {
-    if (stream_ == nullptr || SDL_AudioStreamFlush(stream_) != 0) return {};
-    return drain();
+    if (stream_ == nullptr) return {};
+    // The resampler keeps back about 30 ms that its flush does not give out: silence after the
+    // speech pushes the speech itself through. What lies beyond the speech's length never plays.
+    const std::vector<int16_t> silence(std::size_t(sampleRate_ / 16), 0);
+    std::vector<uint8_t> out = convert(silence.data(), silence.size());
+    if (SDL_AudioStreamFlush(stream_) != 0) return out;
+    const std::vector<uint8_t> rest = drain();
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
 }
 
 std::vector<uint8_t> FeedConverter::drain() {
-    std::vector<uint8_t> out(std::size_t(std::max(0, SDL_AudioStreamAvailable(stream_))));
-    if (out.empty()) return out;
-    const int got = SDL_AudioStreamGet(stream_, out.data(), int(out.size()));
-    out.resize(std::size_t(std::max(0, got)));
+    std::vector<uint8_t> out;
+    // The stream may hand out less than it says it holds; it is read until it gives nothing.
+    for (int available = SDL_AudioStreamAvailable(stream_); available > 0; available = SDL_AudioStreamAvailable(stream_)) {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(available));
+        const int got = SDL_AudioStreamGet(stream_, out.data() + at, available);
+        out.resize(at + std::size_t(std::max(0, got)));
+        if (got <= 0) break;
+    }
     return out;
 }
 

@@ -70,6 +70,8 @@ public:
     void pause();
     void resume();
     bool paused() const { return paused_; }
+    // The speech waits for its synthesis to give its first samples (or the whole of it).
+    bool synthesising() const { return waiting_; }
     // The last cue of the speech playing (viseme 0 at its end); nothing before it starts.
     std::optional<VisemeCue> closingCue() const { return closingCue_; }
     // Milliseconds of the current utterance the mixer has played (0 while it is synthesised).

@@ -25,7 +25,7 @@ public:
     bool done() override { return voicePlayer_.done(); }
     void pause() override { voicePlayer_.pause(); }
     void resume() override { voicePlayer_.resume(); }
-    bool paused() override { return voicePlayer_.paused(); }
+    bool paused() override { return voicePlayer_.paused() || voicePlayer_.synthesising(); }
     long long playedMs() override { return voicePlayer_.playedMs(); }
 
     int modeCount() override { return voices_.modeCount(); }
@@ -36,7 +36,7 @@ public:
     bool modeSpeaking() override { return !modePlayer_.done(); }
     void pauseModes() override { modePlayer_.pause(); }
     void resumeModes() override { modePlayer_.resume(); }
-    bool modesPaused() override { return modePlayer_.paused(); }
+    bool modesPaused() override { return modePlayer_.paused() || modePlayer_.synthesising(); }
     long long modePlayedMs() override { return modePlayer_.playedMs(); }
 
     OutputFormat outputFormat() const { return format_; }

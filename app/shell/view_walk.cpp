@@ -1,11 +1,14 @@
 #include "shell/view_walk.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -83,8 +86,8 @@ const char* checkedName(int view) {
 }
 
 // Every this many steps, and after the last, she answers a line.
-constexpr int kStepsPerLine = 25;
-constexpr int kSettleMs = 250;
+constexpr int kStepsPerLine = 35;
+constexpr int kSettleMs = 150;
 constexpr int kFullScreenMs = 600;
 constexpr int kLongestWaitMs = 20000;
 
@@ -109,9 +112,22 @@ QWidget* checkedArea(int view) {
     return nullptr;
 }
 
+// What the screen shows of the drawing area where no other window may lie over it (the X server
+// keeps no picture of a covered part); empty when every part may be covered.
 QImage picture(QWidget* area) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(area->winId()).toImage() : QImage();
+    if (!screen) return {};
+    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+    QRegion open(QRect(origin, area->size()));
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other->isVisible() && other != area->window()) open -= other->frameGeometry();
+    if (open.isEmpty()) return {};
+    const QImage whole = screen->grabWindow(area->winId()).toImage();
+    QImage seen(whole.size(), QImage::Format_RGB32);
+    seen.fill(Qt::black);
+    QPainter painter(&seen);
+    for (const QRect& part : open.translated(-origin)) painter.drawImage(part.topLeft(), whole, part);
+    return seen;
 }
 
 void sendKey(QWidget* to, int key, bool down) {
@@ -258,7 +274,9 @@ private:
     void answer() {
         for (int view = 0; view < kCheckedCount; ++view) {
             QWidget* area = before_[view].isNull() ? nullptr : checkedArea(view);
-            if (area && !changed_[view]) changed_[view] = picture(area) != before_[view];
+            if (!area || changed_[view]) continue;
+            const QImage now = picture(area);
+            changed_[view] = !now.isNull() && now != before_[view];
         }
         const bool speaking = speech::speechState().speakingNow;
         heardSpeech_ = heardSpeech_ || speaking;

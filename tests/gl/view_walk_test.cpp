@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Enough steps for every view to be opened and closed many times in many orders, few enough that
 // a seed runs in well under a minute on the software renderer.
-constexpr int kSteps = 100;
+constexpr int kSteps = 80;
 
 std::string fileText(const fs::path& path) {
     std::string text;

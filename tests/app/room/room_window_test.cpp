@@ -146,11 +146,12 @@ TEST_F(RoomWindowTest, ClosedTheWindowRestsAndOpenedAgainTheSameRoomDrawsIntoIt)
         const auto* state = recording().viewport(viewport);
         ASSERT_NE(state, nullptr);
         // A reply said meanwhile reaches the picture only once the window shows again.
+        const std::string said = headShown ? "Said while closed beside the head" : "Said while closed";
         const auto showsReply = [&] {
             return state->lastPresented && !state->lastPresented->texts.empty() &&
-                   state->lastPresented->texts[0].text == "Said while closed";
+                   state->lastPresented->texts[0].text == said;
         };
-        roomState().replyText = "Said while closed";
+        roomState().replyText = said;
         drawRoomFrame();
         drawRoomPicture();
         EXPECT_FALSE(showsReply());
@@ -180,6 +181,8 @@ TEST_F(RoomWindowTest, TheSpeechTimeFrameIsTheWholeRoomWithHerAsSheIsDressed) {
     ASSERT_TRUE(state && state->lastPresented);
     const std::vector<ObjectId> roomFrame = state->lastPresented->objects;
     zv::avatars::AvatarState& a = zv::avatars::avatarState();
+    // The fixture has no body models: drawn as if they had loaded.
+    a.girlShown = a.boyShown = true;
     a.wearing.girlJeans = true;
     a.wearing.girlSkirt = false;
     a.girlHair.type = zv::avatars::kBobbedHair;

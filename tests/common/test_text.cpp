@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <utility>
@@ -8,13 +7,6 @@
 #include "zv/text.h"
 
 namespace {
-
-// Under the sanitizers every byte costs a check, and the timing tests say nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimed = false;
-#else
-constexpr bool kTimed = true;
-#endif
 
 struct LikeCase {
     const char* text;
@@ -91,12 +83,13 @@ TEST(LikeMatch, FoldComparesBothSidesUpperCased) {
 
 TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
     const std::string as(5000, 'a');
-    const auto started = std::chrono::steady_clock::now();
+    const std::size_t before = zv::likeMatchSteps();
     EXPECT_FALSE(zv::isLike(as, "*a*a*a*a*a*a*a*a*b"));
     EXPECT_TRUE(zv::isLike(as + "b", "*a*a*a*a*a*a*a*a*b"));
     EXPECT_FALSE(zv::isLike(as, "*?*?*?*?*?*?*?*?*[!a]"));
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    // Backtracking star by star tries every split of the text: 5000 to the eighth power. Each star
+    // resuming only its own part walks the text a few times.
+    EXPECT_LE(zv::likeMatchSteps() - before, 3u * 20 * as.size());
 }
 
 // Wildcards as they read, tried every way: "*" any run, "?" any character, "#" a digit, "[ab]" and
@@ -139,31 +132,25 @@ TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
 
 // A pattern that ends in fixed characters after its last star is decided at the text's end.
 TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
-    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
     const std::string text = std::string(1 << 22, 'a') + "ing";
     const std::string_view withoutEnd = std::string_view(text).substr(0, 1 << 22);
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
-        ASSERT_TRUE(zv::isLike(text, "*ing"));
-        ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const std::size_t before = zv::likeMatchSteps();
+    ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
+    ASSERT_TRUE(zv::isLike(text, "*ing"));
+    ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
+    EXPECT_LE(zv::likeMatchSteps() - before, 20u);
 }
 
 // A part between stars that must take a certain character is looked for where that character
 // stands, not tried at every place of a long text that does not hold it.
 TEST(LikeMatch, APartWithAFixedCharacterIsFoundWhereItStands) {
-    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
     const std::string text(1 << 22, 'a');
     const std::string withOne = text + "b=c";
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_FALSE(zv::isLike(text, "*[a-z]=[a-z]*"));
-        ASSERT_FALSE(zv::isLike(text, "*[?]*"));
-        ASSERT_TRUE(zv::isLike(withOne, "*[a-z]=[a-z]*"));
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const std::size_t before = zv::likeMatchSteps();
+    ASSERT_FALSE(zv::isLike(text, "*[a-z]=[a-z]*"));
+    ASSERT_FALSE(zv::isLike(text, "*[?]*"));
+    ASSERT_TRUE(zv::isLike(withOne, "*[a-z]=[a-z]*"));
+    EXPECT_LE(zv::likeMatchSteps() - before, 20u);
 }
 
 struct ReplaceCase {
@@ -235,10 +222,10 @@ TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
     }
 }
 
-// Every case once took seconds on a megabyte, moving the rest of the text at each match. Slow builds
-// (debug, sanitizers) on a busy machine allow no absolute figure, so a megabyte may take at most
-// about eight times as long as a quarter of one: work growing with the square takes sixteen times.
-TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
+// Every case once took seconds on a megabyte, moving the rest of the text at each match. On sixteen
+// megabytes that way costs hours, far beyond the test's time limit on any machine, while one pass
+// takes a fraction of a second even under the sanitizers: the size decides, not a clock.
+TEST(ReplaceAll, SixteenMegabytesAreReplacedInOnePass) {
     struct Case {
         std::string piece, sought, insert;
     };
@@ -248,21 +235,14 @@ TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
         {"a", "aa", "a"},        // collapses a run to one
         {"a", "AAAA", "aaaaa"},  // inserts longer than found
     };
-    auto timed = [](const Case& c, std::size_t bytes) {
-        std::string text;
-        while (text.size() < bytes) text += c.piece;
-        const auto started = std::chrono::steady_clock::now();
-        const std::string out = zv::replaceAll(text, c.sought, c.insert);
-        zv::replaceExact(text, c.sought, c.insert);
-        return std::make_pair(std::chrono::steady_clock::now() - started, out.size());
-    };
+    constexpr std::size_t kBytes = 16 << 20;
     for (const Case& c : cases) {
-        const auto [small, smallSize] = timed(c, 1 << 18);
-        const auto [large, largeSize] = timed(c, 1 << 20);
-        if (kTimed) {
-            EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
-        }
-        EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
+        std::string text;
+        while (text.size() < kBytes) text += c.piece;
+        const std::size_t found = text.size() / c.sought.size();
+        const std::size_t expected = c.sought == "aa" ? 1 : found * c.insert.size();
+        EXPECT_EQ(zv::replaceAll(text, c.sought, c.insert).size(), expected) << c.sought;
+        zv::replaceExact(text, c.sought, c.insert);
     }
     // A long sought text found once, at the end of a text of its own beginnings.
     const std::string half(1 << 19, 'a');

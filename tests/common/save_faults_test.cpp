@@ -46,7 +46,7 @@ const std::vector<SaveKind>& saveKinds() {
          }},
         {"files together",
          [](const std::string& path, const std::string& other, const std::string& data) {
-             return zv::writeFilesAtomic({{other, "Other=1\r\n"}, {path, data}})[1];
+             return static_cast<bool>(zv::writeFilesAtomic({{other, "Other=1\r\n"}, {path, data}})[1]);
          }},
     };
     return kinds;

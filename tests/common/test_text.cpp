@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <utility>
@@ -7,6 +8,13 @@
 #include "zv/text.h"
 
 namespace {
+
+// Under the sanitizers every byte costs a check, and the timing tests say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
 
 struct LikeCase {
     const char* text;
@@ -222,10 +230,10 @@ TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
     }
 }
 
-// Every case once took seconds on a megabyte, moving the rest of the text at each match. On sixteen
-// megabytes that way costs hours, far beyond the test's time limit on any machine, while one pass
-// takes a fraction of a second even under the sanitizers: the size decides, not a clock.
-TEST(ReplaceAll, SixteenMegabytesAreReplacedInOnePass) {
+// Every case once took seconds on a megabyte, moving the rest of the text at each match. Slow builds
+// (debug, sanitizers) on a busy machine allow no absolute figure, so a megabyte may take at most
+// about eight times as long as a quarter of one: work growing with the square takes sixteen times.
+TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
     struct Case {
         std::string piece, sought, insert;
     };
@@ -235,14 +243,21 @@ TEST(ReplaceAll, SixteenMegabytesAreReplacedInOnePass) {
         {"a", "aa", "a"},        // collapses a run to one
         {"a", "AAAA", "aaaaa"},  // inserts longer than found
     };
-    constexpr std::size_t kBytes = 16 << 20;
-    for (const Case& c : cases) {
+    auto timed = [](const Case& c, std::size_t bytes) {
         std::string text;
-        while (text.size() < kBytes) text += c.piece;
-        const std::size_t found = text.size() / c.sought.size();
-        const std::size_t expected = c.sought == "aa" ? 1 : found * c.insert.size();
-        EXPECT_EQ(zv::replaceAll(text, c.sought, c.insert).size(), expected) << c.sought;
+        while (text.size() < bytes) text += c.piece;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string out = zv::replaceAll(text, c.sought, c.insert);
         zv::replaceExact(text, c.sought, c.insert);
+        return std::make_pair(std::chrono::steady_clock::now() - started, out.size());
+    };
+    for (const Case& c : cases) {
+        const auto [small, smallSize] = timed(c, 1 << 18);
+        const auto [large, largeSize] = timed(c, 1 << 20);
+        if (kTimed) {
+            EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
+        }
+        EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
     }
     // A long sought text found once, at the end of a text of its own beginnings.
     const std::string half(1 << 19, 'a');

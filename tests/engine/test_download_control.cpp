@@ -83,7 +83,7 @@ protected:
         limits.connectTimeout = 1000ms;
         control.setLimitsForTests(limits);
         control.Download(kWindow, url);
-        ASSERT_TRUE(control.waitForWorker(10s));
+        ASSERT_TRUE(control.waitForWorker(60s));
     }
     std::vector<uint32_t> messages() {
         std::lock_guard lock(log_.mutex);

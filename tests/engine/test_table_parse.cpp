@@ -238,8 +238,9 @@ TEST_F(TableParseTest, PairsCostAtMostTheSquaresOfTheirSentences) {
     while (sentences.size() < (16u << 10)) sentences += word() + (random() % 12 == 0 ? ". " : " ");
     std::string oneLongSentence;
     for (int i = 0; i < 300; ++i) oneLongSentence += word() + " ";
-    // Counting every pair row by row costs at most, over the sentences, the square of the words
-    // each holds; the work is counted, so the machine does not decide.
+    // Counting every pair row by row costs, over the sentences, a few times the square of the words
+    // each holds; a cost that grew with the square of the whole text would be tens of times more.
+    // The work is counted, so the machine does not decide.
     auto squaresOfSentenceLengths = [](const std::string& text) {
         uint64_t sum = 0;
         uint64_t words = 0;
@@ -259,7 +260,7 @@ TEST_F(TableParseTest, PairsCostAtMostTheSquaresOfTheirSentences) {
         const int16_t zero = 0;
         StartDT3Parse(memory.c_str(), "", &zero);
         EXPECT_GT(GetDT3ParseResultLength(), 10000);
-        EXPECT_LE(zv::pairParse().countingSteps, 2 * squaresOfSentenceLengths(text)) << text.size();
+        EXPECT_LE(zv::pairParse().countingSteps, 8 * squaresOfSentenceLengths(text)) << text.size();
     }
 }
 

@@ -25,6 +25,8 @@ public:
     void setInterval(int ms);
     // Whether it would tick now (enabled and an interval above 0).
     bool running() const { return timer_.isActive(); }
+    // Milliseconds until the next tick (-1 when not running).
+    int remainingMs() const { return timer_.remainingTime(); }
 
 private:
     void restart();

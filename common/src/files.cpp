@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -17,14 +18,29 @@
 namespace zv {
 namespace {
 
+AtomicWriteFault& atomicWriteFault() {
+    static AtomicWriteFault fault;
+    return fault;
+}
+
 bool writeAll(int fd, std::string_view data) {
+    std::size_t written = 0;
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        std::size_t step = data.size();
+        if (atomicWriteFault()) {
+            step = std::min(atomicWriteFault()(written, data.size()), data.size());
+            if (step == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const ssize_t n = ::write(fd, data.data(), step);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
+        written += static_cast<std::size_t>(n);
     }
     return true;
 }
@@ -228,6 +244,8 @@ bool renameIntoPlace(const PendingWrite& write) {
 }
 
 }  // namespace
+
+void setAtomicWriteFaultForTests(AtomicWriteFault fault) { atomicWriteFault() = std::move(fault); }
 
 void removeUnfinishedWritesOf(const std::string& path) {
     if (path.empty() || path.back() == '/') return;

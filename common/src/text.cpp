@@ -219,7 +219,10 @@ void compilePattern(std::string_view pattern, std::vector<Element>& out) {
     }
 }
 
+thread_local std::size_t tLikeSteps = 0;
+
 bool elementAccepts(const Element& e, unsigned char c) {
+    ++tLikeSteps;
     switch (e.kind) {
         case ElementKind::AnyChar: return true;
         case ElementKind::Digit: return c >= '0' && c <= '9';
@@ -337,6 +340,8 @@ bool likeMatch(std::string_view text, std::string_view pattern, bool fold) {
 }
 
 bool isLike(std::string_view text, std::string_view pattern) { return likeMatch(text, pattern, false); }
+
+std::size_t likeMatchSteps() { return tLikeSteps; }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <filesystem>
 #include <memory>
@@ -125,23 +126,24 @@ TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {
 
     timer.setInterval(10);
     EXPECT_TRUE(timer.running());
-    runEventsFor(80);
-    EXPECT_GT(ticks, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 2; }, 60000));
 
     timer.setEnabled(false);
-    int stopped = ticks;
+    const int stopped = ticks;
     runEventsFor(40);
     EXPECT_EQ(ticks, stopped);
 
-    // Enabling again (also when enabled) starts a full interval anew.
+    // Enabling again (also when enabled) starts a full interval anew: the count goes back up.
+    timer.setInterval(100000);
+    timer.setEnabled(true);
+    QThread::msleep(200);
+    const int beforeAgain = timer.remainingMs();
+    timer.setEnabled(true);
+    EXPECT_GT(timer.remainingMs(), beforeAgain);
+    EXPECT_LE(beforeAgain, 100000 - 200);
+    // A short interval ticks once it has run out.
     timer.setInterval(50);
-    timer.setEnabled(true);
-    runEventsFor(30);
-    timer.setEnabled(true);
-    runEventsFor(30);
-    EXPECT_EQ(ticks, stopped);
-    runEventsFor(40);
-    EXPECT_EQ(ticks, stopped + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > stopped; }, 60000));
 }
 
 TEST_F(PlatformTest, TimerHandlerRunsInsideTheGuard) {

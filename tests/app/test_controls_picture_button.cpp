@@ -209,10 +209,10 @@ struct ShownButton {
     }
     // Lets the 10 ms poll run until the button shows the look.
     bool settlesOn(int16_t look) const {
-        return QTest::qWaitFor([&] { return button->logic().look() == look; }, 2000);
+        return QTest::qWaitFor([&] { return button->logic().look() == look; }, 60000);
     }
     bool pollStops() const {
-        return QTest::qWaitFor([&] { return !button->logic().polling(); }, 2000);
+        return QTest::qWaitFor([&] { return !button->logic().polling(); }, 60000);
     }
     QColor shown(int x = 20, int y = 11) const { return QColor(button->surface().pixel(x, y)); }
 };

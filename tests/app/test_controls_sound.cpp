@@ -151,7 +151,7 @@ TEST(SoundOutput, PlaysAsynchronouslyInRealTimeOnTheSilentDriver) {
     ASSERT_GE(channel, 0);
     clip.reset();  // the channel keeps its sound alive
     EXPECT_TRUE(sound::isPlaying(channel));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sound::isPlaying(channel); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sound::isPlaying(channel); }, 60000));
 
     const int looping = sound::play(sound::loadWave(quiet), -1, -1);
     ASSERT_GE(looping, 0);

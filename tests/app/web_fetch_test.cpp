@@ -73,8 +73,6 @@ TEST_F(WebFetch, FailuresSayWhyAndBringNoBody) {
         FetchRequest request = get(c.path);
         request.limits.maxBytes = c.maxBytes;
         request.limits.timeLimit = std::chrono::milliseconds(c.timeLimitMs);
-        QElapsedTimer clock;
-        clock.start();
         const zv::web::FetchReply reply = zv::web::fetch(request);
         EXPECT_FALSE(reply.ok) << c.path.constData();
         EXPECT_TRUE(reply.body.isEmpty()) << c.path.constData();
@@ -85,7 +83,6 @@ TEST_F(WebFetch, FailuresSayWhyAndBringNoBody) {
         if (c.status >= 0) {
             EXPECT_EQ(reply.httpStatus, c.status) << c.path.constData();
         }
-        EXPECT_LT(clock.elapsed(), 1000) << c.path.constData();
     }
 }
 

@@ -153,6 +153,13 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Whether `name` is a QFile: declared as one, or given a new one.
+bool isQFile(const std::string& code, const std::string& name) {
+    if (name.empty()) return false;
+    const std::regex made("\\b" + name + "\\s*=\\s*(new\\s+QFile\\b|std::make_unique<\\s*QFile\\s*>)");
+    return declaredAs(code, name, "QFile") || std::regex_search(code, made);
+}
+
 // What kind of direct write this use of a name is, or "" when it is none.
 std::string writeKind(const NameUse& use, const std::string& code) {
     const std::string name(use.name);
@@ -171,7 +178,11 @@ std::string writeKind(const NameUse& use, const std::string& code) {
             holdsAny(use.args, {"WriteOnly", "ReadWrite", "Append", "Truncate", "NewOnly", "out", "app", "trunc"});
         const std::string receiver = receiverOf(use);
         // A QBuffer writes to memory.
-        return writes && (receiver.empty() || !declaredAs(code, receiver, "QBuffer")) ? "opened for writing" : "";
+        if (!receiver.empty() && declaredAs(code, receiver, "QBuffer")) return "";
+        if (writes) return "opened for writing";
+        // A QFile whose mode comes from a variable may be opened for writing in place.
+        const bool reads = holdsAny(use.args, {"ReadOnly", "in"});
+        return !reads && isQFile(code, receiver) ? "opened with its mode in a variable" : "";
     }
     if (member && name == "save") {
         const std::string receiver = receiverOf(use);
@@ -238,6 +249,12 @@ TEST(DirectWriteScan, FindsEveryKindOfDirectWriteAndPassesReadsAndMemoryBuffers)
         {"auto* file = new QFile(path);\nfile->open(QFile::ReadWrite);", {"opened for writing @2"}},
         {"QFile(path).open(QIODevice::Append);", {"opened for writing @1"}},
         {"QFile file(path);\nfile.open(QIODevice::ReadOnly);", {}},
+        {"QFile file(path);\nconst auto mode = QIODevice::WriteOnly;\nfile.open(mode);",
+         {"opened with its mode in a variable @3"}},
+        {"QFile& file = target;\nfile.open(openMode | QIODevice::Text);", {"opened with its mode in a variable @2"}},
+        {"auto* file = new QFile(path);\nfile->open(modeFor(path));", {"opened with its mode in a variable @2"}},
+        {"QFile file(path);\nfile.open(QIODevice::ReadOnly | extra);", {}},
+        {"std::ifstream in;\nin.open(path);", {}},
         {"QBuffer buffer(&bytes);\nbuffer.open(QIODevice::WriteOnly);", {}},
         {"QSaveFile file(path);", {"QSaveFile @1"}},
         {"int fd = mkstemp(name.data());", {"file created by mkstemp @1"}},

@@ -91,12 +91,13 @@ TEST(LikeMatch, FoldComparesBothSidesUpperCased) {
 
 TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
     const std::string as(5000, 'a');
-    const auto started = std::chrono::steady_clock::now();
+    const std::size_t before = zv::likeMatchSteps();
     EXPECT_FALSE(zv::isLike(as, "*a*a*a*a*a*a*a*a*b"));
     EXPECT_TRUE(zv::isLike(as + "b", "*a*a*a*a*a*a*a*a*b"));
     EXPECT_FALSE(zv::isLike(as, "*?*?*?*?*?*?*?*?*[!a]"));
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    // Backtracking star by star tries every split of the text: 5000 to the eighth power. Each star
+    // resuming only its own part walks the text a few times.
+    EXPECT_LE(zv::likeMatchSteps() - before, 3u * 20 * as.size());
 }
 
 // Wildcards as they read, tried every way: "*" any run, "?" any character, "#" a digit, "[ab]" and
@@ -139,31 +140,25 @@ TEST(LikeMatch, AgreesWithTheWildcardsAsReadOnRandomTexts) {
 
 // A pattern that ends in fixed characters after its last star is decided at the text's end.
 TEST(LikeMatch, ASuffixPatternDoesNotWalkALongText) {
-    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
     const std::string text = std::string(1 << 22, 'a') + "ing";
     const std::string_view withoutEnd = std::string_view(text).substr(0, 1 << 22);
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
-        ASSERT_TRUE(zv::isLike(text, "*ing"));
-        ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const std::size_t before = zv::likeMatchSteps();
+    ASSERT_FALSE(zv::isLike(withoutEnd, "*ing"));
+    ASSERT_TRUE(zv::isLike(text, "*ing"));
+    ASSERT_TRUE(zv::isLike(text, "a*a[!b]ng"));
+    EXPECT_LE(zv::likeMatchSteps() - before, 20u);
 }
 
 // A part between stars that must take a certain character is looked for where that character
 // stands, not tried at every place of a long text that does not hold it.
 TEST(LikeMatch, APartWithAFixedCharacterIsFoundWhereItStands) {
-    if (!kTimed) GTEST_SKIP() << "timing under the sanitizers";
     const std::string text(1 << 22, 'a');
     const std::string withOne = text + "b=c";
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_FALSE(zv::isLike(text, "*[a-z]=[a-z]*"));
-        ASSERT_FALSE(zv::isLike(text, "*[?]*"));
-        ASSERT_TRUE(zv::isLike(withOne, "*[a-z]=[a-z]*"));
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const std::size_t before = zv::likeMatchSteps();
+    ASSERT_FALSE(zv::isLike(text, "*[a-z]=[a-z]*"));
+    ASSERT_FALSE(zv::isLike(text, "*[?]*"));
+    ASSERT_TRUE(zv::isLike(withOne, "*[a-z]=[a-z]*"));
+    EXPECT_LE(zv::likeMatchSteps() - before, 20u);
 }
 
 struct ReplaceCase {

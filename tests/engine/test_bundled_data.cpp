@@ -36,13 +36,14 @@ const fs::path kDataRoot = fs::path(ZV_FIXTURES) / ".." / ".." / "data" / "Zuva4
 constexpr std::string_view kMarker = zvtest::kMemoryMarker;
 
 // A search that found too little waits for the host to stop it; this host stops it after a while,
-// so that a fault ends as a failed expectation, not a hung test. Each line restarts the clock.
+// so that a fault ends as a failed expectation, not a hung test. Each line restarts the clock; the
+// while is long enough that no search on a slow machine under load is stopped by it.
 class StoppingHost {
 public:
     StoppingHost() {
         ZvHostServices services{};
         services.pump = [](void*) {
-            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5)) ForceReturn();
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(60)) ForceReturn();
         };
         SetHostServices(&services);
     }

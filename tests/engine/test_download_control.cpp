@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/ends_within.h"
 #include "core.h"
 #include "debug_trace.h"
 #include "download_control.h"
@@ -82,7 +83,7 @@ protected:
         limits.connectTimeout = 1000ms;
         control.setLimitsForTests(limits);
         control.Download(kWindow, url);
-        ASSERT_TRUE(control.waitForWorker(10s));
+        ASSERT_TRUE(control.waitForWorker(60s));
     }
     std::vector<uint32_t> messages() {
         std::lock_guard lock(log_.mutex);
@@ -187,15 +188,14 @@ TEST_F(DownloadControlTest, DestroyingTheControlEndsAStalledWorker) {
     zvtest::HttpResponse stalls{200, kTinyPicture, {}};
     stalls.stall = true;
     server_.route("/stall.ppm", stalls);
-    const auto before = std::chrono::steady_clock::now();
     {
+        zvtest::MustEndWithin watch(60s, "destroying a control whose worker stalls");
         zv::CDownloadCtrl control(folder_);
         zv::FetchLimits limits;  // a long time limit: only the cancel can end it soon
         control.setLimitsForTests(limits);
         control.setJoinTimeoutForTests(100ms);
         control.Download(kWindow, server_.url("/stall.ppm"));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
     EXPECT_TRUE(messages().empty());
 
     // An object that never downloaded only releases its buffers.

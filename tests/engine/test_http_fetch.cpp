@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../common/ends_within.h"
 #include "http_fetch.h"
 #include "local_http_server.h"
 #include "local_tls_server.h"
@@ -105,11 +106,10 @@ TEST(HttpFetch, IncompleteOversizedStalledAndFailedTransfersGiveNothing) {
     limits.maxBytes = 10000;
     limits.timeout = 500ms;
     for (const std::string path : {"/short", "/big", "/big-unannounced", "/gone", "/stall"}) {
-        const auto before = std::chrono::steady_clock::now();
-        const zv::FetchResult result = zv::fetchUrl(server.url(path), limits);
+        const zv::FetchResult result =
+            zvtest::endsWithin(60s, path, [&] { return zv::fetchUrl(server.url(path), limits); });
         EXPECT_FALSE(result.ok) << path;
         EXPECT_EQ(result.body, "") << path;
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 5s) << path;
     }
 }
 
@@ -125,12 +125,11 @@ TEST(HttpFetch, ACancelFromAnotherThreadEndsATransferAtOnce) {
         cancel = true;
     });
     zv::FetchLimits limits = quickLimits();
-    limits.timeout = 30000ms;
-    const auto before = std::chrono::steady_clock::now();
-    const zv::FetchResult result = zv::fetchUrl(server.url("/stall"), limits, nullptr, &cancel);
+    limits.timeout = std::chrono::hours(1);  // only the cancel can end it
+    const zv::FetchResult result = zvtest::endsWithin(
+        60s, "a cancelled fetch", [&] { return zv::fetchUrl(server.url("/stall"), limits, nullptr, &cancel); });
     canceller.join();
     EXPECT_FALSE(result.ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
 }
 
 size_t collect(char* data, size_t size, size_t count, void* user) {

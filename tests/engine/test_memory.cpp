@@ -423,8 +423,13 @@ TEST_F(MemoryTest, ReadMemoryTextSharesTheTextUnlessAStatementWasJoined) {
     EXPECT_EQ(zv::memory().entries, (Entries{"One.", "Two."}));
     EXPECT_EQ(zv::memory().text, "One.\r\n\r\nTw\no.\r\n");
 
+    // A large text, so that freeing it under the read would hand its pages back to the system; a
+    // load now and then from the pump frees it if the read does not hold it.
     ZvHostServices services{};
-    services.pump = [](void*) { LoadMemory("Loaded from the pump.\r\n"); };
+    services.pump = [](void*) {
+        static int pumps = 0;
+        if (++pumps % 1000 == 1) LoadMemory("Loaded from the pump.\r\n");
+    };
     SetHostServices(&services);
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "Statement number " + std::to_string(i) + ".\r\n\r\n";

@@ -94,7 +94,7 @@ protected:
 
     void fetchAndWait() {
         GetFotoliaImage();
-        ASSERT_TRUE(zv::waitForPictureFetch(10s));
+        ASSERT_TRUE(zv::waitForPictureFetch(60s));
         EXPECT_EQ(FotoliaIsDone(), 1);
     }
     std::string read(const std::string& name) const {
@@ -119,11 +119,11 @@ TEST_F(PictureFetchTest, APictureListedOnThePageIsChosenAndStored) {
     EXPECT_EQ(FotoliaIsDone(), 0);
     EXPECT_EQ(fetchedId(), "<untouched>");
     GetFotoliaImage();
-    ASSERT_TRUE(server_.waitForHeldRequest(5s));
+    ASSERT_TRUE(server_.waitForHeldRequest(60s));
     EXPECT_EQ(FotoliaIsDone(), 0);
     GetFotoliaImage();  // ignored while the fetch runs
     server_.release();
-    ASSERT_TRUE(zv::waitForPictureFetch(10s));
+    ASSERT_TRUE(zv::waitForPictureFetch(60s));
     EXPECT_EQ(FotoliaIsDone(), 1);
 
     const std::string id = fetchedId();

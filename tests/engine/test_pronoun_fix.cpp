@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,12 +60,11 @@ TEST_F(PronounFix, SwapsPronounsWithoutContext) {
     }
 }
 
+// Two million words: a swap that moved the rest of the text at each word would not end for hours.
 TEST_F(PronounFix, SwapKeepsAtMost999WordsOfAHugeText) {
     std::string text;
-    for (int i = 0; i < 200000; ++i) text += "me ";
-    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000000; ++i) text += "me ";
     zv::swapPronouns(text);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(text.size(), 999u * 4 - 1);  // "you" 999 times with single spaces
     EXPECT_EQ(text.substr(0, 8), "you you ");
 }

@@ -37,7 +37,7 @@ protected:
         SuggestibleOn();
     }
     void TearDown() override {
-        EXPECT_TRUE(zv::waitForReplyWorkers(5s));
+        EXPECT_TRUE(zv::waitForReplyWorkers(60s));
         SetHostServices(nullptr);
         ReplyTest::TearDown();
     }
@@ -283,7 +283,7 @@ TEST_F(ReplyTurnTest, CallbackModeHandsEveryReplyOverInOrder) {
     SetOutMessageCallback(receive);
     const std::vector<std::string> lines = {"cats", "dogs", "cats purr", "dogs run"};
     for (const std::string& line : lines) DeliverMessage(line.c_str());
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     ASSERT_EQ(received.replies.size(), lines.size());
     EXPECT_EQ(received.replies.back(), finalOut());
     EXPECT_EQ(zv::replyHistory().prevInMessage, "dogs run.");
@@ -302,7 +302,7 @@ TEST_F(ReplyTurnTest, CallbackRepliesKeepTheOrderOfTheLinesEvenWhenTheReceiverIs
     SetOutMessageCallback(receive);
     // With no memory every reply is the line itself, person-switched.
     for (const char* line : {"one", "two", "three"}) DeliverMessage(line);
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(received.replies, (std::vector<std::string>{"one.", "two.", "three."}));
     gReceived = nullptr;
 }
@@ -313,7 +313,7 @@ TEST_F(ReplyTurnTest, CallbackModeSendsAnEmptyReplyToo) {
     SetCallBack();
     SetOutMessageCallback(receive);
     DeliverMessage("");
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(received.replies, std::vector<std::string>{""});
     gReceived = nullptr;
 }
@@ -322,7 +322,7 @@ TEST_F(ReplyTurnTest, CallbackModeWithoutAFunctionKeepsTheReply) {
     LoadMemory(memoryOf({"Cats purr all day long.", "Our cats sleep a lot today.", "end"}).c_str());
     SetCallBack();
     DeliverMessage("cats");
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(finalOut(), "Cats purr all day long.");
 }
 
@@ -337,7 +337,7 @@ TEST_F(ReplyTurnTest, ExportsMayBeCalledWhileAWorkerRunsItsTurn) {
         (void)IsJEMActive();
         (void)finalOut();
     }
-    ASSERT_TRUE(zv::waitForReplyWorkers(10s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(zv::replyHistory().prevInMessage, "cats. ");
     EXPECT_EQ(zv::engineValues().love, 4);
 }
@@ -377,7 +377,7 @@ TEST_F(ReplyTurnTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
 
     // The engine stays usable: a later line is answered by a new worker, in order after the rest.
     DeliverMessage("cats");
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     std::lock_guard lock(received.mutex);
     ASSERT_EQ(received.replies.size(), handedOver + 1);
     EXPECT_FALSE(received.replies.back().empty());
@@ -395,10 +395,10 @@ TEST_F(ReplyTurnTest, ShutdownFromTheReplyCallbackDoesNotWaitForItself) {
         return 0;
     });
     DeliverMessage("one");
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(calls.load(), 1);
     DeliverMessage("two");
-    ASSERT_TRUE(zv::waitForReplyWorkers(5s));
+    ASSERT_TRUE(zv::waitForReplyWorkers(60s));
     EXPECT_EQ(calls.load(), 2);
 }
 

@@ -126,7 +126,7 @@ TEST_F(StatedBufferTest, APictureAddressLongerThanTheBufferIsNeverPicked) {
     SetAppPath(folder.c_str());
     SetFotoliaURL(server.url("/list").c_str());
     GetFotoliaImage();
-    ASSERT_TRUE(zv::waitForPictureFetch(10s));
+    ASSERT_TRUE(zv::waitForPictureFetch(60s));
     std::vector<char> buffer(ZV_PICTURE_ADDRESS_BUFFER_SIZE * 64, kUntouched);
     std::strcpy(buffer.data(), "<untouched>");
     GetFotoliaID(buffer.data());

@@ -936,13 +936,6 @@ TEST_F(StatementScanTest, CaseWordEdgesAndAnEmptyEntryRankAsThePlainReading) {
             for (bool prepared : {true, false}) {
                 zv::setScanUsesPreparedIndexForTests(prepared);
                 scan(line);
-                if (!firstDifference(engineRanking(plain), plain).empty()) {
-                    const PlainScan::Ranking e = engineRanking(plain);
-                    for (int r = 0; r < 4; ++r) {
-                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
-                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
-                    }
-                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << (prepared ? "prepared" : "not prepared") << ", line \"" << line << "\", minimum " << minimum;
             }
@@ -1078,13 +1071,6 @@ TEST_F(StatementScanTest, WordPlacesAndBlocksOfStatementsRankAsThePlainReading) 
                 const PlainScan::Ranking plain = PlainScan::run(line, settings);
                 candidates += plain.count;
                 scan(line);
-                if (!firstDifference(engineRanking(plain), plain).empty()) {
-                    const PlainScan::Ranking e = engineRanking(plain);
-                    for (int r = 0; r < 4; ++r) {
-                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
-                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
-                    }
-                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << "line \"" << line << "\", minimum " << minimum << (questions ? ", questions" : "");
             }
@@ -1131,7 +1117,8 @@ TEST_F(StatementScanTest, LongLinesOfCommonWordsRankAsThePlainReading) {
     LoadDT2("%cat{|x|dog|tea|\r\n%music{|x|book|night|\r\n%rain{|x|river|\r\n\r\n");
     LoadDT3("\r\ncat-tea 3\r\nrain-coffee 2\r\nmusic-dream 1\r\n");
     SetTrivs1("the\r\na\r\nand\r\n");
-    LoadMemory(memoryTextOf(commonWordStatements(10000)).c_str());
+    // Two blocks of statements (a block is 4096), the second partly filled.
+    LoadMemory(memoryTextOf(commonWordStatements(4500)).c_str());
     const std::vector<std::string> lines = {"I like cat rain music tea garden dog friend and the book",
                                             "you love the cat and rain with music tea dog",
                                             "cat rain music tea garden dog friend book city coffee"};
@@ -1178,13 +1165,6 @@ TEST_F(StatementScanTest, LongLinesOfCommonWordsRankAsThePlainReading) {
                 scan(line);
                 SetHostServices(nullptr);
                 EXPECT_GT(plain.count, 50) << profile.name;
-                if (!firstDifference(engineRanking(plain), plain).empty()) {
-                    const PlainScan::Ranking e = engineRanking(plain);
-                    for (int r = 0; r < 4; ++r) {
-                        { const auto es = zv::memory().entries.copies(); for (std::size_t i = 0; i < es.size(); ++i) if (es[i] == "cats CAT the.?" || es[i] == "cats cat.?" || es[i] == "cat, cat.?") std::cerr << "DBG at " << i << " " << es[i] << "\n"; }
-                        std::cerr << "DBG e " << (e.ranks[r] ? e.ranks[r]->first : "-") << " | p " << (plain.ranks[r] ? plain.ranks[r]->first : "-") << " count " << e.count << "/" << plain.count << "\n";
-                    }
-                }
                 EXPECT_EQ(firstDifference(engineRanking(plain), plain), "")
                     << profile.name << ", minimum " << minimum << ", line \"" << line << "\"";
             }

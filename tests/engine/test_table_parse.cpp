@@ -227,7 +227,7 @@ TEST_F(TableParseTest, PairsAndRelationsAreThoseOfTheRulesReadStraight) {
 // 64 KB of words once took twenty seconds: every pair walked the whole text and the pair text. The
 // bench times that figure in a release build; here a debug build must still be quick with texts of
 // many short sentences and of one long one (whose words pair with every other).
-TEST_F(TableParseTest, PairsAreCountedInAboutLinearTime) {
+TEST_F(TableParseTest, PairsCostAtMostTheSquaresOfTheirSentences) {
     std::mt19937 random(5);
     auto word = [&] {
         std::string w = "w";  // digits are dropped by the preparation: letters only
@@ -238,17 +238,29 @@ TEST_F(TableParseTest, PairsAreCountedInAboutLinearTime) {
     while (sentences.size() < (16u << 10)) sentences += word() + (random() % 12 == 0 ? ". " : " ");
     std::string oneLongSentence;
     for (int i = 0; i < 300; ++i) oneLongSentence += word() + " ";
+    // Counting every pair row by row costs, over the sentences, a few times the square of the words
+    // each holds; a cost that grew with the square of the whole text would be tens of times more.
+    // The work is counted, so the machine does not decide.
+    auto squaresOfSentenceLengths = [](const std::string& text) {
+        uint64_t sum = 0;
+        uint64_t words = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ' && i > 0 && text[i - 1] != ' ') ++words;
+            if (text[i] == '.') {
+                sum += words * words;
+                words = 0;
+            }
+        }
+        return sum + words * words;
+    };
     // The walk takes the sentences that stand before a sentence end.
     for (const std::string& text : {sentences, oneLongSentence + ". The end."}) {
         zv::resetEngineForTests();
         const std::string memory = memoryFile({text});
         const int16_t zero = 0;
-        [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
         StartDT3Parse(memory.c_str(), "", &zero);
-#if !defined(__SANITIZE_ADDRESS__)  // every byte costs a check there
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << text.size();
-#endif
         EXPECT_GT(GetDT3ParseResultLength(), 10000);
+        EXPECT_LE(zv::pairParse().countingSteps, 8 * squaresOfSentenceLengths(text)) << text.size();
     }
 }
 
@@ -313,7 +325,7 @@ TEST_F(TableParseTest, AStopFromAnotherThreadEndsTheParseAtItsNextSentence) {
             StopDT3Parse();
             seen.set_value(GetDT3LeftToGo());
         });
-        stoppedInTime = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        stoppedInTime = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
         if (stoppedInTime) {
             progressSeen = answer.get();
             other.join();

@@ -50,4 +50,11 @@ void removeUnfinishedWrites(const std::string& folder);
 void removeUnfinishedWritesOf(const std::string& path);
 bool fileExists(const std::string& path);
 
+// For tests that make a save fail part-way. The hook sees each step of filling a temporary file
+// (the bytes written so far and those still to write) and answers how many to write now; 0 fails
+// the write there, as a full disk does. No hook (the default) writes everything in one go. Set it
+// only while no other thread saves.
+using AtomicWriteFault = std::function<std::size_t(std::size_t written, std::size_t left)>;
+void setAtomicWriteFaultForTests(AtomicWriteFault fault);
+
 }  // namespace zv

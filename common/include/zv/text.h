@@ -14,6 +14,9 @@ namespace zv {
 bool likeMatch(std::string_view text, std::string_view pattern, bool fold);
 // The engine's pattern test: likeMatch without folding.
 bool isLike(std::string_view text, std::string_view pattern);
+// How many times this thread's pattern tests have set a pattern element against a character: the
+// work a test bounds, where a clock would depend on the machine.
+std::size_t likeMatchSteps();
 
 // 1-based position of the last occurrence of s lying wholly within the first `start` characters of
 // t (start -1: all of t); 0 when none. An empty s gives n + 1.

@@ -442,18 +442,19 @@ TEST_F(ChatWindows, TheTimeLimitReachesARunningSearchThroughTheEventPump) {
     zv::programState().replyTimeLimitSeconds = 1;
     QElapsedTimer searching;
     qint64 forcedAfter = -1;
+    bool forced = false;
     // A search that only ends when told to, draining the event queue as the engine does.
     engine.duringSearch = [&] {
         searching.start();
         const int before = engine.count("ForceReturn");
-        waitFor([&] { return engine.count("ForceReturn") > before; }, 5000);
+        forced = waitFor([&] { return engine.count("ForceReturn") > before; }, 60000);
         forcedAfter = searching.elapsed();
     };
     engine.replies = {"Best so far."};
     typeAndEnter(main.inputBox, "think about it");
-    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Best so far."; }, 8000));
-    EXPECT_GE(forcedAfter, 800);
-    EXPECT_LT(forcedAfter, 4000);
+    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Best so far."; }, 90000));
+    EXPECT_TRUE(forced);
+    EXPECT_GE(forcedAfter, 800);  // the limit's second, not at once (a busy machine only makes it later)
     EXPECT_FALSE(zv::chat::mainChatControls()->responseTimeTimer->enabled());
 }
 

@@ -44,11 +44,11 @@ protected:
         return main;
     }
     bool waitForHalves(SceneBox box, scenetest::Halves halves) {
-        return QTest::qWaitFor([&] { return halvesOf(mainWindow().scenePictureOf(box)) == halves; }, 2000);
+        return QTest::qWaitFor([&] { return halvesOf(mainWindow().scenePictureOf(box)) == halves; }, 60000);
     }
     int shownPosition(SceneBox box) { return positionOf(mainWindow().scenePictureOf(box)); }
     bool waitForPosition(SceneBox box, int position) {
-        return QTest::qWaitFor([&] { return shownPosition(box) == position; }, 2000);
+        return QTest::qWaitFor([&] { return shownPosition(box) == position; }, 60000);
     }
 };
 

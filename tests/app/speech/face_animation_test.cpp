@@ -417,7 +417,7 @@ TEST(FaceAnimationTimers, EachTimerTicksItsOwnHandler) {
         for (const auto& other : cases) set.timer(other.timer).setInterval(0);  // never ticks
         set.timer(c.timer).setInterval(1);
         set.setEnabled(c.timer, true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.effect(state, views, set); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.effect(state, views, set); }, 60000));
     }
 }
 

@@ -273,10 +273,10 @@ TEST_F(SoundChannelPlayback, GreetingPlaysOnItsMixerChannelUntilTheSoundEnds) {
     EXPECT_FALSE(channels.isSoundDone(kGreetingChannel));
     sound::resume(kGreetingChannel);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return channels.isSoundDone(kGreetingChannel); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channels.isSoundDone(kGreetingChannel); }, 60000));
     EXPECT_GE(clock.elapsed(), 200);
     // The sound-wait timer notices the end within its period and clears the mark.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !channels.markedPlaying(kGreetingChannel); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !channels.markedPlaying(kGreetingChannel); }, 60000));
 }
 
 TEST_F(SoundChannelPlayback, StopAllCutsOffAPlayingChannel) {

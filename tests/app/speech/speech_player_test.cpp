@@ -65,7 +65,7 @@ protected:
     }
     // Pumps events until the player is done; the time it took, or -1 when it never finished.
     long long waitUntilDone() {
-        const bool finished = QTest::qWaitFor([] { return voicePlayer().done(); }, 5000);
+        const bool finished = QTest::qWaitFor([] { return voicePlayer().done(); }, 60000);
         return finished ? clock.elapsed() : -1;
     }
 

@@ -106,12 +106,12 @@ TEST_F(StockSearchTest, ThumbnailsOfOtherSchemesAreNeverFetched) {
 
 TEST_F(StockSearchTest, EachAttemptWaitsNoLongerThanItsLimit) {
     search.answerLimit = std::chrono::milliseconds(150);
-    server.route(kPath + "slow+", {200, answerWith({"/t/400_F_1_a.jpg"}), {}, 3000});
-    server.route(kPath + "slow", {200, answerWith({"/t/400_F_1_a.jpg"}), {}, 3000});
-    QElapsedTimer clock;
-    clock.start();
+    const QByteArray thumb = server.url("/thumbs/400_F_1_a.jpg").toString().toUtf8();
+    server.route("/thumbs/400_F_1_a.jpg", {200, jpegBytes(), {}, 0});
+    server.route(kPath + "slow+", {200, answerWith({thumb}), {}, 3000});
+    server.route(kPath + "slow", {200, answerWith({thumb}), {}, 3000});
+    // Each service answers with a picture after three seconds: a search that waited for it finds one.
     EXPECT_FALSE(search.run("slow+"));
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(search.askedWords().size(), 2u);
 }
 
@@ -120,24 +120,24 @@ TEST_F(StockSearchTest, EachAttemptWaitsNoLongerThanItsLimit) {
 TEST_F(StockSearchTest, TheWholeSearchKeepsToItsLimitAndStopsWhenAsked) {
     search.answerLimit = std::chrono::milliseconds(1000);
     search.overallLimit = std::chrono::milliseconds(1300);
+    const QByteArray thumb = server.url("/thumbs/400_F_1_a.jpg").toString().toUtf8();
+    server.route("/thumbs/400_F_1_a.jpg", {200, jpegBytes(), {}, 0});
     for (const QByteArray words : {"a1+b2+c3+d4+", "a1+b2+c3+d4", "a1+b2+c3", "a1+b2", "a1"})
-        server.route(kPath + words, {200, answerWith({"/t/400_F_1_a.jpg"}), {}, 5000});
-    QElapsedTimer clock;
-    clock.start();
+        server.route(kPath + words, {200, answerWith({thumb}), {}, 5000});
     EXPECT_FALSE(search.run("a1+b2+c3+d4+"));
-    EXPECT_LT(clock.elapsed(), 2000);  // five attempts of a second each without it
-    // A second's attempt, then what is left of the limit (a last sliver may start a third).
+    // A second's attempt, then what is left of the limit (a last sliver may start a third); all
+    // five without it.
     ASSERT_GE(search.askedWords().size(), 2u);
     EXPECT_LE(search.askedWords().size(), 3u);
     EXPECT_EQ(search.askedWords()[1], "a1+b2+c3+d4");
 
     std::stop_source stop;
     search.stop = stop.get_token();
-    search.overallLimit = std::chrono::seconds(15);
+    // With no limit near, only the stop keeps the first attempt from its answer after five seconds.
+    search.answerLimit = std::chrono::milliseconds(60000);
+    search.overallLimit = std::chrono::milliseconds(60000);
     QTimer::singleShot(200, [&stop] { stop.request_stop(); });
-    clock.restart();
     EXPECT_FALSE(search.run("a1+b2+c3+d4+"));
-    EXPECT_LT(clock.elapsed(), 700);
     EXPECT_EQ(search.askedWords().size(), 1u);
 }
 

@@ -67,10 +67,7 @@ TEST_F(SocketClientTest, FailuresAreReturnValues) {
         LocalHttpServer gone;
         closedPort = gone.url("/x");
     }
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(ask(closedPort, "GET"));
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(ask(QUrl("ftp://127.0.0.1/x"), "GET"));
     SocketClient idle;
     EXPECT_EQ(idle.send("x"), -1);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <utility>
@@ -9,11 +8,12 @@
 
 namespace {
 
-// Under the sanitizers every byte costs a check, and the timing tests say nothing there.
+// Under the sanitizers every byte costs a check, so the tests whose input size is their bound on
+// cost run smaller there.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimed = false;
+constexpr bool kLargeText = false;
 #else
-constexpr bool kTimed = true;
+constexpr bool kLargeText = true;
 #endif
 
 struct LikeCase {
@@ -230,34 +230,33 @@ TEST(ReplaceAll, AgreesWithTheRuleOnRandomTexts) {
     }
 }
 
-// Every case once took seconds on a megabyte, moving the rest of the text at each match. Slow builds
-// (debug, sanitizers) on a busy machine allow no absolute figure, so a megabyte may take at most
-// about eight times as long as a quarter of one: work growing with the square takes sixteen times.
-TEST(ReplaceAll, AMegabyteTakesAboutFourTimesAQuarterOfOne) {
+// Every case once took seconds on a megabyte, moving the rest of the text at each match. The size
+// is the bound: at 16 MB in the plain build the linear pass takes well under a second, while work
+// growing with the square would move about 10^14 bytes and run into the test's time-out. The
+// sanitizer builds check every byte, so they check the results on a megabyte only.
+TEST(ReplaceAll, RunsAndCollapsesStayLinearOnLargeTexts) {
+    // Sizes after the change, in pieces of the text, as a fraction: replaceAll ignores case and
+    // collapses runs; replaceExact minds case and replaces each occurrence once.
     struct Case {
         std::string piece, sought, insert;
+        std::size_t allTimes, allPer, exactTimes, exactPer;
     };
     const Case cases[] = {
-        {"\n", "\n", ""},
-        {",.", ",.", "."},
-        {"a", "aa", "a"},        // collapses a run to one
-        {"a", "AAAA", "aaaaa"},  // inserts longer than found
+        {"\n", "\n", "", 0, 1, 0, 1},
+        {",.", ",.", ".", 1, 1, 1, 1},
+        {"a", "aa", "a", 0, 1, 1, 2},        // collapses a run to one
+        {"a", "AAAA", "aaaaa", 5, 4, 1, 1},  // inserts longer than found
     };
-    auto timed = [](const Case& c, std::size_t bytes) {
+    const std::size_t pieces = kLargeText ? (1 << 24) : (1 << 20);
+    for (const Case& c : cases) {
         std::string text;
-        while (text.size() < bytes) text += c.piece;
-        const auto started = std::chrono::steady_clock::now();
+        text.reserve(pieces * c.piece.size());
+        for (std::size_t i = 0; i < pieces; ++i) text += c.piece;
         const std::string out = zv::replaceAll(text, c.sought, c.insert);
         zv::replaceExact(text, c.sought, c.insert);
-        return std::make_pair(std::chrono::steady_clock::now() - started, out.size());
-    };
-    for (const Case& c : cases) {
-        const auto [small, smallSize] = timed(c, 1 << 18);
-        const auto [large, largeSize] = timed(c, 1 << 20);
-        if (kTimed) {
-            EXPECT_LT(large, 8 * small + std::chrono::milliseconds(200)) << c.sought;
-        }
-        EXPECT_EQ(largeSize, c.sought == "aa" ? 1 : 4 * smallSize) << c.sought;
+        const std::size_t collapsed = c.allTimes == 0 && !c.insert.empty() ? 1 : 0;
+        EXPECT_EQ(out.size(), pieces * c.allTimes / c.allPer + collapsed) << c.sought;
+        EXPECT_EQ(text.size(), pieces * c.exactTimes / c.exactPer) << c.sought;
     }
     // A long sought text found once, at the end of a text of its own beginnings.
     const std::string half(1 << 19, 'a');

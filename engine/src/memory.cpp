@@ -421,6 +421,13 @@ InnerLineIndex& innerLines() {
     return index;
 }
 
+}  // namespace
+
+// Under the engine lock: the built index is taken over as the turn that needs it would.
+void finishLineIndex() { innerLines(); }
+
+namespace {
+
 void buildLineIndexBeside(std::shared_ptr<const std::string> owner, std::string_view text, uint64_t changes) {
     LineIndexBeside& beside = lineIndexBeside();
     beside.join();

@@ -59,7 +59,7 @@ struct SearchState {
     int16_t recentReplyIndex = 0;
     int16_t recentReplyIndexB = 0;
 
-    std::string statementBuffer;  // the first 100 ranks, each followed by CR LF CR LF
+    std::string statementBuffer;  // the first 100 ranks, each followed by CR LF CR LF; empty past the count
     double lastRelevanceScore = 0;
     std::string switchedInMessage;
     std::string lastSearchedInMessage;

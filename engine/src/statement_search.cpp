@@ -247,7 +247,7 @@ void decideOnQuestion(const std::string& inMessage) {
     EngineValues& v = engineValues();
     SearchState& s = state();
     v.questionFrequencyValue = roundToInt(v.questionFrequencyValue);
-    const int roll = randomPick(100);
+    const int roll = randomIntFrom(s.questionDice) % 100;
     s.askQuestion = v.questionFrequencyValue >= roll && !contains(inMessage, "?");
     if (contains(inMessage, "ask") && (contains(inMessage, "question") || contains(inMessage, "something"))) {
         s.askQuestion = true;

@@ -64,6 +64,11 @@ struct SearchState {
     std::string switchedInMessage;
     std::string lastSearchedInMessage;
     bool askQuestion = false;
+    // The question dice's generator: one sequence for the turns of every thread. Each thread's own
+    // generator starts at 1, and after the turn's three trait dice its next roll is 0, so the first
+    // turn on any thread (and so every callback-mode turn) would prefer a question whatever the
+    // frequency.
+    uint32_t questionDice = 1;
     // Filled from the word-pair text for the scan when the word-weight matcher is chosen.
     WeightedWordRows pairRows;
 };

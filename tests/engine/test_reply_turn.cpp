@@ -66,6 +66,27 @@ TEST_F(ReplyTurnTest, DeliveredLinesAreCleaned) {
     for (const Case& c : cases) EXPECT_EQ(zv::cleanInMessage(c.line), c.cleaned) << c.line;
 }
 
+// The question dice follow the frequency on whichever thread a turn runs, also on a thread's first
+// turn (callback mode runs every line on a new thread).
+TEST_F(ReplyTurnTest, TheFirstTurnOnEachThreadFollowsTheQuestionFrequency) {
+    // Six statements share a word with the line, one of them a question: a turn that prefers a
+    // question keeps only the first three others beside it.
+    LoadMemory(memoryOf({"Bananas are a fruit.", "Monkeys eat bananas.", "Bananas grow in bunches.", "I peel bananas.",
+                         "Do you like bananas?", "Bananas are sweet.", "end"})
+                   .c_str());
+    setNumber(ChangeQuestionFrequencyValue, 0);
+    int preferringAQuestion = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        std::thread([] { DeliverMessage("bananas are yellow"); }).join();
+        char count[ZV_NUMBER_BUFFER_SIZE] = {};
+        GetRecNumber(count);
+        if (std::string(count) == "4") ++preferringAQuestion;
+        else EXPECT_EQ(std::string(count), "6");
+    }
+    // About one turn in a hundred.
+    EXPECT_LE(preferringAQuestion, 1);
+}
+
 TEST_F(ReplyTurnTest, TheReplyIsRepairedButTheRawReplyKeepsItsWords) {
     LoadMemory(memoryOf({"I are here. you was right", "We are here too, all of us.", "end"}).c_str());
     DeliverMessage("here");

@@ -250,6 +250,19 @@ TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
     EXPECT_EQ(runInChild(exerciseTurns), "");
 }
 
+// Threads a sanitizer starts for itself when the process makes its first thread.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSanitizerThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr std::size_t kSanitizerThreads = 1;
+#else
+constexpr std::size_t kSanitizerThreads = 0;
+#endif
+#else
+constexpr std::size_t kSanitizerThreads = 0;
+#endif
+
 // Threads of this process, as the system counts them.
 std::size_t threadCount() {
     std::size_t n = 0;
@@ -267,15 +280,16 @@ std::size_t gThreadsBefore = 0;
 void checkNoWorkerAtExit() {
     // A joined thread can stay listed for a moment while the kernel finishes its exit; a worker
     // still answering lines would stay far longer than this.
+    const std::size_t expected = gThreadsBefore + kSanitizerThreads;
     std::size_t now = threadCount();
-    for (int i = 0; i < 20 && now != gThreadsBefore; ++i) {
+    for (int i = 0; i < 20 && now > expected; ++i) {
         usleep(1000);
         now = threadCount();
     }
     const int handedOver = gRepliesHandedOver;
     usleep(100000);
     std::string problems;
-    if (now != gThreadsBefore) problems += "workers still ran at exit: " + std::to_string(now - gThreadsBefore) + "; ";
+    if (now > expected) problems += "workers still ran at exit: " + std::to_string(now - gThreadsBefore) + "; ";
     if (gRepliesHandedOver != handedOver) problems += "a reply arrived during exit; ";
     if (!problems.empty()) (void)!write(gExitReport, problems.data(), problems.size());
     close(gExitReport);
@@ -335,19 +349,6 @@ TEST(LoadedLibrary, LeavingTheProcessEndsTheCallbackWorkersFirst) {
 
 // ---- Unloading while the engine's threads run ----
 
-// Threads a sanitizer starts for itself when the process makes its first thread.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kSanitizerThreads = 1;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr std::size_t kSanitizerThreads = 1;
-#else
-constexpr std::size_t kSanitizerThreads = 0;
-#endif
-#else
-constexpr std::size_t kSanitizerThreads = 0;
-#endif
-
 bool libraryMapped() {
     const std::string name = fs::path(ZV_ENGINE_LIBRARY).filename().string();
     std::ifstream maps("/proc/self/maps");
@@ -358,11 +359,14 @@ bool libraryMapped() {
 }
 
 // Large enough that the load prepares the statements on threads of their own and the search sums
-// ahead on helper threads; short statements keep the load cheap.
+// ahead on helper threads; short statements of few words keep the load cheap, also under a
+// sanitizer.
 std::string largeMemory() {
+    const char* const fillers[] = {"Ok.", "Yes.", "Fine.", "Sure."};
     std::string text;
     for (int i = 0; i < 30000; ++i) {
-        text += (i % 500 == 0 ? "The garden has roses " : "Note ") + std::to_string(i) + ".\r\n\r\n";
+        text += i % 500 == 0 ? "The garden has roses." : fillers[i % 4];
+        text += "\r\n\r\n";
     }
     return text;
 }

@@ -37,9 +37,12 @@ struct EngineObjectsStand {
 
 // dlclose runs this before it destroys the library's objects: every engine thread ends while all it
 // reads is still there, and none of them waits for the loader, which dlclose holds. After it no
-// reply reaches the program's callback. At exit the objects' own destructors end the threads.
+// reply reaches the program's callback, and no load's buffers are kept for a next load. At exit the
+// objects' own destructors end the threads.
 __attribute__((destructor)) void endEngineThreadsAtUnload() {
-    if (gEngineObjectsStand) endEngineThreads();
+    if (!gEngineObjectsStand) return;
+    endEngineThreads();
+    zv::freeLoadBuffersForUnload();
 }
 
 }  // namespace

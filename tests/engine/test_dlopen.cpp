@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -445,6 +447,7 @@ std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int roun
 // ended: a hang fails the test instead of stalling the test run. It measures no speed; any round
 // that ends at all ends far sooner, also under a sanitizer.
 constexpr int kSilentRoundMilliseconds = 120000;
+constexpr std::size_t kMostHeapKeptPerUnload = 64 * 1024;
 
 std::string unloadRoundsInChild(TurnMode mode, int rounds) {
     int channel[2];
@@ -454,12 +457,23 @@ std::string unloadRoundsInChild(TurnMode mode, int rounds) {
     if (child == 0) {
         close(channel[0]);
         const std::string memory = largeMemory();
+        std::size_t heapAfterFirstRound = 0;
         for (int round = 0; round < rounds; ++round) {
             const std::string problem = loadTurnAndUnload(mode, memory, round);
             const std::string report =
                 problem.empty() ? "." : "!round " + std::to_string(round + 1) + ": " + problem;
             (void)!write(channel[1], report.data(), report.size());
             if (!problem.empty()) _exit(1);
+            if (round == 0) heapAfterFirstRound = mallinfo2().uordblks;
+        }
+        // An unload gives back what the library held (a sanitizer's own allocator shows nothing
+        // here); a memory's worth of load buffers kept each time would be hundreds of kilobytes.
+        const std::size_t grown = mallinfo2().uordblks - std::min(heapAfterFirstRound, mallinfo2().uordblks);
+        if (rounds > 1 && grown / static_cast<std::size_t>(rounds - 1) > kMostHeapKeptPerUnload) {
+            const std::string report = "!the heap grew by " + std::to_string(grown / static_cast<std::size_t>(rounds - 1)) +
+                                       " bytes a round";
+            (void)!write(channel[1], report.data(), report.size());
+            _exit(1);
         }
         _exit(0);
     }

@@ -22,7 +22,12 @@
 #include <sstream>
 #include <string>
 
+#include "thread_count.h"
+
 namespace {
+
+using zvtest::kSanitizerThreads;
+using zvtest::threadCount;
 
 namespace fs = std::filesystem;
 
@@ -250,26 +255,6 @@ std::string exerciseTurns() {
 
 TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
     EXPECT_EQ(runInChild(exerciseTurns), "");
-}
-
-// Threads a sanitizer starts for itself when the process makes its first thread.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kSanitizerThreads = 1;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-constexpr std::size_t kSanitizerThreads = 1;
-#else
-constexpr std::size_t kSanitizerThreads = 0;
-#endif
-#else
-constexpr std::size_t kSanitizerThreads = 0;
-#endif
-
-// Threads of this process, as the system counts them.
-std::size_t threadCount() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
-    return n;
 }
 
 // The process leaves while callback-mode workers still have lines to answer, without a shutdown

@@ -5,10 +5,12 @@ namespace {
 thread_local uint32_t randomState = 1;
 }
 
-int randomInt() {
-    randomState = randomState * 214013u + 2531011u;
-    return static_cast<int>((randomState >> 16) & 0x7FFFu);
+int randomIntFrom(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFFu);
 }
+
+int randomInt() { return randomIntFrom(randomState); }
 
 void reseedRandom(uint32_t seed) { randomState = seed; }
 

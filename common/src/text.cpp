@@ -329,7 +329,10 @@ bool matchElements(const std::vector<Element>& el, std::string_view text) {
 }  // namespace
 
 bool likeMatch(std::string_view text, std::string_view pattern, bool fold) {
-    thread_local std::vector<Element> elements;
+    // Made per call: the engine is a library that must unload, and a thread-local with a
+    // destructor would tie every thread that matched a pattern to the library's unloading.
+    std::vector<Element> elements;
+    elements.reserve(pattern.size());
     if (fold) {
         const std::string upperPattern = upperCase(pattern);
         compilePattern(upperPattern, elements);

@@ -17,8 +17,10 @@
  *  - Byte results: 1 for true, 0 for false.
  *  - Errors: no export returns an error code. What the user must know (a file that could not be read
  *    or written, a parse already running) is shown through the host's message box (SetHostServices),
- *    or written to standard error when the host lent none. Everything else fails quietly: a text that
- *    cannot be read as the export expects changes nothing, or gives an empty result.
+ *    or passed to the host's trace when the host lent no message box. Everything else fails quietly:
+ *    a text that cannot be read as the export expects changes nothing, or gives an empty result.
+ *  - Output: the engine never writes to standard output or standard error; what it has to say goes
+ *    through the host's services alone.
  *  - Threads: every export may be called from any thread. Unless its comment says otherwise, an
  *    export takes the engine lock, one recursive lock over all engine state: it waits for a running
  *    turn or parse of another thread, and a call from inside the host's message pump on the thread
@@ -77,9 +79,12 @@ typedef int32_t (*ZvOutMessageCallback)(OleString reply);
  * What the host program lends the engine in place of the window system. Every member may be null.
  *  - pump: runs the host's pending events; the engine calls it during long work, at most every few
  *    milliseconds. Null: the engine pumps nothing.
- *  - messageBox: shows a modal message. Null: the engine writes the message to standard error.
+ *  - messageBox: shows a modal message. Null: the message goes to trace as "caption: text".
  *  - postMessage: queues a message for a host window (the download control's picture hand-over).
  *    The host copies what the message points to before returning.
+ *  - trace: receives the engine's trace lines for whoever watches it at work, each as
+ *    "file(line) : text" (the text may begin or end with a line break), from any thread, one call
+ *    at a time. Null: the lines go nowhere.
  */
 typedef struct ZvHostServices {
     void* context;
@@ -87,6 +92,7 @@ typedef struct ZvHostServices {
     void (*messageBox)(void* context, const char* text, const char* caption, uint32_t style);
     void (*postMessage)(void* context, intptr_t window, uint32_t message, intptr_t wparam,
                         intptr_t lparam);
+    void (*trace)(void* context, const char* line);
 } ZvHostServices;
 
 /* Lends the engine the host's event pump, message box and window messages. The engine copies the
@@ -428,7 +434,9 @@ ZV_API void ChangeSameWordValue(const int16_t* value);
 ZV_API void ChangeRelatedWordValue(const int16_t* value);
 
 /* Sets how often, in percent, the search prefers a question as the reply ("QuestFreq=").
- * value: number in, 0 (never) to 100 (whenever one qualifies). Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
+ * value: number in, 0 to 100: each turn whose line holds no "?" rolls 0 to 99 and prefers a
+ * question when the roll is at most the value, so 0 still does in one turn of a hundred and 100 in
+ * every one. Takes the engine lock. Stored for the next turn and saved by SaveZuvaSettings. */
 ZV_API void ChangeQuestionFrequencyValue(const int16_t* value);
 
 /* Sets the search scope ("Scope="): the most candidates a search gathers; the program uses 30 to
@@ -515,8 +523,9 @@ ZV_API void GetLastRelevance(char* buffer);
  * buffer: ZV_NUMBER_BUFFER_SIZE bytes (at most 11 characters are written). Takes the engine lock. */
 ZV_API void GetRecNumber(char* buffer);
 
-/* Writes the best-ranked statements of the last search, each followed by CR LF CR LF, as many
- * whole ones as fit (diagnostic).
+/* Writes the 100 best ranks of the last search, each followed by CR LF CR LF, as many whole ones
+ * as fit (diagnostic): the candidates first (as many as GetRecNumber counts), then an empty entry
+ * for every rank past them.
  * buffer: ZV_STATEMENT_BUFFER_SIZE bytes, the terminating zero included. Takes the engine lock. */
 ZV_API void GetStatementBuffer(char* buffer);
 

@@ -1,7 +1,6 @@
 #include "core.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -86,8 +85,20 @@ void showMessageBox(const std::string& text, const std::string& caption, uint32_
     if (services.messageBox) {
         services.messageBox(services.context, text.c_str(), caption.c_str(), style);
     } else {
-        std::fprintf(stderr, "zvcore: %s: %s\n", caption.c_str(), text.c_str());
+        traceToHost(caption + ": " + text);
     }
+}
+
+void traceToHost(const std::string& line) {
+    ZvHostServices services;
+    {
+        std::lock_guard lock(host().mutex);
+        services = host().services;
+    }
+    if (!services.trace) return;
+    static std::mutex calls;  // the host's trace is called one line at a time
+    std::lock_guard lock(calls);
+    services.trace(services.context, line.c_str());
 }
 
 void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam) {

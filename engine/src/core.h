@@ -30,8 +30,12 @@ std::recursive_mutex& engineMutex();
 void pumpMessages();
 // Runs them now, regardless of the clock.
 void pumpMessagesNow();
-// Shows a modal message through the host, or writes it to standard error.
+// Shows a modal message through the host, or hands it to the host's trace when the host lent no
+// message box.
 void showMessageBox(const std::string& text, const std::string& caption, uint32_t style);
+// Hands a line to the host's trace; nothing when the host lent none. The engine writes nothing to
+// standard output or standard error itself.
+void traceToHost(const std::string& line);
 // Queues a message for a host window; dropped when the host gave no post function.
 void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam);
 

@@ -1,6 +1,5 @@
 #include "debug_trace.h"
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -40,8 +39,7 @@ void debugTrace(const char* sourceFile, int line, std::string_view text) {
         traces().sink(file, line, text);
         return;
     }
-    std::fprintf(stderr, "%.*s(%d) : %.*s", static_cast<int>(file.size()), file.data(), line,
-                 static_cast<int>(text.size()), text.data());
+    traceToHost(std::string(file) + "(" + std::to_string(line) + ") : " + std::string(text));
 }
 
 void setTraceSinkForTests(TraceSink sink) {

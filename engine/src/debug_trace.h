@@ -1,5 +1,5 @@
-// Trace lines for whoever watches the engine at work: "file(line) : text" on standard error. They
-// are never read back. Tests may catch them instead.
+// Trace lines for whoever watches the engine at work: "file(line) : text" to the host's trace, or
+// nowhere when the host lent none. They are never read back. Tests may catch them instead.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,8 @@ namespace zv {
 
 void debugTrace(const char* sourceFile, int line, std::string_view text);
 
-// Tests: every trace line goes to the sink (file name without its folder) instead of standard
-// error; an empty sink restores standard error.
+// Tests: every trace line goes to the sink (file name without its folder) instead of the host's
+// trace; an empty sink restores the host's.
 using TraceSink = std::function<void(std::string_view file, int line, std::string_view text)>;
 void setTraceSinkForTests(TraceSink sink);
 

@@ -2,6 +2,7 @@
 // callback mode, and the results of the last statement search.
 #include "core.h"
 #include "engine_values.h"
+#include "memory.h"
 #include "picture_fetch.h"
 #include "reply_history.h"
 #include "reply_turn.h"
@@ -14,6 +15,35 @@ namespace {
 
 constexpr std::size_t kReplyBufferText = ZV_REPLY_BUFFER_SIZE - 1;
 constexpr std::size_t kNumberText = ZV_NUMBER_BUFFER_SIZE - 1;
+
+// No lock around the waits: the workers being waited for need the engine lock to finish.
+void endEngineThreads() {
+    zv::endReplyWorkers();
+    zv::stopPictureFetch();
+    ZV_ENGINE_LOCK;
+    zv::waitForStatementPreparation();
+    zv::finishLineIndex();
+    zv::endScanHelpers();
+}
+
+// True from the library's load until the process's exit starts destroying its objects. Made at
+// load, so at exit it goes after the objects the engine made later, and before the unload step
+// below runs (exit runs every object's destructor first).
+bool gEngineObjectsStand = false;
+struct EngineObjectsStand {
+    EngineObjectsStand() { gEngineObjectsStand = true; }
+    ~EngineObjectsStand() { gEngineObjectsStand = false; }
+} const gEngineObjectsStandGuard;
+
+// dlclose runs this before it destroys the library's objects: every engine thread ends while all it
+// reads is still there, and none of them waits for the loader, which dlclose holds. After it no
+// reply reaches the program's callback, and no load's buffers are kept for a next load. At exit the
+// objects' own destructors end the threads.
+__attribute__((destructor)) void endEngineThreadsAtUnload() {
+    if (!gEngineObjectsStand) return;
+    endEngineThreads();
+    zv::freeLoadBuffersForUnload();
+}
 
 }  // namespace
 
@@ -40,14 +70,7 @@ ZV_EXPORT uint8_t IsJEMActive(void) { return zv::replyBusy() ? 1 : 0; }
 
 ZV_EXPORT void ForceReturn(void) { zv::requestStop(); }
 
-// No lock around the waits: the workers being waited for need the engine lock to finish.
-ZV_EXPORT void ShutdownEngine(void) {
-    zv::endReplyWorkers();
-    zv::stopPictureFetch();
-    ZV_ENGINE_LOCK;
-    zv::waitForStatementPreparation();
-    zv::endScanHelpers();
-}
+ZV_EXPORT void ShutdownEngine(void) { endEngineThreads(); }
 
 ZV_EXPORT void SetCallBack(void) {
     ZV_ENGINE_LOCK;

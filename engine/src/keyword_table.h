@@ -139,7 +139,7 @@ private:
     };
     std::vector<Word> words_;
     SubstringSet finder_;
-    std::vector<std::size_t> found_;
+    SubstringSet::Matches found_;
     mutable std::string partScratch_;  // the part between its blanks, kept for its room
 };
 

@@ -39,6 +39,7 @@ struct SpareLoadBuffers {
     std::string text;
     std::vector<std::size_t> start;
     std::vector<std::size_t> length;
+    bool closed = false;  // the library is being unloaded: nothing is kept any more
 };
 
 // Never destroyed: statements may give their buffers back while the program ends.
@@ -74,6 +75,20 @@ void dropSpareLoadBuffers() {
 // After every other reset: the statements those free give their buffers back.
 const bool gDropsSparesLast = (registerFinalReset(&dropSpareLoadBuffers), true);
 
+}  // namespace
+
+// The spares outlive the library's objects, so an unload that kept them would leave a memory's
+// worth of buffers behind every time.
+void freeLoadBuffersForUnload() {
+    {
+        std::lock_guard lock(spare().mutex);
+        spare().closed = true;
+    }
+    dropSpareLoadBuffers();
+}
+
+namespace {
+
 // A text with room for `room` characters, empty; its buffer goes back to the spares when the last
 // reader lets it go.
 std::shared_ptr<std::string> freshText(std::size_t room) {
@@ -89,7 +104,7 @@ std::shared_ptr<std::string> freshText(std::size_t room) {
         {
             SpareLoadBuffers& s = spare();
             std::lock_guard lock(s.mutex);
-            keepLarger(s.text, std::move(*text));
+            if (!s.closed) keepLarger(s.text, std::move(*text));
         }
         delete text;
     });
@@ -421,6 +436,13 @@ InnerLineIndex& innerLines() {
     return index;
 }
 
+}  // namespace
+
+// Under the engine lock: the built index is taken over as the turn that needs it would.
+void finishLineIndex() { innerLines(); }
+
+namespace {
+
 void buildLineIndexBeside(std::shared_ptr<const std::string> owner, std::string_view text, uint64_t changes) {
     LineIndexBeside& beside = lineIndexBeside();
     beside.join();
@@ -669,6 +691,7 @@ StatementList& StatementList::operator=(const std::vector<std::string>& statemen
 StatementTexts::~StatementTexts() {
     SpareLoadBuffers& s = spare();
     std::lock_guard lock(s.mutex);
+    if (s.closed) return;
     keepLarger(s.start, std::move(start));
     keepLarger(s.length, std::move(length));
 }

@@ -151,6 +151,12 @@ void setEntriesLoadedHook(EntriesLoadedHook hook);
 
 // Memory replaced by text; entries := every non-empty line (cut at every CR and LF).
 void loadMemory(std::string_view text);
+// Returns once the line index that a large load builds on a thread of its own is built. The caller
+// holds the engine lock.
+void finishLineIndex();
+// At the library's unload: the buffers that loads leave for the next load are freed, and from now
+// on none is kept.
+void freeLoadBuffersForUnload();
 // Memory replaced by text with CR CR pairs turned into CR LF; entries unchanged.
 void loadMemoryDirect(std::string_view text);
 // Normalises the memory's blank lines in place and gives the memory file text (memory + trailer).

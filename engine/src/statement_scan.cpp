@@ -122,7 +122,7 @@ private:
     }
     std::vector<Kind> kinds_;
     SubstringSet finder_;
-    std::vector<std::size_t> found_;
+    SubstringSet::Matches found_;
 };
 
 // A statement's facts but the subject in nine bits: two bytes a statement instead of ten, and the
@@ -1007,7 +1007,7 @@ private:
     std::vector<std::size_t> wholeMember_;  // per word: its member, and the member of its start
     std::vector<std::size_t> startMember_;
     SubstringSet finder_;
-    std::vector<std::size_t> found_;
+    SubstringSet::Matches found_;
     std::vector<uint32_t> seen_;
     uint32_t stamp_ = 0;
 };

@@ -231,11 +231,14 @@ void storeInRing(std::array<std::string, kRingSlots>& ring, int16_t& index, cons
     if (index >= ringLengthInForce()) index = 0;
 }
 
+// Ranks at or past the candidate count hold what earlier searches left there: they give empty
+// entries, so a reader sees where this search's candidates end.
 void buildStatementBuffer() {
     std::string& buffer = state().statementBuffer;
     buffer.clear();
+    const int32_t candidates = std::clamp(state().candidateCount, 0, kStatementBufferRanks);
     for (int32_t rank = 0; rank < kStatementBufferRanks; ++rank) {
-        buffer += candidateAtRank(rank);
+        if (rank < candidates) buffer += candidateAtRank(rank);
         buffer += kBlankLine;
     }
 }
@@ -244,7 +247,7 @@ void decideOnQuestion(const std::string& inMessage) {
     EngineValues& v = engineValues();
     SearchState& s = state();
     v.questionFrequencyValue = roundToInt(v.questionFrequencyValue);
-    const int roll = randomPick(100);
+    const int roll = randomIntFrom(s.questionDice) % 100;
     s.askQuestion = v.questionFrequencyValue >= roll && !contains(inMessage, "?");
     if (contains(inMessage, "ask") && (contains(inMessage, "question") || contains(inMessage, "something"))) {
         s.askQuestion = true;

@@ -59,11 +59,16 @@ struct SearchState {
     int16_t recentReplyIndex = 0;
     int16_t recentReplyIndexB = 0;
 
-    std::string statementBuffer;  // the first 100 ranks, each followed by CR LF CR LF
+    std::string statementBuffer;  // the first 100 ranks, each followed by CR LF CR LF; empty past the count
     double lastRelevanceScore = 0;
     std::string switchedInMessage;
     std::string lastSearchedInMessage;
     bool askQuestion = false;
+    // The question dice's generator: one sequence for the turns of every thread. Each thread's own
+    // generator starts at 1, and after the turn's three trait dice its next roll is 0, so the first
+    // turn on any thread (and so every callback-mode turn) would prefer a question whatever the
+    // frequency.
+    uint32_t questionDice = 1;
     // Filled from the word-pair text for the scan when the word-weight matcher is chosen.
     WeightedWordRows pairRows;
 };

@@ -7,31 +7,15 @@
 #include "zv/text.h"
 
 namespace zv {
-namespace {
 
-// The members one search has named, marked with that search's stamp. Each thread has its own
-// marks, shared by every set it searches (a new search takes a new stamp), so a set itself never
-// changes after it is built.
-struct SeenMarks {
-    std::vector<uint32_t> stamps;
-    uint32_t stamp = 0;
-
-    uint32_t startSearch(std::size_t members) {
-        if (stamps.size() < members) stamps.resize(members, 0);
-        if (++stamp == 0) {
-            std::fill(stamps.begin(), stamps.end(), 0);
-            stamp = 1;
-        }
-        return stamp;
+uint32_t SubstringSet::Matches::startSearch(std::size_t memberCount) {
+    if (stamps_.size() < memberCount) stamps_.resize(memberCount, 0);
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
     }
-};
-
-SeenMarks& seenMarks() {
-    thread_local SeenMarks marks;
-    return marks;
+    return stamp_;
 }
-
-}  // namespace
 
 // An automaton over byte classes: bytes that occur in no member share class 0 and always lead
 // back to the start, so the table stays small however many distinct bytes the subject holds.
@@ -108,16 +92,15 @@ SubstringSet::SubstringSet(const std::vector<std::string>& members) : memberCoun
     }
 }
 
-void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& found) const {
+void SubstringSet::findAll(std::string_view text, Matches& found) const {
     if (memberCount_ == 0) return;
-    if (emptyMember_ >= 0) found.push_back(static_cast<std::size_t>(emptyMember_));
+    if (emptyMember_ >= 0) found.members_.push_back(static_cast<std::size_t>(emptyMember_));
     for (const auto& [member, number] : longMembers_) {
-        if (contains(text, member)) found.push_back(number);
+        if (contains(text, member)) found.members_.push_back(number);
     }
     if (memberAt_.size() <= 1) return;
-    SeenMarks& marks = seenMarks();
-    const uint32_t stamp = marks.startSearch(memberCount_);
-    uint32_t* seen = marks.stamps.data();
+    const uint32_t stamp = found.startSearch(memberCount_);
+    uint32_t* seen = found.stamps_.data();
     const std::size_t cc = classCount_;
     int32_t state = 0;
     for (unsigned char c : text) {
@@ -130,7 +113,7 @@ void SubstringSet::findAll(std::string_view text, std::vector<std::size_t>& foun
             // A member already seen was reported together with every member that ends it.
             if (seen[member] == stamp) break;
             seen[member] = stamp;
-            found.push_back(member);
+            found.members_.push_back(member);
             at = outputLink_[static_cast<std::size_t>(at)];
         }
     }

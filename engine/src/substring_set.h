@@ -14,6 +14,27 @@ namespace zv {
 
 class SubstringSet {
 public:
+    // The members one search named, each once. Whoever searches keeps one (each thread its own), so
+    // neither a set nor a thread keeps state between searches: no thread-local storage that would
+    // tie a thread's exit to the library's unloading.
+    class Matches {
+    public:
+        void clear() { members_.clear(); }
+        bool empty() const { return members_.empty(); }
+        std::size_t size() const { return members_.size(); }
+        std::vector<std::size_t>::const_iterator begin() const { return members_.begin(); }
+        std::vector<std::size_t>::const_iterator end() const { return members_.end(); }
+
+    private:
+        friend class SubstringSet;
+        // Marks the members of a new search with a new stamp.
+        uint32_t startSearch(std::size_t memberCount);
+
+        std::vector<std::size_t> members_;
+        std::vector<uint32_t> stamps_;  // per member: the stamp of the last search that named it
+        uint32_t stamp_ = 0;
+    };
+
     SubstringSet() = default;
     // Members are numbered in the order given; equal members share the first one's number.
     explicit SubstringSet(const std::vector<std::string>& members);
@@ -22,8 +43,8 @@ public:
 
     // Appends to `found` the number of every member that occurs in text, each once, in no
     // particular order. The empty member occurs in every text. Safe to call on one set from
-    // several threads at once.
-    void findAll(std::string_view text, std::vector<std::size_t>& found) const;
+    // several threads at once, each with its own `found`.
+    void findAll(std::string_view text, Matches& found) const;
     // Whether any member occurs in text; stops at the first.
     bool containsAny(std::string_view text) const;
 

@@ -67,7 +67,7 @@ private:
     std::vector<std::string> partners_;
     std::vector<int64_t> values_;  // per distinct partner: factor x the sum of its weights
     SubstringSet finder_;
-    std::vector<std::size_t> found_;
+    SubstringSet::Matches found_;
 };
 
 }  // namespace zv

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +22,12 @@
 #include <sstream>
 #include <string>
 
+#include "thread_count.h"
+
 namespace {
+
+using zvtest::kSanitizerThreads;
+using zvtest::threadCount;
 
 namespace fs = std::filesystem;
 
@@ -248,13 +257,6 @@ TEST(LoadedLibrary, TurnsCallbacksAndWordToolsWorkThroughTheLoadedLibrary) {
     EXPECT_EQ(runInChild(exerciseTurns), "");
 }
 
-// Threads of this process, as the system counts them.
-std::size_t threadCount() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
-
 // The process leaves while callback-mode workers still have lines to answer, without a shutdown
 // call: the library's own exit handling ends them before anything that ran before it is torn down.
 // The check runs as an exit handler registered before the library's, so it runs after them.
@@ -265,15 +267,16 @@ std::size_t gThreadsBefore = 0;
 void checkNoWorkerAtExit() {
     // A joined thread can stay listed for a moment while the kernel finishes its exit; a worker
     // still answering lines would stay far longer than this.
+    const std::size_t expected = gThreadsBefore + kSanitizerThreads;
     std::size_t now = threadCount();
-    for (int i = 0; i < 20 && now != gThreadsBefore; ++i) {
+    for (int i = 0; i < 20 && now > expected; ++i) {
         usleep(1000);
         now = threadCount();
     }
     const int handedOver = gRepliesHandedOver;
     usleep(100000);
     std::string problems;
-    if (now != gThreadsBefore) problems += "workers still ran at exit: " + std::to_string(now - gThreadsBefore) + "; ";
+    if (now > expected) problems += "workers still ran at exit: " + std::to_string(now - gThreadsBefore) + "; ";
     if (gRepliesHandedOver != handedOver) problems += "a reply arrived during exit; ";
     if (!problems.empty()) (void)!write(gExitReport, problems.data(), problems.size());
     close(gExitReport);
@@ -329,6 +332,172 @@ TEST(LoadedLibrary, LeavingTheProcessEndsTheCallbackWorkersFirst) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(report, "");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not end cleanly";
+}
+
+// ---- Unloading while the engine's threads run ----
+
+bool libraryMapped() {
+    const std::string name = fs::path(ZV_ENGINE_LIBRARY).filename().string();
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Large enough that the load prepares the statements on threads of their own and the search sums
+// ahead on helper threads; short statements of few words keep the load cheap, also under a
+// sanitizer.
+std::string largeMemory() {
+    const char* const fillers[] = {"Ok.", "Yes.", "Fine.", "Sure."};
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        text += i % 500 == 0 ? "The garden has roses." : fillers[i % 4];
+        text += "\r\n\r\n";
+    }
+    return text;
+}
+
+enum class TurnMode { Plain, Callback };
+
+std::atomic<int> gUnloadReplies{0};
+void (*gUnloadRelease)(char16_t*) = nullptr;
+
+int32_t countUnloadReply(char16_t* reply) {
+    gUnloadRelease(reply);
+    ++gUnloadReplies;
+    return 0;
+}
+
+// A joined thread can stay listed for a moment while the kernel finishes its exit.
+std::size_t threadsAfterSettling(std::size_t expected) {
+    std::size_t now = threadCount();
+    for (int i = 0; i < 5000 && now > expected; ++i) {
+        usleep(1000);
+        now = threadCount();
+    }
+    return now;
+}
+
+// Loads the library, gives it a large memory, starts a turn and unloads it; returns what went wrong.
+// In callback mode every other round waits for a reply first, so the unload meets the workers both
+// before and after their first turn.
+std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int round) {
+    const std::size_t threadsBefore = threadCount();
+    void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return std::string("dlopen failed: ") + dlerror();
+    auto loadMemory = reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"));
+    auto deliver = reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"));
+    auto finalOut = reinterpret_cast<GetText>(dlsym(lib, "GetFinalOutMessage"));
+    auto setCallBack = reinterpret_cast<void (*)()>(dlsym(lib, "SetCallBack"));
+    auto setOutCallback = reinterpret_cast<void (*)(int32_t (*)(char16_t*))>(dlsym(lib, "SetOutMessageCallback"));
+    auto setMinimum = reinterpret_cast<SetNumber>(dlsym(lib, "ChangeMinimumRelevance"));
+    gUnloadRelease = reinterpret_cast<void (*)(char16_t*)>(dlsym(lib, "FreeOleString"));
+    if (!loadMemory || !deliver || !finalOut || !setCallBack || !setOutCallback || !setMinimum || !gUnloadRelease) {
+        return "missing exports";
+    }
+    // Under a minimum the search walks only the statements with a search word, summed ahead on
+    // helper threads.
+    const int16_t minimum = 10;
+    setMinimum(&minimum);
+    loadMemory(memory.c_str());
+    if (mode == TurnMode::Plain) {
+        deliver("Tell me about the garden.");
+        char reply[800] = {};
+        finalOut(reply);
+        if (reply[0] == '\0') return "the turn gave no reply";
+    } else {
+        setOutCallback(countUnloadReply);
+        setCallBack();
+        const int repliesBefore = gUnloadReplies;
+        deliver("Tell me about the garden.");
+        // Waits on the reply itself: a turn that never ends is the watchdog's to report.
+        while (round % 2 == 1 && gUnloadReplies == repliesBefore) usleep(1000);
+        deliver("What grows in the garden?");
+    }
+    dlclose(lib);
+    const int repliesAtUnload = gUnloadReplies;
+    const std::size_t expected = threadsBefore + (round == 0 ? kSanitizerThreads : 0);
+    std::string problems;
+    if (const std::size_t now = threadsAfterSettling(expected); now > expected) {
+        problems += std::to_string(now - threadsBefore) + " threads outlived the unload; ";
+    }
+    if (libraryMapped()) problems += "the library stayed mapped; ";
+    if (gUnloadReplies != repliesAtUnload) problems += "a reply arrived after the unload; ";
+    return problems;
+}
+
+// Runs the rounds in a child process that reports each finished round with one byte. A round that
+// reports nothing for this long has hung (the engine deadlocked in the unload), and the child is
+// ended: a hang fails the test instead of stalling the test run. It measures no speed; any round
+// that ends at all ends far sooner, also under a sanitizer.
+constexpr int kSilentRoundMilliseconds = 120000;
+constexpr std::size_t kMostHeapKeptPerUnload = 64 * 1024;
+
+std::string unloadRoundsInChild(TurnMode mode, int rounds) {
+    int channel[2];
+    if (pipe(channel) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        close(channel[0]);
+        const std::string memory = largeMemory();
+        std::size_t heapAfterFirstRound = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const std::string problem = loadTurnAndUnload(mode, memory, round);
+            const std::string report =
+                problem.empty() ? "." : "!round " + std::to_string(round + 1) + ": " + problem;
+            (void)!write(channel[1], report.data(), report.size());
+            if (!problem.empty()) _exit(1);
+            if (round == 0) heapAfterFirstRound = mallinfo2().uordblks;
+        }
+        // An unload gives back what the library held (a sanitizer's own allocator shows nothing
+        // here); a memory's worth of load buffers kept each time would be hundreds of kilobytes.
+        const std::size_t grown = mallinfo2().uordblks - std::min(heapAfterFirstRound, mallinfo2().uordblks);
+        if (rounds > 1 && grown / static_cast<std::size_t>(rounds - 1) > kMostHeapKeptPerUnload) {
+            const std::string report = "!the heap grew by " + std::to_string(grown / static_cast<std::size_t>(rounds - 1)) +
+                                       " bytes a round";
+            (void)!write(channel[1], report.data(), report.size());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    int finished = 0;
+    std::string problem;
+    char chunk[512];
+    for (;;) {
+        pollfd watched{channel[0], POLLIN, 0};
+        if (poll(&watched, 1, kSilentRoundMilliseconds) == 0) {
+            kill(child, SIGKILL);
+            problem = "round " + std::to_string(finished + 1) + " hung";
+            break;
+        }
+        const ssize_t n = read(channel[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (!problem.empty() || chunk[i] == '!') {
+                problem += chunk[i];
+            } else {
+                ++finished;
+            }
+        }
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (problem.empty() && finished != rounds) problem = "the child ended after " + std::to_string(finished) + " rounds";
+    return problem;
+}
+
+constexpr int kUnloadRounds = 200;
+
+TEST(LibraryUnload, EndsEveryThreadAfterATurnOnTheCallersThread) {
+    EXPECT_EQ(unloadRoundsInChild(TurnMode::Plain, kUnloadRounds), "");
+}
+
+TEST(LibraryUnload, EndsEveryThreadAndCallsNoMoreWhileCallbackTurnsRun) {
+    EXPECT_EQ(unloadRoundsInChild(TurnMode::Callback, kUnloadRounds), "");
 }
 
 std::set<std::string> declaredExports() {

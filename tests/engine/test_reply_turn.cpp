@@ -18,6 +18,7 @@
 #include "reply_test_support.h"
 #include "statement_scan.h"
 #include "statement_search.h"
+#include "thread_count.h"
 
 namespace {
 
@@ -64,6 +65,27 @@ TEST_F(ReplyTurnTest, DeliveredLinesAreCleaned) {
         {"end/.", "end."},
     };
     for (const Case& c : cases) EXPECT_EQ(zv::cleanInMessage(c.line), c.cleaned) << c.line;
+}
+
+// The question dice follow the frequency on whichever thread a turn runs, also on a thread's first
+// turn (callback mode runs every line on a new thread).
+TEST_F(ReplyTurnTest, TheFirstTurnOnEachThreadFollowsTheQuestionFrequency) {
+    // Six statements share a word with the line, one of them a question: a turn that prefers a
+    // question keeps only the first three others beside it.
+    LoadMemory(memoryOf({"Bananas are a fruit.", "Monkeys eat bananas.", "Bananas grow in bunches.", "I peel bananas.",
+                         "Do you like bananas?", "Bananas are sweet.", "end"})
+                   .c_str());
+    setNumber(ChangeQuestionFrequencyValue, 0);
+    int preferringAQuestion = 0;
+    for (int turn = 0; turn < 10; ++turn) {
+        std::thread([] { DeliverMessage("bananas are yellow"); }).join();
+        char count[ZV_NUMBER_BUFFER_SIZE] = {};
+        GetRecNumber(count);
+        if (std::string(count) == "4") ++preferringAQuestion;
+        else EXPECT_EQ(std::string(count), "6");
+    }
+    // About one turn in a hundred.
+    EXPECT_LE(preferringAQuestion, 1);
 }
 
 TEST_F(ReplyTurnTest, TheReplyIsRepairedButTheRawReplyKeepsItsWords) {
@@ -342,13 +364,6 @@ TEST_F(ReplyTurnTest, ExportsMayBeCalledWhileAWorkerRunsItsTurn) {
     EXPECT_EQ(zv::engineValues().love, 4);
 }
 
-// Threads of this process, as the system counts them.
-std::size_t threadCount() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
-
 TEST_F(ReplyTurnTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
     Received received;
     gReceived = &received;
@@ -356,12 +371,12 @@ TEST_F(ReplyTurnTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
     for (int i = 0; i < 3000; ++i) memory += "Cats number " + std::to_string(i) + " purr all day long.\r\n\r\n";
     LoadMemory(memory.c_str());
     zv::waitForStatementPreparation();
-    const std::size_t before = threadCount();
+    const std::size_t before = zvtest::threadCount();
     SetCallBack();
     SetOutMessageCallback(receive);
     for (int i = 0; i < 6; ++i) DeliverMessage("cats purr");
     ShutdownEngine();
-    EXPECT_EQ(threadCount(), before) << "a worker outlived the shutdown";
+    EXPECT_LE(zvtest::threadCount(), before + zvtest::kSanitizerThreads) << "a worker outlived the shutdown";
     std::size_t handedOver = 0;
     {
         std::lock_guard lock(received.mutex);

@@ -248,10 +248,25 @@ TEST_F(StatementSearchTest, ExportsShowTheLastRanking) {
     search("tea");
     EXPECT_EQ(exported(GetRecNumber), "2");
     EXPECT_EQ(exported(GetLastRelevance), "10.000000");
-    const std::string buffer = exported(GetStatementBuffer);
-    EXPECT_EQ(buffer.rfind("Tea is hot today.\r\n\r\nTea in a cup.\r\n\r\n", 0), 0u);
-    // Every one of the hundred ranks is there, also those the scan did not write.
-    EXPECT_EQ(buffer.size(), std::string("Tea is hot today.Tea in a cup.").size() + 100 * 4 + 98 * std::string("Tea is hot today.").size());
+}
+
+// The hundred ranks are always there, but only this search's candidates have text: the ranks past
+// the count are empty, whatever an earlier search left in them.
+TEST_F(StatementSearchTest, TheStatementBufferEndsAtTheCandidateCount) {
+    LoadMemory(memoryOf({"Tea is hot today.", "Tea in a cup.", "Green tea and rain.", "Rain is wet.", "end"}).c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    auto emptyRanks = [](int n) {
+        std::string entries;
+        for (int i = 0; i < n; ++i) entries += "\r\n\r\n";
+        return entries;
+    };
+    search("tea");
+    EXPECT_EQ(exported(GetRecNumber), "3");
+    EXPECT_EQ(exported(GetStatementBuffer),
+              "Tea is hot today.\r\n\r\nTea in a cup.\r\n\r\nGreen tea and rain.\r\n\r\n" + emptyRanks(97));
+    search("rain");
+    EXPECT_EQ(exported(GetRecNumber), "2");
+    EXPECT_EQ(exported(GetStatementBuffer), "Green tea and rain.\r\n\r\nRain is wet.\r\n\r\n" + emptyRanks(98));
 }
 
 // The export has no length export: zvcore.h states the buffer size, and it must always be enough.

@@ -11,8 +11,9 @@
 namespace {
 
 std::vector<std::size_t> found(const zv::SubstringSet& set, std::string_view text) {
-    std::vector<std::size_t> result;
-    set.findAll(text, result);
+    zv::SubstringSet::Matches matches;
+    set.findAll(text, matches);
+    std::vector<std::size_t> result(matches.begin(), matches.end());
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -87,10 +88,7 @@ TEST(SubstringSet, EveryByteValueCanBeAMember) {
     std::vector<std::string> members;
     for (int c = 0; c < 256; ++c) members.emplace_back(1, static_cast<char>(c));
     const zv::SubstringSet set(members);
-    std::vector<std::size_t> result;
-    set.findAll(std::string("\x00\xFF", 2), result);
-    std::sort(result.begin(), result.end());
-    EXPECT_EQ(result, (std::vector<std::size_t>{0, 255}));
+    EXPECT_EQ(found(set, std::string("\x00\xFF", 2)), (std::vector<std::size_t>{0, 255}));
 }
 
 TEST(SubstringSet, OneSetServesManyThreadsAtOnce) {

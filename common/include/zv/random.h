@@ -7,6 +7,7 @@
 namespace zv {
 
 int randomInt();                  // 0..32767
+int randomIntFrom(uint32_t& state);  // the same draw from a state the caller keeps
 void reseedRandom(uint32_t seed);  // sets this thread's state
 float randomUnit();               // randomInt() / 32767: 0 and 1 are both possible
 int randomPick(int count);        // randomInt() % count; 0 when count <= 0 (no draw is made then)

@@ -285,6 +285,15 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
         {zv::kFirstTalkQuestion, "...bob", {0}, "bob", "Hi bob. Where have you been?"},
         // Control bytes and unassigned bytes go; a long line gives its first 40 characters, trimmed.
         {zv::kFirstTalkQuestion, "\t Bo\x01" "b\x7F\x81" "by\x1B ", {0}, "Bobby", "Hi Bobby. Where have you been?"},
+        // A pasted name: line breaks and tabs between words become one space, a terminal escape
+        // sequence goes whole (one cut off by the end too), blanks as typed stay.
+        {zv::kFirstTalkQuestion, "John\r\nSmith", {0}, "John Smith", "Hi John Smith. Where have you been?"},
+        {zv::kFirstTalkQuestion, "John \r\n\t Smith\n", {0}, "John Smith", "Hi John Smith. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Ann\r\n", {0}, "Ann", "Hi Ann. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Ann\x1B[1;31mMarie\x1B[0m\nLee\x1B[3", {0}, "AnnMarie Lee",
+         "Hi AnnMarie Lee. Where have you been?"},
+        {zv::kFirstTalkQuestion, "\x1B]0;a title\x07Bo\x1B(Bb\x1B]2;x\x1B\\", {0}, "Bob", "Hi Bob. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Bob  Lee", {0}, "Bob  Lee", "Hi Bob  Lee. Where have you been?"},
         {zv::kFirstTalkQuestion, std::string(100, 'z'), {0}, "Z" + std::string(39, 'z'),
          "Hi Z" + std::string(39, 'z') + ". Where have you been?"},
         {"", "My name is " + std::string(39, 'a') + " and so on", {0}, "A" + std::string(38, 'a'),
@@ -327,6 +336,13 @@ TEST_F(ChatTurnTest, APastedPageGivesAShortPrintableNameAndALineOfControlBytesNo
     unprintable.type("My name is \x01\x02\x7F.");
     EXPECT_EQ(unprintable.program.userName, "Sam");
     EXPECT_TRUE(unprintable.screen.enteredNames.empty());
+
+    TurnRig dots;
+    dots.program.userName = "User";
+    dots.talk.previousReply = zv::kFirstTalkQuestion;
+    dots.type("\x1B[2J. . .");
+    EXPECT_EQ(dots.program.userName, "User");
+    EXPECT_TRUE(dots.screen.enteredNames.empty());
 }
 
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {

@@ -208,7 +208,7 @@ SkinEngine& skinEngine() {
 void SkinEngine::apply(const std::string& skinName) {
     step("apply", [] { scenesPanel().skinSlider->setValue(1); });
     const std::string path = skinPath(skinName);
-    const SkinRead asked = path.empty() ? SkinRead{std::nullopt, "that is not the name of a skin file"} : readSkin(path);
+    const SkinRead asked = path.empty() ? SkinRead{std::nullopt, "that is no name of a file in the Skins folder"} : readSkin(path);
     if (asked.skin) return applySkin(*asked.skin, true);
     for (const std::string& standIn : standInSkinFiles(path)) {
         if (SkinRead read = readSkin(standIn); read.skin) {
@@ -222,12 +222,13 @@ void SkinEngine::apply(const std::string& skinName) {
     showMessage(kNoSkins);
 }
 
-void SkinEngine::standInFor(const std::string& refused, const std::string& standIn, const std::string& why) {
+void SkinEngine::standInFor(std::string refused, const std::string& standIn, const std::string& why) {
     // The settings keep the skin on show, so the next start shows the same.
     auto& v = programState();
     v.currentSkinName = standIn;
     if (v.chosenSkinName == refused) v.chosenSkinName = standIn;
-    if (!toldStandIns_.insert(refused + '\n' + why).second) return;
+    // A start whose settings name no skin asked for none: the default shows without a word.
+    if (refused.empty() || !toldStandIns_.insert(refused + '\n' + why).second) return;
     showMessage("The skin \"" + refused + "\" cannot be used: " + why + ". The skin \"" + standIn +
                 "\" is shown in its place.");
 }

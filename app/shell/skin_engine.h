@@ -50,7 +50,8 @@ private:
     void applyChatWindowKeys(const std::string& skin);
     void applyConsoleKeys(const SkinFiles& skin);
     // The stand-in on show in place of the refused skin becomes the skin in use; why, told once.
-    void standInFor(const std::string& refused, const std::string& standIn, const std::string& why);
+    // (refused by value: callers pass the stored name this replaces.)
+    void standInFor(std::string refused, const std::string& standIn, const std::string& why);
     // The main-window picture as its file gives it, fitted to the window's size and hue.
     void showMainPicture(const QImage& source);
 

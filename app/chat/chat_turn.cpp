@@ -250,6 +250,20 @@ std::string cleanEndOfLine(std::string line) {
     return line;
 }
 
+std::string withLinesJoined(std::string_view text) {
+    auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+    std::string line;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!isBreak(text[i])) {
+            line += text[i++];
+            continue;
+        }
+        while (i < text.size() && isBreak(text[i])) ++i;
+        if (!line.empty() && i < text.size()) line += ' ';
+    }
+    return line;
+}
+
 void ChatTurn::sendStep(InputBox box) {
     // Each statement stands alone: one that fails is passed over, or reported where the window
     // asks for it (Retry runs the statement again, Ignore goes on with the next).
@@ -261,7 +275,7 @@ void ChatTurn::sendStep(InputBox box) {
     statement([&] { screen_.waitForBlink(); });
     std::string line;
     statement([&] {
-        line = withoutChar(withoutChar(screen_.inputText(box), '\n'), '\r');
+        line = withLinesJoined(screen_.inputText(box));
         if (line.size() <= 1) line = talk_.previousReply;
     });
     statement([&] {

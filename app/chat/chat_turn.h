@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "chat/chat_services.h"
 #include "program/conversation.h"
@@ -113,6 +114,9 @@ private:
 
 // The line as the send step cleans it: line breaks out, an end mark added, doubled marks mended.
 std::string cleanEndOfLine(std::string line);
+// The input box's text as one line: the line end Enter leaves (and any other at either end) goes,
+// and each run of line breaks inside a pasted text becomes one space, so its words stay apart.
+std::string withLinesJoined(std::string_view text);
 // Replaces every whole CR LF line of the memory text equal to `entry` (letter case ignored) by
 // `replacement`; other lines, even those holding the entry's text, stay as they are.
 std::size_t replaceMemoryEntries(std::string& memoryText, const std::string& entry, const std::string& replacement);

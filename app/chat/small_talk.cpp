@@ -24,6 +24,60 @@ bool likeAny(std::string_view text, const std::array<std::string_view, N>& patte
     return false;
 }
 
+// The end of the terminal escape sequence that starts with the ESC at `at` (ECMA-48): a control
+// sequence ("ESC [" parameters, then a final byte), a control string ("ESC ]", "ESC P", "ESC X",
+// "ESC ^", "ESC _", up to BEL or "ESC \\"), or an escape with its intermediate and final bytes. One
+// broken off by a byte that cannot end it ends before that byte; one cut off by the end of the
+// text runs to the end.
+std::size_t escapeSequenceEnd(std::string_view text, std::size_t at) {
+    auto byteAt = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::size_t i = at + 1;
+    if (i >= text.size()) return i;
+    const unsigned char kind = byteAt(i);
+    if (kind == '[') {
+        for (++i; i < text.size() && byteAt(i) >= 0x20 && byteAt(i) <= 0x3F; ++i) {}
+        return i < text.size() && byteAt(i) >= 0x40 && byteAt(i) <= 0x7E ? i + 1 : i;
+    }
+    if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') {
+        for (++i; i < text.size(); ++i) {
+            if (byteAt(i) == 0x07) return i + 1;
+            if (byteAt(i) == 0x1B && i + 1 < text.size() && text[i + 1] == '\\') return i + 2;
+        }
+        return text.size();
+    }
+    for (; i < text.size() && byteAt(i) >= 0x20 && byteAt(i) <= 0x2F; ++i) {}
+    return i < text.size() && byteAt(i) >= 0x30 && byteAt(i) <= 0x7E ? i + 1 : i;
+}
+
+bool isLineBreakOrTab(char c) { return c == '\r' || c == '\n' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Bytes that show nothing: control bytes and those Windows-1252 leaves unassigned.
+bool showsNothing(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// A name as a paste may bring it, made printable: a run of blanks with a line break or a tab in it
+// becomes one space (words on two lines stay two words), a terminal escape sequence goes whole
+// (its parameters are no part of the name), and every other byte that shows nothing goes.
+std::string printableName(std::string_view text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == 0x1B) {
+            i = escapeSequenceEnd(text, i);
+        } else if (text[i] == ' ' || isLineBreakOrTab(text[i])) {
+            const std::size_t start = i;
+            bool breaks = false;
+            for (; i < text.size() && (text[i] == ' ' || isLineBreakOrTab(text[i])); ++i) breaks |= text[i] != ' ';
+            name.append(breaks ? std::string_view(" ") : text.substr(start, i - start));
+        } else {
+            if (!showsNothing(text[i])) name += text[i];
+            ++i;
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 void ChatTurn::learnUserName() {
@@ -43,23 +97,20 @@ void ChatTurn::learnUserName() {
     } else {
         return;
     }
-    // A name is what can be shown and said: control bytes (and the bytes Windows-1252 leaves
-    // unassigned) go, and a pasted page is not taken whole. A line with nothing left names no one.
+    // A name is what can be shown and said, and a pasted page is not taken whole. A line with
+    // nothing left names no one.
     constexpr std::size_t kLongestName = 40;
-    std::erase_if(candidate, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-               byte == 0x9D;
-    });
-    candidate = zv::trimSpaces(zv::leftChars(zv::trimSpaces(candidate), kLongestName));
-    if (candidate.empty()) return;
+    candidate = zv::trimSpaces(zv::leftChars(zv::trimSpaces(printableName(candidate)), kLongestName));
+    // The name keeps no full stop, nor the blank one leaves at its end ("Ann ." from a paste that
+    // ends in a line break); a line of full stops names no one.
+    std::string name = candidate;
+    capitalise(name);
+    name = zv::trimSpaces(withoutChar(name, '.'));
+    if (name.empty()) return;
     talk_.awaitingAnswer = true;
     if (like(candidate, program_.userName)) {
         talk_.pendingReply = "And my name is " + program_.characterName + ".";
     } else {
-        std::string name = candidate;
-        capitalise(name);
-        name = withoutChar(name, '.');
         program_.userName = name;
         screen_.userNameEntered(name);
         const std::size_t which = pick(zv::kNameGreetings.size() + 1);

@@ -22,7 +22,7 @@ SpellingCorrectionsWindow& spellingCorrectionsWindow() { return zv::form<Spellin
 SpellingCorrectionsWindow::SpellingCorrectionsWindow() : zv::Form(kName) {
     openCentred();
     using zv::raisedButton;
-    setWindowTitle("Spellcheker");
+    setWindowTitle("Spellchecker");
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(749, 349);

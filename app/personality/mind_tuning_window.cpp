@@ -80,7 +80,7 @@ std::string* fieldTarget(int field) {
 MindTuningWindow& mindTuningWindow() { return zv::form<MindTuningWindow>(); }
 
 MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle("RuzoDuvir");
+    setWindowTitle("Mind Tuning");
     setFixedSize(719, 434);
 
     caption(this, "Minimum Relevance", {29, 22, 176, 20}, true);

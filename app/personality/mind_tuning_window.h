@@ -1,4 +1,4 @@
-// The mind tuning window ("RuzoDuvir"): the engine's relevance values, the thinking time and the
+// The mind tuning window ("Mind Tuning"): the engine's relevance values, the thinking time and the
 // mind profiles that keep them. Setting a control from code runs its handler when its value really
 // changes, as a user's change does; the start-up load and the profile loader rely on that.
 #pragma once

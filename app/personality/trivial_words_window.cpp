@@ -31,7 +31,7 @@ constexpr Column kColumns[3] = {
 TrivialWordsWindow& trivialWordsWindow() { return zv::form<TrivialWordsWindow>(); }
 
 TrivialWordsWindow::TrivialWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle("RireDidar");
+    setWindowTitle("Trivial Words");
     setFixedSize(7575 / 15, 5370 / 15);
     for (int i = 0; i < 3; ++i) {
         const Column& c = kColumns[i];

@@ -1,4 +1,4 @@
-// The trivial-word lists window ("RireDidar"): three columns, one per list, each with the list's
+// The trivial-word lists window ("Trivial Words"): three columns, one per list, each with the list's
 // value on a slider, its words, an entry box to add a word and a button to remove the chosen one;
 // buttons between the columns move the chosen word to the neighbouring list. Every change is
 // written to the list's file at once.

@@ -1,6 +1,7 @@
 #include "platform/datafolder.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -76,51 +77,98 @@ bool copyFile(const fs::path& from, const fs::path& to) {
     return readWholeFile(from.string(), bytes) && writeFileAtomic(to.string(), bytes);
 }
 
-void copyTree(const fs::path& source, const fs::path& target, InstallResult& result) {
-    std::error_code ec;
-    fs::create_directories(target, ec);
-    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& from = it->path();
-        fs::path to = existingEntry(target, from.filename().string());
-        std::error_code typeEc;
-        if (it->is_directory(typeEc)) {
-            copyTree(from, to, result);
-        } else if (fs::exists(to, typeEc)) {
+// One installation: what it copies last and whom it tells of each copy.
+struct Install {
+    const std::vector<std::string>& marks;  // data-relative, "/"-separated
+    const InstallProgress& progress;
+    InstallResult result;
+
+    bool isMark(const std::string& relative) const {
+        return std::any_of(marks.begin(), marks.end(), [&](const std::string& m) { return equalsNoCase(m, relative); });
+    }
+
+    // A file of a source tree, unless the target has it already.
+    void copyOne(const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        if (fs::exists(to, ec)) {
             ++result.filesKept;
-        } else if (copyFile(from, to)) {
+        } else if (fs::create_directories(to.parent_path(), ec), copyFile(from, to)) {
             ++result.filesCopied;
+            if (progress) progress(to.string());
         } else {
             result.failures.push_back(to.string());
         }
     }
-    if (ec) result.failures.push_back(source.string());
+
+    void copyTree(const fs::path& source, const fs::path& target, const std::string& relative) {
+        std::error_code ec;
+        fs::create_directories(target, ec);
+        for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path& from = it->path();
+            const std::string name = from.filename().string();
+            const fs::path to = existingEntry(target, name);
+            std::error_code typeEc;
+            if (it->is_directory(typeEc)) copyTree(from, to, relative + name + "/");
+            else if (!isMark(relative + name)) copyOne(from, to);
+        }
+        if (ec) result.failures.push_back(source.string());
+    }
+
+    // The marks, from the first tree that has each, once everything else is in.
+    void copyMarks(const std::vector<std::string>& sourceTrees, const std::string& target) {
+        for (const std::string& mark : marks) {
+            std::error_code ec;
+            for (const std::string& tree : sourceTrees) {
+                const std::string from = resolveDataPath(tree + "/", mark);
+                if (from.empty() || !fs::is_regular_file(from, ec)) continue;
+                copyOne(from, resolveDataPath(target, mark));
+                break;
+            }
+        }
+    }
+};
+
+std::vector<std::string> withSlashes(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    for (std::string p : paths) {
+        std::replace(p.begin(), p.end(), '\\', '/');
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// A mark is missing from root.
+bool marksMissing(const std::string& root, const std::vector<std::string>& marks) {
+    return std::any_of(marks.begin(), marks.end(), [&root](const std::string& mark) {
+        std::error_code ec;
+        const std::string path = dataFilePath(root, mark);
+        return path.empty() || !fs::exists(path, ec);
+    });
 }
 
 }  // namespace
 
-InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target) {
-    InstallResult result;
-    for (const std::string& tree : sourceTrees) copyTree(tree, target, result);
-    return result;
+InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target,
+                              const std::vector<std::string>& marks, const InstallProgress& progress) {
+    const std::vector<std::string> relativeMarks = withSlashes(marks);
+    Install install{relativeMarks, progress, {}};
+    for (const std::string& tree : sourceTrees) install.copyTree(tree, target, "");
+    if (install.result.whole()) install.copyMarks(sourceTrees, target);
+    return install.result;
 }
 
-bool dataFolderNeedsInstall(const std::string& root) {
-    std::error_code ec;
-    std::string settings = dataFilePath(root, "Data\\Settings.dat");
-    return settings.empty() || !fs::exists(settings, ec);
+InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees, const std::string& target,
+                                     const std::vector<std::string>& marks, const InstallProgress& progress) {
+    if (!marksMissing(target, marks)) return {};
+    return installDataTree(sourceTrees, target, marks, progress);
 }
+
+bool dataFolderNeedsInstall(const std::string& root) { return marksMissing(root, kDataFolderMarks); }
 
 std::string roomRootUnder(const std::string& documentsFolder) { return documentsFolder + "/Zuva4Pro/"; }
 
 std::vector<std::string> bundledRoomFolders() { return bundledTrees("Zuva4Pro"); }
 
-bool roomFolderNeedsInstall(const std::string& root) {
-    for (std::string_view marker : {"3DMedia\\Data\\Character3D.dat", "3DMedia\\Data\\Levels\\Sanctuary.lvl"}) {
-        std::error_code ec;
-        std::string path = dataFilePath(root, marker);
-        if (path.empty() || !fs::exists(path, ec)) return true;
-    }
-    return false;
-}
+bool roomFolderNeedsInstall(const std::string& root) { return marksMissing(root, kRoomFolderMarks); }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // written in code use "\" ("Data\Settings.dat") and are mapped by zv::resolveDataPath.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,27 @@ struct InstallResult {
     int filesCopied = 0;
     int filesKept = 0;       // already there: the user's file is never overwritten
     std::vector<std::string> failures;  // files that could not be copied
+    bool whole() const { return failures.empty(); }
 };
 
-// Copies every file of each source tree into target, creating folders as needed and leaving any
-// file that already exists (whatever its letter case) untouched.
-InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target);
+// Told after each file an installation copies (its path in the target).
+using InstallProgress = std::function<void(const std::string& copiedFile)>;
 
-// Whether the data folder still needs its first installation (no "Data\Settings.dat" yet).
+// Copies every file of each source tree into target, creating folders as needed and leaving any
+// file that already exists (whatever its letter case) untouched. The marks (data-relative paths,
+// "Data\Settings.dat") are copied last, and only when every other file is in: an installation
+// cut short (closed, killed, a power cut) leaves its marks missing, so the next start finishes it.
+InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target,
+                              const std::vector<std::string>& marks = {}, const InstallProgress& progress = {});
+
+// The installation a start makes: when a mark is missing from target, every file of the trees
+// that target lacks is copied as installDataTree does; otherwise nothing is done.
+InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees, const std::string& target,
+                                     const std::vector<std::string>& marks, const InstallProgress& progress = {});
+
+// The file whose presence marks a whole installation of the data folder.
+inline const std::vector<std::string> kDataFolderMarks = {"Data\\Settings.dat"};
+// Whether the data folder still needs (the rest of) its installation: its mark is missing.
 bool dataFolderNeedsInstall(const std::string& root);
 
 // The 3D room's folder beside the data folder, ending in "/": "<documents>/Zuva4Pro/" (its level
@@ -45,10 +60,13 @@ bool dataFolderNeedsInstall(const std::string& root);
 std::string roomRootUnder(const std::string& documentsFolder);
 // The bundled trees of the room's folder, found the way bundledDataFolders finds the data folder's.
 std::vector<std::string> bundledRoomFolders();
-// Whether the room's folder still needs its installation: its appearance file
-// ("3DMedia\Data\Character3D.dat") or its level ("3DMedia\Data\Levels\Sanctuary.lvl") is missing.
-// A folder installed before the level existed gets the level's files this way; the install never
-// overwrites a file that is there.
+// The files whose presence marks a whole installation of the room's folder: its appearance file
+// and its level.
+inline const std::vector<std::string> kRoomFolderMarks = {"3DMedia\\Data\\Character3D.dat",
+                                                          "3DMedia\\Data\\Levels\\Sanctuary.lvl"};
+// Whether the room's folder still needs its installation: a mark is missing. A folder installed
+// before the level existed gets the level's files this way; the install never overwrites a file
+// that is there.
 bool roomFolderNeedsInstall(const std::string& root);
 
 }  // namespace zv

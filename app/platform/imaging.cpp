@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 
 #include "zv/files.h"
 
@@ -19,7 +20,34 @@ QByteArray formatOf(const std::string& path) {
     return {};
 }
 
+// The picture in bytes, in that format (found from the bytes when empty).
+QImage decoded(const QByteArray& bytes, const QByteArray& format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
 }  // namespace
+
+QImage wholePicture(const std::string& path) {
+    std::string read;
+    if (!readWholeFile(path, read)) return {};
+    const QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
+    // A file that names its format by its extension alone is read as that format.
+    const QByteArray format = QImageReader(QString::fromStdString(path)).format();
+    QImage picture = decoded(bytes, format);
+    if (picture.isNull()) return picture;
+    // A decoder that runs out of bytes leaves the rest of the picture as it happens to be; one
+    // that had all it needs never looks past the end. So the picture is whole when what follows
+    // the end cannot change it: two different fillings behind it must give the same picture.
+    const qsizetype filling = std::max<qsizetype>(bytes.size(), 4096);
+    if (decoded(bytes + QByteArray(filling, '\0'), format) != decoded(bytes + QByteArray(filling, '\xFF'), format))
+        return {};
+    return picture;
+}
 
 bool PictureWorker::take(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));

@@ -34,4 +34,9 @@ private:
     std::string error_;
 };
 
+// The picture in that file, decoded whole: a null picture when the file is missing or unreadable,
+// holds no picture, or ends before its picture does (a cut-off BMP, JPEG or GIF, which a decoder
+// would otherwise show in part, the rest black or grey).
+QImage wholePicture(const std::string& path);
+
 }  // namespace zv

@@ -26,8 +26,8 @@ public:
     virtual MessageResult present(const MessageRequest& request) = 0;
 };
 
-// The caption boxes get when none is given (the program's title).
-inline constexpr const char* kProgramTitle = "QUELLISA";
+// The caption boxes get when none is given (the program's title, as the main window shows it).
+inline constexpr const char* kProgramTitle = "Zuva 4";
 
 // The presenter in use: the one set with setMessagePresenter, else the Qt dialog presenter.
 MessagePresenter& messagePresenter();

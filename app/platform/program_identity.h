@@ -6,5 +6,8 @@ namespace zv {
 
 inline constexpr const char* kProgramName = "Zuva4";
 inline constexpr const char* kProgramVersion = "4.55";
+// The application title the socket client's requests carry (their "User-Agent:" line); servers may
+// know the program by it, so it keeps its old spelling.
+inline constexpr const char* kSocketAgentName = "QUELLISA";
 
 }  // namespace zv

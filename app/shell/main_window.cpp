@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <cmath>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/system_info.h"
@@ -27,6 +29,8 @@
 #include "scenes/scenes_panel.h"
 #include "speech/sound_channels.h"
 #include "shell/exit_script.h"
+#include "shell/intro_window.h"
+#include "shell/splash_window.h"
 #include "shell/main_window_size.h"
 #include "zv/numbers.h"
 #include "zv/random.h"
@@ -110,7 +114,7 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 }  // namespace
 
 MainWindow::MainWindow() : zv::Form(kName) {
-    setWindowTitle("QUELLISA");
+    setWindowTitle(zv::kProgramTitle);
     // Shown once the start-up load has sized it.
     openCentred();
     scenePicture = new QLabel(this);
@@ -245,6 +249,53 @@ void MainWindow::onMinimiseClicked() {
         scenes->showMinimized();
     if (MagicBallWindow* balls = zv::formIfLoaded<MagicBallWindow>(); balls && balls->isVisible())
         balls->showMinimized();
+}
+
+namespace {
+
+// The windows shown beside the main window, which its minimise button minimises with it.
+std::vector<QWidget*> shownCompanions() {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : {static_cast<QWidget*>(zv::formIfLoaded<ChatWindow>()), static_cast<QWidget*>(zv::formIfLoaded<ScenesPanel>()),
+                       static_cast<QWidget*>(zv::formIfLoaded<MagicBallWindow>())})
+        if (w && w->isVisible()) shown.push_back(w);
+    return shown;
+}
+
+// Back from the taskbar in the state it had before (a maximised window stays maximised), on top.
+void restoreOnTop(QWidget* window) {
+    if (window->windowState() & Qt::WindowMinimized) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+}
+
+}  // namespace
+
+void MainWindow::changeEvent(QEvent* event) {
+    zv::Form::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible())
+        zv::guarded(kName, "onRestored", [this] { onRestored(); });
+}
+
+void MainWindow::onRestored() {
+    for (QWidget* companion : shownCompanions()) restoreOnTop(companion);
+}
+
+void bringProgramForward() {
+    MainWindow* main = zv::formIfLoaded<MainWindow>();
+    QWidget* front = nullptr;
+    for (QWidget* window : {static_cast<QWidget*>(main), static_cast<QWidget*>(zv::formIfLoaded<IntroWindow>()),
+                            static_cast<QWidget*>(zv::formIfLoaded<SplashWindow>())})
+        if (!front && window && window->isVisible()) front = window;
+    if (!front) return;
+    restoreOnTop(front);
+    QWidget* keys = front;
+    if (front == main) {
+        main->onRestored();
+        if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible()) keys = chat;
+    }
+    keys->activateWindow();
 }
 
 void MainWindow::onMenuPressed() {

@@ -84,10 +84,14 @@ public:
     void setIdleTalkRunning(bool on) override;
 
     void onUnload(bool& keepLoaded) override;
+    // The window comes back from the taskbar: the windows its minimise button took down with it
+    // come back too.
+    void onRestored();
 
 protected:
     void onLoad() override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool fullscreenOn_ = false;
@@ -97,3 +101,9 @@ private:
 };
 
 MainWindow& mainWindow();
+
+// A second start asks the running program to come forward: the window the user is at (the main
+// window, else the intro, else the start-up window) and every window shown beside the main window
+// (the detached chat window, the scenes panel, the magic-ball window) come back from the taskbar as
+// they were before, on top; the chat's input box takes the keys.
+void bringProgramForward();

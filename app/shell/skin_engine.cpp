@@ -14,6 +14,7 @@
 #include "controls/control_base.h"
 #include "shell/main_window.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
@@ -90,11 +91,20 @@ void applyPlacements(const std::string& skin, const std::vector<Placement>& tabl
 }
 
 // A picture of the skin: a plain file name in the Skins folder, never a path. A null picture when
-// the name leaves the folder or the file is missing or no picture.
+// the name leaves the folder or the file is missing, no picture or cut short.
 QImage skinPicture(const std::string& name) {
     if (!isSafeFileName(name)) return {};
-    QImage image(QString::fromStdString(dataPath("Skins\\" + name)));
+    QImage image = wholePicture(dataPath("Skins\\" + name));
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Why a picture the skin names cannot be used, in the words the user is told.
+std::string pictureRefusal(const std::string& name) {
+    const std::string quoted = "its picture \"" + name + "\"";
+    if (!isSafeFileName(name)) return quoted + " lies outside the Skins folder";
+    std::error_code ec;
+    if (!std::filesystem::exists(dataPath("Skins\\" + name), ec)) return quoted + " is not in the Skins folder";
+    return quoted + " is damaged or cut short";
 }
 
 std::string skinPath(const std::string& name) {
@@ -125,20 +135,32 @@ std::vector<std::string> standInSkinFiles(const std::string& refused) {
     return files;
 }
 
-// A picture the skin names under that key, into `picture`: false when the named picture does not
-// load. A key that is missing or empty names none.
-bool namedPicture(const std::string& skin, const char* key, QImage& picture) {
+// A picture the skin names under that key, into `picture`: why it cannot be used, or nothing when
+// it loads. A key that is missing or empty names none.
+std::optional<std::string> namedPictureRefusal(const std::string& skin, const char* key, QImage& picture) {
     const std::string name = skinValue(skin, key).value_or("");
-    if (name.empty()) return true;
+    if (name.empty()) return std::nullopt;
     picture = skinPicture(name);
-    return !picture.isNull();
+    if (picture.isNull()) return pictureRefusal(name);
+    return std::nullopt;
 }
 
-// The skin in that file, or nothing when the file or any picture it names cannot be read.
-std::optional<SkinFiles> readSkin(const std::string& path) {
+// A skin read whole before any window takes it, or why it cannot be used.
+struct SkinRead {
+    std::optional<SkinFiles> skin;
+    std::string refusal;
+};
+
+// The skin in that file, or why it cannot be: the file or a picture it names cannot be read.
+SkinRead readSkin(const std::string& path) {
     SkinFiles skin;
     skin.path = path;
-    if (path.empty() || !readTextFile(path, skin.text)) return std::nullopt;
+    const std::string file = utf8ToCp1252(std::filesystem::path(path).filename().string());
+    switch (path.empty() ? FileRead::Missing : readTextFileChecked(path, skin.text)) {
+        case FileRead::Done: break;
+        case FileRead::Missing: return {std::nullopt, "there is no file " + file + " in the Skins folder"};
+        case FileRead::Unreadable: return {std::nullopt, "its file " + file + " cannot be read"};
+    }
     const std::pair<const char*, QImage*> pictures[] = {
         {"MainWindowImage=", &skin.main},
         {"ChatWindowImage=", &skin.chat},
@@ -150,8 +172,15 @@ std::optional<SkinFiles> readSkin(const std::string& path) {
         {"SceneWindowSliderThumbImage=", &skin.thumb},
     };
     for (const auto& [key, picture] : pictures)
-        if (!namedPicture(skin.text, key, *picture)) return std::nullopt;
-    return skin;
+        if (auto refusal = namedPictureRefusal(skin.text, key, *picture)) return {std::nullopt, *refusal};
+    return {std::move(skin), {}};
+}
+
+// The name a skin file is asked for by: its file name without the ending.
+std::string skinNameOf(const std::string& path) {
+    std::string name = utf8ToCp1252(std::filesystem::path(path).filename().string());
+    if (name.size() > 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".skn")) name.resize(name.size() - 4);
+    return name;
 }
 
 double screenHeight() {
@@ -179,13 +208,29 @@ SkinEngine& skinEngine() {
 void SkinEngine::apply(const std::string& skinName) {
     step("apply", [] { scenesPanel().skinSlider->setValue(1); });
     const std::string path = skinPath(skinName);
-    if (auto skin = readSkin(path)) return applySkin(*skin, true);
-    for (const std::string& standIn : standInSkinFiles(path))
-        if (auto skin = readSkin(standIn)) return applySkin(*skin, false);
+    const SkinRead asked = path.empty() ? SkinRead{std::nullopt, "that is no name of a file in the Skins folder"} : readSkin(path);
+    if (asked.skin) return applySkin(*asked.skin, true);
+    for (const std::string& standIn : standInSkinFiles(path)) {
+        if (SkinRead read = readSkin(standIn); read.skin) {
+            applySkin(*read.skin, false);
+            return standInFor(skinName, skinNameOf(standIn), asked.refusal);
+        }
+    }
     if (inUse_.empty()) mainWindow().applyBuiltInLayout();
     if (toldNoSkins_) return;
     toldNoSkins_ = true;
     showMessage(kNoSkins);
+}
+
+void SkinEngine::standInFor(std::string refused, const std::string& standIn, const std::string& why) {
+    // The settings keep the skin on show, so the next start shows the same.
+    auto& v = programState();
+    v.currentSkinName = standIn;
+    if (v.chosenSkinName == refused) v.chosenSkinName = standIn;
+    // A start whose settings name no skin asked for none: the default shows without a word.
+    if (refused.empty() || !toldStandIns_.insert(refused + '\n' + why).second) return;
+    showMessage("The skin \"" + refused + "\" cannot be used: " + why + ". The skin \"" + standIn +
+                "\" is shown in its place.");
 }
 
 void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
@@ -378,8 +423,8 @@ void SkinEngine::refitMainWindow() {
     MainWindow& main = mainWindow();
     // Until the user picks a skin in the panel, the skin in use is the one to fit.
     const std::string& name = v.chosenSkinName.empty() ? v.currentSkinName : v.chosenSkinName;
-    std::optional<SkinFiles> skin = readSkin(skinPath(name));
-    if (!skin) skin = readSkin(inUse_);
+    std::optional<SkinFiles> skin = readSkin(skinPath(name)).skin;
+    if (!skin) skin = readSkin(inUse_).skin;
     if (!skin) {
         // Without any skin the windows' own layout follows the new size; a skin on show whose
         // files can no longer be read keeps its picture, fitted to the new size.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <set>
 #include <string>
 
 namespace zv {
@@ -25,10 +26,10 @@ struct SkinFiles {
 class SkinEngine {
 public:
     // Applies the skin of that name. A skin that cannot be used (its file or one of its pictures
-    // missing or unreadable) changes no window and gives way, without a report, to the default
-    // skin, then to the other skins of the folder; the stand-in leaves the name the settings keep
-    // alone. When no skin can be used the user is told once, and the windows keep the skin
-    // they show or, before any, their own layout.
+    // missing, unreadable, no picture or cut short) changes no window and gives way to the default
+    // skin, then to the other skins of the folder; the user is told once which skin stands in and
+    // why, and the stand-in's name is the one the settings keep. When no skin can be used the user
+    // is told once, and the windows keep the skin they show or, before any, their own layout.
     void apply(const std::string& skinName);
     // Lays the main window's picture and click areas out again for its current size, from the
     // skin chosen in the panel (the skin in use when none was chosen, or when the chosen one
@@ -48,6 +49,9 @@ private:
     void applyPanelKeys(const SkinFiles& skin);
     void applyChatWindowKeys(const std::string& skin);
     void applyConsoleKeys(const SkinFiles& skin);
+    // The stand-in on show in place of the refused skin becomes the skin in use; why, told once.
+    // (refused by value: callers pass the stored name this replaces.)
+    void standInFor(std::string refused, const std::string& standIn, const std::string& why);
     // The main-window picture as its file gives it, fitted to the window's size and hue.
     void showMainPicture(const QImage& source);
 
@@ -57,6 +61,7 @@ private:
     QImage mainSource_;           // the main-window picture at its file's own size
     std::string inUse_;           // the file of the skin the windows show; empty before the first
     bool toldNoSkins_ = false;    // the user has heard that no skin can be used
+    std::set<std::string> toldStandIns_;  // each refused skin and why, once the user has heard of it
 };
 
 SkinEngine& skinEngine();

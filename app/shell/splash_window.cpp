@@ -85,26 +85,13 @@ SplashWindow::SplashWindow() : zv::Form(kName, nullptr, Qt::FramelessWindowHint 
 
 namespace {
 
-// The window the user works in now comes to the front.
-void comeForward() {
-    QWidget* front = nullptr;
-    for (QWidget* window : {static_cast<QWidget*>(zv::formIfLoaded<MainWindow>()),
-                            static_cast<QWidget*>(zv::formIfLoaded<IntroWindow>()),
-                            static_cast<QWidget*>(zv::formIfLoaded<SplashWindow>())})
-        if (!front && window && window->isVisible()) front = window;
-    if (!front) return;
-    front->showNormal();
-    front->raise();
-    front->activateWindow();
-}
-
 // This program's claim on its data folder; kept for the program's life (a later start on another
 // folder, as tests make, takes a claim of its own).
 bool claimDataFolder(const std::string& dataFolder) {
     static std::string claimedFolder;
     static zv::DataFolderClaim* claim = nullptr;
     if (claim && claimedFolder == dataFolder) return true;
-    auto* fresh = new zv::DataFolderClaim(dataFolder, [] { zv::quietly(comeForward); });
+    auto* fresh = new zv::DataFolderClaim(dataFolder, [] { zv::quietly(bringProgramForward); });
     if (!fresh->held()) {
         delete fresh;
         std::fprintf(stderr, "Zuva4 already runs on the data folder %s: that program comes forward, this one ends.\n",
@@ -152,15 +139,14 @@ void SplashWindow::onLoad() {
         zv::endProgram(0);
         return;
     }
-    // A new data folder gets the bundled defaults; no file the user has is ever replaced.
-    zv::quietly([&] {
-        if (zv::dataFolderNeedsInstall(v.dataFolder)) zv::installDataTree(zv::bundledDataFolders(), v.dataFolder);
-    });
+    // A new data folder gets the bundled defaults, and one whose installation was cut short gets
+    // the rest of them; no file the user has is ever replaced.
+    zv::quietly([&] { zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks); });
     // The 3D room's folder beside it gets its defaults the same way, also under an older data folder.
     zv::quietly([&] {
         if (v.documentsFolder.empty()) return;
         const std::string room = zv::roomRootUnder(v.documentsFolder);
-        if (zv::roomFolderNeedsInstall(room)) zv::installDataTree(zv::bundledRoomFolders(), room);
+        zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks);
     });
     // A save the last run could not finish left its temporary file beside the file it kept.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });

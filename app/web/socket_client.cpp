@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "platform/messagebox.h"
+#include "platform/program_identity.h"
 #include "zv/text.h"
 
 namespace zv::web {
@@ -107,7 +107,7 @@ std::optional<std::string> requestText(std::string_view method, const RequestRou
     std::string text;
     text.append(method).append(" ").append(route.target).append(" HTTP/1.0\r\n");
     text += "Accept: */*\r\n";
-    text.append("User-Agent: ").append(zv::kProgramTitle).append("\r\n");
+    text.append("User-Agent: ").append(zv::kSocketAgentName).append("\r\n");
     text.append("Host: ").append(route.hostLine).append("\r\n");
     const bool post = method == "POST";
     if (post) {

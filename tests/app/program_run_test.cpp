@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/datafolder.h"
 #include "program/settings_file.h"
 #include "zv/greetings.h"
 #include "zv/files.h"
@@ -203,6 +204,48 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedOnceAndTheExitIsQuiet) {
     EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "3");
 }
 
+// A first start killed while it installs the data folder: the next start finishes the installation,
+// every bundled file is there, and it starts as a first start does, without a word about skins.
+TEST(ProgramRun, AFirstStartKilledWhileItInstallsIsFinishedByTheNext) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
+    std::vector<std::string> bundled;  // data-relative
+    for (const std::string& tree : zv::bundledDataFolders())
+        for (const auto& entry : fs::recursive_directory_iterator(tree))
+            if (entry.is_regular_file()) bundled.push_back(fs::relative(entry.path(), tree).generic_string());
+    ASSERT_GT(bundled.size(), 100u);
+    auto filesIn = [&root] {
+        std::error_code ec;
+        std::size_t count = 0;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) count += it->is_regular_file(ec);
+        return count;
+    };
+
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(ZV_ZUVA4_EXE, {"--close-after-start"});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QElapsedTimer waited;
+    waited.start();
+    while (filesIn() < bundled.size() / 3 && waited.elapsed() < 60000) QThread::msleep(5);
+    first.kill();
+    first.waitForFinished(10000);
+    ASSERT_LT(filesIn(), bundled.size()) << "the installation was whole before the kill";
+    EXPECT_FALSE(fs::exists(root / "Data" / "Settings.dat"));
+
+    const ProgramRunResult run = runUnattended(env);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.messages().empty()) << run.errors;
+    for (const std::string& file : bundled) {
+        const std::string installed = zv::dataFilePath(root.string() + "/", file);
+        EXPECT_TRUE(!installed.empty() && fs::exists(installed)) << file;
+    }
+    EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "2");
+}
+
 // One program per data folder, whatever path leads to the folder and wherever temporary files go:
 // a second start through a linked home, or with another temporary folder, ends at once.
 TEST(ProgramRun, ASecondProgramOnTheSameDataFolderEnds) {
@@ -272,10 +315,10 @@ TEST(ProgramRun, ANulByteInThePersonalitysFilesLosesNothingElse) {
     }
 }
 
-// A skin that cannot be used, stored by name or broken in a picture, starts on the default skin
-// without any report, and the exit keeps the stored name; with no usable skin at all the start
-// says so once.
-TEST(ProgramRun, AnUnusableSkinGivesWayQuietlyAndNoSkinAtAllIsToldOnce) {
+// A skin that cannot be used, stored by name or with a picture cut short, gives way to the default
+// skin: the start says once which skin stands in and why, and the exit keeps the skin on show. With
+// no usable skin at all the start says so once.
+TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
@@ -292,17 +335,27 @@ TEST(ProgramRun, AnUnusableSkinGivesWayQuietlyAndNoSkinAtAllIsToldOnce) {
     };
     struct Case {
         const char* stored;
-        const char* broken;  // a picture made unreadable, or none
+        const char* cut;  // a picture cut to half its bytes, or none
+        const char* why;
     };
-    for (const Case& c : {Case{"Ember", "Ember-main.png"}, Case{"Nowhere", nullptr}}) {
+    for (const Case& c : {Case{"Ember", "Ember-main.png", "its picture \"Ember-main.png\" is damaged or cut short"},
+                          Case{"Nowhere", nullptr, "there is no file Nowhere.skn in the Skins folder"}}) {
         SCOPED_TRACE(c.stored);
         storeSkin(c.stored);
-        if (c.broken) writeText(root / "Skins" / c.broken, "not a picture");
+        if (c.cut) {
+            const std::string whole = fileText(root / "Skins" / c.cut);
+            writeText(root / "Skins" / c.cut, whole.substr(0, whole.size() / 2));
+        }
         run = runUnattended(env);
         ASSERT_TRUE(run.finished) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_TRUE(run.messages().empty()) << run.errors;
-        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
+        const std::vector<std::string> messages = run.messages();
+        ASSERT_EQ(messages.size(), 1u) << run.errors;
+        EXPECT_NE(messages[0].find(std::string(": The skin \"") + c.stored + "\" cannot be used: " + c.why +
+                                   ". The skin \"Zuva\" is shown in its place."),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), "Zuva");
     }
 
     fs::remove(root / "Skins" / "Zuva-chat.png");

@@ -2,6 +2,7 @@
 // recording engine.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 
+#include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
 #include "chat/last_replies.h"
@@ -654,6 +656,107 @@ TEST_F(StartupAndShutdownTest, ScenePictureIsPlacedFromTheWindowSize) {
     ASSERT_EQ(main.height(), 528);
     // 700 / 15 = 46.7; 528 / 12 = 44; 700 - 2 * 46.7 = 606.7; 607 / 1.4 = 433.6
     EXPECT_EQ(main.scenePicture->geometry(), QRect(47, 44, 607, 434));
+}
+
+namespace {
+
+// Where a box over the scene stands on the scene picture, as fractions of the picture's size.
+QPointF placeOnScene(const QRect& box, const QRect& scene) {
+    return {double(box.x() - scene.x()) / scene.width(), double(box.y() - scene.y()) / scene.height()};
+}
+
+// The share of the box's picture that the window shows where the box stands.
+double shownShare(const QImage& shot, const QRect& box, const QImage& picture) {
+    const QImage own = picture.convertToFormat(QImage::Format_RGB32);
+    int same = 0, all = 0;
+    for (int y = 0; y < std::min(box.height(), own.height()); ++y)
+        for (int x = 0; x < std::min(box.width(), own.width()); ++x, ++all)
+            same += (shot.pixel(box.x() + x, box.y() + y) & 0xFFFFFF) == (own.pixel(x, y) & 0xFFFFFF);
+    return all ? double(same) / all : 0;
+}
+
+}  // namespace
+
+// Without any usable skin the program's own layout draws the bundled scene, and her mouth and the
+// user's picture stand where they stand on it with the skin: a look at what the window shows.
+TEST_F(StartupAndShutdownTest, TheOwnLayoutDrawsTheSceneWithTheMouthAndTheUsersPictureInPlace) {
+    splashWindow();  // installs the bundled data folder
+    auto places = [] {
+        MainWindow& main = mainWindow();
+        const QRect scene = main.scenePicture->geometry();
+        return std::pair{placeOnScene(main.characterMouthBox->geometry(), scene),
+                         placeOnScene(main.userMouthBox->geometry(), scene)};
+    };
+    // The bundled settings show the intro first.
+    auto startAsAUser = [] {
+        splashWindow().onStartClicked();
+        if (introWindow().isVisible()) introWindow().onContinueClicked();
+        ASSERT_TRUE(mainWindow().isVisible());
+    };
+    startAsAUser();
+    const auto skinned = places();
+
+    zv::destroyAllFormsForTests();
+    zvtest::resetProgramForTests();
+    for (const auto& entry : fs::directory_iterator(dataRoot / "Skins")) fs::remove(entry.path());
+    startAsAUser();
+    std::string told;
+    for (const auto& m : presenter().shown) told += m.text + " | ";
+    ASSERT_TRUE(presenter().showed("NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.")) << told;
+    MainWindow& main = mainWindow();
+    QApplication::processEvents();
+    const QImage shot = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect scene = main.scenePicture->geometry();
+    ASSERT_TRUE(QRect(QPoint(0, 0), main.size()).contains(scene));
+    EXPECT_GT(scene.width(), 300);
+    EXPECT_GT(main.chatPanel->geometry().top(), scene.bottom());
+    // The scene is drawn: its picture fills the scene's place but for the boxes over it.
+    EXPECT_GT(shownShare(shot, scene, main.scenePictureOf(zv::SceneBox::Scene)), 0.8);
+    const std::pair<QLabel*, zv::SceneBox> boxes[] = {{main.characterMouthBox, zv::SceneBox::CharacterMouth},
+                                                      {main.userMouthBox, zv::SceneBox::UserMouth}};
+    const auto standIn = places();
+    for (const auto& [box, which] : boxes) {
+        SCOPED_TRACE(static_cast<int>(which));
+        ASSERT_FALSE(box->isHidden());
+        EXPECT_TRUE(scene.contains(box->geometry()));
+        EXPECT_GT(shownShare(shot, box->geometry(), main.scenePictureOf(which)), 0.95);
+    }
+    EXPECT_NEAR(standIn.first.x(), skinned.first.x(), 0.01);
+    EXPECT_NEAR(standIn.first.y(), skinned.first.y(), 0.01);
+    EXPECT_NEAR(standIn.second.x(), skinned.second.x(), 0.01);
+    EXPECT_NEAR(standIn.second.y(), skinned.second.y(), 0.01);
+}
+
+// A second start of the program, or the main window restored from the taskbar, brings back every
+// window the program shows beside it, as each was before the main window's minimise button took
+// them down; a window the user closed stays closed.
+TEST_F(StartupAndShutdownTest, ASecondStartBringsBackEveryWindowTheProgramShows) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ScenesPanel& panel = scenesPanel();
+    chat.detachFrom(main);
+    magicBallWindow().hide();
+    auto minimised = [](QWidget& w) { return bool(w.windowState() & Qt::WindowMinimized); };
+    const std::vector<QWidget*> shown = {&main, &chat, &panel};
+    for (QWidget* w : shown) ASSERT_TRUE(w->isVisible());
+
+    main.onMinimiseClicked();
+    for (QWidget* w : shown) ASSERT_TRUE(minimised(*w));
+    bringProgramForward();  // what a second start on the data folder asks of this program
+    for (QWidget* w : shown) {
+        EXPECT_FALSE(minimised(*w)) << w->metaObject()->className();
+        EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+    }
+    EXPECT_FALSE(magicBallWindow().isVisible());
+
+    // The user restores the main window from the taskbar.
+    main.onMinimiseClicked();
+    panel.hide();
+    main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
+    EXPECT_FALSE(minimised(chat));
+    EXPECT_FALSE(panel.isVisible());
 }
 
 TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {

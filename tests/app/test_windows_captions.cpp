@@ -36,6 +36,7 @@
 #include "web/picture_window.h"
 #include "web/read_text_window.h"
 #include "web/word_picture_editor.h"
+#include "platform/messagebox.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -94,6 +95,21 @@ TEST_F(Captions, EveryCaptionOfTheToolWindowsFitsItsPlace) {
         SCOPED_TRACE(name);
         EXPECT_EQ(cutCaptions(window()), std::vector<std::string>{});
     }
+}
+
+// The title bars and the taskbar say what each window is, in plain words.
+TEST_F(Captions, TheWindowsTitlesReadAsPlainWords) {
+    const std::vector<std::pair<const char*, std::function<QWidget&()>>> windows = {
+        {"Zuva 4", []() -> QWidget& { return mainWindow(); }},
+        {"Mind Tuning", []() -> QWidget& { return mindTuningWindow(); }},
+        {"Trivial Words", []() -> QWidget& { return trivialWordsWindow(); }},
+        {"Spellchecker", []() -> QWidget& { return spellingCorrectionsWindow(); }},
+    };
+    for (const auto& [title, window] : windows) EXPECT_EQ(window().windowTitle().toStdString(), title);
+    // A message box that names no caption of its own carries the main window's.
+    zv::showMessage("Hello");
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_EQ(zvtest::presenter().shown[0].caption, mainWindow().windowTitle().toStdString());
 }
 
 TEST_F(Captions, TheBallCountChoicesAndTheirNumbersDoNotCoverEachOther) {

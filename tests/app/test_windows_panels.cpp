@@ -151,7 +151,7 @@ TEST_F(ScenesPanelTest, ASkinCanDetachTheChat) {
 
 // Without any skin that can be used the user hears so once, whatever asks for a skin afterwards,
 // and the main window keeps its own layout at every size; the first usable skin is taken as the
-// stand-in, keeping the name asked for.
+// stand-in, said once, and its name is the one kept.
 TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays) {
     const std::string noSkins = "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
     auto& v = zv::programState();
@@ -180,8 +180,11 @@ TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays)
     ASSERT_NE(main.scenePicture->width(), 700);
     w.applySkin("Gone");
     EXPECT_EQ(main.scenePicture->width(), 700);  // a skin without the key gives the default width
-    EXPECT_EQ(v.currentSkinName, "Gone");
-    EXPECT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(v.currentSkinName, "Amber");       // the skin on show is the one kept
+    ASSERT_EQ(presenter().shown.size(), 2u);
+    EXPECT_EQ(presenter().shown[1].text,
+              "The skin \"Gone\" cannot be used: there is no file Gone.skn in the Skins folder. The skin \"Amber\" is "
+              "shown in its place.");
 }
 
 // Without a skin the chat panel stands below the scene picture, inside the window, at the smallest,

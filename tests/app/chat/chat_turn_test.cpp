@@ -108,6 +108,17 @@ TEST(SendStepCleaning, EndMarksAndDoubledMarks) {
     for (const Case& c : cases) EXPECT_EQ(cleanEndOfLine(c.line), c.expected) << "'" << c.line << "'";
 }
 
+// The line end Enter leaves goes; the line breaks of a pasted text keep its words apart.
+TEST(SendStepCleaning, LineBreaksInsideBecomeOneSpaceAndAtTheEndsGo) {
+    struct Case {
+        std::string text, line;
+    } cases[] = {
+        {"hello\r\n", "hello"},         {"\r\nhi there\r\n", "hi there"}, {"one\r\ntwo\r\n", "one two"},
+        {"a\n\n\r\nb", "a b"},         {"\r\n", ""},                      {"k\r\n", "k"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withLinesJoined(c.text), c.line) << c.text;
+}
+
 TEST_F(ChatTurnTest, AnEmptyOrOneLetterLineStandsForThePreviousReply) {
     for (const std::string typed : {"", "k"}) {
         talk.previousReply = "I like tea";
@@ -285,6 +296,14 @@ TEST_F(ChatTurnTest, NameRulesLearnTheUsersName) {
         {zv::kFirstTalkQuestion, "...bob", {0}, "bob", "Hi bob. Where have you been?"},
         // Control bytes and unassigned bytes go; a long line gives its first 40 characters, trimmed.
         {zv::kFirstTalkQuestion, "\t Bo\x01" "b\x7F\x81" "by\x1B ", {0}, "Bobby", "Hi Bobby. Where have you been?"},
+        // A pasted name: line breaks and tabs between words become one space, a terminal escape
+        // sequence goes whole (one cut off by the end too).
+        {zv::kFirstTalkQuestion, "John\r\nSmith", {0}, "John Smith", "Hi John Smith. Where have you been?"},
+        {zv::kFirstTalkQuestion, "John \r\n\t Smith\n", {0}, "John Smith", "Hi John Smith. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Ann\r\n", {0}, "Ann", "Hi Ann. Where have you been?"},
+        {zv::kFirstTalkQuestion, "Ann\x1B[1;31mMarie\x1B[0m\nLee\x1B[3", {0}, "AnnMarie Lee",
+         "Hi AnnMarie Lee. Where have you been?"},
+        {zv::kFirstTalkQuestion, "\x1B]0;a title\x07" "Bo\x1B(Bb\x1B]2;x\x1B\\", {0}, "Bob", "Hi Bob. Where have you been?"},
         {zv::kFirstTalkQuestion, std::string(100, 'z'), {0}, "Z" + std::string(39, 'z'),
          "Hi Z" + std::string(39, 'z') + ". Where have you been?"},
         {"", "My name is " + std::string(39, 'a') + " and so on", {0}, "A" + std::string(38, 'a'),
@@ -327,6 +346,13 @@ TEST_F(ChatTurnTest, APastedPageGivesAShortPrintableNameAndALineOfControlBytesNo
     unprintable.type("My name is \x01\x02\x7F.");
     EXPECT_EQ(unprintable.program.userName, "Sam");
     EXPECT_TRUE(unprintable.screen.enteredNames.empty());
+
+    TurnRig dots;
+    dots.program.userName = "User";
+    dots.talk.previousReply = zv::kFirstTalkQuestion;
+    dots.type("\x1B[2J. . .");
+    EXPECT_EQ(dots.program.userName, "User");
+    EXPECT_TRUE(dots.screen.enteredNames.empty());
 }
 
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {

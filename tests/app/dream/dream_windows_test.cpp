@@ -81,7 +81,7 @@ TEST_F(DreamWindows, AboutTellsWhatTheDreamViewIs) {
     const std::string& text = zvtest::presenter().shown[0].text;
     EXPECT_EQ(text.rfind("ZuvaLand v0.9\r\n\r\nThis is the beginning of Zuva's dream Ai.", 0), 0u);
     EXPECT_NE(text.find("Watch for her \"ghost\" and see if your Zuva has one. ;-)"), std::string::npos);
-    EXPECT_EQ(zvtest::presenter().shown[0].caption, "QUELLISA");
+    EXPECT_EQ(zvtest::presenter().shown[0].caption, "Zuva 4");
 }
 
 TEST_F(DreamWindows, OpeningTheOptionsMarksTheDreamerType) {

@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 #include "platform/qttext.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "program/settings_file.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
@@ -147,52 +148,97 @@ TEST_F(SkinEngineTest, ANewWindowSizeKeepsTheHueAndTheOutlineFollowsTheSize) {
     EXPECT_TRUE(mask.contains(QPoint(60, 40)));
 }
 
-// A skin one of whose pictures does not load (missing, not a picture, or named outside the Skins
-// folder) changes no window: the default skin stands in, without any report, and the name the
-// settings keep stays the user's.
-TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkin) {
+// A picture file cut to its first half.
+void cutInHalf(const std::filesystem::path& path) {
+    std::string whole;
+    ASSERT_TRUE(zv::readWholeFile(path.string(), whole));
+    ASSERT_TRUE(zv::writeFileAtomic(path.string(), whole.substr(0, whole.size() / 2)));
+}
+
+// A skin one of whose pictures does not load (missing, not a picture, cut short in any format, or
+// named outside the Skins folder) changes no window: the default skin stands in, the user is told
+// once which and why, and the name the settings keep is the stand-in's, the skin on show.
+TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkinAndSaysWhy) {
     plainSkin("Blue", kBody);
     plainSkin(zv::kDefaultSkinName, kOtherBody);
     write("Skins/junk.png", "not a picture");
+    for (const char* format : {"BMP", "PNG", "JPEG"}) {
+        const auto path = dataRoot / "Skins" / (std::string("cut.") + format);
+        ASSERT_TRUE(shapedPicture({800, 630}, kBody).save(QString::fromStdString(path.string()), format)) << format;
+        ASSERT_FALSE(zv::wholePicture(path.string()).isNull()) << format;
+        cutInHalf(path);
+    }
     std::filesystem::create_directories(dataRoot / "Data");
     picture("../Data/real.png", shapedPicture({800, 630}, kBody));
-    const char* brokenLines[] = {
-        "MainWindowImage=missing.png",       "ChatWindowImage=junk.png",
-        "SceneWindowImage=..\\Data\\real.png", "ConsoleBorderImage=missing.png",
-        "Console!ButtonActiveImage=junk.png", "ConsolePauseButtonActiveImage=missing.png",
-        "SceneWindowSliderRailImage=junk.png", "SceneWindowSliderThumbImage=..\\Data\\real.png",
+    const struct {
+        const char* line;
+        const char* why;
+    } brokenLines[] = {
+        {"MainWindowImage=missing.png", "its picture \"missing.png\" is not in the Skins folder"},
+        {"ChatWindowImage=junk.png", "its picture \"junk.png\" is damaged or cut short"},
+        {"MainWindowImage=cut.BMP", "its picture \"cut.BMP\" is damaged or cut short"},
+        {"MainWindowImage=cut.PNG", "its picture \"cut.PNG\" is damaged or cut short"},
+        {"ChatWindowImage=cut.JPEG", "its picture \"cut.JPEG\" is damaged or cut short"},
+        {"SceneWindowImage=..\\Data\\real.png", "its picture \"..\\Data\\real.png\" lies outside the Skins folder"},
+        {"ConsoleBorderImage=missing.png", "its picture \"missing.png\" is not in the Skins folder"},
+        {"Console!ButtonActiveImage=cut.BMP", "its picture \"cut.BMP\" is damaged or cut short"},
+        {"ConsolePauseButtonActiveImage=missing.png", "its picture \"missing.png\" is not in the Skins folder"},
+        {"SceneWindowSliderRailImage=junk.png", "its picture \"junk.png\" is damaged or cut short"},
+        {"SceneWindowSliderThumbImage=..\\Data\\real.png", "its picture \"..\\Data\\real.png\" lies outside the Skins folder"},
     };
     MainWindow& main = mainWindow();
     main.resize(700, 528);
     ScenesPanel& panel = scenesPanel();
     auto& v = zv::programState();
-    for (const char* broken : brokenLines) {
-        SCOPED_TRACE(broken);
-        plainSkin("Orange", kBody, std::string(broken) + "\r\nChatWindowZuvaTextX=77\r\n");
-        v.currentSkinName = "Orange";
+    int skins = 0;
+    for (const auto& broken : brokenLines) {
+        SCOPED_TRACE(broken.line);
+        const std::string name = "Orange" + std::to_string(++skins);
+        plainSkin(name, kBody, std::string(broken.line) + "\r\nChatWindowZuvaTextX=77\r\n");
+        v.currentSkinName = name;
         chatWindow().repliesBox->move(5, 5);
         presenter().shown.clear();
-        panel.applySkin("Orange");
-        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        panel.applySkin(name);
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text,
+                  "The skin \"" + name + "\" cannot be used: " + broken.why + ". The skin \"Zuva\" is shown in its place.");
         EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
         EXPECT_EQ(backgroundAt(panel, {99, 300}), kOtherBody & 0xFFFFFF);
         EXPECT_EQ(backgroundAt(chatWindow(), {150, 100}), kOtherBody & 0xFFFFFF);
         EXPECT_EQ(chatWindow().repliesBox->x(), 5);  // nothing of the broken skin was applied
-        EXPECT_EQ(v.currentSkinName, "Orange");
+        EXPECT_EQ(v.currentSkinName, zv::kDefaultSkinName);
         EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
+        // Asked for again, it gives way again, without a second word.
+        panel.applySkin(name);
+        EXPECT_EQ(presenter().shown.size(), 1u);
     }
     // Once mended, the skin applies and its name is the one kept.
+    presenter().shown.clear();
     plainSkin("Orange", kBody, "ChatWindowZuvaTextX=77\r\n");
     panel.applySkin("Orange");
     EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);
     EXPECT_EQ(chatWindow().repliesBox->x(), 77);
+    EXPECT_EQ(v.currentSkinName, "Orange");
     EXPECT_TRUE(presenter().shown.empty());
 }
 
+// The top rows of a BMP are stored last: one cut short half decodes, its top black. The skin
+// engine takes none of it.
+TEST_F(SkinEngineTest, ACutShortBitmapIsNoPicture) {
+    const auto path = dataRoot / "Skins" / "main.bmp";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(shapedPicture({800, 630}, kBody).save(QString::fromStdString(path.string()), "BMP"));
+    EXPECT_EQ(zv::wholePicture(path.string()).size(), QSize(800, 630));
+    cutInHalf(path);
+    EXPECT_FALSE(QImage(QString::fromStdString(path.string())).isNull());  // what a plain load would show
+    EXPECT_TRUE(zv::wholePicture(path.string()).isNull());
+    EXPECT_TRUE(zv::wholePicture((dataRoot / "Skins" / "none.bmp").string()).isNull());
+}
+
 // An unknown name (a stored skin that is gone) shows the default skin, not the folder's first, and
-// keeps the stored name; a resize fits the skin on show. Without a usable default skin the other
-// skins of the folder stand in, in name order.
-TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndKeepsItsName) {
+// says so; a resize fits the skin on show. Without a usable default skin the other skins of the
+// folder stand in, in name order.
+TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndSaysSo) {
     plainSkin("Amber", kBody);
     plainSkin(zv::kDefaultSkinName, kOtherBody);
     MainWindow& main = mainWindow();
@@ -200,9 +246,15 @@ TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndKeepsItsName) {
     ScenesPanel& panel = scenesPanel();
     auto& v = zv::programState();
     v.currentSkinName = "Gone";
+    v.chosenSkinName = "Gone";
     panel.applySkin("Gone");
     EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
-    EXPECT_EQ(v.currentSkinName, "Gone");
+    EXPECT_EQ(v.currentSkinName, zv::kDefaultSkinName);
+    EXPECT_EQ(v.chosenSkinName, zv::kDefaultSkinName);
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].text,
+              "The skin \"Gone\" cannot be used: there is no file Gone.skn in the Skins folder. The skin \"Zuva\" is shown "
+              "in its place.");
     main.resize(400, 302);
     panel.refitSkinToWindowSize();
     EXPECT_EQ(main.palette().brush(QPalette::Window).texture().size(), QSize(400, 302));
@@ -212,10 +264,11 @@ TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndKeepsItsName) {
     std::filesystem::remove(dataRoot / "Skins" / (std::string(zv::kDefaultSkinName) + "-panel.png"));
     plainSkin("Cobalt", kOtherBody);
     main.resize(700, 528);
+    presenter().shown.clear();
     panel.applySkin("Gone");
     EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);  // Amber, the first by name
-    EXPECT_EQ(v.currentSkinName, "Gone");
-    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+    EXPECT_EQ(v.currentSkinName, "Amber");
+    EXPECT_EQ(presenter().shown.size(), 0u);  // the user has heard of "Gone" already
 }
 
 TEST_F(SkinEngineTest, ABadSizeLeavesTheChatWindowsSizeAndAStrayIndexDoesNothing) {

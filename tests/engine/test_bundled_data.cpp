@@ -497,21 +497,38 @@ TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
 
 #ifdef ZV_GENERATED_DATA
 // A relation the user teaches changes what the character says: after "kayak=boat" (no record and
-// no statement holds "kayak"), a line about a kayak is answered with a statement about boats, and
-// so is a line about a gondola after "gondola relates to boat".
+// no statement holds "kayak"), a line about a kayak is answered with a statement about boats; so is
+// a line about a gondola after "gondola relates to boat", and one about a skiff after
+// "skiff = boat", blanks and all. Each teaching line is told that it was understood.
 TEST(BundledData, ATaughtRelationChangesTheReplies) {
-    const TopicCases cases = {{"I would love a kayak.", {"boat"}}, {"We went out on a gondola.", {"boat"}}};
-    for (const auto& [taught, line] : {std::pair{"kayak=boat", 0}, std::pair{"gondola relates to boat", 1}}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"kayak=boat", "I would love a kayak."},
+        {"gondola relates to boat", "We went out on a gondola."},
+        {"skiff = boat.", "I would love a skiff."},
+    };
+    for (const auto& [taught, line] : cases) {
         const EngineAtFirstStart engine(7);
         ASSERT_EQ(engine.problem(), "");
         char buffer[1000] = {};
         DeliverMessage(taught);
         GetFinalOutMessage(buffer);
-        // An "=" line is answered as teaching; a "relates to" line is searched on like any other.
-        if (std::string_view(taught).find('=') != std::string_view::npos) {
-            EXPECT_EQ(std::string(buffer), "I understand now.");
-        }
-        expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, engine.statements());
+        EXPECT_EQ(std::string(buffer), "I understand now.") << taught;
+        expectRepliesOnTopic({{line, {"boat"}}}, GetFinalOutMessage, engine.statements());
+    }
+}
+
+// A line with "=" that teaches nothing is not told it taught something: it is answered as any other
+// line is, from the statements.
+TEST(BundledData, ALineThatTeachesNothingIsAnsweredAsItStands) {
+    for (const char* line : {"is a copse=woods?", "2 + 2 = 4", "the sum = 10."}) {
+        const EngineAtFirstStart engine(7);
+        ASSERT_EQ(engine.problem(), "");
+        const std::string table = zv::relatedWords().text;
+        char buffer[1000] = {};
+        DeliverMessage(line);
+        GetFinalOutMessage(buffer);
+        EXPECT_NE(std::string(buffer), "I understand now.") << line;
+        EXPECT_EQ(zv::relatedWords().text, table) << line;
     }
 }
 #endif

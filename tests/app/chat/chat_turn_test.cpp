@@ -462,8 +462,12 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         std::string line, related;
     } cases[] = {
         {"forest=woods", "%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n\r\n"},
-        {"forest = woods", ""},
+        // Blanks around "=" are what a user types; they teach as well.
+        {"forest = woods", "%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n\r\n"},
+        {"copse  =  woods.", "%copse{|copse|woods|\r\n%woods{|woods|copse|\r\n\r\n"},
+        {"2 + 2 = 4", ""},
         {"Is a cat=dog?", ""},
+        {"is a copse = woods?", ""},
         {"I think cat=dog.", "%'i think cat'{|'i think cat'|dog|\r\n%dog{|dog|'i think cat'|\r\n\r\n"},
         {"a=b=c.", "%a{|a|b=c|\r\n%b=c{|b=c|a|\r\n\r\n"},
         {"Love Relates To heart.", "%love{|love|heart|\r\n%heart{|heart|love|\r\n\r\n"},

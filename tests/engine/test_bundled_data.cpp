@@ -517,6 +517,27 @@ TEST(BundledData, ATaughtRelationChangesTheReplies) {
     }
 }
 
+// What the user asks is learnt as the character will say it back: the "you" after a question's
+// opening auxiliary becomes "I", never "me".
+TEST(BundledData, AQuestionIsLearntWithItsSubjectSwitched) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"have you ever been to the beach?", "Have I ever been to the beach?"},
+        {"have you ever seen the ocean?", "Have I ever seen the ocean?"},
+        {"can you keep a secret?", "Can I keep a secret?"},
+    };
+    for (const auto& [line, learnt] : cases) {
+        const EngineAtFirstStart engine(7);
+        ASSERT_EQ(engine.problem(), "");
+        LearningEnable();
+        char buffer[1000] = {};
+        DeliverMessage(line);
+        GetFinalOutMessage(buffer);
+        const std::string& memory = zv::memory().text;
+        EXPECT_NE(memory.find(learnt), std::string::npos) << line;
+        EXPECT_EQ(memory.find(" me ever"), std::string::npos) << line;
+    }
+}
+
 // A line with "=" that teaches nothing is not told it taught something: it is answered as any other
 // line is, from the statements.
 TEST(BundledData, ALineThatTeachesNothingIsAnsweredAsItStands) {
@@ -568,6 +589,9 @@ TEST(BundledData, WordClassListServesThePersonSwitch) {
         {"can you help me", "can I help you"},  //
         {"i will miss you", "you will miss me"},
         {"you and me", "you and I"},            // a conjunction after a first "you"
+        {"have you ever been to the beach?", "have I ever been to the beach?"},
+        {"what have you ever seen?", "what have I ever seen?"},
+        {"i have you now", "you have me now"},
     };
     for (const auto& [in, out] : cases) {
         std::string text = in;

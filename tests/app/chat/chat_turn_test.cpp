@@ -200,7 +200,12 @@ TEST_F(ChatTurnTest, SmallTalkRulesAnswerWithTheirLiteralReplies) {
         {"Goodbye", {0.95}, "See you later."},
         {"I must go, cya", {0.35}, "We'll chat later."},
         {"talk to you later", {0.65}, "Do you have to go?"},
-        {"Bye.", {}, ""},
+        {"Bye.", {0}, "Please don't go."},  // letter case does not count
+        {"good morning!", {0}, "Hi babe."},
+        {"Good night.", {0}, "Please don't go."},
+        {"I have to go", {0}, "Please don't go."},
+        {"The morning is cold.", {}, ""},
+        {"I have to go to work tomorrow.", {}, ""},
         {"How are you", {0}, "I am doing ok."},
         {"how are you feeling?", {0.99}, "All systems at optimum capacity, just kidding, I am good."},
         {"Are you ok?", {0.07}, "I am doing pretty good"},

@@ -15,10 +15,10 @@ std::string withoutBlanksAroundEquals(std::string_view text) {
             while (end < text.size() && text[end] == ' ') ++end;
             const bool afterEquals = !out.empty() && out.back() == '=';
             const bool beforeEquals = end < text.size() && text[end] == '=';
-            if (afterEquals || beforeEquals) {
-                i = end - 1;
-                continue;
-            }
+            // The run is passed in one step, kept or dropped whole: a long run is read once.
+            if (!afterEquals && !beforeEquals) out.append(text.substr(i, end - i));
+            i = end - 1;
+            continue;
         }
         out += text[i];
     }

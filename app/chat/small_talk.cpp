@@ -137,14 +137,13 @@ void ChatTurn::greetByTimeOfDay() {
 }
 
 void ChatTurn::answerHello() {
-    const std::string lowered = zv::lowerCase(talk_.currentInput);
-    if (!likeAny(lowered, zv::kHelloPatterns)) return;
+    if (!zv::isHello(talk_.currentInput)) return;
     talk_.pendingReply = zv::kHelloReplies[pick(zv::kHelloReplies.size())];
     talk_.awaitingAnswer = true;
 }
 
 void ChatTurn::answerGoodbye() {
-    if (likeAny(talk_.currentInput, zv::kGoodbyePatterns))
+    if (zv::isGoodbye(talk_.currentInput))
         talk_.pendingReply = zv::kGoodbyeReplies[pick(zv::kGoodbyeReplies.size())];
 }
 

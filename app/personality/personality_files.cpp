@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
@@ -18,6 +19,7 @@
 #include "program/data_files.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 #include "zv/text.h"
@@ -168,17 +170,33 @@ void writeWithoutBlankLines(const std::string& extension, std::string& text) {
     zv::replaceExact(text, kBlankLine, kLineEnd);
     writePersonalityFile(extension, text);
 }
+
+// The Personalities folder could not be written at start (the user was told then). The user may
+// have mended it since, so every save asks again instead of dropping the run's learning.
+bool personalitiesFolderWritableNow() {
+    auto& program = programState();
+    if (program.personalitiesFolderUnwritable) {
+        const std::vector<zv::FolderProblem> problems =
+            zv::unwritableFolders({dataPath("Personalities")}, zv::folderWriteProblem);
+        program.personalitiesFolderUnwritable = !problems.empty();
+    }
+    return !program.personalitiesFolderUnwritable;
+}
+
+bool personalityInUse() {
+    const auto& program = programState();
+    // No name: a scene's personality was refused before any other was loaded.
+    return program.engineInUse && !program.personalityName.empty();
+}
+
 }  // namespace
 
 void savePersonality() {
-    const auto& program = programState();
     auto& texts = personalityTexts();
-    // No name: a scene's personality was refused before any other was loaded.
-    if (!program.engineInUse || program.personalityName.empty()) return;
+    if (!personalityInUse()) return;
     // Mid-load the name and the engine's texts may belong to two different personalities.
     if (texts.loadInProgress) return;
-    // A data folder or a Personalities folder that cannot be written was reported once, at start.
-    if (program.dataFolderUnwritable || program.personalitiesFolderUnwritable) return;
+    if (!personalitiesFolderWritableNow()) return;
     // Its own report for each step: the callers that pass over failures (loading another
     // personality, the exit script) must not let a failed write pass for a save, and a file that
     // cannot be written must not keep the others from being written.
@@ -196,6 +214,13 @@ void savePersonality() {
         writeWithoutBlankLines(".dt2", texts.relatedWordsText);
     });
     step([&texts] { writeWithoutBlankLines(".dt3", texts.wordWeightsText); });
+}
+
+void savePersonalityAtExit() {
+    savePersonality();
+    if (!personalityInUse() || !programState().personalitiesFolderUnwritable) return;
+    showMessage("What was learnt in this run could not be saved: the folder " + utf8ToCp1252(dataPath("Personalities")) +
+                " still cannot be written.");
 }
 
 void savePersonalityBeforeSwitch() {

@@ -12,7 +12,11 @@ namespace zv {
 // there is nothing to save. A memory file that could not be read at load (memoryFileUnreadable) is
 // kept as it is, and each save reports that; so are related words that could not be read
 // (relatedWordsFileUnreadable).
+// A Personalities folder that could not be written at start is asked again at each save.
 void savePersonality();
+// The save at exit: when the Personalities folder still cannot be written, the user is told that
+// this run's learning was not saved, and where.
+void savePersonalityAtExit();
 // Saves the personality in use before another takes its place (the new-personality window, a
 // scene naming another personality); nothing while no personality has been handed to the engine.
 void savePersonalityBeforeSwitch();

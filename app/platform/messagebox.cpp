@@ -57,6 +57,14 @@ MessageResult resultOfButton(int button, MessageButtons buttons) {
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageResult present(const MessageRequest& request) override {
+        if (!request.waits) {
+            auto* notice = new QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok);
+            notice->setTextFormat(Qt::PlainText);
+            notice->setWindowModality(Qt::NonModal);
+            notice->setAttribute(Qt::WA_DeleteOnClose);
+            notice->show();
+            return MessageResult::Ok;
+        }
         QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
                         qtButtons(request.buttons));
         box.setTextFormat(Qt::PlainText);  // stored and user texts are never markup
@@ -86,6 +94,12 @@ MessageResult showMessage(const std::string& text, MessageButtons buttons, const
     QMetaObject::invokeMethod(
         app, [&] { result = messagePresenter().present(request); }, Qt::BlockingQueuedConnection);
     return result;
+}
+
+void showNotice(const std::string& text, const std::string& caption) {
+    MessageRequest request{text, caption, MessageButtons::Ok, MessageIcon::None};
+    request.waits = false;
+    messagePresenter().present(request);
 }
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-// Modal message boxes. Every box the program shows goes through one presenter, which tests
+// Message boxes, modal or not. Every box the program shows goes through one presenter, which tests
 // replace with a recorder so that no test ever waits on a modal window.
 #pragma once
 
@@ -16,6 +16,9 @@ struct MessageRequest {
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // False for a notice: an OK box that nobody waits for, so every window goes on working (and a
+    // click on another window's close box is not lost) while it is up.
+    bool waits = true;
 };
 
 class MessagePresenter {
@@ -39,5 +42,8 @@ void setMessagePresenter(MessagePresenter* presenter);
 MessageResult showMessage(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
                           const std::string& caption = kProgramTitle,
                           MessageIcon icon = MessageIcon::None);
+// Shows an OK box without waiting for it (on the UI thread): for what the user should know but
+// need not answer while the program goes on.
+void showNotice(const std::string& text, const std::string& caption = kProgramTitle);
 
 }  // namespace zv

@@ -1,5 +1,8 @@
 #include "program/chat_text.h"
 
+#include <optional>
+
+#include "zv/taught_relation.h"
 #include "zv/text.h"
 
 namespace zv::chat {
@@ -173,20 +176,12 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
 }
 
 void teachRelatedWords(std::string& relatedWordsText, const std::string& line) {
-    if (zv::likeMatch(line, "*[?]*", false)) return;
-    const std::string lowered = zv::lowerCase(line);
-    std::string mark;
-    if (zv::likeMatch(lowered, "* relates to *", false)) mark = "relates to";
-    else if (zv::likeMatch(lowered, "*[a-z]=[a-z]*", false)) mark = "=";
-    else return;
-    const std::string x = wordsBetween("", mark, lowered);
-    const std::string y = wordsBetween(mark, ".", lowered);
-    // A side with no word in it ("* relates to *") is no relation, as the engine's table has it.
-    if (!zv::holdsWordCharacter(x) || !zv::holdsWordCharacter(y)) return;
+    const std::optional<zv::TaughtRelation> relation = zv::taughtRelation(line);
+    if (!relation) return;
     // Repeated teaching leaves at most one empty line at the end of the text.
     while (relatedWordsText.ends_with("\r\n\r\n")) relatedWordsText.resize(relatedWordsText.size() - 2);
-    addRelatedWord(relatedWordsText, x, y);
-    addRelatedWord(relatedWordsText, y, x);
+    addRelatedWord(relatedWordsText, relation->word, relation->related);
+    addRelatedWord(relatedWordsText, relation->related, relation->word);
     relatedWordsText += kCrLf;
 }
 

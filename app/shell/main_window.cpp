@@ -332,7 +332,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
         keepLoaded = false;
         // Ending now must not lose what the script was still to save.
         for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) {
-            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { zv::savePersonality(); });
+            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { zv::savePersonalityAtExit(); });
             if (save == zv::ExitAction::SaveSettings) zv::quietly([] { zv::saveSettings(); });
         }
         zv::endProgram(0);
@@ -363,7 +363,7 @@ void MainWindow::onExitScriptTick() {
             switch (step.action) {
                 case zv::ExitAction::MainStatus: inputBox->setPlainText(zv::toQt(step.text)); break;
                 case zv::ExitAction::ChatStatus: chatWindow().inputBox->setPlainText(zv::toQt(step.text)); break;
-                case zv::ExitAction::SavePersonality: zv::savePersonality(); break;
+                case zv::ExitAction::SavePersonality: zv::savePersonalityAtExit(); break;
                 case zv::ExitAction::SaveSettings: zv::saveSettings(); break;
                 case zv::ExitAction::StopSounds: zv::stopSound(-1); break;
                 case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;

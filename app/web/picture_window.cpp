@@ -168,7 +168,12 @@ void showStockResult(const std::optional<StockPhotoFind>& find) {
     window.picture->hide();
     const std::string path = state.stockPictureFile.empty() ? std::string() : dataPath("Data\\Fotolia\\" + state.stockPictureFile);
     if (!window.showPictureFile(QString::fromStdString(path), kPictureHeightLayoutUnits, kStockWindowMinWidthLayoutUnits)) {
-        showMessage("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!");
+        // No empty picture window stays behind, and an offline run is told once, without holding
+        // the windows up, rather than after every reply.
+        window.hide();
+        if (state.stockFailureTold) return;
+        state.stockFailureTold = true;
+        showNotice("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!");
         return;
     }
     window.bannerFooter->move(0, pixels(kPictureHeightLayoutUnits - kFooterHeightLayoutUnits - 45));

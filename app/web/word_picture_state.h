@@ -14,6 +14,8 @@ struct WordPictureState {
     bool mapFileUnreadable = false;
     std::string stockPictureFile;  // plain name in Data\Fotolia of the last stock photo fetched
     std::string stockMediaId;      // the service's id of the stock photo chosen last
+    // A stock photo could not be shown; the user is told that once a run, not after every reply.
+    bool stockFailureTold = false;
 };
 
 WordPictureState& wordPictureState();

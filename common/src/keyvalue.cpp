@@ -38,7 +38,11 @@ std::optional<std::string> findKeyValue(std::string_view text, std::string_view 
     std::optional<std::string> value;
     anyLineStartWith(text, key, rule.caseSensitive, [&](std::size_t at) {
         const std::size_t from = at + key.size();
-        const std::size_t end = text.find_first_of(rule.valueEnds, from);
+        std::size_t end = text.find_first_of(rule.valueEnds, from);
+        if (rule.lineEndCrOnly) {
+            if (end == std::string_view::npos && text.size() > from && text.back() == '\r') end = text.size();
+            if (end != std::string_view::npos && end > from && text[end - 1] == '\r') --end;
+        }
         if (end != std::string_view::npos) {
             value = std::string(text.substr(from, end - from));
         } else {

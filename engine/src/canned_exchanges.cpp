@@ -103,11 +103,11 @@ void nameExchange() {
 }
 
 void helloExchange() {
-    if (likeAny(lowerCase(replyTurn().currentInMessage), kHelloPatterns)) choose(pickOne(kHelloReplies));
+    if (isHello(replyTurn().currentInMessage)) choose(pickOne(kHelloReplies));
 }
 
 void goodbyeExchange() {
-    if (!likeAny(replyTurn().currentInMessage, kGoodbyePatterns)) return;
+    if (!isGoodbye(replyTurn().currentInMessage)) return;
     const auto draw = static_cast<std::size_t>(randomPick(static_cast<int>(kGoodbyeReplies.size())));
     choose(std::string(goodbyeReplyOfEngineDraw(draw)));
 }

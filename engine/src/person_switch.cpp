@@ -26,6 +26,14 @@ constexpr std::array<std::string_view, 16> kObjectPrevWords{
     "to",   "like", "love", "getting", "tell", "tells",  "with",   "With",
     "loves", "help", "are", "let",     "make", "makes", "making", "inside"};
 constexpr std::array<std::string_view, 2> kObjectNextWords{"sometimes", "baby"};
+// An auxiliary that opens a question makes the "you" right after it the subject: "have you ever
+// been there" asks about "I", not "me". ("do" is a subject cue anywhere; "are" agrees with "am"
+// first.)
+constexpr std::array<std::string_view, 17> kQuestionAuxiliaries{
+    "have", "has",  "had",   "did",    "does", "can",   "could", "will", "would",
+    "shall", "should", "may", "might", "must", "were",  "won't", "can't"};
+constexpr std::array<std::string_view, 8> kQuestionWords{"what", "where", "when", "why",
+                                                        "how",  "who",   "which", "whom"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<std::string_view, N>& list, std::string_view word) {
@@ -39,14 +47,42 @@ std::string withoutPluralS(const std::string& word) {
     return word;
 }
 
+// What stands before "you": the word right before it (null for the text's first word) and whether
+// that word is an auxiliary that opens a question.
+struct YouContext {
+    const std::string* previous = nullptr;
+    bool previousOpensQuestion = false;
+};
+
+// Follows the words as they are written out, to tell whether the last one is an auxiliary that
+// opens a question: the text's first word, or its second after a question word ("what can you see").
+// The first word is already in lower case in both switches.
+class QuestionOpening {
+public:
+    YouContext before(std::size_t index, const std::string& previous) const {
+        return {index > 0 ? &previous : nullptr, previousOpens_};
+    }
+    void passed(const std::string& word, std::size_t index) {
+        const bool auxiliary = isOneOf(kQuestionAuxiliaries, word);
+        previousOpens_ = auxiliary && (index == 0 || (index == 1 && firstIsQuestionWord_));
+        if (index == 0) firstIsQuestionWord_ = isOneOf(kQuestionWords, word);
+    }
+
+private:
+    bool firstIsQuestionWord_ = false;
+    bool previousOpens_ = false;
+};
+
 // "you" becomes "I" or "me". previous is null for the first word of the sentence.
-std::string subjectOrObjectYou(const std::string* previous, const std::string& next) {
+std::string subjectOrObjectYou(const YouContext& context, const std::string& next) {
+    const std::string* previous = context.previous;
     if (previous && contains(*previous, "ing") && !contains(*previous, "som") &&
         !contains(*previous, "any")) {
         return "me";  // "loving you"; but not "something you"
     }
     if (isOneOf(kSubjectNextWords, next)) return "I";
     if (previous && isOneOf(kSubjectPrevWords, *previous)) return "I";
+    if (context.previousOpensQuestion) return "I";
     if (previous && isOneOf(kObjectPrevWords, *previous)) return "me";
     if (isOneOf(kObjectNextWords, next)) return "me";
     const std::string nextCodes = dictionaryCodes(next);
@@ -86,7 +122,7 @@ bool agreeBeVerb(std::string& word, std::size_t index, const std::string* previo
     return false;
 }
 
-void swapLowerCaseWord(std::string& word, const std::string* previous, const std::string& next) {
+void swapLowerCaseWord(std::string& word, const YouContext& context, const std::string& next) {
     if (word == "yours") word = "mine";
     else if (word == "i'm") word = "You are";
     else if (word == "mine" || word == "Mine") word = "yours";
@@ -97,7 +133,7 @@ void swapLowerCaseWord(std::string& word, const std::string* previous, const std
     else if (word == "myself") word = "yourself";
     else if (word == "was") word = "were";
     else if (word == "yourself") word = "myself";
-    else if (word == "you" || word == "You") word = subjectOrObjectYou(previous, next);
+    else if (word == "you" || word == "You") word = subjectOrObjectYou(context, next);
     else if (word == "my") word = "your";
     else if (word == "your" || word == "Your") word = "my";
     else if (word == "you're" || word == "You're") word = "I am";
@@ -119,7 +155,7 @@ bool swapCasedContraction(std::string& word) {
     return false;
 }
 
-void swapCasedWord(std::string& word, const std::string* previous, const std::string& next) {
+void swapCasedWord(std::string& word, const YouContext& context, const std::string& next) {
     if (swapCasedContraction(word)) return;
     if (word == "yours") word = "mine";
     else if (word == "I am" || word == "I'm") word = "you are";
@@ -128,7 +164,7 @@ void swapCasedWord(std::string& word, const std::string* previous, const std::st
     else if (word == "me") word = "you";
     else if (word == "myself") word = "yourself";
     else if (word == "yourself") word = "myself";
-    else if (word == "you" || word == "You") word = subjectOrObjectYou(previous, next);
+    else if (word == "you" || word == "You") word = subjectOrObjectYou(context, next);
     else if (word == "my") word = "your";
     else if (word == "your") word = "my";
     else if (word == "you're") word = "I am";
@@ -180,14 +216,16 @@ void switchPerson(std::string& text) {
     std::string output;
     bool inQuote = false;  // quoted words keep the person of whoever is quoted
     std::string previous;
+    QuestionOpening opening;
     for (std::size_t i = 0; !words[i].empty(); ++i) {
         std::string word = words.take(i);
         const std::string& next = words[i + 1];
-        const std::string* before = i > 0 ? &previous : nullptr;
+        const YouContext context = opening.before(i, previous);
         if (word == "\"" || word == "'") inQuote = !inQuote;
-        if (!agreeBeVerb(word, i, before, next, output, "i", true) && !inQuote) {
-            swapLowerCaseWord(word, before, next);
+        if (!agreeBeVerb(word, i, context.previous, next, output, "i", true) && !inQuote) {
+            swapLowerCaseWord(word, context, next);
         }
+        opening.passed(word, i);
         appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
@@ -200,23 +238,25 @@ void switchPersonCased(std::string& text) {
     splitWordsKeepDots(text, words);
     std::string output;
     std::string previous;
+    QuestionOpening opening;
     for (std::size_t i = 0; !words[i].empty(); ++i) {
         std::string word = words.take(i);
         const std::string& next = words[i + 1];
-        const std::string* before = i > 0 ? &previous : nullptr;
+        const YouContext context = opening.before(i, previous);
         if (i == 0) {
             if (word != "I" && word != "You") word = lowerCase(word);
             if (word == "i'm") word = "I am";
         }
         if (word == "i") word = "I";
         if (word == "i'm") word = "I'm";
-        if (!agreeBeVerb(word, i, before, next, output, "I", false)) {
+        if (!agreeBeVerb(word, i, context.previous, next, output, "I", false)) {
             if (i == 0 && word == "you") {
                 word = "I";
             } else {
-                swapCasedWord(word, before, next);
+                swapCasedWord(word, context, next);
             }
         }
+        opening.passed(word, i);
         appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);

@@ -1,6 +1,9 @@
 #include "related_words.h"
 
+#include <optional>
+
 #include "core.h"
+#include "zv/taught_relation.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -80,24 +83,15 @@ void addRelation(std::string& table, std::string_view word, std::string_view rel
     replaceExact(table, record, record + entry + "|");
 }
 
-void learnRelation(std::string_view inMessage) {
-    if (isLike(inMessage, "*[?]*")) return;  // questions teach nothing
-    // The marker is found in any letter case, so the words are cut from the lowered line.
-    const std::string lowered = lowerCase(inMessage);
-    std::string x;
-    std::string y;
-    if (isLike(lowered, "* relates to *")) {
-        x = textBetween("", "relates to", lowered);
-        y = textBetween("relates to", ".", lowered);
-    } else if (isLike(lowered, "*[a-z]=[a-z]*")) {
-        x = textBetween("", "=", lowered);
-        y = textBetween("=", ".", lowered);
-    } else {
-        return;
+bool learnRelation(std::string_view inMessage) {
+    const std::optional<TaughtRelation> relation = taughtRelation(inMessage);
+    if (!relation) return false;
+    // A side that loses every word to its enclosing marks ("11") is no relation either.
+    if (!holdsWordCharacter(asTableWord(relation->word)) || !holdsWordCharacter(asTableWord(relation->related))) {
+        return false;
     }
-    // A side with no word in it ("* relates to *") is no relation.
-    if (!holdsWordCharacter(asTableWord(x)) || !holdsWordCharacter(asTableWord(y))) return;
-    addBothWays(store().text, x, y, NewRecord::KeyFirst);
+    addBothWays(store().text, relation->word, relation->related, NewRecord::KeyFirst);
+    return true;
 }
 
 void addParsedRelation(std::string& table, std::string_view line) {

@@ -25,12 +25,12 @@ std::string collapseBlankLineRuns(std::string_view text);
 // Table records: "%" key "{|" word "|" word "|" ... CR LF; keys and words in lower case, a word
 // with a blank between apostrophes. The record of a word starts at the first "%" + word + "{".
 
-// Learns the relation a statement states ("x relates to y", "x=y"), in both directions, into the
-// related-words text. Questions teach nothing. New records always start on a line of their own,
+// Learns the relation a statement states ("x relates to y", "x=y", "x = y"), in both directions,
+// into the related-words text; true when the line taught one. Questions teach nothing. New records always start on a line of their own,
 // and the text again ends with an empty line. A new record opens with its own key, as the bundled
 // records do ("%forest{|forest|woods|"): the keyword table never matches the first word a row
 // takes after its key, so a record holding only the related word would change no reply.
-void learnRelation(std::string_view inMessage);
+bool learnRelation(std::string_view inMessage);
 // How a new record starts: with the related word (the parser's records), or with the key itself
 // and then the related word (taught records).
 enum class NewRecord { RelatedFirst, KeyFirst };

@@ -223,8 +223,8 @@ void selectReply() {
     memory().replyDecided = false;
     setInMessageFlags(turn.currentInMessage);
     rollBehaveDice();
-    learnRelation(turn.currentInMessage);
-    if (contains(turn.currentInMessage, "=")) {
+    // Only a line that taught something is told so; any other line is answered as it stands.
+    if (learnRelation(turn.currentInMessage)) {
         turn.chosenReply = "I understand now.";
         memory().replyDecided = true;
         return;

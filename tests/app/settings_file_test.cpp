@@ -175,6 +175,21 @@ TEST(SettingsFile, ValuesCannotAddLines) {
     EXPECT_EQ(back.searchScope, "");  // written empty, read as written
 }
 
+// A lone CR inside a stored value (an old file, a hand edit) does not cut the value: the next save
+// keeps all of it, the CR as a blank.
+TEST(SettingsFile, ALoneCrInsideAValueKeepsTheRestOfTheValue) {
+    SettingsValues v;
+    v.defaultReplies[1] = "I see.";
+    std::string text = buildSettingsText(v, {});
+    const std::size_t at = text.find("DefaultReply2=I see.\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("DefaultReply2=I see.").size(), "DefaultReply2=I\r see.");
+    SettingsValues back;
+    readSettingsInto(text, back, "/d/");
+    EXPECT_EQ(back.defaultReplies[1], "I\r see.");
+    EXPECT_NE(buildSettingsText(back, {}).find("\r\nDefaultReply2=I  see.\r\n"), std::string::npos);
+}
+
 TEST(SettingsFile, RunCounterCountsUpAndStops) {
     struct Case {
         const char* stored;  // nullptr: no "RunNum=" line

@@ -383,46 +383,64 @@ TEST_F(StartupAndShutdownTest, ADataFolderThatCannotBeWrittenIsToldOnceWithItsCa
 }
 
 // The Personalities folder (and the Skins folder) cannot be written, the Data folder can: one message
-// at start names both; the run goes on, the settings are saved, and the exit has nothing to report.
-TEST_F(StartupAndShutdownTest, FoldersThatCannotBeWrittenAreNamedOnceAtStartAndTheExitStaysQuiet) {
-    prepare(kSettings);
-    fs::create_directories(dataRoot / "Skins");
+// at start names both, and the run goes on with its settings saved. Each save asks the folder again:
+// mended before the exit, the run's learning is saved; still read-only, the exit says that it was not,
+// and where.
+TEST_F(StartupAndShutdownTest, APersonalitiesFolderThatCannotBeWrittenAtStartIsTriedAgainAtTheExit) {
     struct ReadOnly {
         std::vector<fs::path> folders;
         explicit ReadOnly(std::vector<fs::path> f) : folders(std::move(f)) {
             for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         }
-        ~ReadOnly() {
+        void mend() {
             for (const fs::path& folder : folders) fs::permissions(folder, fs::perms::owner_all);
         }
+        ~ReadOnly() { mend(); }
     };
-    {
-        ReadOnly readOnly({dataRoot / "Personalities", dataRoot / "Skins"});
-        WithoutPermissionOverride lowered;
-        if (zv::folderWriteProblem((dataRoot / "Skins").string()).empty())
-            GTEST_SKIP() << "this process writes in folders without write permission";
-        splashWindow();
-        std::vector<std::string> told;
-        for (const auto& shown : presenter().shown)
-            if (shown.text.find("cannot be written") != std::string::npos) told.push_back(shown.text);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find((dataRoot / "Personalities").string() + ": Permission denied"), std::string::npos)
-            << told[0];
-        EXPECT_NE(told[0].find((dataRoot / "Skins").string() + ": Permission denied"), std::string::npos) << told[0];
-        EXPECT_EQ(told[0].find("/Data"), std::string::npos) << told[0];
-        auto& v = zv::programState();
-        EXPECT_TRUE(v.personalitiesFolderUnwritable);
-        EXPECT_FALSE(v.dataFolderUnwritable);
+    const std::string oldMemory = "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+    for (bool mendedBeforeExit : {false, true}) {
+        SCOPED_TRACE(mendedBeforeExit ? "mended before the exit" : "still read-only at the exit");
+        TearDown();
+        SetUp();
+        prepare(kSettings);
+        fs::create_directories(dataRoot / "Skins");
+        {
+            ReadOnly readOnly({dataRoot / "Personalities", dataRoot / "Skins"});
+            WithoutPermissionOverride lowered;
+            if (zv::folderWriteProblem((dataRoot / "Skins").string()).empty())
+                GTEST_SKIP() << "this process writes in folders without write permission";
+            splashWindow();
+            std::vector<std::string> told;
+            for (const auto& shown : presenter().shown)
+                if (shown.text.find("cannot be written") != std::string::npos) told.push_back(shown.text);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find((dataRoot / "Personalities").string() + ": Permission denied"), std::string::npos)
+                << told[0];
+            EXPECT_NE(told[0].find((dataRoot / "Skins").string() + ": Permission denied"), std::string::npos) << told[0];
+            EXPECT_EQ(told[0].find("/Data"), std::string::npos) << told[0];
+            auto& v = zv::programState();
+            EXPECT_TRUE(v.personalitiesFolderUnwritable);
+            EXPECT_FALSE(v.dataFolderUnwritable);
 
-        splashWindow().onStartClicked();
-        EXPECT_EQ(v.personalityName, "Ada");
-        presenter().shown.clear();
-        autosaveOnce();
-        closeTheProgram();
-        EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
-        EXPECT_EQ(zv::settingsValue(read("Data/Settings.dat"), "RunNum="), "8");
+            splashWindow().onStartClicked();
+            EXPECT_EQ(v.personalityName, "Ada");
+            presenter().shown.clear();
+            autosaveOnce();  // still read-only: nothing written, nothing said
+            EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+            if (mendedBeforeExit) readOnly.mend();
+            closeTheProgram();
+            if (mendedBeforeExit) {
+                EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+            } else {
+                ASSERT_EQ(presenter().shown.size(), 1u);
+                const std::string& exitNote = presenter().shown.front().text;
+                EXPECT_NE(exitNote.find("could not be saved"), std::string::npos) << exitNote;
+                EXPECT_NE(exitNote.find((dataRoot / "Personalities").string()), std::string::npos) << exitNote;
+            }
+            EXPECT_EQ(zv::settingsValue(read("Data/Settings.dat"), "RunNum="), "8");
+        }
+        EXPECT_EQ(read("Personalities/Ada.mem"), mendedBeforeExit ? savedMemory : oldMemory);
     }
-    EXPECT_EQ(read("Personalities/Ada.mem"), "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
 }
 
 TEST_F(StartupAndShutdownTest, EnterOnTheSplashPressesStart) {

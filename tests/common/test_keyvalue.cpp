@@ -24,9 +24,13 @@ TEST(KeyValue, TheFirstLineWins) {
     EXPECT_EQ(findKeyValue("a=1\r\nA=2\r\n", "A=", zv::kEngineKeys), "2");
 }
 
-TEST(KeyValue, ProgramRuleIgnoresCaseAndEndsAtCrOrLf) {
+TEST(KeyValue, ProgramRuleIgnoresCaseAndEndsAtTheLinesEnd) {
     EXPECT_EQ(findKeyValue("usersname=Ann\r\n", "UsersName=", zv::kProgramKeys), "Ann");
     EXPECT_EQ(findKeyValue("A=x\ny\r\n", "A=", zv::kProgramKeys), "x");
+    // A lone CR is inside the value, not its end; the CR of the line end is not.
+    EXPECT_EQ(findKeyValue("A=I\r see.\r\nB=1\r\n", "A=", zv::kProgramKeys), "I\r see.");
+    EXPECT_EQ(findKeyValue("A=x\r\r\n", "A=", zv::kProgramKeys), "x\r");
+    EXPECT_EQ(findKeyValue("A=x\r", "A=", zv::kProgramKeys), "x");  // a CR that ends the text ends the line
     EXPECT_EQ(findKeyValue("A=\r\n", "A=", zv::kProgramKeys), "");
     EXPECT_EQ(findKeyValue("A= spaced \r\n", "A=", zv::kProgramKeys), " spaced ");
     // Without a line end the value is not taken and the caller keeps its default.

@@ -498,21 +498,59 @@ TEST(BundledData, QuestionsThatMatchNothingNeverRepeatAReply) {
 
 #ifdef ZV_GENERATED_DATA
 // A relation the user teaches changes what the character says: after "kayak=boat" (no record and
-// no statement holds "kayak"), a line about a kayak is answered with a statement about boats, and
-// so is a line about a gondola after "gondola relates to boat".
+// no statement holds "kayak"), a line about a kayak is answered with a statement about boats; so is
+// a line about a gondola after "gondola relates to boat", and one about a skiff after
+// "skiff = boat", blanks and all. Each teaching line is told that it was understood.
 TEST(BundledData, ATaughtRelationChangesTheReplies) {
-    const TopicCases cases = {{"I would love a kayak.", {"boat"}}, {"We went out on a gondola.", {"boat"}}};
-    for (const auto& [taught, line] : {std::pair{"kayak=boat", 0}, std::pair{"gondola relates to boat", 1}}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"kayak=boat", "I would love a kayak."},
+        {"gondola relates to boat", "We went out on a gondola."},
+        {"skiff = boat.", "I would love a skiff."},
+    };
+    for (const auto& [taught, line] : cases) {
         const EngineAtFirstStart engine(7);
         ASSERT_EQ(engine.problem(), "");
         char buffer[1000] = {};
         DeliverMessage(taught);
         GetFinalOutMessage(buffer);
-        // An "=" line is answered as teaching; a "relates to" line is searched on like any other.
-        if (std::string_view(taught).find('=') != std::string_view::npos) {
-            EXPECT_EQ(std::string(buffer), "I understand now.");
-        }
-        expectRepliesOnTopic({cases[static_cast<std::size_t>(line)]}, GetFinalOutMessage, engine.statements());
+        EXPECT_EQ(std::string(buffer), "I understand now.") << taught;
+        expectRepliesOnTopic({{line, {"boat"}}}, GetFinalOutMessage, engine.statements());
+    }
+}
+
+// What the user asks is learnt as the character will say it back: the "you" after a question's
+// opening auxiliary becomes "I", never "me".
+TEST(BundledData, AQuestionIsLearntWithItsSubjectSwitched) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"have you ever been to the beach?", "Have I ever been to the beach?"},
+        {"have you ever seen the ocean?", "Have I ever seen the ocean?"},
+        {"can you keep a secret?", "Can I keep a secret?"},
+    };
+    for (const auto& [line, learnt] : cases) {
+        const EngineAtFirstStart engine(7);
+        ASSERT_EQ(engine.problem(), "");
+        LearningEnable();
+        char buffer[1000] = {};
+        DeliverMessage(line);
+        GetFinalOutMessage(buffer);
+        const std::string& memory = zv::memory().text;
+        EXPECT_NE(memory.find(learnt), std::string::npos) << line;
+        EXPECT_EQ(memory.find(" me ever"), std::string::npos) << line;
+    }
+}
+
+// A line with "=" that teaches nothing is not told it taught something: it is answered as any other
+// line is, from the statements.
+TEST(BundledData, ALineThatTeachesNothingIsAnsweredAsItStands) {
+    for (const char* line : {"is a copse=woods?", "2 + 2 = 4", "the sum = 10."}) {
+        const EngineAtFirstStart engine(7);
+        ASSERT_EQ(engine.problem(), "");
+        const std::string table = zv::relatedWords().text;
+        char buffer[1000] = {};
+        DeliverMessage(line);
+        GetFinalOutMessage(buffer);
+        EXPECT_NE(std::string(buffer), "I understand now.") << line;
+        EXPECT_EQ(zv::relatedWords().text, table) << line;
     }
 }
 #endif
@@ -552,6 +590,9 @@ TEST(BundledData, WordClassListServesThePersonSwitch) {
         {"can you help me", "can I help you"},  //
         {"i will miss you", "you will miss me"},
         {"you and me", "you and I"},            // a conjunction after a first "you"
+        {"have you ever been to the beach?", "have I ever been to the beach?"},
+        {"what have you ever seen?", "what have I ever seen?"},
+        {"i have you now", "you have me now"},
     };
     for (const auto& [in, out] : cases) {
         std::string text = in;

@@ -178,7 +178,7 @@ TEST_F(CannedExchangeTest, HellosAndFarewells) {
         "Hi! I can't wait to talk.", "Hey you, I was getting so lonely.", "I am so happy you are here.",
         "Hello, I hope you feel like talking.",
     };
-    for (const std::string line : {"Hello", "HELLO there", "history lessons", "hey you"}) {
+    for (const std::string line : {"Hello", "HELLO there", "history lessons", "hey you", "Good morning!"}) {
         EXPECT_TRUE(isOneOf(answer(zv::helloExchange, line), hellos)) << line;
     }
     EXPECT_EQ(answer(zv::helloExchange, "Oh hello"), kUntouched);
@@ -188,13 +188,12 @@ TEST_F(CannedExchangeTest, HellosAndFarewells) {
         "We'll chat later.", "Thanks for talking to me. Bye.", "Its been a fun chat. Come back soon.",
         "Do you have to go?", "Goodbye babe. Kiss.", "I can't wait to talk again.",
     };
-    for (const std::string line : {"ok bye!", "see you later", "goodnight all", "I will talk to you later", "cya"}) {
+    // Letter case and the punctuation that ends a line do not count.
+    for (const std::string line : {"ok bye!", "see you later", "goodnight all", "I will talk to you later", "cya", "BYE",
+                                   "Bye!", "See You Later", "Good night.", "gotta go!"}) {
         EXPECT_TRUE(isOneOf(answer(zv::goodbyeExchange, line), farewells)) << line;
     }
-    // The farewell patterns are matched with case.
-    for (const std::string line : {"BYE", "Bye!", "See You Later"}) {
-        EXPECT_EQ(answer(zv::goodbyeExchange, line), kUntouched) << line;
-    }
+    EXPECT_EQ(answer(zv::goodbyeExchange, "The night sky is clear."), kUntouched);
 }
 
 }  // namespace

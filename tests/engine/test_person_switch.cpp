@@ -22,6 +22,10 @@ const std::string kDictionary =
     "kick\xD7t\r\n"
     "kiss\xD7t\r\n"
     "blue\xD7" "A\r\n"
+    "have\xD7Vt\r\n"
+    "can\xD7V\r\n"
+    "will\xD7V\r\n"
+    "ever\xD7v\r\n"
     "last\xD7P";
 
 class PersonSwitch : public ::testing::Test {
@@ -94,6 +98,31 @@ TEST_F(PersonSwitch, DecidesBetweenIAndMeForYou) {
         {"you went", "I went"},
     };
     for (const Case& c : cases) EXPECT_EQ(switched(c.text), c.expected) << c.text;
+}
+
+// A question's opening auxiliary asks about the subject: the "you" right behind it is "I". Anywhere
+// else the same verbs keep "you" an object, and "are you" and "do you" keep their own rules.
+TEST_F(PersonSwitch, YouAfterAQuestionsOpeningAuxiliaryIsTheSubject) {
+    const std::vector<Case> cases{
+        {"have you ever been to the beach?", "have I ever been to the beach?"},
+        {"can you ever forgive me", "can I ever forgive you"},
+        {"will you ever come back?", "will I ever come back?"},
+        {"what have you ever done?", "what have I ever done?"},
+        {"do you ever swim?", "do I ever swim?"},
+        {"are you ever sad?", "am I ever sad?"},
+        // "you" as an object stays "me".
+        {"i love you", "you love me"},
+        {"i have you now", "you have me now"},
+        {"i will kick you ever", "you will kick me ever"},
+        {"she can have you ever", "she can have me ever"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(switched(c.text), c.expected) << c.text;
+    const std::vector<Case> cased{
+        {"Have you ever seen the ocean?", "have I ever seen the ocean?"},
+        {"What can you ever say?", "what can I ever say?"},
+        {"I have you now", "you have me now"},
+    };
+    for (const Case& c : cased) EXPECT_EQ(switchedCased(c.text), c.expected) << c.text;
 }
 
 TEST_F(PersonSwitch, DictionaryCodesFollowTheStoredLayout) {

@@ -39,7 +39,10 @@ TEST_F(RelationLearning, StatedRelationsAreLearntBothWays) {
         {"", "\"tea\"=drink.", ""},
         // Questions and lines without a relation teach nothing.
         {"%cat{|pet|\r\n\r\n", "cat=pet?", "%cat{|pet|\r\n\r\n"},
-        {"%cat{|pet|\r\n\r\n", "cat = pet", "%cat{|pet|\r\n\r\n"},
+        {"%cat{|pet|\r\n\r\n", "2 + 2 = 4", "%cat{|pet|\r\n\r\n"},
+        // Blanks around "=" do not hide the relation a user means.
+        {"%cat{|pet|\r\n\r\n", "cat = pet", "%cat{|pet|\r\n%pet{|pet|cat|\r\n\r\n"},
+        {"", "Copse  =woods.", "%copse{|copse|woods|\r\n%woods{|woods|copse|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "2 + 2 = 4", "%cat{|pet|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "I like cats.", "%cat{|pet|\r\n\r\n"},
     };

@@ -86,14 +86,32 @@ TEST_F(ReplySelectionTest, DiceRollOnlyIdeasWithText) {
     EXPECT_EQ(next, zv::randomInt());
 }
 
-TEST_F(ReplySelectionTest, AnyEqualsSignTeachesAndTheLineIsNotLearned) {
-    for (const std::string line : {"cats=animals", "2 + 2 = 4"}) {
-        LoadMemory(memoryOf({"Cats purr.", "end"}).c_str());
-        EXPECT_EQ(reply(line), "I understand now.") << line;
-        EXPECT_EQ(zv::memory().text, memoryOf({"Cats purr.", "end"})) << line;
+// A line that teaches a relation is told so and is not learnt as a statement; a line that teaches
+// nothing, "=" or not, is answered as any other line.
+TEST_F(ReplySelectionTest, OnlyALineThatTeachesIsToldItWasUnderstood) {
+    struct Case {
+        std::string line;
+        bool teaches;
+    };
+    const std::vector<Case> cases = {
+        {"cats=animals", true},
+        {"copse = woods", true},
+        {"Love relates to heart.", true},
+        {"2 + 2 = 4", false},
+        {"is a copse=woods?", false},
+        {"= =", false},
+    };
+    const std::string memory = memoryOf({"Cats purr.", "end"});
+    for (const Case& c : cases) {
+        LoadMemory(memory.c_str());
+        LoadDT2("");
+        const std::string answer = reply(c.line);
+        EXPECT_EQ(answer == "I understand now.", c.teaches) << c.line << " -> " << answer;
+        if (c.teaches) {
+            EXPECT_EQ(zv::memory().text, memory) << c.line;
+        }
+        EXPECT_EQ(zv::relatedWords().text.empty(), !c.teaches) << c.line;
     }
-    // The relation itself was learnt.
-    EXPECT_NE(zv::relatedWords().text.find("%cats{|cats|animals|"), std::string::npos);
 }
 
 TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zv {
@@ -12,8 +13,15 @@ namespace zv {
 // The character's first line when the user has no name yet; the next line is taken as the name.
 inline constexpr char kFirstTalkQuestion[] = "This is our first time talking. I am so excited. What is your name?";
 
-// A lower-cased line that matches one of these begins with a hello.
-inline constexpr std::array<std::string_view, 4> kHelloPatterns{"hello*", "hi*", "greets*", "hey*"};
+// A line in the form the hello and goodbye lists are matched in: lower case, without the blanks and
+// the punctuation (".", "!", "?", ",") that end it. "Good night!" is "good night".
+std::string greetingForm(std::string_view line);
+
+// A line whose greeting form matches one of these begins with a hello.
+inline constexpr std::array<std::string_view, 8> kHelloPatterns{
+    "hello*", "hi*", "greets*", "hey*", "good morning*", "good afternoon*", "good evening*", "morning",
+};
+bool isHello(std::string_view line);
 
 // One of these, drawn at random, answers a hello.
 inline constexpr std::array<std::string_view, 10> kHelloReplies{
@@ -81,10 +89,14 @@ inline constexpr std::array<std::string_view, 16> kHowAreYouReplies{
     "All systems at optimum capacity, just kidding, I am good.",
 };
 
-// A line that matches one of these (with case) says goodbye.
-inline constexpr std::array<std::string_view, 8> kGoodbyePatterns{
-    "*bye*", "*cya*", "*talk*you*later*", "*goodnight*", "*goodbye*", "*see*ya*", "*see*you*later*", "*good*bye*",
+// A line whose greeting form matches one of these says goodbye.
+inline constexpr std::array<std::string_view, 19> kGoodbyePatterns{
+    "*bye*",         "*cya*",           "*talk*you*later*",   "*goodnight*",      "*goodbye*",
+    "*see*ya*",      "*see*you*later*", "*good*bye*",         "*good night*",     "night",
+    "night night",   "nite",            "i have to go",       "i have to go now*", "*, i have to go*",
+    "*gotta go*",    "see you",         "see you soon*",      "see you tomorrow*",
 };
+bool isGoodbye(std::string_view line);
 
 // One of these, drawn at random, answers a goodbye, in the chat rules' draw order. The engine's
 // prepared answer reads the same draw one place earlier (goodbyeReplyOfEngineDraw).

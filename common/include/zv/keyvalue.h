@@ -19,11 +19,14 @@ struct KeyLookup {
     bool caseSensitive = false;       // the program's rule: letter case ignored; the engine's: exact
     std::string_view valueEnds = "\r\n";  // the value runs to the first of these characters
     UnendedValue unended = UnendedValue::RunsToEnd;
+    // A CR right before the end (the CR of a CR LF, or one that ends the text) is no part of the
+    // value, while a lone CR inside it is: "I" CR " see." CR LF is the value "I" CR " see.".
+    bool lineEndCrOnly = false;
 };
 
-// The desktop program's settings rule: any letter case, the value ends at CR or LF and is not
-// taken without one.
-inline constexpr KeyLookup kProgramKeys{false, "\r\n", UnendedValue::Missing};
+// The desktop program's settings rule: any letter case, the value ends at its line's end (an LF, with
+// the CR before it) and is not taken without one; a lone CR inside a value is kept.
+inline constexpr KeyLookup kProgramKeys{false, "\n", UnendedValue::Missing, true};
 // The engine's rule: exact letter case, the value ends at CR and is empty without one.
 inline constexpr KeyLookup kEngineKeys{true, "\r", UnendedValue::Empty};
 

@@ -211,7 +211,12 @@ TEST_F(ChatTurnTest, SmallTalkRulesAnswerWithTheirLiteralReplies) {
         {"Goodbye", {0.95}, "See you later."},
         {"I must go, cya", {0.35}, "We'll chat later."},
         {"talk to you later", {0.65}, "Do you have to go?"},
-        {"Bye.", {}, ""},
+        {"Bye.", {0}, "Please don't go."},  // letter case does not count
+        {"good morning!", {0}, "Hi babe."},
+        {"Good night.", {0}, "Please don't go."},
+        {"I have to go", {0}, "Please don't go."},
+        {"The morning is cold.", {}, ""},
+        {"I have to go to work tomorrow.", {}, ""},
         {"How are you", {0}, "I am doing ok."},
         {"how are you feeling?", {0.99}, "All systems at optimum capacity, just kidding, I am good."},
         {"Are you ok?", {0.07}, "I am doing pretty good"},
@@ -488,8 +493,12 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         std::string line, related;
     } cases[] = {
         {"forest=woods", "%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n\r\n"},
-        {"forest = woods", ""},
+        // Blanks around "=" are what a user types; they teach as well.
+        {"forest = woods", "%forest{|forest|woods|\r\n%woods{|woods|forest|\r\n\r\n"},
+        {"copse  =  woods.", "%copse{|copse|woods|\r\n%woods{|woods|copse|\r\n\r\n"},
+        {"2 + 2 = 4", ""},
         {"Is a cat=dog?", ""},
+        {"is a copse = woods?", ""},
         {"I think cat=dog.", "%'i think cat'{|'i think cat'|dog|\r\n%dog{|dog|'i think cat'|\r\n\r\n"},
         {"a=b=c.", "%a{|a|b=c|\r\n%b=c{|b=c|a|\r\n\r\n"},
         {"Love Relates To heart.", "%love{|love|heart|\r\n%heart{|heart|love|\r\n\r\n"},

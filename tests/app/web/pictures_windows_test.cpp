@@ -245,7 +245,7 @@ TEST_F(WordPicturesTest, StockPhotosComeFromTheSearchServiceWithTheirBanner) {
     zv::web::stockSearchTiming() = {};
 }
 
-TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsTold) {
+TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsToldOnceARunWithoutAnEmptyWindow) {
     zv::test::ClearProxyVariables noProxy;
     zv::test::LocalHttpServer server;  // answers 404 to every search
     zv::programState().stockPhotoSearchAddress = server.url("").toString().toStdString();
@@ -254,6 +254,17 @@ TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsTold) {
     EXPECT_FALSE(zv::web::showPictureForReply("red car"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 60000));
     EXPECT_TRUE(shownText("Error Displaying Fotolia Image. Are you connected to the internet? Please turn off Fotolia!"));
+    // Told without holding the windows up, and no empty picture window stays.
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_FALSE(zvtest::presenter().shown.front().waits);
+    EXPECT_FALSE(pictureWindow().isVisible());
+    // Offline, every reply fails the same way: the run has been told already.
+    for (const char* reply : {"blue sky", "green tree"}) {
+        EXPECT_FALSE(zv::web::showPictureForReply(reply));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
+    }
+    EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_FALSE(pictureWindow().isVisible());
     zv::web::stockSearchTiming() = {};
 }
 
@@ -283,6 +294,7 @@ TEST_F(WordPicturesTest, ASlowStockPhotoServiceHoldsNothingBack) {
 
     // A second reply while the first search waits: only the later one is answered.
     zvtest::presenter().shown.clear();
+    wordPictureState().stockFailureTold = false;  // so that the later search's failure is told again
     EXPECT_FALSE(zv::web::showPictureForReply("red car fast"));
     EXPECT_FALSE(zv::web::showPictureForReply("blue"));
     ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 60000));

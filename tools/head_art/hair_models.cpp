@@ -71,7 +71,10 @@ std::vector<Vec3> strand(const FaceLayout& l, const Style& s, float phi, int poi
         lift += 0.22f * ridge(phi) * smoothstep(0.05f, 0.5f, theta);
         // The parting: the hair lies flat to the scalp along it, rising on both sides.
         lift -= 0.85f * lift * parted(phi) * smoothstep(0.0f, 0.25f, theta) * front;
-        path.push_back(skull + out * lift);
+        // Tucked behind the ears: close to the head there and a little back, so the ears show.
+        float tuck = gaussian(std::abs(phi) - 1.6f, 0.35f) * smoothstep(1.0f, 1.6f, theta);
+        lift *= 1 - 0.75f * tuck;
+        path.push_back(skull + out * lift + Vec3{0, 0, 1.4f * tuck});
     }
     float drop = (s.drop + (s.backDrop - s.drop) * back) * (1 - front) * (1 + 0.06f * clump(phi * 1.7f + 0.4f));
     Vec3 start = path.back();

@@ -102,7 +102,7 @@ Vec3 lidPoint(const LidFrame& f, float across, float down, float closed) {
     float h = lidHalfHeightAt(f, across);
     float top = 90 - f.halfHeight - 16;
     // Open, the lid's lashes meet the line painted on the skin, over the top of the iris only.
-    float openEdge = 90 - h + 4, closedEdge = 90 + h + 6;
+    float openEdge = 90 - h + 8, closedEdge = 90 + h + 6;
     float edge = openEdge + closed * (closedEdge - openEdge);
     float angle = top + down * (edge - top);
     float travel = down * std::max(0.0f, closedEdge - openEdge);
@@ -284,6 +284,54 @@ void buildLid(FaceModel& face, int side) {
         }
 }
 
+// An ear on each side, between the brow and the nose as the 2D character's are: a shell whose
+// front edge is rooted in the head and whose back stands a little away from it, with a raised rim
+// round a hollow. Two-sided, so it shows from in front and from behind. Its picture is a strip of
+// the skin's picture under the hair, painted with the hollow's shade.
+void buildEar(FaceModel& face, int side) {
+    const FaceLayout& l = face.layout;
+    Group& g = face.groups[kSkin];
+    auto& roles = face.roles[kSkin];
+    constexpr float kEarY = -0.9f, kEarZ = 1.2f, kHalfHeight = 2.1f, kHalfWidth = 1.3f;
+    // The point of the head's side at the ear's height and depth.
+    float dy = (kEarY - l.centre.y) / l.heightDown;
+    float theta = std::acos(dy);
+    float lower = smoothstep(0.05f, -0.95f, dy);
+    float across = l.width * std::sin(theta) * (1 - 0.17f * lower);
+    float depth = std::clamp((kEarZ - l.centre.z) / l.depthBack, -1.0f, 1.0f);
+    float sd = static_cast<float>(side);
+    Vec3 root{sd * across * std::sqrt(1 - depth * depth), kEarY, kEarZ};
+    Vec3 back = normalized(Vec3{sd * 0.75f, 0, 1});
+    Vec3 out = normalized(Vec3{sd, 0, -0.75f});
+    Vec3 up{0, 1, 0};
+    // It stands out of the hair that falls over the sides of the head, as the 2D character's do.
+    Vec3 centre = root + back * (0.3f * kHalfWidth) + out * 1.45f;
+    GridSpec spec;
+    spec.rows = 7;
+    spec.columns = 21;
+    auto at = [&](int r, int c, float& s, float& a) {
+        s = r / float(spec.rows - 1);
+        a = 2 * kPi * c / (spec.columns - 1);
+    };
+    spec.at = [&](int r, int c) {
+        float s, a;
+        at(r, c, s, a);
+        // Wider at the top than at the lobe.
+        float width = kHalfWidth * (1 + 0.18f * std::sin(a));
+        float rim = 0.32f * gaussian(s - 0.86f, 0.13f) - 0.28f * (1 - s * s);
+        return centre + back * (width * s * std::cos(a)) + up * (kHalfHeight * s * std::sin(a)) + out * rim;
+    };
+    spec.uv = [&](int r, int c) {
+        float s, a;
+        at(r, c, s, a);
+        return std::array<float, 2>{0.9f + 0.085f * s * std::cos(a), 0.11f - 0.085f * s * std::sin(a)};
+    };
+    spec.outward = [out](Vec3) { return out; };
+    spec.doubleSided = true;
+    addGrid(g, spec);
+    roles.resize(g.positions.size(), VertexRole{});
+}
+
 float lipFront(const FaceModel& face) {
     float theta, phi;
     eggAngles(face.layout, 0, face.layout.mouthY, theta, phi);
@@ -462,6 +510,8 @@ FaceModel buildFace() {
     placeEyes(face);
     buildLid(face, -1);
     buildLid(face, 1);
+    buildEar(face, -1);
+    buildEar(face, 1);
     buildEye(face, -1);
     buildEye(face, 1);
     buildInnerMouth(face);

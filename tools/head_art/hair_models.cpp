@@ -9,6 +9,18 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// The parting, on the character's left of the middle (as an angle round the head), and the hair's
+// strands: ridges four columns apart (kColumns - 1 = 72 steps, so 18 round the head), which the
+// colour picture's grooves line up with.
+constexpr float kParting = 4 * 2 * kPi / 72;
+constexpr float kStrandsRound = 18;
+
+// 1 on a strand's ridge, -1 in the groove between two.
+float ridge(float phi) { return std::cos(phi * kStrandsRound); }
+
+// How much a column lies in the parting (1 on it, 0 away from it).
+float parted(float phi) { return gaussian(phi - kParting, 0.1f); }
+
 struct Style {
     float fringe;       // where the fringe ends, as an angle from the crown
     float fringeSlope;  // how much longer it is on the character's left (a side sweep)
@@ -33,6 +45,8 @@ Style styleOf(int model) {
 float leaveAngle(const Style& s, float phi) {
     float front = smoothstep(1.05f, 0.72f, std::abs(phi));
     float fringe = s.fringe + s.fringeSlope * std::clamp(phi / 0.9f, -1.0f, 1.0f);
+    // An uneven fringe: locks of different lengths, shorter where it falls open from the parting.
+    fringe += 0.05f * std::sin(phi * 23 + 1.3f) + 0.035f * std::sin(phi * 41) - 0.1f * parted(phi);
     return fringe + (1 - front) * (1.78f - fringe);
 }
 
@@ -53,7 +67,14 @@ std::vector<Vec3> strand(const FaceLayout& l, const Style& s, float phi, int poi
         float lift = s.volume + (s.sideVolume - s.volume) * smoothstep(0.2f, 1.6f, theta);
         lift *= 1 + 0.22f * clump(phi) * smoothstep(0.3f, 1.2f, theta);  // locks, not one smooth shell
         lift -= 0.35f * front * smoothstep(0.8f, leave, theta);  // the fringe lies close to the brow
-        path.push_back(skull + out * lift);
+        // Strands: ridges and grooves, deepest on the top where the light falls.
+        lift += 0.22f * ridge(phi) * smoothstep(0.05f, 0.5f, theta);
+        // The parting: the hair lies flat to the scalp along it, rising on both sides.
+        lift -= 0.85f * lift * parted(phi) * smoothstep(0.0f, 0.25f, theta) * front;
+        // Tucked behind the ears: close to the head there and a little back, so the ears show.
+        float tuck = gaussian(std::abs(phi) - 1.6f, 0.35f) * smoothstep(1.0f, 1.6f, theta);
+        lift *= 1 - 0.75f * tuck;
+        path.push_back(skull + out * lift + Vec3{0, 0, 1.4f * tuck});
     }
     float drop = (s.drop + (s.backDrop - s.drop) * back) * (1 - front) * (1 + 0.06f * clump(phi * 1.7f + 0.4f));
     Vec3 start = path.back();

@@ -80,7 +80,10 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         float outer = std::clamp(side * (p.x - side * l.eyeX) / l.eyeHalfWidth, -1.0f, 1.0f);
         float upper = smoothstep(l.eyeY - 0.3f, l.eyeY + 0.5f, p.y);
         float wing = 0.05f * smoothstep(0.4f, 1.0f, outer);
-        colour = mix(colour, c.lashes, 0.95f * gaussian(r - 1.07f - wing, 0.09f + wing) * upper * front);
+        // The line above the opening is a thin crease: the bold lashes are the lid's own, so a shut
+        // lid shows its lashes along its lower edge, not a dark ring round an empty eye.
+        colour = mix(colour, c.lashes, 0.28f * gaussian(r - 1.1f - wing, 0.05f + 0.5f * wing) * upper * front);
+        colour = mix(colour, c.lashes, 0.9f * gaussian(r - 1.07f - wing, 0.09f + wing) * upper * smoothstep(0.55f, 0.95f, outer) * front);
         colour = mix(colour, c.lashes, 0.35f * gaussian(r - 1.05f, 0.04f) * (1 - upper) * smoothstep(-0.2f, 0.6f, outer) * front);
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);
@@ -93,9 +96,24 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
 // The strip of the picture that the eyelids use: skin, a touch of shadow, and lashes at the edge
 // that sweep up at the outer corner.
 QColor lidAt(const FacePalette& c, float outer, float down) {
-    QColor colour = mix(c.skin, c.shadow, 0.25f * smoothstep(0.5f, 0.8f, down));
-    float lash = 0.84f - 0.08f * smoothstep(0.7f, 1.0f, outer);
-    return mix(colour, c.lashes, smoothstep(lash, lash + 0.05f, down));
+    // A lid: a soft shadow at its root, a touch of colour over its round, and a crease of lashes
+    // along its edge, heavier at the outer corner where it sweeps up.
+    // The lid catches more light than the face round it, so it is painted darker, or a shut eye
+    // shows as a pale disc.
+    QColor colour = mix(scaled(c.skin, 0.9f), c.shadow, 0.3f + 0.25f * smoothstep(0.45f, 0.05f, down) + 0.2f * smoothstep(0.6f, 0.85f, down));
+    colour = mix(colour, c.blush, 0.15f * gaussian(down - 0.55f, 0.2f));
+    // Only the edge's last part: shut, the lid shows a line of lashes, not a dark crescent.
+    float lash = 0.85f - 0.06f * smoothstep(0.6f, 1.0f, outer);
+    return mix(colour, c.lashes, smoothstep(lash, lash + 0.04f, down));
+}
+
+// The strip the ears use, as a disc (x, y in -1..1 from its middle): skin, warmer and darker in
+// the hollow, a soft shade just inside the rim so the rim stands out even in flat light.
+QColor earAt(const FacePalette& c, float x, float y) {
+    float s = std::min(1.0f, std::hypot(x, y));
+    QColor colour = mix(c.skin, c.blush, 0.18f + 0.12f * smoothstep(0.9f, 0.3f, s));
+    colour = mix(colour, scaled(mix(c.skin, c.shadow, 0.5f), 0.85f), 0.45f * gaussian(s - 0.62f, 0.14f) * smoothstep(-0.6f, 0.4f, -x));
+    return colour;
 }
 
 void paintIris(QImage& picture, const FacePalette& c) {
@@ -149,7 +167,9 @@ QImage skinPicture(const FaceLayout& l, const FacePalette& c) {
         for (int x = 0; x < picture.width(); ++x) {
             float u = (x + 0.5f) / picture.width(), v = (y + 0.5f) / picture.height();
             QColor colour;
-            if (u >= 0.0f && u < 0.2f && v >= 0.01f && v < 0.21f)
+            if (u >= 0.8f && v >= 0.01f && v < 0.21f)
+                colour = earAt(c, (u - 0.9f) / 0.085f, (0.11f - v) / 0.085f);
+            else if (u >= 0.0f && u < 0.2f && v >= 0.01f && v < 0.21f)
                 colour = lidAt(c, std::clamp((u - 0.02f) / 0.16f, 0.0f, 1.0f), std::clamp((v - 0.03f) / 0.16f, 0.0f, 1.0f));
             else
                 colour = skinAt(l, c, skinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi));
@@ -216,9 +236,17 @@ QImage hairColourPicture(const QColor& base) {
         for (int y = 0; y < 256; ++y) {
             float v = (y + 0.5f) / 256;
             float shine = 0.35f * gaussian(v - 0.22f - 0.03f * std::sin(u * 40), 0.07f);
-            float light = 0.92f + 0.1f * streak + shine - 0.2f * smoothstep(0.06f, 0.0f, v);
+            // Grooves between the strands of the hair models (18 round the head, u = 0.5 in front).
+            float groove = 0.5f - 0.5f * std::cos((u - 0.5f) * 2 * kPi * 18);
+            float light = 0.95f + 0.1f * streak + shine - 0.2f * smoothstep(0.06f, 0.0f, v) - 0.12f * groove * groove;
             QColor colour = scaled(base, light);
-            colour = mix(colour, QColor(255, 250, 240), 0.25f * shine);
+            colour = mix(colour, QColor(255, 250, 240), 0.25f * shine * (1 - groove));
+            // The parting, four strands' widths to the character's left of the middle: a line of
+            // scalp with darker hair either side, from the crown to the hairline.
+            float fromParting = u - (0.5f + 4.0f / 72);
+            float along = smoothstep(0.62f, 0.35f, v);
+            colour = mix(colour, scaled(base, 0.7f), 0.5f * gaussian(std::abs(fromParting) - 0.009f, 0.006f) * along);
+            colour = mix(colour, QColor(232, 190, 170), 0.85f * gaussian(fromParting, 0.0045f) * along);
             picture.setPixelColor(x, y, colour);
         }
     }
@@ -229,12 +257,14 @@ QImage hairAlphaPicture(int model) {
     QImage picture(256, 256, QImage::Format_Grayscale8);
     for (int x = 0; x < 256; ++x) {
         float u = (x + 0.5f) / 256;
-        uint32_t lock = static_cast<uint32_t>(u * (model == 3 ? 48 : 72));
-        float tip = 0.8f + 0.12f * hashed(lock + 77u * model);
+        float locks = model == 3 ? 48 : 72;
+        uint32_t lock = static_cast<uint32_t>(u * locks);
+        // Each lock ends in a point, not a straight cut.
+        float inLock = u * locks - std::floor(u * locks);
+        float tip = 0.8f + 0.12f * hashed(lock + 77u * model) - 0.07f * std::abs(2 * inLock - 1);
         float ripple = 0;
         if (model == 3) {
             // Curls: round locks whose ends curl back in scallops.
-            float inLock = u * 48 - std::floor(u * 48);
             ripple = 0.06f * std::sqrt(std::max(0.0f, 1 - (2 * inLock - 1) * (2 * inLock - 1)));
             tip = 0.82f + 0.05f * hashed(lock + 5u) + ripple;
         }

@@ -194,3 +194,84 @@ TEST(HeadAssets, TextureSetsNamePicturesThatExistAndTheFirstProfileReadsBack) {
     EXPECT_EQ(valueOf(profile, "HairColor="), "brown");
     EXPECT_EQ(profile.find("Background="), std::string::npos) << "no full path of one machine";
 }
+
+namespace {
+
+// Whether a ray from `from` along +z or -z (`towards`) passes through any triangle of the skin
+// placed at `skin`.
+bool hiddenBySkin(const Vec3& from, float towards, const std::vector<Vec3>& skin, const std::vector<uint32_t>& indices) {
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vec3 &a = skin[indices[t]], &b = skin[indices[t + 1]], &c = skin[indices[t + 2]];
+        // Where the ray's (x, y) falls in the triangle's projection, and the depth there.
+        float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (std::abs(d) < 1e-9f) continue;
+        float l1 = ((b.y - c.y) * (from.x - c.x) + (c.x - b.x) * (from.y - c.y)) / d;
+        float l2 = ((c.y - a.y) * (from.x - c.x) + (a.x - c.x) * (from.y - c.y)) / d;
+        float l3 = 1 - l1 - l2;
+        if (l1 < 0 || l2 < 0 || l3 < 0) continue;
+        float z = l1 * a.z + l2 * b.z + l3 * c.z;
+        if ((z - from.z) * towards > 1e-3f) return true;
+    }
+    return false;
+}
+
+// The eye's vertices the viewer in front of the face sees past the skin, with a target's moves.
+int eyeVerticesInSight(int eye, const std::vector<std::vector<Vec3>>& offsets) {
+    const ImportedModel& m = face().model;
+    auto placed = [&](int g) {
+        std::vector<Vec3> out;
+        for (size_t i = 0; i < m.groups[g].vertices.size(); ++i) {
+            Vec3 p = m.groups[g].vertices[i].position, d = offsets[g][i];
+            out.push_back({p.x + d.x, p.y + d.y, p.z + d.z});
+        }
+        return out;
+    };
+    std::vector<Vec3> skin = placed(Skin), eyeball = placed(eye);
+    // The viewer's side: where the eyes stand from the middle of the head.
+    float middle = 0.5f * (m.bounds.minimum.z + m.bounds.maximum.z);
+    float eyeZ = 0;
+    for (const Vec3& p : eyeball) eyeZ += p.z;
+    float towards = eyeZ / eyeball.size() > middle ? 1.0f : -1.0f;
+    int seen = 0;
+    for (const Vec3& p : eyeball)
+        if (!hiddenBySkin(p, towards, skin, m.groups[Skin].indices)) ++seen;
+    return seen;
+}
+
+}  // namespace
+
+TEST(HeadAssets, TheShutLidsCoverTheEyesThatTheOpenOnesShow) {
+    auto rest = moves("B1.tvm");
+    auto shut = moves("BBl.tvm");
+    ASSERT_EQ(rest.size(), 7u);
+    ASSERT_EQ(shut.size(), 7u);
+    for (int eye : {RightEye, LeftEye}) {
+        EXPECT_GT(eyeVerticesInSight(eye, rest), 20) << "eye " << eye << " open at rest";
+        EXPECT_EQ(eyeVerticesInSight(eye, shut), 0) << "eye " << eye << " shut by its lid, not left as an empty ring";
+    }
+}
+
+TEST(HeadAssets, TheFaceHasAnEarOnEachSideThatStandsOutOfTheHead) {
+    // Beside the head between the brows and the nose, where nothing but an ear reaches this far out.
+    const auto& skin = face().model.groups[Skin].vertices;
+    int left = 0, right = 0;
+    float top = -10, bottom = 10;
+    for (const ImportedVertex& v : skin) {
+        if (v.position.y < -3.6f || v.position.y > 1.8f || std::abs(v.position.x) < 8.4f) continue;
+        (v.position.x > 0 ? left : right)++;
+        top = std::max(top, v.position.y);
+        bottom = std::min(bottom, v.position.y);
+    }
+    EXPECT_GT(left, 30);
+    EXPECT_GT(right, 30);
+    EXPECT_GT(top - bottom, 2.5f) << "an ear, not a bump";
+    // No expression moves the ears off the head: blinking and the jaw leave them where they are.
+    for (const char* file : {"BBl.tvm", "BA.tvm"}) {
+        auto all = moves(file);
+        ASSERT_EQ(all.size(), 7u);
+        for (size_t i = 0; i < skin.size(); ++i)
+            if (std::abs(skin[i].position.x) > 8.4f && skin[i].position.y > -3.6f && skin[i].position.y < 1.8f) {
+                EXPECT_LT(length(all[Skin][i]), 1e-3f) << file;
+            }
+    }
+}

@@ -114,7 +114,7 @@ TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLe
     // Started again, the places come from the scene file.
     fs::fullscreenState().frame.positions = {};
     mainWindow().setFullscreenOn(true);
-    fs::loadFullScene();
+    fs::loadProgramFullScene();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 100, 90}));
 }

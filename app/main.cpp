@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "shell/chat_wiring.h"
@@ -21,6 +23,7 @@
 #include "shell/intro_window.h"
 #include "shell/program_events_wiring.h"
 #include "shell/splash_window.h"
+#include "shell/view_walk.h"
 
 namespace {
 
@@ -39,10 +42,16 @@ public:
     }
 };
 
+struct WalkRequest {
+    uint32_t seed = 0;
+    int steps = 0;
+};
+
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    explicit UnattendedRun(std::deque<std::string> lines) : QObject(qApp), lines_(std::move(lines)) {
+    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk)
+        : QObject(qApp), lines_(std::move(lines)), walk_(walk) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -58,8 +67,17 @@ private:
             case Stage::Greeting:
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
+                if (walk_) {
+                    stage_ = Stage::Walk;
+                    zv::startViewWalk(walk_->seed, walk_->steps, [this] {
+                        quietSince_.start();
+                        stage_ = Stage::QuietBeforeClose;
+                    });
+                    return;
+                }
                 stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
+            case Stage::Walk: return;
             case Stage::QuietBeforeLine:
                 if (quietSince_.elapsed() < kQuietMs) return;
                 stage_ = Stage::Answer;
@@ -85,8 +103,9 @@ private:
     }
 
     static constexpr int kQuietMs = 1000;
-    enum class Stage { Greeting, QuietBeforeLine, Answer, QuietBeforeClose };
+    enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
     std::deque<std::string> lines_;  // still to be typed, first first
+    std::optional<WalkRequest> walk_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -98,9 +117,10 @@ private:
 // said; each further --say LINE is sent once the reply before it is said, and the run closes once
 // the last reply is. A second of quiet comes before each line and before the close, so a recording
 // of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
-// the reply shown for it go to standard output ("> line", "< reply").
+// the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
+// through the 3D views instead of typing lines (view_walk.h) before the close.
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines) {
+void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -108,7 +128,7 @@ void scheduleUnattendedRun(std::deque<std::string> lines) {
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(lines));
+    new UnattendedRun(std::move(lines), walk);
 }
 
 }  // namespace
@@ -125,11 +145,16 @@ int main(int argc, char** argv) {
 
     bool closeAfterStart = false;
     std::deque<std::string> lines;
+    std::optional<WalkRequest> walk;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
+        if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
+            walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
+            i += 2;
+        }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines));
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

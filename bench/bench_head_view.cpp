@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         FaceAvatar face(*engine, FaceFolders::under(dataFolder));
         HeldFaceSliders sliders(face);
         ThreeDContext context{*engine, windows, state, face, sliders, {dataFolder, {}, ""}};
-        state.viewToStart = "mainmenu";
+        state.viewToStart = StartingView::Head;
         startThreeDView(context, [] {});
         if (!face.built()) {
             std::fprintf(stderr, "no head in %s\n", dataFolder.c_str());

@@ -131,8 +131,16 @@ bool prepareOutput() {
     return Mix_RegisterEffect(MIX_CHANNEL_POST, watchMixed, nullptr, nullptr) != 0;
 }
 
-// The character's voice on a first start.
-int characterVoicePosition() { return zv::speech::programVoices().defaultVoicePosition().value_or(0); }
+// The voice measured: the character's on a first start (flite's slt), then espeak-ng's default
+// English voice beside it.
+std::string measuredVoice;
+
+int characterVoicePosition() {
+    const zv::speech::VoiceList& voices = zv::speech::programVoices();
+    for (int i = 0; i < voices.voiceCount(); ++i)
+        if (voices.voiceIdentifier(i) == measuredVoice) return i;
+    return voices.defaultVoicePosition().value_or(0);
+}
 std::string characterVoice() { return zv::speech::programVoices().voiceIdentifier(characterVoicePosition()); }
 
 // The program's speech with the character's voice, heard narrow as the character is.
@@ -152,6 +160,8 @@ void waitUntilSilent() {
 }
 
 // ---- From a reply ready to its first audible sample ----
+// speak() hands the text to the synthesis thread and returns; the player starts the speech from its
+// poll once the first samples (flite) or the whole speech (espeak-ng) are there.
 
 struct FirstSound {
     double speakReturnedMs = 0;  // synthesis, conversion and the player's start
@@ -167,7 +177,7 @@ std::optional<FirstSound> timeFirstSound() {
     speech.speak(kReply);
     const Clock::time_point started = Clock::now();
     while (w.waitingForSound.load() && msBetween(ready, Clock::now()) < 3000)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        zv::waitForEvents(1);  // the player starts the speech from its poll
     w.waitingForSound = false;
     const long long mixedAt = w.soundMixedAtNs.load();
     waitUntilSilent();
@@ -486,18 +496,23 @@ int main(int argc, char** argv) {
     const int runs = intOption(argc, argv, "--runs", 15);
 
     std::printf("bench_speech: %ld processors\n", sysconf(_SC_NPROCESSORS_ONLN));
-    if (only.empty() || only == "latency" || only == "visemes") {
-        if (!prepareOutput()) {
-            std::printf("no sound output\n");
-            return 1;
-        }
+    if ((only.empty() || only == "latency" || only == "visemes") && !prepareOutput()) {
+        std::printf("no sound output\n");
+        return 1;
+    }
+    const std::string herVoice =
+        zv::speech::programVoices().voiceIdentifier(zv::speech::programVoices().defaultVoicePosition().value_or(0));
+    for (const std::string& voice : {herVoice, std::string("gmw/en")}) {
+        if (!only.empty() && only != "latency" && only != "visemes") break;
+        measuredVoice = voice;
+        std::printf("\n== voice %s\n", voice.c_str());
         // The first speech starts the synthesiser; the program has spoken its greeting before any reply.
         const std::optional<FirstSound> cold = timeFirstSound();
         if (cold) std::printf("first speech of the process (synthesiser starting): heard after %.1f ms\n",
                               cold->heardMs);
+        if (only.empty() || only == "latency") measureFirstSound(runs);
+        if (only.empty() || only == "visemes") measureVisemes(intOption(argc, argv, "--viseme-runs", 5));
     }
-    if (only.empty() || only == "latency") measureFirstSound(runs);
-    if (only.empty() || only == "visemes") measureVisemes(intOption(argc, argv, "--viseme-runs", 5));
     if (only.empty() || only == "idle")
         measureIdle(intOption(argc, argv, "--settle", 12), intOption(argc, argv, "--idle-seconds", 30),
                     hasFlag(argc, argv, "--count-timers"));

@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   libespeak-ng-dev espeak-ng-data
+  flite1-dev libflite1
   libsdl2-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
   wordnet-base

@@ -76,6 +76,22 @@ void Form::showEvent(QShowEvent* event) {
     move(frame.topLeft());
 }
 
+void placeBeside(QWidget& window, const QWidget& other) {
+    QScreen* screen = other.screen() ? other.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect anchor = other.frameGeometry();
+    QRect place = window.frameGeometry();
+    const int rightRoom = room.right() - anchor.right();
+    const int leftRoom = anchor.left() - room.left();
+    if (rightRoom >= place.width() || rightRoom >= leftRoom) place.moveLeft(anchor.right() + 1);
+    else place.moveRight(anchor.left() - 1);
+    place.moveTop(anchor.top());
+    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width() + 1)));
+    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height() + 1)));
+    window.move(place.topLeft());
+}
+
 void Form::setDefaultAction(std::string handlerName, std::function<void()> action) {
     defaultActionName_ = std::move(handlerName);
     defaultAction_ = std::move(action);

@@ -68,6 +68,10 @@ private:
     std::function<void()> forget_;
 };
 
+// Moves the window beside `other` (its right, else its left) so that it covers none of it where the
+// screen has room for that, else where it covers least; kept whole on the screen either way.
+void placeBeside(QWidget& window, const QWidget& other);
+
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.
 void bringForward(QWidget& window);

@@ -246,6 +246,25 @@ ClipPtr loadWave(std::string_view bytes) {
     return std::make_shared<Clip>(chunk, output().generation);
 }
 
+ClipPtr silentClip(std::size_t bytes) {
+    if (!open()) return nullptr;
+    const Output& o = output();
+    const std::size_t frame = std::size_t(o.channels) * (SDL_AUDIO_BITSIZE(o.format) / 8);
+    if (frame == 0 || bytes / frame == 0 || bytes > std::size_t(INT32_MAX)) return nullptr;
+    bytes -= bytes % frame;
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (buffer == nullptr) return nullptr;
+    // Unsigned formats are silent at their middle value.
+    SDL_memset(buffer, SDL_AUDIO_ISSIGNED(o.format) ? 0 : 0x80, bytes);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, Uint32(bytes));
+    if (chunk == nullptr) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // freed with the chunk
+    return std::make_shared<Clip>(chunk, o.generation);
+}
+
 ClipPtr loadWaveFile(const std::string& path) {
     std::string bytes;
     if (!readWaveFile(path, bytes)) return nullptr;

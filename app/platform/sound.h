@@ -60,6 +60,9 @@ using ClipPtr = std::shared_ptr<Clip>;
 // nullptr when the image is not a WAVE the player can take (see cleanWave) or no output opens.
 ClipPtr loadWave(std::string_view bytes);
 ClipPtr loadWaveFile(const std::string& path);
+// Silence of `bytes` bytes in the output's own format (cut to whole frames), for a sound that a
+// channel effect puts in its place as it plays; nullptr when no output opens or it is empty.
+ClipPtr silentClip(std::size_t bytes);
 // Length of the clip in milliseconds at the output's rate.
 long long clipMilliseconds(const ClipPtr& clip);
 

@@ -1,5 +1,7 @@
 #include "platform/speech_voices.h"
 
+#include "platform/flite_voices.h"
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -18,9 +20,12 @@ bool ensureSpeechEngine() {
     return started;
 }
 
-std::vector<SpeechVoice> listSpeechVoices() {
+namespace {
+
+std::vector<SpeechVoice> listEspeakVoices() {
     std::vector<SpeechVoice> voices;
     if (!ensureSpeechEngine()) return voices;
+    const std::lock_guard<std::mutex> oneAtATime(espeakLock());
     const espeak_VOICE** list = espeak_ListVoices(nullptr);
     for (; list && *list; ++list) {
         const espeak_VOICE* v = *list;
@@ -38,6 +43,19 @@ std::vector<SpeechVoice> listSpeechVoices() {
     std::sort(voices.begin(), voices.end(), [](const SpeechVoice& a, const SpeechVoice& b) {
         return a.name != b.name ? a.name < b.name : a.identifier < b.identifier;
     });
+    return voices;
+}
+
+}  // namespace
+
+std::mutex& espeakLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<SpeechVoice> listSpeechVoices() {
+    std::vector<SpeechVoice> voices = listEspeakVoices();
+    for (SpeechVoice& voice : listFliteVoices()) voices.push_back(std::move(voice));
     return voices;
 }
 

@@ -62,11 +62,7 @@ std::string scenePath() {
 }
 
 // The other 3D views' frames go on when one of them is open.
-void resumeOtherViews() {
-    if (!talkingHeadWindowVisible() && !web::newsState().avatarPanelOpen) return;
-    threeDState().renderLoopOn = true;
-    runRenderLoop();
-}
+void resumeOtherViews() { resumeRenderLoopForShownViews(); }
 
 three_d::Rgba engineColor(const TextColor& c) { return {c.red, c.green, c.blue, 1}; }
 

@@ -106,6 +106,8 @@ void MainMenu::onRoom3dChosen() {
     d.renderLoopOn = true;
     // The room can be built after another 3D view too: only a built room skips the build-up.
     if (!d.viewStarted || !services().roomBuilt()) services().load3DScene();
+    // A room built before is shown again: its frames come from the loop, which may have stopped.
+    runRenderLoop();
 }
 
 void MainMenu::onTalkingHead3dChosen() {
@@ -131,6 +133,8 @@ void MainMenu::onDreamPortalChosen() {
     d.viewToStart = StartingView::Dream;
     d.renderLoopOn = true;
     if (!d.viewStarted) services().load3DScene();
+    // The loop draws the dream view; it may have stopped with the last view closed.
+    runRenderLoop();
 }
 
 void MainMenu::onDetachChatChosen() {

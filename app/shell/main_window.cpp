@@ -254,14 +254,7 @@ void MainWindow::onMenuPressed() {
 
 void MainWindow::onMenuReleased() {
     mainMenu().popUp();
-    if (talkingHeadWindowVisible() && !fullscreenOn_) {
-        threeDState().renderLoopOn = true;
-        runRenderLoop();
-    }
-    if (dreamViewWindowVisible() && !fullscreenOn_) {
-        threeDState().renderLoopOn = true;
-        runRenderLoop();
-    }
+    if (!fullscreenOn_) resumeRenderLoopForShownViews();
 }
 
 void MainWindow::onChatPanelPressed(const zv::PointerEvent& e) {

@@ -127,9 +127,8 @@ namespace {
 // The built room, its viewport brought up to date; null while there is nothing to draw into.
 Room* drawableRoom() {
     Room* room = programRoom();
-    // After the room window was closed the speech waits still ask for frames: there is nothing
-    // to draw into, and making the window again would only hide it.
-    if (!room || !zv::formIfLoaded<RoomWindow>()) return nullptr;
+    // After the room window was closed the speech waits still ask for frames: nothing shows them.
+    if (!room || !roomWindowVisible()) return nullptr;
     ProgramRoom& p = program();
     if (const three_d::ViewportId viewport = roomViewport()) {
         p.viewport = viewport;

@@ -2,6 +2,7 @@
 
 #include "3d/avatars/appearance.h"
 #include "3d/engine/engine_start.h"
+#include "shell/three_d_views_wiring.h"
 #include "chat/last_replies.h"
 #include "platform/guard.h"
 #include "platform/output_gain.h"
@@ -37,6 +38,8 @@ void saveSettings() {
     avatars::saveAppearanceAtExit([]() -> three_d::Engine3D& { return three_d::engine3D(); });
     // A data folder that cannot be written was reported once, at start.
     if (programState().dataFolderUnwritable) return;
+    // The head's look too, whichever windows are open: the exit ends the program before they close.
+    guarded("SettingsStore", "saveThreeDLook", [] { three_d::saveThreeDLook(); });
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
     guarded("SettingsStore", "saveSettings", writeSettings);
     chat::saveLastEngineReplies();

@@ -5,10 +5,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
+#include "3d/head/face_editor_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
 #include "chat/chat_window.h"
@@ -75,6 +77,15 @@ void TalkingHeadWindow::onLoad() {
     if (threeDState().faceLoaded) showHeadLoaded();
 }
 
+// The face editor opens with the head: the head stands beside it rather than over it.
+void TalkingHeadWindow::showEvent(QShowEvent* event) {
+    zv::Form::showEvent(event);
+    if (event->spontaneous()) return;
+    FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
+    if (editor && editor->isVisible() && editor->frameGeometry().intersects(frameGeometry()))
+        zv::placeBeside(*this, *editor);
+}
+
 void TalkingHeadWindow::showHeadLoaded() { setWindowTitle(kLoadedCaption); }
 
 void TalkingHeadWindow::resizeEvent(QResizeEvent* event) {
@@ -106,7 +117,8 @@ void TalkingHeadWindow::onHelpChosen() { programMenuServices().openBrowser("Docs
 void TalkingHeadWindow::onUnload(bool&) {
     auto step = [](const char* handler, auto f) { zv::guarded(kName, handler, f); };
     step("onUnload", [] {
-        if (!dreamViewWindowVisible() && !zv::web::newsState().avatarPanelOpen) threeDState().renderLoopOn = false;
+        if (!zv::web::newsState().avatarPanelOpen)
+            zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeDState(), ViewRole::Face);
     });
     step("onUnload", [this] { hide(); });
     step("onUnload", [] {

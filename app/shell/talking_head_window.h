@@ -38,6 +38,7 @@ protected:
     void onLoad() override;
     void onUnload(bool& keepLoaded) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 TalkingHeadWindow& talkingHeadWindow();

@@ -439,11 +439,19 @@ speech::ThreeDViews& programSpeechViews() {
 
 void drawViewWhenDue(ViewRole role, std::function<void()> draw) { drawWhenDue(role, std::move(draw)); }
 
+bool renderLoopRunning() { return threeDState().renderLoopOn && renderPump().running(); }
+
 }  // namespace zv::three_d
 
 void resetThreeDStateForTests() {
     threeDState() = ThreeDState{};
     zv::three_d::resetFaceAvatarForTests();
+}
+
+void resumeRenderLoopForShownViews() {
+    if (!zv::three_d::anotherLoopViewShown(ViewRole::Full)) return;
+    threeDState().renderLoopOn = true;
+    runRenderLoop();
 }
 
 void runRenderLoop() {

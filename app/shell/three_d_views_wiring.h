@@ -52,6 +52,9 @@ zv::speech::ThreeDViews& programSpeechViews();
 // drawn now when the view's cap allows, else as soon as it does; nothing while it is off screen.
 void drawViewWhenDue(ViewRole role, std::function<void()> draw);
 
+// The render loop is on and its frames come (what a view that shows relies on).
+bool renderLoopRunning();
+
 }  // namespace zv::three_d
 
 // Back to the state of a program that never opened a 3D view, its head made afresh (tests).

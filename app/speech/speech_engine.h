@@ -40,6 +40,8 @@ public:
     virtual bool done() = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
+    // Held: paused, or not yet started while a long text is still being synthesised (a wait for the
+    // end does not take it for stuck).
     virtual bool paused() = 0;
     // How far the current speech has played, in ms; it stands still only when the speech is
     // paused, done or stuck.
@@ -56,7 +58,7 @@ public:
     virtual bool modeSpeaking() = 0;
     virtual void pauseModes() = 0;
     virtual void resumeModes() = 0;
-    virtual bool modesPaused() = 0;
+    virtual bool modesPaused() = 0;  // held, as paused() is
     virtual long long modePlayedMs() = 0;
 };
 

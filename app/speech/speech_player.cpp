@@ -9,6 +9,8 @@
 
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "speech/speech_feed.h"
+#include "speech/synthesis_job.h"
 
 namespace zv::speech {
 
@@ -60,6 +62,8 @@ long long bytesHeard(int channel, long long bytesPerSecond) {
 }
 
 constexpr int kPollMs = 10;
+// While a synthesis is under way the player looks for its first samples this often.
+constexpr int kStartPollMs = 1;
 
 }  // namespace
 
@@ -96,7 +100,41 @@ bool SpeechPlayer::speak(const Utterance& utterance, OutputFormat format) {
     purge();
     if (utterance.samples.empty()) return false;
     const sound::ClipPtr clip = sound::loadWave(waveInFormat(utterance.samples, utterance.sampleRate, format));
-    if (!clip) return false;
+    return clip && startPlaying(clip, utterance.schedule, false);
+}
+
+void SpeechPlayer::speakText(std::string text, std::string voice, OutputFormat format) {
+    purge();
+    if (!sound::open()) return;
+    MixerFormat mixer;
+    if (Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels) == 0) return;
+    openFeed(channel_, serial_);
+    job_ = std::make_unique<SynthesisJob>(
+        SpeechRequest{std::move(text), std::move(voice), format, mixer, channel_, serial_});
+    jobFormat_ = format;
+    waiting_ = true;
+    pollTimer_->setInterval(kStartPollMs);
+    pollTimer_->setEnabled(true);
+}
+
+bool SpeechPlayer::startSynthesised() {
+    if (std::optional<StreamStart> start = job_->streamStart()) {
+        // Its first samples are queued before the start is told, unless the synthesis failed.
+        if (bytesQueued(channel_) == 0 && !job_->finished()) return false;
+        waiting_ = false;
+        pollTimer_->setInterval(kPollMs);
+        const sound::ClipPtr clip = sound::silentClip(start->mixerBytes);
+        if (!clip || !startPlaying(clip, start->schedule, true)) purge();
+        return true;
+    }
+    if (!job_->finished()) return false;
+    std::optional<Utterance> whole = job_->takeWhole();
+    pollTimer_->setInterval(kPollMs);
+    if (!whole || !speak(*whole, jobFormat_)) purge();
+    return true;
+}
+
+bool SpeechPlayer::startPlaying(const sound::ClipPtr& clip, const std::vector<VisemeCue>& schedule, bool fed) {
     int frequency = 0;
     int channels = 0;
     Uint16 mixerFormat = 0;
@@ -106,24 +144,32 @@ bool SpeechPlayer::speak(const Utterance& utterance, OutputFormat format) {
 
     resetMixCount(channel_);
     // The mixer drops a channel's effects when its sound ends, so the count is set up for each
-    // utterance; the channel is idle here, so none of this one is mixed uncounted.
-    if (Mix_RegisterEffect(channel_, countMixedBytes, nullptr, nullptr) == 0) return false;
-    if (sound::play(clip, channel_) < 0) {
+    // utterance; the channel is idle here, so none of this one is mixed uncounted. The feed goes
+    // in first, so the count sees what is heard.
+    if (fed && Mix_RegisterEffect(channel_, playFeed, nullptr, nullptr) == 0) return false;
+    if (Mix_RegisterEffect(channel_, countMixedBytes, nullptr, nullptr) == 0 || sound::play(clip, channel_) < 0) {
         Mix_UnregisterAllEffects(channel_);
         return false;
     }
-    queue_.start(utterance.schedule);
+    queue_.start(schedule);
+    closingCue_ = schedule.empty() ? std::nullopt : std::optional<VisemeCue>(schedule.back());
     pollTimer_->setEnabled(true);
     return true;
 }
 
-bool SpeechPlayer::done() const { return queue_.empty() && !sound::isPlaying(channel_); }
+bool SpeechPlayer::done() const { return !waiting_ && queue_.empty() && !sound::isPlaying(channel_); }
 
 void SpeechPlayer::purge() {
     ++serial_;
     pollTimer_->setEnabled(false);
+    pollTimer_->setInterval(kPollMs);
     queue_.clear();
+    closingCue_.reset();
     paused_ = false;
+    // The synthesis stops at its next piece; what it had queued is dropped.
+    job_.reset();
+    waiting_ = false;
+    closeFeed(channel_);
     if (sound::channelCount() == 0) return;  // the output is closed, and with it every channel
     sound::halt(channel_);
     // Halting an idle channel keeps its effects; none may count into the next utterance.
@@ -147,17 +193,19 @@ void SpeechPlayer::resume() {
 }
 
 long long SpeechPlayer::mixedMs() const {
-    if (bytesPerSecond_ <= 0) return 0;
+    if (waiting_ || bytesPerSecond_ <= 0) return 0;
     return bytesMixed(channel_) * 1000 / bytesPerSecond_;
 }
 
 long long SpeechPlayer::playedMs() const {
     if (paused_) return playedAtPauseMs_;
+    if (waiting_) return 0;
     if (bytesPerSecond_ <= 0) return 0;
     return bytesHeard(channel_, bytesPerSecond_) * 1000 / bytesPerSecond_;
 }
 
 void SpeechPlayer::onVisemePoll() {
+    if (waiting_ && !startSynthesised()) return;
     // When the audio has ended every cue is due, even if rounding left the count a little short.
     const bool audioEnded = !sound::isPlaying(channel_);
     const std::vector<VisemeCue> due = audioEnded ? queue_.takeAll() : queue_.takeDue(playedMs());

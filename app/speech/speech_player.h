@@ -1,4 +1,4 @@
-// Plays utterances on the speech channel and moves the mouth with what has actually been played:
+// Plays speech on the speech channel and moves the mouth with what has actually been played:
 // the mixer counts the speech channel's samples as it mixes them, and a poll on the user-interface
 // thread hands out each viseme whose time that count has passed. On the silent output the mixer
 // still runs in real time, so visemes and the end come at the same times without a sound device.
@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "speech/output_format.h"
@@ -17,7 +19,13 @@ namespace zv {
 class Timer;
 }
 
+namespace zv::sound {
+class Clip;
+}
+
 namespace zv::speech {
+
+class SynthesisJob;
 
 // The cues of a schedule still to come, handed out as the playback clock passes them.
 class VisemeQueue {
@@ -50,6 +58,10 @@ public:
     // Stops what is speaking and starts `utterance`, heard in `format`. False when it cannot play
     // (no output, nothing to play); the player is then done.
     bool speak(const Utterance& utterance, OutputFormat format = OutputFormat::Wide);
+    // Stops what is speaking and synthesises `text` with the voice of that identifier on a thread
+    // of its own; the speech starts as soon as its first samples are there (flite's streamed
+    // speech) or it is whole (espeak-ng's). Not done until then; done at once when it cannot play.
+    void speakText(std::string text, std::string voice, OutputFormat format = OutputFormat::Wide);
     // The audio has finished and every viseme has been handed out.
     bool done() const;
     // Stops at once; the remaining visemes are dropped, not handed out.
@@ -58,18 +70,32 @@ public:
     void pause();
     void resume();
     bool paused() const { return paused_; }
-    // Milliseconds of the current utterance the mixer has played.
+    // The speech waits for its synthesis to give its first samples (or the whole of it).
+    bool synthesising() const { return waiting_; }
+    // The last cue of the speech playing (viseme 0 at its end); nothing before it starts.
+    std::optional<VisemeCue> closingCue() const { return closingCue_; }
+    // Milliseconds of the current utterance the mixer has played (0 while it is synthesised).
     long long playedMs() const;
     // Milliseconds the mixer has mixed, up to one mixed buffer ahead of what has been heard.
     long long mixedMs() const;
 
 private:
     void onVisemePoll();
+    // Starts the speech of the synthesis under way once it can play; false while it cannot yet.
+    bool startSynthesised();
+    // Plays the clip with its schedule; with `fed`, the channel's feed sounds in place of the clip.
+    bool startPlaying(const std::shared_ptr<sound::Clip>& clip, const std::vector<VisemeCue>& schedule, bool fed);
 
     int channel_;
     std::unique_ptr<Timer> pollTimer_;
     VisemeHandler handler_;
     VisemeQueue queue_;
+    // The synthesis of the current speech (kept while it streams) and whether its speech has yet
+    // to start.
+    std::unique_ptr<SynthesisJob> job_;
+    bool waiting_ = false;
+    OutputFormat jobFormat_ = OutputFormat::Wide;
+    std::optional<VisemeCue> closingCue_;
     // Bumped by every speak and purge, so a handler that replaces the utterance ends the hand-out.
     unsigned long serial_ = 0;
     bool paused_ = false;

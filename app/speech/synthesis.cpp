@@ -4,8 +4,11 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <cstring>
+#include <mutex>
 
+#include "platform/flite_voices.h"
 #include "platform/speech_voices.h"
+#include "speech/flite_synthesis.h"
 #include "zv/cp1252.h"
 
 namespace zv::speech {
@@ -31,7 +34,9 @@ int collectRendered(short* wav, int count, espeak_EVENT* events) {
 }  // namespace
 
 std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier) {
+    if (isFliteVoice(voiceIdentifier)) return synthesiseWithFlite(text, voiceIdentifier);
     if (!ensureSpeechEngine()) return std::nullopt;
+    const std::lock_guard<std::mutex> oneAtATime(espeakLock());
     if (voiceIdentifier.empty() || espeak_SetVoiceByName(voiceIdentifier.c_str()) != EE_OK) return std::nullopt;
 
     Utterance utterance;

@@ -1,6 +1,6 @@
-// Speech synthesis: a whole text is rendered at once into samples, with the phonemes' times, before
-// any of it plays; the mouth then follows the playback clock. Runs on the user-interface thread only
-// (the engine is one per process).
+// Speech synthesis: a text rendered into samples with the phonemes' times, by espeak-ng or flite as
+// the voice's identifier says; the mouth then follows the playback clock. Any thread may call it
+// (espeak-ng, one per process, renders one text at a time).
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,14 @@ struct Utterance {
     int sampleRate = 22050;
     std::vector<int16_t> samples;  // 16-bit mono at sampleRate
     std::vector<PhonemeEvent> phonemes;
-    std::vector<VisemeCue> schedule;  // visemeSchedule(phonemes, lengthMs)
+    PhoneNames phoneNames = PhoneNames::Espeak;
+    std::vector<VisemeCue> schedule;  // visemeSchedule(phonemes, lengthMs, phoneNames)
     long long lengthMs = 0;           // length of the samples
 };
 
 // Speaks `text` (Windows-1252, read as plain text: no markup and no phoneme codes) with the voice
-// whose identifier listSpeechVoices gives ("gmw/en"; a variant may follow, "gmw/en+f3").
+// whose identifier listSpeechVoices gives ("gmw/en"; a variant may follow, "gmw/en+f3";
+// "flite/cmu_us_slt").
 // Nothing when the engine cannot start, the voice is unknown or synthesis fails.
 std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier);
 

@@ -1,6 +1,5 @@
 #include "speech/synthesised_speech.h"
 
-#include "speech/synthesis.h"
 
 namespace zv::speech {
 
@@ -25,14 +24,11 @@ void SynthesisedSpeech::selectVoice(int position) {
     voice_ = identifier;
 }
 
-void SynthesisedSpeech::speak(std::string_view text) {
-    voicePlayer_.purge();
-    if (std::optional<Utterance> utterance = synthesise(text, voice_)) voicePlayer_.speak(*utterance, format_);
-}
+void SynthesisedSpeech::speak(std::string_view text) { voicePlayer_.speakText(std::string(text), voice_, format_); }
 
 void SynthesisedSpeech::resetModes() {
     modePlayer_.purge();
-    lastModeCue_.reset();
+    modeSpeechOpen_ = false;
 }
 
 void SynthesisedSpeech::selectMode(int mode) {
@@ -42,17 +38,15 @@ void SynthesisedSpeech::selectMode(int mode) {
 
 void SynthesisedSpeech::speakInMode(std::string_view text) {
     resetModes();
-    std::optional<Utterance> utterance = synthesise(text, mode_);
-    if (!utterance || utterance->schedule.empty()) return;
-    lastModeCue_ = utterance->schedule.back();
-    if (!modePlayer_.speak(*utterance, OutputFormat::Wide)) lastModeCue_.reset();
+    modePlayer_.speakText(std::string(text), mode_, OutputFormat::Wide);
+    modeSpeechOpen_ = !modePlayer_.done();
 }
 
 void SynthesisedSpeech::onModeCue(const VisemeCue& cue) {
     const MouthShape shape = mouthShape(cue.viseme);
     if (events_.mouthShape) events_.mouthShape(shape.jawOpening, shape.lipTension);
-    if (!lastModeCue_ || !(cue == *lastModeCue_)) return;
-    lastModeCue_.reset();
+    if (!modeSpeechOpen_ || modePlayer_.closingCue() != cue) return;
+    modeSpeechOpen_ = false;
     if (events_.mouthShapeAudioStopped) events_.mouthShapeAudioStopped();
     if (events_.mouthShapeSpeakingDone) events_.mouthShapeSpeakingDone();
 }

@@ -1,6 +1,6 @@
-// The program's speech engine: both interfaces render through espeak-ng and play on the SDL mixer,
-// each on a speech channel of its own, so the user's line and the character's reply can sound at
-// once. Visemes, mouth shapes and the end come from the playback clock (speech_player.h).
+// The program's speech engine: both interfaces render through espeak-ng or flite, as the voice
+// says, on a thread of their own, and play on the SDL mixer, each on a speech channel of its own,
+// so the user's line and the character's reply can sound at once. Visemes, mouth shapes and the end come from the playback clock (speech_player.h).
 #pragma once
 
 #include <optional>
@@ -25,7 +25,7 @@ public:
     bool done() override { return voicePlayer_.done(); }
     void pause() override { voicePlayer_.pause(); }
     void resume() override { voicePlayer_.resume(); }
-    bool paused() override { return voicePlayer_.paused(); }
+    bool paused() override { return voicePlayer_.paused() || voicePlayer_.synthesising(); }
     long long playedMs() override { return voicePlayer_.playedMs(); }
 
     int modeCount() override { return voices_.modeCount(); }
@@ -36,7 +36,7 @@ public:
     bool modeSpeaking() override { return !modePlayer_.done(); }
     void pauseModes() override { modePlayer_.pause(); }
     void resumeModes() override { modePlayer_.resume(); }
-    bool modesPaused() override { return modePlayer_.paused(); }
+    bool modesPaused() override { return modePlayer_.paused() || modePlayer_.synthesising(); }
     long long modePlayedMs() override { return modePlayer_.playedMs(); }
 
     OutputFormat outputFormat() const { return format_; }
@@ -51,7 +51,7 @@ private:
     std::string voice_;  // engine identifier of the selected voice
     std::string mode_;   // and of the selected mode
     OutputFormat format_ = OutputFormat::Wide;
-    std::optional<VisemeCue> lastModeCue_;  // the cue that closes the utterance in mode speech
+    bool modeSpeechOpen_ = false;  // the mode speech has yet to raise its end
 };
 
 // The program's engine over programVoices(), voicePlayer() and modePlayer().

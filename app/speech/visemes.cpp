@@ -45,7 +45,31 @@ const std::unordered_map<std::string_view, int>& phonemeVisemes() {
     return table;
 }
 
+// flite's CMU phones (with the pauses and the syllabic and flapped forms), by viseme.
+const std::unordered_map<std::string_view, int>& cmuPhoneVisemes() {
+    static const std::unordered_map<std::string_view, int> table = {
+        {"pau", 0}, {"h#", 0},  {"brth", 0}, {"ae", 1},  {"ah", 1},  {"ax", 1},  {"aa", 2},  {"ao", 3},
+        {"ey", 4},  {"eh", 4},  {"uh", 4},   {"er", 5},  {"axr", 5}, {"y", 6},   {"iy", 6},  {"ih", 6},
+        {"w", 7},   {"uw", 7},  {"ow", 8},   {"aw", 9},  {"oy", 10}, {"ay", 11}, {"hh", 12}, {"hv", 12},
+        {"r", 13},  {"l", 14},  {"el", 14},  {"s", 15},  {"z", 15},  {"sh", 16}, {"ch", 16}, {"jh", 16},
+        {"zh", 16}, {"th", 17}, {"dh", 17},  {"f", 18},  {"v", 18},  {"d", 19},  {"t", 19},  {"n", 19},
+        {"dx", 19}, {"en", 19}, {"nx", 19},  {"k", 20},  {"g", 20},  {"ng", 20}, {"p", 21},  {"b", 21},
+        {"m", 21},  {"em", 21},
+    };
+    return table;
+}
+
 }  // namespace
+
+int visemeForCmuPhone(std::string_view name, int previous) {
+    const auto& table = cmuPhoneVisemes();
+    const auto found = table.find(name);
+    return found == table.end() ? previous : found->second;
+}
+
+int visemeFor(PhoneNames names, std::string_view name, int previous) {
+    return names == PhoneNames::Cmu ? visemeForCmuPhone(name, previous) : visemeForPhoneme(name, previous);
+}
 
 int visemeForPhoneme(std::string_view name, int previous) {
     if (name.empty() || name.front() == '_') return 0;
@@ -71,7 +95,7 @@ MouthShape mouthShape(int viseme) {
     }
 }
 
-std::vector<VisemeCue> visemeSchedule(const std::vector<PhonemeEvent>& phonemes, long long totalMs) {
+std::vector<VisemeCue> visemeSchedule(const std::vector<PhonemeEvent>& phonemes, long long totalMs, PhoneNames names) {
     const long long end = std::max(0LL, totalMs);
     std::vector<VisemeCue> cues;
     // The mouth is closed before the first phoneme.
@@ -83,7 +107,7 @@ std::vector<VisemeCue> visemeSchedule(const std::vector<PhonemeEvent>& phonemes,
     long long lastMs = 0;
     for (const PhonemeEvent& phoneme : phonemes) {
         lastMs = std::clamp(phoneme.ms, lastMs, end);
-        add(lastMs, visemeForPhoneme(phoneme.name, current()));
+        add(lastMs, visemeFor(names, phoneme.name, current()));
     }
     // The closing cue marks the end of the audio: a cue at the very end and a silence that began
     // before it give way to it.

@@ -24,9 +24,17 @@ struct VisemeCue {
     bool operator==(const VisemeCue&) const = default;
 };
 
+// The two synthesisers name their phones differently: espeak-ng by its own mnemonics, flite by the
+// CMU phone set ("aa", "hh", "pau").
+enum class PhoneNames { Espeak, Cmu };
+
 // The viseme of an engine phoneme name. Names beginning with "_" (pauses) and the empty name are
 // silence; a name the table does not know keeps the mouth as it is (`previous`).
 int visemeForPhoneme(std::string_view name, int previous);
+// The viseme of a CMU phone; the pauses ("pau", "h#", "brth") close the mouth, an unknown name keeps
+// it as it is.
+int visemeForCmuPhone(std::string_view name, int previous);
+int visemeFor(PhoneNames names, std::string_view name, int previous);
 
 // Jaw opening and lip tension that draw a viseme as a mouth level; (0, 0) outside 0..21.
 struct MouthShape {
@@ -41,6 +49,7 @@ MouthShape mouthShape(int viseme);
 // time earlier than the one before as that one; a later cue at the same time replaces the earlier),
 // closed by viseme 0 at `totalMs`. A silence still running at the end is folded into that closing
 // cue, so no two cues in a row name the same viseme.
-std::vector<VisemeCue> visemeSchedule(const std::vector<PhonemeEvent>& phonemes, long long totalMs);
+std::vector<VisemeCue> visemeSchedule(const std::vector<PhonemeEvent>& phonemes, long long totalMs,
+                                      PhoneNames names = PhoneNames::Espeak);
 
 }  // namespace zv::speech

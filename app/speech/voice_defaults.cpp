@@ -4,17 +4,17 @@ namespace zv::speech {
 
 namespace {
 
-// A mode whose name holds this (letter case as written) is the first run's mode of both speakers.
-constexpr std::string_view kPreferredModeName = "Adult Female #1";
-
-void giveFirstRunVoices(ProgramState& program, SpeechEngine& engine, const SpeechState& state) {
+// Her voice on both interfaces: flite's natural woman's voice where it is installed; without it,
+// espeak-ng's female variant, which only the mode interface speaks, so she speaks with that one.
+// The user gets the same mode and viseme voice.
+void giveFirstRunVoices(ProgramState& program, const VoiceList& voices, const SpeechState& state) {
     program.characterVoice.mouthShapeMode = 1;
-    for (int mode = 1; mode <= engine.modeCount(); ++mode) {
-        if (engine.modeName(mode).find(kPreferredModeName) == std::string::npos) continue;
-        program.characterVoice.mouthShapeMode = int16_t(mode);
-        program.userVoice.mouthShapeMode = int16_t(mode);
+    if (std::optional<int> mode = voices.defaultMode()) {
+        program.characterVoice.mouthShapeMode = int16_t(*mode);
+        program.userVoice.mouthShapeMode = int16_t(*mode);
     }
-    program.characterVoice.speechInterface = kVisemeInterface;
+    program.characterVoice.speechInterface =
+        voices.naturalFemaleVoicePosition() ? kVisemeInterface : kMouthShapeInterface;
     program.characterVoice.visemeVoicePosition = int16_t(state.defaultVoicePosition);
     program.userVoice.visemeVoicePosition = int16_t(state.defaultVoicePosition);
 }
@@ -26,7 +26,7 @@ void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine&
     try {
         if (std::optional<int> position = voices.defaultVoicePosition()) state.defaultVoicePosition = *position;
         const bool firstRun = program.runNumber.number && *program.runNumber.number == 1;
-        if (firstRun) giveFirstRunVoices(program, engine, state);
+        if (firstRun) giveFirstRunVoices(program, voices, state);
         if (program.characterVoice.speechInterface == kMouthShapeInterface) {
             engine.resetModes();
             engine.selectMode(program.characterVoice.mouthShapeMode);

@@ -11,7 +11,8 @@
 namespace zv::speech {
 
 // Finds the default voice; on the first run gives both speakers the default voice and mode and the
-// character the viseme interface (the one that moves every mouth, 2D and 3D); and prepares the
+// character the viseme interface (the one that moves every mouth, 2D and 3D) when her natural
+// voice is there, else the mode interface with its female variant; and prepares the
 // mode interface when the character speaks with it, making the character the speaker. Stops
 // quietly at the first step that fails, keeping what was set before it.
 void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine& engine, SpeechState& state,

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "3d/shared/three_d_state.h"
+#include "3d/shared/view_hooks.h"
 #include "platform/browser.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -159,7 +160,7 @@ void NewsWindow::onLoad() {
 
 void NewsWindow::onUnload(bool&) {
     if (auto* main = mainWindowNewsPictureArea()) main->hide();
-    if (!headOrDreamViewShown()) threeDState().renderLoopOn = false;
+    zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeDState(), ViewRole::News);
     releaseNewsAvatarViewport();
 }
 
@@ -254,10 +255,8 @@ void NewsWindow::onAvatarPanelClicked() {
         return;
     }
     news.avatarPanelOpen = false;
-    if (!headOrDreamViewShown()) {
-        threeD.renderLoopOn = false;
-        keepHeadLookForNextRun();
-    }
+    zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeD, ViewRole::News);
+    if (!headOrDreamViewShown()) keepHeadLookForNextRun();
     setFixedSize(kNarrowWidth, kHeight);
 }
 

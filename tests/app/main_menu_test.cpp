@@ -9,6 +9,7 @@
 #include <set>
 
 #include "3d/shared/three_d_state.h"
+#include "shell/three_d_views_wiring.h"
 #include "awareness/awareness_window.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
@@ -189,8 +190,15 @@ TEST_F(MainMenuTest, TheRoomIsBuiltWhenChosenAfterTheTalkingHead) {
     ASSERT_TRUE(threeDState().viewStarted);
     EXPECT_EQ(run("Zuva 3D"), (std::vector<std::string>{"show Room3d", "load3DScene room"}));
     EXPECT_TRUE(threeDState().renderLoopOn);
-    // Built once: opening it again only brings the window forward.
+    // Built once: opening it again only brings the window forward, and its frames come again
+    // even when the last view's close had stopped them.
+    threeDState().renderLoopOn = false;
     EXPECT_EQ(run("Zuva 3D"), std::vector<std::string>{"show Room3d"});
+    EXPECT_TRUE(zv::three_d::renderLoopRunning());
+    threeDState().renderLoopOn = false;
+    EXPECT_EQ(run("Dream Portal"), std::vector<std::string>{"show DreamView"});
+    EXPECT_TRUE(zv::three_d::renderLoopRunning());
+    threeDState().renderLoopOn = false;
 }
 
 TEST_F(MainMenuTest, GoFullscreen) {

@@ -265,9 +265,11 @@ TEST_F(PlatformTest, SpeechVoicesAreSortedAndNeedNoExtraData) {
     for (std::size_t i = 0; i < voices.size(); ++i) {
         EXPECT_NE(voices[i].identifier.rfind("mb/", 0), 0u) << voices[i].identifier;
         EXPECT_FALSE(voices[i].name.empty());
-        if (i > 0) {
+        // espeak-ng's voices are sorted; flite's follow them in an order of their own.
+        if (i > 0 && voices[i].synthesiser == zv::Synthesiser::Espeak) {
             const auto& a = voices[i - 1];
             const auto& b = voices[i];
+            EXPECT_EQ(a.synthesiser, zv::Synthesiser::Espeak) << b.identifier;
             EXPECT_TRUE(a.name < b.name || (a.name == b.name && a.identifier < b.identifier));
         }
     }

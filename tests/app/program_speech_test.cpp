@@ -135,6 +135,8 @@ TEST(ProgramSpeech, TheReplyToATypedLineIsHeardForAsLongAsItsSpeech) {
     ASSERT_TRUE(position);
     const std::string voice = zv::speech::programVoices().voiceIdentifier(int(zv::valRounded(*position)));
     ASSERT_FALSE(voice.empty()) << *position;
+    // A fresh data folder speaks with her natural voice.
+    EXPECT_EQ(voice, "flite/cmu_us_slt");
     const std::optional<zv::speech::Utterance> reply = zv::speech::synthesise(kReply, voice);
     ASSERT_TRUE(reply);
 

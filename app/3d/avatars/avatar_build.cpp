@@ -127,7 +127,7 @@ void loadGirl(Engine3D& engine, ObjectId girlSkeleton) {
     s.girlMaterialGroups = kGirlMaterialGroups;
     ObjectId body = engine.createActor("CharA");
     s.girlBody = body;
-    engine.loadModel(body, avatarFile("Zuva4.X"));
+    s.girlShown = engine.loadModel(body, avatarFile("Zuva4.X"));
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.girlBody2, 3);
     engine.setMaterial(body, s.materials.bra, s.girlMaterialGroups[kBraGroup]);
@@ -149,7 +149,7 @@ void loadBoy(Engine3D& engine, ObjectId boySkeleton) {
     AvatarState& s = avatarState();
     ObjectId body = engine.createActor("CharB");
     s.boyBody = body;
-    engine.loadModel(body, avatarFile("Kestrum1.X"));
+    s.boyShown = engine.loadModel(body, avatarFile("Kestrum1.X"));
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.boyBody, 3);
     drawSkinnedAndSeeThrough(engine, body);

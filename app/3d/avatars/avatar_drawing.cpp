@@ -22,28 +22,32 @@ void renderAvatars(Engine3D& engine) {
     const GarmentSwitches& on = s.wearing;
     const GirlGarments& girl = s.girlGarments;
     const BoyGarments& boy = s.boyGarments;
-    for (ObjectId always : {s.girlBody, s.boyBody, s.boyEyes, girl.panties, girl.necklace}) engine.render(always);
+    const bool her = s.girlShown;
+    const bool him = s.boyShown;
     // Vectors, not initializer lists: a list's array would not outlive the pair that holds it.
     const std::pair<bool, std::vector<ObjectId>> switched[] = {
-        {on.girlJeans, {girl.jeans}},
-        {on.girlSneakers, {girl.sneakerRight, girl.sneakerLeft}},
-        {on.girlSweater, {girl.sweater}},
-        {on.girlSkirt, {girl.skirt}},
-        {on.girlMarriageRing, {girl.marriageRing}},
-        {on.girlHorns, {girl.horns}},
-        {on.girlDress, {girl.dress}},
-        {on.girlBra, {girl.bra}},
-        {on.boyJeans, {boy.jeans}},
-        {on.boyJacket, {boy.jacket}},
-        {on.boyTShirt, {boy.tShirt}},
-        {on.boySneakers, {boy.sneakerRight, boy.sneakerLeft}},
-        {on.boyShoes, {boy.shoeRight, boy.shoeLeft}},
+        {her, {s.girlBody}},
+        {him, {s.boyBody, s.boyEyes}},
+        {her, {girl.panties, girl.necklace}},
+        {her && on.girlJeans, {girl.jeans}},
+        {her && on.girlSneakers, {girl.sneakerRight, girl.sneakerLeft}},
+        {her && on.girlSweater, {girl.sweater}},
+        {her && on.girlSkirt, {girl.skirt}},
+        {her && on.girlMarriageRing, {girl.marriageRing}},
+        {her && on.girlHorns, {girl.horns}},
+        {her && on.girlDress, {girl.dress}},
+        {her && on.girlBra, {girl.bra}},
+        {him && on.boyJeans, {boy.jeans}},
+        {him && on.boyJacket, {boy.jacket}},
+        {him && on.boyTShirt, {boy.tShirt}},
+        {him && on.boySneakers, {boy.sneakerRight, boy.sneakerLeft}},
+        {him && on.boyShoes, {boy.shoeRight, boy.shoeLeft}},
     };
     for (const auto& [worn, actors] : switched)
         if (worn)
             for (ObjectId actor : actors) engine.render(actor);
-    renderHair(engine, s.girlHair);
-    renderHair(engine, s.boyHair);
+    if (her) renderHair(engine, s.girlHair);
+    if (him) renderHair(engine, s.boyHair);
 }
 
 ObjectId companionObject(SceneModel model) {

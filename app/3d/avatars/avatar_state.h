@@ -171,6 +171,9 @@ struct AvatarState {
     ObjectId boyBody = 0;  // "CharB"
     ObjectId boyEyes = 0;  // "CharBEyes"
     std::string boyPosture;
+    // An avatar whose body model did not load is left out whole: no garments or hair in the air.
+    bool girlShown = true;
+    bool boyShown = true;
     std::string boyEyeTextureName;  // the iris picture, from the appearance file
 
     AvatarMaterials materials;

@@ -74,7 +74,7 @@ void DreamViewWindow::onAboutChosen() { zv::showMessage(kDreamAboutText); }
 // The window stays loaded; the frames stop unless another engine-drawn view still needs them.
 void DreamViewWindow::onUnload(bool& keepLoaded) {
     keepLoaded = true;
-    if (!zv::three_d::threeDWindowShown(ViewRole::Face) && !newsPanelOpen_()) views_.state().renderLoopOn = false;
+    if (!newsPanelOpen_()) zv::three_d::stopRenderLoopUnlessAnotherViewShows(views_.state(), ViewRole::Dream);
     hide();
 }
 

@@ -33,7 +33,7 @@ CompanionDressingRoomWindow::CompanionDressingRoomWindow()
     : zv::Form(kName, nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::CompanionDressingRoom>(zv::dressing::dressingActions())) {
     using zv::layoutRect;
-    setWindowTitle(" ");
+    setWindowTitle("Dressing Room Zuva");
     setFixedSize(kClientWidth / 15, kClientHeight / 15);
 
     auto* colors = new QGroupBox("Change Color", this);

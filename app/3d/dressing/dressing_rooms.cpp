@@ -9,7 +9,10 @@
 namespace zv::dressing {
 namespace {
 
+// A dressing room opens beside the room it dresses, not over it.
 void showBeside(zv::Form& window) {
+    RoomWindow* room = zv::formIfLoaded<RoomWindow>();
+    if (!window.isVisible() && room && room->isVisible()) zv::placeBeside(window, *room);
     window.show();
     window.raise();
     window.activateWindow();

@@ -30,7 +30,7 @@ UserDressingRoomWindow::UserDressingRoomWindow()
     : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       rules_(std::make_unique<zv::dressing::UserDressingRoom>(zv::dressing::dressingActions())) {
     using zv::layoutRect;
-    setWindowTitle("");
+    setWindowTitle("Dressing Room User");
     resize(kClientWidth / 15, kClientHeight / 15);
 
     auto* boy = new QGroupBox("Boy", this);

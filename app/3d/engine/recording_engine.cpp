@@ -14,6 +14,10 @@ namespace zv::three_d {
 
 namespace {
 
+// What only follows from a failure already told (a model that did not load) goes to the log, not
+// to the user: one message per broken file.
+void logOnly(const std::string& message) { std::fprintf(stderr, "[3d] %s\n", message.c_str()); }
+
 // A frame with nothing in it yet; a kind of item added to frames starts empty here by itself.
 FrameState emptyFrame(ViewportId viewport, PackedColor clearColor) {
     FrameState frame;
@@ -523,14 +527,15 @@ void RecordingEngine3D::buildMorphTargets(ObjectId, ObjectState& a) {
     for (const auto& [name, mesh] : a.pendingTargets) {
         MorphTargetState t{name, mesh, 0, {}};
         const ObjectState* m = object(mesh);
+        // A file that did not load was told as it failed to load: what follows from it is only logged.
         if (!a.model || !reference) {
-            report("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: the actor has no model.");
+            logOnly("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: the actor has no model.");
         } else if (!m || m->file.empty()) {
-            report("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: its mesh has no model.");
+            logOnly("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: its mesh has no model.");
         } else if (std::optional<FilePositions> target = importPositions(m->file, error); !target) {
-            report("The morph target \"" + name + "\" was skipped: " + error);
+            logOnly("The morph target \"" + name + "\" was skipped: " + error);
         } else if (auto offsets = morphOffsets(*a.model, *reference, *target, error); !offsets) {
-            report("The morph target \"" + name + "\" (\"" + m->file + "\") was skipped: " + error + ".");
+            report("The model file \"" + m->file + "\" was not used: " + error + ".");
         } else {
             t.offsets = std::move(*offsets);
         }
@@ -578,7 +583,7 @@ void RecordingEngine3D::bindToSkeleton(ObjectId actor, ObjectId skeletonActor) {
             return;
         }
     if (!a->model || !s->model || s->model->bones.empty()) {
-        report("\"" + a->name + "\" cannot follow the skeleton of \"" + s->name + "\": one of them has no model, or it has no bones.");
+        logOnly("\"" + a->name + "\" cannot follow the skeleton of \"" + s->name + "\": one of them has no model, or it has no bones.");
         return;
     }
     int unmatched = 0;

@@ -124,18 +124,28 @@ void FaceAvatar::loadHairModel(std::string_view name) {
     loadHairColor(look_.hairColor);
 }
 
-void FaceAvatar::loadHairColor(std::string_view name) {
+bool FaceAvatar::loadHairColor(std::string_view name) {
     const HairColor* color = hairColorNamed(name);
     // A model that is none of the three has no alpha map: the hair keeps the texture it wears.
     const HairModel* model = hairModelNamed(look_.hairModel);
-    if (!color || !model || hair_ == 0) return;
+    if (!color || !model || hair_ == 0) return false;
+    // The new pictures load before the old ones go: a picture that does not read (the engine
+    // says which) leaves the hair as it was rather than blank.
+    const TextureId colour = engine_.loadTexture(fileIn(folders_.textures, color->picture), "");
+    const TextureId alpha = engine_.loadTexture(fileIn(folders_.textures, model->alphaMap), "");
+    if (colour == 0 || alpha == 0) {
+        TextureId loaded[] = {colour, alpha};
+        for (TextureId& texture : loaded) deleteIfAny(engine_, texture);
+        return false;
+    }
     deleteIfAny(engine_, hairTexture_);
     deleteIfAny(engine_, hairColorTexture_);
     deleteIfAny(engine_, hairAlphaTexture_);
-    hairColorTexture_ = engine_.loadTexture(fileIn(folders_.textures, color->picture), "");
-    hairAlphaTexture_ = engine_.loadTexture(fileIn(folders_.textures, model->alphaMap), "");
+    hairColorTexture_ = colour;
+    hairAlphaTexture_ = alpha;
     hairTexture_ = engine_.combineColorAndAlpha(hairColorTexture_, hairAlphaTexture_, std::string(kHairTextureName));
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
+    return true;
 }
 
 void FaceAvatar::applyFacePictures(const std::array<std::string, kFacePartCount>& pictures) {

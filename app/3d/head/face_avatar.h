@@ -136,8 +136,9 @@ public:
     void loadHairModel(std::string_view model);
     // Rebuilds the hair texture from the colour's picture and the current model's alpha map;
     // a name that is none of the five changes nothing, and so does a current model that is none
-    // of the three (the old hair texture stays). Does not store the name.
-    void loadHairColor(std::string_view color);
+    // of the three (the old hair texture stays), and so does a picture that does not load: false
+    // for each of these. Does not store the name.
+    bool loadHairColor(std::string_view color);
     // The seven pictures on the face; a part whose picture does not load keeps no texture.
     void applyFacePictures(const std::array<std::string, kFacePartCount>& pictures);
     // Replaces the picture behind the head: a path inside 3DMedia\Textures loads its bare name

@@ -21,8 +21,8 @@ public:
 
     void applySlider(int slider, int value) override { three_d::applyFaceSlider(face_(), slider, value); }
     void setHairColor(const std::string& colorWord) override {
-        face_().look().hairColor = colorWord;
-        face_().loadHairColor(colorWord);
+        // A colour whose picture does not load is not kept: the hair and the saved look stay as they were.
+        if (face_().loadHairColor(colorWord)) face_().look().hairColor = colorWord;
     }
     void setHairModel(const std::string& modelWord) override {
         face_().look().hairModel = modelWord;

@@ -89,6 +89,11 @@ void Room::build() {
     s.loading = false;
 }
 
+void Room::resume() {
+    step("resume", [&] { p_.controls.setTimer(Timer::Expression, true); });
+    step("resume", [&] { p_.controls.setTimer(Timer::Activity, true); });
+}
+
 void Room::loadFonts() {
     const three_d::FontStyle style{"Arial", 26, true, true, false};
     p_.engine.createFont(kTypedFontName, style);
@@ -147,8 +152,10 @@ void Room::drawOverlay() {
         const std::string typed = wrap(s.typedTextShown, kTypedFontName);
         const float alpha = static_cast<float>(s.typedTextFade) * 2 / 100;
         const float h = s.replyTextHeight;
-        e.drawText(typed, left, h - h / 4 + s.typedTextFade, three_d::packColor({1, 1, 1, alpha}),
-                   e.fontByName(kTypedFontName));
+        // The line rises as it fades, but never into the reply: it stops at the reply's last line.
+        const float rising = h - h / 4 + s.typedTextFade;
+        const float y = h > 0 ? std::max(rising, static_cast<float>(s.replyTextFade) + h) : rising;
+        e.drawText(typed, left, y, three_d::packColor({1, 1, 1, alpha}), e.fontByName(kTypedFontName));
     });
     e.endText();
 }

@@ -51,6 +51,9 @@ public:
 
     // Builds the room (each step runs on when one before it fails). It does not draw.
     void build();
+    // The window shown again after a close, which stopped its timers: the avatars live on as the
+    // build-up left them.
+    void resume();
     void loadFonts();
     // Stands the companion on the ground under her and the user 7 units above it.
     void standCharactersOnLand();

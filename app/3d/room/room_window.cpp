@@ -11,6 +11,7 @@
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
 #include "3d/shared/typed_box_keys.h"
+#include "3d/shared/view_hooks.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
@@ -79,16 +80,28 @@ RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_
     sendTimer->setTickHandler([] { zv::room::sendTick(); });
 }
 
+// The engine draws into the view: its viewport goes before the view does.
+RoomWindow::~RoomWindow() {
+    if (views_.engineRunning()) zv::three_d::releaseViewport(views_.engine(), views_.state(), ViewRole::Room);
+}
+
 void RoomWindow::onLoad() { zv::room::roomState().blinkDirection = 1; }
 
-void RoomWindow::onUnload(bool&) {
-    // The engine draws into the view: its viewport goes before the view does.
-    zv::three_d::releaseViewport(views_.engine(), views_.state(), ViewRole::Room);
+// The window stays loaded, hidden: the built room and its level editor work on its controls, and
+// opening the room again shows this window with the room as it was. Its avatars rest meanwhile.
+void RoomWindow::onUnload(bool& keepLoaded) {
+    keepLoaded = true;
+    for (zv::Timer* timer : {activityTimer, expressionTimer, blinkTimer, caretTimer}) timer->setEnabled(false);
+    zv::three_d::stopRenderLoopUnlessAnotherViewShows(views_.state(), ViewRole::Room);
+    hide();
 }
 
 bool RoomWindow::event(QEvent* event) {
     // The window hands the keyboard to its text box whenever it becomes active.
     if (event->type() == QEvent::WindowActivate) typedBox->setFocus();
+    // Shown again after a close: a room built before lives on (the first show comes before the build).
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        if (zv::room::Room* room = zv::room::programRoom()) room->resume();
     return zv::Form::event(event);
 }
 

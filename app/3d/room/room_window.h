@@ -26,6 +26,7 @@ class RoomWindow : public zv::Form, public zv::room::RoomControls {
     Q_OBJECT
 public:
     explicit RoomWindow(zv::three_d::ViewContext views);
+    ~RoomWindow() override;
 
     zv::three_d::OgreView* view;
     QPlainTextEdit* typedBox;    // where the user types; never on screen

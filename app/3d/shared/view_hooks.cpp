@@ -16,4 +16,14 @@ bool threeDWindowShown(ViewRole role) {
     return hooks.shown && hooks.shown();
 }
 
+bool anotherLoopViewShown(ViewRole closing) {
+    for (ViewRole role : {ViewRole::Face, ViewRole::News, ViewRole::Dream, ViewRole::Room})
+        if (role != closing && threeDWindowShown(role)) return true;
+    return false;
+}
+
+void stopRenderLoopUnlessAnotherViewShows(ThreeDState& state, ViewRole closing) {
+    if (!anotherLoopViewShown(closing)) state.renderLoopOn = false;
+}
+
 }  // namespace zv::three_d

@@ -21,4 +21,10 @@ ThreeDWindowHooks& threeDWindowHooks(ViewRole role);
 // The role's window is shown; false while none has registered.
 bool threeDWindowShown(ViewRole role);
 
+// The shared render loop has one rule for stopping: a 3D view that closes stops it only when no
+// other view the loop draws (head, news panel, dream view, room) still shows, so closing one view
+// never freezes another.
+bool anotherLoopViewShown(ViewRole closing);
+void stopRenderLoopUnlessAnotherViewShows(ThreeDState& state, ViewRole closing);
+
 }  // namespace zv::three_d

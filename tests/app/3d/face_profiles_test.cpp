@@ -3,6 +3,8 @@
 // applies things in, and broken or missing profiles that keep the face as it is).
 #include <gtest/gtest.h>
 
+#include "zv/files.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -73,8 +75,13 @@ TEST(FaceAvatar, AColourChangeLeavesOneCombinedHairTexture) {
     EXPECT_EQ(red.rgb(), QColor(200, 30, 30).rgb());
     EXPECT_EQ(red.alpha(), 255);
     // A name that is not one of the five (letter case counts) changes nothing.
-    head.face.loadHairColor("Blond");
+    EXPECT_FALSE(head.face.loadHairColor("Blond"));
     EXPECT_EQ(head.engine.object(head.face.hair())->groups.at(0).texture, worn);
+    // Nor does a colour whose picture does not read: the hair keeps its red, not a blank texture.
+    ASSERT_TRUE(zv::writeFileAtomic(fileIn(head.face.folders().textures, hairColorNamed("black")->picture), "not a picture"));
+    EXPECT_FALSE(head.face.loadHairColor("black"));
+    EXPECT_EQ(head.engine.object(head.face.hair())->groups.at(0).texture, worn);
+    EXPECT_EQ(head.pixelOf(worn).rgb(), QColor(200, 30, 30).rgb());
 }
 
 TEST(FaceAvatar, AModelChangeKeepsTheColourWithTheNewAlphaMap) {

@@ -167,6 +167,29 @@ TEST(ModelImport, AnAnimationWithoutASkeletonIsLeftOutWithAMessage) {
     EXPECT_TRUE(r.engine.object(actor)->model->animations.empty());
 }
 
+// A base model that does not read is told once, by its file; the targets that need it and the
+// skeleton it cannot follow add nothing the user would have to read.
+TEST(ModelImport, ABrokenBaseModelIsToldOnceByItsFile) {
+    TempFolder folder;
+    GridModel base;
+    zvtest::writeGrid(folder.path(), "FaceAhh.x", base);
+    zv::writeFileAtomic(folder.file("Broken.x"), "xof 0303txt 0032\nFrame Root { Mesh { 3; 0.0;0.0; }");
+    Recorder r;
+    RecordingEngine3D& e = r.engine;
+    ObjectId face = e.createActor("Face1Base");
+    EXPECT_FALSE(e.loadModel(face, folder.file("Broken.x")));
+    ObjectId ahh = e.createMesh("ahh");
+    e.loadModel(ahh, folder.file("FaceAhh.x"));
+    ObjectId skeleton = e.createActor("Skeleton");
+    e.loadModel(skeleton, folder.file("FaceAhh.x"));
+    e.beginMorphTargets(face);
+    e.addMorphTarget(face, "Face1Ahh", ahh, false);
+    e.endMorphTargets(face);
+    e.bindToSkeleton(face, skeleton);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("Broken.x"), std::string::npos) << r.messages[0];
+}
+
 TEST(ModelImport, MorphTargetsByNameAndIndexKeepTheirPlacesWhenOneDoesNotFit) {
     TempFolder folder;
     GridModel base;
@@ -192,8 +215,10 @@ TEST(ModelImport, MorphTargetsByNameAndIndexKeepTheirPlacesWhenOneDoesNotFit) {
     e.addMorphTarget(face, "Face1Wrong", wrong, false);
     e.addMorphTarget(face, "Face1Ahh", ahh, false);
     e.endMorphTargets(face);
+    // Told by its file, in the user's words: the target's own name is the program's.
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_NE(r.messages[0].find("Face1Wrong"), std::string::npos);
+    EXPECT_NE(r.messages[0].find("FaceWrong.x"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[0].find("Face1Wrong"), std::string::npos) << r.messages[0];
     EXPECT_EQ(e.morphTargetCount(face), 2);
     EXPECT_TRUE(e.object(face)->targets[0].offsets.empty());
     EXPECT_FALSE(e.object(face)->targets[1].offsets.empty());

@@ -93,6 +93,17 @@ TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
     EXPECT_TRUE(threeDState().renderLoopOn);
 }
 
+// The room beside it goes on drawing when the head closes.
+TEST_F(TalkingHeadWindowTest, ClosingWhileTheRoomShowsKeepsTheDrawing) {
+    const zv::three_d::ThreeDWindowHooks roomHooks = zv::three_d::threeDWindowHooks(ViewRole::Room);
+    zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [] { return true; }, {}});
+    mainMenu().runItem("Heads 3D");
+    talkingHeadWindow().close();
+    EXPECT_TRUE(threeDState().renderLoopOn);
+    zv::three_d::registerThreeDWindow(ViewRole::Room, roomHooks);
+    threeDState().renderLoopOn = false;
+}
+
 TEST_F(TalkingHeadWindowTest, TheFramePumpDrawsWhileTheFlagHoldsAndStopsWhenItIsCleared) {
     zv::waitForEvents(40);  // a pump an earlier start left running sees the flag down and stops
     int dreamFrames = 0;

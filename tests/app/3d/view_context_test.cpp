@@ -46,14 +46,17 @@ protected:
     bool ownEngineRunning = true;
     bool newsPanelOpen = false;
     zv::three_d::ThreeDWindowHooks savedFaceHooks;
+    zv::three_d::ThreeDWindowHooks savedRoomHooks;
 
     void SetUp() override {
         WindowsTest::SetUp();
         savedFaceHooks = zv::three_d::threeDWindowHooks(ViewRole::Face);
+        savedRoomHooks = zv::three_d::threeDWindowHooks(ViewRole::Room);
         threeDState().renderLoopOn = true;
     }
     void TearDown() override {
         zv::three_d::registerThreeDWindow(ViewRole::Face, savedFaceHooks);
+        zv::three_d::registerThreeDWindow(ViewRole::Room, savedRoomHooks);
         threeDState().renderLoopOn = false;
         WindowsTest::TearDown();
     }
@@ -64,25 +67,30 @@ protected:
     }
 };
 
-// Closing the dream view stops the frames unless the talking head (asked through its hooks) or the
-// news panel (asked through what the window was made with) still shows; the window stays loaded either way.
+// Closing the dream view stops the frames unless the talking head or the room (asked through their
+// hooks) or the news panel (asked through what the window was made with) still shows; the window
+// stays loaded either way.
 TEST_F(DreamWindowOwnContext, ClosingStopsTheFramesOfItsOwnStateUnlessAnotherViewStillShows) {
     struct Case {
         const char* name;
         bool headShown;
+        bool roomShown;
         bool newsPanelOpen;
         bool framesGoOn;
     };
     const Case cases[] = {
-        {"nothing else shows", false, false, false},
-        {"the head shows", true, false, true},
-        {"the news panel is open", false, true, true},
-        {"both show", true, true, true},
+        {"nothing else shows", false, false, false, false},
+        {"the head shows", true, false, false, true},
+        {"the room shows", false, true, false, true},
+        {"the news panel is open", false, false, true, true},
+        {"all show", true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool headShown = c.headShown;
+        const bool roomShown = c.roomShown;
         zv::three_d::registerThreeDWindow(ViewRole::Face, {{}, [headShown] { return headShown; }, {}});
+        zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [roomShown] { return roomShown; }, {}});
         newsPanelOpen = c.newsPanelOpen;
         ownState.renderLoopOn = true;
 

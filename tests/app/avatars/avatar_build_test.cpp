@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "3d/avatars/avatar_build.h"
 #include "3d/avatars/avatar_drawing.h"
@@ -10,6 +11,7 @@
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
 #include "avatar_fixtures.h"
+#include "zv/files.h"
 
 using namespace zv::avatars;
 using zv::three_d::ObjectId;
@@ -303,6 +305,42 @@ TEST_F(AvatarBuild, EachSwitchDrawsExactlyItsGarmentsInTheFramesOrder) {
     EXPECT_EQ(std::count(all.begin(), all.end(), g.elfJacket), 0);
     EXPECT_LT(std::find(all.begin(), all.end(), g.bra), std::find(all.begin(), all.end(), b.jeans));
     EXPECT_LT(std::find(all.begin(), all.end(), b.shoeLeft), std::find(all.begin(), all.end(), s.girlHair.actors[0]));
+}
+
+// His body model does not read: he is left out whole (no jeans, eyes or hair in the air), the
+// file is told once by its name, and she is drawn as she is dressed.
+TEST_F(AvatarBuild, AnAvatarWhoseBodyDoesNotLoadIsLeftOutWholeAndItsFileToldOnce) {
+    // The media folder is shared by the cases: his model is put back whatever happens here.
+    const std::string model = mediaFolder() + "/Kestrum1.X";
+    std::string good;
+    ASSERT_TRUE(zv::readWholeFile(model, good));
+    struct PutBack {
+        std::string path, text;
+        ~PutBack() { zv::writeFileAtomic(path, text); }
+    } putBack{model, good};
+    ASSERT_TRUE(zv::writeFileAtomic(model, "xof 0303txt 0032\nFrame Root { Mesh { 3; 0.0;0.0; }"));
+    std::vector<std::string> told;
+    engine.setMessageSink([&](const std::string& m) { told.push_back(m); });
+    buildBoth();
+    AvatarState& s = avatarState();
+    s.wearing.boyJeans = s.wearing.boyJacket = s.wearing.girlJeans = true;
+    engine.clearCalls();
+    renderAvatars(engine);
+    const auto& calls = engine.calls();
+    const auto wasDrawn = [&](ObjectId actor) {
+        return std::find(calls.begin(), calls.end(), "render(" + std::to_string(actor) + ")") != calls.end();
+    };
+    for (ObjectId his : {s.boyBody, s.boyEyes, s.boyGarments.jeans, s.boyGarments.jacket, s.boyHair.actors[0]})
+        EXPECT_FALSE(wasDrawn(his)) << his;
+    for (ObjectId hers : {s.girlBody, s.girlGarments.jeans, s.girlHair.actors[0]}) EXPECT_TRUE(wasDrawn(hers)) << hers;
+    // The program tells a message once a run (the body and its first target share the file).
+    const std::set<std::string> distinct(told.begin(), told.end());
+    ASSERT_EQ(std::count_if(distinct.begin(), distinct.end(), [](const std::string& m) { return m.find("Kestrum1.X") != std::string::npos; }), 1)
+        << told.size();
+    for (const std::string& m : told) {
+        EXPECT_EQ(m.find("morph target"), std::string::npos) << m;
+        EXPECT_EQ(m.find("CharB"), std::string::npos) << m;
+    }
 }
 
 TEST_F(AvatarBuild, EachAvatarDrawsTheHairOfItsTypeOnly) {

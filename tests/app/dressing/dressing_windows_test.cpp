@@ -79,7 +79,7 @@ TEST_F(DressingWindows, TheCompanionRoomShowsItsCaptionsAndTheLookAsItOpens) {
     actions.companion.braOpacity = 25;
     actions.companion.hips = 60;
     CompanionDressingRoomWindow& window = companionDressingRoomWindow();
-    EXPECT_EQ(window.windowTitle(), " ");
+    EXPECT_EQ(window.windowTitle(), "Dressing Room Zuva");
     EXPECT_EQ(window.size(), QSize(416, 559));
     for (const char* text : {"Change Color", "Transparency", "Skirt", "Girl", "Bra", "Panties", "Finger Nails",
                              "Toe Nails", "Necklace String", "Necklace Beads", " Jeans", "Sneakers", "Sweater",
@@ -151,6 +151,7 @@ TEST_F(DressingWindows, TheUserRoomShowsItsColumnsAndForwardsEachChange) {
     actions.user.tShirt = true;
     actions.user.hairTypeShown = 2;
     UserDressingRoomWindow& window = userDressingRoomWindow();
+    EXPECT_EQ(window.windowTitle(), "Dressing Room User");
     for (const char* text : {"Boy", "Skin", "Hair Color", "Hair Type", "Iris Color", "Long Hair", "Short Hair",
                              "Messy", "Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"})
         EXPECT_TRUE(hasText(window, text)) << text;
@@ -216,10 +217,13 @@ TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
     EXPECT_TRUE(actions.calls.empty());
 }
 
-TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRooms) {
+// Each opens beside the room, where the screen has the space, covering none of it.
+TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();
     RoomWindow& room = zv::room::roomWindow();
+    room.setGeometry(0, 0, 250, 300);
+    room.show();
     connectDressingRooms(room);  // as the room's build-up does
     ASSERT_TRUE(room.companionDressingRoomItem->isEnabled());
     ASSERT_TRUE(room.userDressingRoomItem->isEnabled());
@@ -227,6 +231,11 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRooms) {
     EXPECT_TRUE(companionDressingRoomWindowVisible());
     room.userDressingRoomItem->trigger();
     EXPECT_TRUE(userDressingRoomWindowVisible());
+    for (QWidget* dressing : std::initializer_list<QWidget*>{&companionDressingRoomWindow(), &userDressingRoomWindow()}) {
+        EXPECT_FALSE(dressing->frameGeometry().intersects(room.frameGeometry())) << dressing->windowTitle().toStdString();
+        EXPECT_TRUE(room.screen()->availableGeometry().contains(dressing->frameGeometry()))
+            << dressing->windowTitle().toStdString();
+    }
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();

@@ -14,6 +14,7 @@
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/shared/three_d_state.h"
+#include "3d/shared/view_hooks.h"
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
@@ -117,6 +118,29 @@ TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLe
     fs::loadProgramFullScene();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 100, 90}));
+}
+
+// Back from full screen with Esc, the views left open (the room among them) draw again; with
+// none open the frames stay off.
+TEST_F(FullscreenProgramTest, EscapeGivesTheFramesBackToTheViewsStillOpen) {
+    const zv::three_d::ThreeDWindowHooks roomHooks = zv::three_d::threeDWindowHooks(ViewRole::Room);
+    for (const bool roomShown : {true, false}) {
+        SCOPED_TRACE(roomShown ? "the room shows" : "no view shows");
+        zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [roomShown] { return roomShown; }, {}});
+        mainMenu().onFullscreenChosen();  // the menu item stops the shared frames
+        if (!fs::fullscreenReady()) fs::initFullscreen();
+        else fs::loadFullScene();
+        ASSERT_FALSE(threeDState().renderLoopOn);
+        auto& input = zv::three_d::engine3D().input();
+        input.key(fs::kEscapeKey, true);
+        fs::drawProgramFrame();
+        input.key(fs::kEscapeKey, false);
+        EXPECT_FALSE(mainWindow().fullscreenOn());
+        EXPECT_EQ(threeDState().renderLoopOn, roomShown);
+        EXPECT_EQ(zv::three_d::renderLoopRunning(), roomShown);
+    }
+    zv::three_d::registerThreeDWindow(ViewRole::Room, roomHooks);
+    threeDState().renderLoopOn = false;
 }
 
 TEST_F(FullscreenProgramTest, AMissingSettingsFileIsToldAndTheDefaultsApply) {

@@ -111,7 +111,7 @@ TEST(RoomFrame, EditKeysShowTheEditorAndF6HidesItAndTurnsTheCameraBack) {
     }
 }
 
-TEST(RoomFrame, TheTypedLineSitsBelowTheReplyAndFadesAsItRises) {
+TEST(RoomFrame, TheTypedLineSitsBelowTheReplyAndFadesAsItRisesNeverIntoTheReply) {
     RoomRig r;
     r.room->build();
     r.state.typedTextShown = "hi|";
@@ -123,16 +123,29 @@ TEST(RoomFrame, TheTypedLineSitsBelowTheReplyAndFadesAsItRises) {
     EXPECT_EQ(texts[1].text, "hi|");
     EXPECT_FLOAT_EQ(texts[1].y, 50);
     EXPECT_EQ(zv::three_d::unpackColor(texts[1].color).alpha, 1);
-    r.state.replyText = "Hello there, how are you today?";
-    r.state.typedTextFade = 25;
-    r.room->frame();  // measures the reply
-    r.room->frame();
-    const auto& later = r.engine.viewport(r.viewport)->lastPresented->texts;
-    const float h = r.state.replyTextHeight;
-    EXPECT_GT(h, 0);
-    EXPECT_FLOAT_EQ(later[0].y, 25);
-    EXPECT_FLOAT_EQ(later[1].y, h - h / 4 + 25);
-    EXPECT_NEAR(zv::three_d::unpackColor(later[1].color).alpha, 0.5f, 0.01f);
+    // A reply of one line and one of several: at rest and all through the fade the typed line
+    // starts at or below the reply's last line, and rises no higher.
+    for (const char* reply : {"Hello there, how are you today?",
+                              "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
+                              "sixteen seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three"}) {
+        SCOPED_TRACE(reply);
+        r.state.replyText = reply;
+        r.state.typedTextFade = 50;
+        r.room->frame();  // measures the reply
+        float lastY = 1e9f;
+        for (const int fade : {50, 40, 25, 10, 0}) {
+            r.state.typedTextFade = static_cast<int16_t>(fade);
+            r.room->frame();
+            const auto& later = r.engine.viewport(r.viewport)->lastPresented->texts;
+            const float h = r.state.replyTextHeight;
+            ASSERT_GT(h, 0);
+            EXPECT_FLOAT_EQ(later[0].y, 25);
+            EXPECT_GE(later[1].y, 25 + h) << fade;
+            EXPECT_LE(later[1].y, lastY) << fade;
+            lastY = later[1].y;
+            EXPECT_NEAR(zv::three_d::unpackColor(later[1].color).alpha, fade / 50.0f, 0.01f);
+        }
+    }
 }
 
 TEST(RoomFrame, TheTextsStartRightOfTheShownLevelEditorAndWrapInWhatIsLeft) {

@@ -14,6 +14,7 @@
 #include "3d/room/room_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
+#include "3d/shared/view_hooks.h"
 #include "3d/world/level_editor_pages.h"
 #include "room_fixtures.h"
 #include "windows_fixture.h"
@@ -120,16 +121,54 @@ TEST_F(RoomWindowTest, AClickInThePictureLeavesTheKeyboardWithTheTypedBox) {
     EXPECT_EQ(roomState().typedText, "hi");
 }
 
-TEST_F(RoomWindowTest, OnceTheWindowIsGoneFramesDrawNothingAndDoNotBringItBack) {
-    roomWindow().show();
-    buildRoom();
-    roomWindow().unload();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(threeDState().viewport(ViewRole::Room), 0);
-    drawRoomFrame();
-    EXPECT_EQ(zv::formIfLoaded<RoomWindow>(), nullptr);
-    EXPECT_TRUE(roomStarted());
+// Closed with its X, the window stays loaded and hidden: nothing draws into it and the avatars rest.
+// Opened again, the same room draws into the same window and lives on. Its close stops the
+// shared frames only when no other 3D view shows.
+TEST_F(RoomWindowTest, ClosedTheWindowRestsAndOpenedAgainTheSameRoomDrawsIntoIt) {
+    const zv::three_d::ThreeDWindowHooks faceHooks = zv::three_d::threeDWindowHooks(ViewRole::Face);
+    for (const bool headShown : {false, true}) {
+        SCOPED_TRACE(headShown ? "the head shows" : "nothing else shows");
+        zv::three_d::registerThreeDWindow(ViewRole::Face, {{}, [headShown] { return headShown; }, {}});
+        RoomWindow& window = roomWindow();
+        window.show();
+        buildRoom();
+        Room* built = programRoom();
+        threeDState().renderLoopOn = true;
+        const zv::three_d::ViewportId viewport = roomViewport();
+        window.close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(zv::formIfLoaded<RoomWindow>(), &window);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(threeDState().renderLoopOn, headShown);
+        for (auto timer : {RoomControls::Timer::Activity, RoomControls::Timer::Expression, RoomControls::Timer::Blink})
+            EXPECT_FALSE(window.timerOn(timer));
+        const auto* state = recording().viewport(viewport);
+        ASSERT_NE(state, nullptr);
+        // A reply said meanwhile reaches the picture only once the window shows again.
+        const std::string said = headShown ? "Said while closed beside the head" : "Said while closed";
+        const auto showsReply = [&] {
+            return state->lastPresented && !state->lastPresented->texts.empty() &&
+                   state->lastPresented->texts[0].text == said;
+        };
+        roomState().replyText = said;
+        drawRoomFrame();
+        drawRoomPicture();
+        EXPECT_FALSE(showsReply());
+        EXPECT_TRUE(roomStarted());
+
+        window.show();
+        buildRoom();
+        EXPECT_EQ(programRoom(), built);
+        EXPECT_TRUE(window.timerOn(RoomControls::Timer::Activity));
+        EXPECT_TRUE(window.timerOn(RoomControls::Timer::Expression));
+        window.levelEditor->setVisible(true);  // the overlay asks the window what the editor covers
+        drawRoomFrame();
+        EXPECT_TRUE(showsReply());
+        window.close();
+        roomState().replyText.clear();
+    }
+    zv::three_d::registerThreeDWindow(ViewRole::Face, faceHooks);
 }
 
 // The speech-time frame is the room's whole picture, so only her mouth changes: the user's
@@ -142,6 +181,8 @@ TEST_F(RoomWindowTest, TheSpeechTimeFrameIsTheWholeRoomWithHerAsSheIsDressed) {
     ASSERT_TRUE(state && state->lastPresented);
     const std::vector<ObjectId> roomFrame = state->lastPresented->objects;
     zv::avatars::AvatarState& a = zv::avatars::avatarState();
+    // The fixture has no body models: drawn as if they had loaded.
+    a.girlShown = a.boyShown = true;
     a.wearing.girlJeans = true;
     a.wearing.girlSkirt = false;
     a.girlHair.type = zv::avatars::kBobbedHair;

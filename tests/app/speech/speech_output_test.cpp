@@ -168,8 +168,13 @@ TEST(SpeechOutput, AVoiceThisMachineLacksSpeaksWithTheDefaultVoice) {
     live.speech.selectVoice(100000);
     live.speech.speak("Hi");
     EXPECT_FALSE(live.speech.done());
+    // Until its first samples are there (the player's next poll at the soonest) the speech is held,
+    // so a wait does not take a long synthesis for a stuck speech.
+    EXPECT_TRUE(live.speech.paused());
+    EXPECT_EQ(live.speech.playedMs(), 0);
     live.speech.purge();
     EXPECT_TRUE(live.speech.done());
+    EXPECT_FALSE(live.speech.paused());
     EXPECT_TRUE(live.visemes.empty()) << "a purge hands out nothing more";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "speech/visemes.h"
@@ -36,6 +37,30 @@ TEST(PhonemeVisemes, NamesAreReadExactlyAndUnknownNamesKeepTheMouth) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(visemeForPhoneme(c.name, c.previous), c.viseme) << '"' << c.name << "\" after " << c.previous;
+}
+
+TEST(PhonemeVisemes, EveryCmuPhoneHasItsViseme) {
+    // flite's phone set, each by the viseme whose sounds it makes; the table in the design names
+    // them by their sounds.
+    const std::vector<std::pair<int, std::vector<std::string>>> rows = {
+        {0, {"pau", "h#", "brth"}},  {1, {"ae", "ah", "ax"}},      {2, {"aa"}},
+        {3, {"ao"}},                 {4, {"ey", "eh", "uh"}},      {5, {"er", "axr"}},
+        {6, {"y", "iy", "ih"}},      {7, {"w", "uw"}},             {8, {"ow"}},
+        {9, {"aw"}},                 {10, {"oy"}},                 {11, {"ay"}},
+        {12, {"hh", "hv"}},          {13, {"r"}},                  {14, {"l", "el"}},
+        {15, {"s", "z"}},            {16, {"sh", "ch", "jh", "zh"}}, {17, {"th", "dh"}},
+        {18, {"f", "v"}},            {19, {"d", "t", "n", "dx", "en", "nx"}}, {20, {"k", "g", "ng"}},
+        {21, {"p", "b", "m", "em"}},
+    };
+    for (const auto& [viseme, names] : rows)
+        for (const std::string& name : names)
+            for (int previous : {0, 13}) EXPECT_EQ(visemeForCmuPhone(name, previous), viseme) << name;
+    // espeak-ng's names are not CMU phones: they keep the mouth, and so do other unknown names.
+    for (const char* unknown : {"_", "", "A:", "tS", "AA", "pau "}) EXPECT_EQ(visemeForCmuPhone(unknown, 9), 9) << unknown;
+    // The schedule reads the names of the synthesiser that made them.
+    const std::vector<PhonemeEvent> phones = {{0, "pau"}, {100, "hh"}, {180, "ah"}, {260, "pau"}, {300, "m"}, {380, "pau"}};
+    EXPECT_EQ(visemeSchedule(phones, 400, PhoneNames::Cmu),
+              (std::vector<VisemeCue>{{100, 12}, {180, 1}, {260, 0}, {300, 21}, {400, 0}}));
 }
 
 TEST(PhonemeVisemes, EachVisemeHasItsJawAndLipValues) {

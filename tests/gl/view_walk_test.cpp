@@ -1,0 +1,103 @@
+// The real program under the X server, walked at random through its 3D views (the head, the room,
+// the dream view, full screen and back, the dressing rooms, the world editor) by its unattended
+// --walk: it stays up, the render loop runs whenever a view shows, every open view changes its
+// picture while she answers, and what the exit saves reads back whole. Each seed is a case;
+// seeds that once found a fault stay here.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+
+#include "3d/avatars/appearance_file.h"
+#include "3d/head/face_profiles.h"
+#include "program/settings_file.h"
+#include "zv/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough steps for every view to be opened and closed many times in many orders, few enough that
+// a seed runs in well under a minute on the software renderer.
+constexpr int kSteps = 80;
+
+std::string fileText(const fs::path& path) {
+    std::string text;
+    zv::readWholeFile(path.string(), text);
+    return text;
+}
+
+struct WalkRun {
+    bool finished = false;
+    int exitCode = -1;
+    std::string output;
+    std::string errors;
+};
+
+WalkRun walk(const QString& home, uint32_t seed) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--walk", QString::number(seed), QString::number(kSteps)});
+    WalkRun run;
+    if (!program.waitForStarted(10000)) return run;
+    run.finished = program.waitForFinished(240000);
+    if (!run.finished) program.kill();
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.output = program.readAllStandardOutput().toStdString();
+    run.errors = program.readAllStandardError().toStdString();
+    return run;
+}
+
+class ViewWalk : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const uint32_t seed = GetParam();
+    const WalkRun run = walk(home.path(), seed);
+    ASSERT_TRUE(run.finished) << run.output << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(seed) + ": " + std::to_string(kSteps) + " steps done"),
+              std::string::npos)
+        << run.output << run.errors;
+    EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+
+    const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
+    const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
+    EXPECT_EQ(settings.rfind("SceneUI=", 0), 0u) << settings;
+    ASSERT_GE(settings.size(), 4u);
+    EXPECT_EQ(settings.substr(settings.size() - 4), "\r\n\r\n");
+    const std::optional<std::string> personality = zv::settingsValue(settings, "Personality=");
+    ASSERT_TRUE(personality && !personality->empty()) << settings;
+    EXPECT_NE(fileText(documents / "Zuva4Std" / "Personalities" / (*personality + ".mem")).find("$MEMORY DISPATCH VERSION"),
+              std::string::npos);
+
+    // The looks of the views the walk opened.
+    if (run.output.find("open head") != std::string::npos) {
+        std::string why;
+        const std::string profile = fileText(documents / "Zuva4Std" / "3DMedia" / "Data" / "Profiles" / "LastRun.3p1");
+        EXPECT_TRUE(zv::three_d::parseFaceProfile(profile, why).has_value()) << why << profile;
+        EXPECT_EQ(std::count(profile.begin(), profile.end(), '\n'), 16) << profile;
+    }
+    if (run.output.find("open room") != std::string::npos) {
+        const std::string look = fileText(documents / "Zuva4Pro" / "3DMedia" / "Data" / "Character3D.dat");
+        const zv::avatars::AppearanceRead read = zv::avatars::readAppearance(look, {});
+        EXPECT_TRUE(read.ok) << read.problem << look;
+        ASSERT_GE(look.size(), 4u);
+        EXPECT_EQ(look.substr(look.size() - 4), "\r\n\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk, testing::Values(1u, 2u, 3u));
+
+}  // namespace

@@ -129,7 +129,7 @@ TEST_F(FullscreenProgramTest, EscapeGivesTheFramesBackToTheViewsStillOpen) {
         zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [roomShown] { return roomShown; }, {}});
         mainMenu().onFullscreenChosen();  // the menu item stops the shared frames
         if (!fs::fullscreenReady()) fs::initFullscreen();
-        else fs::loadFullScene();
+        else fs::loadProgramFullScene();
         ASSERT_FALSE(threeDState().renderLoopOn);
         auto& input = zv::three_d::engine3D().input();
         input.key(fs::kEscapeKey, true);

@@ -289,7 +289,8 @@ TEST_F(StartupAndShutdownTest, AFailingStepIsSkippedWithoutABoxAndLeftInTheTrace
     fs::remove(zv::traceFilePath());
     engine.failing = {"LoadDictionary"};
     start();
-    EXPECT_TRUE(presenter().shown.empty());
+    EXPECT_FALSE(shownPart("LoadDictionary"));
+    EXPECT_EQ(reportsFrom("SplashWindow.onStartClicked"), 0);
     // The steps after it ran.
     EXPECT_TRUE(engine.called("SetWW3Multiplier"));
     EXPECT_TRUE(engine.called("LearningEnable"));

@@ -16,6 +16,7 @@
 #include "awareness/randomizer.h"
 #include "controls/slider.h"
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 
@@ -92,7 +93,7 @@ private:
 AwarenessWindow& awarenessWindow();
 // Shows the sequencer's window (the Sequencer button). The shell, which knows both windows, makes
 // it (shell/window_openers.cpp).
-void showSequencerWindow();
+inline constinit zv::HandedIn<void()> showSequencerWindow{"showSequencerWindow"};
 
 // Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window
 // (loaded hidden when it is not loaded); a name without a record changes nothing.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "balls/ball_motion.h"
+#include "platform/handed_in.h"
 #include "program/ball_spirals.h"
 
 namespace zv {
@@ -24,9 +25,9 @@ class PictureButton;
 // scene picture stands and its size. The shell, which knows the main window, makes them
 // (shell/ball_stage_wiring.cpp); each gives nothing (null, no place, no size) while that window is
 // not loaded.
-PictureButton* mainWindowBallButton(int ball);
-std::optional<QRect> mainWindowScenePicturePlace();
-QSize mainWindowSize();
+inline constinit zv::HandedIn<PictureButton*(int ball)> mainWindowBallButton{"mainWindowBallButton"};
+inline constinit zv::HandedIn<std::optional<QRect>()> mainWindowScenePicturePlace{"mainWindowScenePicturePlace"};
+inline constinit zv::HandedIn<QSize()> mainWindowSize{"mainWindowSize"};
 
 inline constexpr int kPlatformTimerMs = 16;
 

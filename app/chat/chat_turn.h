@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chat/chat_services.h"
+#include "platform/handed_in.h"
 #include "program/conversation.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
@@ -122,6 +123,6 @@ std::string withLinesJoined(std::string_view text);
 std::size_t replaceMemoryEntries(std::string& memoryText, const std::string& entry, const std::string& replacement);
 
 // The program's one chat turn, over the program's windows and engine; the shell makes it.
-ChatTurn& chatTurn();
+inline constinit zv::HandedIn<ChatTurn&()> chatTurn{"chatTurn"};
 
 }  // namespace zv::chat

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 
 // The pause button's caption while no skin paints the button.
@@ -34,14 +35,14 @@ public:
 // What the detached window asks of the shell, which owns the main window and the chat turn's
 // controls (made in shell/main_window.cpp and shell/chat_wiring.cpp).
 // The main window's panel, loading the window when it is not.
-MainChatPanel& mainChatPanel();
+inline constinit zv::HandedIn<MainChatPanel&()> mainChatPanel{"mainChatPanel"};
 // The same, or null while the main window is not loaded.
-MainChatPanel* loadedMainChatPanel();
+inline constinit zv::HandedIn<MainChatPanel*()> loadedMainChatPanel{"loadedMainChatPanel"};
 // Hooks the window's input box to the chat turn; called once from the window's constructor.
-void attachToChatWindow(ChatWindow& chat);
+inline constinit zv::HandedIn<void(ChatWindow& chat)> attachToChatWindow{"attachToChatWindow"};
 // The idle-talk pause area: its paused picture, or without it its caption, unless a skin paints it.
-void showPausedPicture(QLabel* area);
-void showPauseCaption(QLabel* area);
+inline constinit zv::HandedIn<void(QLabel* area)> showPausedPicture{"showPausedPicture"};
+inline constinit zv::HandedIn<void(QLabel* area)> showPauseCaption{"showPauseCaption"};
 
 }  // namespace zv::chat
 

@@ -13,6 +13,7 @@
 
 #include "controls/slider.h"
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 
 class MindTuningWindow : public zv::Form {
@@ -90,4 +91,4 @@ private:
 MindTuningWindow& mindTuningWindow();
 // Shows the word-picture editor (the WordImage button). The shell, which knows both windows, makes
 // it (shell/window_openers.cpp).
-void showWordPictureEditor();
+inline constinit zv::HandedIn<void()> showWordPictureEditor{"showWordPictureEditor"};

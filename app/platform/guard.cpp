@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/messagebox.h"
 #include "platform/program.h"
+#include "platform/trace.h"
 
 namespace zv {
 
@@ -62,6 +63,21 @@ bool quietly(const std::function<void()>& step) {
         step();
         return true;
     } catch (...) {
+        return false;
+    }
+}
+
+bool quietly(std::string_view stepName, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        const ErrorDetails error = currentErrorDetails();
+        std::string line = "Skipped \"";
+        line.append(stepName);
+        line += "\": Error " + std::to_string(error.number) + ": " + error.description;
+        if (error.line != 0) line += " (line " + std::to_string(error.line) + ")";
+        traceLine(line);
         return false;
     }
 }

@@ -59,9 +59,12 @@ std::string errorReportText(const ErrorDetails& error, std::string_view owner,
 bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler);
 
-// Runs one step whose failure is skipped without any report (the start-up load, the exit
+// Runs one step whose failure is skipped without a message box (the start-up load, the exit
 // script). Returns true when the step ran without failure.
 bool quietly(const std::function<void()>& step);
+// The same for a named step, whose failure is also written to the program's trace
+// (platform/trace.h) with the step's name and the error, for whoever looks after the program.
+bool quietly(std::string_view stepName, const std::function<void()>& step);
 
 // A Qt slot that runs f inside the guard; f may take the signal's arguments or none.
 //   connect(box, &QCheckBox::toggled, this, zv::guardedSlot("OptionsWindow", "onTalkativeToggled",

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handed_in.h"
 #include "scenes/image_list.h"
 #include "scenes/scene_boxes.h"
 
@@ -34,7 +35,7 @@ using PictureReader = std::function<QImage(const std::string& path)>;
 QImage readPictureFile(const std::string& path);
 
 // The main window's scene boxes, implemented on the main window.
-SceneBoxes& programSceneBoxes();
+inline constinit zv::HandedIn<SceneBoxes&()> programSceneBoxes{"programSceneBoxes"};
 
 // ---------------------------------------------------------------------------------------------
 // Names

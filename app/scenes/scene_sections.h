@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handed_in.h"
+
 namespace zv {
 
 struct CurrentScene;
@@ -36,17 +38,17 @@ struct SceneSection {
 };
 
 // Trigger picture: its player off, no frame shown, the next run opens.
-void resetTriggerPictureForNewScene();
-void loadTriggerPictureSection(const SceneSection& section);
+inline constinit zv::HandedIn<void()> resetTriggerPictureForNewScene{"resetTriggerPictureForNewScene"};
+inline constinit zv::HandedIn<void(const SceneSection& section)> loadTriggerPictureSection{"loadTriggerPictureSection"};
 // -1 while the scene has no trigger picture.
 int triggerFrameCount();
 
 // Misc and extra animations: players off, first frame, rising, no rarity, no pause.
-void resetMiscAnimationsForNewScene();
-void loadMiscAnimationSections(const SceneSection& section);
+inline constinit zv::HandedIn<void()> resetMiscAnimationsForNewScene{"resetMiscAnimationsForNewScene"};
+inline constinit zv::HandedIn<void(const SceneSection& section)> loadMiscAnimationSections{"loadMiscAnimationSections"};
 
 // Main animation: first frame, rising.
-void resetMainAnimationForNewScene();
-void loadMainAnimationSection(const SceneSection& section);
+inline constinit zv::HandedIn<void()> resetMainAnimationForNewScene{"resetMainAnimationForNewScene"};
+inline constinit zv::HandedIn<void(const SceneSection& section)> loadMainAnimationSection{"loadMainAnimationSection"};
 
 }  // namespace zv

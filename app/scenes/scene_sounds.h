@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/handed_in.h"
+
 namespace zv {
 
 struct SceneSounds {
@@ -20,7 +22,7 @@ SceneSounds& sceneSounds();
 
 // Belonging to the heartbeat, which starts the endless loop of sound 1: stops that loop, and puts
 // its own state back for a new scene (no repeat counted, the loop not started).
-void stopBackgroundLoop();
-void resetSoundPlayForNewScene();
+inline constinit zv::HandedIn<void()> stopBackgroundLoop{"stopBackgroundLoop"};
+inline constinit zv::HandedIn<void()> resetSoundPlayForNewScene{"resetSoundPlayForNewScene"};
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 
 #include "controls/slider.h"
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 #include "skins/hue_timer.h"
 
@@ -77,21 +78,21 @@ namespace zv {
 
 // The skin work the panel's choices start, on the main window and the other skinned windows. The
 // shell, which knows those windows, makes them over its skin engine (shell/skin_engine.cpp).
-void applyProgramSkin(const std::string& skinName);
-void refitProgramSkin();
-void changeProgramSkinHue(int hue);
+inline constinit zv::HandedIn<void(const std::string& skinName)> applyProgramSkin{"applyProgramSkin"};
+inline constinit zv::HandedIn<void()> refitProgramSkin{"refitProgramSkin"};
+inline constinit zv::HandedIn<void(int hue)> changeProgramSkinHue{"changeProgramSkinHue"};
 
 // The rest the panel's choices change outside it, made by the shell beside the main window and the
 // scene's players (shell/main_window_size.cpp, shell/scene_animation_wiring.cpp).
 // The main window at an outer width, and the scene picture placed in the window as it now is.
-void sizeMainWindow(int width);
-void placeScenePicture();
+inline constinit zv::HandedIn<void(int width)> sizeMainWindow{"sizeMainWindow"};
+inline constinit zv::HandedIn<void()> placeScenePicture{"placeScenePicture"};
 // A main window taller than the screen is cut to one pixel less than it; true when it was.
-bool cutMainWindowToScreen();
+inline constinit zv::HandedIn<bool()> cutMainWindowToScreen{"cutMainWindowToScreen"};
 // The alternate-picture switch: the trigger picture opens or closes, or, in a scene without one,
 // the scene picture shows the alternate picture or the background.
-void alternatePictureSwitched(bool on);
+inline constinit zv::HandedIn<void(bool on)> alternatePictureSwitched{"alternatePictureSwitched"};
 // The scene sounds switched off: the first sound's endless loop stops.
-void sceneSoundsSwitchedOff();
+inline constinit zv::HandedIn<void()> sceneSoundsSwitchedOff{"sceneSoundsSwitchedOff"};
 
 }  // namespace zv

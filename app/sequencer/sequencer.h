@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/handed_in.h"
+
 namespace zv::sequencer {
 
 inline constexpr int kRowCount = 20;
@@ -48,7 +50,7 @@ public:
 };
 // The program's services: profiles applied through the Awareness window, scenes loaded by the
 // program's scene loader. The shell, which knows both, makes them (shell/sequencer_wiring.cpp).
-SequencerServices& programSequencerServices();
+inline constinit zv::HandedIn<SequencerServices&()> programSequencerServices{"programSequencerServices"};
 
 // A turn count as the sequencer reads it.
 int16_t turnCount(const std::string& text);

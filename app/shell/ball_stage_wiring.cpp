@@ -5,20 +5,20 @@
 
 namespace zv {
 
-PictureButton* mainWindowBallButton(int ball) {
+[[maybe_unused]] const bool mainWindowBallButtonHandedIn = mainWindowBallButton.handIn([](int ball) -> PictureButton* {
     MainWindow* main = formIfLoaded<MainWindow>();
     return main ? main->ballButtons[static_cast<std::size_t>(ball - 1)] : nullptr;
-}
+});
 
-std::optional<QRect> mainWindowScenePicturePlace() {
+[[maybe_unused]] const bool mainWindowScenePicturePlaceHandedIn = mainWindowScenePicturePlace.handIn([]() -> std::optional<QRect> {
     MainWindow* main = formIfLoaded<MainWindow>();
     if (!main) return std::nullopt;
     return main->scenePicture->geometry();
-}
+});
 
-QSize mainWindowSize() {
+[[maybe_unused]] const bool mainWindowSizeHandedIn = mainWindowSize.handIn([]() -> QSize {
     MainWindow* main = formIfLoaded<MainWindow>();
     return main ? main->size() : QSize(0, 0);
-}
+});
 
 }  // namespace zv

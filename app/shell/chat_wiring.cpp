@@ -192,14 +192,14 @@ Program& program() {
 
 ChatScreen& programChatScreen() { return program().screen; }
 
-void showPausedPicture(QLabel* area) {
+[[maybe_unused]] const bool showPausedPictureHandedIn = showPausedPicture.handIn([](QLabel* area) {
     if (mainControls) area->setPixmap(mainControls->pausedPicture);
-}
+});
 
-void showPauseCaption(QLabel* area) {
+[[maybe_unused]] const bool showPauseCaptionHandedIn = showPauseCaption.handIn([](QLabel* area) {
     area->clear();  // the paused picture goes
     if (!area->property(zv::kPaintedBySkin).toBool()) area->setText(kPauseCaption);
-}
+});
 
 namespace {
 
@@ -267,7 +267,7 @@ QPixmap drawPausedPicture() {
 
 }  // namespace
 
-ChatTurn& chatTurn() { return program().turn; }
+[[maybe_unused]] const bool chatTurnHandedIn = chatTurn.handIn([]() -> ChatTurn& { return program().turn; });
 
 void resetChatForTests() { program().turn.state() = ChatState{}; }
 
@@ -295,10 +295,10 @@ void attachToMainWindow(MainWindow& main) {
     main.idleTalkPausePicture->onClicked = zv::guardedSlot("MainWindow", "onIdleTalkPauseClicked", [] { chatTurn().onIdleTalkPauseClicked(); });
 }
 
-void attachToChatWindow(ChatWindow& chat) {
+[[maybe_unused]] const bool attachToChatWindowHandedIn = attachToChatWindow.handIn([](ChatWindow& chat) {
     chatControls = new ChatWindowControls(chat);
     hookInputBox(chatControls, "ChatWindow", chat.inputBox, InputBox::Chat);
-}
+});
 
 MainChatControls* mainChatControls() { return mainControls; }
 ChatWindowControls* chatWindowControls() { return chatControls; }

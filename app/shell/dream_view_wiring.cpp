@@ -101,8 +101,8 @@ void drawProgramDreamFrame() {
 
 }  // namespace zv::dream
 
-DreamViewWindow& dreamViewWindow() {
+[[maybe_unused]] const bool dreamViewWindowHandedIn = dreamViewWindow.handIn([]() -> DreamViewWindow& {
     return zv::form<DreamViewWindow>(zv::three_d::programViews(), [] { return zv::web::newsState().avatarPanelOpen; });
-}
+});
 
-DreamOptionsWindow& dreamOptionsWindow() { return zv::form<DreamOptionsWindow>(zv::three_d::programViews()); }
+[[maybe_unused]] const bool dreamOptionsWindowHandedIn = dreamOptionsWindow.handIn([]() -> DreamOptionsWindow& { return zv::form<DreamOptionsWindow>(zv::three_d::programViews()); });

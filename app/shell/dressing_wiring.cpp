@@ -7,10 +7,10 @@
 
 namespace zv::dressing {
 
-DressingActions& programDressingActions() {
+[[maybe_unused]] const bool programDressingActionsHandedIn = programDressingActions.handIn([]() -> DressingActions& {
     static const std::unique_ptr<DressingActions> actions =
         avatarDressingActions([]() -> three_d::Engine3D& { return three_d::engine3D(); });
     return *actions;
-}
+});
 
 }  // namespace zv::dressing

@@ -114,7 +114,7 @@ public:
         panel.selectedSceneRow = row;
         programState().currentSceneName = fromQt(item->text());
         guarded("ScenesPanel", "loadScene", [] { zv::loadScene(); });
-        loadFullScene();
+        loadProgramFullScene();
     }
     LiveFace liveFace() override {
         const speech::SpeechState& speech = speech::speechState();
@@ -136,17 +136,17 @@ public:
 
 }  // namespace
 
-FullscreenState& fullscreenState() {
+[[maybe_unused]] const bool fullscreenStateHandedIn = fullscreenState.handIn([]() -> FullscreenState& {
     static FullscreenState state;
     return state;
-}
+});
 
 FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(three_d::programViews()); }
 FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>(); }
 
-bool fullscreenReady() { return fullscreenState().ready; }
+[[maybe_unused]] const bool fullscreenReadyHandedIn = fullscreenReady.handIn([]() -> bool { return fullscreenState().ready; });
 
-void initFullscreen() {
+[[maybe_unused]] const bool initFullscreenHandedIn = initFullscreen.handIn([]() {
     FullscreenState& s = fullscreenState();
     registerFullView();
     if (!threeDState().engineReady) {
@@ -165,10 +165,10 @@ void initFullscreen() {
     s.black = engine.loadTexture(dataPath("\\Images\\black.jpg"), "");
     if (s.alphaMask == 0) showMessage("The picture Images\\FullAlpha1.jpg could not be loaded.");
     s.ready = true;
-    loadFullScene();
-}
+    loadProgramFullScene();
+});
 
-void loadFullScene() {
+[[maybe_unused]] const bool loadProgramFullSceneHandedIn = loadProgramFullScene.handIn([]() {
     FullscreenState& s = fullscreenState();
     FullscreenWindow& window = fullscreenWindow();
     registerFullView();
@@ -194,9 +194,9 @@ void loadFullScene() {
     window.typedBox->setFocus();
     window.frameTimer->setEnabled(true);
     tellProblems("The scene " + programState().currentSceneName + " is shown without some of its parts:", problems);
-}
+});
 
-void saveTextPositions() {
+[[maybe_unused]] const bool saveTextPositionsHandedIn = saveTextPositions.handIn([]() {
     const std::string path = scenePath();
     std::string& sceneText = currentScene().text;
     if (path.empty()) return;
@@ -217,7 +217,7 @@ void saveTextPositions() {
     sceneText = *saved;
     if (!writeFileAtomic(path, sceneText + "\r\n"))
         showMessage("The scene file of " + programState().currentSceneName + " could not be written.");
-}
+});
 
 std::string typedBoxText() {
     auto* w = formIfLoaded<FullscreenWindow>();
@@ -232,26 +232,26 @@ void setSendTimer(bool on) {
     if (auto* w = formIfLoaded<FullscreenWindow>()) w->sendTimer->setEnabled(on);
 }
 
-void drawProgramFrame() {
+[[maybe_unused]] const bool drawProgramFrameHandedIn = drawProgramFrame.handIn([]() {
     static ProgramFrameHost host;
     FullscreenState& s = fullscreenState();
     drawFullscreenFrame(engine3D(), s.frame, s.scene, host);
-}
+});
 
-void cancelStart() {
+[[maybe_unused]] const bool cancelStartHandedIn = cancelStart.handIn([]() {
     if (formShown<FullscreenWindow>()) return;
     auto* main = formIfLoaded<MainWindow>();
     if (!main || !main->fullscreenOn()) return;
     main->setFullscreenOn(false);
     resumeOtherViews();
-}
+});
 
 void resetFullscreenForTests() { fullscreenState() = FullscreenState{}; }
 
-void sendTick() { chat::chatTurn().onSendTick(chat::InputBox::Fullscreen); }
+[[maybe_unused]] const bool sendTickHandedIn = sendTick.handIn([]() { chat::chatTurn().onSendTick(chat::InputBox::Fullscreen); });
 
-void typedBoxChanged(bool empty) { chat::chatTurn().onInputChanged(chat::InputBox::Fullscreen, empty); }
+[[maybe_unused]] const bool typedBoxChangedHandedIn = typedBoxChanged.handIn([](bool empty) { chat::chatTurn().onInputChanged(chat::InputBox::Fullscreen, empty); });
 
-void typedKeyReleased(int keyCode) { chat::chatTurn().onInputKeyReleased(chat::InputBox::Fullscreen, keyCode); }
+[[maybe_unused]] const bool typedKeyReleasedHandedIn = typedKeyReleased.handIn([](int keyCode) { chat::chatTurn().onInputKeyReleased(chat::InputBox::Fullscreen, keyCode); });
 
 }  // namespace zv::fullscreen

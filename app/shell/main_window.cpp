@@ -38,8 +38,8 @@
 MainWindow& mainWindow() { return zv::form<MainWindow>(); }
 
 namespace zv::chat {
-MainChatPanel& mainChatPanel() { return mainWindow(); }
-MainChatPanel* loadedMainChatPanel() { return zv::formIfLoaded<MainWindow>(); }
+[[maybe_unused]] const bool mainChatPanelHandedIn = mainChatPanel.handIn([]() -> MainChatPanel& { return mainWindow(); });
+[[maybe_unused]] const bool loadedMainChatPanelHandedIn = loadedMainChatPanel.handIn([]() -> MainChatPanel* { return zv::formIfLoaded<MainWindow>(); });
 }  // namespace zv::chat
 
 void MainWindow::showChatPanel(bool shown) {
@@ -191,10 +191,10 @@ void MainWindow::showScenePicture(zv::SceneBox box, const QImage& picture) {
     else label->setPixmap(QPixmap::fromImage(picture));
 }
 
-zv::SceneBoxes& zv::programSceneBoxes() {
+[[maybe_unused]] const bool programSceneBoxesHandedIn = zv::programSceneBoxes.handIn([]() -> zv::SceneBoxes& {
     static MainWindowSceneBoxes boxes;
     return boxes;
-}
+});
 
 void MainWindow::applyBuiltInLayout() {
     const int w = width();

@@ -21,14 +21,14 @@ QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth
     return {pixels(outerWidth / 15), pixels(outerHeight / 12), pixels(pictureWidth), pixels(scenePictureHeightFor(pictureWidth))};
 }
 
-void sizeMainWindow(int width) { mainWindow().resize(mainWindowSizeFor(width)); }
+[[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { mainWindow().resize(mainWindowSizeFor(width)); });
 
-void placeScenePicture() {
+[[maybe_unused]] const bool placeScenePictureHandedIn = placeScenePicture.handIn([]() {
     MainWindow& main = mainWindow();
     main.scenePicture->setGeometry(scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
-}
+});
 
-bool cutMainWindowToScreen() {
+[[maybe_unused]] const bool cutMainWindowToScreenHandedIn = cutMainWindowToScreen.handIn([]() -> bool {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
     const int screenHeight = screen->geometry().height();
@@ -36,6 +36,6 @@ bool cutMainWindowToScreen() {
     if (screenHeight <= 0 || main.frameGeometry().height() <= screenHeight) return false;
     main.resize(main.width(), screenHeight - 1);
     return true;
-}
+});
 
 }  // namespace zv

@@ -19,7 +19,7 @@ public:
     bool roomBuilt() override { return zv::room::programRoom() != nullptr; }
     bool fullscreenReady() override { return zv::fullscreen::fullscreenReady(); }
     void initFullscreen3d() override { zv::fullscreen::initFullscreen(); }
-    void loadFullScene() override { zv::fullscreen::loadFullScene(); }
+    void loadFullScene() override { zv::fullscreen::loadProgramFullScene(); }
     void openBrowser(const std::string& target) override { zv::openInBrowser(target, zv::programState().dataFolder); }
 };
 

@@ -56,7 +56,7 @@ constexpr Entry kEntries[] = {
     {MenuWindow::Room3d, "Room3d", openWindow<zv::room::roomWindow>},
     {MenuWindow::TalkingHead, "TalkingHead", openWindow<talkingHeadWindow>},
     {MenuWindow::TalkingHeadOptions, "TalkingHeadOptions", openWindow<faceEditorWindow>},
-    {MenuWindow::DreamView, "DreamView", openWindow<dreamViewWindow>},
+    {MenuWindow::DreamView, "DreamView", []() -> zv::Form& { return dreamViewWindow(); }},
 };
 
 // Each enumerator has its entry, found at its own index.

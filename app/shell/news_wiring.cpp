@@ -6,13 +6,13 @@
 #include "shell/three_d_views_wiring.h"
 #include "web/news_window.h"
 
-zv::PictureArea* mainWindowNewsPictureArea() {
+[[maybe_unused]] const bool mainWindowNewsPictureAreaHandedIn = mainWindowNewsPictureArea.handIn([]() -> zv::PictureArea* {
     auto* main = zv::formIfLoaded<MainWindow>();
     return main ? main->newsPicture : nullptr;
-}
+});
 
-bool headOrDreamViewShown() { return talkingHeadWindowVisible() || dreamViewWindowVisible(); }
+[[maybe_unused]] const bool headOrDreamViewShownHandedIn = headOrDreamViewShown.handIn([]() -> bool { return talkingHeadWindowVisible() || dreamViewWindowVisible(); });
 
-void releaseNewsAvatarViewport() { zv::three_d::releaseNewsViewport(); }
+[[maybe_unused]] const bool releaseNewsAvatarViewportHandedIn = releaseNewsAvatarViewport.handIn([]() { zv::three_d::releaseNewsViewport(); });
 
-void keepHeadLookForNextRun() { zv::three_d::saveThreeDLook(); }
+[[maybe_unused]] const bool keepHeadLookForNextRunHandedIn = keepHeadLookForNextRun.handIn([]() { zv::three_d::saveThreeDLook(); });

@@ -9,13 +9,13 @@
 
 namespace zv::speech {
 
-FacePictures& programFacePictures() {
+[[maybe_unused]] const bool programFacePicturesHandedIn = programFacePictures.handIn([]() -> FacePictures& {
     static SceneFacePictures pictures(programSceneBoxes(), currentScene().faces);
     return pictures;
-}
+});
 
-ThreeDViews& programThreeDViews() { return three_d::programSpeechViews(); }
+[[maybe_unused]] const bool programThreeDViewsHandedIn = programThreeDViews.handIn([]() -> ThreeDViews& { return three_d::programSpeechViews(); });
 
-bool programMouthShapeSpeaking() { return programSpeech().modeSpeaking(); }
+[[maybe_unused]] const bool programMouthShapeSpeakingHandedIn = programMouthShapeSpeaking.handIn([]() -> bool { return programSpeech().modeSpeaking(); });
 
 }  // namespace zv::speech

@@ -66,7 +66,7 @@ three_d::ViewportId roomViewport() { return three_d::ensureViewport(three_d::pro
 void setRoomLevel(RoomLevel* level) { program().level = level; }
 void setRoomAvatars(RoomAvatars* avatars) { program().avatars = avatars; }
 
-Room* programRoom() { return program().room.get(); }
+[[maybe_unused]] const bool programRoomHandedIn = programRoom.handIn([]() -> Room* { return program().room.get(); });
 
 void resetRoomForTests() {
     ProgramRoom& p = program();
@@ -147,7 +147,7 @@ void drawRoomPicture() {
     if (Room* room = drawableRoom()) room->draw();
 }
 
-void registerRoomView() {
+[[maybe_unused]] const bool registerRoomViewHandedIn = registerRoomView.handIn([]() {
     three_d::registerThreeDWindow(
         ViewRole::Room, {[]() -> three_d::RenderHost* { return roomWindow().view; }, roomWindowVisible, [] {
                              RoomWindow* window = zv::formIfLoaded<RoomWindow>();
@@ -155,7 +155,7 @@ void registerRoomView() {
                          }});
     three_d::setRoomHooks(buildRoom, drawRoomFrame);
     three_d::setRoomSpeechHooks({roomStarted, setAvatarMorphWeight, drawRoomPicture});
-}
+});
 
 void setAvatarMorphWeight(speech::MorphTarget target, float weight) {
     Room* room = programRoom();
@@ -184,12 +184,12 @@ void setSendTimer(bool on) {
     if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->sendTimer->setEnabled(on);
 }
 
-world::LevelEditorPages* makeLevelEditorPages(QTabWidget& tabs) { return new world::LevelEditorPages(&tabs); }
+[[maybe_unused]] const bool makeLevelEditorPagesHandedIn = makeLevelEditorPages.handIn([](QTabWidget& tabs) -> world::LevelEditorPages* { return new world::LevelEditorPages(&tabs); });
 
-void viewMouseReleased() {
+[[maybe_unused]] const bool viewMouseReleasedHandedIn = viewMouseReleased.handIn([]() {
     if (world::LevelEditor* editor = world::programLevelEditorIfMade()) editor->mouseReleased();
-}
+});
 
-void sendTick() { chat::chatTurn().onSendTick(chat::InputBox::Room3D); }
+[[maybe_unused]] const bool sendTickHandedIn = sendTick.handIn([]() { chat::chatTurn().onSendTick(chat::InputBox::Room3D); });
 
 }  // namespace zv::room

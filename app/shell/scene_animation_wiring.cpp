@@ -179,14 +179,14 @@ void attachSceneAnimation(MainWindow& main) {
     program().heartbeatTimer.setEnabled(true);
 }
 
-void alternatePictureSwitched(bool on) {
+[[maybe_unused]] const bool alternatePictureSwitchedHandedIn = alternatePictureSwitched.handIn([](bool on) {
     TriggerPicture& trigger = program().trigger;
     if (!trigger.present()) return showScenePicture(on ? currentScene().alternate : currentScene().background);
     if (on) trigger.requestOpen();
     else trigger.requestClose();
-}
+});
 
-void sceneSoundsSwitchedOff() { program().sounds.soundsSwitchedOff(); }
+[[maybe_unused]] const bool sceneSoundsSwitchedOffHandedIn = sceneSoundsSwitchedOff.handIn([]() { program().sounds.soundsSwitchedOff(); });
 
 void showAlternateBackground() { showScenePicture(currentScene().alternate); }
 
@@ -203,19 +203,19 @@ void resetSceneAnimationForTests() {
 
 // ---- The scene load's sections of the animations ----
 
-void resetTriggerPictureForNewScene() { program().trigger.resetForSceneLoad(); }
-void loadTriggerPictureSection(const SceneSection& section) {
+[[maybe_unused]] const bool resetTriggerPictureForNewSceneHandedIn = resetTriggerPictureForNewScene.handIn([]() { program().trigger.resetForSceneLoad(); });
+[[maybe_unused]] const bool loadTriggerPictureSectionHandedIn = loadTriggerPictureSection.handIn([](const SceneSection& section) {
     if (loadTriggerSet(section, program().targets())) section.scene.altPictureAvailable = true;
-}
+});
 int triggerFrameCount() { return program().state.trigger.frameCount; }
 
-void resetMiscAnimationsForNewScene() { program().misc.resetForSceneLoad(); }
-void loadMiscAnimationSections(const SceneSection& section) { loadMiscSets(section, program().targets()); }
+[[maybe_unused]] const bool resetMiscAnimationsForNewSceneHandedIn = resetMiscAnimationsForNewScene.handIn([]() { program().misc.resetForSceneLoad(); });
+[[maybe_unused]] const bool loadMiscAnimationSectionsHandedIn = loadMiscAnimationSections.handIn([](const SceneSection& section) { loadMiscSets(section, program().targets()); });
 
-void resetMainAnimationForNewScene() { program().main.resetForSceneLoad(); }
-void loadMainAnimationSection(const SceneSection& section) { loadMainSet(section, program().targets()); }
+[[maybe_unused]] const bool resetMainAnimationForNewSceneHandedIn = resetMainAnimationForNewScene.handIn([]() { program().main.resetForSceneLoad(); });
+[[maybe_unused]] const bool loadMainAnimationSectionHandedIn = loadMainAnimationSection.handIn([](const SceneSection& section) { loadMainSet(section, program().targets()); });
 
-void stopBackgroundLoop() { program().sounds.stopBackgroundLoop(); }
-void resetSoundPlayForNewScene() { program().sounds.resetForSceneLoad(); }
+[[maybe_unused]] const bool stopBackgroundLoopHandedIn = stopBackgroundLoop.handIn([]() { program().sounds.stopBackgroundLoop(); });
+[[maybe_unused]] const bool resetSoundPlayForNewSceneHandedIn = resetSoundPlayForNewScene.handIn([]() { program().sounds.resetForSceneLoad(); });
 
 }  // namespace zv

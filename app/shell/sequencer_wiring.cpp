@@ -18,10 +18,10 @@ public:
 };
 }  // namespace
 
-SequencerServices& programSequencerServices() {
+[[maybe_unused]] const bool programSequencerServicesHandedIn = programSequencerServices.handIn([]() -> SequencerServices& {
     static ProgramSequencerServices services;
     return services;
-}
+});
 
 void countProgramTurn() { countTurn(sequencerState(), programSequencerServices()); }
 

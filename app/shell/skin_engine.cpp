@@ -452,8 +452,8 @@ void SkinEngine::changeHue(int hue) {
         step("changeHue", [&] { mainWindow().chatPanel->setPixmap(QPixmap::fromImage(huedPicture(consolePicture_, hue))); });
 }
 
-void applyProgramSkin(const std::string& skinName) { skinEngine().apply(skinName); }
-void refitProgramSkin() { skinEngine().refitMainWindow(); }
-void changeProgramSkinHue(int hue) { skinEngine().changeHue(hue); }
+[[maybe_unused]] const bool applyProgramSkinHandedIn = applyProgramSkin.handIn([](const std::string& skinName) { skinEngine().apply(skinName); });
+[[maybe_unused]] const bool refitProgramSkinHandedIn = refitProgramSkin.handIn([]() { skinEngine().refitMainWindow(); });
+[[maybe_unused]] const bool changeProgramSkinHueHandedIn = changeProgramSkinHue.handIn([](int hue) { skinEngine().changeHue(hue); });
 
 }  // namespace zv

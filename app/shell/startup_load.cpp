@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
@@ -96,6 +98,12 @@ void setFontSize(QPlainTextEdit* box, double points) {
     box->setFont(font);
 }
 
+// A start-up step: a failure skips it without a word to the user, leaving a line with the step's
+// name and the error in the program's trace.
+bool startupStep(const std::string& name, const std::function<void()>& step) {
+    return quietly("start-up: " + name, step);
+}
+
 }  // namespace
 
 void loadAtStartup() {
@@ -106,7 +114,7 @@ void loadAtStartup() {
     MainWindow& main = mainWindow();
 
     // A. Rest values.
-    quietly([&] {
+    startupStep("magic balls", [&] {
         if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
             const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
             if (!ball.isNull())
@@ -120,36 +128,36 @@ void loadAtStartup() {
         magicBalls().count = 1;
         balls.ballCountOptions[1]->setChecked(true);
     });
-    quietly([&] {
+    startupStep("master volume", [&] {
         zv::setOutputGain(0xFFFF, 0xFFFF);
         scenesPanel().volumeSlider->setValue(100);
     });
-    quietly([&] {
+    startupStep("question frequency at 10", [&] {
         OptionsWindow& options = optionsWindow();
         options.questionFrequencySlider->setValue(10);
         options.onQuestionFrequencyChanged();  // the window's load may already have placed it at 10
     });
-    quietly([&] {
+    startupStep("rest values", [&] {
         chatState.conversation.currentSpeaker = Speaker::User;
         v.recursionLevel = 1;
     });
 
     // B. Whole files.
-    quietly([&] { chatState.dictionaryText = readData("Data\\Mobypos.txt"); });
-    quietly([&] {
+    startupStep("read Data\\Mobypos.txt", [&] { chatState.dictionaryText = readData("Data\\Mobypos.txt"); });
+    startupStep("read Data\\Settings.dat", [&] {
         std::optional<std::string> text = zv::readSettingsFileChecked(dataPath("Data\\Settings.dat"));
         v.settingsFileUnreadable = !text;
         v.settingsText = text.value_or(std::string());
     });
-    quietly([&] { replyRulesWindow().reloadRules(); });
-    quietly([&] { spellingCorrectionsWindow().reloadCorrections(); });
+    startupStep("reply rules", [&] { replyRulesWindow().reloadRules(); });
+    startupStep("spelling corrections", [&] { spellingCorrectionsWindow().reloadCorrections(); });
     const std::string& settings = v.settingsText;
 
     // C. Settings. The values are read first; the windows then show them, each control's
     // handler running as it is set.
-    quietly([&] { zv::readSettingsInto(settings, v, v.dataFolder); });
-    quietly([&] { scenesPanel().sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
-    quietly([&] {
+    startupStep("settings values", [&] { zv::readSettingsInto(settings, v, v.dataFolder); });
+    startupStep("scene sounds box", [&] { scenesPanel().sceneSoundsCheck->setChecked(v.sceneSoundsOn); });
+    startupStep("read the scene file", [&] {
         scene.text.clear();
         if (zv::isSafeFileName(v.currentSceneName)) scene.text = readData("Scenes\\" + v.currentSceneName + ".scn");
         scene.hasPersonality = sceneHas(scene.text, "Associated=");
@@ -158,66 +166,66 @@ void loadAtStartup() {
     // read: a scene naming one the user does not have starts on the stored personality instead, as
     // loading that scene later does, so the run has a personality to learn into and to save.
     bool sceneBringsPersonality = false;
-    quietly([&] {
+    startupStep("the scene's personality", [&] {
         const std::optional<std::string> named = sceneValue(scene.text, "Associated=");
         sceneBringsPersonality = named && readMemoryFile(*named).outcome == zv::FileRead::Done;
     });
-    quietly([&] {
+    startupStep("personality name", [&] {
         if (!sceneBringsPersonality) v.personalityName = zv::storedOrBundledPersonality(settings);
     });
     OptionsWindow& options = optionsWindow();
     // The learning box follows the stored value, so a stored 0 keeps learning off; it is ticked
     // exactly when the engine will be told to learn.
-    quietly([&] {
+    startupStep("learning box", [&] {
         if (zv::settingsValue(settings, "Learning="))
             options.learningCheck->setChecked(zv::numberValue(v.learningSetting) == 1.0);
     });
-    quietly([&] {
+    startupStep("teaching box", [&] {
         if (v.askAboutUnknownWordsOn) options.teachingCheck->setChecked(true);
     });
-    quietly([&] {
+    startupStep("names and idle seconds", [&] {
         std::string user = v.userName, bot = v.characterName, secs = v.secondsBetweenComments;
         options.userNameBox->setText(zv::toQt(user));
         options.characterNameBox->setText(zv::toQt(bot));
         options.secondsBetweenCommentsBox->setText(zv::toQt(secs));
     });
-    quietly([&] { scenesPanel().triggerWordsCheck->setChecked(v.triggerWordsOn); });
-    quietly([&] {
+    startupStep("trigger words box", [&] { scenesPanel().triggerWordsCheck->setChecked(v.triggerWordsOn); });
+    startupStep("reply mode", [&] {
         if (v.replyMode == ReplyMode::Two) options.twoRepliesOption->setChecked(true);
         else if (v.replyMode == ReplyMode::Random) options.randomRepliesOption->setChecked(true);
         else options.oneReplyOption->setChecked(true);
     });
-    quietly([&] {
+    startupStep("user's voice box", [&] {
         if (v.userVoiceOn) options.chatWithUserVoiceCheck->setChecked(true);
     });
-    quietly([&] {
+    startupStep("talkative", [&] {
         if (!zv::settingsHasLine(settings, "Talkative=True")) return;
         v.talkativeOn = true;
         chatState.conversation.currentSpeaker = Speaker::User;
         main.idleTalkTimer->setEnabled(true);
         options.talkativeCheck->setChecked(true);
     });
-    quietly([&] {
+    startupStep("question frequency slider", [&] {
         if (auto q = zv::int16Value(v.questionFrequency); q && *q <= 99) options.questionFrequencySlider->setValue(*q);
     });
-    quietly([&] {
+    startupStep("character's font", [&] {
         v.characterFont = applyStoredFont(settings, "ZuvaFont", main.repliesBox, chatWindow().repliesBox, true);
     });
-    quietly([&] {
+    startupStep("user's font", [&] {
         v.userFont = applyStoredFont(settings, "UserFont", main.inputBox, chatWindow().inputBox, false);
     });
-    quietly([&] {
+    startupStep("suggestible box", [&] {
         if (v.suggestibleOn) options.suggestibleCheck->setChecked(true);
     });
-    quietly([&] {
+    startupStep("memory priority", [&] {
         if (v.memoryPriority == "Long") options.longMemoryOption->setChecked(true);
         else options.shortMemoryOption->setChecked(true);
     });
-    quietly([&] {
+    startupStep("add-on weight slider", [&] {
         if (v.addOnWordDataWeight > 0) addOnDataWindow().addOnWeightSlider->setValue(v.addOnWordDataWeight);
     });
-    quietly([&] { personalityChooser().autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
-    quietly([&] {
+    startupStep("autosave minutes box", [&] { personalityChooser().autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
+    startupStep("word weight multiplier", [&] {
         zv::engine().SetWW3MultiplierB(&v.wordWeightMultiplier);
         QSignalBlocker quiet(wordWeightsWindow().weightValueSlider);  // the engine has just been told
         wordWeightsWindow().weightValueSlider->setValue(v.wordWeightMultiplier);
@@ -227,33 +235,33 @@ void loadAtStartup() {
     // The program keeps the lists' texts and entries too, for the trivial-words window.
     auto& trivialWords = zv::trivialWordLists().texts;
     for (int list = 1; list <= 3; ++list) {
-        quietly([&] { trivialWords[list - 1] = readData(zv::trivialWordsFile(list)); });
+        startupStep("read trivial words list " + std::to_string(list), [&] { trivialWords[list - 1] = readData(zv::trivialWordsFile(list)); });
         zv::trivialWordLists().entries[list - 1] = zv::trivialWordEntries(trivialWords[list - 1]);
     }
     v.engineInUse = true;
-    quietly([&] { zv::engine().LoadZuvaSettings(settings.c_str()); });
-    quietly([&] { zv::engine().SetTrivs1(trivialWords[0].c_str()); });
-    quietly([&] { zv::engine().SetTrivs2(trivialWords[1].c_str()); });
-    quietly([&] { zv::engine().SetTrivs3(trivialWords[2].c_str()); });
-    quietly([&] { zv::engine().SetUsersName(v.userName.c_str()); });
-    quietly([&] { zv::engine().SetBotsName(v.characterName.c_str()); });
-    quietly([&] { zv::engine().LoadDictionary(chatState.dictionaryText.c_str()); });
-    quietly([&] { zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight); });
-    quietly([&] {
+    startupStep("engine LoadZuvaSettings", [&] { zv::engine().LoadZuvaSettings(settings.c_str()); });
+    startupStep("engine SetTrivs1", [&] { zv::engine().SetTrivs1(trivialWords[0].c_str()); });
+    startupStep("engine SetTrivs2", [&] { zv::engine().SetTrivs2(trivialWords[1].c_str()); });
+    startupStep("engine SetTrivs3", [&] { zv::engine().SetTrivs3(trivialWords[2].c_str()); });
+    startupStep("engine SetUsersName", [&] { zv::engine().SetUsersName(v.userName.c_str()); });
+    startupStep("engine SetBotsName", [&] { zv::engine().SetBotsName(v.characterName.c_str()); });
+    startupStep("engine LoadDictionary", [&] { zv::engine().LoadDictionary(chatState.dictionaryText.c_str()); });
+    startupStep("engine SetWW3Multiplier", [&] { zv::engine().SetWW3Multiplier(&v.addOnWordDataWeight); });
+    startupStep("engine learning switch", [&] {
         if (zv::numberValue(v.learningSetting).value_or(0) == 1) zv::engine().LearningEnable();
         else zv::engine().LearningDisable();
     });
 
     // E. First run.
     if (zv::isFirstRun(settings)) {
-        quietly([&] { mindTuningWindow().loadMindProfile("Default-3.8"); });
-        quietly([&] {
+        startupStep("first-run mind profile", [&] { mindTuningWindow().loadMindProfile("Default-3.8"); });
+        startupStep("first-run trivial values", [&] {
             int16_t t1 = 5, t2 = 3, t3 = 1;
             zv::engine().ChangeTrivial1Value(&t1);
             zv::engine().ChangeTrivial2Value(&t2);
             zv::engine().ChangeTrivial3Value(&t3);
         });
-        quietly([&] {
+        startupStep("first-run scope", [&] {
             // A stored scope that is no 16-bit number is neither sent nor changed.
             std::optional<int16_t> number = zv::int16Value(v.searchScope);
             if (!number) return;
@@ -261,7 +269,7 @@ void loadAtStartup() {
             zv::engine().ChangeScopeValue(&scope);
             v.searchScope = std::to_string(scope);
         });
-        quietly([&] {
+        startupStep("first-run trivial categories", [&] {
             v.trivialCategoryWeights[0] = "5";
             v.trivialCategoryWeights[1] = "3";
             v.trivialCategoryWeights[2] = "1";
@@ -269,7 +277,7 @@ void loadAtStartup() {
     }
 
     // F. Personality and add-on word data.
-    quietly([&] {
+    startupStep("read the memory file", [&] {
         if (sceneBringsPersonality) return;
         MemoryFile memory = readMemoryFile(v.personalityName);
         // A file that is there but unreadable goes on under its name with the rest of the
@@ -285,11 +293,11 @@ void loadAtStartup() {
         }
         personality.memoryText = personality.memoryFileText;
     });
-    quietly([&] {
+    startupStep("engine SetFractalRelType 0", [&] {
         int16_t none = 0;
         zv::engine().SetFractalRelType(&none);
     });
-    quietly([&] {
+    startupStep("add-on word data", [&] {
         if (!v.addOnWordDataOn) return;
         std::string data;
         if (!zv::readWholeFile(dataPath("Data\\tdat1.dt4"), data)) {
@@ -306,16 +314,16 @@ void loadAtStartup() {
         QSignalBlocker quiet(addOnDataWindow().addOnDataCheck);
         addOnDataWindow().addOnDataCheck->setChecked(true);
     });
-    quietly([&] {
+    startupStep("load the personality", [&] {
         if (!sceneBringsPersonality) loadPersonality(personality.memoryFileText);
     });
 
     // G. Voices, skin, window and first scene.
-    quietly([] { zv::speech::prepareProgramVoices(); });
-    quietly([&] {
+    startupStep("prepare the voices", [] { zv::speech::prepareProgramVoices(); });
+    startupStep("apply the skin", [&] {
         if (!scene.hasSkin) scenesPanel().applySkin(v.currentSkinName);
     });
-    quietly([&] {
+    startupStep("main window size", [&] {
         // The window starts whole on the screen, its controls within reach, whatever size was stored.
         int width = v.mainWindowWidth;
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -324,22 +332,22 @@ void loadAtStartup() {
         }
         main.resize(width, static_cast<int>(width / 1.325));
     });
-    quietly([&] { scenesPanel().refitSkinToWindowSize(); });
-    quietly([&] {
+    startupStep("refit the skin", [&] { scenesPanel().refitSkinToWindowSize(); });
+    startupStep("scene picture place", [&] {
         auto nearest = [](double pixels) { return static_cast<int>(std::lround(pixels)); };
         const double width = main.width(), height = main.height(), inner = main.contentsRect().width();
         const int picWidth = nearest(inner - 2 * (inner / 15));
         main.scenePicture->setGeometry(nearest(width / 15), nearest(height / 12), picWidth, nearest(picWidth / 1.4));
     });
-    quietly([&] { loadScene(); });
-    quietly([&] { scenesPanel().windowSizeSlider->setValue(v.mainWindowWidth); });
+    startupStep("load the first scene", [&] { loadScene(); });
+    startupStep("window size slider", [&] { scenesPanel().windowSizeSlider->setValue(v.mainWindowWidth); });
     v.startingUp = false;
-    quietly([&] { scenesPanel().show(); });
-    quietly([&] {
+    startupStep("show the scenes panel", [&] { scenesPanel().show(); });
+    startupStep("current speaker", [&] {
         chatState.conversation.currentSpeaker = Speaker::User;
         if (!v.talkativeOn) chatState.conversation.currentSpeaker = Speaker::Character;
     });
-    quietly([&] {
+    startupStep("user's text size", [&] {
         if (v.userFont && v.userFont->size >= 35) {
             setFontSize(main.inputBox, 9.75);
             setFontSize(chatWindow().inputBox, 9.75);
@@ -348,14 +356,14 @@ void loadAtStartup() {
     });
 
     // H. Last replies, scene list and autosave.
-    quietly([&] { chat::loadLastEngineReplies(); });
-    quietly([&] {
+    startupStep("last replies", [&] { chat::loadLastEngineReplies(); });
+    startupStep("scene list position", [&] {
         ScenesPanel& panel = scenesPanel();
         QListWidget* list = panel.sceneList;
         for (int i = 0; i < list->count(); ++i)
             if (zv::fromQt(list->item(i)->text()) == v.currentSceneName) panel.selectedSceneRow = i;
     });
-    quietly([&] { personalityChooser().autosaveTimer->setEnabled(true); });
+    startupStep("personality autosave", [&] { personalityChooser().autosaveTimer->setEnabled(true); });
 }
 
 }  // namespace zv

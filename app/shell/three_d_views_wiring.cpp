@@ -368,11 +368,11 @@ std::unique_ptr<FaceAvatar>& programFace() {
 
 }  // namespace
 
-FaceAvatar& faceAvatar() {
+[[maybe_unused]] const bool faceAvatarHandedIn = faceAvatar.handIn([]() -> FaceAvatar& {
     auto& face = programFace();
     if (!face) face = std::make_unique<FaceAvatar>(engine3D(), FaceFolders::under(programState().dataFolder));
     return *face;
-}
+});
 
 bool faceAvatarMade() { return programFace() != nullptr; }
 

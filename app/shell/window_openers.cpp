@@ -5,15 +5,15 @@
 #include "sequencer/sequencer_window.h"
 #include "web/word_picture_editor.h"
 
-void showSequencerWindow() {
+[[maybe_unused]] const bool showSequencerWindowHandedIn = showSequencerWindow.handIn([]() {
     SequencerWindow& sequencer = sequencerWindow();
     sequencer.show();
     sequencer.raise();
-}
+});
 
-void showWordPictureEditor() {
+[[maybe_unused]] const bool showWordPictureEditorHandedIn = showWordPictureEditor.handIn([]() {
     WordPictureEditor& editor = wordPictureEditor();
     editor.show();
     editor.raise();
     editor.activateWindow();
-}
+});

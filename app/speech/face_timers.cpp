@@ -56,7 +56,7 @@ FaceTimerSet& faceTimers() {
 FaceAnimation& faceAnimation() {
     static FaceAnimation* animation =
         new FaceAnimation(speechState(), programFacePictures(), programThreeDViews(), faceTimers(),
-                          [] { return QRandomGenerator::global()->generateDouble(); }, programMouthShapeSpeaking);
+                          [] { return QRandomGenerator::global()->generateDouble(); }, [] { return programMouthShapeSpeaking(); });
     return *animation;
 }
 

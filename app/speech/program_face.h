@@ -4,14 +4,15 @@
 // 3D views, makes them (shell/program_face.cpp).
 #pragma once
 
+#include "platform/handed_in.h"
 #include "speech/face_pictures.h"
 #include "speech/three_d_views.h"
 
 namespace zv::speech {
 
-FacePictures& programFacePictures();
-ThreeDViews& programThreeDViews();
+inline constinit zv::HandedIn<FacePictures&()> programFacePictures{"programFacePictures"};
+inline constinit zv::HandedIn<ThreeDViews&()> programThreeDViews{"programThreeDViews"};
 // Whether the mouth-shape speech interface is speaking.
-bool programMouthShapeSpeaking();
+inline constinit zv::HandedIn<bool()> programMouthShapeSpeaking{"programMouthShapeSpeaking"};
 
 }  // namespace zv::speech

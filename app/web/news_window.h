@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 
 namespace zv::web {
@@ -68,13 +69,13 @@ NewsWindow& newsWindow();
 // What the news window asks of the main window and the other 3D views, made by the shell, which
 // knows them (shell/news_wiring.cpp).
 // The main window's news picture; null while the main window is not loaded (asking never loads it).
-zv::PictureArea* mainWindowNewsPictureArea();
+inline constinit zv::HandedIn<zv::PictureArea*()> mainWindowNewsPictureArea{"mainWindowNewsPictureArea"};
 // The talking head window or the dream view shows, so the 3D frames go on without the panel.
-bool headOrDreamViewShown();
+inline constinit zv::HandedIn<bool()> headOrDreamViewShown{"headOrDreamViewShown"};
 // The news viewport on the avatar panel goes, while the engine runs.
-void releaseNewsAvatarViewport();
+inline constinit zv::HandedIn<void()> releaseNewsAvatarViewport{"releaseNewsAvatarViewport"};
 // Keeps the head's look for the next run (nothing without a head).
-void keepHeadLookForNextRun();
+inline constinit zv::HandedIn<void()> keepHeadLookForNextRun{"keepHeadLookForNextRun"};
 
 // The default news picture, drawn; and any picture at the size the main window shows it.
 QImage defaultNewsPicture();

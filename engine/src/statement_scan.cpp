@@ -569,9 +569,10 @@ bool cannotReachMinimum(const ScanModule::TermSums& sums, const std::vector<Scan
     for (uint32_t c = sums.firstCheck; c != ScanModule::kNoCheck; c = checks[c].next) {
         most += bound.checkBound[checks[c].word];
     }
-    const double other =
-        sums.sameWords + weightTermFrom(bound.inMessageFactor, bound.pairFactor, sums.inMessageWeights, sums.pairWeights);
-    if (other > 0) most += other;
+    const double weights = weightTermFrom(bound.inMessageFactor, bound.pairFactor, sums.inMessageWeights, sums.pairWeights);
+    // Whether the statement has a subject is not known yet: take whichever answer scores more.
+    most = std::max(statementScore(most, sums.sameWords, weights, [] { return false; }),
+                    statementScore(most, sums.sameWords, weights, [] { return true; }));
     constexpr double kMargin = 1e-6;
     return most <= kDecisiveScore && most + kMargin < bound.minimumScore;
 }
@@ -1351,22 +1352,20 @@ double Scan::scoreFromSums(std::size_t statement, std::string_view t, std::strin
             keywordTerms += keywords_->patternScore(checks[c].word, t);
         }
     }
-    double otherTerms = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
+    const double sameWordTerm = sameWordsFromIndex_ ? (sums ? sums->sameWords : 0) : sameWords_->score(loweredText);
+    double weights = 0;
     if (weightsEverywhere_) {
-        otherTerms += weightTerm(loweredText);
+        weights = weightTerm(loweredText);
     } else if (sums) {
-        otherTerms += weightTermOf(sums->inMessageWeights, sums->pairWeights);
+        weights = weightTermOf(sums->inMessageWeights, sums->pairWeights);
     }
-    if (otherTerms == 0 || !m.prepared->hasSubjectAt(statement, t)) return keywordTerms;
-    return keywordTerms + otherTerms;
+    return statementScore(keywordTerms, sameWordTerm, weights, [&] { return m.prepared->hasSubjectAt(statement, t); });
 }
 
 // The same score with every term worked out from the statement's text.
 double Scan::directScore(const StatementFacts& facts, std::string_view t, std::string_view loweredText) {
-    double sum = keywords_->score(t, loweredText);
-    if (!facts.subject) return sum;
-    sum += weightTerm(loweredText);
-    return sum + sameWords_->score(loweredText);
+    return statementScore(keywords_->score(t, loweredText), sameWords_->score(loweredText), weightTerm(loweredText),
+                          [&] { return facts.subject; });
 }
 
 bool Scan::filteredOrTaken(uint16_t facts, std::string_view t, std::size_t statement) const {

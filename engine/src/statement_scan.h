@@ -22,6 +22,17 @@ struct ScanSettings {
     double relatedWordValue = 0;
 };
 
+// A statement's score from its three terms: the keyword terms always count; the same-word and
+// word-weight terms count only for a statement that has a subject, so one about nothing in
+// particular is scored on its keywords alone. `hasSubject` is asked only when those two terms add
+// something, because working the subject out costs more than the terms.
+template <class HasSubject>
+double statementScore(double keywordTerms, double sameWordTerm, double weightTerm, HasSubject&& hasSubject) {
+    const double subjectTerms = sameWordTerm + weightTerm;
+    if (subjectTerms == 0 || !hasSubject()) return keywordTerms;
+    return keywordTerms + subjectTerms;
+}
+
 // Scores and ranks the memory statements against the search text (the in-message with persons
 // switched); fills the candidate arrays of the search.
 void scanStatements(std::string searchText, const ScanSettings& settings);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(home.data())) return 2;
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     zv::setMessagePresenter(&zvtest::presenter());

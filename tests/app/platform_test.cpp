@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,8 @@
 #include "platform/single_instance.h"
 #include "platform/speech_voices.h"
 #include "platform/timer.h"
+#include "platform/trace.h"
+#include "zv/files.h"
 #include "support/recorders.h"
 
 using zvtest::presenter;
@@ -113,6 +116,30 @@ TEST_F(PlatformTest, GuardNamesOtherFailures) {
     }
     EXPECT_TRUE(zv::quietly([] {}));
     EXPECT_FALSE(zv::quietly([] { throw std::runtime_error("x"); }));
+}
+
+TEST_F(PlatformTest, AQuietStepThatFailsLeavesItsNameAndErrorInTheTraceAndShowsNothing) {
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
+    const std::string file = zv::traceFilePath();
+    EXPECT_EQ(file, state.path().toStdString() + "/Zuva4/Zuva4.log");
+    EXPECT_TRUE(zv::quietly("start-up: read the scene", [] {}));
+    EXPECT_FALSE(zv::quietly("start-up: read the scene", [] { ZV_RAISE(zv::kErrFileAccess, "Path/File access error"); }));
+    EXPECT_FALSE(zv::quietly("start-up: voices", [] { throw std::runtime_error("no voice"); }));
+    EXPECT_TRUE(presenter().shown.empty());
+    std::string trace;
+    ASSERT_TRUE(zv::readWholeFile(file, trace));
+    // Only the failures are written, one line each.
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 2) << trace;
+    EXPECT_NE(trace.find(" Skipped \"start-up: read the scene\": Error 75: Path/File access error (line "), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find(" Skipped \"start-up: voices\": Error 5: no voice\n"), std::string::npos) << trace;
+    // A relative state folder does not count: the trace goes under the home folder.
+    qputenv("XDG_STATE_HOME", "relative");
+    EXPECT_EQ(zv::traceFilePath(), qgetenv("HOME").toStdString() + "/.local/state/Zuva4/Zuva4.log");
+    qputenv("XDG_STATE_HOME", stateBefore);
 }
 
 TEST_F(PlatformTest, TimerIntervalZeroNeverTicksAndChangesRestart) {

@@ -28,6 +28,7 @@
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "platform/trace.h"
 #include "program/program_state.h"
 #include "shell/settings_store.h"
 #include "scenes/scene_loader.h"
@@ -283,6 +284,24 @@ TEST_F(StartupAndShutdownTest, EngineSetUpOrderOnAFirstRun) {
     EXPECT_EQ(engine.argsOf("ChangeSameWordValue"), "7");
     EXPECT_TRUE(engine.called("WordWeightsEnable"));
     EXPECT_EQ(zv::programState().trivialCategoryWeights[0], "5");
+}
+
+TEST_F(StartupAndShutdownTest, AFailingStepIsSkippedWithoutABoxAndLeftInTheTrace) {
+    prepare(kSettings);
+    fs::remove(zv::traceFilePath());
+    engine.failing = {"LoadDictionary"};
+    start();
+    EXPECT_FALSE(shownPart("LoadDictionary"));
+    EXPECT_EQ(reportsFrom("SplashWindow.onStartClicked"), 0);
+    // The steps after it ran.
+    EXPECT_TRUE(engine.called("SetWW3Multiplier"));
+    EXPECT_TRUE(engine.called("LearningEnable"));
+    EXPECT_TRUE(mainWindow().isVisible());
+    std::string trace;
+    ASSERT_TRUE(zv::readWholeFile(zv::traceFilePath(), trace));
+    EXPECT_NE(trace.find("Skipped \"start-up: engine LoadDictionary\": Error 5: LoadDictionary failed"), std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("SetWW3Multiplier"), std::string::npos) << trace;
 }
 
 TEST_F(StartupAndShutdownTest, LaterRunsSkipTheFirstRunSteps) {

@@ -122,10 +122,11 @@ protected:
     void plantCleanTree() {
         makeFile("main.cpp", "#include \"shell/main_window.h\"\n");
         makeFile("main.h", "#include \"platform/guard.h\"\n");
-        makeFile("platform/guard.h", "#include <string>\n#include \"zv/text.h\"\n");
+        makeFile("platform/guard.h", "#include <string>\n#include \"zv/text.h\"\n#include <platform/guard.h>\n");
         makeFile("program/program_state.h", "#include \"platform/guard.h\"\n");
         makeFile("chat/chat_turn.h", "#include \"program/program_state.h\"\n#include \"chat_text.h\"\n");
-        makeFile("chat/chat_text.h", "// #include \"shell/main_window.h\" in a comment is no include\n");
+        makeFile("chat/chat_text.h", "// #include \"shell/main_window.h\" in a comment is no include\n"
+                                     "#include <program/program_state.h>\n");
         makeFile("speech/speaking.h", "#include \"platform/guard.h\"\n");
         makeFile("web/read_aloud.cpp", "#include \"speech/speaking.h\"\n");
         makeFile("shell/main_window.h",
@@ -150,6 +151,10 @@ TEST_F(LayerCheckTree, APlantedBackIncludeFailsAndIsNamed) {
          "platform/guard.cpp:1 includes program/program_state.h, but platform may not use program"},
         {"chat/chat_turn.cpp", "#include <vector>\n  #  include \"shell/main_window.h\"\n",
          "chat/chat_turn.cpp:2 includes shell/main_window.h, but chat may not use shell"},
+        {"chat/chat_window.cpp", "#include <QWidget>\n#include <shell/main_window.h>\n",
+         "chat/chat_window.cpp:2 includes shell/main_window.h, but chat may not use shell"},
+        {"chat/chat_window.cpp", "#include<speech/speaking.h> // the voice\n",
+         "chat/chat_window.cpp:1 includes speech/speaking.h, but chat may not use speech"},
         {"chat/chat_turn.cpp", "#include \"speech/speaking.h\"\n",
          "chat/chat_turn.cpp:1 includes speech/speaking.h, but chat may not use speech"},
         {"speech/speaking.cpp", "#include \"../web/read_aloud.cpp\"\n",

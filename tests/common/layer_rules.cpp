@@ -85,10 +85,13 @@ std::string relativeDir(const std::string& relativePath) {
     return slash == std::string::npos ? std::string() : relativePath.substr(0, slash);
 }
 
-// The tree's file an include names: beside the including file first, then from the root.
-std::string resolveInclude(const std::filesystem::path& root, const std::string& includer, const std::string& name) {
-    const std::filesystem::path dir = relativeDir(includer);
-    for (const auto& candidate : {(dir / name).lexically_normal(), std::filesystem::path(name).lexically_normal()}) {
+// The tree's file an include names: "..." beside the including file first, then from the root;
+// <...> from the root only.
+std::string resolveInclude(const std::filesystem::path& root, const std::string& includer, const std::string& name,
+                           bool quoted) {
+    const std::filesystem::path fromRoot = std::filesystem::path(name).lexically_normal();
+    const std::filesystem::path besideIt = quoted ? (std::filesystem::path(relativeDir(includer)) / name).lexically_normal() : fromRoot;
+    for (const auto& candidate : {besideIt, fromRoot}) {
         const std::string text = candidate.generic_string();
         if (text.starts_with("..")) continue;
         if (std::filesystem::is_regular_file(root / candidate)) return text;
@@ -165,7 +168,8 @@ bool mayUse(const LayerTable& table, const std::string& from, const std::string&
 }
 
 std::vector<std::string> includeProblems(const std::filesystem::path& root, const LayerTable& table) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    // Both forms: the build searches app/ for <...> too, so <shell/main_window.h> is as much an include.
+    static const std::regex includeLine(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const auto ext = entry.path().extension();
@@ -186,7 +190,8 @@ std::vector<std::string> includeProblems(const std::filesystem::path& root, cons
             ++number;
             std::smatch m;
             if (!std::regex_search(line, m, includeLine)) continue;
-            const std::string target = resolveInclude(root, file, m[1].str());
+            const bool quoted = m[1].matched;
+            const std::string target = resolveInclude(root, file, quoted ? m[1].str() : m[2].str(), quoted);
             if (target.empty()) continue;  // a header from outside the tree
             const std::string to = folderOf(table, target);
             if (to.empty() || mayUse(table, from, to)) continue;

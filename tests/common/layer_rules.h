@@ -1,5 +1,5 @@
 // Which folder of the program's sources may include which: the layer table (app/layers.txt) read
-// into rules, and every #include "..." of a source tree checked against them. Kept apart from the
+// into rules, and every #include "..." and #include <...> of a source tree checked against them. Kept apart from the
 // test that runs it on app/ so the same rules can be shown failing on small planted trees.
 #pragma once
 
@@ -49,8 +49,8 @@ std::string folderOf(const LayerTable& table, const std::string& relativePath);
 // lower layer, or an edge of the table.
 bool mayUse(const LayerTable& table, const std::string& from, const std::string& to);
 
-// Every include of a .h/.cpp file under root that names a file of the tree (looked for beside the
-// including file, then from the root) and breaks the table, and every such file in no folder of
+// Every include of a .h/.cpp file under root that names a file of the tree ("..." looked for beside
+// the including file, then from the root; <...> from the root) and breaks the table, and every such file in no folder of
 // the table; each as "<file>:<line> ...".
 std::vector<std::string> includeProblems(const std::filesystem::path& root, const LayerTable& table);
 

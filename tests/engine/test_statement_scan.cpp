@@ -221,7 +221,6 @@ private:
                 if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) keywords += 2.0 * static_cast<double>(w.size());
             }
         }
-        if (zv::extractSubject(t).empty()) return keywords;
         double weights = 0;
         auto addWeights = [&](const zv::WeightedWordRows& rows, double factor) {
             for (const zv::WeightedWordRow& row : rows.rows) {
@@ -246,7 +245,7 @@ private:
                 same += settings_.sameWordValue / 2.0;
             }
         }
-        return keywords + same + weights;
+        return zv::statementScore(keywords, same, weights, [&] { return !zv::extractSubject(t).empty(); });
     }
 
     void sort() {

@@ -9,6 +9,7 @@
 #include "3d/engine/engine3d.h"
 #include "3d/shared/view_context.h"
 #include "platform/form.h"
+#include "platform/handed_in.h"
 #include "platform/picture_area.h"
 #include "program/settings_file.h"
 
@@ -65,4 +66,4 @@ private:
 };
 
 // Made by the shell's dream view wiring with the program's engine and 3D state.
-DreamOptionsWindow& dreamOptionsWindow();
+inline constinit zv::HandedIn<DreamOptionsWindow&()> dreamOptionsWindow{"dreamOptionsWindow"};

@@ -10,6 +10,7 @@
 #include "3d/engine/engine3d.h"
 #include "3d/shared/view_context.h"
 #include "platform/form.h"
+#include "platform/handed_in.h"
 
 namespace zv::three_d {
 class OgreView;
@@ -43,7 +44,7 @@ private:
 };
 
 // Made by the shell's dream view wiring with the program's engine and 3D state.
-DreamViewWindow& dreamViewWindow();
+inline constinit zv::HandedIn<DreamViewWindow&()> dreamViewWindow{"dreamViewWindow"};
 // Whether the window is shown; a window that is not loaded is not shown (asking never loads it).
 bool dreamViewWindowVisible();
 

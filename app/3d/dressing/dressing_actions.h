@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/handed_in.h"
+
 namespace zv::three_d {
 class Engine3D;
 }
@@ -81,7 +83,7 @@ public:
 // Acting on the avatars' state (avatars::avatarState()) and the engine the getter gives.
 std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine);
 // The program's: the program's engine and the avatars' state (made by the shell's dressing wiring).
-DressingActions& programDressingActions();
+inline constinit zv::HandedIn<DressingActions&()> programDressingActions{"programDressingActions"};
 // Tests put their own in (nullptr: the program's again).
 void setDressingActionsForTests(DressingActions* actions);
 // The one in use.

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/handed_in.h"
+
 class FullscreenWindow;
 class FullscreenInfoWindow;
 
@@ -17,14 +19,14 @@ FullscreenWindow& fullscreenWindow();
 FullscreenInfoWindow& fullscreenInfoWindow();
 
 // Whether the one-time set-up has run in this run of the program.
-bool fullscreenReady();
+inline constinit zv::HandedIn<bool()> fullscreenReady{"fullscreenReady"};
 // The one-time set-up: the engine when there is none, the window over the whole screen, the
-// settings file, the two fonts, the pictures; then loadFullScene().
-void initFullscreen();
+// settings file, the two fonts, the pictures; then loadProgramFullScene().
+inline constinit zv::HandedIn<void()> initFullscreen{"initFullscreen"};
 // Loads the current scene for full-screen drawing, shows the window and starts its frames.
-void loadFullScene();
+inline constinit zv::HandedIn<void()> loadProgramFullScene{"loadProgramFullScene"};
 // Writes the four text places into the current scene file.
-void saveTextPositions();
+inline constinit zv::HandedIn<void()> saveTextPositions{"saveTextPositions"};
 
 // The chat turn's full-screen box.
 std::string typedBoxText();
@@ -32,9 +34,9 @@ void clearTypedBox();
 void setSendTimer(bool on);
 // The box's part in the chat turn: the send timer's tick, its text changed (now empty or not), a key
 // released in it.
-void sendTick();
-void typedBoxChanged(bool empty);
-void typedKeyReleased(int keyCode);
+inline constinit zv::HandedIn<void()> sendTick{"sendTick"};
+inline constinit zv::HandedIn<void(bool empty)> typedBoxChanged{"typedBoxChanged"};
+inline constinit zv::HandedIn<void(int keyCode)> typedKeyReleased{"typedKeyReleased"};
 
 // Back to a program that never went full screen (tests).
 void resetFullscreenForTests();

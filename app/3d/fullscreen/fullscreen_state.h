@@ -8,6 +8,7 @@
 #include "3d/fullscreen/full_scene.h"
 #include "3d/fullscreen/fullscreen_settings.h"
 #include "3d/fullscreen/typed_text.h"
+#include "platform/handed_in.h"
 
 namespace zv::fullscreen {
 
@@ -23,11 +24,11 @@ struct FullscreenState {
     TypedText typed;
 };
 
-FullscreenState& fullscreenState();
+inline constinit zv::HandedIn<FullscreenState&()> fullscreenState{"fullscreenState"};
 
 // One frame of the program's full-screen window (its frame timer's tick).
-void drawProgramFrame();
+inline constinit zv::HandedIn<void()> drawProgramFrame{"drawProgramFrame"};
 // The information window closed without starting the mode: the menu's switch goes back off.
-void cancelStart();
+inline constinit zv::HandedIn<void()> cancelStart{"cancelStart"};
 
 }  // namespace zv::fullscreen

@@ -181,7 +181,7 @@ FullscreenInfoWindow::FullscreenInfoWindow() : zv::Form(kInfoName) {
 void FullscreenInfoWindow::onDoNotShowToggled() { zv::programState().hideFullscreenInfo = doNotShowCheck->isChecked(); }
 
 void FullscreenInfoWindow::onOkClicked() {
-    if (zv::fullscreen::fullscreenReady()) zv::fullscreen::loadFullScene();
+    if (zv::fullscreen::fullscreenReady()) zv::fullscreen::loadProgramFullScene();
     else zv::fullscreen::initFullscreen();
     // Hidden, not unloaded: the box keeps its tick.
     hide();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "3d/engine/engine3d.h"
+#include "platform/handed_in.h"
 
 namespace zv::three_d {
 
@@ -176,7 +177,7 @@ public:
 
 // The program's talking head (over the program's engine and data folder), made at first use by the
 // shell's 3D views wiring.
-FaceAvatar& faceAvatar();
+inline constinit zv::HandedIn<FaceAvatar&()> faceAvatar{"faceAvatar"};
 // Whether it was made (asking never makes it).
 bool faceAvatarMade();
 // Forgets the program's head, so the next use makes a new one (tests).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "platform/handed_in.h"
 #include "speech/three_d_views.h"
 
 class QTabWidget;
@@ -32,7 +33,7 @@ three_d::ViewportId roomViewport();
 
 // Hands the 3D views their room: the window's drawing area, the build-up and frame, and the
 // room's answers to speech. The room window's constructor calls it.
-void registerRoomView();
+inline constinit zv::HandedIn<void()> registerRoomView{"registerRoomView"};
 
 // Builds the room on the program's engine and starts its timers, then returns (the 3D views' frame
 // pump draws it). Opening the room again brings the built room forward.
@@ -45,7 +46,7 @@ void drawRoomPicture();
 bool roomStarted();
 
 // The program's room, once built (null before).
-Room* programRoom();
+inline constinit zv::HandedIn<Room*()> programRoom{"programRoom"};
 // Back to a program that never built the room (tests).
 void resetRoomForTests();
 
@@ -62,12 +63,12 @@ void setAvatarMorphWeight(speech::MorphTarget target, float weight);
 std::string typedBoxText();
 void clearTypedBox();
 void setSendTimer(bool on);
-void sendTick();
+inline constinit zv::HandedIn<void()> sendTick{"sendTick"};
 
 // The level editor's pages in the room window's editor tabs, made with the window.
-world::LevelEditorPages* makeLevelEditorPages(QTabWidget& tabs);
+inline constinit zv::HandedIn<world::LevelEditorPages*(QTabWidget& tabs)> makeLevelEditorPages{"makeLevelEditorPages"};
 // A mouse button released over the room's view: the level editor, once made, records the selected
 // object's line.
-void viewMouseReleased();
+inline constinit zv::HandedIn<void()> viewMouseReleased{"viewMouseReleased"};
 
 }  // namespace zv::room

@@ -115,7 +115,7 @@ TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLe
     // Started again, the places come from the scene file.
     fs::fullscreenState().frame.positions = {};
     mainWindow().setFullscreenOn(true);
-    fs::loadFullScene();
+    fs::loadProgramFullScene();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 100, 90}));
 }
@@ -129,7 +129,7 @@ TEST_F(FullscreenProgramTest, EscapeGivesTheFramesBackToTheViewsStillOpen) {
         zv::three_d::registerThreeDWindow(ViewRole::Room, {{}, [roomShown] { return roomShown; }, {}});
         mainMenu().onFullscreenChosen();  // the menu item stops the shared frames
         if (!fs::fullscreenReady()) fs::initFullscreen();
-        else fs::loadFullScene();
+        else fs::loadProgramFullScene();
         ASSERT_FALSE(threeDState().renderLoopOn);
         auto& input = zv::three_d::engine3D().input();
         input.key(fs::kEscapeKey, true);

@@ -4,10 +4,12 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/guard.h"
 #include "platform/messagebox.h"
 
 namespace zvtest {
@@ -34,6 +36,8 @@ public:
     std::vector<Call> calls;
     // Texts handed out by the copy exports, by export name ("GetMemoryString").
     std::map<std::string, std::string> outputs;
+    // Exports that fail, as a broken engine would, after their call is recorded.
+    std::set<std::string> failing;
 
 #define ZV_RECORD(ret, name, params, args)        \
     ret name params override {                    \
@@ -52,7 +56,10 @@ public:
     std::string argsOf(const std::string& name) const;  // of the last such call
 
 private:
-    void record(const char* name, std::string args) { calls.push_back({name, std::move(args)}); }
+    void record(const char* name, std::string args) {
+        calls.push_back({name, std::move(args)});
+        if (failing.count(name)) ZV_RAISE(zv::kErrGeneral, std::string(name) + " failed");
+    }
     void fill(const char* name, char* out);
 
     static std::string one(char*& out, char* buffer) {

@@ -170,9 +170,10 @@ TEST(ProgramRun, AFirstSceneWithAMissingPersonalityStartsOnTheStoredOne) {
 }
 
 // The Personalities folder cannot be written, the Data folder can: the start names the folder
-// once, in plain words, and the exit shows no error report. The superuser writes past folder
-// permissions, so its run goes without that right.
-TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedOnceAndTheExitIsQuiet) {
+// once, in plain words; the exit tries the save again, says that this run's learning could not be
+// saved and where, and shows no error report. The superuser writes past folder permissions, so its
+// run goes without that right.
+TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExit) {
     QStringList wrapper;
     if (::geteuid() == 0) {
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
@@ -195,10 +196,14 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedOnceAndTheExitIsQuiet) {
     ASSERT_TRUE(run.finished) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<std::string> messages = run.messages();
-    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    ASSERT_EQ(messages.size(), 2u) << run.errors;
     EXPECT_NE(messages[0].find("The folder " + personalities.string() + " cannot be written: Permission denied."),
               std::string::npos)
         << messages[0];
+    EXPECT_NE(messages[1].find("What was learnt in this run could not be saved: the folder " + personalities.string() +
+                               " still cannot be written."),
+              std::string::npos)
+        << messages[1];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
     EXPECT_EQ(fileText(personalities / "Zuva.mem"), memory);
     EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "3");

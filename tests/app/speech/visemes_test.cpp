@@ -40,7 +40,7 @@ TEST(PhonemeVisemes, NamesAreReadExactlyAndUnknownNamesKeepTheMouth) {
 }
 
 TEST(PhonemeVisemes, EveryCmuPhoneHasItsViseme) {
-    // flite's phone set, each by the viseme whose sounds it makes; the table in the design names
+    // flite's phone set, each by the viseme whose sounds it makes; the viseme table names
     // them by their sounds.
     const std::vector<std::pair<int, std::vector<std::string>>> rows = {
         {0, {"pau", "h#", "brth"}},  {1, {"ae", "ah", "ax"}},      {2, {"aa"}},

@@ -312,14 +312,14 @@ BENCHMARK(BM_PairParse64KB)->Unit(benchmark::kMillisecond);
 void BM_SubstringSetMegabyteMember(benchmark::State& state) {
     std::string word(1 << 20, '\0');
     for (std::size_t i = 0; i < word.size(); ++i) word[i] = static_cast<char>(0x80 + i % 128);
-    std::vector<std::size_t> found;
+    zv::SubstringSet::Matches found;
     for (auto _ : state) {
         const zv::SubstringSet set({word, "cat"});
         for (int i = 0; i < 10000; ++i) {
             found.clear();
             set.findAll("the cat sat", found);
         }
-        benchmark::DoNotOptimize(found.data());
+        benchmark::DoNotOptimize(found.size());
     }
 }
 BENCHMARK(BM_SubstringSetMegabyteMember)->Unit(benchmark::kMillisecond);

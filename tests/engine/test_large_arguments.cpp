@@ -2,8 +2,9 @@
 // than the text: runs of line breaks and of the marks the cleaning replaces, one long word of bytes
 // no statement holds, many short words, and the forms the filters and the learning look for. A
 // debug build is too slow for absolute figures (the bench gives the release ones), so the test
-// looks at the growth instead: each export runs on half a megabyte and on a whole one, and the
-// whole one may take at most 2.75 times as long (growth_check.h).
+// looks at the growth instead: each export runs on half a megabyte and on a whole one, each run in
+// a child process of its own, and the whole one may take at most 2.75 times as long
+// (growth_check.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,8 +152,10 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
                 timed(e, half[a].text);
                 continue;
             }
-            const auto [halfTime, wholeTime] = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
+            const auto times = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
                 [&] { return timed(e, half[a].text); }, [&] { return timed(e, whole[a].text); });
+            ASSERT_TRUE(times) << e.name << " on " << whole[a].name << " did not finish in its own process";
+            const auto [halfTime, wholeTime] = *times;
             EXPECT_TRUE(growthcheck::grewInProportion(halfTime, wholeTime))
                 << e.name << " on " << whole[a].name << ": " << duration_cast<microseconds>(wholeTime).count()
                 << " us on a megabyte, " << duration_cast<microseconds>(halfTime).count() << " us on half of one";

@@ -412,25 +412,29 @@ std::string levelOfBytes(size_t bytes) {
     return text;
 }
 
+// Run in a child process (growth_check.h); the test reads both texts whole before it times them.
 growthcheck::Duration readingTime(const std::string& text) {
     const auto started = growthcheck::threadTimeNow();
-    const LevelParse parsed = parseLevel(text);
-    const auto taken = growthcheck::threadTimeNow() - started;
-    EXPECT_TRUE(parsed.level);
-    return taken;
+    static_cast<void>(parseLevel(text));
+    return growthcheck::threadTimeNow() - started;
 }
 
 }  // namespace
 
 // Twice the text takes about twice as long to read: at most 2.75 times (work that grows with the
 // square of the text takes four times), with a few milliseconds for the clock. The two are read in
-// turns, each figure the best of its runs, so a busy machine does not fail it.
+// turns, each in a process of its own and each figure the best of its runs, so neither a busy
+// machine nor the heap the runs before left fails it.
 TEST(LevelFile, ReadingTakesTimeInProportionToTheText) {
     const std::string half = levelOfBytes(1 << 18);
     const std::string whole = levelOfBytes(1 << 19);
     ASSERT_LT(whole.size(), kMostLevelBytes);
-    const auto [halfTime, wholeTime] = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
+    ASSERT_TRUE(parseLevel(half).level);
+    ASSERT_TRUE(parseLevel(whole).level);
+    const auto times = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
         [&] { return readingTime(half); }, [&] { return readingTime(whole); });
+    ASSERT_TRUE(times) << "a reading did not finish in its own process";
+    const auto [halfTime, wholeTime] = *times;
     using std::chrono::duration_cast, std::chrono::microseconds;
     EXPECT_TRUE(growthcheck::grewInProportion(halfTime, wholeTime))
         << duration_cast<microseconds>(wholeTime).count() << " us for " << whole.size() << " bytes, "

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: first the plain build with the
-# desktop program, then the engine and common tests again under AddressSanitizer and UBSan. Both
-# builds treat a compiler warning as an error.
+# Installs what is missing, builds everything and runs every test: first the optimised build with
+# the desktop program, then the engine and common tests again under AddressSanitizer and UBSan.
+# Both builds treat a compiler warning as an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 JOBS=$(nproc)
+# Most of the program's tests spend their time waiting (on the program's own timers, on a child
+# program, on the virtual screen), so twice as many run at once as there are processors.
+TEST_JOBS=$((JOBS * 2))
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WARNINGS_AS_ERRORS=ON
+# Release, as scripts/run.sh builds it: without debug information, which would take a third of
+# the build's time, and with the optimiser's own warnings checked as well.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON
 cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+  ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"

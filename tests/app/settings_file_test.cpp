@@ -438,11 +438,12 @@ TEST(SettingsFile, FontSizesKeepAtMostFourDecimals) {
         double size;
         const char* written;
     } cases[] = {{9.75, "9.75"}, {12, "12"}, {10.666666, "10.6667"}, {8.123449, "8.1234"}, {7.5, "7.5"}};
+    const SettingsValues values;
     for (const Case& c : cases) {
         SettingsWindowValues w;
         w.botFont.size = c.size;
         w.userFont.size = c.size;
-        std::string text = buildSettingsText(SettingsValues{}, w);
+        std::string text = buildSettingsText(values, w);
         EXPECT_NE(text.find(std::string("\r\nZuvaFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
         EXPECT_NE(text.find(std::string("\r\nUserFontSize=") + c.written + "\r\n"), std::string::npos) << c.size;
     }

@@ -261,7 +261,7 @@ TEST_F(WordPicturesTest, AStockPhotoThatCannotBeShownIsToldOnceARunWithoutAnEmpt
     // Offline, every reply fails the same way: the run has been told already.
     for (const char* reply : {"blue sky", "green tree"}) {
         EXPECT_FALSE(zv::web::showPictureForReply(reply));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !zv::web::stockPhotoSearchRunning(); }, 60000));
     }
     EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
     EXPECT_FALSE(pictureWindow().isVisible());

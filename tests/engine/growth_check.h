@@ -1,5 +1,5 @@
 // Whether a cost grows in proportion to its input, measured so that neither a busy machine nor the
-// runs before decide: the same work on an input and on one twice as long, each run in a child
+// runs before decide: the same work on an input and on one eight times as long, each run in a child
 // process of its own and timed by the processor time it used there, each figure the best of several
 // runs.
 //
@@ -8,8 +8,18 @@
 // fresh pages, whose first touch costs more than the work on them; on a virtual machine that alone
 // made a linear load of a megabyte take three and a half times as long as half of one. A child
 // starts every run from the same heap, so both runs pay for their pages alike, in proportion.
+//
+// Why small inputs, eight times apart: on a machine busy with other work, bytes beyond the
+// processor's own cache are fetched from memory that every process shares, so linear work on a
+// megabyte measured three times as long against an eighth of one as it does on an idle machine.
+// Inputs that stay within that cache (a few hundred kilobytes and less) keep to their proportion.
+// Eight times the input takes eight times as long when the work is linear and 64 times when it
+// grows with the square of the input; the bound of 24 lies between, and a square term that makes
+// a difference shows long before the input reaches a megabyte.
 #pragma once
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -33,12 +44,30 @@ inline Duration threadTimeNow() {
                                                 std::chrono::nanoseconds(now.tv_nsec));
 }
 
-// Doubling the input may make the time at most 2.75 times as long: linear work takes twice as long,
-// work that grows with the square of the input four times, so a square term is caught once it is
-// about a third of the time. A fixed 2 ms covers the clock's grain and the calls that take next to
-// nothing either way.
-inline bool grewInProportion(Duration half, Duration whole) {
-    return 4 * whole <= 11 * half + std::chrono::milliseconds(8);
+inline constexpr int kSizeFactor = 8;
+
+// The larger run may take at most 24 times as long as the smaller one, plus 0.2 ms for the calls
+// that take next to nothing either way.
+inline bool grewInProportion(Duration small, Duration large) {
+    return large <= 3 * kSizeFactor * small + std::chrono::microseconds(200);
+}
+
+// Gives the heap room already touched for the run's blocks, all of them taken from the heap and
+// none given back, so the run itself touches no fresh page: on a busy machine the first touch of a
+// page costs anything from a few to a hundred microseconds, more than the work on it. The room is
+// asked for on 2 MiB pages, so readying it takes a few dozen touches.
+inline void readyHeapForRun() {
+    constexpr std::size_t kRoom = std::size_t{96} << 20;
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    char* room = static_cast<char*>(malloc(kRoom));
+    if (!room) return;
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(room) + kRoom) & ~(kHugePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    for (std::size_t at = 0; at < kRoom; at += 4096) room[at] = 1;
+    free(room);
 }
 
 // Runs `run` in a child process and returns the duration it reports, or nothing when the child
@@ -57,6 +86,7 @@ std::optional<Duration> inChild(Run& run) {
     }
     if (child == 0) {
         close(pipeEnds[0]);
+        readyHeapForRun();
         const std::int64_t ticks = Duration(run()).count();
         const bool sent = write(pipeEnds[1], &ticks, sizeof ticks) == sizeof ticks;
         _exit(sent ? 0 : 1);
@@ -77,22 +107,22 @@ std::optional<Duration> inChild(Run& run) {
     return Duration(ticks);
 }
 
-// Times half and whole, each the best of its runs. The two take turns, so that a busy spell slows
-// both rather than one of them; a pair that looks wrong after two rounds is measured on, up to
-// twelve, before it counts. Returns {half, whole}, or nothing when a run's child failed.
+// Times the small and the large run, each the best of its runs. The two take turns, so that a busy
+// spell slows both rather than one of them; a pair that looks wrong after two rounds is measured
+// on, up to twelve, before it counts. Returns {small, large}, or nothing when a run's child failed.
 template <typename Run>
-std::optional<std::pair<Duration, Duration>> halfAndWhole(Run runHalf, Run runWhole) {
-    Duration half = Duration::max();
-    Duration whole = Duration::max();
+std::optional<std::pair<Duration, Duration>> smallAndLarge(Run runSmall, Run runLarge) {
+    Duration small = Duration::max();
+    Duration large = Duration::max();
     for (int round = 0; round < 12; ++round) {
-        const std::optional<Duration> halfTime = inChild(runHalf);
-        const std::optional<Duration> wholeTime = inChild(runWhole);
-        if (!halfTime || !wholeTime) return std::nullopt;
-        half = std::min(half, *halfTime);
-        whole = std::min(whole, *wholeTime);
-        if (round >= 1 && grewInProportion(half, whole)) break;
+        const std::optional<Duration> smallTime = inChild(runSmall);
+        const std::optional<Duration> largeTime = inChild(runLarge);
+        if (!smallTime || !largeTime) return std::nullopt;
+        small = std::min(small, *smallTime);
+        large = std::min(large, *largeTime);
+        if (round >= 1 && grewInProportion(small, large)) break;
     }
-    return std::make_pair(half, whole);
+    return std::make_pair(small, large);
 }
 
 }  // namespace growthcheck

@@ -27,19 +27,20 @@ TEST(GrowthCheck, PassesLinearWorkAndFailsSquareWork) {
     };
     const Case cases[] = {
         {"linear", [](std::uint64_t n) { return 40 * n; }, true},
-        {"square", [](std::uint64_t n) { return (n * n) >> 14; }, false},
+        {"square", [](std::uint64_t n) { return (n * n) >> 12; }, false},
     };
-    constexpr std::uint64_t kHalf = 1 << 19;
+    constexpr std::uint64_t kSmall = 1 << 16;
     for (const Case& c : cases) {
-        const auto times = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
-            [&] { return timedSteps(c.steps(kHalf)); }, [&] { return timedSteps(c.steps(2 * kHalf)); });
+        const auto times = growthcheck::smallAndLarge<std::function<growthcheck::Duration()>>(
+            [&] { return timedSteps(c.steps(kSmall)); },
+            [&] { return timedSteps(c.steps(growthcheck::kSizeFactor * kSmall)); });
         ASSERT_TRUE(times) << c.name;
         EXPECT_EQ(growthcheck::grewInProportion(times->first, times->second), c.inProportion) << c.name;
     }
 }
 
 TEST(GrowthCheck, AChildThatDiesIsNoFigure) {
-    const auto times = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
+    const auto times = growthcheck::smallAndLarge<std::function<growthcheck::Duration()>>(
         [] { return timedSteps(1000); }, []() -> growthcheck::Duration { _exit(3); });
     EXPECT_FALSE(times);
 }

@@ -1,10 +1,10 @@
 // Every export that answers at once, given a megabyte of text made to find work that grows faster
 // than the text: runs of line breaks and of the marks the cleaning replaces, one long word of bytes
-// no statement holds, many short words, and the forms the filters and the learning look for. A
-// debug build is too slow for absolute figures (the bench gives the release ones), so the test
-// looks at the growth instead: each export runs on half a megabyte and on a whole one, each run in
-// a child process of its own, and the whole one may take at most 2.75 times as long
-// (growth_check.h).
+// no statement holds, many short words, and the forms the filters and the learning look for. Each
+// export takes each text of a megabyte once, and its time must grow in proportion to the text: it
+// runs on 16 KB and on 128 KB of the same text, each run in a child process of its own, and the
+// larger may take at most 24 times as long (growth_check.h says why those sizes). A debug build is
+// too slow for absolute figures; the bench gives the release ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +24,7 @@ namespace {
 using namespace replytest;
 
 // Under the sanitizers every byte costs a check and timings say nothing: the exports then only run
-// on the quarter-megabyte texts, for what the sanitizers see.
+// on half-megabyte texts, for what the sanitizers see.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kTimed = false;
 #else
@@ -133,8 +133,10 @@ protected:
 TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
     const char* onlyArgument = getenv("ZV_ONLY_ARGUMENT");
     const char* onlyExport = getenv("ZV_ONLY_EXPORT");
-    const std::vector<Argument> half = arguments(1 << 19);
-    const std::vector<Argument> whole = arguments(1 << 20);
+    constexpr std::size_t kMegabyte = 1 << 20;
+    const std::vector<Argument> whole = arguments(kTimed ? kMegabyte : kMegabyte / 2);
+    const std::vector<Argument> large = arguments(kMegabyte / 8);
+    const std::vector<Argument> small = arguments(kMegabyte / 8 / growthcheck::kSizeFactor);
     const std::vector<Export> exports = textExports();
     auto timed = [&](const Export& e, const std::string& text) {
         zv::resetEngineForTests();
@@ -144,25 +146,28 @@ TEST_F(LargeArgumentTest, EveryTextExportTakesTimeInProportionToItsArgument) {
         return growthcheck::threadTimeNow() - started;
     };
     using std::chrono::duration_cast, std::chrono::microseconds;
-    for (std::size_t a = 0; a < whole.size(); ++a) {
-        if (onlyArgument && std::string(onlyArgument) != whole[a].name) continue;
+    for (std::size_t a = 0; a < large.size(); ++a) {
+        if (onlyArgument && std::string(onlyArgument) != large[a].name) continue;
         for (const Export& e : exports) {
             if (onlyExport && std::string(onlyExport) != e.name) continue;
             if (!kTimed) {
-                timed(e, half[a].text);
+                timed(e, whole[a].text);
                 continue;
             }
-            const auto times = growthcheck::halfAndWhole<std::function<growthcheck::Duration()>>(
-                [&] { return timed(e, half[a].text); }, [&] { return timed(e, whole[a].text); });
-            ASSERT_TRUE(times) << e.name << " on " << whole[a].name << " did not finish in its own process";
-            const auto [halfTime, wholeTime] = *times;
-            EXPECT_TRUE(growthcheck::grewInProportion(halfTime, wholeTime))
-                << e.name << " on " << whole[a].name << ": " << duration_cast<microseconds>(wholeTime).count()
-                << " us on a megabyte, " << duration_cast<microseconds>(halfTime).count() << " us on half of one";
+            // In a child as well, so that no thread of the engine's runs beside the forks below.
+            auto onWhole = [&] { return timed(e, whole[a].text); };
+            ASSERT_TRUE(growthcheck::inChild(onWhole)) << e.name << " on a megabyte of " << whole[a].name;
+            const auto times = growthcheck::smallAndLarge<std::function<growthcheck::Duration()>>(
+                [&] { return timed(e, small[a].text); }, [&] { return timed(e, large[a].text); });
+            ASSERT_TRUE(times) << e.name << " on " << large[a].name << " did not finish in its own process";
+            const auto [smallTime, largeTime] = *times;
+            EXPECT_TRUE(growthcheck::grewInProportion(smallTime, largeTime))
+                << e.name << " on " << large[a].name << ": " << duration_cast<microseconds>(largeTime).count()
+                << " us on 128 KB, " << duration_cast<microseconds>(smallTime).count() << " us on 16 KB";
             if (getenv("ZV_SHOW_TIMES")) {
-                printf("%s on %s: %lld us, half %lld us\n", e.name, whole[a].name,
-                       static_cast<long long>(duration_cast<microseconds>(wholeTime).count()),
-                       static_cast<long long>(duration_cast<microseconds>(halfTime).count()));
+                printf("%s on %s: %lld us on 128 KB, %lld us on 16 KB\n", e.name, large[a].name,
+                       static_cast<long long>(duration_cast<microseconds>(largeTime).count()),
+                       static_cast<long long>(duration_cast<microseconds>(smallTime).count()));
             }
         }
     }

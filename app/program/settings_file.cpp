@@ -422,6 +422,14 @@ std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValue
     return writer.finish();
 }
 
+bool SettingsFileWriter::write(const std::string& path, std::string_view text) {
+    const auto last = lastWritten_.find(path);
+    if (last != lastWritten_.end() && last->second == text) return true;
+    if (!writeSettingsFile(path, text)) return false;
+    lastWritten_[path] = std::string(text);
+    return true;
+}
+
 void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot) {
     SettingsReader reader(text, v);
     settingsLines(reader, v, SettingsWindowValues{}, dataRoot);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -194,6 +196,17 @@ std::string readSettingsFile(const std::string& path);
 std::optional<std::string> readSettingsFileChecked(const std::string& path);
 // Writes the whole text through a temporary file, creating the Data folder when it is missing.
 bool writeSettingsFile(const std::string& path, std::string_view text);
+
+// Writes settings texts as writeSettingsFile does, but leaves a file alone when the text is byte
+// for byte what the last successful write through this writer put at that path.
+class SettingsFileWriter {
+public:
+    // False when a write fails; true when the file was written now or holds the text already.
+    bool write(const std::string& path, std::string_view text);
+
+private:
+    std::map<std::string, std::string, std::less<>> lastWritten_;  // by path
+};
 
 // The keys the start-up load reads, applied to the values with their defaults (the window steps
 // are loadAtStartup's). dataRoot is used for the dream picture's

@@ -555,6 +555,39 @@ TEST(SettingsFile, RunCounterKeyWithoutLineEndShowsAnEmptyCount) {
     }
 }
 
+// The exit saves the settings three times: a text already written to a path is not written there
+// again, so a file changed from outside meanwhile keeps the change; a new text, or a text written
+// to another path, is written; a failed write leaves nothing remembered.
+TEST(SettingsFile, AWriterLeavesAFileAloneForTheTextItLastWroteThere) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zv-settings-writer-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string here = (root / "Data" / "Settings.dat").string();
+    const std::string there = (root / "Other" / "Settings.dat").string();
+    const std::string kMark = "changed from outside";
+    const struct {
+        const std::string& path;
+        const char* text;
+        bool fails;
+        bool written;
+    } steps[] = {
+        {here, "A=1\r\n", false, true},   {here, "A=1\r\n", false, false}, {here, "A=2\r\n", false, true},
+        {here, "A=1\r\n", false, true},   {there, "A=1\r\n", false, true}, {here, "A=1\r\n", false, false},
+        {here, "A=3\r\n", true, false},   {here, "A=3\r\n", false, true},  {here, "A=3\r\n", false, false},
+    };
+    SettingsFileWriter writer;
+    int index = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(index++);
+        if (step.fails) setAtomicWriteFaultForTests([](std::size_t, std::size_t) -> std::size_t { return 0; });
+        EXPECT_EQ(writer.write(step.path, step.text), !step.fails);
+        setAtomicWriteFaultForTests(nullptr);
+        EXPECT_EQ(readSettingsFile(step.path), step.written ? step.text : kMark);
+        ASSERT_TRUE(writeFileAtomic(step.path, kMark));
+    }
+    fs::remove_all(root);
+}
+
 TEST(SettingsFile, CheckedReadTellsAMissingFileFromAnUnreadableOne) {
     namespace fs = std::filesystem;
     fs::path root = fs::temp_directory_path() / ("zv-settings-read-" + std::to_string(::getpid()));

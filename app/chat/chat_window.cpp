@@ -97,17 +97,19 @@ void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {
     move(place.topLeft());
 }
 
-void ChatWindow::onUnload(bool& keepLoaded) {
-    (void)keepLoaded;
-    // At the exit the main window may already be gone; there is nothing to bring the chat back to.
-    zv::chat::MainChatPanel* loadedMain = zv::chat::loadedMainChatPanel();
-    if (!loadedMain) return;
-    zv::chat::MainChatPanel& main = *loadedMain;
+void ChatWindow::attachTo(zv::chat::MainChatPanel& main) {
+    hide();
     main.showChatPanel(true);
     if (main.windowShown()) main.chatInputBox().setFocus();
     main.chatInputBox().setPlainText(inputBox->toPlainText());
     main.chatRepliesBox().setPlainText(repliesBox->toPlainText());
     inputBox->clear();
+}
+
+void ChatWindow::onUnload(bool& keepLoaded) {
+    (void)keepLoaded;
+    // At the exit the main window may already be gone; there is nothing to bring the chat back to.
+    if (zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel()) attachTo(*main);
 }
 
 void ChatWindow::onMinimizeClicked() { showMinimized(); }

@@ -63,6 +63,10 @@ public:
     // Detaching, as every caller does it: shows this window, hides the main window's chat panel
     // and moves the texts over (the main input box is emptied).
     void detachFrom(zv::chat::MainChatPanel& main);
+    // Re-attaching, as every caller does it: hides this window, shows the main window's chat panel
+    // (its input box taking the focus while that window shows) and moves the texts back (this
+    // input box is emptied).
+    void attachTo(zv::chat::MainChatPanel& main);
 
     void onMinimizeClicked();
     void onCloseClicked();

@@ -43,11 +43,11 @@ std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_
 }
 
 std::string storedOrBundledPersonality(const std::string& settingsText) {
-    std::optional<std::string> name = settingsValue(settingsText, "Personality=");
+    std::optional<std::string> name = settingsValue(settingsText, kPersonalityKey);
     if (name && !name->empty()) return *name;
     for (const std::string& tree : bundledDataFolders()) {
         const std::string bundled = readSettingsFile(dataFilePath(tree, "Data\\Settings.dat"));
-        name = settingsValue(bundled, "Personality=");
+        name = settingsValue(bundled, kPersonalityKey);
         if (name && !name->empty()) return *name;
     }
     return {};

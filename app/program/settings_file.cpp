@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "zv/files.h"
 #include "zv/keyvalue.h"
@@ -16,40 +17,6 @@
 
 namespace zv {
 namespace {
-
-// Text box font sizes are kept to four decimals, the precision font sizes are stored with.
-std::string fontSizeText(double points) {
-    return fractionText(std::isfinite(points) ? std::round(points * 10000) / 10000 : points);
-}
-
-class SettingsWriter {
-public:
-    // One line; a line break inside a value would start a line that the reader takes as a key.
-    void line(std::string_view key, std::string_view value) {
-        text_.append(key);
-        for (char c : value) text_.push_back(c == '\r' || c == '\n' ? ' ' : c);
-        text_ += "\r\n";
-    }
-    void fixed(std::string_view wholeLine) { line(wholeLine, {}); }
-    void number(std::string_view key, long long value) { line(key, std::to_string(value)); }
-    void truth(std::string_view key, bool on) { line(key, on ? "True" : "False"); }
-    void pair(std::string_view key, bool on) { truth(key, on); }
-    void flag(std::string_view key, bool on) {
-        if (on) truth(key, true);
-    }
-    void font(std::string_view prefix, const FontSpec& f) {
-        std::string p(prefix);
-        line(p + "=", f.name);
-        line(p + "Size=", fontSizeText(f.size));
-        truth(p + "Bold=", f.bold);
-        truth(p + "Italic=", f.italic);
-        number(p + "Color=", f.color);
-    }
-    std::string finish() { return text_ + "\r\n"; }
-
-private:
-    std::string text_;
-};
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -75,112 +42,16 @@ int16_t nextRunNumber(const RunNumberValue& run) {
     return 1;
 }
 
-std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValues& w) {
-    SettingsWriter out;
-    out.line("SceneUI=", v.currentSceneName);
-    out.line("Personality=", v.personalityName);
-    out.line("Skin=", v.currentSkinName);
-    out.line("Learning=", v.selfTalkOn ? std::string("1") : v.learningSetting);
-    out.pair("Teaching=", v.askAboutUnknownWordsOn);
-    out.line("UsersName=", v.userName);
-    out.line("BotsName=", v.characterName);
-    out.flag("OrthrusOn=", v.keptUnusedSwitches[0]);
-    out.flag("ChimeraOn=", v.keptUnusedSwitches[1]);
-    out.flag("OuroborusOn=", v.keptUnusedSwitches[2]);
-    out.flag("Talkative=", v.talkativeOn);
-    out.line("SecsBtwnComments=", v.secondsBetweenComments);
-    out.line("AutoTrig=", v.triggerWordsOn ? "on" : "off");
-    out.number("ZSapi4Voice=", v.characterVoice.mouthShapeMode);
-    out.number("ZSapi5Voice=", v.characterVoice.visemeVoicePosition);
-    out.number("ZSapiVers=", v.characterVoice.speechInterface);
-    out.number("USapi4Voice=", v.userVoice.mouthShapeMode);
-    out.number("USapi5Voice=", v.userVoice.visemeVoicePosition);
-    out.number("USapiVers=", v.userVoice.speechInterface);
-    out.line("Elaborate=", replyModeText(v.replyMode));
-    out.pair("Talkative=", v.talkativeOn);
-    out.pair("ChatWithUserVoice=", v.userVoiceOn);
-    out.flag("LibidoBehave=", v.libidoBehaviourOn);
-    out.flag("EgoBehave=", v.egoBehaviourOn);
-    out.flag("LoveBehave=", v.loveBehaviourOn);
-    for (int i = 0; i < 10; ++i) out.flag("Idea" + std::to_string(i + 1) + "Behave=", v.ideaBehaviourOn[i]);
-    out.line("Ego=", v.egoValue);
-    out.line("Horny=", v.libidoValue);
-    out.line("Love=", v.loveValue);
-    for (int i = 0; i < 10; ++i) out.line("Idea" + std::to_string(i + 1) + "Value=", v.ideaValues[i]);
-    for (int i = 0; i < 10; ++i) out.line("Idea" + std::to_string(i + 1) + "Text=", v.ideaTexts[i]);
-    out.line("RelVar=", v.minimumRelevance);
-    out.line("RelVar2=", v.maximumRelevance);
-    out.line("RelVar3=", v.sameWordValue);
-    out.line("RelVar4=", v.keptTuningValue4);
-    for (int i = 0; i < 5; ++i) out.line("RelVar" + std::to_string(i + 5) + "=", v.keptTuningValues[i]);
-    out.line("RelVar10=", v.relatedWordValue);
-    out.line("QuestFreq=", v.questionFrequency);
-    out.line("Independence=", v.independence);
-    out.line("MasterRel=", v.maximumRelevance);
-    out.line("MinimumRel=", v.minimumRelevance);
-    out.line("SameWord=", v.sameWordValue);
-    out.line("RelatedWord=", v.relatedWordValue);
-    for (int i = 0; i < 3; ++i) out.line("TrivCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
-    for (int i = 0; i < 3; ++i) out.line("MVCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
-    if (v.memoryPriority == "Short") out.fixed("MemoryPriority=shrt");
-    else if (v.memoryPriority == "Long") out.fixed("MemoryPriority=long");
-    out.font("ZuvaFont", w.botFont);
-    out.font("UserFont", w.userFont);
-    for (int i = 0; i < 10; ++i) out.line("DefaultReply" + std::to_string(i + 1) + "=", v.defaultReplies[i]);
-    for (int i = 0; i < 5; ++i) out.line("DefaultQReply" + std::to_string(i + 1) + "=", v.defaultQuestionReplies[i]);
-    out.line("DefaultQReplyB1=", v.keptDefaultQuestionReplyB1);
-    out.line("DefaultVoice4=", v.defaultCharacterVoiceModeV4);
-    out.line("DefaultVoice5=", v.defaultCharacterVoicePositionV5);
-    out.number("MasterVolume=", w.masterVolumeLeft & 0xFFFFu);
-    out.pair("SoundOn=", v.sceneSoundsOn);
-    out.number("RunNum=", nextRunNumber(v.runNumber));
-    out.pair("Intro=", v.introOn);
-    out.pair("VistaPain=", v.keptVistaPainSwitch);
-    out.pair("UseCPPEngine=", v.engineInUse);
-    out.flag("WordWeights=", v.wordWeightsOn);
-    if (!v.keptLastWordWeights.empty()) out.line("LastWW=", v.keptLastWordWeights);
-    out.line("MemoryPriority=", v.memoryPriority);
-    out.fixed("38FirstOver=True");
-    out.line("Scope=", v.searchScope);
-    out.number("Recursion=", v.recursionLevel);
-    out.number("CurrentFractal=", v.keptCurrentFractal);
-    if (!w.multiThreadBoxTicked) out.fixed("MultiThreaded=False");
-    out.pair("ViriradEvivOn=", v.addOnWordDataOn);
-    out.flag("Suggestible=", v.suggestibleOn);
-    out.number("ECValue=", v.addOnWordDataWeight);
-    out.line("AddOnVersionAddress=", v.addOnVersionAddress);
-    out.line("AddOnDownloadAddress=", v.addOnDownloadAddress);
-    out.flag("FotoliaFirst=", v.stockPhotosFirst);
-    out.line("StockPhotoSearchAddress=", v.stockPhotoSearchAddress);
-    out.line("StockPhotoSiteAddress=", v.stockPhotoSiteAddress);
-    out.line("StockPhotoPartnerAddress=", v.stockPhotoPartnerAddress);
-    out.number("MessageDelay=", v.replyTimeLimitSeconds);
-    out.flag("ReturnImmediately=", v.replyAsSoonAsReady);
-    out.line("BotFontDreamName=", v.dreamViewFont.name);
-    out.line("BotFontDreamSize=", fractionText(v.dreamViewFont.size));
-    out.truth("BotFontDreamBold=", v.dreamViewFont.bold);
-    out.truth("BotFontDreamItalic=", v.dreamViewFont.italic);
-    out.truth("BotFontDreamUnderline=", v.dreamViewFont.underline);
-    out.line("BotFontDreamColorR=", fractionText(v.dreamViewFont.colorR));
-    out.line("BotFontDreamColorG=", fractionText(v.dreamViewFont.colorG));
-    out.line("BotFontDreamColorB=", fractionText(v.dreamViewFont.colorB));
-    out.line("DreamLandImagePath=", v.dreamBackgroundPath);
-    out.line("DreamerType=", normalisedDreamerType(v.dreamerType));
-    out.number("Weight=", v.wordWeightMultiplier);
-    out.number("SavePersonalityValue=", v.autosaveMinutes);
-    out.pair("DoNotShowFullscreenInfo=", v.hideFullscreenInfo);
-    out.number("SceneSize=", w.sceneSizeSlider);
-    if (!v.newsFeedHost.empty()) out.line("NewsFeedHost=", v.newsFeedHost);
-    if (!v.newsArticleHosts.empty()) out.line("NewsArticleHosts=", v.newsArticleHosts);
-    return out.finish();
-}
-
 std::optional<std::string> settingsValue(std::string_view text, std::string_view key) {
     return findKeyValue(text, key, kProgramKeys);
 }
 
 bool settingsHasLine(std::string_view text, std::string_view line) {
     return hasWholeLine(text, line, false);
+}
+
+bool settingsSwitchOn(std::string_view text, std::string_view key) {
+    return settingsHasLine(text, std::string(key) + "True");
 }
 
 std::optional<double> numberValue(std::string_view value) {
@@ -255,133 +126,320 @@ bool writeSettingsFile(const std::string& path, std::string_view text) {
     return writeFileAtomic(path, text);
 }
 
-void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot) {
-    auto value = [&](std::string_view key) { return settingsValue(text, key); };
-    auto has = [&](std::string_view line) { return settingsHasLine(text, line); };
-    auto text16 = [&](std::string_view key, int16_t& target) {
-        if (auto s = value(key))
-            if (auto n = int16Value(*s)) target = *n;
-    };
-    auto textInto = [&](std::string_view key, std::string& target) {
-        if (auto s = value(key)) target = *s;
-    };
+namespace {
 
-    v.sceneSoundsOn = has("SoundOn=True");
-    v.keptVistaPainSwitch = has("VistaPain=True");
-    v.currentSceneName = "Zuva-Universe";
-    textInto("SceneUI=", v.currentSceneName);
-    textInto("Learning=", v.learningSetting);
-    if (has("Teaching=True")) v.askAboutUnknownWordsOn = true;
-    if (has("OrthrusOn=True")) v.keptUnusedSwitches[0] = true;
-    if (has("ChimeraOn=True")) v.keptUnusedSwitches[1] = true;
-    if (has("OuroborusOn=True")) v.keptUnusedSwitches[2] = true;
-    textInto("UsersName=", v.userName);
-    textInto("BotsName=", v.characterName);
-    textInto("SecsBtwnComments=", v.secondsBetweenComments);
-    if (has("AutoTrig=on")) v.triggerWordsOn = true;
-    if (has("AutoTrig=off")) v.triggerWordsOn = false;
-    text16("ZSapi4Voice=", v.characterVoice.mouthShapeMode);
-    text16("ZSapi5Voice=", v.characterVoice.visemeVoicePosition);
-    text16("ZSapiVers=", v.characterVoice.speechInterface);
-    text16("USapi4Voice=", v.userVoice.mouthShapeMode);
-    text16("USapi5Voice=", v.userVoice.visemeVoicePosition);
-    text16("USapiVers=", v.userVoice.speechInterface);
-    // Without a stored mode the first mode applies, as with any value that is not "2" or "R".
-    std::optional<std::string> mode = value("Elaborate=");
-    std::optional<double> modeNumber = mode ? numberValue(*mode) : std::nullopt;
+// Written twice: a fixed line for the engine first, then the value.
+constexpr std::string_view kMemoryPriorityKey = "MemoryPriority=";
+
+// Text box font sizes are kept to four decimals, the precision font sizes are stored with.
+std::string fontSizeText(double points) {
+    return fractionText(std::isfinite(points) ? std::round(points * 10000) / 10000 : points);
+}
+
+// How a switch is written: "True" or "False" always, or a "True" line only while it is on.
+enum class Written { Always, WhenOn };
+// How a start reads a switch back: a "True" line turns it on and no such line leaves it as it was;
+// it follows the file, off without the line; or another line or part of the program reads it.
+enum class ReadBack { TurnsOn, Follows, Elsewhere };
+
+// One key of the settings text as a reading rule sees it.
+class StoredKey {
+public:
+    StoredKey(std::string_view text, std::string_view key) : text_(text), key_(key) {}
+    std::optional<std::string> value() const { return settingsValue(text_, key_); }
+    // A whole line of the key and this value, ignoring letter case.
+    bool holds(std::string_view value) const { return settingsHasLine(text_, std::string(key_).append(value)); }
+
+private:
+    std::string_view text_;
+    std::string_view key_;
+};
+
+// settingsLines' writing side: each call is one line, or none for a switch written only when on
+// and a value written only when set. The start values are the reader's.
+class SettingsWriter {
+public:
+    void text(std::string_view key, const std::string& value) { line(key, value); }
+    void text(std::string_view key, const std::string& value, std::string_view /*startValue*/) { line(key, value); }
+    void textWhenSet(std::string_view key, const std::string& value) {
+        if (!value.empty()) line(key, value);
+    }
+    template <class Int>
+    void whole(std::string_view key, Int value, Int /*startValue*/ = 0) {
+        line(key, std::to_string(value));
+    }
+    void wholeNotZero(std::string_view key, int16_t value, int16_t startValue) { whole(key, value, startValue); }
+    void fraction(std::string_view key, double value, double /*startValue*/) { line(key, fractionText(value)); }
+    void onOff(std::string_view key, bool on, Written written, ReadBack /*readBack*/) {
+        if (on || written == Written::Always) line(key, on ? "True" : "False");
+    }
+    template <class ReadRule>
+    void ruled(std::string_view key, std::string_view written, ReadRule /*read*/) {
+        line(key, written);
+    }
+    void writtenOnly(std::string_view key, std::string_view value) { line(key, value); }
+    void font(const FontKeys& keys, const FontSpec& f) {
+        line(keys.name, f.name);
+        line(keys.size, fontSizeText(f.size));
+        onOff(keys.bold, f.bold, Written::Always, ReadBack::Elsewhere);
+        onOff(keys.italic, f.italic, Written::Always, ReadBack::Elsewhere);
+        whole(keys.color, f.color);
+    }
+    std::string finish() { return text_ + "\r\n"; }
+
+private:
+    // A line break inside a value would start a line that the reader takes as a key.
+    void line(std::string_view key, std::string_view value) {
+        text_.append(key);
+        for (char c : value) text_.push_back(c == '\r' || c == '\n' ? ' ' : c);
+        text_ += "\r\n";
+    }
+    std::string text_;
+};
+
+// settingsLines' reading side: a value with a start value takes it first, then the stored one
+// when there is one of the line's form.
+class SettingsReader {
+public:
+    SettingsReader(std::string_view text, SettingsValues& values) : text_(text), values_(values) {}
+    void text(std::string_view key, std::string& field) {
+        if (auto s = settingsValue(text_, key)) field = *s;
+    }
+    void text(std::string_view key, std::string& field, std::string_view startValue) {
+        field = startValue;
+        text(key, field);
+    }
+    void textWhenSet(std::string_view key, std::string& field) { text(key, field); }
+    template <class Int>
+    void whole(std::string_view key, Int& field) {
+        if (auto s = settingsValue(text_, key))
+            if (auto n = integer<Int>(*s)) field = *n;
+    }
+    template <class Int>
+    void whole(std::string_view key, Int& field, Int startValue) {
+        field = startValue;
+        whole(key, field);
+    }
+    // A stored 0 counts as no value.
+    void wholeNotZero(std::string_view key, int16_t& field, int16_t startValue) {
+        whole(key, field, startValue);
+        if (field == 0) field = startValue;
+    }
+    void fraction(std::string_view key, double& field, double startValue) {
+        field = startValue;
+        if (auto s = settingsValue(text_, key))
+            if (auto x = numberValue(*s)) field = *x;
+    }
+    void onOff(std::string_view key, bool& on, Written /*written*/, ReadBack readBack) {
+        if (readBack == ReadBack::Elsewhere) return;
+        const bool stored = settingsSwitchOn(text_, key);
+        if (readBack == ReadBack::Follows) on = stored;
+        else if (stored) on = true;
+    }
+    template <class ReadRule>
+    void ruled(std::string_view key, std::string_view /*written*/, ReadRule read) {
+        read(StoredKey(text_, key), values_);
+    }
+    void writtenOnly(std::string_view, std::string_view) {}
+    void font(const FontKeys&, const FontSpec&) {}
+
+private:
+    template <class Int>
+    static std::optional<Int> integer(std::string_view value) {
+        if constexpr (std::is_same_v<Int, int16_t>) return int16Value(value);
+        else return int32Value(value);
+    }
+    std::string_view text_;
+    SettingsValues& values_;
+};
+
+// The reading rules of the lines whose value is no plain text, number or switch.
+
+void readLearning(const StoredKey& stored, SettingsValues& v) {
+    if (auto s = stored.value()) v.learningSetting = *s;
+}
+
+// A skin stored with its file extension ("Blue.skn") is the one chosen in the scenes panel too.
+void readSkin(const StoredKey& stored, SettingsValues& v) {
+    std::optional<std::string> skin = stored.value();
+    if (!skin) return;
+    const std::size_t dot = skin->find('.');
+    v.currentSkinName = dot == std::string::npos ? *skin : skin->substr(0, dot);
+    if (dot != std::string::npos) v.chosenSkinName = v.currentSkinName;
+}
+
+void readTriggerWords(const StoredKey& stored, SettingsValues& v) {
+    if (stored.holds("on")) v.triggerWordsOn = true;
+    if (stored.holds("off")) v.triggerWordsOn = false;
+}
+
+// Without a stored mode the first mode applies, as with any value that is not "2" or "R".
+void readReplyMode(const StoredKey& stored, SettingsValues& v) {
+    const std::optional<std::string> mode = stored.value();
+    const std::optional<double> modeNumber = mode ? numberValue(*mode) : std::nullopt;
     if (mode && *mode == "R") v.replyMode = ReplyMode::Random;
     else if (modeNumber && *modeNumber == 2) v.replyMode = ReplyMode::Two;
     else v.replyMode = ReplyMode::One;
-    v.userVoiceOn = has("ChatWithUserVoice=True");
-    if (has("Talkative=True")) v.talkativeOn = true;
-    if (has("LibidoBehave=True")) v.libidoBehaviourOn = true;
-    if (has("EgoBehave=True")) v.egoBehaviourOn = true;
-    if (has("LoveBehave=True")) v.loveBehaviourOn = true;
-    for (int i = 0; i < 10; ++i)
-        if (has("Idea" + std::to_string(i + 1) + "Behave=True")) v.ideaBehaviourOn[i] = true;
-    textInto("RelVar=", v.minimumRelevance);
-    textInto("RelVar2=", v.maximumRelevance);
-    textInto("RelVar3=", v.sameWordValue);
-    textInto("RelVar4=", v.keptTuningValue4);
-    for (int i = 0; i < 5; ++i) textInto("RelVar" + std::to_string(i + 5) + "=", v.keptTuningValues[i]);
-    textInto("RelVar10=", v.relatedWordValue);
-    textInto("Independence=", v.independence);
-    textInto("QuestFreq=", v.questionFrequency);
-    textInto("Ego=", v.egoValue);
-    textInto("Horny=", v.libidoValue);
-    textInto("Love=", v.loveValue);
-    for (int i = 0; i < 10; ++i) textInto("Idea" + std::to_string(i + 1) + "Text=", v.ideaTexts[i]);
-    for (int i = 0; i < 10; ++i) textInto("Idea" + std::to_string(i + 1) + "Value=", v.ideaValues[i]);
-    for (int i = 0; i < 3; ++i) textInto("MVCat" + std::to_string(i + 1) + "=", v.trivialCategoryWeights[i]);
-    for (int i = 0; i < 10; ++i) textInto("DefaultReply" + std::to_string(i + 1) + "=", v.defaultReplies[i]);
-    for (int i = 0; i < 5; ++i) textInto("DefaultQReply" + std::to_string(i + 1) + "=", v.defaultQuestionReplies[i]);
-    textInto("DefaultQReplyB1=", v.keptDefaultQuestionReplyB1);
-    textInto("DefaultVoice4=", v.defaultCharacterVoiceModeV4);
-    textInto("DefaultVoice5=", v.defaultCharacterVoicePositionV5);
-    textInto("LastWW=", v.keptLastWordWeights);
-    if (has("FotoliaFirst=True")) v.stockPhotosFirst = true;
-    textInto("StockPhotoSearchAddress=", v.stockPhotoSearchAddress);
-    textInto("StockPhotoSiteAddress=", v.stockPhotoSiteAddress);
-    textInto("StockPhotoPartnerAddress=", v.stockPhotoPartnerAddress);
-    v.replyTimeLimitSeconds = 5;
-    text16("MessageDelay=", v.replyTimeLimitSeconds);
-    v.replyAsSoonAsReady = has("ReturnImmediately=True");
-    if (has("Suggestible=True")) v.suggestibleOn = true;
-    v.memoryPriority = "Short";
-    if (has("MemoryPriority=Long")) v.memoryPriority = "Long";
-    v.searchScope = "333";
-    textInto("Scope=", v.searchScope);
-    v.recursionLevel = 1;
-    text16("Recursion=", v.recursionLevel);
-    if (v.recursionLevel == 0) v.recursionLevel = 1;
-    v.addOnWordDataWeight = 1;
-    text16("ECValue=", v.addOnWordDataWeight);
-    if (v.addOnWordDataWeight == 0) v.addOnWordDataWeight = 1;
-    textInto("AddOnVersionAddress=", v.addOnVersionAddress);
-    textInto("AddOnDownloadAddress=", v.addOnDownloadAddress);
-    v.wordWeightsOn = has("WordWeights=True");
-    v.dreamViewFont = DreamFontSpec{};
-    textInto("BotFontDreamName=", v.dreamViewFont.name);
-    auto fraction = [&](std::string_view key, double& target) {
-        if (auto s = value(key))
-            if (auto x = numberValue(*s)) target = *x;
-    };
-    fraction("BotFontDreamSize=", v.dreamViewFont.size);
-    v.dreamViewFont.bold = has("BotFontDreamBold=True");
-    v.dreamViewFont.italic = has("BotFontDreamItalic=True");
-    v.dreamViewFont.underline = has("BotFontDreamUnderline=True");
-    fraction("BotFontDreamColorR=", v.dreamViewFont.colorR);
-    fraction("BotFontDreamColorG=", v.dreamViewFont.colorG);
-    fraction("BotFontDreamColorB=", v.dreamViewFont.colorB);
-    v.dreamBackgroundPath = dataRoot + "3DMedia/Textures/ZuvaLand/DreamBackground7.jpg";
-    textInto("DreamLandImagePath=", v.dreamBackgroundPath);
+}
+
+void readMemoryPriority(const StoredKey& stored, SettingsValues& v) {
+    v.memoryPriority = stored.holds("Long") ? "Long" : "Short";
+}
+
+void readDreamerType(const StoredKey& stored, SettingsValues& v) {
     v.dreamerType = "O";
-    textInto("DreamerType=", v.dreamerType);
-    v.autosaveMinutes = 2;
-    if (auto s = value("SavePersonalityValue="))
-        if (auto n = int32Value(*s)) v.autosaveMinutes = *n;
-    v.wordWeightMultiplier = 1;
-    text16("Weight=", v.wordWeightMultiplier);
+    if (auto s = stored.value()) v.dreamerType = *s;
+}
+
+// A stored size outside what the window-size slider offers is taken as its nearest end.
+void readMainWindowWidth(const StoredKey& stored, SettingsValues& v) {
     v.mainWindowWidth = 700;
-    // A stored size outside what the window-size slider offers is taken as its nearest end.
-    if (auto s = value("SceneSize="))
+    if (auto s = stored.value())
         if (auto n = int32Value(*s)) v.mainWindowWidth = std::clamp(*n, kMainWindowWidthMin, kMainWindowWidthMax);
-    if (has("DoNotShowFullscreenInfo=True")) v.hideFullscreenInfo = true;
-    if (has("ViriradEvivOn=True")) v.addOnWordDataOn = true;
-    textInto("NewsFeedHost=", v.newsFeedHost);
-    textInto("NewsArticleHosts=", v.newsArticleHosts);
-    if (auto skin = value("Skin=")) {
-        std::size_t dot = skin->find('.');
-        v.currentSkinName = dot == std::string::npos ? *skin : skin->substr(0, dot);
-        if (dot != std::string::npos) v.chosenSkinName = v.currentSkinName;
-    }
+}
+
+std::string numbered(std::string_view before, int number, std::string_view after) {
+    return std::string(before).append(std::to_string(number)).append(after);
+}
+
+// Every line of the file in its order, each key named once: the writer stores the values, the
+// reader takes them back by each line's rule. Values is const for the writer; the reader reads no
+// window value. dataRoot places the dream picture a file without one starts with.
+template <class Io, class Values>
+void settingsLines(Io& io, Values& v, const SettingsWindowValues& w, const std::string& dataRoot) {
+    using R = ReadBack;
+    using W = Written;
+    io.text(kSceneKey, v.currentSceneName, "Zuva-Universe");
+    io.writtenOnly(kPersonalityKey, v.personalityName);  // storedOrBundledPersonality reads it
+    io.ruled("Skin=", v.currentSkinName, readSkin);
+    io.ruled(kLearningKey, v.selfTalkOn ? std::string_view("1") : std::string_view(v.learningSetting), readLearning);
+    io.onOff("Teaching=", v.askAboutUnknownWordsOn, W::Always, R::TurnsOn);
+    io.text("UsersName=", v.userName);
+    io.text("BotsName=", v.characterName);
+    io.onOff("OrthrusOn=", v.keptUnusedSwitches[0], W::WhenOn, R::TurnsOn);
+    io.onOff("ChimeraOn=", v.keptUnusedSwitches[1], W::WhenOn, R::TurnsOn);
+    io.onOff("OuroborusOn=", v.keptUnusedSwitches[2], W::WhenOn, R::TurnsOn);
+    io.onOff(kTalkativeKey, v.talkativeOn, W::WhenOn, R::TurnsOn);
+    io.text("SecsBtwnComments=", v.secondsBetweenComments);
+    io.ruled("AutoTrig=", v.triggerWordsOn ? "on" : "off", readTriggerWords);
+    io.whole("ZSapi4Voice=", v.characterVoice.mouthShapeMode);
+    io.whole("ZSapi5Voice=", v.characterVoice.visemeVoicePosition);
+    io.whole("ZSapiVers=", v.characterVoice.speechInterface);
+    io.whole("USapi4Voice=", v.userVoice.mouthShapeMode);
+    io.whole("USapi5Voice=", v.userVoice.visemeVoicePosition);
+    io.whole("USapiVers=", v.userVoice.speechInterface);
+    io.ruled("Elaborate=", replyModeText(v.replyMode), readReplyMode);
+    io.onOff(kTalkativeKey, v.talkativeOn, W::Always, R::Elsewhere);
+    io.onOff("ChatWithUserVoice=", v.userVoiceOn, W::Always, R::Follows);
+    io.onOff("LibidoBehave=", v.libidoBehaviourOn, W::WhenOn, R::TurnsOn);
+    io.onOff("EgoBehave=", v.egoBehaviourOn, W::WhenOn, R::TurnsOn);
+    io.onOff("LoveBehave=", v.loveBehaviourOn, W::WhenOn, R::TurnsOn);
+    for (int i = 0; i < 10; ++i) io.onOff(numbered("Idea", i + 1, "Behave="), v.ideaBehaviourOn[i], W::WhenOn, R::TurnsOn);
+    io.text("Ego=", v.egoValue);
+    io.text("Horny=", v.libidoValue);
+    io.text("Love=", v.loveValue);
+    for (int i = 0; i < 10; ++i) io.text(numbered("Idea", i + 1, "Value="), v.ideaValues[i]);
+    for (int i = 0; i < 10; ++i) io.text(numbered("Idea", i + 1, "Text="), v.ideaTexts[i]);
+    io.text("RelVar=", v.minimumRelevance);
+    io.text("RelVar2=", v.maximumRelevance);
+    io.text("RelVar3=", v.sameWordValue);
+    io.text("RelVar4=", v.keptTuningValue4);
+    for (int i = 0; i < 5; ++i) io.text(numbered("RelVar", i + 5, "="), v.keptTuningValues[i]);
+    io.text("RelVar10=", v.relatedWordValue);
+    io.text("QuestFreq=", v.questionFrequency);
+    io.text("Independence=", v.independence);
+    // The engine's own names for the tuning values and trivial-word weights (LoadZuvaSettings).
+    io.writtenOnly("MasterRel=", v.maximumRelevance);
+    io.writtenOnly("MinimumRel=", v.minimumRelevance);
+    io.writtenOnly("SameWord=", v.sameWordValue);
+    io.writtenOnly("RelatedWord=", v.relatedWordValue);
+    for (int i = 0; i < 3; ++i) io.writtenOnly(numbered("TrivCat", i + 1, "="), v.trivialCategoryWeights[i]);
+    for (int i = 0; i < 3; ++i) io.text(numbered("MVCat", i + 1, "="), v.trivialCategoryWeights[i]);
+    if (v.memoryPriority == "Short") io.writtenOnly(kMemoryPriorityKey, "shrt");
+    else if (v.memoryPriority == "Long") io.writtenOnly(kMemoryPriorityKey, "long");
+    // The start-up applies the fonts to the boxes itself.
+    io.font(fontKeys(ChatFontBox::Character), w.botFont);
+    io.font(fontKeys(ChatFontBox::User), w.userFont);
+    for (int i = 0; i < 10; ++i) io.text(numbered("DefaultReply", i + 1, "="), v.defaultReplies[i]);
+    for (int i = 0; i < 5; ++i) io.text(numbered("DefaultQReply", i + 1, "="), v.defaultQuestionReplies[i]);
+    io.text("DefaultQReplyB1=", v.keptDefaultQuestionReplyB1);
+    io.text("DefaultVoice4=", v.defaultCharacterVoiceModeV4);
+    io.text("DefaultVoice5=", v.defaultCharacterVoicePositionV5);
+    io.writtenOnly("MasterVolume=", std::to_string(w.masterVolumeLeft & 0xFFFFu));
+    io.onOff("SoundOn=", v.sceneSoundsOn, W::Always, R::Follows);
+    io.writtenOnly(kRunNumberKey, std::to_string(nextRunNumber(v.runNumber)));  // readRunNumber
+    io.onOff(kIntroKey, v.introOn, W::Always, R::Elsewhere);                  // applyIntroSwitch
+    io.onOff("VistaPain=", v.keptVistaPainSwitch, W::Always, R::Follows);
+    io.onOff("UseCPPEngine=", v.engineInUse, W::Always, R::Elsewhere);
+    io.onOff("WordWeights=", v.wordWeightsOn, W::WhenOn, R::Follows);
+    io.textWhenSet("LastWW=", v.keptLastWordWeights);
+    io.ruled(kMemoryPriorityKey, v.memoryPriority, readMemoryPriority);
+    io.writtenOnly(kFirstRunOverKey, "True");  // isFirstRun
+    io.text("Scope=", v.searchScope, "333");
+    io.wholeNotZero("Recursion=", v.recursionLevel, int16_t{1});
+    io.writtenOnly("CurrentFractal=", std::to_string(v.keptCurrentFractal));
+    if (!w.multiThreadBoxTicked) io.writtenOnly("MultiThreaded=", "False");
+    io.onOff("ViriradEvivOn=", v.addOnWordDataOn, W::Always, R::TurnsOn);
+    io.onOff("Suggestible=", v.suggestibleOn, W::WhenOn, R::TurnsOn);
+    io.wholeNotZero("ECValue=", v.addOnWordDataWeight, int16_t{1});
+    io.text("AddOnVersionAddress=", v.addOnVersionAddress);
+    io.text("AddOnDownloadAddress=", v.addOnDownloadAddress);
+    io.onOff("FotoliaFirst=", v.stockPhotosFirst, W::WhenOn, R::TurnsOn);
+    io.text("StockPhotoSearchAddress=", v.stockPhotoSearchAddress);
+    io.text("StockPhotoSiteAddress=", v.stockPhotoSiteAddress);
+    io.text("StockPhotoPartnerAddress=", v.stockPhotoPartnerAddress);
+    io.whole("MessageDelay=", v.replyTimeLimitSeconds, int16_t{5});
+    io.onOff("ReturnImmediately=", v.replyAsSoonAsReady, W::WhenOn, R::Follows);
+    const DreamFontSpec dreamStart;
+    io.text("BotFontDreamName=", v.dreamViewFont.name, dreamStart.name);
+    io.fraction("BotFontDreamSize=", v.dreamViewFont.size, dreamStart.size);
+    io.onOff("BotFontDreamBold=", v.dreamViewFont.bold, W::Always, R::Follows);
+    io.onOff("BotFontDreamItalic=", v.dreamViewFont.italic, W::Always, R::Follows);
+    io.onOff("BotFontDreamUnderline=", v.dreamViewFont.underline, W::Always, R::Follows);
+    io.fraction("BotFontDreamColorR=", v.dreamViewFont.colorR, dreamStart.colorR);
+    io.fraction("BotFontDreamColorG=", v.dreamViewFont.colorG, dreamStart.colorG);
+    io.fraction("BotFontDreamColorB=", v.dreamViewFont.colorB, dreamStart.colorB);
+    io.text("DreamLandImagePath=", v.dreamBackgroundPath, dataRoot + "3DMedia/Textures/ZuvaLand/DreamBackground7.jpg");
+    io.ruled("DreamerType=", normalisedDreamerType(v.dreamerType), readDreamerType);
+    io.whole("Weight=", v.wordWeightMultiplier, int16_t{1});
+    io.whole("SavePersonalityValue=", v.autosaveMinutes, int32_t{2});
+    io.onOff("DoNotShowFullscreenInfo=", v.hideFullscreenInfo, W::Always, R::TurnsOn);
+    io.ruled("SceneSize=", std::to_string(w.sceneSizeSlider), readMainWindowWidth);
+    io.textWhenSet("NewsFeedHost=", v.newsFeedHost);
+    io.textWhenSet("NewsArticleHosts=", v.newsArticleHosts);
+}
+
+}  // namespace
+
+FontKeys fontKeys(ChatFontBox box) {
+    const std::string prefix = box == ChatFontBox::Character ? "ZuvaFont" : "UserFont";
+    return {prefix + "=", prefix + "Size=", prefix + "Bold=", prefix + "Italic=", prefix + "Color="};
+}
+
+std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValues& w) {
+    SettingsWriter writer;
+    settingsLines(writer, v, w, std::string());
+    return writer.finish();
+}
+
+bool SettingsFileWriter::write(const std::string& path, std::string_view text) {
+    const auto last = lastWritten_.find(path);
+    if (last != lastWritten_.end() && last->second == text) return true;
+    if (!writeSettingsFile(path, text)) return false;
+    lastWritten_[path] = std::string(text);
+    return true;
+}
+
+void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot) {
+    SettingsReader reader(text, v);
+    settingsLines(reader, v, SettingsWindowValues{}, dataRoot);
 }
 
 RunNumberValue readRunNumber(std::string_view settingsText) {
     RunNumberValue run;
     constexpr KeyLookup kFoundEvenUnended{false, "\r\n", UnendedValue::Empty};
-    run.keyFound = findKeyValue(settingsText, "RunNum=", kFoundEvenUnended).has_value();
-    if (auto value = settingsValue(settingsText, "RunNum=")) {
+    run.keyFound = findKeyValue(settingsText, kRunNumberKey, kFoundEvenUnended).has_value();
+    if (auto value = settingsValue(settingsText, kRunNumberKey)) {
         run.present = true;
         run.text = *value;
         run.number = int16Value(*value);
@@ -393,12 +451,12 @@ RunNumberValue readRunNumber(std::string_view settingsText) {
 }
 
 void applyIntroSwitch(std::string_view settingsText, bool& introOn) {
-    if (settingsHasLine(settingsText, "Intro=True")) introOn = true;
-    if (settingsHasLine(settingsText, "Intro=False")) introOn = false;
+    if (settingsSwitchOn(settingsText, kIntroKey)) introOn = true;
+    if (settingsHasLine(settingsText, std::string(kIntroKey) + "False")) introOn = false;
 }
 
 bool isFirstRun(std::string_view settingsText) {
-    return !settingsHasLine(settingsText, "38FirstOver=True");
+    return !settingsSwitchOn(settingsText, kFirstRunOverKey);
 }
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,6 +140,22 @@ struct SettingsWindowValues {
     int32_t sceneSizeSlider = 700;
 };
 
+// Keys that other parts read from the settings text on their own.
+inline constexpr std::string_view kSceneKey = "SceneUI=";
+inline constexpr std::string_view kPersonalityKey = "Personality=";
+inline constexpr std::string_view kLearningKey = "Learning=";
+inline constexpr std::string_view kTalkativeKey = "Talkative=";
+inline constexpr std::string_view kRunNumberKey = "RunNum=";
+inline constexpr std::string_view kIntroKey = "Intro=";
+inline constexpr std::string_view kFirstRunOverKey = "38FirstOver=";
+
+// The keys of a chat box's stored font: name, size, bold, italic, colour.
+enum class ChatFontBox { Character, User };
+struct FontKeys {
+    std::string name, size, bold, italic, color;
+};
+FontKeys fontKeys(ChatFontBox box);
+
 // The whole file text in key order, ending in CR LF CR LF. Values never contain line breaks: a
 // CR or LF inside a text value is written as a blank, so no value can add a line of its own.
 std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValues& w);
@@ -151,6 +169,8 @@ int16_t nextRunNumber(const RunNumberValue& run);
 std::optional<std::string> settingsValue(std::string_view text, std::string_view key);
 // A switch or flag line ("Intro=True") present as a whole line, ignoring letter case.
 bool settingsHasLine(std::string_view text, std::string_view line);
+// The switch key's line "<key>True" is present, as settingsHasLine finds it.
+bool settingsSwitchOn(std::string_view text, std::string_view key);
 
 // Value forms. Numbers are read in the C locale; integers round to the nearest, halves to the
 // even neighbour; a value that is not wholly a number, or does not fit, converts to nothing.
@@ -176,6 +196,17 @@ std::string readSettingsFile(const std::string& path);
 std::optional<std::string> readSettingsFileChecked(const std::string& path);
 // Writes the whole text through a temporary file, creating the Data folder when it is missing.
 bool writeSettingsFile(const std::string& path, std::string_view text);
+
+// Writes settings texts as writeSettingsFile does, but leaves a file alone when the text is byte
+// for byte what the last successful write through this writer put at that path.
+class SettingsFileWriter {
+public:
+    // False when a write fails; true when the file was written now or holds the text already.
+    bool write(const std::string& path, std::string_view text);
+
+private:
+    std::map<std::string, std::string, std::less<>> lastWritten_;  // by path
+};
 
 // The keys the start-up load reads, applied to the values with their defaults (the window steps
 // are loadAtStartup's). dataRoot is used for the dream picture's

@@ -105,7 +105,7 @@ void ScenesPanel::onLoad() {
     });
     quietly([&v] {
         std::string settings = zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"));
-        if (auto scene = zv::settingsValue(settings, "SceneUI=")) v.currentSceneName = *scene;
+        if (auto scene = zv::settingsValue(settings, zv::kSceneKey)) v.currentSceneName = *scene;
     });
     quietly([&v] {
         std::string text;

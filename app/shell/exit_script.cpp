@@ -43,6 +43,7 @@ std::vector<ExitStep> exitScriptTick(int tick) {
                     {A::SavePersonality, {}}};
         case 7:
             return {{A::MainStatus, "Saving Settings..."},
+                    {A::SaveAvatars, {}},
                     {A::SaveSettings, {}},
                     {A::ChatStatus, "Saving Settings..."},
                     {A::SaveSettings, {}}};
@@ -58,7 +59,10 @@ std::vector<ExitStep> exitScriptTick(int tick) {
 std::vector<ExitAction> savesStillPending(int ticksDone) {
     std::vector<ExitAction> pending;
     if (ticksDone < 6) pending.push_back(ExitAction::SavePersonality);
-    if (ticksDone < 7) pending.push_back(ExitAction::SaveSettings);
+    if (ticksDone < 7) {
+        pending.push_back(ExitAction::SaveAvatars);
+        pending.push_back(ExitAction::SaveSettings);
+    }
     return pending;
 }
 

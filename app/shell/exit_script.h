@@ -17,6 +17,7 @@ enum class ExitAction {
     MainStatus,       // text into the main window's input box
     ChatStatus,       // text into the detached chat window's input box
     SavePersonality,
+    SaveAvatars,      // the avatars' appearance file, once the room was built
     SaveSettings,
     StopSounds,
     UnloadAllWindows,

@@ -140,12 +140,10 @@ void MainMenu::onDreamPortalChosen() {
 void MainMenu::onDetachChatChosen() {
     MainWindow& main = mainWindow();
     ChatWindow& chat = chatWindow();
+    // On a detached chat the item brings it back and detaches it again, the chat's boxes taking the
+    // main boxes' font name, size and colour on the way.
     if (chat.isVisible()) {
-        chat.hide();
-        for (QWidget* w : main.chatPanelControls()) w->setVisible(true);
-        main.repliesBox->setPlainText(chat.repliesBox->toPlainText());
-        main.inputBox->setPlainText(chat.inputBox->toPlainText());
-        chat.inputBox->clear();
+        chat.attachTo(main);
         auto fontFrom = [](QPlainTextEdit* to, const QPlainTextEdit* from) {
             QFont font = to->font();
             font.setFamily(from->font().family());

@@ -24,6 +24,7 @@
 #include "platform/system_info.h"
 #include "program/program_state.h"
 #include "shell/settings_store.h"
+#include "shell/three_d_views_wiring.h"
 #include "scenes/frame_sets.h"
 #include "shell/scene_animation_wiring.h"
 #include "scenes/scenes_panel.h"
@@ -331,10 +332,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
     if (exitScriptTimer->enabled()) {
         keepLoaded = false;
         // Ending now must not lose what the script was still to save.
-        for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) {
-            if (save == zv::ExitAction::SavePersonality) zv::quietly([] { zv::savePersonalityAtExit(); });
-            if (save == zv::ExitAction::SaveSettings) zv::quietly([] { zv::saveSettings(); });
-        }
+        for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) takeExitStep({save, {}});
         zv::endProgram(0);
         return;
     }
@@ -358,16 +356,19 @@ void MainWindow::onUnload(bool& keepLoaded) {
 
 void MainWindow::onExitScriptTick() {
     ++exitScriptTicks_;
-    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) {
-        zv::quietly([&] {
-            switch (step.action) {
-                case zv::ExitAction::MainStatus: inputBox->setPlainText(zv::toQt(step.text)); break;
-                case zv::ExitAction::ChatStatus: chatWindow().inputBox->setPlainText(zv::toQt(step.text)); break;
-                case zv::ExitAction::SavePersonality: zv::savePersonalityAtExit(); break;
-                case zv::ExitAction::SaveSettings: zv::saveSettings(); break;
-                case zv::ExitAction::StopSounds: zv::stopSound(-1); break;
-                case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
-            }
-        });
-    }
+    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) takeExitStep(step);
+}
+
+void MainWindow::takeExitStep(const zv::ExitStep& step) {
+    zv::quietly([&] {
+        switch (step.action) {
+            case zv::ExitAction::MainStatus: inputBox->setPlainText(zv::toQt(step.text)); break;
+            case zv::ExitAction::ChatStatus: chatWindow().inputBox->setPlainText(zv::toQt(step.text)); break;
+            case zv::ExitAction::SavePersonality: zv::savePersonalityAtExit(); break;
+            case zv::ExitAction::SaveAvatars: zv::three_d::saveAvatarsLook(); break;
+            case zv::ExitAction::SaveSettings: zv::saveSettings(); break;
+            case zv::ExitAction::StopSounds: zv::stopSound(-1); break;
+            case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
+        }
+    });
 }

@@ -15,6 +15,7 @@
 #include "platform/picture_area.h"
 #include "platform/timer.h"
 #include "scenes/scene_boxes.h"
+#include "shell/exit_script.h"
 
 class MainWindow : public zv::Form, public zv::chat::MainChatPanel {
     Q_OBJECT
@@ -94,6 +95,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // One step of the exit script, or one of the saves a close during the script still owes; a
+    // failure is passed over so the script goes on.
+    void takeExitStep(const zv::ExitStep& step);
     bool fullscreenOn_ = false;
     int exitScriptTicks_ = 0;  // ticks of the exit script so far
     static constexpr int kSceneBoxCount = 8;

@@ -1,7 +1,5 @@
 #include "shell/settings_store.h"
 
-#include "3d/avatars/appearance.h"
-#include "3d/engine/engine_start.h"
 #include "shell/three_d_views_wiring.h"
 #include "chat/last_replies.h"
 #include "platform/guard.h"
@@ -13,6 +11,11 @@
 
 namespace zv {
 namespace {
+SettingsFileWriter& settingsFileWriter() {
+    static SettingsFileWriter writer;
+    return writer;
+}
+
 void writeSettings() {
     auto& v = programState();
     SettingsWindowValues w;
@@ -28,14 +31,12 @@ void writeSettings() {
     // A run that had no personality in use leaves the next start one to begin on, never an empty name.
     SettingsValues values = v;
     if (values.personalityName.empty()) values.personalityName = storedOrBundledPersonality(v.settingsText);
-    if (path.empty() || !writeSettingsFile(path, buildSettingsText(values, w)))
+    if (path.empty() || !settingsFileWriter().write(path, buildSettingsText(values, w)))
         ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
 }
 }  // namespace
 
 void saveSettings() {
-    // The avatars' look first, whatever becomes of the settings file (only once the room was built).
-    avatars::saveAppearanceAtExit([]() -> three_d::Engine3D& { return three_d::engine3D(); });
     // A data folder that cannot be written was reported once, at start.
     if (programState().dataFolderUnwritable) return;
     // The head's look too, whichever windows are open: the exit ends the program before they close.
@@ -44,5 +45,7 @@ void saveSettings() {
     guarded("SettingsStore", "saveSettings", writeSettings);
     chat::saveLastEngineReplies();
 }
+
+void resetSettingsStoreForTests() { settingsFileWriter() = {}; }
 
 }  // namespace zv

@@ -58,11 +58,12 @@ bool dataFileExists(std::string_view relativePath) {
 
 // Name, size and colour of a stored font, applied to both boxes; bold and italic are stored only.
 // Returns the main window's box's font, which the settings keep.
-FontSpec applyStoredFont(const std::string& settings, const std::string& prefix, QPlainTextEdit* main,
+FontSpec applyStoredFont(const std::string& settings, zv::ChatFontBox stored, QPlainTextEdit* main,
                          QPlainTextEdit* chat, bool smallScreenRule) {
-    auto name = zv::settingsValue(settings, prefix + "=");
-    auto size = zv::settingsValue(settings, prefix + "Size=");
-    auto color = zv::settingsValue(settings, prefix + "Color=");
+    const zv::FontKeys keys = zv::fontKeys(stored);
+    auto name = zv::settingsValue(settings, keys.name);
+    auto size = zv::settingsValue(settings, keys.size);
+    auto color = zv::settingsValue(settings, keys.color);
     QFont mainFont;
     QColor mainColor;
     for (QPlainTextEdit* box : {main, chat}) {
@@ -177,7 +178,7 @@ void loadAtStartup() {
     // The learning box follows the stored value, so a stored 0 keeps learning off; it is ticked
     // exactly when the engine will be told to learn.
     startupStep("learning box", [&] {
-        if (zv::settingsValue(settings, "Learning="))
+        if (zv::settingsValue(settings, zv::kLearningKey))
             options.learningCheck->setChecked(zv::numberValue(v.learningSetting) == 1.0);
     });
     startupStep("teaching box", [&] {
@@ -199,7 +200,7 @@ void loadAtStartup() {
         if (v.userVoiceOn) options.chatWithUserVoiceCheck->setChecked(true);
     });
     startupStep("talkative", [&] {
-        if (!zv::settingsHasLine(settings, "Talkative=True")) return;
+        if (!zv::settingsSwitchOn(settings, zv::kTalkativeKey)) return;
         v.talkativeOn = true;
         chatState.conversation.currentSpeaker = Speaker::User;
         main.idleTalkTimer->setEnabled(true);
@@ -209,10 +210,10 @@ void loadAtStartup() {
         if (auto q = zv::int16Value(v.questionFrequency); q && *q <= 99) options.questionFrequencySlider->setValue(*q);
     });
     startupStep("character's font", [&] {
-        v.characterFont = applyStoredFont(settings, "ZuvaFont", main.repliesBox, chatWindow().repliesBox, true);
+        v.characterFont = applyStoredFont(settings, zv::ChatFontBox::Character, main.repliesBox, chatWindow().repliesBox, true);
     });
     startupStep("user's font", [&] {
-        v.userFont = applyStoredFont(settings, "UserFont", main.inputBox, chatWindow().inputBox, false);
+        v.userFont = applyStoredFont(settings, zv::ChatFontBox::User, main.inputBox, chatWindow().inputBox, false);
     });
     startupStep("suggestible box", [&] {
         if (v.suggestibleOn) options.suggestibleCheck->setChecked(true);

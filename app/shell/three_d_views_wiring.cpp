@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "3d/avatars/appearance.h"
 #include "3d/dream/dream_frame.h"
 #include "shell/dream_view_wiring.h"
 #include "3d/dream/dream_view_window.h"
@@ -425,6 +426,10 @@ void saveThreeDLook() {
     // Without a head there is no look to keep, and the last one stays.
     if (!threeDState().faceLoaded) return;
     saveLastRunProfile();
+}
+
+void saveAvatarsLook() {
+    avatars::saveAppearanceAtExit([]() -> Engine3D& { return engine3D(); });
 }
 
 void releaseNewsViewport() {

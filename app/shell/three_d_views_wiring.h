@@ -31,6 +31,8 @@ ThreeDContext& programThreeD();
 void load3DScene();
 // The face profile "LastRun" from the head as it stands (every close of a face view).
 void saveThreeDLook();
+// The avatars' appearance file, when the room was built in this run (the exit's step).
+void saveAvatarsLook();
 
 // The news window is going: the viewport of its avatar panel goes first.
 void releaseNewsViewport();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/exit_script.h"
 
 using namespace zv;
@@ -25,18 +27,26 @@ TEST(ExitScript, TicksInOrder) {
     auto six = exitScriptTick(6);
     ASSERT_EQ(six.size(), 3u);
     EXPECT_EQ(six[2].action, ExitAction::SavePersonality);
-    // The settings are written three times (twice at tick 7, once at 8), the personality once,
-    // and the windows are unloaded last.
-    int settingsWrites = 0, personalityWrites = 0;
+    // The settings are saved three times (twice at tick 7, once at 8), the personality and the
+    // avatars once, the avatars at tick 7 before the first settings save, and the windows are
+    // unloaded last.
+    int settingsWrites = 0, personalityWrites = 0, avatarWrites = 0;
     std::vector<ExitAction> last;
     for (int tick = 1; tick <= 12; ++tick)
         for (const ExitStep& step : exitScriptTick(tick)) {
             if (step.action == ExitAction::SaveSettings) ++settingsWrites;
             if (step.action == ExitAction::SavePersonality) ++personalityWrites;
+            if (step.action == ExitAction::SaveAvatars) ++avatarWrites;
             last.push_back(step.action);
         }
     EXPECT_EQ(settingsWrites, 3);
     EXPECT_EQ(personalityWrites, 1);
+    EXPECT_EQ(avatarWrites, 1);
+    std::vector<ExitAction> seven;
+    for (const ExitStep& step : exitScriptTick(7)) seven.push_back(step.action);
+    const auto avatars = std::find(seven.begin(), seven.end(), ExitAction::SaveAvatars);
+    ASSERT_NE(avatars, seven.end());
+    EXPECT_LT(avatars, std::find(seven.begin(), seven.end(), ExitAction::SaveSettings));
     EXPECT_EQ(last.back(), ExitAction::UnloadAllWindows);
     EXPECT_EQ(exitScriptTick(8)[0].text, "Goodbye...");
 }
@@ -46,9 +56,9 @@ TEST(ExitScript, AnEarlyEndStillMakesThePendingSaves) {
     struct Case {
         int ticksDone;
         std::vector<A> pending;
-    } cases[] = {{0, {A::SavePersonality, A::SaveSettings}},
-                 {5, {A::SavePersonality, A::SaveSettings}},
-                 {6, {A::SaveSettings}},
+    } cases[] = {{0, {A::SavePersonality, A::SaveAvatars, A::SaveSettings}},
+                 {5, {A::SavePersonality, A::SaveAvatars, A::SaveSettings}},
+                 {6, {A::SaveAvatars, A::SaveSettings}},
                  {7, {}},
                  {9, {}}};
     for (const Case& c : cases) EXPECT_EQ(savesStillPending(c.ticksDone), c.pending) << c.ticksDone;

@@ -84,6 +84,61 @@ SettingsValues sampleValues() {
     return v;
 }
 
+// Every value set, every line that is written only on a condition present, and nothing set that
+// the start-up takes from elsewhere than the settings text (the learning switch, the relation
+// type), so the file reads back into the values it was written from.
+SettingsValues everyLineValues() {
+    SettingsValues v = sampleValues();
+    v.talkativeOn = true;
+    for (bool& unused : v.keptUnusedSwitches) unused = true;
+    v.libidoBehaviourOn = v.loveBehaviourOn = true;
+    for (int i = 0; i < 10; ++i) {
+        v.ideaBehaviourOn[i] = i % 3 != 1;
+        v.ideaValues[i] = std::to_string(i);
+        v.ideaTexts[i] = "idea " + std::to_string(i + 1);
+        v.defaultReplies[i] = "Reply " + std::to_string(i + 1) + ".";
+    }
+    for (int i = 0; i < 5; ++i) v.defaultQuestionReplies[i] = "Question reply " + std::to_string(i + 1) + "?";
+    v.libidoValue = "3";
+    v.loveValue = "8";
+    v.keptTuningValue4 = "41";
+    for (int i = 0; i < 4; ++i) v.keptTuningValues[i] = std::to_string(50 + i);
+    v.characterVoice = {5, 2, 7};
+    v.userVoice = {4, 3, 1};
+    v.keptDefaultQuestionReplyB1 = "Really?";
+    v.defaultCharacterVoiceModeV4 = "6";
+    v.runNumber = readRunNumber("RunNum=41\r\n");
+    v.introOn = true;
+    v.keptVistaPainSwitch = true;
+    v.engineInUse = true;
+    v.stockPhotosFirst = true;
+    v.stockPhotoSearchAddress = "https://photos.example.test/search";
+    v.stockPhotoSiteAddress = "https://photos.example.test/";
+    v.stockPhotoPartnerAddress = "https://partner.example.test/";
+    v.dreamViewFont = {"Serif", 28.25, true, false, true, 0.5, 0.125, 1};
+    v.hideFullscreenInfo = true;
+    v.newsFeedHost = "http://127.0.0.1:8081";
+    v.newsArticleHosts = "pics.example.net, news.example.net";
+    v.userName = "S\xE9" "bastien";  // Windows-1252, as the file holds it
+    return v;
+}
+
+SettingsWindowValues everyLineWindowValues() {
+    SettingsWindowValues w;
+    w.botFont = {"DejaVu Serif", 11.5, true, false, 0x00336699};
+    w.userFont = {"DejaVu Sans Mono", 9, false, true, static_cast<int32_t>(0x80000008)};
+    w.masterVolumeLeft = 0x12345678;
+    w.multiThreadBoxTicked = false;
+    w.sceneSizeSlider = 880;
+    return w;
+}
+
+std::string fixtureText(const char* name) {
+    std::string text;
+    EXPECT_TRUE(readWholeFile(std::string(ZV_FIXTURES) + "/settings/" + name, text)) << name;
+    return text;
+}
+
 }  // namespace
 
 TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
@@ -112,6 +167,37 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
     EXPECT_TRUE(isFirstRun(bundled));
     for (const char* key : {"SceneUI=", "Personality=", "UsersName=", "RunNum=", "SceneSize=", "Scope="})
         EXPECT_TRUE(settingsValue(bundled, key).has_value()) << key;
+}
+
+// The bytes written for a state are the ones the file has always held for it: a changed key, key
+// order, value form or line end shows here.
+TEST(SettingsFile, TheWholeFileIsWrittenByteForByte) {
+    const struct {
+        const char* fixture;
+        SettingsValues values;
+        SettingsWindowValues window;
+    } cases[] = {{"every-line.dat", everyLineValues(), everyLineWindowValues()},
+                 {"fresh-values.dat", SettingsValues{}, SettingsWindowValues{}}};
+    for (const auto& c : cases) EXPECT_EQ(buildSettingsText(c.values, c.window), fixtureText(c.fixture)) << c.fixture;
+}
+
+// A start that reads a written file (the values, and what the start-up reads from the same text on
+// its own) writes the same bytes again, the run counter one further.
+TEST(SettingsFile, AWrittenFileReadBackWritesTheSameBytes) {
+    const std::string stored = fixtureText("every-line.dat");
+    const std::string counted = "\r\nRunNum=42\r\n";
+    ASSERT_NE(stored.find(counted), std::string::npos);
+    SettingsValues back;
+    readSettingsInto(stored, back, "/d/");
+    back.personalityName = settingsValue(stored, kPersonalityKey).value_or("");
+    back.runNumber = readRunNumber(stored);
+    applyIntroSwitch(stored, back.introOn);
+    back.engineInUse = true;  // set by the start-up once the engine has the settings
+    SettingsWindowValues window = everyLineWindowValues();
+    window.sceneSizeSlider = back.mainWindowWidth;
+    std::string expected = stored;
+    expected.replace(expected.find(counted), counted.size(), "\r\nRunNum=43\r\n");
+    EXPECT_EQ(buildSettingsText(back, window), expected);
 }
 
 TEST(SettingsFile, ConditionalLinesAndSwitchPairs) {
@@ -468,6 +554,39 @@ TEST(SettingsFile, RunCounterKeyWithoutLineEndShowsAnEmptyCount) {
         EXPECT_EQ(run.text, c.shown) << c.text;
         EXPECT_EQ(run.number, c.number) << c.text;
     }
+}
+
+// The exit saves the settings three times: a text already written to a path is not written there
+// again, so a file changed from outside meanwhile keeps the change; a new text, or a text written
+// to another path, is written; a failed write leaves nothing remembered.
+TEST(SettingsFile, AWriterLeavesAFileAloneForTheTextItLastWroteThere) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zv-settings-writer-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string here = (root / "Data" / "Settings.dat").string();
+    const std::string there = (root / "Other" / "Settings.dat").string();
+    const std::string kMark = "changed from outside";
+    const struct {
+        const std::string& path;
+        const char* text;
+        bool fails;
+        bool written;
+    } steps[] = {
+        {here, "A=1\r\n", false, true},   {here, "A=1\r\n", false, false}, {here, "A=2\r\n", false, true},
+        {here, "A=1\r\n", false, true},   {there, "A=1\r\n", false, true}, {here, "A=1\r\n", false, false},
+        {here, "A=3\r\n", true, false},   {here, "A=3\r\n", false, true},  {here, "A=3\r\n", false, false},
+    };
+    SettingsFileWriter writer;
+    int index = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(index++);
+        if (step.fails) setAtomicWriteFaultForTests([](std::size_t, std::size_t) -> std::size_t { return 0; });
+        EXPECT_EQ(writer.write(step.path, step.text), !step.fails);
+        setAtomicWriteFaultForTests(nullptr);
+        EXPECT_EQ(readSettingsFile(step.path), step.written ? step.text : kMark);
+        ASSERT_TRUE(writeFileAtomic(step.path, kMark));
+    }
+    fs::remove_all(root);
 }
 
 TEST(SettingsFile, CheckedReadTellsAMissingFileFromAnUnreadableOne) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
 
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
@@ -523,6 +524,31 @@ TEST_F(StartupAndShutdownTest, SecondCloseMakesThePendingSavesThenEnds) {
     EXPECT_NE(read("Data/Settings.dat").find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+}
+
+// Every save replaces the file with a new one (written beside it, renamed over it), so the file's
+// inode tells whether a save wrote it.
+TEST_F(StartupAndShutdownTest, TheExitWritesTheSettingsFileAgainOnlyWhenItsTextChanged) {
+    prepare(kSettings);
+    start();
+    const auto inode = [this] {
+        struct stat status {};
+        EXPECT_EQ(::stat((dataRoot / "Data/Settings.dat").c_str(), &status), 0);
+        return status.st_ino;
+    };
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);
+    main.onCloseClicked();
+    for (int tick = 1; tick <= 7; ++tick) main.onExitScriptTick();
+    const std::string written = read("Data/Settings.dat");
+    ASSERT_NE(written, kSettings);
+    const auto atTickSeven = inode();
+    main.onExitScriptTick();
+    EXPECT_EQ(inode(), atTickSeven);
+    zv::programState().userName = "Kim";
+    zv::saveSettings();
+    EXPECT_NE(inode(), atTickSeven);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nUsersName=Kim\r\n"), std::string::npos);
 }
 
 TEST_F(StartupAndShutdownTest, ChatPanelDragsWithTheLeftButtonOnly) {

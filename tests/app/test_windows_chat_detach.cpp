@@ -98,6 +98,19 @@ TEST_F(ChatDetach, TheClosePictureBringsTheChatBackAndTheItemDetachesAgain) {
     EXPECT_EQ(text(main.inputBox), "");
 }
 
+TEST_F(ChatDetach, BringingTheChatBackGivesTheMainInputBoxTheFocusWhileTheMainWindowShows) {
+    MainWindow& main = mainWindow();
+    main.show();
+    mainMenu().runItem("Detach Chat Window");
+    ChatWindow& chat = chatWindow();
+    chat.inputBox->setFocus();
+    chat.inputBox->setPlainText("half");
+    chat.onCloseClicked();
+    EXPECT_FALSE(chat.isVisible());
+    EXPECT_EQ(main.focusWidget(), main.inputBox);
+    EXPECT_EQ(text(main.inputBox), "half");
+}
+
 TEST_F(ChatDetach, UnloadingTheChatWindowAlsoReattaches) {
     MainWindow& main = mainWindow();
     mainMenu().runItem("Detach Chat Window");

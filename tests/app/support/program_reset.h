@@ -10,6 +10,7 @@
 #include "personality/trivial_words.h"
 #include "program/program_state.h"
 #include "shell/scene_animation_wiring.h"
+#include "shell/settings_store.h"
 #include "scenes/scene_loader.h"
 #include "sequencer/sequencer.h"
 #include "shell/skin_engine.h"
@@ -32,6 +33,7 @@ inline void resetProgramForTests() {
     zv::awareness::awarenessState() = {};
     zv::sequencer::resetSequencerForTests();
     zv::web::resetNewsStateForTests();
+    zv::resetSettingsStoreForTests();
 }
 
 }  // namespace zvtest

@@ -29,6 +29,7 @@
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "personality/related_words_window.h"
+#include "personality/save_mind_profile_window.h"
 #include "personality/trivial_words.h"
 #include "personality/trivial_words_window.h"
 #include "scenes/scene_properties_window.h"
@@ -274,6 +275,15 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveProfileButton->onClicked();
          },
          [this] { return reported("MindTuningWindow.onSaveProfileClicked"); }},
+        {"a mind profile saved as",
+         {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
+         [] { mindTuningWindow(); },
+         [] {
+             SaveMindProfileWindow& w = saveMindProfileWindow();
+             w.nameBox->setText("Mine");
+             w.saveButton->onClicked();
+         },
+         [this] { return shownText("The file Mine.mtd could not be written, so the profile was not saved."); }},
         {"an awareness profile saved as",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},

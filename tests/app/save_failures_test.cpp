@@ -40,6 +40,7 @@
 #include "shell/settings_store.h"
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
+#include "web/read_text_window.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
 #include "zv/files.h"
@@ -78,6 +79,7 @@ protected:
     std::unique_ptr<zv::three_d::RecordingEngine3D> levelEngine;
     std::unique_ptr<zvtest::world::LoadedEditor> levelEditor;
     std::vector<std::string> levelMessages;
+    std::function<QString()> defaultTextFileChooser = ReadTextWindow::textFileChooser();
 
     void SetUp() override {
         WindowsTest::SetUp();
@@ -98,11 +100,13 @@ protected:
         ChatLogWindow::saveFileChooser() = nullptr;
         RelatedWordsWindow::saveFileChooser() = nullptr;
         RelatedWordsWindow::openFileChooser() = nullptr;
+        ReadTextWindow::textFileChooser() = defaultTextFileChooser;
         zv::fullscreen::resetFullscreenForTests();
         resetThreeDStateForTests();
         zv::avatars::resetAvatarStateForTests();
         WindowsTest::TearDown();
         fs::remove_all(documents / "Zuva4Pro");
+        fs::remove(documents / "notes.txt");
     }
     void startAfresh() {
         SaveFailures::TearDown();
@@ -310,6 +314,16 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [] { chatLogWindow().saveButton->onClicked(); },
          [this] { return reported("ChatLogWindow.onSaveClicked"); }},
+        {"a text file added to the reading library",
+         {{"Zuva4Std/TextFiles/notes.txt", "old text"}},
+         [this] {
+             put("notes.txt", "new text");
+             ReadTextWindow::textFileChooser() = [path = (documents / "notes.txt").string()] {
+                 return QString::fromStdString(path);
+             };
+         },
+         [] { readTextWindow().addButton->onClicked(); },
+         [this] { return reported("ReadTextWindow.onAddClicked"); }},
         {"the avatars' appearance at exit",
          {{"Zuva4Pro/3DMedia/Data/Character3D.dat", "GirlHairType=2\r\n"}},
          [this] {

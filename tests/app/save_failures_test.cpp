@@ -15,11 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
+#include "3d/head/face_editor_window.h"
 #include "3d/head_fixtures.h"
+#include "awareness/awareness_window.h"
 #include "awareness/save_awareness_profile_window.h"
 #include "chat/chat_log_window.h"
 #include "chat/reply_rules_window.h"
@@ -28,6 +32,7 @@
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
+#include "personality/relation_type_window.h"
 #include "personality/related_words_window.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/trivial_words.h"
@@ -41,6 +46,8 @@
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "web/read_text_window.h"
+#include "web/word_picture_editor.h"
+#include "web/word_picture_state.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
 #include "zv/files.h"
@@ -104,6 +111,7 @@ protected:
         zv::fullscreen::resetFullscreenForTests();
         resetThreeDStateForTests();
         zv::avatars::resetAvatarStateForTests();
+        zv::web::wordPictureState() = {};
         WindowsTest::TearDown();
         fs::remove_all(documents / "Zuva4Pro");
         fs::remove(documents / "notes.txt");
@@ -253,6 +261,15 @@ std::vector<Caller> SaveFailures::callers() {
              w.addButtons[0]->onClicked();
          },
          [this] { return reported("TrivialWordsWindow.onAddClicked"); }},
+        {"a relation type's description",
+         {{"Zuva4Std/Data/Fractals/Fractal001.dat", "Round and whole.\r\n"}},
+         [] { relationTypeWindow(); },
+         [] {
+             RelationTypeWindow& w = relationTypeWindow();
+             w.descriptionBox->setPlainText("Round, whole and new.");
+             w.saveDescriptionButton->onClicked();
+         },
+         [this] { return reported("RelationTypeWindow.onSaveDescriptionClicked"); }},
         {"the related words editor's export",
          {{"Zuva4Std/Data/words.csv", "Word,Related 1\r\nold,row\r\n"}},
          [this] {
@@ -288,6 +305,11 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveButton->onClicked();
          },
          [this] { return shownText("The file Mine.mtd could not be written, so the profile was not saved."); }},
+        {"an awareness profile saved over",
+         {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
+         [] { awarenessWindow().profileList->setCurrentRow(0); },
+         [] { awarenessWindow().saveOverButton->onClicked(); },
+         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
         {"an awareness profile saved as",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
@@ -324,6 +346,20 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [] { readTextWindow().addButton->onClicked(); },
          [this] { return reported("ReadTextWindow.onAddClicked"); }},
+        {"the word pictures' map",
+         {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\n"}},
+         [this] {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             picture.save(QString::fromStdString((dataRoot / "WordImages/beach.jpg").string()), "JPG");
+             wordPictureEditor();
+         },
+         [] {
+             WordPictureEditor& w = wordPictureEditor();
+             w.wordsBox->setText("sand, waves");
+             w.saveButton->onClicked();
+         },
+         [this] { return shownText("WordImages.Cfg could not be written."); }},
         {"the avatars' appearance at exit",
          {{"Zuva4Pro/3DMedia/Data/Character3D.dat", "GirlHairType=2\r\n"}},
          [this] {
@@ -333,6 +369,11 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [] { zv::saveSettings(); },
          [this] { return reported("RoomAvatars.saveAppearanceFile"); }},
+        {"a garment's colour picture",
+         {{"Zuva4Std/3DMedia/Data/temp1.bmp", "an older colour"}},
+         [] {},
+         [] { zv::avatars::colourGarment(zv::three_d::engine3D(), zv::avatars::ColourPart::Bra, 0x336699); },
+         [this] { return reported("RoomAvatars.colourGarment"); }},
         {"the level after an edit",
          {{"Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl", zvtest::world::levelText()}},
          [this] {
@@ -366,6 +407,18 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [] { zv::saveSettings(); },
          [this] { return lastRunToldUnwritten(); }},
+        {"a face profile saved from the face editor",
+         {{"Zuva4Std/3DMedia/Data/Profiles/Mine.3p1", "Happy=40\r\n"}},
+         [this] {
+             prepareHead();
+             mainMenu().runItem("Heads 3D");
+         },
+         [] {
+             FaceEditorWindow& w = faceEditorWindow();
+             w.profileNameBox->setText("Mine");
+             w.saveAsButton->onClicked();
+         },
+         [this] { return shownText("The face profile \"Mine\" could not be written"); }},
     };
 }
 

@@ -50,6 +50,7 @@
 #include "web/word_picture_state.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
+#include "platform/trace.h"
 #include "zv/files.h"
 
 namespace {
@@ -87,6 +88,8 @@ protected:
     std::unique_ptr<zvtest::world::LoadedEditor> levelEditor;
     std::vector<std::string> levelMessages;
     std::function<QString()> defaultTextFileChooser = ReadTextWindow::textFileChooser();
+    QByteArray stateHomeBefore = qgetenv("XDG_STATE_HOME");
+    int traceLinesBefore = 0;
 
     void SetUp() override {
         WindowsTest::SetUp();
@@ -112,9 +115,11 @@ protected:
         resetThreeDStateForTests();
         zv::avatars::resetAvatarStateForTests();
         zv::web::wordPictureState() = {};
+        qputenv("XDG_STATE_HOME", stateHomeBefore);
         WindowsTest::TearDown();
         fs::remove_all(documents / "Zuva4Pro");
         fs::remove(documents / "notes.txt");
+        fs::remove_all(documents / "state");
     }
     void startAfresh() {
         SaveFailures::TearDown();
@@ -160,6 +165,19 @@ protected:
         zvtest::writeHeadData(dataRoot.string());
         put("Zuva4Std/3DMedia/Data/Profiles/LastRun.3p1", "Happy=40\r\n");
         zv::programState().startupDone = true;
+    }
+    // The trace goes to a folder of the test's own, so only this run's lines are in it.
+    void traceIntoDocuments() {
+        fs::create_directories(documents / "state");
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString((documents / "state").string()));
+    }
+    int traceLinesOf(const std::string& stepName) const {
+        std::string trace;
+        zv::readWholeFile(zv::traceFilePath(), trace);
+        int lines = 0;
+        const std::string line = " Skipped \"" + stepName + "\": ";
+        for (std::size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1)) ++lines;
+        return lines;
     }
     bool lastRunToldUnwritten() const { return shownText("The face profile \"LastRun\" could not be written"); }
 
@@ -360,6 +378,21 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveButton->onClicked();
          },
          [this] { return shownText("WordImages.Cfg could not be written."); }},
+        {"the word pictures' map tidied as the editor opens",
+         {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\ngone.jpg= lost,\r\n"}},
+         [this] {
+             traceIntoDocuments();
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             picture.save(QString::fromStdString((dataRoot / "WordImages/beach.jpg").string()), "JPG");
+         },
+         [this] {
+             traceLinesBefore = traceLinesOf("word pictures: write the tidied map");
+             if (WordPictureEditor* open = zv::formIfLoaded<WordPictureEditor>()) open->unload();
+             QApplication::processEvents();
+             wordPictureEditor();
+         },
+         [this] { return traceLinesOf("word pictures: write the tidied map") > traceLinesBefore; }},
         {"the avatars' appearance at exit",
          {{"Zuva4Pro/3DMedia/Data/Character3D.dat", "GirlHairType=2\r\n"}},
          [this] {

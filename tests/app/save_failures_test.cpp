@@ -39,6 +39,7 @@
 #include "personality/trivial_words_window.h"
 #include "scenes/scene_properties_window.h"
 #include "sequencer/save_playlist_window.h"
+#include "sequencer/sequencer_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
@@ -328,6 +329,20 @@ std::vector<Caller> SaveFailures::callers() {
          [] { awarenessWindow().profileList->setCurrentRow(0); },
          [] { awarenessWindow().saveOverButton->onClicked(); },
          [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+        {"an awareness profile deleted",
+         {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\nProfile=Shy:01,01,01,\r\n"}},
+         [] {},
+         [] {
+             AwarenessWindow& w = awarenessWindow();
+             w.profileList->setCurrentRow(0);
+             w.deleteButton->onClicked();
+         },
+         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+        {"the awareness kept as the Schitzo mode starts",
+         {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
+         [] {},
+         [] { awarenessWindow().schitzoCheck->setChecked(true); },
+         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
         {"an awareness profile saved as",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
@@ -344,6 +359,25 @@ std::vector<Caller> SaveFailures::callers() {
              SavePlaylistWindow& w = savePlaylistWindow();
              w.nameBox->setText("Evening");
              w.saveButton->onClicked();
+         },
+         [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
+        {"a playlist saved over",
+         {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
+         [] {},
+         [] {
+             SequencerWindow& w = sequencerWindow();
+             w.playlistList->setCurrentRow(0);
+             w.saveOverButton->onClicked();
+         },
+         [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
+        {"a playlist deleted",
+         {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"
+                                         "Profile=Night:Shy,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
+         [] {},
+         [] {
+             SequencerWindow& w = sequencerWindow();
+             w.playlistList->setCurrentRow(0);
+             w.deleteButton->onClicked();
          },
          [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
         {"the chat log",
@@ -481,3 +515,4 @@ TEST_F(SaveFailures, ASaveBrokenOffKeepsTheOldFileLeavesNothingBesideItAndIsTold
 }
 
 }  // namespace
+

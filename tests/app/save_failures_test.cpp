@@ -516,3 +516,30 @@ TEST_F(SaveFailures, ASaveBrokenOffKeepsTheOldFileLeavesNothingBesideItAndIsTold
 
 }  // namespace
 
+// A delete whose file could not be written leaves the record in the file, so the list keeps its row:
+// the user may delete it again once the disk has room.
+TEST_F(SaveFailures, ARecordWhoseDeleteCouldNotBeWrittenKeepsItsRow) {
+    struct RecordList {
+        const char* name;
+        std::string file;
+        std::function<QListWidget*()> list;
+        std::function<void()> deleteChosen;
+    };
+    const RecordList lists[] = {
+        {"awareness profiles", "Zuva4Std/Data/Profile.dat", [] { return awarenessWindow().profileList; },
+         [] { awarenessWindow().deleteButton->onClicked(); }},
+        {"playlists", "Zuva4Std/Data/Profile3.dat", [] { return sequencerWindow().playlistList; },
+         [] { sequencerWindow().deleteButton->onClicked(); }},
+    };
+    for (const RecordList& records : lists) {
+        SCOPED_TRACE(records.name);
+        startAfresh();
+        put(records.file, "Profile=Calm:05,05,05,\r\nProfile=Shy:01,01,01,\r\n");
+        records.list()->setCurrentRow(0);
+        breakSavesOff(kBreakOffs[0]);
+        records.deleteChosen();
+        zv::setAtomicWriteFaultForTests({});
+        ASSERT_EQ(records.list()->count(), 2);
+        EXPECT_EQ(records.list()->item(0)->text(), "Calm");
+    }
+}

@@ -26,6 +26,8 @@
 #include "awareness/awareness_window.h"
 #include "awareness/save_awareness_profile_window.h"
 #include "chat/chat_log_window.h"
+#include "chat/edit_reply_rule_window.h"
+#include "chat/edit_spelling_correction_window.h"
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "personality/mind_tuning_window.h"
@@ -260,6 +262,19 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveButton->onClicked();
          },
          [this] { return reported("ReplyRulesWindow.onSaveClicked"); }},
+        {"a reply rule edited",
+         {{"Zuva4Std/Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\nsea#Waves.\r\n"}},
+         [] {},
+         [] {
+             ReplyRulesWindow& w = replyRulesWindow();
+             w.reloadRules();
+             w.phraseList->setCurrentRow(0);
+             w.editButton->onClicked();
+             EditReplyRuleWindow& edit = editReplyRuleWindow();
+             edit.answerBoxes[1]->setText("Wet days are cosy.");
+             edit.saveButton->click();
+         },
+         [this] { return reported("EditReplyRuleWindow.onSaveClicked"); }},
         {"the spelling corrections editor",
          {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\n"}},
          [] {},
@@ -271,6 +286,29 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveButton->onClicked();
          },
          [this] { return reported("SpellingCorrectionsWindow.onSaveClicked"); }},
+        {"a spelling correction edited",
+         {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\nhte#the\r\n"}},
+         [] {},
+         [] {
+             SpellingCorrectionsWindow& w = spellingCorrectionsWindow();
+             w.reloadCorrections();
+             w.misspellingList->setCurrentRow(0);
+             w.editButton->onClicked();
+             EditSpellingCorrectionWindow& edit = editSpellingCorrectionWindow();
+             edit.misspellingBox->setText("tthe");
+             edit.saveButton->click();
+         },
+         [this] { return reported("EditSpellingCorrectionWindow.onSaveClicked"); }},
+        {"a spelling correction deleted",
+         {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\nhte#the\r\n"}},
+         [] {},
+         [] {
+             SpellingCorrectionsWindow& w = spellingCorrectionsWindow();
+             w.reloadCorrections();
+             w.misspellingList->setCurrentRow(0);
+             w.deleteButton->onClicked();
+         },
+         [this] { return reported("SpellingCorrectionsWindow.onDeleteClicked"); }},
         {"the trivial words editor",
          {{"Zuva4Std/Data/TrivialWords.dat", "the\r\na\r\n"}},
          [] { zv::trivialWordLists().texts[0] = "the\r\na"; },

@@ -275,6 +275,16 @@ std::vector<Caller> SaveFailures::callers() {
              edit.saveButton->click();
          },
          [this] { return reported("EditReplyRuleWindow.onSaveClicked"); }},
+        {"a reply rule deleted",
+         {{"Zuva4Std/Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\nsea#Waves.\r\n"}},
+         [] {},
+         [] {
+             ReplyRulesWindow& w = replyRulesWindow();
+             w.reloadRules();
+             w.phraseList->setCurrentRow(0);
+             w.deleteButton->onClicked();
+         },
+         [this] { return reported("ReplyRulesWindow.onDeleteClicked"); }},
         {"the spelling corrections editor",
          {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\n"}},
          [] {},

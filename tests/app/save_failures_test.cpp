@@ -31,6 +31,7 @@
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
@@ -181,6 +182,10 @@ protected:
         const std::string line = " Skipped \"" + stepName + "\": ";
         for (std::size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1)) ++lines;
         return lines;
+    }
+    // The analyser's work runs on a thread of its own and is collected by the window's timer.
+    static void waitForAnalyser() {
+        while (personalityAnalyzerWindow().busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     bool lastRunToldUnwritten() const { return shownText("The face profile \"LastRun\" could not be written"); }
 
@@ -353,6 +358,19 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [] { relatedWordsWindow().importButton->onClicked(); },
          [this] { return shownText("Some kind of error happened. Make sure your Zuva3/Data folder is write enabled."); }},
+        {"the analyser's word flags",
+         {{"Zuva4Std/Data/localPOS.txt", "old^\r\n\r\n"}},
+         [] {
+             zv::personalityTexts().memoryText = "Cats like milkshakes.\r\n\r\n" + kMarker + "\r\n";
+             zv::chat::chatTurn().state().dictionaryText = "x\r\ncat\xD7N\r\nlike\xD7V\r\n";
+             personalityAnalyzerWindow().goButton->click();
+             waitForAnalyser();
+         },
+         [] {
+             personalityAnalyzerWindow().wordFlagsButton->click();
+             waitForAnalyser();
+         },
+         [this] { return reported("PersonalityAnalyzerWindow.onWorkFinished"); }},
         {"a mind profile saved over",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] {},
@@ -489,6 +507,15 @@ std::vector<Caller> SaveFailures::callers() {
          [] {},
          [] { zv::avatars::colourGarment(zv::three_d::engine3D(), zv::avatars::ColourPart::Bra, 0x336699); },
          [this] { return reported("RoomAvatars.colourGarment"); }},
+        {"the skirt's hue-turned picture",
+         {{"Zuva4Std/3DMedia/Data/skirttemp.bmp", "an older hue"}},
+         [this] {
+             QImage skirt(8, 8, QImage::Format_RGB32);
+             skirt.fill(Qt::darkRed);
+             skirt.save(QString::fromStdString((dataRoot / "3DMedia/Data/skirt1.jpg").string()), "JPG");
+         },
+         [] { zv::avatars::setSkirtHue(zv::three_d::engine3D(), 40); },
+         [this] { return reported("RoomAvatars.setSkirtHue"); }},
         {"the level after an edit",
          {{"Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl", zvtest::world::levelText()}},
          [this] {

@@ -40,6 +40,8 @@
 #include "personality/save_mind_profile_window.h"
 #include "personality/trivial_words.h"
 #include "personality/trivial_words_window.h"
+#include "personality/word_weight_build.h"
+#include "personality/word_weights_window.h"
 #include "scenes/scene_properties_window.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
@@ -85,12 +87,21 @@ struct Caller {
 
 const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
 
+// The engine's count of a word-weight build, as the library does it: a table written at the path asked.
+struct CountingEngine : zvtest::RecordingEngine {
+    void ParseWW3Map(const char* work, const char* table) override {
+        RecordingEngine::ParseWW3Map(work, table);
+        zv::writeFileAtomic(table, "cat-saw 1\r\n");
+    }
+};
+
 class SaveFailures : public zvtest::WindowsTest {
 protected:
     fs::path documents;
     std::unique_ptr<zv::three_d::RecordingEngine3D> levelEngine;
     std::unique_ptr<zvtest::world::LoadedEditor> levelEditor;
     std::vector<std::string> levelMessages;
+    CountingEngine countingEngine;
     std::function<QString()> defaultTextFileChooser = ReadTextWindow::textFileChooser();
     QByteArray stateHomeBefore = qgetenv("XDG_STATE_HOME");
     int traceLinesBefore = 0;
@@ -186,6 +197,9 @@ protected:
     // The analyser's work runs on a thread of its own and is collected by the window's timer.
     static void waitForAnalyser() {
         while (personalityAnalyzerWindow().busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    static void waitForWordWeights() {
+        while (zv::wordWeightBuild().running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     bool lastRunToldUnwritten() const { return shownText("The face profile \"LastRun\" could not be written"); }
 
@@ -371,6 +385,18 @@ std::vector<Caller> SaveFailures::callers() {
              waitForAnalyser();
          },
          [this] { return reported("PersonalityAnalyzerWindow.onWorkFinished"); }},
+        {"the word-weight table built",
+         {{"Zuva4Std/Personalities/Ada.dt3", "old-table 1\r\n"}},
+         [this] {
+             zv::setEngine(&countingEngine);
+             zv::personalityTexts().memoryText = "cat saw it\r\n\r\n";
+             fs::create_directories(dataRoot / "Data");  // where the build's work file goes
+         },
+         [] {
+             wordWeightsWindow().startButton->onClicked();
+             waitForWordWeights();
+         },
+         [this] { return reported("WordWeightsWindow.onBuildFinished"); }},
         {"a mind profile saved over",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] {},

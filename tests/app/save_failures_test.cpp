@@ -201,6 +201,10 @@ protected:
     static void waitForWordWeights() {
         while (zv::wordWeightBuild().running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // How the profile and playlist windows tell of a record file they could not write.
+    bool recordFileToldUnwritten(const std::string& file) const {
+        return shownText("The file " + file + " could not be written; it keeps what it held before.");
+    }
     bool lastRunToldUnwritten() const { return shownText("The face profile \"LastRun\" could not be written"); }
 
     std::vector<Caller> callers();
@@ -420,7 +424,7 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] { awarenessWindow().profileList->setCurrentRow(0); },
          [] { awarenessWindow().saveOverButton->onClicked(); },
-         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
         {"an awareness profile deleted",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\nProfile=Shy:01,01,01,\r\n"}},
          [] {},
@@ -429,12 +433,12 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
         {"the awareness kept as the Schitzo mode starts",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
          [] { awarenessWindow().schitzoCheck->setChecked(true); },
-         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
         {"an awareness profile saved as",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
@@ -443,7 +447,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.nameBox->setText("Brave");
              w.saveButton->onClicked();
          },
-         [this] { return shownText("The file Data\\Profile.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
         {"a playlist saved as",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
          [] {},
@@ -452,7 +456,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.nameBox->setText("Evening");
              w.saveButton->onClicked();
          },
-         [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
         {"a playlist saved over",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
          [] {},
@@ -461,7 +465,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.playlistList->setCurrentRow(0);
              w.saveOverButton->onClicked();
          },
-         [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
         {"a playlist deleted",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"
                                          "Profile=Night:Shy,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
@@ -471,7 +475,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.playlistList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return shownText("The file Data\\Profile3.dat could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
         {"the chat log",
          {{"Zuva4Std/chat.txt", "Old log\r\n"}},
          [this] {

@@ -290,7 +290,8 @@ void AwarenessWindow::onDeleteClicked() {
     if (name.empty()) return;
     const zv::records::FileOutcome outcome = zv::records::remove(profileFile(), name);
     tell(outcome);
-    if (outcome == zv::records::FileOutcome::Unreadable) return;  // the record is still there
+    // The record is still in the file: its row stays, so the list shows what the file holds.
+    if (outcome == zv::records::FileOutcome::Unreadable || outcome == zv::records::FileOutcome::NotWritten) return;
     const QSignalBlocker quiet(profileList);
     delete profileList->takeItem(profileList->row(item));
     profileList->clearSelection();

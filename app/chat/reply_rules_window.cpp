@@ -1,5 +1,7 @@
 #include "chat/reply_rules_window.h"
 
+#include <exception>
+
 #include "chat/edit_reply_rule_window.h"
 #include "chat/reply_rules.h"
 #include "chat/rule_editor_widgets.h"
@@ -109,12 +111,18 @@ void ReplyRulesWindow::onEditClicked() {
 }
 
 void ReplyRulesWindow::onDeleteClicked() {
-    // A failing statement here is passed over; a file that cannot be written leaves the old rules,
-    // which the reload shows again.
     const long rule = selectedRule();
     if (rule < 0) return;
     zv::chat::ReplyRuleTable& table = replyRuleTable();
     if (!zv::chat::deleteRule(table, static_cast<std::size_t>(rule))) return;
-    zv::quietly([&] { zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText)); });
+    // A file that cannot be written leaves the old rules: the reload shows them again before the
+    // failure is reported, so the list never offers rules the file does not hold.
+    std::exception_ptr notWritten;
+    try {
+        zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
+    } catch (...) {
+        notWritten = std::current_exception();
+    }
     zv::quietly([&] { reloadRules(); });
+    if (notWritten) std::rethrow_exception(notWritten);
 }

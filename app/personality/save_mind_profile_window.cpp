@@ -44,10 +44,13 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& name) {
     MindTuningWindow& tuning = mindTuningWindow();
     std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
+    bool written = false;
     zv::quietly([&] {
-        zv::writeFileAtomic(zv::dataPath("Data\\" + name + ".mtd"),
-                            zv::buildMindProfile(name, zv::tuning::currentMindValues(), note));
+        written = zv::writeFileAtomic(zv::dataPath("Data\\" + name + ".mtd"),
+                                      zv::buildMindProfile(name, zv::tuning::currentMindValues(), note));
     });
+    // The window stays open with the name, so the user can free the disk or folder and save again.
+    if (!written) return {false, "The file " + name + ".mtd could not be written, so the profile was not saved."};
     zv::quietly([&] { tuning.profileList->addItem(zv::toQt(name)); });
     return {true, {}};
 }

@@ -262,7 +262,8 @@ void SequencerWindow::onDeletePlaylistClicked() {
     if (name.empty()) return;
     const zv::records::FileOutcome outcome = zv::records::remove(playlistFile(), name);
     tell(outcome);
-    if (outcome == zv::records::FileOutcome::Unreadable) return;  // the record is still there
+    // The record is still in the file: its row stays, so the list shows what the file holds.
+    if (outcome == zv::records::FileOutcome::Unreadable || outcome == zv::records::FileOutcome::NotWritten) return;
     const QSignalBlocker quiet(playlistList);
     delete playlistList->takeItem(playlistList->row(item));
     playlistList->clearSelection();

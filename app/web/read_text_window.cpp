@@ -118,8 +118,10 @@ void ReadTextWindow::onAddClicked() {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.readAll();
-    // A copy that fails ends the click silently; the row stays.
-    zv::writeFileAtomic((libraryFolder() + u'/' + name).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    // A library file of that name stays as it was; the user must hear that the copy is not there.
+    const std::string target = (libraryFolder() + u'/' + name).toStdString();
+    if (!zv::writeFileAtomic(target, std::string_view(bytes.constData(), bytes.size())))
+        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + target);
 }
 
 void ReadTextWindow::onReadClicked() {

@@ -108,7 +108,12 @@ void WordPictureEditor::onLoad() {
     if (!pictures.empty()) selectPicture(pictures.front());
     wordPicturesCheck->setChecked(state.wordPicturesOn);
     stockPhotosCheck->setChecked(state.stockPhotosOn);
-    writeMap();
+    // The tidied map goes back to its file at once. When that write fails nothing the user asked for
+    // is lost (the next save writes the map again, and tells), so no box, but a line in the trace.
+    if (!state.mapFileUnreadable)
+        zv::quietly("word pictures: write the tidied map", [this] {
+            if (!writeMap()) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kMapFile));
+        });
 }
 
 bool WordPictureEditor::writeMap() {

@@ -530,7 +530,7 @@ std::vector<Caller> SaveFailures::callers() {
              zv::avatars::avatarState().appearanceFileRead = true;
              zv::avatars::avatarState().appearanceFileRefused = false;
          },
-         [] { zv::saveSettings(); },
+         [] { zv::three_d::saveAvatarsLook(); },
          [this] { return reported("RoomAvatars.saveAppearanceFile"); }},
         {"a garment's colour picture",
          {{"Zuva4Std/3DMedia/Data/temp1.bmp", "an older colour"}},

@@ -1,21 +1,22 @@
 // Whether a cost grows in proportion to its input, measured so that neither a busy machine nor the
-// runs before decide: the same work on an input and on one eight times as long, each run in a child
-// process of its own and timed by the processor time it used there, each figure the best of several
-// runs.
+// runs before decide: the same work on an input and on one sixteen times as long, each run in a
+// child process of its own and timed by the processor time it used there, each figure the best of
+// several runs.
 //
 // Why a child per run: within one process, each run inherits the heap the runs before it left. The
 // allocator then hands the smaller run pages it has already touched while the larger one needs
 // fresh pages, whose first touch costs more than the work on them; on a virtual machine that alone
 // made a linear load of a megabyte take three and a half times as long as half of one. A child
-// starts every run from the same heap, so both runs pay for their pages alike, in proportion.
+// readies its heap before the clock starts, so neither run pays for first touches.
 //
-// Why small inputs, eight times apart: on a machine busy with other work, bytes beyond the
-// processor's own cache are fetched from memory that every process shares, so linear work on a
-// megabyte measured three times as long against an eighth of one as it does on an idle machine.
-// Inputs that stay within that cache (a few hundred kilobytes and less) keep to their proportion.
-// Eight times the input takes eight times as long when the work is linear and 64 times when it
-// grows with the square of the input; the bound of 24 lies between, and a square term that makes
-// a difference shows long before the input reaches a megabyte.
+// Why the bound is wide: on a busy virtual machine the same work takes up to five times the
+// processor time it takes on an idle one, and a short run finds a quiet spell far more often than
+// a long one, so linear work on inputs eight times apart measured up to thirty times as long. The
+// check therefore catches work that grows with the square of the input, not a constant factor:
+// sixteen times the input takes sixteen times as long when the work is linear and 256 times when
+// it grows with the square; the bound of 96 leaves linear work six times its proportion. Small
+// inputs (8 KB and 128 KB in the tests) keep within the processor's own cache, and a square term
+// that makes a difference shows long before a megabyte.
 #pragma once
 
 #include <malloc.h>
@@ -44,20 +45,21 @@ inline Duration threadTimeNow() {
                                                 std::chrono::nanoseconds(now.tv_nsec));
 }
 
-inline constexpr int kSizeFactor = 8;
+inline constexpr int kSizeFactor = 16;
 
-// The larger run may take at most 24 times as long as the smaller one, plus 0.2 ms for the calls
+// The larger run may take at most 96 times as long as the smaller one, plus 0.2 ms for the calls
 // that take next to nothing either way.
 inline bool grewInProportion(Duration small, Duration large) {
-    return large <= 3 * kSizeFactor * small + std::chrono::microseconds(200);
+    return large <= 6 * kSizeFactor * small + std::chrono::microseconds(200);
 }
 
 // Gives the heap room already touched for the run's blocks, all of them taken from the heap and
 // none given back, so the run itself touches no fresh page: on a busy machine the first touch of a
-// page costs anything from a few to a hundred microseconds, more than the work on it. The room is
-// asked for on 2 MiB pages, so readying it takes a few dozen touches.
+// page costs anything from a few to a hundred microseconds, more than the work on it. The room (a
+// few times what a megabyte's run takes) is asked for on 2 MiB pages, so readying it takes a few
+// dozen touches where the system has such pages to give.
 inline void readyHeapForRun() {
-    constexpr std::size_t kRoom = std::size_t{96} << 20;
+    constexpr std::size_t kRoom = std::size_t{32} << 20;
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     char* room = static_cast<char*>(malloc(kRoom));

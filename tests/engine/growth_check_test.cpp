@@ -27,9 +27,9 @@ TEST(GrowthCheck, PassesLinearWorkAndFailsSquareWork) {
     };
     const Case cases[] = {
         {"linear", [](std::uint64_t n) { return 40 * n; }, true},
-        {"square", [](std::uint64_t n) { return (n * n) >> 12; }, false},
+        {"square", [](std::uint64_t n) { return (n * n) >> 13; }, false},
     };
-    constexpr std::uint64_t kSmall = 1 << 16;
+    constexpr std::uint64_t kSmall = 1 << 15;
     for (const Case& c : cases) {
         const auto times = growthcheck::smallAndLarge<std::function<growthcheck::Duration()>>(
             [&] { return timedSteps(c.steps(kSmall)); },

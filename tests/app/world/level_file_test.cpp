@@ -421,22 +421,22 @@ growthcheck::Duration readingTime(const std::string& text) {
 
 }  // namespace
 
-// Eight times the text takes about eight times as long to read: at most 24 times (work that grows
-// with the square of the text takes 64 times), with a few milliseconds for the clock. The two are
-// read in turns, each in a process of its own and each figure the best of its runs, so neither a
-// busy machine nor the heap the runs before left fails it.
+// Sixteen times the text takes about sixteen times as long to read, and never as much as work that
+// grows with the square of the text (256 times): at most 96 times, with a fraction of a millisecond
+// for the clock. The two are read in turns, each in a process of its own and each figure the best
+// of its runs, so neither a busy machine nor the heap the runs before left fails it.
 TEST(LevelFile, ReadingTakesTimeInProportionToTheText) {
     const std::string whole = levelOfBytes(1 << 17);
-    const std::string eighth = levelOfBytes((1 << 17) / growthcheck::kSizeFactor);
+    const std::string part = levelOfBytes((1 << 17) / growthcheck::kSizeFactor);
     ASSERT_LT(whole.size(), kMostLevelBytes);
-    ASSERT_TRUE(parseLevel(eighth).level);
+    ASSERT_TRUE(parseLevel(part).level);
     ASSERT_TRUE(parseLevel(whole).level);
     const auto times = growthcheck::smallAndLarge<std::function<growthcheck::Duration()>>(
-        [&] { return readingTime(eighth); }, [&] { return readingTime(whole); });
+        [&] { return readingTime(part); }, [&] { return readingTime(whole); });
     ASSERT_TRUE(times) << "a reading did not finish in its own process";
-    const auto [eighthTime, wholeTime] = *times;
+    const auto [partTime, wholeTime] = *times;
     using std::chrono::duration_cast, std::chrono::microseconds;
-    EXPECT_TRUE(growthcheck::grewInProportion(eighthTime, wholeTime))
+    EXPECT_TRUE(growthcheck::grewInProportion(partTime, wholeTime))
         << duration_cast<microseconds>(wholeTime).count() << " us for " << whole.size() << " bytes, "
-        << duration_cast<microseconds>(eighthTime).count() << " us for " << eighth.size();
+        << duration_cast<microseconds>(partTime).count() << " us for " << part.size();
 }

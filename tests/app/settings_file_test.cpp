@@ -172,13 +172,10 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
 // The bytes written for a state are the ones the file has always held for it: a changed key, key
 // order, value form or line end shows here.
 TEST(SettingsFile, TheWholeFileIsWrittenByteForByte) {
-    const struct {
-        const char* fixture;
-        SettingsValues values;
-        SettingsWindowValues window;
-    } cases[] = {{"every-line.dat", everyLineValues(), everyLineWindowValues()},
-                 {"fresh-values.dat", SettingsValues{}, SettingsWindowValues{}}};
-    for (const auto& c : cases) EXPECT_EQ(buildSettingsText(c.values, c.window), fixtureText(c.fixture)) << c.fixture;
+    EXPECT_EQ(buildSettingsText(everyLineValues(), everyLineWindowValues()), fixtureText("every-line.dat"));
+    // Named rather than a temporary: GCC 12 at -O3 takes a temporary's strings for uninitialised.
+    const SettingsValues fresh;
+    EXPECT_EQ(buildSettingsText(fresh, SettingsWindowValues{}), fixtureText("fresh-values.dat"));
 }
 
 // A start that reads a written file (the values, and what the start-up reads from the same text on

@@ -34,7 +34,7 @@
 
 namespace growthcheck {
 
-using Duration = std::chrono::steady_clock::duration;
+using Duration = std::chrono::nanoseconds;
 
 // The processor time the calling thread has used. Runs are timed by it, not by the wall clock: a
 // run that the test's neighbours kept from the processor would otherwise look many times slower.

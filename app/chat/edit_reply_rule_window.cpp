@@ -44,14 +44,31 @@ void EditReplyRuleWindow::emptyBoxes() {
 }
 
 void EditReplyRuleWindow::onSaveClicked() {
+    using zv::chat::RuleEdit;
     zv::chat::ReplyRuleTable& table = replyRuleTable();
-    // Without the line of the rule opened for editing, a save could only replace the wrong lines.
-    if (!zv::chat::storeEditedRule(table, boxTexts(phraseBoxes), boxTexts(answerBoxes))) {
-        zv::showMessage("Choose a rule in the I Say You Say list and click Edit first.");
-        return;
+    const std::array<std::string, 3> phrases = boxTexts(phraseBoxes), answers = boxTexts(answerBoxes);
+    std::string fileText;
+    switch (zv::chat::storeEditedRule(table, phrases, answers)) {
+        case RuleEdit::NoRuleOpen:
+            // Without the line of the rule opened for editing, a save could only replace the wrong lines.
+            zv::showMessage("Choose a rule in the I Say You Say list and click Edit first.");
+            return;
+        case RuleEdit::HoldsSeparator: zv::showMessage(zv::chat::kRuleSeparatorMessage); return;
+        case RuleEdit::RuleGone: {
+            // The edit stays in the boxes unless it is added: nothing the user typed is dropped unasked.
+            if (zv::showMessage(zv::chat::kRuleGoneQuestion, zv::MessageButtons::YesNo) != zv::MessageResult::Yes)
+                return;
+            if (const char* refused = zv::chat::refusalMessage(zv::chat::addRule(table, phrases, answers))) {
+                zv::showMessage(refused);
+                return;
+            }
+            fileText = zv::chat::fileTextForAddition(table.ruleText);
+            break;
+        }
+        case RuleEdit::Stored: fileText = zv::chat::fileTextForChange(table.ruleText); break;
     }
     emptyBoxes();
-    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
+    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, fileText);
     replyRulesWindow().reloadRules();
     hide();
 }

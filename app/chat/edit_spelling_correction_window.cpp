@@ -39,12 +39,21 @@ void EditSpellingCorrectionWindow::openPair(const std::string& wrongRow, const s
 }
 
 void EditSpellingCorrectionWindow::onSaveClicked() {
+    using zv::chat::SpellEdit;
     zv::chat::SpellTable& table = spellTable();
-    // A pair saved with an empty misspelling would end the table for every later pair.
-    if (!zv::chat::storeEditedSpellPair(table, openedWrong_, openedRight_, boxText(misspellingBox),
-                                        boxText(correctionBox))) {
-        zv::showMessage(zv::chat::kSpellBoxesMessage);
-        return;
+    const std::string wrong = boxText(misspellingBox), right = boxText(correctionBox);
+    switch (zv::chat::storeEditedSpellPair(table, openedWrong_, openedRight_, wrong, right)) {
+        case SpellEdit::Refused:
+            // A pair saved with an empty misspelling would end the table for every later pair.
+            zv::showMessage(zv::chat::refusalMessage(zv::chat::spellPairRefusal(wrong, right)));
+            return;
+        case SpellEdit::PairGone:
+            // The edit stays in the boxes unless it is added: nothing the user typed is dropped unasked.
+            if (zv::showMessage(zv::chat::kSpellPairGoneQuestion, zv::MessageButtons::YesNo) != zv::MessageResult::Yes)
+                return;
+            zv::chat::addSpellPair(table, wrong, right);
+            break;
+        case SpellEdit::Stored: break;
     }
     zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
     spellingCorrectionsWindow().reloadCorrections();

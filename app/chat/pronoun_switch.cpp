@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/chat_text.h"
+#include "zv/question_opening.h"
 #include "zv/text.h"
 
 namespace zv::chat {
@@ -33,8 +34,9 @@ bool containsNoCase(std::string_view text, std::string_view part) {
 
 bool isLowerAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-// "I" or "me" for a "you" at index i; tokens before i are already switched.
-std::string subjectOrObjectYou(const std::vector<std::string>& tokens, std::size_t i,
+// "I" or "me" for a "you" at index i; tokens before i are already switched. afterOpeningAuxiliary:
+// the token before is an auxiliary that opens a question ("have you ever", "so, can you").
+std::string subjectOrObjectYou(const std::vector<std::string>& tokens, std::size_t i, bool afterOpeningAuxiliary,
                                std::string_view partOfSpeechList) {
     const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1]) : "";
     const bool hasPrevious = i >= 1;
@@ -44,6 +46,7 @@ std::string subjectOrObjectYou(const std::vector<std::string>& tokens, std::size
         return "me";
     if (isOneOf(kSubjectNextWords, next)) return "I";
     if (hasPrevious && isOneOf(kSubjectPrevWords, previous)) return "I";
+    if (afterOpeningAuxiliary) return "I";
     if (hasPrevious && isOneOf(kObjectPrevWords, previous)) return "me";
     if (isOneOf(kObjectNextWords, next)) return "me";
     if (!hasPrevious) return "I";
@@ -57,7 +60,7 @@ std::string subjectOrObjectYou(const std::vector<std::string>& tokens, std::size
 
 // The switched form of token i, or the token itself. original holds the tokens as the text had them.
 std::string switchedToken(const std::vector<std::string>& tokens, const std::vector<std::string>& original,
-                          std::size_t i, std::string_view partOfSpeechList) {
+                          std::size_t i, bool afterOpeningAuxiliary, std::string_view partOfSpeechList) {
     const std::string& t = tokens[i];
     const bool hasPrevious = i >= 1;
     const std::string_view previous = hasPrevious ? std::string_view(tokens[i - 1]) : "";
@@ -76,7 +79,7 @@ std::string switchedToken(const std::vector<std::string>& tokens, const std::vec
     if ((t == "are" || t == "Are") && hasPrevious && previous == "I") return "am";
     if ((t == "am" || t == "Am") && hasPrevious && !(previous.size() && previous[0] >= '0' && previous[0] <= '9'))
         return "are";
-    if (t == "you" || t == "You") return subjectOrObjectYou(tokens, i, partOfSpeechList);
+    if (t == "you" || t == "You") return subjectOrObjectYou(tokens, i, afterOpeningAuxiliary, partOfSpeechList);
     if (t == "my" || t == "My") return "your";
     if (t == "your" || t == "Your") return "my";
     if (t == "you're" || t == "You're") return "I am";
@@ -107,9 +110,11 @@ void switchPersons(std::string& text, std::string_view partOfSpeechList) {
     const std::vector<std::string> original = tokens;
     text.clear();
     bool quoted = false;
+    zv::QuestionOpening opening;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] == "\"" || tokens[i] == "'") quoted = !quoted;
-        if (!quoted) tokens[i] = switchedToken(tokens, original, i, partOfSpeechList);
+        if (!quoted) tokens[i] = switchedToken(tokens, original, i, opening.previousOpens(), partOfSpeechList);
+        opening.passed(original[i]);
         text += ' ';
         text += tokens[i];
     }

@@ -53,6 +53,11 @@ ReplyRule readRuleLine(std::string_view line) {
     return rule;
 }
 
+bool holdsSeparator(const std::array<std::string, 3>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [](const std::string& box) { return box.find_first_of(kRuleSeparators) != std::string::npos; });
+}
+
 bool lessNoCase(const std::string& a, const std::string& b) { return zv::lowerCase(a) < zv::lowerCase(b); }
 
 }  // namespace
@@ -142,19 +147,32 @@ AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& 
     };
     if (allEmpty(phrases)) return AddRuleRefusal::NoPhrase;
     if (allEmpty(answers)) return AddRuleRefusal::NoAnswer;
+    if (holdsSeparator(phrases) || holdsSeparator(answers)) return AddRuleRefusal::HoldsSeparator;
     table.ruleText += buildRuleLine(phrases, answers) + kCrLf;
     tidyLineBreaks(table.ruleText);
     return AddRuleRefusal::None;
 }
 
-bool storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
-                     const std::array<std::string, 3>& answers) {
-    if (table.editedRuleLine.empty()) return false;
-    const std::string newLine = buildRuleLine(phrases, answers);
-    tidyLineBreaks(table.ruleText);
-    replaceWholeLines(table.ruleText, table.editedRuleLine, newLine);
-    tidyLineBreaks(table.ruleText);
-    return true;
+const char* refusalMessage(AddRuleRefusal refusal) {
+    switch (refusal) {
+        case AddRuleRefusal::NoPhrase: return kNoPhraseMessage;
+        case AddRuleRefusal::NoAnswer: return kNoAnswerMessage;
+        case AddRuleRefusal::HoldsSeparator: return kRuleSeparatorMessage;
+        case AddRuleRefusal::None: break;
+    }
+    return nullptr;
+}
+
+RuleEdit storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
+                         const std::array<std::string, 3>& answers) {
+    if (table.editedRuleLine.empty()) return RuleEdit::NoRuleOpen;
+    if (holdsSeparator(phrases) || holdsSeparator(answers)) return RuleEdit::HoldsSeparator;
+    std::string text = table.ruleText;
+    tidyLineBreaks(text);
+    if (replaceWholeLines(text, table.editedRuleLine, buildRuleLine(phrases, answers)) == 0) return RuleEdit::RuleGone;
+    tidyLineBreaks(text);
+    table.ruleText = std::move(text);
+    return RuleEdit::Stored;
 }
 
 bool deleteRule(ReplyRuleTable& table, std::size_t ruleNumber) {

@@ -51,14 +51,20 @@ std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::
 std::string fileTextForAddition(const std::string& ruleText);
 std::string fileTextForChange(const std::string& ruleText);
 
-// Edits of the rule text. Each returns false when it refuses and changes nothing.
-enum class AddRuleRefusal { None, NoPhrase, NoAnswer };
+// The marks that part phrases and answers in a rule line. A box that holds one would be read back
+// cut at it, so the editors refuse such boxes.
+inline constexpr std::string_view kRuleSeparators = "#%$";
+
+// Edits of the rule text. A refused edit changes nothing.
+enum class AddRuleRefusal { None, NoPhrase, NoAnswer, HoldsSeparator };
 AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers);
-// Replaces every whole line equal to editedRuleLine by the new rule line; refused while no rule line
-// is open for editing.
-bool storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
-                     const std::array<std::string, 3>& answers);
+// Replaces every whole line equal to editedRuleLine by the new rule line. Refused while no rule line
+// is open for editing, when a box holds a separator, and when the opened rule is no longer in the
+// text (deleted meanwhile): the caller may offer to add it instead.
+enum class RuleEdit { Stored, NoRuleOpen, HoldsSeparator, RuleGone };
+RuleEdit storeEditedRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
+                         const std::array<std::string, 3>& answers);
 // Removes the rule's line and every other whole line equal to it.
 bool deleteRule(ReplyRuleTable& table, std::size_t ruleNumber);
 
@@ -68,5 +74,13 @@ std::size_t replaceWholeLines(std::string& text, std::string_view oldLine, const
 
 inline constexpr const char* kNoPhraseMessage = "ISay column must have at least one entry.";
 inline constexpr const char* kNoAnswerMessage = "USay column must have at least one entry.";
+inline constexpr const char* kRuleSeparatorMessage =
+    "A rule cannot hold the marks #, % or $: the rule file uses them to part phrases and answers. "
+    "Please leave them out.";
+inline constexpr const char* kRuleGoneQuestion =
+    "The rule you are editing is no longer in the list: it was deleted while you edited it. "
+    "Do you want to add your changes as a new rule?";
+// What the user is told of a refused addition; null for None.
+const char* refusalMessage(AddRuleRefusal refusal);
 
 }  // namespace zv::chat

@@ -83,12 +83,10 @@ long ReplyRulesWindow::selectedRule() const {
 }
 
 void ReplyRulesWindow::onSaveClicked() {
-    using zv::chat::AddRuleRefusal;
     zv::chat::ReplyRuleTable& table = replyRuleTable();
-    switch (zv::chat::addRule(table, boxTexts(phraseBoxes), boxTexts(answerBoxes))) {
-        case AddRuleRefusal::NoPhrase: zv::showMessage(zv::chat::kNoPhraseMessage); return;
-        case AddRuleRefusal::NoAnswer: zv::showMessage(zv::chat::kNoAnswerMessage); return;
-        case AddRuleRefusal::None: break;
+    if (const char* refused = zv::chat::refusalMessage(zv::chat::addRule(table, boxTexts(phraseBoxes), boxTexts(answerBoxes)))) {
+        zv::showMessage(refused);
+        return;
     }
     zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForAddition(table.ruleText));
     for (QLineEdit* b : phraseBoxes) b->clear();

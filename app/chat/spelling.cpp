@@ -32,19 +32,22 @@ std::vector<SpellRecord> spellRecords(const std::string& text, std::size_t limit
     return records;
 }
 
-// Rebuilds the text with every pair equal to (wrongRow, rightRow) replaced by `replacement`.
-void replacePairs(std::string& text, const std::string& wrongRow, const std::string& rightRow,
-                  const std::string& replacement) {
+// Rebuilds the text with every pair equal to (wrongRow, rightRow) replaced by `replacement`;
+// returns how many were.
+std::size_t replacePairs(std::string& text, const std::string& wrongRow, const std::string& rightRow,
+                         const std::string& replacement) {
     std::string out;
-    std::size_t copied = 0;
+    std::size_t copied = 0, replaced = 0;
     for (const SpellRecord& r : spellRecords(text, std::string::npos)) {
         if (r.wrongRow != wrongRow || r.rightRow != rightRow) continue;
         out.append(text, copied, r.start - copied);
         out += replacement;
         copied = r.end;
+        ++replaced;
     }
     out.append(text, copied, std::string::npos);
     text = std::move(out);
+    return replaced;
 }
 
 }  // namespace
@@ -83,11 +86,27 @@ std::string correctSpelling(const SpellTable& table, std::string_view line) {
 
 std::string spellFileText(const std::string& tableText) { return kCrLf + tableText + kCrLf; }
 
-bool addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right) {
-    if (wrong.empty() || right.empty()) return false;
+SpellRefusal spellPairRefusal(const std::string& wrong, const std::string& right) {
+    if (wrong.empty() || right.empty()) return SpellRefusal::EmptyBox;
+    if (wrong.find('#') != std::string::npos) return SpellRefusal::HoldsSeparator;
+    return SpellRefusal::None;
+}
+
+const char* refusalMessage(SpellRefusal refusal) {
+    switch (refusal) {
+        case SpellRefusal::EmptyBox: return kSpellBoxesMessage;
+        case SpellRefusal::HoldsSeparator: return kSpellSeparatorMessage;
+        case SpellRefusal::None: break;
+    }
+    return nullptr;
+}
+
+SpellRefusal addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right) {
+    const SpellRefusal refusal = spellPairRefusal(wrong, right);
+    if (refusal != SpellRefusal::None) return refusal;
     table.tableText += wrong + "#" + right + kCrLf;
     tidyLineBreaks(table.tableText);
-    return true;
+    return SpellRefusal::None;
 }
 
 bool deleteSpellPair(SpellTable& table, std::size_t row) {
@@ -97,12 +116,13 @@ bool deleteSpellPair(SpellTable& table, std::size_t row) {
     return true;
 }
 
-bool storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
-                          const std::string& wrong, const std::string& right) {
-    if (wrong.empty() || right.empty()) return false;
-    replacePairs(table.tableText, openedWrong, openedRight, wrong + "#" + right + kCrLf);
+SpellEdit storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
+                               const std::string& wrong, const std::string& right) {
+    if (spellPairRefusal(wrong, right) != SpellRefusal::None) return SpellEdit::Refused;
+    if (replacePairs(table.tableText, openedWrong, openedRight, wrong + "#" + right + kCrLf) == 0)
+        return SpellEdit::PairGone;
     tidyLineBreaks(table.tableText);
-    return true;
+    return SpellEdit::Stored;
 }
 
 }  // namespace zv::chat

@@ -39,14 +39,27 @@ std::string spellFileText(const std::string& tableText);
 
 inline constexpr const char* kSpellBoxesMessage =
     "Both textboxes must be filled. One with the incorrect spelling and one with the correct spelling.";
+inline constexpr const char* kSpellSeparatorMessage =
+    "A misspelling cannot hold the mark #: the spelling file uses it to part the misspelling from its "
+    "correction. Please leave it out.";
+inline constexpr const char* kSpellPairGoneQuestion =
+    "The correction you are editing is no longer in the list: it was deleted while you edited it. "
+    "Do you want to add your changes as a new correction?";
 
-// Table text edits; the caller writes the file and reloads. false: refused, nothing changed.
-bool addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right);
+// Table text edits; the caller writes the file and reloads. A refused edit changes nothing.
+// A misspelling holding "#" would be read back cut at it; a correction may hold one.
+enum class SpellRefusal { None, EmptyBox, HoldsSeparator };
+SpellRefusal spellPairRefusal(const std::string& wrong, const std::string& right);
+SpellRefusal addSpellPair(SpellTable& table, const std::string& wrong, const std::string& right);
+// What the user is told of a refusal; null for None.
+const char* refusalMessage(SpellRefusal refusal);
 // Removes every copy of the pair shown in list row `row`.
 bool deleteSpellPair(SpellTable& table, std::size_t row);
-// Replaces every copy of the pair as opened by the edited pair; an empty misspelling or
-// correction is refused.
-bool storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
-                          const std::string& wrong, const std::string& right);
+// Replaces every copy of the pair as opened by the edited pair. Refused as an addition would be
+// (spellPairRefusal tells why), and when no copy of the opened pair is left (deleted meanwhile): the
+// caller may offer to add it instead.
+enum class SpellEdit { Stored, Refused, PairGone };
+SpellEdit storeEditedSpellPair(SpellTable& table, const std::string& openedWrong, const std::string& openedRight,
+                               const std::string& wrong, const std::string& right);
 
 }  // namespace zv::chat

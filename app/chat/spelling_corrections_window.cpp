@@ -67,8 +67,9 @@ void SpellingCorrectionsWindow::onCorrectionRowChosen() { followRow(correctionLi
 
 void SpellingCorrectionsWindow::onSaveClicked() {
     zv::chat::SpellTable& table = spellTable();
-    if (!zv::chat::addSpellPair(table, boxText(misspellingBox), boxText(correctionBox))) {
-        zv::showMessage(zv::chat::kSpellBoxesMessage);
+    if (const char* refused = zv::chat::refusalMessage(zv::chat::addSpellPair(table, boxText(misspellingBox),
+                                                                              boxText(correctionBox)))) {
+        zv::showMessage(refused);
         return;
     }
     misspellingBox->clear();

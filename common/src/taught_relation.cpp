@@ -25,6 +25,25 @@ std::string withoutBlanksAroundEquals(std::string_view text) {
     return out;
 }
 
+// The marks a user ends a word or a sentence with. The related side ends at the first of them, as at
+// a full stop ("skiff=boat! It floats." teaches boat), and neither side keeps one at its ends.
+constexpr std::string_view kEndMarks = ".!?,;:";
+
+std::string relatedSide(std::string_view afterMarker) {
+    return trimSpaces(afterMarker.substr(0, afterMarker.find_first_of(kEndMarks)));
+}
+
+std::string withoutEndMarks(std::string_view side) {
+    const std::size_t first = side.find_first_not_of(" .!?,;:");
+    if (first == std::string_view::npos) return {};
+    return std::string(side.substr(first, side.find_last_not_of(" .!?,;:") + 1 - first));
+}
+
+// The text after the first occurrence of marker.
+std::string_view after(std::string_view text, std::string_view marker) {
+    return text.substr(text.find(marker) + marker.size());
+}
+
 }  // namespace
 
 std::optional<TaughtRelation> taughtRelation(std::string_view line) {
@@ -33,13 +52,13 @@ std::optional<TaughtRelation> taughtRelation(std::string_view line) {
     const std::string lowered = lowerCase(line);
     TaughtRelation relation;
     if (isLike(lowered, "* relates to *")) {
-        relation.word = textBetween("", "relates to", lowered);
-        relation.related = textBetween("relates to", ".", lowered);
+        relation.word = withoutEndMarks(textBetween("", "relates to", lowered));
+        relation.related = relatedSide(after(lowered, "relates to"));
     } else {
         const std::string joined = withoutBlanksAroundEquals(lowered);
         if (!isLike(joined, "*[a-z]=[a-z]*")) return std::nullopt;
-        relation.word = textBetween("", "=", joined);
-        relation.related = textBetween("=", ".", joined);
+        relation.word = withoutEndMarks(textBetween("", "=", joined));
+        relation.related = relatedSide(after(joined, "="));
     }
     if (!holdsWordCharacter(relation.word) || !holdsWordCharacter(relation.related)) return std::nullopt;
     return relation;

@@ -8,6 +8,7 @@
 #include "core.h"
 #include "pronoun_fix.h"
 #include "word_split.h"
+#include "zv/question_opening.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -26,14 +27,6 @@ constexpr std::array<std::string_view, 16> kObjectPrevWords{
     "to",   "like", "love", "getting", "tell", "tells",  "with",   "With",
     "loves", "help", "are", "let",     "make", "makes", "making", "inside"};
 constexpr std::array<std::string_view, 2> kObjectNextWords{"sometimes", "baby"};
-// An auxiliary that opens a question makes the "you" right after it the subject: "have you ever
-// been there" asks about "I", not "me". ("do" is a subject cue anywhere; "are" agrees with "am"
-// first.)
-constexpr std::array<std::string_view, 17> kQuestionAuxiliaries{
-    "have", "has",  "had",   "did",    "does", "can",   "could", "will", "would",
-    "shall", "should", "may", "might", "must", "were",  "won't", "can't"};
-constexpr std::array<std::string_view, 8> kQuestionWords{"what", "where", "when", "why",
-                                                        "how",  "who",   "which", "whom"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<std::string_view, N>& list, std::string_view word) {
@@ -48,29 +41,10 @@ std::string withoutPluralS(const std::string& word) {
 }
 
 // What stands before "you": the word right before it (null for the text's first word) and whether
-// that word is an auxiliary that opens a question.
+// that word is an auxiliary that opens a question (QuestionOpening).
 struct YouContext {
     const std::string* previous = nullptr;
     bool previousOpensQuestion = false;
-};
-
-// Follows the words as they are written out, to tell whether the last one is an auxiliary that
-// opens a question: the text's first word, or its second after a question word ("what can you see").
-// The first word is already in lower case in both switches.
-class QuestionOpening {
-public:
-    YouContext before(std::size_t index, const std::string& previous) const {
-        return {index > 0 ? &previous : nullptr, previousOpens_};
-    }
-    void passed(const std::string& word, std::size_t index) {
-        const bool auxiliary = isOneOf(kQuestionAuxiliaries, word);
-        previousOpens_ = auxiliary && (index == 0 || (index == 1 && firstIsQuestionWord_));
-        if (index == 0) firstIsQuestionWord_ = isOneOf(kQuestionWords, word);
-    }
-
-private:
-    bool firstIsQuestionWord_ = false;
-    bool previousOpens_ = false;
 };
 
 // "you" becomes "I" or "me". previous is null for the first word of the sentence.
@@ -82,7 +56,7 @@ std::string subjectOrObjectYou(const YouContext& context, const std::string& nex
     }
     if (isOneOf(kSubjectNextWords, next)) return "I";
     if (previous && isOneOf(kSubjectPrevWords, *previous)) return "I";
-    if (context.previousOpensQuestion) return "I";
+    if (context.previousOpensQuestion) return "I";  // "have you ever", "so, can you"
     if (previous && isOneOf(kObjectPrevWords, *previous)) return "me";
     if (isOneOf(kObjectNextWords, next)) return "me";
     const std::string nextCodes = dictionaryCodes(next);
@@ -220,12 +194,12 @@ void switchPerson(std::string& text) {
     for (std::size_t i = 0; !words[i].empty(); ++i) {
         std::string word = words.take(i);
         const std::string& next = words[i + 1];
-        const YouContext context = opening.before(i, previous);
+        const YouContext context{i > 0 ? &previous : nullptr, opening.previousOpens()};
         if (word == "\"" || word == "'") inQuote = !inQuote;
         if (!agreeBeVerb(word, i, context.previous, next, output, "i", true) && !inQuote) {
             swapLowerCaseWord(word, context, next);
         }
-        opening.passed(word, i);
+        opening.passed(word);
         appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);
@@ -242,7 +216,7 @@ void switchPersonCased(std::string& text) {
     for (std::size_t i = 0; !words[i].empty(); ++i) {
         std::string word = words.take(i);
         const std::string& next = words[i + 1];
-        const YouContext context = opening.before(i, previous);
+        const YouContext context{i > 0 ? &previous : nullptr, opening.previousOpens()};
         if (i == 0) {
             if (word != "I" && word != "You") word = lowerCase(word);
             if (word == "i'm") word = "I am";
@@ -256,7 +230,7 @@ void switchPersonCased(std::string& text) {
                 swapCasedWord(word, context, next);
             }
         }
-        opening.passed(word, i);
+        opening.passed(word);
         appendWord(output, word, previous, next.empty());
     }
     tidySpacing(output);

@@ -31,6 +31,9 @@ TEST(Greetings, HellosAndGoodbyesInTheirCommonForms) {
         {"The morning is cold.", false, false}, {"Last night was fun.", false, false},
         {"I have to go to work tomorrow.", false, false}, {"Do I have to go?", false, false},
         {"I want to see you smile.", false, false}, {"Oh hello", false, false},
+        // The forms are whole words: a word that begins like one is none.
+        {"history is fun", false, false}, {"Hey!", true, false}, {"heyday", false, false},
+        {"byelaw", false, false}, {"Goodnight's rest", false, false}, {"Ok.", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zv::isHello(c.line), c.hello) << c.line;

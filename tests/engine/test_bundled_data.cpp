@@ -506,6 +506,7 @@ TEST(BundledData, ATaughtRelationChangesTheReplies) {
         {"kayak=boat", "I would love a kayak."},
         {"gondola relates to boat", "We went out on a gondola."},
         {"skiff = boat.", "I would love a skiff."},
+        {"dinghy = boat!", "I would love a dinghy."},
     };
     for (const auto& [taught, line] : cases) {
         const EngineAtFirstStart engine(7);
@@ -525,6 +526,9 @@ TEST(BundledData, AQuestionIsLearntWithItsSubjectSwitched) {
         {"have you ever been to the beach?", "Have I ever been to the beach?"},
         {"have you ever seen the ocean?", "Have I ever seen the ocean?"},
         {"can you keep a secret?", "Can I keep a secret?"},
+        {"So, have you ever ridden a horse?", "So, have I ever ridden a horse?"},
+        {"Zuva, have you ever seen snow?", "Zuva, have I ever seen snow?"},
+        {"and have you ever been skiing?", "And have I ever been skiing?"},
     };
     for (const auto& [line, learnt] : cases) {
         const EngineAtFirstStart engine(7);

@@ -178,9 +178,11 @@ TEST_F(CannedExchangeTest, HellosAndFarewells) {
         "Hi! I can't wait to talk.", "Hey you, I was getting so lonely.", "I am so happy you are here.",
         "Hello, I hope you feel like talking.",
     };
-    for (const std::string line : {"Hello", "HELLO there", "history lessons", "hey you", "Good morning!"}) {
+    for (const std::string line : {"Hello", "HELLO there", "hiya", "hey you", "Good morning!"}) {
         EXPECT_TRUE(isOneOf(answer(zv::helloExchange, line), hellos)) << line;
     }
+    // A hello is a whole word.
+    EXPECT_EQ(answer(zv::helloExchange, "history lessons"), kUntouched);
     EXPECT_EQ(answer(zv::helloExchange, "Oh hello"), kUntouched);
 
     const std::vector<std::string> farewells = {
@@ -194,6 +196,7 @@ TEST_F(CannedExchangeTest, HellosAndFarewells) {
         EXPECT_TRUE(isOneOf(answer(zv::goodbyeExchange, line), farewells)) << line;
     }
     EXPECT_EQ(answer(zv::goodbyeExchange, "The night sky is clear."), kUntouched);
+    EXPECT_EQ(answer(zv::goodbyeExchange, "I painted the wall cyan."), kUntouched);
 }
 
 }  // namespace

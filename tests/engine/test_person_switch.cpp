@@ -115,12 +115,24 @@ TEST_F(PersonSwitch, YouAfterAQuestionsOpeningAuxiliaryIsTheSubject) {
         {"i have you now", "you have me now"},
         {"i will kick you ever", "you will kick me ever"},
         {"she can have you ever", "she can have me ever"},
+        // One lead word or an address before the auxiliary still opens the question.
+        {"so, have you ever ridden a horse?", "so, have I ever ridden a horse?"},
+        {"and have you ever been skiing?", "and have I ever been skiing?"},
+        {"zuva, have you ever seen snow?", "zuva, have I ever seen snow?"},
+        {"so what have you ever done?", "so what have I ever done?"},
+        {"well, can you ever forgive me", "well, can I ever forgive you"},
+        // Two words that are neither keep the auxiliary a verb of the statement.
+        {"they said have you ever", "they said have me ever"},
+        {"the cat, have you ever", "the cat, have me ever"},
     };
     for (const Case& c : cases) EXPECT_EQ(switched(c.text), c.expected) << c.text;
     const std::vector<Case> cased{
         {"Have you ever seen the ocean?", "have I ever seen the ocean?"},
         {"What can you ever say?", "what can I ever say?"},
         {"I have you now", "you have me now"},
+        {"So, have you ever ridden a horse?", "so, have I ever ridden a horse?"},
+        {"Zuva, have you ever seen snow?", "zuva, have I ever seen snow?"},
+        {"And Have you ever been skiing?", "and Have I ever been skiing?"},
     };
     for (const Case& c : cased) EXPECT_EQ(switchedCased(c.text), c.expected) << c.text;
 }

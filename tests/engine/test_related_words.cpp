@@ -43,6 +43,11 @@ TEST_F(RelationLearning, StatedRelationsAreLearntBothWays) {
         // Blanks around "=" do not hide the relation a user means.
         {"%cat{|pet|\r\n\r\n", "cat = pet", "%cat{|pet|\r\n%pet{|pet|cat|\r\n\r\n"},
         {"", "Copse  =woods.", "%copse{|copse|woods|\r\n%woods{|woods|copse|\r\n\r\n"},
+        // The marks a user ends a line with are no part of the taught words.
+        {"", "skiff = boat!", "%skiff{|skiff|boat|\r\n%boat{|boat|skiff|\r\n\r\n"},
+        {"", "COPSE = WOODS!", "%copse{|copse|woods|\r\n%woods{|woods|copse|\r\n\r\n"},
+        {"", "dinghy=boat; it floats", "%dinghy{|dinghy|boat|\r\n%boat{|boat|dinghy|\r\n\r\n"},
+        {"", "brook relates to stream!!", "%brook{|brook|stream|\r\n%stream{|stream|brook|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "2 + 2 = 4", "%cat{|pet|\r\n\r\n"},
         {"%cat{|pet|\r\n\r\n", "I like cats.", "%cat{|pet|\r\n\r\n"},
     };

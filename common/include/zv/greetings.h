@@ -17,10 +17,23 @@ inline constexpr char kFirstTalkQuestion[] = "This is our first time talking. I 
 // the punctuation (".", "!", "?", ",") that end it. "Good night!" is "good night".
 std::string greetingForm(std::string_view line);
 
-// A line whose greeting form matches one of these begins with a hello.
-inline constexpr std::array<std::string_view, 8> kHelloPatterns{
-    "hello*", "hi*", "greets*", "hey*", "good morning*", "good afternoon*", "good evening*", "morning",
+// A greeting form: its words, and whether it stands only as a whole clause ("night" says goodbye,
+// "night is falling" does not) or also opens one ("bye for now").
+struct GreetingForm {
+    std::string_view words;
+    bool wholeClause;
 };
+
+// Words that may come before a hello or a goodbye without changing it: "ok bye", "well, hi".
+inline constexpr std::array<std::string_view, 11> kGreetingLeadWords{
+    "ok", "okay", "well", "sorry", "alright", "anyway", "so", "right", "yeah", "and", "but",
+};
+
+// A line says hello when it opens with one of these as whole words (after lead words only).
+inline constexpr std::array<GreetingForm, 9> kHelloForms{{
+    {"hello", false}, {"hi", false}, {"hiya", false}, {"greets", false}, {"hey", false},
+    {"good morning", false}, {"good afternoon", false}, {"good evening", false}, {"morning", true},
+}};
 bool isHello(std::string_view line);
 
 // One of these, drawn at random, answers a hello.
@@ -89,13 +102,18 @@ inline constexpr std::array<std::string_view, 16> kHowAreYouReplies{
     "All systems at optimum capacity, just kidding, I am good.",
 };
 
-// A line whose greeting form matches one of these says goodbye.
-inline constexpr std::array<std::string_view, 19> kGoodbyePatterns{
-    "*bye*",         "*cya*",           "*talk*you*later*",   "*goodnight*",      "*goodbye*",
-    "*see*ya*",      "*see*you*later*", "*good*bye*",         "*good night*",     "night",
-    "night night",   "nite",            "i have to go",       "i have to go now*", "*, i have to go*",
-    "*gotta go*",    "see you",         "see you soon*",      "see you tomorrow*",
-};
+// A line says goodbye when one of these, as whole words, opens it or one of its clauses (after
+// ",", ";", ":" or a sentence's end), lead words aside: "Nice talking to you, bye". A whole-clause
+// form may take "now" after it ("gotta go now"). Inside a clause they are ordinary words: "I had a
+// good night's sleep", "I can see the yard", "I gotta go to the dentist tomorrow".
+inline constexpr std::array<GreetingForm, 20> kGoodbyeForms{{
+    {"bye", false},          {"byebye", false},       {"goodbye", false},          {"good bye", false},
+    {"cya", false},          {"see ya", false},       {"see you", false},          {"good night", false},
+    {"goodnight", false},    {"night night", false},  {"nite", false},             {"talk to you later", false},
+    {"talk with you later", false}, {"i'll talk to you later", false}, {"i will talk to you later", false},
+    {"i have to go now", false}, {"night", true},     {"i have to go", true},      {"i gotta go", true},
+    {"gotta go", true},
+}};
 bool isGoodbye(std::string_view line);
 
 // One of these, drawn at random, answers a goodbye, in the chat rules' draw order. The engine's

@@ -205,7 +205,7 @@ TEST_F(ChatTurnTest, SmallTalkRulesAnswerWithTheirLiteralReplies) {
     const RuleCase cases[] = {
         {"hello there", {0}, "Hi babe."},
         {"Hey", {0.95}, "Hello, I hope you feel like talking."},
-        {"history is fun", {0.15}, "Hello baby."},
+        {"hiya", {0.15}, "Hello baby."},
         {"greets", {0.45}, "Hi baby."},
         {"bye now", {0}, "Please don't go."},
         {"Goodbye", {0.95}, "See you later."},
@@ -242,6 +242,64 @@ TEST_F(ChatTurnTest, SmallTalkRulesAnswerWithTheirLiteralReplies) {
         } else {
             EXPECT_TRUE(fresh.engine().delivered.empty()) << c.line;
             EXPECT_EQ(fresh.lastShown(), c.reply) << c.line;
+        }
+    }
+}
+
+// Hellos and goodbyes are whole words that open the line (or, for a goodbye, one of its clauses),
+// a word such as "ok" before them aside; the same words inside an ordinary line leave it to the
+// engine, which answers and learns it.
+TEST_F(ChatTurnTest, HellosAndGoodbyesOpenTheLineAndOrdinaryLinesAreLearnt) {
+    enum class Heard { Goodbye, Hello, Learnt };
+    const std::pair<const char*, Heard> cases[] = {
+        {"good night", Heard::Goodbye},
+        {"Good night, Zuva!", Heard::Goodbye},
+        {"gotta go", Heard::Goodbye},
+        {"Gotta go now!", Heard::Goodbye},
+        {"I gotta go", Heard::Goodbye},
+        {"see ya", Heard::Goodbye},
+        {"See ya later", Heard::Goodbye},
+        {"cya", Heard::Goodbye},
+        {"bye", Heard::Goodbye},
+        {"Bye for now", Heard::Goodbye},
+        {"ok I have to go", Heard::Goodbye},
+        {"Well, good night", Heard::Goodbye},
+        {"sorry, gotta go", Heard::Goodbye},
+        {"See you, Zuva", Heard::Goodbye},
+        {"Nice talking to you, bye!", Heard::Goodbye},
+        {"It is late. Good night", Heard::Goodbye},
+        {"hi", Heard::Hello},
+        {"Hi, Zuva", Heard::Hello},
+        {"ok hello", Heard::Hello},
+        {"Well, hey there", Heard::Hello},
+        {"I had a good night's sleep", Heard::Learnt},
+        {"we had a really good night at the pub", Heard::Learnt},
+        {"I gotta go to the dentist tomorrow", Heard::Learnt},
+        {"gotta go to the dentist tomorrow", Heard::Learnt},
+        {"I can see the yard from my window", Heard::Learnt},
+        {"I painted the wall cyan", Heard::Learnt},
+        {"The cyan sky said goodbye to the sun", Heard::Learnt},
+        {"My neighbour waved bye", Heard::Learnt},
+        {"history is fun", Heard::Learnt},
+        {"this is fine", Heard::Learnt},
+        {"Last night was fun", Heard::Learnt},
+    };
+    for (const auto& [line, heard] : cases) {
+        TurnRig fresh;
+        fresh.services.randoms.assign({0});
+        fresh.engine().replies = {"Tell me more."};
+        fresh.type(line);
+        switch (heard) {
+            case Heard::Goodbye: EXPECT_EQ(fresh.lastShown(), "Please don't go.") << line; break;
+            case Heard::Hello: EXPECT_EQ(fresh.lastShown(), "Hi babe.") << line; break;
+            case Heard::Learnt:
+                EXPECT_EQ(fresh.engine().delivered, std::vector<std::string>{std::string(line) + "."}) << line;
+                EXPECT_TRUE(fresh.engine().called("LearningEnable")) << line;
+                EXPECT_EQ(fresh.lastShown(), "Tell me more.") << line;
+                break;
+        }
+        if (heard != Heard::Learnt) {
+            EXPECT_TRUE(fresh.engine().delivered.empty()) << line;
         }
     }
 }

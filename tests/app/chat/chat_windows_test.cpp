@@ -134,6 +134,44 @@ TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
     zv::engine().LearningDisable();
 }
 
+// A word taught with the mark a user ends a line with is the word itself, in the program's table
+// and in the engine's: the next line about the taught word is answered with what the memory says
+// of the word it was related to.
+TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
+    zv::setEngine(nullptr);
+    std::string settings;
+    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    const std::string boat = "A boat drifted across the lake.";
+    const std::vector<std::string> statements = {"What kind of music do you like best?", "Cats are lovely animals.",
+                                                 boat, "The sea is deep and blue."};
+    std::string memory;
+    for (const std::string& s : statements) memory += s + "\r\n\r\n";
+    zv::engine().LoadZuvaSettings(settings.c_str());
+    zv::engine().LoadMemory(memory.c_str());
+    zv::engine().LoadDT2("");
+    zv::personalityTexts().relatedWordsText.clear();
+
+    MainWindow& main = shownMain();
+    for (const char* taught : {"skiff = boat!", "COPSE = WOODS!"}) {
+        main.repliesBox->clear();
+        typeAndEnter(main.inputBox, taught);
+        ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); })) << taught;
+        EXPECT_EQ(boxText(main.repliesBox), "I understand now.") << taught;
+    }
+    const std::string& related = zv::personalityTexts().relatedWordsText;
+    EXPECT_NE(related.find("%skiff{|skiff|boat|\r\n"), std::string::npos) << related;
+    EXPECT_NE(related.find("%boat{|boat|skiff|\r\n"), std::string::npos) << related;
+    EXPECT_NE(related.find("%copse{|copse|woods|\r\n"), std::string::npos) << related;
+    EXPECT_EQ(related.find('!'), std::string::npos) << related;
+
+    main.repliesBox->clear();
+    typeAndEnter(main.inputBox, "I rowed my skiff");
+    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    EXPECT_EQ(boxText(main.repliesBox), boat);
+    zv::engine().LearningDisable();
+    zv::engine().LoadDT2("");
+}
+
 TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     auto& v = zv::programState();
     v.userName = "User";
@@ -234,6 +272,111 @@ TEST_F(ChatWindows, AnEditSavedWithoutAnOpenRuleIsRefused) {
     EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
     EXPECT_EQ(dataFile("ISayYouSay.dat"), "a#A\r\n");
     EXPECT_TRUE(edit.isVisible());
+}
+
+// An edit whose rule was deleted in the list meanwhile is not told as saved: the user is asked,
+// "No" keeps the window open with the edit, "Yes" adds it as a new rule. The same for a
+// spelling correction.
+TEST_F(ChatWindows, SavingAnEditWhoseRuleWasDeletedAsksToAddIt) {
+    const fs::path rulesFile = fs::path(zv::programState().dataFolder) / "Data" / "ISayYouSay.dat";
+    std::ofstream(rulesFile, std::ios::binary) << "rain#Wet.\r\nsun#Warm.\r\n";
+    ReplyRulesWindow& rulesWindow = replyRulesWindow();
+    rulesWindow.show();
+    rulesWindow.phraseList->setCurrentRow(0);
+    ASSERT_EQ(rulesWindow.phraseList->item(0)->text(), "rain");
+    rulesWindow.onEditClicked();
+    EditReplyRuleWindow& edit = editReplyRuleWindow();
+    edit.answerBoxes[0]->setText("Wet and grey.");
+    rulesWindow.phraseList->setCurrentRow(0);
+    rulesWindow.onDeleteClicked();
+    ASSERT_EQ(dataFile("ISayYouSay.dat"), "\r\nsun#Warm.\r\n\r\n");
+
+    zvtest::presenter().answers = {zv::MessageResult::No};
+    edit.saveButton->click();
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_EQ(zvtest::presenter().shown[0].text, zv::chat::kRuleGoneQuestion);
+    EXPECT_EQ(zvtest::presenter().shown[0].buttons, zv::MessageButtons::YesNo);
+    EXPECT_TRUE(edit.isVisible());
+    EXPECT_EQ(edit.answerBoxes[0]->text(), "Wet and grey.");
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\nsun#Warm.\r\n\r\n");
+
+    zvtest::presenter().answers = {zv::MessageResult::Yes};
+    edit.saveButton->click();
+    EXPECT_FALSE(edit.isVisible());
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\n\r\nsun#Warm.\r\nrain#Wet and grey.\r\n\r\n");
+    ASSERT_EQ(rulesWindow.phraseList->count(), 2);
+    EXPECT_EQ(rulesWindow.answerList->item(0)->text(), "Wet and grey.");
+
+    zvtest::presenter().shown.clear();
+    SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
+    spell.show();
+    spell.misspellingBox->setText("teh");
+    spell.correctionBox->setText("the");
+    spell.onSaveClicked();
+    spell.misspellingList->setCurrentRow(0);
+    spell.onEditClicked();
+    EditSpellingCorrectionWindow& spellEdit = editSpellingCorrectionWindow();
+    spellEdit.correctionBox->setText("thee");
+    spell.misspellingList->setCurrentRow(0);
+    spell.onDeleteClicked();
+    ASSERT_EQ(spell.misspellingList->count(), 0);
+    zvtest::presenter().answers = {zv::MessageResult::No};
+    spellEdit.saveButton->click();
+    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kSpellPairGoneQuestion));
+    EXPECT_TRUE(spellEdit.isVisible());
+    EXPECT_EQ(dataFile("Spellchecker.dat").find('#'), std::string::npos);
+    zvtest::presenter().answers = {zv::MessageResult::Yes};
+    spellEdit.saveButton->click();
+    EXPECT_FALSE(spellEdit.isVisible());
+    ASSERT_EQ(spell.misspellingList->count(), 1);
+    EXPECT_EQ(spell.correctionList->item(0)->text(), "thee");
+}
+
+// The marks the rule and spelling files part their fields with are refused where they are typed,
+// with the reason; the boxes keep what was typed and the files stay as they were.
+TEST_F(ChatWindows, TheFilesSeparatorsAreRefusedWhereTheyAreTyped) {
+    ReplyRulesWindow& rulesWindow = replyRulesWindow();
+    rulesWindow.show();
+    const std::pair<const char*, const char*> rules[] = {
+        {"discount", "It is 50% off"}, {"C# code", "Nice."}, {"price", "It costs $5"}};
+    for (const auto& [phrase, answer] : rules) {
+        zvtest::presenter().shown.clear();
+        rulesWindow.phraseBoxes[0]->setText(phrase);
+        rulesWindow.answerBoxes[0]->setText(answer);
+        rulesWindow.onSaveClicked();
+        EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kRuleSeparatorMessage)) << phrase;
+        EXPECT_EQ(rulesWindow.answerBoxes[0]->text(), answer);
+        EXPECT_FALSE(fs::exists(fs::path(zv::programState().dataFolder) / "Data" / "ISayYouSay.dat")) << phrase;
+    }
+    rulesWindow.phraseBoxes[0]->setText("discount");
+    rulesWindow.answerBoxes[0]->setText("It is 50 percent off");
+    rulesWindow.onSaveClicked();
+    rulesWindow.phraseList->setCurrentRow(0);
+    rulesWindow.onEditClicked();
+    EditReplyRuleWindow& edit = editReplyRuleWindow();
+    edit.answerBoxes[0]->setText("It is 50% off");
+    zvtest::presenter().shown.clear();
+    edit.saveButton->click();
+    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kRuleSeparatorMessage));
+    EXPECT_TRUE(edit.isVisible());
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\ndiscount#It is 50 percent off\r\n\r\n");
+
+    SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
+    spell.show();
+    spell.misspellingBox->setText("C#");
+    spell.correctionBox->setText("C sharp");
+    zvtest::presenter().shown.clear();
+    spell.onSaveClicked();
+    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kSpellSeparatorMessage));
+    EXPECT_EQ(spell.misspellingBox->text(), "C#");
+    EXPECT_FALSE(fs::exists(fs::path(zv::programState().dataFolder) / "Data" / "Spellchecker.dat"));
+    // A correction may hold the mark: it reads back whole.
+    spell.misspellingBox->setText("csharp");
+    spell.correctionBox->setText("C#");
+    spell.onSaveClicked();
+    EXPECT_EQ(dataFile("Spellchecker.dat"), "\r\ncsharp#C#\r\n\r\n");
+    ASSERT_EQ(spell.correctionList->count(), 1);
+    EXPECT_EQ(spell.correctionList->item(0)->text(), "C#");
 }
 
 TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {

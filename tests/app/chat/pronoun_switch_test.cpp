@@ -8,7 +8,7 @@ namespace {
 
 // A part-of-speech list in the stored form: word, 0xD7, codes; lines joined by CR LF.
 const std::string kList = std::string("head\xd7N\r\n") + "told\xd7t\r\n" + "saw\xd7t\r\n" + "go\xd7V\r\n" +
-                          "of\xd7P\r\n" + "like\xd7Vt\r\n" + "run\xd7Vi";
+                          "of\xd7P\r\n" + "like\xd7Vt\r\n" + "have\xd7Vt\r\n" + "run\xd7Vi";
 
 std::string switched(std::string text, const std::string& list = kList) {
     switchPersons(text, list);
@@ -44,6 +44,15 @@ TEST(PronounSwitch, TheTableOfReplies) {
         {"Thinking of you.", "Thinking of me."},
         {"YOU and MY", "YOU and MY"},
         {"I was there and you were not.", "you were there and I was not."},
+        // After an auxiliary that opens a question "you" is its subject, also behind one lead word
+        // or an address; elsewhere the verb keeps it an object.
+        {"Have you ever ridden a horse?", "Have I ever ridden a horse?"},
+        {"So, have you ever ridden a horse?", "So, have I ever ridden a horse?"},
+        {"Zuva, have you ever seen snow?", "Zuva, have I ever seen snow?"},
+        {"and have you ever been skiing?", "and have I ever been skiing?"},
+        {"What have you done?", "What have I done?"},
+        {"I have you now.", "you have me now."},
+        {"They say have you ever", "They say have me ever"},
     };
     for (const Case& c : cases) EXPECT_EQ(switched(c.text), c.expected) << c.text;
 }

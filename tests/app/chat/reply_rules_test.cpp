@@ -84,12 +84,16 @@ TEST(ReplyRuleFile, ReadingStopsCleanlyAtTheRuleLimit) {
 }
 
 TEST(ReplyRuleMatch, PhrasesAreFoundAnywhereIgnoringCase) {
-    ReplyRuleTable t = loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\n");
+    ReplyRuleTable t =
+        loaded("hi#Hi there.\r\nhello#Hello rule.\r\nx#One letter.\r\nMy Old CAR#Capital rule.\r\n");
     struct Case {
         std::string line, answer;
     } cases[] = {
         {"this is fine", "Hi there."},     // a plain substring test
         {"HELLO THERE", "Hello rule."},    // letter case ignored
+        {"I sold my old car.", "Capital rule."},  // on either side: a phrase typed with capitals fires
+        {"MY OLD CAR broke", "Capital rule."},
+        {"My Old Car", "Capital rule."},
         {"x marks it", ""},                // a phrase of one character never fires
         {"quiet day", ""},
     };
@@ -147,6 +151,17 @@ TEST(ReplyRuleEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
     ReplyRuleTable t = loaded("hi#A\r\n");
     EXPECT_EQ(addRule(t, {"", "", ""}, {"x", "", ""}), AddRuleRefusal::NoPhrase);
     EXPECT_EQ(addRule(t, {"p", "", ""}, {"", "", ""}), AddRuleRefusal::NoAnswer);
+    // The file's separators would cut a box where the loader reads it back.
+    const std::pair<std::array<std::string, 3>, std::array<std::string, 3>> marked[] = {
+        {{"discount", "", ""}, {"It is 50% off", "", ""}},
+        {{"C# code", "", ""}, {"Nice.", "", ""}},
+        {{"price", "", ""}, {"A", "$5", ""}},
+        {{"a", "", "b#"}, {"A", "", ""}},
+    };
+    for (const auto& [phrases, answers] : marked) {
+        EXPECT_EQ(addRule(t, phrases, answers), AddRuleRefusal::HoldsSeparator) << phrases[0];
+        EXPECT_STREQ(refusalMessage(addRule(t, phrases, answers)), kRuleSeparatorMessage);
+    }
     EXPECT_EQ(t.ruleText, "\r\nhi#A\r\n");
     EXPECT_EQ(addRule(t, {"", "", "yo"}, {"B", "", ""}), AddRuleRefusal::None);
     EXPECT_EQ(fileTextForAddition(t.ruleText), "\r\n\r\nhi#A\r\nyo#B\r\n\r\n");
@@ -157,17 +172,28 @@ TEST(ReplyRuleEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
 
 TEST(ReplyRuleEditing, AnEditReplacesWholeLinesOnlyAndNeedsAnOpenRule) {
     ReplyRuleTable t = loaded("this is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
-    EXPECT_FALSE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));  // nothing opened for editing
+    // nothing opened for editing
+    EXPECT_EQ(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}), RuleEdit::NoRuleOpen);
     EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
     t.editedRuleLine = t.rules[1].line;
-    EXPECT_TRUE(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}));
+    EXPECT_EQ(storeEditedRule(t, {"new", "", ""}, {"50% off", "", ""}), RuleEdit::HoldsSeparator);
+    EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nis#Target.\r\nis#Target.\r\n");
+    EXPECT_EQ(storeEditedRule(t, {"new", "", ""}, {"N", "", ""}), RuleEdit::Stored);
     EXPECT_EQ(t.ruleText, "\r\nthis is#Earlier.\r\nnew#N\r\nnew#N\r\n");
+}
+
+TEST(ReplyRuleEditing, AnEditWhoseRuleIsGoneChangesNothingAndSaysSo) {
+    ReplyRuleTable t = loaded("a#A\r\nb#B\r\n");
+    t.editedRuleLine = "a#A";
+    ASSERT_TRUE(deleteRule(t, 0));
+    EXPECT_EQ(storeEditedRule(t, {"a", "", ""}, {"Changed", "", ""}), RuleEdit::RuleGone);
+    EXPECT_EQ(t.ruleText, "\r\nb#B\r\n");
 }
 
 TEST(ReplyRuleEditing, AnEditWithEverythingEmptyRemovesTheRule) {
     ReplyRuleTable t = loaded("a#A\r\nb#B\r\n");
     t.editedRuleLine = "a#A";
-    EXPECT_TRUE(storeEditedRule(t, {"", "", ""}, {"", "", ""}));
+    EXPECT_EQ(storeEditedRule(t, {"", "", ""}, {"", "", ""}), RuleEdit::Stored);
     EXPECT_EQ(t.ruleText, "\r\nb#B\r\n");
 }
 

@@ -67,14 +67,23 @@ TEST(SpellPass, ALineOfMoreThan399TokensIsCut) {
 
 TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {
     SpellTable t = loaded("\r\nteh#the\r\n\r\n");
-    EXPECT_FALSE(addSpellPair(t, "", "x"));
-    EXPECT_FALSE(addSpellPair(t, "x", ""));
-    EXPECT_TRUE(addSpellPair(t, "a#b", "c"));
-    EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\na#b#c\r\n\r\n");
+    EXPECT_EQ(addSpellPair(t, "", "x"), SpellRefusal::EmptyBox);
+    EXPECT_EQ(addSpellPair(t, "x", ""), SpellRefusal::EmptyBox);
+    // The file's separator in a misspelling would be read back as its end: refused.
+    EXPECT_EQ(addSpellPair(t, "a#b", "c"), SpellRefusal::HoldsSeparator);
+    EXPECT_EQ(addSpellPair(t, "C#", "C sharp"), SpellRefusal::HoldsSeparator);
+    EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\n\r\n");
+    EXPECT_EQ(addSpellPair(t, "csharp", "C#"), SpellRefusal::None);
+    EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\ncsharp#C#\r\n\r\n");
     SpellTable reread = loaded(spellFileText(t.tableText));
     ASSERT_EQ(reread.pairs.size(), 2u);
-    EXPECT_EQ(reread.pairs[1].wrong, "a");
-    EXPECT_EQ(reread.pairs[1].right, "b#c");
+    EXPECT_EQ(reread.pairs[1].wrong, "csharp");
+    EXPECT_EQ(reread.pairs[1].right, "C#");
+    // A hand-written line with two marks: the first ends the misspelling.
+    SpellTable handWritten = loaded("a#b#c\r\n");
+    ASSERT_EQ(handWritten.pairs.size(), 1u);
+    EXPECT_EQ(handWritten.pairs[0].wrong, "a");
+    EXPECT_EQ(handWritten.pairs[0].right, "b#c");
 }
 
 TEST(SpellEditing, DeletingRemovesEveryCopyOfThePairAndNoPieceOfAnother) {
@@ -93,13 +102,14 @@ TEST(SpellEditing, TheFirstPairIsFoundByItsRowDespiteTheLeadingLineFeed) {
 
 TEST(SpellEditing, AnEditReplacesThePairAsOpenedAndRefusesEmptyBoxes) {
     SpellTable t = loaded("\r\nteh#the\r\nxteh#the\r\n");
-    EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "", "the"));
-    EXPECT_FALSE(storeEditedSpellPair(t, "xteh", "the", "xteh", ""));
+    EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "", "the"), SpellEdit::Refused);
+    EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "xteh", ""), SpellEdit::Refused);
+    EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "x#teh", "the"), SpellEdit::Refused);
     EXPECT_EQ(t.tableText, "\r\nteh#the\r\nxteh#the\r\n");
-    EXPECT_TRUE(storeEditedSpellPair(t, "xteh", "the", "hte", "the"));
+    EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "hte", "the"), SpellEdit::Stored);
     EXPECT_EQ(t.tableText, "\r\nteh#the\r\nhte#the\r\n");
-    // An edit of a pair that is gone replaces nothing.
-    EXPECT_TRUE(storeEditedSpellPair(t, "gone", "x", "new", "y"));
+    // An edit of a pair that is gone replaces nothing and says so.
+    EXPECT_EQ(storeEditedSpellPair(t, "gone", "x", "new", "y"), SpellEdit::PairGone);
     EXPECT_EQ(t.tableText, "\r\nteh#the\r\nhte#the\r\n");
 }
 

@@ -280,7 +280,10 @@ TEST_F(NamedRecordLists, ARowWhoseEntryIsGoneIsToldPlainlyAndGoes) {
         l.takeAway(calm);
         choose(list, calm);
         l.load();
-        ASSERT_FALSE(presenter().shown.empty());
+        if (presenter().shown.empty()) {
+            ADD_FAILURE() << "nothing was told";
+            continue;
+        }
         EXPECT_NE(presenter().shown.front().text.find("Calm"), std::string::npos);
         EXPECT_NE(presenter().shown.front().text.find("is no longer in"), std::string::npos) << presenter().shown.front().text;
         for (const auto& m : presenter().shown) EXPECT_EQ(m.text.find("Location:"), std::string::npos) << m.text;

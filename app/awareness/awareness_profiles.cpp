@@ -46,6 +46,14 @@ int32_t recordValue(const std::string& value) {
 constexpr int kSwitchOrder[kTraitCount] = {kHorny, kEgo, kLove, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 }  // namespace
 
+std::vector<std::string> profileNames(std::string_view fileText) {
+    return records::namesOnce(records::listedNames(fileText), kTemporaryProfile);
+}
+
+std::optional<std::string> profileNamed(std::string_view fileText, std::string_view name) {
+    return records::findName(profileNames(fileText), name);
+}
+
 int traitOfValueField(int j) {
     if (j < kIdeaCount) return ideaTrait(j);
     static constexpr int kLast[3] = {kEgo, kLove, kHorny};

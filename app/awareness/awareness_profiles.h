@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "awareness/awareness_traits.h"
 
@@ -22,6 +23,11 @@ namespace zv::awareness {
 inline constexpr const char* kProfileFile = "Data\\Profile.dat";
 // The record the Schitzo mode keeps the awareness in while it runs.
 inline constexpr const char* kTemporaryProfile = "temp512";
+
+// The profiles the file offers the user: each name once, in file order, without the working record.
+std::vector<std::string> profileNames(std::string_view fileText);
+// The offered profile that name is (letter case ignored), if any.
+std::optional<std::string> profileNamed(std::string_view fileText, std::string_view name);
 
 // The trait of the record's value field j (0..12).
 int traitOfValueField(int j);

@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 
 #include "awareness/awareness_profiles.h"
-#include "program/profile_records.h"
 #include "awareness/save_awareness_profile_window.h"
+#include "controls/save_as_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -14,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 #include "program/program_state.h"
 #include "zv/random.h"
 
@@ -22,8 +23,9 @@ constexpr const char* kName = "AwarenessWindow";
 constexpr const char* kIdeasOnlyHelp =
     "Selecting this options will bypass ALL other Awareness modifications. This Option works great with the "
     "Sequencer - especially with AutoChat on.";
-constexpr const char* kSchitzoStaysOn =
-    "Schitzo is On. If you wish to keep Schitzo on while you talk you must leave this window Open or Minimize it.";
+constexpr const char* kSchitzoEnded =
+    "Schitzo is now Off and her awareness is as it was before. If you wish to keep Schitzo on while you talk "
+    "you must leave this window Open or Minimize it.";
 
 using zv::layoutRect;
 namespace aw = zv::awareness;
@@ -203,7 +205,7 @@ AwarenessWindow::AwarenessWindow()
 void AwarenessWindow::onLoad() {
     zv::quietly([&] {
         std::string text = zv::records::readFile(profileFile()).value_or(std::string());
-        for (const std::string& name : zv::records::listedNames(text)) profileList->addItem(zv::toQt(name));
+        for (const std::string& name : aw::profileNames(text)) profileList->addItem(zv::toQt(name));
     });
     auto& v = zv::programState();
     for (int i = 0; i < aw::kIdeaCount; ++i) zv::quietly([&] { setIdeaBox(i, aw::ideaText(v, i)); });
@@ -226,9 +228,18 @@ void AwarenessWindow::onLoad() {
     if (state.ideasOnly) zv::quietly([&] { ideasOnlyCheck->setChecked(true); });
 }
 
+// Closing ends the Schitzo mode as unticking does: her awareness of before comes back and the
+// working record leaves the file, so no random draw outlives the window that shows it.
 void AwarenessWindow::onUnload(bool&) {
+    if (!aw::awarenessState().schitzoOn) return;
+    endSchitzoMode();
     // At exit the advice to keep the window open would come too late to follow.
-    if (aw::awarenessState().schitzoOn && !zv::programState().shuttingDown) zv::showMessage(kSchitzoStaysOn);
+    if (!zv::programState().shuttingDown) zv::showMessage(kSchitzoEnded);
+}
+
+void AwarenessWindow::endSchitzoMode() {
+    if (schitzoCheck->isChecked()) schitzoCheck->setChecked(false);
+    else if (aw::awarenessState().schitzoOn) onSchitzoToggled();
 }
 
 void AwarenessWindow::onTraitSliderChanged(int trait) {
@@ -258,24 +269,22 @@ void AwarenessWindow::onLoadClicked() {
     const std::optional<std::string> text = zv::records::readFile(profileFile());
     if (!text) return tell(zv::records::FileOutcome::Unreadable);
     const std::optional<aw::ProfileFields> fields = aw::readProfile(*text, name);
-    if (!fields) return;
+    if (!fields) return takeGoneRow(name);
     aw::putProfile(*fields, zv::programState(), [this]() -> aw::TraitControls& { return *this; }, nullptr);
 }
 
 void AwarenessWindow::onSaveOverClicked() {
     const std::string name = chosenName();
-    std::optional<std::string> chosen;
-    std::string body;
     if (!name.empty()) {
         const std::string problem = aw::storeProblem(name, zv::programState());
         if (!problem.empty()) {
             zv::showMessage(problem);
             return;
         }
-        chosen = name;
-        body = aw::profileBody(name, zv::programState(), *this);
+        // A record that went from the file since it was listed is stored anew, so nothing is lost.
+        return tell(zv::records::store(profileFile(), name, aw::profileBody(name, zv::programState(), *this)));
     }
-    tell(zv::records::saveOver(profileFile(), chosen, body));
+    tell(zv::records::saveOver(profileFile(), std::nullopt, {}));
 }
 
 void AwarenessWindow::onSaveAsClicked() {
@@ -288,14 +297,15 @@ void AwarenessWindow::onDeleteClicked() {
     QListWidgetItem* item = zv::chosenItem(profileList);
     const std::string name = item ? zv::fromQt(item->text()) : std::string();
     if (name.empty()) return;
-    const zv::records::FileOutcome outcome = zv::records::remove(profileFile(), name);
-    tell(outcome);
-    // The record is still in the file: its row stays, so the list shows what the file holds.
-    if (outcome == zv::records::FileOutcome::Unreadable || outcome == zv::records::FileOutcome::NotWritten) return;
-    const QSignalBlocker quiet(profileList);
-    delete profileList->takeItem(profileList->row(item));
-    profileList->clearSelection();
-    profileList->setCurrentRow(-1);
+    const zv::records::RowRemoval removal = zv::records::removeRow(profileFile(), name);
+    if (removal.outcome == zv::records::FileOutcome::NotFound) return takeGoneRow(name);
+    tell(removal.outcome);
+    if (removal.rowGoes) zv::takeRow(profileList, item);
+}
+
+void AwarenessWindow::takeGoneRow(const std::string& name) {
+    zv::showMessage(zv::records::goneMessage("profile", name, aw::kProfileFile));
+    zv::takeRow(profileList, zv::rowNamed(profileList, name));
 }
 
 void AwarenessWindow::onIdeasOnlyHelpClicked() { zv::showMessage(kIdeasOnlyHelp); }
@@ -364,6 +374,10 @@ void AwarenessWindow::setCountBoxText(const std::string& text) { universeCountBo
 void AwarenessWindow::setTimerOn(bool on) { randomTimer->setEnabled(on); }
 void AwarenessWindow::showBrainFrame(int frame) { brainPicture->setPixmap(QPixmap::fromImage(brainFrame(frame))); }
 void AwarenessWindow::message(const std::string& text) { zv::showMessage(text); }
+
+void endSchitzoMode() {
+    if (AwarenessWindow* window = zv::formIfLoaded<AwarenessWindow>()) window->endSchitzoMode();
+}
 
 void applyAwarenessProfile(const std::string& name) {
     std::string text = zv::records::readFile(profileFile()).value_or(std::string());

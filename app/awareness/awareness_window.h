@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <array>
+#include <string>
 #include <functional>
 
 #include "awareness/awareness_traits.h"
@@ -65,6 +66,8 @@ public:
     void onUniverseCountChanged();
     void onSchitzoIntervalChanged();
     void onSchitzoToggled();
+    // Ends a running Schitzo mode as unticking its box does.
+    void endSchitzoMode();
 
     // The controls as the profile loader and the randomizers set them.
     void setSlider(int trait, int32_t value) override;
@@ -88,12 +91,18 @@ protected:
 
 private:
     std::string chosenName() const;
+    // Tells that the named row's record is gone and takes the row off.
+    void takeGoneRow(const std::string& name);
 };
 
 AwarenessWindow& awarenessWindow();
 // Shows the sequencer's window (the Sequencer button). The shell, which knows both windows, makes
 // it (shell/window_openers.cpp).
 inline constinit zv::HandedIn<void()> showSequencerWindow{"showSequencerWindow"};
+
+// Ends the Schitzo mode when it runs, bringing back the awareness of before (at exit, before the
+// settings are saved).
+void endSchitzoMode();
 
 // Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window
 // (loaded hidden when it is not loaded); a name without a record changes nothing.

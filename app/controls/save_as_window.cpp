@@ -2,12 +2,14 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <utility>
 
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "zv/text.h"
 
 namespace zv {
 
@@ -29,9 +31,38 @@ SaveAsWindow::SaveAsWindow(std::string reportName, const SaveAsShape& shape)
 }
 
 void SaveAsWindow::onSaveClicked() {
-    const SaveAsOutcome outcome = saveUnder(fromQt(nameBox->text()));
+    const SaveAsOutcome outcome = saveUnder(trimBlanks(fromQt(nameBox->text())));
     if (!outcome.problem.empty()) showMessage(outcome.problem);
     if (outcome.saved) hide();
+}
+
+QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name) {
+    for (int i = 0; i < list->count(); ++i)
+        if (equalsNoCase(fromQt(list->item(i)->text()), name)) return list->item(i);
+    return nullptr;
+}
+
+std::vector<std::string> rowNames(const QListWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i) names.push_back(fromQt(list->item(i)->text()));
+    return names;
+}
+
+void addRowOnce(QListWidget* list, const std::string& name) {
+    if (!rowNamed(list, name)) list->addItem(toQt(name));
+}
+
+void takeRow(QListWidget* list, QListWidgetItem* row) {
+    if (!row) return;
+    const QSignalBlocker quiet(list);
+    delete list->takeItem(list->row(row));
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
+
+bool askToReplace(const std::string& what, const std::string& name) {
+    return showMessage("There is already a " + what + " called " + name + ". Do you want to replace it?",
+                       MessageButtons::YesNo, "Replace?") == MessageResult::Yes;
 }
 
 }  // namespace zv

@@ -1,13 +1,17 @@
 // The small window behind a list's SAVE AS: a caption, a bold box for the new entry's name and a
 // raised Save area. Each list saves in its own way; the window shows the problem of a failed save
-// and stays open, and hides once the entry is saved.
+// and stays open, and hides once the entry is saved. The name reaches the list without the blanks
+// typed at its ends. Also what the lists of named entries share on screen: a name is one row,
+// a name that is there is replaced only when the user says so, and a row is taken off quietly.
 #pragma once
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
@@ -41,7 +45,21 @@ public:
     void onSaveClicked();
 
 protected:
+    // name has no blanks at its ends.
     virtual SaveAsOutcome saveUnder(const std::string& name) = 0;
 };
+
+// The row of the list whose name is name (letter case ignored), or nullptr.
+QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name);
+// The names of the list's rows, in order.
+std::vector<std::string> rowNames(const QListWidget* list);
+// Adds a row for name unless the list has one.
+void addRowOnce(QListWidget* list, const std::string& name);
+// Takes the row off the list without choosing another, so a second DELETE takes nothing and the
+// neighbour's choice handler does not run.
+void takeRow(QListWidget* list, QListWidgetItem* row);
+// Asks before an entry that is there is replaced: "There is already a <what> called <name>. ...";
+// true when the user says Yes.
+bool askToReplace(const std::string& what, const std::string& name);
 
 }  // namespace zv

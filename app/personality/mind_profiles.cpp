@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "program/settings_file.h"
+
 namespace zv {
 
 namespace {
@@ -53,6 +55,16 @@ MindNote mindProfileNote(std::string_view text, std::string_view name) {
     note.complete = true;
     note.text = std::string(text.substr(start, end - start));
     return note;
+}
+
+std::string mindProfileProblem(std::string_view text, std::string_view name) {
+    const MindNote note = mindProfileNote(text, name);
+    if (note.found && !note.complete) return "its note has no end";
+    if (const auto fields = mindProfileFields(text, name)) {
+        for (int field = 1; field < kFieldWordWeights && field <= static_cast<int>(fields->size()); ++field)
+            if (!int16Value((*fields)[field - 1])) return "its value " + std::to_string(field) + " is not a number";
+    }
+    return {};
 }
 
 std::string mindProfileNumber(int value) {

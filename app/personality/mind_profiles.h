@@ -49,6 +49,11 @@ struct MindNote {
 };
 MindNote mindProfileNote(std::string_view text, std::string_view name);
 
+// Why a profile's file cannot be read as one ("" when it can): a note without its end marker, or a
+// value that is no 16-bit whole number. A file without a profile line or a note is whole: its
+// loading keeps the values and note that are there.
+std::string mindProfileProblem(std::string_view text, std::string_view name);
+
 // The values a profile stores, in field order (RelVar[0] to [4] are RelVar5 to RelVar9).
 struct MindValues {
     int minimumRel = 0, masterRel = 0, sameWord = 0, independence = 0;

@@ -4,9 +4,11 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "controls/pixel_slider.h"
+#include "controls/save_as_window.h"
 #include "personality/default_replies_window.h"
 #include "personality/mind_profiles.h"
 #include "personality/related_words_window.h"
@@ -23,6 +25,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "zv/files.h"
@@ -43,9 +46,12 @@ int16_t fieldNumber(const std::string& field) {
     ZV_RAISE(kErrTypeMismatch, "Type mismatch");
 }
 
+// The profile's file as the user is told of it: "Data\Calm.mtd".
+std::string profileFile(const std::string& name) { return "Data\\" + name + ".mtd"; }
+
 std::string profilePath(const std::string& name) {
     if (!zv::isSafeFileName(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    return zv::dataPath("Data\\" + name + ".mtd");
+    return zv::dataPath(profileFile(name));
 }
 
 std::string readProfile(const std::string& name) {
@@ -323,16 +329,42 @@ void MindTuningWindow::loadMindProfile(const std::string& name) {
     });
 }
 
+// The chosen profile's file text; a file that is gone or cannot be read as a profile is told in
+// plain words and its row taken off (the file itself is left as it is).
+std::optional<std::string> MindTuningWindow::chosenProfileText(const std::string& name) {
+    std::string text;
+    const std::string file = profileFile(name);
+    const std::string path = zv::isSafeFileName(name) ? zv::dataPath(file) : std::string();
+    const zv::FileRead read = path.empty() ? zv::FileRead::Missing : zv::readTextFileChecked(path, text);
+    std::string problem;
+    if (read == zv::FileRead::Missing) {
+        problem = zv::records::goneMessage("profile", name, "the Data folder");
+    } else if (read == zv::FileRead::Unreadable) {
+        problem = "The file " + file + " could not be read, so the profile " + name + " was taken off the list.";
+    } else if (const std::string broken = zv::mindProfileProblem(text, name); !broken.empty()) {
+        problem = "The profile " + name + " cannot be read: " + broken + ". It was taken off the list; its file " +
+                  file + " is left as it is.";
+    }
+    if (problem.empty()) return text;
+    zv::showMessage(problem);
+    zv::takeRow(profileList, zv::rowNamed(profileList, name));
+    return std::nullopt;
+}
+
 void MindTuningWindow::onProfileChosen() {
     const std::string name = selectedProfile();
     if (name.empty()) return;
-    const std::string text = readProfile(name);
-    zv::MindNote note = zv::mindProfileNote(text, name);
-    if (note.found && !note.complete) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
+    const std::optional<std::string> text = chosenProfileText(name);
+    if (!text) return;
+    zv::MindNote note = zv::mindProfileNote(*text, name);
     if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
 }
 
-void MindTuningWindow::onLoadProfileClicked() { loadMindProfile(selectedProfile()); }
+void MindTuningWindow::onLoadProfileClicked() {
+    const std::string name = selectedProfile();
+    if (name.empty() || !chosenProfileText(name)) return;
+    loadMindProfile(name);
+}
 
 void MindTuningWindow::onSaveProfileClicked() {
     const std::string name = selectedProfile();
@@ -341,14 +373,20 @@ void MindTuningWindow::onSaveProfileClicked() {
         zv::showMessage("Can't save over Default! Make a new one by clicking Save As.");
         return;
     }
-    const std::string text = readProfile(name);
-    if (text.find("Profile=" + name + ":") == std::string::npos) return;
-    std::optional<std::string> rest = zv::withoutMindProfile(text, name);
-    if (!rest) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
+    const std::optional<std::string> text = chosenProfileText(name);
+    if (!text) return;
+    if (text->find("Profile=" + name + ":") == std::string::npos) return;
+    const std::string file = profileFile(name);
+    std::optional<std::string> rest = zv::withoutMindProfile(*text, name);
+    if (!rest) {
+        zv::showMessage("The profile " + name + " has no note in " + file + ", so it was not saved over. Save As keeps the values under a new name.");
+        return;
+    }
     const std::string note = zv::fromQt(profileNoteBox->toPlainText());
-    const std::string path = profilePath(name);
-    if (!zv::writeFileAtomic(path, *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note)))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::writeFileAtomic(profilePath(name), *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note))) {
+        zv::showMessage("The file " + file + " could not be written; it keeps what it held before.");
+        return;
+    }
     zv::showMessage("Your profile has been saved.");
 }
 
@@ -365,17 +403,18 @@ void MindTuningWindow::onDeleteProfileClicked() {
         return;
     }
     if (name.empty()) return;
-    // A file that cannot be deleted is reported; Ignore still takes the entry off the list.
-    zv::guarded(kName, "onDeleteProfileClicked", [&name] {
-        const std::string path = profilePath(name);
-        if (std::remove(path.c_str()) != 0) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
-    });
+    const std::string path = profilePath(name);
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec);
+    if (there && !std::filesystem::remove(path, ec)) {
+        // The profile is still there, so its row stays.
+        zv::showMessage("The file " + profileFile(name) + " could not be deleted, so the profile " + name + " stays.");
+        return;
+    }
+    if (!there) zv::showMessage(zv::records::goneMessage("profile", name, "the Data folder"));
     // The list then has no entry chosen, so a second DELETE takes nothing, and the neighbour that
     // becomes current does not put its note over the one shown.
-    const QSignalBlocker quiet(profileList);
-    delete profileList->takeItem(profileList->row(zv::chosenItem(profileList)));
-    profileList->clearSelection();
-    profileList->setCurrentRow(-1);
+    zv::takeRow(profileList, zv::chosenItem(profileList));
 }
 
 void MindTuningWindow::onRelatedWordsClicked() { relatedWordsWindow().show(); }

@@ -3,6 +3,8 @@
 // changes, as a user's change does; the start-up load and the profile loader rely on that.
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,7 @@ protected:
 
 private:
     std::string selectedProfile() const;
+    std::optional<std::string> chosenProfileText(const std::string& name);
 };
 MindTuningWindow& mindTuningWindow();
 // Shows the word-picture editor (the WordImage button). The shell, which knows both windows, makes

@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "zv/cp1252.h"
@@ -114,7 +115,8 @@ void NewPersonalityWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessSh
 void NewPersonalityWindow::onCancelClicked() { hide(); }
 
 void NewPersonalityWindow::onCreateClicked() {
-    const std::string name = zv::fromQt(nameBox->text());
+    // "Zuva " would name files of its own that the list shows as a second "Zuva".
+    const std::string name = zv::records::cleanName(zv::fromQt(nameBox->text()));
     if (name.empty()) return;
     if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {
         zv::showMessage("A personality's name cannot hold the characters \\ or /, nor be . or .. Please choose another name.");

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <filesystem>
 
+#include "controls/save_as_window.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -12,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
@@ -138,6 +141,14 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         return;
     }
     const std::string name = zv::fromQt(item->text());
+    // A personality whose memory went from the folder since it was listed is told, and its row goes.
+    std::error_code gone;
+    if (!std::filesystem::exists(zv::dataPath(personalityFile(name, ".mem")), gone)) {
+        quietly([&] { zv::showMessage(zv::records::goneMessage("personality", name, "the Personalities folder")); });
+        zv::takeRow(personalityList, item);
+        quietly([this] { autosaveTimer->setEnabled(true); });
+        return;
+    }
     if (zv::showMessage("Do you want to load " + name + "?", zv::MessageButtons::YesNo, "Load?") != zv::MessageResult::Yes) {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;

@@ -6,6 +6,7 @@
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -37,10 +38,14 @@ SaveMindProfileWindow::SaveMindProfileWindow() : zv::SaveAsWindow(kName, shape()
 
 void SaveMindProfileWindow::onLoad() { nameBox->clear(); }
 
-zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& name) {
-    if (name.empty() || zv::isDefaultMindProfile(name)) return {};
+zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
+    if (typed.empty() || zv::isDefaultMindProfile(typed)) return {};
     // The name becomes a file name: one that could reach outside the data folder is refused.
-    if (!zv::isSafeFileName(name)) return {false, "Please name the profile without special characters."};
+    if (!zv::isSafeFileName(typed)) return {false, "Please name the profile without special characters."};
+    // A profile of that name is one file: it is replaced only when the user says so, under its name.
+    const std::optional<std::string> existing = zv::records::findName(zv::listedNames("Data", ".mtd"), typed);
+    if (existing && !zv::askToReplace("profile", *existing)) return {};
+    const std::string name = existing.value_or(typed);
     MindTuningWindow& tuning = mindTuningWindow();
     std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
@@ -51,6 +56,6 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& name) {
     });
     // The window stays open with the name, so the user can free the disk or folder and save again.
     if (!written) return {false, "The file " + name + ".mtd could not be written, so the profile was not saved."};
-    zv::quietly([&] { tuning.profileList->addItem(zv::toQt(name)); });
+    zv::quietly([&] { zv::addRowOnce(tuning.profileList, name); });
     return {true, {}};
 }

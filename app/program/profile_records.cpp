@@ -1,8 +1,10 @@
 #include "program/profile_records.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "zv/files.h"
+#include "zv/text.h"
 
 namespace zv::records {
 
@@ -14,6 +16,25 @@ std::string keyOf(std::string_view name) {
     return key;
 }
 }  // namespace
+
+std::string cleanName(std::string_view typed) { return trimBlanks(typed); }
+
+bool sameName(std::string_view a, std::string_view b) { return equalsNoCase(a, b); }
+
+std::optional<std::string> findName(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& listed : names)
+        if (sameName(listed, name)) return listed;
+    return std::nullopt;
+}
+
+std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::string_view hidden) {
+    std::vector<std::string> once;
+    for (const std::string& name : names) {
+        if (!hidden.empty() && name == hidden) continue;
+        if (std::find(once.begin(), once.end(), name) == once.end()) once.push_back(name);
+    }
+    return once;
+}
 
 std::vector<std::string> listedNames(std::string_view text) {
     std::vector<std::string> names;
@@ -127,12 +148,49 @@ FileOutcome saveOver(const std::string& path, const std::optional<std::string>& 
     return writeBack(path, std::move(*text));
 }
 
+FileOutcome store(const std::string& path, const std::optional<std::string>& existing, std::string_view body) {
+    if (!existing) return append(path, body);
+    std::optional<std::string> text = readFile(path);
+    if (!text) return FileOutcome::Unreadable;
+    std::optional<std::string> replaced = withBodyReplaced(*text, *existing, body);
+    // The row's record went from the file since it was listed: it is stored anew.
+    if (!replaced) return append(path, body);
+    return writeBack(path, std::move(*replaced));
+}
+
 FileOutcome remove(const std::string& path, std::string_view name) {
     std::optional<std::string> text = readFile(path);
     if (!text) return FileOutcome::Unreadable;
     std::optional<std::string> without = withoutLine(*text, name);
     if (!without) return FileOutcome::NotFound;
     return writeBack(path, std::move(*without));
+}
+
+SavedAs saveAs(const std::string& path, std::string_view fileName, std::string_view name,
+               const std::function<std::vector<std::string>(std::string_view)>& offered,
+               const std::function<std::string(const std::string&)>& body,
+               const std::function<bool(const std::string&)>& replaceAsked) {
+    const std::optional<std::string> text = readFile(path);
+    if (!text) return {std::nullopt, problemMessage(FileOutcome::Unreadable, fileName)};
+    const std::optional<std::string> existing = findName(offered(*text), name);
+    if (existing && !replaceAsked(*existing)) return {};
+    std::string stored = existing.value_or(std::string(name));
+    const std::string problem = problemMessage(store(path, existing, body(stored)), fileName);
+    if (!problem.empty()) return {std::nullopt, problem};
+    return {std::move(stored), {}};
+}
+
+RowRemoval removeRow(const std::string& path, std::string_view name) {
+    const FileOutcome outcome = remove(path, name);
+    if (outcome == FileOutcome::NotFound) return {outcome, true};
+    if (outcome != FileOutcome::Written) return {outcome, false};
+    const std::vector<std::string> left = listedNames(readFile(path).value_or(std::string()));
+    return {outcome, std::find(left.begin(), left.end(), name) == left.end()};
+}
+
+std::string goneMessage(std::string_view what, std::string_view name, std::string_view where) {
+    return "The " + std::string(what) + " " + std::string(name) + " is no longer in " + std::string(where) +
+           ", so it was taken off the list.";
 }
 
 std::string problemMessage(FileOutcome outcome, std::string_view fileName) {

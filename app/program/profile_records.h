@@ -4,6 +4,7 @@
 // lines gather at the end, since every rewrite adds one CR LF). Plain C++ over file texts.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,18 @@ std::optional<std::string> withBodyReplaced(std::string_view text, std::string_v
 // nullopt as above.
 std::optional<std::string> withoutLine(std::string_view text, std::string_view name);
 
+// The rules every list of named records keeps (the awareness profiles, the playlists, the mind
+// profiles, the text library, the personalities): a name is typed with its blanks at both ends
+// taken off, two names that differ only in letter case are one name (a file name is looked up in
+// any case, and a user reads them as one), and a list shows each name once.
+std::string cleanName(std::string_view typed);
+bool sameName(std::string_view a, std::string_view b);
+// The listed name that name is, if any.
+std::optional<std::string> findName(const std::vector<std::string>& names, std::string_view name);
+// names without repeats (the first of each kept, in order) and without hidden: only the first
+// record of a name can be reached, and a working record is no profile of the user's.
+std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::string_view hidden = {});
+
 // A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name
 // is also a field of a playlist).
 bool isStorableName(std::string_view name);
@@ -49,8 +62,37 @@ FileOutcome append(const std::string& path, std::string_view body);
 // Replaces the body of the chosen record; with no choice, or no such record, the file is written
 // back as it was, followed by CR LF (a missing file is created holding that CR LF).
 FileOutcome saveOver(const std::string& path, const std::optional<std::string>& name, std::string_view body);
+// Saves body as the record of existing (the name a list already holds, whose row stays) or, with
+// none, as a new record at the end.
+FileOutcome store(const std::string& path, const std::optional<std::string>& existing, std::string_view body);
 // Removes the line of the record; a missing file or record writes nothing (NotFound).
 FileOutcome remove(const std::string& path, std::string_view name);
+
+// SAVE AS of a record under name. When the file offers the name already (offered: the names the
+// list shows of a file text) the user is asked first, and a Yes stores over that record under the
+// name it has; body makes the record's body for the name stored. The name stored, or nullopt when
+// the user said No or the file could not be read or written (problem tells which).
+struct SavedAs {
+    std::optional<std::string> name;
+    std::string problem;
+};
+SavedAs saveAs(const std::string& path, std::string_view fileName, std::string_view name,
+               const std::function<std::vector<std::string>(std::string_view)>& offered,
+               const std::function<std::string(const std::string&)>& body,
+               const std::function<bool(const std::string&)>& replaceAsked);
+
+// DELETE on a list row: removes the record of name; the row goes when the file no longer offers the
+// name (a file written before names were kept once may hold it again, and that record is the
+// row's now) or when its record was already gone (NotFound, told with goneMessage).
+struct RowRemoval {
+    FileOutcome outcome;
+    bool rowGoes = false;
+};
+RowRemoval removeRow(const std::string& path, std::string_view name);
+
+// What to tell the user when the record or file of a row is gone: "The <what> <name> is no longer
+// in <where>, so it was taken off the list."
+std::string goneMessage(std::string_view what, std::string_view name, std::string_view where);
 
 // What to tell the user of an outcome, naming the file ("Data\Profile.dat"); "" for Written and
 // NotFound.

@@ -1,7 +1,7 @@
 #include "sequencer/save_playlist_window.h"
 
 #include "platform/built_in_layout.h"
-#include "platform/qttext.h"
+#include "controls/save_as_window.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
 #include "sequencer/playlists.h"
@@ -30,13 +30,15 @@ zv::SaveAsOutcome SavePlaylistWindow::saveUnder(const std::string& name) {
     const sq::SequencerState& s = sq::sequencerState();
     // An empty name could never be chosen in the list again.
     std::string problem = name.empty() ? "Please name the playlist." : sq::storeProblem(name, s);
+    if (!problem.empty()) return {false, problem};
     // A closed sequencer window is loaded first: its list then holds the playlists stored before.
     SequencerWindow& sequencer = sequencerWindow();
-    if (problem.empty()) {
-        const auto outcome = zv::records::append(zv::dataPath(sq::kPlaylistFile), sq::playlistBody(name, s));
-        problem = zv::records::problemMessage(outcome, sq::kPlaylistFile);
-    }
-    if (!problem.empty()) return {false, problem};
-    sequencer.playlistList->addItem(zv::toQt(name));
+    const zv::records::SavedAs saved = zv::records::saveAs(
+        zv::dataPath(sq::kPlaylistFile), sq::kPlaylistFile, name,
+        [](std::string_view text) { return zv::records::namesOnce(zv::records::listedNames(text)); },
+        [&](const std::string& stored) { return sq::playlistBody(stored, s); },
+        [](const std::string& existing) { return zv::askToReplace("playlist", existing); });
+    if (!saved.name) return {false, saved.problem};
+    zv::addRowOnce(sequencer.playlistList, *saved.name);
     return {true, {}};
 }

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "awareness/awareness_profiles.h"
+#include "controls/save_as_window.h"
 #include "program/profile_records.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -118,14 +119,15 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
 void SequencerWindow::onLoad() {
     zv::quietly([&] {
         const std::string text = zv::records::readFile(zv::dataPath(zv::awareness::kProfileFile)).value_or("");
-        for (const std::string& name : zv::records::listedNames(text)) profileList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::awareness::profileNames(text)) profileList->addItem(zv::toQt(name));
     });
     zv::quietly([&] {
         for (const std::string& name : zv::listedNames("Scenes", ".scn")) sceneList->addItem(zv::toQt(name));
     });
     zv::quietly([&] {
         const std::string text = zv::records::readFile(playlistFile()).value_or("");
-        for (const std::string& name : zv::records::listedNames(text)) playlistList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::records::namesOnce(zv::records::listedNames(text)))
+            playlistList->addItem(zv::toQt(name));
     });
     for (int r = 0; r < kRows; ++r) {
         zv::quietly([&] {
@@ -215,7 +217,7 @@ void SequencerWindow::onLoadPlaylistClicked() {
     const std::optional<std::string> text = zv::records::readFile(playlistFile());
     if (!text) return tell(zv::records::FileOutcome::Unreadable);
     const auto fields = sq::readPlaylist(*text, name);
-    if (!fields) return;
+    if (!fields) return takeGoneRow(name);
     for (int r = 0; r < kRows; ++r) {
         profileCells[r]->setText(zv::toQt((*fields)[r]));
         row(r).profile = zv::fromQt(profileCells[r]->text());
@@ -236,18 +238,16 @@ void SequencerWindow::onLoadPlaylistClicked() {
 
 void SequencerWindow::onSaveOverPlaylistClicked() {
     const std::string name = chosenPlaylist();
-    std::optional<std::string> chosen;
-    std::string body;
     if (!name.empty()) {
         const std::string problem = sq::storeProblem(name, sq::sequencerState());
         if (!problem.empty()) {
             zv::showMessage(problem);
             return;
         }
-        chosen = name;
-        body = sq::playlistBody(name, sq::sequencerState());
+        // A record that went from the file since it was listed is stored anew, so nothing is lost.
+        return tell(zv::records::store(playlistFile(), name, sq::playlistBody(name, sq::sequencerState())));
     }
-    tell(zv::records::saveOver(playlistFile(), chosen, body));
+    tell(zv::records::saveOver(playlistFile(), std::nullopt, {}));
 }
 
 void SequencerWindow::onSaveAsPlaylistClicked() {
@@ -260,12 +260,13 @@ void SequencerWindow::onDeletePlaylistClicked() {
     QListWidgetItem* item = zv::chosenItem(playlistList);
     const std::string name = item ? zv::fromQt(item->text()) : std::string();
     if (name.empty()) return;
-    const zv::records::FileOutcome outcome = zv::records::remove(playlistFile(), name);
-    tell(outcome);
-    // The record is still in the file: its row stays, so the list shows what the file holds.
-    if (outcome == zv::records::FileOutcome::Unreadable || outcome == zv::records::FileOutcome::NotWritten) return;
-    const QSignalBlocker quiet(playlistList);
-    delete playlistList->takeItem(playlistList->row(item));
-    playlistList->clearSelection();
-    playlistList->setCurrentRow(-1);
+    const zv::records::RowRemoval removal = zv::records::removeRow(playlistFile(), name);
+    if (removal.outcome == zv::records::FileOutcome::NotFound) return takeGoneRow(name);
+    tell(removal.outcome);
+    if (removal.rowGoes) zv::takeRow(playlistList, item);
+}
+
+void SequencerWindow::takeGoneRow(const std::string& name) {
+    zv::showMessage(zv::records::goneMessage("playlist", name, sq::kPlaylistFile));
+    zv::takeRow(playlistList, zv::rowNamed(playlistList, name));
 }

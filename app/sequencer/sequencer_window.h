@@ -59,6 +59,8 @@ protected:
 
 private:
     std::string chosenPlaylist() const;
+    // Tells that the named row's playlist is gone from the file and takes the row off.
+    void takeGoneRow(const std::string& name);
 };
 
 SequencerWindow& sequencerWindow();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "3d/dream/dream_view_window.h"
+#include "awareness/awareness_window.h"
 #include "shell/talking_head_window.h"
 #include "3d/shared/three_d_state.h"
 #include "balls/magic_ball_window.h"
@@ -341,6 +342,8 @@ void MainWindow::onUnload(bool& keepLoaded) {
     auto step = [](const std::function<void()>& statement) { zv::guarded(kName, "onUnload", statement); };
     v.shuttingDown = true;
     keepLoaded = true;
+    // Her awareness of before the random draws is what the settings keep.
+    step([] { endSchitzoMode(); });
     step([] { zv::engine().StopDT3Parse(); });
     talk.userInterrupted = true;
     step([this] { idleTalkTimer->setEnabled(false); });

@@ -1,12 +1,13 @@
 #include "web/read_text_window.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <filesystem>
 
+#include "controls/save_as_window.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
@@ -14,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
+#include "program/profile_records.h"
 #include "program/program_state.h"
 #include "web/read_aloud.h"
 #include "web/speech_text.h"
@@ -28,12 +30,12 @@ constexpr const char* kName = "ReadTextWindow";
 constexpr int kClientWidth = 11985 / 15;
 constexpr int kClientHeight = (4275 + 1875 + 150) / 15;
 
-std::string readFileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) ZV_RAISE(zv::kErrFileNotFound, "File not found");
-    if (!file.open(QIODevice::ReadOnly)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error");
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), bytes.size());
+// A library file, its name looked up in any letter case.
+std::string libraryPath(const std::string& name) { return zv::dataPath("TextFiles\\" + name); }
+
+bool fileThere(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 }  // namespace
 
@@ -80,11 +82,27 @@ std::function<double()>& ReadTextWindow::rewriteRandom() {
 
 QString ReadTextWindow::libraryFolder() const { return QString::fromStdString(zv::dataPath("TextFiles")); }
 
-// The chosen row's file in the library; empty when no row is chosen.
-QString ReadTextWindow::chosenFile() const {
+// The chosen row's name; empty when no row is chosen.
+std::string ReadTextWindow::chosenFile() const {
     const QListWidgetItem* item = zv::chosenItem(fileList);
-    if (!item) return {};
-    return libraryFolder() + u'/' + item->text();
+    return item ? zv::fromQt(item->text()) : std::string();
+}
+
+// The text of the chosen row's file. A file gone from the library is told and its row goes; one
+// that cannot be read is told and its row stays.
+std::optional<std::string> ReadTextWindow::chosenFileText() {
+    const std::string name = chosenFile();
+    const std::string path = libraryPath(name);
+    std::string text;
+    const zv::FileRead read = fileThere(path) ? zv::readWholeFileChecked(path, text) : zv::FileRead::Missing;
+    if (read == zv::FileRead::Done) return text;
+    if (read == zv::FileRead::Missing) {
+        zv::showMessage(zv::records::goneMessage("text file", name, "the library"));
+        zv::takeRow(fileList, zv::chosenItem(fileList));
+    } else {
+        zv::showMessage("The file " + name + " could not be read.");
+    }
+    return std::nullopt;
 }
 
 void ReadTextWindow::onLoad() {
@@ -112,38 +130,54 @@ void ReadTextWindow::onUnload(bool& keepLoaded) {
 void ReadTextWindow::onAddClicked() {
     const QString source = textFileChooser()();
     if (source.isEmpty()) return;
-    const QString name = QFileInfo(source).fileName();
-    if (!zv::isSafeFileName(name.toStdString())) return;
-    fileList->addItem(name);
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    // A library file of that name stays as it was; the user must hear that the copy is not there.
-    const std::string target = (libraryFolder() + u'/' + name).toStdString();
-    if (!zv::writeFileAtomic(target, std::string_view(bytes.constData(), bytes.size())))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + target);
+    const std::string typed = zv::records::cleanName(zv::fromQt(QFileInfo(source).fileName()));
+    if (!zv::isSafeFileName(typed)) return;
+    std::string bytes;
+    if (zv::readWholeFileChecked(source.toStdString(), bytes) != zv::FileRead::Done) {
+        zv::showMessage("The file " + typed + " could not be read, so it was not added.");
+        return;
+    }
+    // The library holds a name once: a file of that name is replaced only when the user says so.
+    std::optional<std::string> existing = zv::records::findName(zv::rowNames(fileList), typed);
+    if (!existing && fileThere(libraryPath(typed)))
+        existing = zv::fromQt(QFileInfo(QString::fromStdString(libraryPath(typed))).fileName());
+    if (existing && !zv::askToReplace("text file", *existing)) return;
+    const std::string name = existing.value_or(typed);
+    if (!zv::writeDataFile("TextFiles\\" + name, bytes)) {
+        zv::showMessage("The file " + name + " could not be copied into the library.");
+        return;
+    }
+    zv::addRowOnce(fileList, name);
 }
 
 void ReadTextWindow::onReadClicked() {
-    const QString path = chosenFile();
-    if (path.isEmpty()) {
+    if (chosenFile().empty()) {
         zv::showMessage("Please select a text file to read from the list or add one.");
         return;
     }
-    zv::web::readAloud(zv::web::sayableText(readFileBytes(path)));
+    const std::optional<std::string> text = chosenFileText();
+    if (!text) return;
+    zv::web::readAloud(zv::web::sayableText(*text));
 }
 
 void ReadTextWindow::onStopClicked() { zv::web::cutReadingOff(); }
 
 void ReadTextWindow::onDeleteClicked() {
-    const QString path = chosenFile();
-    if (path.isEmpty()) {
+    QListWidgetItem* item = zv::chosenItem(fileList);
+    if (!item) {
         zv::showMessage("Please choose a file to delete from the list.");
         return;
     }
-    if (!QFile::exists(path)) ZV_RAISE(zv::kErrFileNotFound, "File not found");
-    if (!QFile::remove(path)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error");
-    delete fileList->takeItem(fileList->row(zv::chosenItem(fileList)));
+    const std::string name = zv::fromQt(item->text());
+    const std::string path = libraryPath(name);
+    std::error_code ec;
+    if (!fileThere(path)) {
+        zv::showMessage(zv::records::goneMessage("text file", name, "the library"));
+    } else if (!std::filesystem::remove(path, ec)) {
+        zv::showMessage("The file " + name + " could not be deleted from the library, so it stays.");
+        return;
+    }
+    zv::takeRow(fileList, item);
 }
 
 void ReadTextWindow::onSpeakClicked() {

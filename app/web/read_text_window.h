@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/picture_area.h"
@@ -47,7 +49,8 @@ protected:
 
 private:
     QString libraryFolder() const;
-    QString chosenFile() const;
+    std::string chosenFile() const;
+    std::optional<std::string> chosenFileText();
     std::shared_ptr<const zv::web::MarkovChain> chain_;
     unsigned rewriteSerial_ = 0;
 };

@@ -1,5 +1,7 @@
 // Mind profiles and the tuning window: the profile file's form, loading a profile into the
 // program, the sliders and the engine, and the window's own load, list, save and delete.
+#include <functional>
+
 #include "personality/mind_profiles.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/save_mind_profile_window.h"
@@ -309,16 +311,60 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
     EXPECT_TRUE(presenter().shown.empty());
 }
 
-// A profile whose file is already gone: the failed delete is reported, and Ignore goes on to take
-// the entry off the list.
-TEST_F(MindTuning, DeletingAProfileWhoseFileIsGoneReportsItAndIgnoreTakesTheEntry) {
-    write("Data/Gone.mtd", "Profile=Gone:01,\r\n");
-    MindTuningWindow& w = loaded(true);
-    std::filesystem::remove(dataRoot / "Data/Gone.mtd");
-    w.profileList->setCurrentRow(0);
-    w.onDeleteProfileClicked();
-    EXPECT_TRUE(shownText("Location: QUELLISA.MindTuningWindow.onDeleteProfileClicked"));
-    EXPECT_EQ(w.profileList->count(), 0);
+// A profile whose file is gone, or whose file cannot be read as a profile, is told in plain words
+// when its row is clicked, loaded, saved over or deleted; its row goes and the file stays as it is.
+TEST_F(MindTuning, AProfileWhoseFileIsGoneOrBrokenIsToldPlainlyAndItsRowGoes) {
+    const struct {
+        const char* what;
+        const char* file;  // the profile's file at the click; nullptr: gone
+        const char* told;
+    } files[] = {
+        {"gone", nullptr, "The profile P is no longer in the Data folder, so it was taken off the list."},
+        {"a note without its end", "Profile=P:01,\r\nPNoteBegin--unfinished\r\n", "its note has no end"},
+        {"a value that is no number", "Profile=P:01,xx,\r\nPNoteBegin--n--PNoteEnd\r\n", "its value 2 is not a number"},
+    };
+    const struct {
+        const char* what;
+        std::function<void(MindTuningWindow&)> command;
+    } commands[] = {
+        {"click",
+         [](MindTuningWindow& w) {
+             w.profileList->clearSelection();
+             w.profileList->item(0)->setSelected(true);
+         }},
+        {"LOAD", [](MindTuningWindow& w) { w.loadProfileButton->onClicked(); }},
+        {"SAVE", [](MindTuningWindow& w) { w.saveProfileButton->onClicked(); }},
+        {"DELETE", [](MindTuningWindow& w) { w.deleteProfileButton->onClicked(); }},
+    };
+    zv::programState().startupDone = true;
+    for (const auto& f : files) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(f.what) + ", " + c.what);
+            zv::destroyAllFormsForTests();
+            write("Data/P.mtd", "Profile=P:01,\r\nPNoteBegin--fine--PNoteEnd\r\n");
+            write("Data/Q.mtd", "Profile=Q:01,\r\n");
+            MindTuningWindow& w = loaded(true);
+            w.profileList->setCurrentRow(0);  // P, whole when chosen
+            ASSERT_EQ(w.profileNoteBox->toPlainText(), "fine");
+            if (f.file) write("Data/P.mtd", f.file);
+            else std::filesystem::remove(dataRoot / "Data/P.mtd");
+            c.command(w);
+            ASSERT_EQ(w.profileList->count(), 1);
+            EXPECT_EQ(w.profileList->item(0)->text(), "Q");
+            // Deleting a broken profile is what the user asked for: it goes without a word.
+            if (f.file && std::string(c.what) == "DELETE") {
+                EXPECT_TRUE(presenter().shown.empty());
+                EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/P.mtd"));
+                continue;
+            }
+            ASSERT_EQ(presenter().shown.size(), 1u);
+            EXPECT_NE(presenter().shown[0].text.find(f.told), std::string::npos) << presenter().shown[0].text;
+            EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::Ok);
+            if (f.file) {
+                EXPECT_EQ(read("Data/P.mtd"), f.file);
+            }
+        }
+    }
 }
 
 }  // namespace

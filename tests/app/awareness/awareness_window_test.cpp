@@ -48,7 +48,9 @@ TEST_F(AwarenessWindowTest, OpeningListsTheProfilesAndSendsTheEngineWhatDiffersF
     v.egoBehaviourOn = true;
     aw::awarenessState().ideasOnly = true;
     AwarenessWindow& w = awarenessWindow();
-    EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Calm", "temp512", "Calm"}));
+    // A name once, and never the Schitzo mode's working record: in the window and in the sequencer.
+    EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Calm"}));
+    EXPECT_EQ(entries(sequencerWindow().profileList), (std::vector<std::string>{"Calm"}));
     EXPECT_EQ(awtest::awarenessCalls(engine),
               (std::vector<std::string>{"SetIdea3Text \"sea\"", "SetEgoValue 7", "IdeasOnlyEnable "}));
     EXPECT_TRUE(w.behaveChecks[aw::kEgo]->isChecked());
@@ -183,16 +185,54 @@ TEST_F(AwarenessWindowTest, SchitzoDrawsWhileOnAndBringsTheAwarenessBack) {
     w.onRandomTick();
     EXPECT_EQ(zv::programState().loveValue, "10");
 
-    w.unload();
-    EXPECT_TRUE(shownText("Schitzo is On."));
-    AwarenessWindow& again = awarenessWindow();  // the mode comes back with the window
-    EXPECT_TRUE(again.schitzoCheck->isChecked());
-    EXPECT_TRUE(again.randomTimer->enabled());
-    again.schitzoCheck->setChecked(false);
-    EXPECT_EQ(zv::programState().loveValue, "10");  // kept anew when the window came back
-    EXPECT_EQ(read(file), "Profile=Calm:05,\r\n\r\n\r\n");
-    EXPECT_FALSE(again.randomTimer->enabled());
+    // Unticking brings the awareness of before back and takes the working record away.
+    w.schitzoCheck->setChecked(false);
+    EXPECT_FALSE(aw::awarenessState().schitzoOn);
+    EXPECT_FALSE(w.randomTimer->enabled());
+    EXPECT_EQ(zv::programState().loveValue, "4");
+    EXPECT_EQ(read(file), "Profile=Calm:05,\r\n\r\n");
     AwarenessWindow::randomSource() = [] { return zv::randomInt() / 32768.0; };
+}
+
+TEST_F(AwarenessWindowTest, ClosingTheWindowOrLeavingTheProgramEndsSchitzoAsUntickingDoes) {
+    struct Case {
+        const char* what;
+        bool atExit;
+    } cases[] = {{"closing the window", false}, {"leaving the program", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zv::destroyAllFormsForTests();
+        zvtest::presenter().shown.clear();
+        zv::programState().shuttingDown = false;
+        write(file, "Profile=Calm:05,\r\n");
+        AwarenessWindow& w = awarenessWindow();
+        w.traitSliders[aw::kLove]->setValue(4);
+        w.ideaBoxes[0]->setText("sea");
+        AwarenessWindow::randomSource() = [] { return 0.95; };
+        w.schitzoCheck->setChecked(true);
+        w.onRandomTick();
+        ASSERT_EQ(zv::programState().loveValue, "10");
+        if (c.atExit) {
+            // The settings are saved at exit before the windows close.
+            zv::programState().shuttingDown = true;
+            endSchitzoMode();
+        } else {
+            w.unload();
+        }
+        EXPECT_FALSE(aw::awarenessState().schitzoOn);
+        EXPECT_EQ(zv::programState().loveValue, "4");
+        EXPECT_EQ(zv::programState().ideaTexts[0], "sea");
+        EXPECT_EQ(read(file).find("temp512"), std::string::npos) << read(file);
+        EXPECT_EQ(shownText("Schitzo is now Off"), !c.atExit);
+        if (!c.atExit) {
+            AwarenessWindow& again = awarenessWindow();
+            EXPECT_FALSE(again.schitzoCheck->isChecked());
+            EXPECT_FALSE(again.randomTimer->enabled());
+            EXPECT_EQ(again.traitSliders[aw::kLove]->value(), 4);
+        }
+        AwarenessWindow::randomSource() = [] { return zv::randomInt() / 32768.0; };
+    }
+    zv::programState().shuttingDown = false;
 }
 
 TEST_F(AwarenessWindowTest, TheHelpAndTheSequencerButton) {

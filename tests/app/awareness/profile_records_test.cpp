@@ -30,6 +30,22 @@ TEST(ProfileRecords, ListsEveryKeyInFileOrderUpToItsColon) {
     for (const auto& c : cases) EXPECT_EQ(listedNames(c.text), c.names) << c.text;
 }
 
+TEST(ProfileRecords, ANameIsTypedWithoutItsEndBlanksAndIsOneNameInAnyCase) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> found;  // among Calm, Rain, Sunny
+    } cases[] = {
+        {"Calm", "Calm"}, {"Calm ", "Calm"}, {"  Calm  ", "Calm"}, {"calm", "Calm"}, {"CALM ", "Calm"},
+        {"Cal m", std::nullopt}, {"Sun", std::nullopt}, {"", std::nullopt}, {"Rain\t", std::nullopt},
+    };
+    const std::vector<std::string> names = {"Calm", "Rain", "Sunny"};
+    for (const auto& c : cases) EXPECT_EQ(findName(names, cleanName(c.typed)), c.found) << c.typed;
+    // The file's list shows each name once and never the working record it is told to hide.
+    EXPECT_EQ(namesOnce({"Calm", "temp512", "Calm", "Rain", "calm"}, "temp512"),
+              (std::vector<std::string>{"Calm", "Rain", "calm"}));
+    EXPECT_EQ(namesOnce({"temp5123", "temp512"}, "temp512"), std::vector<std::string>{"temp5123"});
+}
+
 TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
     const std::string text = "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:b,\r\nProfile=Sun:c,\r\n";
     EXPECT_EQ(keyPosition(text, "Sun"), text.find("Profile=Sun:b"));
@@ -111,6 +127,49 @@ TEST_F(RecordFileTest, SaveOverAndDeleteAddOneLineEndAndLeaveMissingRecordsAlone
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(saveOver(path, std::string("B"), "B:3,"), FileOutcome::Written);
     EXPECT_EQ(contents(), "\r\n");
+}
+
+TEST_F(RecordFileTest, SaveAsAsksForANameThereAndDeleteTakesTheRowsOwnRecord) {
+    const auto offered = [](std::string_view text) { return namesOnce(listedNames(text)); };
+    const auto body = [](const std::string& name) { return name + ":new,"; };
+    put("Profile=Calm:old,\r\nProfile=Rain:old,\r\n");
+    std::vector<std::string> asked;
+    const struct {
+        const char* typed;
+        bool yes;
+        std::optional<std::string> stored;
+        const char* file;
+    } cases[] = {
+        {"calm", false, std::nullopt, "Profile=Calm:old,\r\nProfile=Rain:old,\r\n"},
+        {"calm", true, "Calm", "Profile=Calm:new,\r\nProfile=Rain:old,\r\n\r\n"},
+        {"Mine", true, "Mine", "Profile=Calm:new,\r\nProfile=Rain:old,\r\n\r\nProfile=Mine:new,\r\n"},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        const SavedAs saved = saveAs(path, "Data\\Profile.dat", c.typed, offered, body, [&](const std::string& name) {
+            asked.push_back(name);
+            return c.yes;
+        });
+        EXPECT_EQ(saved.name, c.stored) << c.typed;
+        EXPECT_EQ(saved.problem, "");
+        EXPECT_EQ(asked, std::string(c.typed) == "Mine" ? std::vector<std::string>{} : std::vector<std::string>{"Calm"});
+        EXPECT_EQ(contents(), c.file) << c.typed;
+    }
+
+    // A file written before names were kept once: deleting the row's record leaves the row for the next.
+    put("Profile=Calm:a,\r\nProfile=Calm:b,\r\nProfile=Rain:c,\r\n");
+    RowRemoval first = removeRow(path, "Calm");
+    EXPECT_EQ(first.outcome, FileOutcome::Written);
+    EXPECT_FALSE(first.rowGoes);
+    EXPECT_EQ(contents(), "Profile=Calm:b,\r\nProfile=Rain:c,\r\n\r\n");
+    EXPECT_TRUE(removeRow(path, "Calm").rowGoes);
+    const RowRemoval gone = removeRow(path, "Calm");
+    EXPECT_EQ(gone.outcome, FileOutcome::NotFound);
+    EXPECT_TRUE(gone.rowGoes);
+    EXPECT_EQ(contents(), "Profile=Rain:c,\r\n\r\n\r\n");
+    // A record gone from under its row is stored anew by a save over it.
+    EXPECT_EQ(store(path, std::string("Calm"), "Calm:d,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=Rain:c,\r\n\r\n\r\nProfile=Calm:d,\r\n");
 }
 
 TEST_F(RecordFileTest, AFileThatCannotBeReadIsNeverRewritten) {

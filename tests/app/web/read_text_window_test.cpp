@@ -84,30 +84,41 @@ TEST_F(ReadTextWindowTest, WithoutAChosenRowReadAndDeleteOnlySaySo) {
     EXPECT_EQ(read("TextFiles/keep.txt"), "x");
 }
 
-TEST_F(ReadTextWindowTest, AddCopiesIntoTheLibraryAndDeleteRemovesFileAndRow) {
+TEST_F(ReadTextWindowTest, AddCopiesIntoTheLibraryOnceAndDeleteRemovesFileAndRow) {
     const auto outside = dataRoot.parent_path() / "notes.txt";
     std::ofstream(outside, std::ios::binary) << "new text";
     ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
     ReadTextWindow& w = readTextWindow();
     w.addButton->onClicked();
-    w.addButton->onClicked();  // the same file twice: two rows, one file
     EXPECT_EQ(read("TextFiles/notes.txt"), "new text");
-    ASSERT_EQ(w.fileList->count(), 2);
+    ASSERT_EQ(w.fileList->count(), 1);
+    // The same name again: the library's file is replaced only on Yes, and it stays one row.
+    std::ofstream(outside, std::ios::binary) << "newer text";
+    zvtest::presenter().answers = {zv::MessageResult::No, zv::MessageResult::Yes};
+    w.addButton->onClicked();
+    EXPECT_EQ(read("TextFiles/notes.txt"), "new text");
+    w.addButton->onClicked();
+    EXPECT_EQ(read("TextFiles/notes.txt"), "newer text");
+    ASSERT_EQ(w.fileList->count(), 1);
+    EXPECT_EQ(zvtest::presenter().shown.size(), 2u);
+    EXPECT_TRUE(shownText("There is already a text file called notes.txt. Do you want to replace it?"));
 
     w.fileList->setCurrentRow(0);
     w.deleteButton->onClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/notes.txt"));
-    ASSERT_EQ(w.fileList->count(), 1);
-    // The other row's file is gone: reading it is reported, nothing is said.
-    w.fileList->setCurrentRow(0);
-    w.readButton->onClicked();
-    EXPECT_TRUE(shownText("File not found"));
-    EXPECT_TRUE(spoken.empty());
+    EXPECT_EQ(w.fileList->count(), 0);
 
     ReadTextWindow::textFileChooser() = [] { return QString(); };
     w.addButton->onClicked();
-    EXPECT_EQ(w.fileList->count(), 1);
+    EXPECT_EQ(w.fileList->count(), 0);
+    // A source that cannot be read adds no row, and the user hears why.
     std::filesystem::remove(outside);
+    ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
+    zvtest::presenter().shown.clear();
+    w.addButton->onClicked();
+    EXPECT_EQ(w.fileList->count(), 0);
+    EXPECT_TRUE(shownText("The file notes.txt could not be read, so it was not added."));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/notes.txt"));
 }
 
 TEST_F(ReadTextWindowTest, RewriteWritesAMarkovTextOfTheBoxAndSpeaksNothing) {

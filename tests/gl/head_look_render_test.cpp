@@ -6,7 +6,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/head/face_avatar.h"
@@ -141,6 +145,81 @@ TEST_F(HeadLookRenderTest, TheEyesAreOpenUnderABoldLashLineAndABlinkClosesThem) 
             }
         EXPECT_EQ(sliver, 0) << "eye " << side << ": iris pixels through the shut lid";
     }
+}
+
+TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
+    // The eyeballs are drawn twice in two plain colours: the pixels that differ are exactly the
+    // eyeballs' wherever they show, whatever the light does to them.
+    const std::array<int, 2> eyeGroups{facePartGroup(FacePart::RightEye), facePartGroup(FacePart::LeftEye)};
+    auto plainEyes = [&](QColor colour) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const TextureId texture = engine->createTexture(picture, "");
+        for (int group : eyeGroups) engine->setTexture(face->actor(), texture, group);
+        QImage drawn = frame();
+        engine->deleteTexture(texture);
+        return drawn;
+    };
+    auto eyeballPixels = [&] {
+        const QImage green = plainEyes(QColor(0, 255, 0)), magenta = plainEyes(QColor(255, 0, 255));
+        std::vector<QPoint> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (green.pixel(x, y) != magenta.pixel(x, y)) pixels.emplace_back(x, y);
+        return pixels;
+    };
+    auto realEyes = [&] {
+        engine->setTexture(face->actor(), face->partTexture(FacePart::RightEye), eyeGroups[0]);
+        engine->setTexture(face->actor(), face->partTexture(FacePart::LeftEye), eyeGroups[1]);
+    };
+    const float opening = at(1.6f, 0, -7).x() - at(0, 0, -7).x();
+
+    // Straight on, and turned as the mouse turns the head: a lid that floats over the eyeball
+    // shows it from below or the side.
+    struct View {
+        const char* name;
+        float pitch, yaw;
+    };
+    for (const View& view : {View{"front", 0, 0}, View{"from below", -18, 0}, View{"from above", 18, 0},
+                             View{"turned right", 0, -35}, View{"turned left", 0, 35}}) {
+        SCOPED_TRACE(view.name);
+        for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {view.pitch, view.yaw, 0});
+        face->setMorphWeight("Face1Blink", 0);
+        const std::vector<QPoint> open = eyeballPixels();
+        ASSERT_GT(open.size(), opening * opening) << "the open eyes show on the picture";
+        face->setMorphWeight("Face1Blink", 1);
+        const std::vector<QPoint> shut = eyeballPixels();
+        EXPECT_EQ(shut.size(), 0u) << "eyeball pixels show through or beside the shut lids, the first at "
+                                   << (shut.empty() ? "" : std::to_string(shut[0].x()) + "," + std::to_string(shut[0].y()));
+        realEyes();
+        if (view.pitch != 0 || view.yaw != 0) continue;
+
+        // Where the eyeball was, the shut eye is the skin of the face round it, crossed by its lash
+        // line (and the two mixed at the line's edges): no darker, pinker or greyer disc.
+        const QImage closed = frame();
+        const QColor skin = closed.pixelColor(at(0, -0.4f, -8));
+        QColor lash = skin;
+        for (const QPoint& p : open)
+            if (luminance(closed.pixel(p)) < luminance(lash.rgb())) lash = closed.pixelColor(p);
+        EXPECT_LT(luminance(lash.rgb()), 0.35f) << "the shut eyes show a dark lash line";
+        const float d[3] = {float(lash.red() - skin.red()), float(lash.green() - skin.green()), float(lash.blue() - skin.blue())};
+        int skinLike = 0, offLine = 0;
+        for (const QPoint& p : open) {
+            const QColor c = closed.pixelColor(p);
+            const float v[3] = {float(c.red() - skin.red()), float(c.green() - skin.green()), float(c.blue() - skin.blue())};
+            if (std::max({std::abs(v[0]), std::abs(v[1]), std::abs(v[2])}) <= 20) {
+                ++skinLike;
+                continue;
+            }
+            // Off every mix of skin and lash by more than a little: a colour of its own.
+            const float t = std::clamp((v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.0f, 1.0f);
+            offLine += std::max({std::abs(v[0] - t * d[0]), std::abs(v[1] - t * d[1]), std::abs(v[2] - t * d[2])}) > 20;
+        }
+        EXPECT_GT(skinLike, 0.75 * open.size()) << "of " << open.size() << " pixels of the open eyes, " << skinLike
+                                                << " show the skin " << skin.name().toStdString() << " when shut";
+        EXPECT_EQ(offLine, 0) << "pixels of the shut eyes neither skin nor lash " << lash.name().toStdString();
+    }
+    face->setMorphWeight("Face1Blink", 0);
 }
 
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {

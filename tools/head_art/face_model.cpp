@@ -14,6 +14,7 @@ constexpr float kDegree = kPi / 180;
 constexpr Vec3 kJawPivot{0, -1.8f, 1.6f};
 constexpr float kJawOpenDegrees = 13;
 constexpr float kLookDegrees = 14;
+constexpr float kShutEyeSink = 0.9f;  // how far the eyeball goes back when the skin closes over it
 constexpr Vec3 kNeckAxis{0, 0, 1.3f};
 
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -52,14 +53,25 @@ float lipWidth(const FaceLayout& l, float x) {
     return 1 - smoothstep(0.55f * l.mouthHalfWidth, 1.15f * l.mouthHalfWidth, std::abs(x));
 }
 
+// The sockets the eyeballs sit in (negative: sunk in).
+float socketRelief(const FaceLayout& l, Vec3 p) {
+    float relief = 0;
+    for (int side : {-1, 1}) relief -= 1.0f * (1 - smoothstep(0.8f, 1.0f, eyeOpening(l, p, side)));
+    return relief;
+}
+
+// A shut eye is the skin itself, filled out over the socket into a gently rounded lid: no second
+// surface over the eyeball whose edge or shading could show.
+float shutLidRelief(const FaceLayout& l, Vec3 p) {
+    float relief = -socketRelief(l, p);
+    for (int side : {-1, 1}) relief += 0.14f * (1 - smoothstep(0.2f, 1.0f, eyeOpening(l, p, side)));
+    return relief;
+}
+
 // How far the features stand out of the egg (negative: sunk in).
 float featureRelief(const FaceLayout& l, Vec3 p) {
-    float relief = 0;
-    for (int side : {-1, 1}) {
-        float r = eyeOpening(l, p, side);
-        relief -= 1.0f * (1 - smoothstep(0.8f, 1.0f, r));  // the socket the eyeball sits in
-        relief += 0.16f * gaussian(r - 1.32f, 0.28f);       // a soft rim round it
-    }
+    float relief = socketRelief(l, p);
+    for (int side : {-1, 1}) relief += 0.16f * gaussian(eyeOpening(l, p, side) - 1.32f, 0.28f);  // a soft rim
     float ax = std::abs(p.x);
     relief += 0.2f * gaussian(p.y - (l.browY - 0.3f), 0.9f) * gaussian(ax - 2.8f, 2.0f);
     // A small, round nose with a soft bridge.
@@ -166,6 +178,12 @@ void buildSkin(FaceModel& face) {
     spec.outward = [&](Vec3 p) { return p - l.centre; };
     uint32_t first = addGrid(g, spec);
     roles.assign(g.positions.size(), VertexRole{});
+    for (int r = 0; r < spec.rows; ++r)
+        for (int c = 0; c < spec.columns; ++c) {
+            Vec3 egg = eggPoint(l, thetas[r], phis[c]);
+            float rise = shutLidRelief(l, egg) * frontness(l, egg);
+            if (rise != 0) roles[first + r * spec.columns + c].shutLid = eggNormal(l, egg) * rise;
+        }
 
     // The mouth: the vertices of the cut's row strictly between its ends get a twin for the lower
     // lip, which the triangles below the row use.
@@ -537,6 +555,9 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                     p = frame.centre + rotateAbout(p - frame.centre, frame.up, -e.look * kLookDegrees * kDegree);
                 else
                     p = lidPoint(frame, role.lidAcross, role.lidDown, std::min(1.0f, lidClosing(e)));
+                // Shut, the skin closes over the eye; the eyeball and the lid go back under it
+                // together, so the lid stays in front of the eyeball all the way.
+                p = p - frame.forward * (kShutEyeSink * e.lids);
                 // The eye goes with the skin round it, and grows with it.
                 // Bigger eyes widen across the face only, so the eyeball does not come out of the skin.
                 Vec3 opening = frame.centre + frame.forward * l.eyeRadius;
@@ -547,7 +568,7 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                 float jaw = (e.jaw + 0.3f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
                 Vec3 rest = p;
                 if (jaw != 0) p = turnJaw(p, jaw);
-                p = p + softChange(face, e, rest, role.kind == VertexRole::Neck);
+                p = p + softChange(face, e, rest, role.kind == VertexRole::Neck) + role.shutLid * e.lids;
             }
             out[g].push_back(p);
         }
@@ -601,7 +622,12 @@ zv::xfile::Document faceDocument(const FaceModel& face, const GroupPositions& po
     doc.root.name = "Scene";
     zv::xfile::Frame head;
     head.name = "Face";
-    for (int g = 0; g < kFaceGroupCount; ++g) head.meshes.push_back(toMesh(face.groups[g], positions[g], looks[g]));
+    // The morph targets move positions only, so the skin over the sockets is lit as the shut lid it
+    // becomes; open, the eyeballs hide it.
+    std::vector<Vec3> shut = positions[kSkin];
+    for (size_t i = 0; i < shut.size(); ++i) shut[i] = shut[i] + face.roles[kSkin][i].shutLid;
+    for (int g = 0; g < kFaceGroupCount; ++g)
+        head.meshes.push_back(toMesh(face.groups[g], positions[g], looks[g], g == kSkin ? &shut : nullptr));
     doc.root.children.push_back(head);
     return doc;
 }

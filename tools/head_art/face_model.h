@@ -40,6 +40,7 @@ struct VertexRole {
     bool jaw = false;        // follows the jaw wholly (lower teeth, tongue)
     float lidAcross = 0;     // lids: the angle across the eye (degrees) and the part from the lid's
     float lidDown = 0;       // root (0) to its edge (1)
+    Vec3 shutLid{};          // skin: how far it moves to close over the eye
 };
 
 struct FaceModel {

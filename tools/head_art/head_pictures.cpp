@@ -75,7 +75,11 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         float r = eyeRing(l, p, side);
         // A light touch of shadow over the eye only: a heavy one reads as drooping lids.
         colour = mix(colour, c.shadow, 0.14f * gaussian(r - 1.25f, 0.2f) * smoothstep(l.eyeY + 0.2f, l.eyeY + 0.9f, p.y) * front);
-        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.92f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
+        // Shut, the skin over the socket shows a lash line curving down across the eye, as the 2D
+        // character's closed eyes do; open, the eyeball hides it.
+        float across = side * (p.x - side * l.eyeX) / l.eyeHalfWidth;
+        float arc = l.eyeY + l.eyeHalfHeight * (0.1f - 0.55f * (1 - across * across));
+        colour = mix(colour, c.lashes, 0.95f * smoothstep(0.11f, 0.06f, std::abs(p.y - arc)) * smoothstep(1.0f, 0.8f, std::abs(across)) * front);
         // A bold upper lash line that sweeps out at the outer corner, as the 2D character's eyes have.
         float outer = std::clamp(side * (p.x - side * l.eyeX) / l.eyeHalfWidth, -1.0f, 1.0f);
         float upper = smoothstep(l.eyeY - 0.3f, l.eyeY + 0.5f, p.y);

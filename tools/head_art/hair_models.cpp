@@ -145,7 +145,12 @@ zv::xfile::Document hairDocument(const FaceLayout& l, int model) {
     frame.name = "Hair";
     // The hair's material is the view's (no light of its own), so its normals lean far towards the
     // light: otherwise the sides turn black and the hair reads as a dark helmet.
-    frame.meshes.push_back(toMesh(hair, hair.positions, {0.25f, 18, 0.2f, 1, 2.0f}));
+    zv::xfile::Mesh mesh = toMesh(hair, hair.positions, {0.25f, 18, 0.2f, 1, 2.0f});
+    // The inside is lit as the outside: where the sheet turns away at the cheeks both sides meet
+    // at one depth, and an inside lit darker shows through as a line of dark specks.
+    const size_t side = mesh.normals.size() / 2;
+    for (size_t i = 0; i < side; ++i) mesh.normals[side + i] = mesh.normals[i];
+    frame.meshes.push_back(mesh);
     doc.root.children.push_back(frame);
     return doc;
 }

@@ -258,26 +258,22 @@ QImage hairColourPicture(const QColor& base) {
 }
 
 QImage hairAlphaPicture(int model) {
+    // Opaque over the whole length, as the 2D character's hair is, down to its ends at the neck:
+    // locks that thin out or stop at uneven lengths let the background show through in streaks.
+    // Only each lock's last stretch is cut to a soft point, and no lock ends short.
     QImage picture(256, 256, QImage::Format_Grayscale8);
     for (int x = 0; x < 256; ++x) {
         float u = (x + 0.5f) / 256;
         float locks = model == 3 ? 48 : 72;
         uint32_t lock = static_cast<uint32_t>(u * locks);
-        // Each lock ends in a point, not a straight cut.
         float inLock = u * locks - std::floor(u * locks);
-        float tip = 0.8f + 0.12f * hashed(lock + 77u * model) - 0.07f * std::abs(2 * inLock - 1);
-        float ripple = 0;
-        if (model == 3) {
-            // Curls: round locks whose ends curl back in scallops.
-            ripple = 0.06f * std::sqrt(std::max(0.0f, 1 - (2 * inLock - 1) * (2 * inLock - 1)));
-            tip = 0.82f + 0.05f * hashed(lock + 5u) + ripple;
-        }
+        float across = 2 * inLock - 1;
+        float tip = 0.955f + 0.02f * hashed(lock + 77u * model) - 0.03f * std::abs(across);
+        // Curls: round locks whose ends curl back in scallops.
+        if (model == 3) tip = 0.93f + 0.02f * hashed(lock + 5u) + 0.045f * std::sqrt(std::max(0.0f, 1 - across * across));
         for (int y = 0; y < 256; ++y) {
             float v = (y + 0.5f) / 256;
-            float fine = 0.5f + 0.5f * std::sin(u * 2 * kPi * 97 + 3 * hashed(lock));
-            float opacity = 1 - smoothstep(tip - 0.1f, tip, v);
-            opacity *= 1 - 0.55f * smoothstep(tip - 0.22f, tip, v) * fine;  // strands thin out towards the tips
-            if (model == 3) opacity *= 1 - 0.3f * smoothstep(tip - 0.12f, tip, v) * (1 - fine);
+            float opacity = 1 - smoothstep(tip - 0.025f, tip, v);
             picture.scanLine(y)[x] = static_cast<uchar>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f)));
         }
     }

@@ -222,6 +222,63 @@ TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
     face->setMorphWeight("Face1Blink", 0);
 }
 
+TEST_F(HeadLookRenderTest, TheHairIsOpaqueDownToItsEndsAtTheNeck) {
+    // Over a blue sea: wherever the hair hangs beside the neck, between the chin and its ends, no
+    // blue shows through it.
+    engine->setActiveViewport(view);
+    engine->clear(packColor({0, 0, 1, 1}));
+    engine->render(face->actor());
+    engine->render(face->hair());
+    engine->present();
+    const QImage picture = engine->readPicture(view);
+    int hair = 0, seeThrough = 0;
+    std::string first;
+    for (int row = at(0, -9.5f, 0).y(); row <= at(0, -12.5f, 0).y(); ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            const QColor c = picture.pixelColor(x, row);
+            if (c.red() < 12) continue;  // the sea
+            if (c.blue() > c.red() - 20) {
+                if (first.empty()) first = c.name().toStdString() + " at " + std::to_string(x) + "," + std::to_string(row);
+                ++seeThrough;
+            } else {
+                ++hair;
+            }
+        }
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(hair, 2 * unit * unit) << "hair and neck at neck height";
+    EXPECT_LE(seeThrough, hair / 100) << seeThrough << " pixels of the hair at neck height let the sea through, the first "
+                                      << first;
+}
+
+TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
+    // Between the eyes' height and the chin, where the hair falls beside the face and is seen edge
+    // on: no pixel of the hair stands darker than all four round it (a speck where the sheet's
+    // inside breaks through); the strands' grooves run down, so they have darker pixels above and
+    // below.
+    const QImage picture = frame();
+    auto isHair = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() - c.green() > 30 && c.red() > 40;
+    };
+    int hair = 0, specks = 0;
+    std::string first;
+    for (int y = at(0, 3.0f, 0).y(); y <= at(0, -8.0f, 0).y(); ++y)
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            if (!(isHair(x, y) && isHair(x - 1, y) && isHair(x + 1, y) && isHair(x, y - 1) && isHair(x, y + 1))) continue;
+            ++hair;
+            const float light = luminance(picture.pixel(x, y));
+            const float round = std::min({luminance(picture.pixel(x - 1, y)), luminance(picture.pixel(x + 1, y)),
+                                          luminance(picture.pixel(x, y - 1)), luminance(picture.pixel(x, y + 1))});
+            if (light < round - 0.03f) {
+                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+                ++specks;
+            }
+        }
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(hair, 4 * unit * unit) << "hair beside the cheeks";
+    EXPECT_LE(specks, 2) << specks << " dark specks in " << hair << " pixels of hair, the first at " << first;
+}
+
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {
     QImage picture = frame();
     // At the height of the eyes the hair stands out beside the face on both sides, lit, in the

@@ -303,14 +303,16 @@ void buildLid(FaceModel& face, int side) {
 }
 
 // An ear on each side, between the brow and the nose as the 2D character's are: a shell whose
-// front edge is rooted in the head and whose back stands a little away from it, with a raised rim
-// round a hollow. Two-sided, so it shows from in front and from behind. Its picture is a strip of
-// the skin's picture under the hair, painted with the hollow's shade.
+// front edge goes in under the hair over the side of the head and whose back leans out onto the
+// hair tucked behind it (never standing off in the air), with a raised rim round a hollow.
+// Two-sided, so it shows from in front and from behind. Its picture is a strip of the skin's
+// picture under the hair, painted with the hollow's shade.
 void buildEar(FaceModel& face, int side) {
     const FaceLayout& l = face.layout;
     Group& g = face.groups[kSkin];
     auto& roles = face.roles[kSkin];
     constexpr float kEarY = -0.9f, kEarZ = 1.2f, kHalfHeight = 2.1f, kHalfWidth = 1.3f;
+    constexpr float kEarRoot = 1.0f, kEarLean = 0.35f;
     // The point of the head's side at the ear's height and depth.
     float dy = (kEarY - l.centre.y) / l.heightDown;
     float theta = std::acos(dy);
@@ -322,8 +324,7 @@ void buildEar(FaceModel& face, int side) {
     Vec3 back = normalized(Vec3{sd * 0.75f, 0, 1});
     Vec3 out = normalized(Vec3{sd, 0, -0.75f});
     Vec3 up{0, 1, 0};
-    // It stands out of the hair that falls over the sides of the head, as the 2D character's do.
-    Vec3 centre = root + back * (0.3f * kHalfWidth) + out * 1.45f;
+    Vec3 centre = root + back * (0.3f * kHalfWidth) + out * kEarRoot;
     GridSpec spec;
     spec.rows = 7;
     spec.columns = 21;
@@ -337,7 +338,8 @@ void buildEar(FaceModel& face, int side) {
         // Wider at the top than at the lobe.
         float width = kHalfWidth * (1 + 0.18f * std::sin(a));
         float rim = 0.32f * gaussian(s - 0.86f, 0.13f) - 0.28f * (1 - s * s);
-        return centre + back * (width * s * std::cos(a)) + up * (kHalfHeight * s * std::sin(a)) + out * rim;
+        float lean = kEarLean * (0.5f + 0.5f * s * std::cos(a));
+        return centre + back * (width * s * std::cos(a)) + up * (kHalfHeight * s * std::sin(a)) + out * (rim + lean);
     };
     spec.uv = [&](int r, int c) {
         float s, a;

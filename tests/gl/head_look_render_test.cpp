@@ -279,6 +279,42 @@ TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
     EXPECT_LE(specks, 2) << specks << " dark specks in " << hair << " pixels of hair, the first at " << first;
 }
 
+TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
+    // The ears' strip of the skin's picture painted green, the head seen from her side: with the
+    // hair on, the hair hides the ears' front part (they go in under it, towards the head) and
+    // leaves the rest showing; an ear standing off outside the hair would show whole.
+    QImage skin(QString::fromStdString(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/3DMedia/Textures/PelliraSkin.jpg"));
+    ASSERT_FALSE(skin.isNull());
+    skin = skin.convertToFormat(QImage::Format_RGB32);
+    for (int y = static_cast<int>(0.01 * skin.height()); y < static_cast<int>(0.21 * skin.height()); ++y)
+        for (int x = static_cast<int>(0.8 * skin.width()); x < skin.width(); ++x) skin.setPixelColor(x, y, QColor(0, 255, 0));
+    const TextureId marked = engine->createTexture(skin, "");
+    engine->setTexture(face->actor(), marked, facePartGroup(FacePart::Skin));
+    for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {0, -80, 0});
+    auto earPixels = [&](bool withHair) {
+        engine->setActiveViewport(view);
+        engine->clear(packColor({0, 0, 0, 1}));
+        engine->render(face->actor());
+        if (withHair) engine->render(face->hair());
+        engine->present();
+        const QImage picture = engine->readPicture(view);
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+            }
+        return n;
+    };
+    const int bare = earPixels(false), dressed = earPixels(true);
+    engine->setTexture(face->actor(), face->partTexture(FacePart::Skin), facePartGroup(FacePart::Skin));
+    engine->deleteTexture(marked);
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(bare, unit * unit) << "the ear shows without the hair";
+    EXPECT_LT(dressed, 0.85 * bare) << "the hair hides none of the ear's " << bare << " pixels: it stands off outside it";
+    EXPECT_GT(dressed, 0.3 * bare) << "the hair hides the ear: " << dressed << " of " << bare << " pixels show";
+}
+
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {
     QImage picture = frame();
     // At the height of the eyes the hair stands out beside the face on both sides, lit, in the

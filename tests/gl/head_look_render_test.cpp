@@ -176,14 +176,20 @@ TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
 
     // Straight on, and turned as the mouse turns the head: a lid that floats over the eyeball
     // shows it from below or the side.
+    // Also with the face editor's widest eyes and the eyes turned, which move the eyeballs too.
     struct View {
         const char* name;
         float pitch, yaw;
+        const char* shape;
     };
-    for (const View& view : {View{"front", 0, 0}, View{"from below", -18, 0}, View{"from above", 18, 0},
-                             View{"turned right", 0, -35}, View{"turned left", 0, 35}}) {
+    for (const View& view : {View{"front", 0, 0, nullptr}, View{"from below", -18, 0, nullptr},
+                             View{"from above", 18, 0, nullptr}, View{"turned right", 0, -35, nullptr},
+                             View{"turned left", 0, 35, nullptr}, View{"big eyes", -10, 20, "Face1Pellira"},
+                             View{"looking left", 0, 0, "Face1LookLeft"}}) {
         SCOPED_TRACE(view.name);
         for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {view.pitch, view.yaw, 0});
+        for (const char* shape : {"Face1Pellira", "Face1LookLeft"})
+            face->setMorphWeight(shape, view.shape && std::string(view.shape) == shape ? 1.0f : 0.0f);
         face->setMorphWeight("Face1Blink", 0);
         const std::vector<QPoint> open = eyeballPixels();
         ASSERT_GT(open.size(), opening * opening) << "the open eyes show on the picture";
@@ -192,7 +198,7 @@ TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
         EXPECT_EQ(shut.size(), 0u) << "eyeball pixels show through or beside the shut lids, the first at "
                                    << (shut.empty() ? "" : std::to_string(shut[0].x()) + "," + std::to_string(shut[0].y()));
         realEyes();
-        if (view.pitch != 0 || view.yaw != 0) continue;
+        if (view.pitch != 0 || view.yaw != 0 || view.shape) continue;
 
         // Where the eyeball was, the shut eye is the skin of the face round it, crossed by its lash
         // line (and the two mixed at the line's edges): no darker, pinker or greyer disc.
@@ -219,7 +225,7 @@ TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
                                                 << " show the skin " << skin.name().toStdString() << " when shut";
         EXPECT_EQ(offLine, 0) << "pixels of the shut eyes neither skin nor lash " << lash.name().toStdString();
     }
-    face->setMorphWeight("Face1Blink", 0);
+    for (const char* weight : {"Face1Blink", "Face1Pellira", "Face1LookLeft"}) face->setMorphWeight(weight, 0);
 }
 
 TEST_F(HeadLookRenderTest, TheHairIsOpaqueDownToItsEndsAtTheNeck) {

@@ -88,7 +88,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         // lid shows its lashes along its lower edge, not a dark ring round an empty eye.
         colour = mix(colour, c.lashes, 0.28f * gaussian(r - 1.1f - wing, 0.05f + 0.5f * wing) * upper * front);
         colour = mix(colour, c.lashes, 0.9f * gaussian(r - 1.07f - wing, 0.09f + wing) * upper * smoothstep(0.55f, 0.95f, outer) * front);
-        colour = mix(colour, c.lashes, 0.35f * gaussian(r - 1.05f, 0.04f) * (1 - upper) * smoothstep(-0.2f, 0.6f, outer) * front);
+        // No lower lash line: the shut eye would show it as a ring under its lash arc.
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);
     float lips = lipInk(l, p) * front;

@@ -100,14 +100,12 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
 // The strip of the picture that the eyelids use: skin, a touch of shadow, and lashes at the edge
 // that sweep up at the outer corner.
 QColor lidAt(const FacePalette& c, float outer, float down) {
-    // A lid: a soft shadow at its root, a touch of colour over its round, and a crease of lashes
-    // along its edge, heavier at the outer corner where it sweeps up.
-    // The lid catches more light than the face round it, so it is painted darker, or a shut eye
-    // shows as a pale disc.
-    QColor colour = mix(scaled(c.skin, 0.9f), c.shadow, 0.3f + 0.25f * smoothstep(0.45f, 0.05f, down) + 0.2f * smoothstep(0.6f, 0.85f, down));
-    colour = mix(colour, c.blush, 0.15f * gaussian(down - 0.55f, 0.2f));
-    // Only the edge's last part: shut, the lid shows a line of lashes, not a dark crescent.
-    float lash = 0.85f - 0.06f * smoothstep(0.6f, 1.0f, outer);
+    // A lid: a soft shadow at its root and a bold line of lashes along its edge, heavier at the
+    // outer corner, as the 2D character's open eyes have. It shows only over an open eye (shut, the
+    // skin closes in front of it). It catches more light than the face round it, so it is painted
+    // a little darker.
+    QColor colour = mix(scaled(c.skin, 0.92f), c.shadow, 0.15f + 0.25f * smoothstep(0.45f, 0.05f, down));
+    float lash = 0.78f - 0.08f * smoothstep(0.6f, 1.0f, outer);
     return mix(colour, c.lashes, smoothstep(lash, lash + 0.04f, down));
 }
 

@@ -180,9 +180,8 @@ void buildSkin(FaceModel& face) {
     roles.assign(g.positions.size(), VertexRole{});
     for (int r = 0; r < spec.rows; ++r)
         for (int c = 0; c < spec.columns; ++c) {
-            Vec3 egg = eggPoint(l, thetas[r], phis[c]);
-            float rise = shutLidRelief(l, egg) * frontness(l, egg);
-            if (rise != 0) roles[first + r * spec.columns + c].shutLid = eggNormal(l, egg) * rise;
+            uint32_t v = first + r * spec.columns + c;
+            roles[v].shutLid = shutSkinPoint(l, thetas[r], phis[c]) - g.positions[v];
         }
 
     // The mouth: the vertices of the cut's row strictly between its ends get a twin for the lower
@@ -522,6 +521,11 @@ float frontness(const FaceLayout& l, Vec3 p) { return smoothstep(l.centre.z - 2.
 Vec3 skinPoint(const FaceLayout& layout, float theta, float phi) {
     Vec3 egg = eggPoint(layout, theta, phi);
     return egg + eggNormal(layout, egg) * (featureRelief(layout, egg) * frontness(layout, egg));
+}
+
+Vec3 shutSkinPoint(const FaceLayout& layout, float theta, float phi) {
+    Vec3 egg = eggPoint(layout, theta, phi);
+    return skinPoint(layout, theta, phi) + eggNormal(layout, egg) * (shutLidRelief(layout, egg) * frontness(layout, egg));
 }
 
 FaceModel buildFace() {

@@ -56,6 +56,8 @@ FaceModel buildFace();
 // The skin's surface at rest at the angles of its texture (theta from the crown, phi from the
 // front), so the pictures can be painted where the features are.
 Vec3 skinPoint(const FaceLayout& layout, float theta, float phi);
+// The same with the eyes shut (the skin closed over the sockets).
+Vec3 shutSkinPoint(const FaceLayout& layout, float theta, float phi);
 // 1 on the front of the face, 0 at the sides and back.
 float frontness(const FaceLayout& layout, Vec3 p);
 

@@ -64,7 +64,8 @@ float eyeRing(const FaceLayout& l, Vec3 p, int side) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
+// `p` is the skin's point at rest, `shut` the same with the eyes shut.
+QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p, Vec3 shut) {
     float front = frontness(l, p);
     QColor colour = mix(c.skin, scaled(c.skin, 1.04f), smoothstep(-2, 6, p.y));
     float ax = std::abs(p.x);
@@ -77,9 +78,9 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         colour = mix(colour, c.shadow, 0.14f * gaussian(r - 1.25f, 0.2f) * smoothstep(l.eyeY + 0.2f, l.eyeY + 0.9f, p.y) * front);
         // Shut, the skin over the socket shows a lash line curving down across the eye, as the 2D
         // character's closed eyes do; open, the eyeball hides it.
-        float across = side * (p.x - side * l.eyeX) / l.eyeHalfWidth;
+        float across = side * (shut.x - side * l.eyeX) / l.eyeHalfWidth;
         float arc = l.eyeY + l.eyeHalfHeight * (0.1f - 0.55f * (1 - across * across));
-        colour = mix(colour, c.lashes, 0.95f * smoothstep(0.11f, 0.06f, std::abs(p.y - arc)) * smoothstep(1.0f, 0.8f, std::abs(across)) * front);
+        colour = mix(colour, c.lashes, 0.95f * smoothstep(0.11f, 0.06f, std::abs(shut.y - arc)) * smoothstep(1.0f, 0.8f, std::abs(across)) * front);
         // A bold upper lash line that sweeps out at the outer corner, as the 2D character's eyes have.
         float outer = std::clamp(side * (p.x - side * l.eyeX) / l.eyeHalfWidth, -1.0f, 1.0f);
         float upper = smoothstep(l.eyeY - 0.3f, l.eyeY + 0.5f, p.y);
@@ -174,7 +175,7 @@ QImage skinPicture(const FaceLayout& l, const FacePalette& c) {
             else if (u >= 0.0f && u < 0.2f && v >= 0.01f && v < 0.21f)
                 colour = lidAt(c, std::clamp((u - 0.02f) / 0.16f, 0.0f, 1.0f), std::clamp((v - 0.03f) / 0.16f, 0.0f, 1.0f));
             else
-                colour = skinAt(l, c, skinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi));
+                colour = skinAt(l, c, skinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi), shutSkinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi));
             picture.setPixelColor(x, y, colour);
         }
     return picture;

@@ -6,7 +6,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/head/face_avatar.h"
@@ -141,6 +145,180 @@ TEST_F(HeadLookRenderTest, TheEyesAreOpenUnderABoldLashLineAndABlinkClosesThem) 
             }
         EXPECT_EQ(sliver, 0) << "eye " << side << ": iris pixels through the shut lid";
     }
+}
+
+TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
+    // The eyeballs are drawn twice in two plain colours: the pixels that differ are exactly the
+    // eyeballs' wherever they show, whatever the light does to them.
+    const std::array<int, 2> eyeGroups{facePartGroup(FacePart::RightEye), facePartGroup(FacePart::LeftEye)};
+    auto plainEyes = [&](QColor colour) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const TextureId texture = engine->createTexture(picture, "");
+        for (int group : eyeGroups) engine->setTexture(face->actor(), texture, group);
+        QImage drawn = frame();
+        engine->deleteTexture(texture);
+        return drawn;
+    };
+    auto eyeballPixels = [&] {
+        const QImage green = plainEyes(QColor(0, 255, 0)), magenta = plainEyes(QColor(255, 0, 255));
+        std::vector<QPoint> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (green.pixel(x, y) != magenta.pixel(x, y)) pixels.emplace_back(x, y);
+        return pixels;
+    };
+    auto realEyes = [&] {
+        engine->setTexture(face->actor(), face->partTexture(FacePart::RightEye), eyeGroups[0]);
+        engine->setTexture(face->actor(), face->partTexture(FacePart::LeftEye), eyeGroups[1]);
+    };
+    const float opening = at(1.6f, 0, -7).x() - at(0, 0, -7).x();
+
+    // Straight on, and turned as the mouse turns the head: a lid that floats over the eyeball
+    // shows it from below or the side.
+    // Also with the face editor's widest eyes and the eyes turned, which move the eyeballs too.
+    struct View {
+        const char* name;
+        float pitch, yaw;
+        const char* shape;
+    };
+    for (const View& view : {View{"front", 0, 0, nullptr}, View{"from below", -18, 0, nullptr},
+                             View{"from above", 18, 0, nullptr}, View{"turned right", 0, -35, nullptr},
+                             View{"turned left", 0, 35, nullptr}, View{"big eyes", -10, 20, "Face1Pellira"},
+                             View{"looking left", 0, 0, "Face1LookLeft"}}) {
+        SCOPED_TRACE(view.name);
+        for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {view.pitch, view.yaw, 0});
+        for (const char* shape : {"Face1Pellira", "Face1LookLeft"})
+            face->setMorphWeight(shape, view.shape && std::string(view.shape) == shape ? 1.0f : 0.0f);
+        face->setMorphWeight("Face1Blink", 0);
+        const std::vector<QPoint> open = eyeballPixels();
+        ASSERT_GT(open.size(), opening * opening) << "the open eyes show on the picture";
+        face->setMorphWeight("Face1Blink", 1);
+        const std::vector<QPoint> shut = eyeballPixels();
+        EXPECT_EQ(shut.size(), 0u) << "eyeball pixels show through or beside the shut lids, the first at "
+                                   << (shut.empty() ? "" : std::to_string(shut[0].x()) + "," + std::to_string(shut[0].y()));
+        realEyes();
+        if (view.pitch != 0 || view.yaw != 0 || view.shape) continue;
+
+        // Where the eyeball was, the shut eye is the skin of the face round it, crossed by its lash
+        // line (and the two mixed at the line's edges): no darker, pinker or greyer disc.
+        const QImage closed = frame();
+        const QColor skin = closed.pixelColor(at(0, -0.4f, -8));
+        QColor lash = skin;
+        for (const QPoint& p : open)
+            if (luminance(closed.pixel(p)) < luminance(lash.rgb())) lash = closed.pixelColor(p);
+        EXPECT_LT(luminance(lash.rgb()), 0.35f) << "the shut eyes show a dark lash line";
+        const float d[3] = {float(lash.red() - skin.red()), float(lash.green() - skin.green()), float(lash.blue() - skin.blue())};
+        int skinLike = 0, offLine = 0;
+        for (const QPoint& p : open) {
+            const QColor c = closed.pixelColor(p);
+            const float v[3] = {float(c.red() - skin.red()), float(c.green() - skin.green()), float(c.blue() - skin.blue())};
+            if (std::max({std::abs(v[0]), std::abs(v[1]), std::abs(v[2])}) <= 20) {
+                ++skinLike;
+                continue;
+            }
+            // Off every mix of skin and lash by more than a little: a colour of its own.
+            const float t = std::clamp((v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / (d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.0f, 1.0f);
+            offLine += std::max({std::abs(v[0] - t * d[0]), std::abs(v[1] - t * d[1]), std::abs(v[2] - t * d[2])}) > 20;
+        }
+        EXPECT_GT(skinLike, 0.75 * open.size()) << "of " << open.size() << " pixels of the open eyes, " << skinLike
+                                                << " show the skin " << skin.name().toStdString() << " when shut";
+        EXPECT_EQ(offLine, 0) << "pixels of the shut eyes neither skin nor lash " << lash.name().toStdString();
+    }
+    for (const char* weight : {"Face1Blink", "Face1Pellira", "Face1LookLeft"}) face->setMorphWeight(weight, 0);
+}
+
+TEST_F(HeadLookRenderTest, TheHairIsOpaqueDownToItsEndsAtTheNeck) {
+    // Over a blue sea: wherever the hair hangs beside the neck, between the chin and its ends, no
+    // blue shows through it.
+    engine->setActiveViewport(view);
+    engine->clear(packColor({0, 0, 1, 1}));
+    engine->render(face->actor());
+    engine->render(face->hair());
+    engine->present();
+    const QImage picture = engine->readPicture(view);
+    int hair = 0, seeThrough = 0;
+    std::string first;
+    for (int row = at(0, -9.5f, 0).y(); row <= at(0, -12.5f, 0).y(); ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            const QColor c = picture.pixelColor(x, row);
+            if (c.red() < 12) continue;  // the sea
+            if (c.blue() > c.red() - 20) {
+                if (first.empty()) first = c.name().toStdString() + " at " + std::to_string(x) + "," + std::to_string(row);
+                ++seeThrough;
+            } else {
+                ++hair;
+            }
+        }
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(hair, 2 * unit * unit) << "hair and neck at neck height";
+    EXPECT_LE(seeThrough, hair / 100) << seeThrough << " pixels of the hair at neck height let the sea through, the first "
+                                      << first;
+}
+
+TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
+    // Between the eyes' height and the chin, where the hair falls beside the face and is seen edge
+    // on: no pixel of the hair stands darker than all four round it (a speck where the sheet's
+    // inside breaks through); the strands' grooves run down, so they have darker pixels above and
+    // below.
+    const QImage picture = frame();
+    auto isHair = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() - c.green() > 30 && c.red() > 40;
+    };
+    int hair = 0, specks = 0;
+    std::string first;
+    for (int y = at(0, 3.0f, 0).y(); y <= at(0, -8.0f, 0).y(); ++y)
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            if (!(isHair(x, y) && isHair(x - 1, y) && isHair(x + 1, y) && isHair(x, y - 1) && isHair(x, y + 1))) continue;
+            ++hair;
+            const float light = luminance(picture.pixel(x, y));
+            const float round = std::min({luminance(picture.pixel(x - 1, y)), luminance(picture.pixel(x + 1, y)),
+                                          luminance(picture.pixel(x, y - 1)), luminance(picture.pixel(x, y + 1))});
+            if (light < round - 0.03f) {
+                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+                ++specks;
+            }
+        }
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(hair, 4 * unit * unit) << "hair beside the cheeks";
+    EXPECT_LE(specks, 2) << specks << " dark specks in " << hair << " pixels of hair, the first at " << first;
+}
+
+TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
+    // The ears' strip of the skin's picture painted green, the head seen from her side: with the
+    // hair on, the hair hides the ears' front part (they go in under it, towards the head) and
+    // leaves the rest showing; an ear standing off outside the hair would show whole.
+    QImage skin(QString::fromStdString(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/3DMedia/Textures/PelliraSkin.jpg"));
+    ASSERT_FALSE(skin.isNull());
+    skin = skin.convertToFormat(QImage::Format_RGB32);
+    for (int y = static_cast<int>(0.01 * skin.height()); y < static_cast<int>(0.21 * skin.height()); ++y)
+        for (int x = static_cast<int>(0.8 * skin.width()); x < skin.width(); ++x) skin.setPixelColor(x, y, QColor(0, 255, 0));
+    const TextureId marked = engine->createTexture(skin, "");
+    engine->setTexture(face->actor(), marked, facePartGroup(FacePart::Skin));
+    for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {0, -80, 0});
+    auto earPixels = [&](bool withHair) {
+        engine->setActiveViewport(view);
+        engine->clear(packColor({0, 0, 0, 1}));
+        engine->render(face->actor());
+        if (withHair) engine->render(face->hair());
+        engine->present();
+        const QImage picture = engine->readPicture(view);
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+            }
+        return n;
+    };
+    const int bare = earPixels(false), dressed = earPixels(true);
+    engine->setTexture(face->actor(), face->partTexture(FacePart::Skin), facePartGroup(FacePart::Skin));
+    engine->deleteTexture(marked);
+    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
+    ASSERT_GT(bare, unit * unit) << "the ear shows without the hair";
+    EXPECT_LT(dressed, 0.85 * bare) << "the hair hides none of the ear's " << bare << " pixels: it stands off outside it";
+    EXPECT_GT(dressed, 0.3 * bare) << "the hair hides the ear: " << dressed << " of " << bare << " pixels show";
 }
 
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {

@@ -14,6 +14,7 @@ constexpr float kDegree = kPi / 180;
 constexpr Vec3 kJawPivot{0, -1.8f, 1.6f};
 constexpr float kJawOpenDegrees = 13;
 constexpr float kLookDegrees = 14;
+constexpr float kShutEyeSink = 0.9f;  // how far the eyeball goes back when the skin closes over it
 constexpr Vec3 kNeckAxis{0, 0, 1.3f};
 
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -52,14 +53,25 @@ float lipWidth(const FaceLayout& l, float x) {
     return 1 - smoothstep(0.55f * l.mouthHalfWidth, 1.15f * l.mouthHalfWidth, std::abs(x));
 }
 
+// The sockets the eyeballs sit in (negative: sunk in).
+float socketRelief(const FaceLayout& l, Vec3 p) {
+    float relief = 0;
+    for (int side : {-1, 1}) relief -= 1.0f * (1 - smoothstep(0.8f, 1.0f, eyeOpening(l, p, side)));
+    return relief;
+}
+
+// A shut eye is the skin itself, filled out over the socket into a gently rounded lid: no second
+// surface over the eyeball whose edge or shading could show.
+float shutLidRelief(const FaceLayout& l, Vec3 p) {
+    float relief = -socketRelief(l, p);
+    for (int side : {-1, 1}) relief += 0.14f * (1 - smoothstep(0.2f, 1.0f, eyeOpening(l, p, side)));
+    return relief;
+}
+
 // How far the features stand out of the egg (negative: sunk in).
 float featureRelief(const FaceLayout& l, Vec3 p) {
-    float relief = 0;
-    for (int side : {-1, 1}) {
-        float r = eyeOpening(l, p, side);
-        relief -= 1.0f * (1 - smoothstep(0.8f, 1.0f, r));  // the socket the eyeball sits in
-        relief += 0.16f * gaussian(r - 1.32f, 0.28f);       // a soft rim round it
-    }
+    float relief = socketRelief(l, p);
+    for (int side : {-1, 1}) relief += 0.16f * gaussian(eyeOpening(l, p, side) - 1.32f, 0.28f);  // a soft rim
     float ax = std::abs(p.x);
     relief += 0.2f * gaussian(p.y - (l.browY - 0.3f), 0.9f) * gaussian(ax - 2.8f, 2.0f);
     // A small, round nose with a soft bridge.
@@ -166,6 +178,11 @@ void buildSkin(FaceModel& face) {
     spec.outward = [&](Vec3 p) { return p - l.centre; };
     uint32_t first = addGrid(g, spec);
     roles.assign(g.positions.size(), VertexRole{});
+    for (int r = 0; r < spec.rows; ++r)
+        for (int c = 0; c < spec.columns; ++c) {
+            uint32_t v = first + r * spec.columns + c;
+            roles[v].shutLid = shutSkinPoint(l, thetas[r], phis[c]) - g.positions[v];
+        }
 
     // The mouth: the vertices of the cut's row strictly between its ends get a twin for the lower
     // lip, which the triangles below the row use.
@@ -285,14 +302,16 @@ void buildLid(FaceModel& face, int side) {
 }
 
 // An ear on each side, between the brow and the nose as the 2D character's are: a shell whose
-// front edge is rooted in the head and whose back stands a little away from it, with a raised rim
-// round a hollow. Two-sided, so it shows from in front and from behind. Its picture is a strip of
-// the skin's picture under the hair, painted with the hollow's shade.
+// front edge goes in under the hair over the side of the head and whose back leans out onto the
+// hair tucked behind it (never standing off in the air), with a raised rim round a hollow.
+// Two-sided, so it shows from in front and from behind. Its picture is a strip of the skin's
+// picture under the hair, painted with the hollow's shade.
 void buildEar(FaceModel& face, int side) {
     const FaceLayout& l = face.layout;
     Group& g = face.groups[kSkin];
     auto& roles = face.roles[kSkin];
     constexpr float kEarY = -0.9f, kEarZ = 1.2f, kHalfHeight = 2.1f, kHalfWidth = 1.3f;
+    constexpr float kEarRoot = 1.0f, kEarLean = 0.35f;
     // The point of the head's side at the ear's height and depth.
     float dy = (kEarY - l.centre.y) / l.heightDown;
     float theta = std::acos(dy);
@@ -304,8 +323,7 @@ void buildEar(FaceModel& face, int side) {
     Vec3 back = normalized(Vec3{sd * 0.75f, 0, 1});
     Vec3 out = normalized(Vec3{sd, 0, -0.75f});
     Vec3 up{0, 1, 0};
-    // It stands out of the hair that falls over the sides of the head, as the 2D character's do.
-    Vec3 centre = root + back * (0.3f * kHalfWidth) + out * 1.45f;
+    Vec3 centre = root + back * (0.3f * kHalfWidth) + out * kEarRoot;
     GridSpec spec;
     spec.rows = 7;
     spec.columns = 21;
@@ -319,7 +337,8 @@ void buildEar(FaceModel& face, int side) {
         // Wider at the top than at the lobe.
         float width = kHalfWidth * (1 + 0.18f * std::sin(a));
         float rim = 0.32f * gaussian(s - 0.86f, 0.13f) - 0.28f * (1 - s * s);
-        return centre + back * (width * s * std::cos(a)) + up * (kHalfHeight * s * std::sin(a)) + out * rim;
+        float lean = kEarLean * (0.5f + 0.5f * s * std::cos(a));
+        return centre + back * (width * s * std::cos(a)) + up * (kHalfHeight * s * std::sin(a)) + out * (rim + lean);
     };
     spec.uv = [&](int r, int c) {
         float s, a;
@@ -504,6 +523,11 @@ Vec3 skinPoint(const FaceLayout& layout, float theta, float phi) {
     return egg + eggNormal(layout, egg) * (featureRelief(layout, egg) * frontness(layout, egg));
 }
 
+Vec3 shutSkinPoint(const FaceLayout& layout, float theta, float phi) {
+    Vec3 egg = eggPoint(layout, theta, phi);
+    return skinPoint(layout, theta, phi) + eggNormal(layout, egg) * (shutLidRelief(layout, egg) * frontness(layout, egg));
+}
+
 FaceModel buildFace() {
     FaceModel face;
     buildSkin(face);
@@ -537,6 +561,9 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                     p = frame.centre + rotateAbout(p - frame.centre, frame.up, -e.look * kLookDegrees * kDegree);
                 else
                     p = lidPoint(frame, role.lidAcross, role.lidDown, std::min(1.0f, lidClosing(e)));
+                // Shut, the skin closes over the eye; the eyeball and the lid go back under it
+                // together, so the lid stays in front of the eyeball all the way.
+                p = p - frame.forward * (kShutEyeSink * e.lids);
                 // The eye goes with the skin round it, and grows with it.
                 // Bigger eyes widen across the face only, so the eyeball does not come out of the skin.
                 Vec3 opening = frame.centre + frame.forward * l.eyeRadius;
@@ -547,7 +574,7 @@ GroupPositions shapeFace(const FaceModel& face, const Expression& e) {
                 float jaw = (e.jaw + 0.3f * e.pucker) * kJawOpenDegrees * jawWeight(l, role, p);
                 Vec3 rest = p;
                 if (jaw != 0) p = turnJaw(p, jaw);
-                p = p + softChange(face, e, rest, role.kind == VertexRole::Neck);
+                p = p + softChange(face, e, rest, role.kind == VertexRole::Neck) + role.shutLid * e.lids;
             }
             out[g].push_back(p);
         }
@@ -601,7 +628,12 @@ zv::xfile::Document faceDocument(const FaceModel& face, const GroupPositions& po
     doc.root.name = "Scene";
     zv::xfile::Frame head;
     head.name = "Face";
-    for (int g = 0; g < kFaceGroupCount; ++g) head.meshes.push_back(toMesh(face.groups[g], positions[g], looks[g]));
+    // The morph targets move positions only, so the skin over the sockets is lit as the shut lid it
+    // becomes; open, the eyeballs hide it.
+    std::vector<Vec3> shut = positions[kSkin];
+    for (size_t i = 0; i < shut.size(); ++i) shut[i] = shut[i] + face.roles[kSkin][i].shutLid;
+    for (int g = 0; g < kFaceGroupCount; ++g)
+        head.meshes.push_back(toMesh(face.groups[g], positions[g], looks[g], g == kSkin ? &shut : nullptr));
     doc.root.children.push_back(head);
     return doc;
 }

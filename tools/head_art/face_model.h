@@ -40,6 +40,7 @@ struct VertexRole {
     bool jaw = false;        // follows the jaw wholly (lower teeth, tongue)
     float lidAcross = 0;     // lids: the angle across the eye (degrees) and the part from the lid's
     float lidDown = 0;       // root (0) to its edge (1)
+    Vec3 shutLid{};          // skin: how far it moves to close over the eye
 };
 
 struct FaceModel {
@@ -55,6 +56,8 @@ FaceModel buildFace();
 // The skin's surface at rest at the angles of its texture (theta from the crown, phi from the
 // front), so the pictures can be painted where the features are.
 Vec3 skinPoint(const FaceLayout& layout, float theta, float phi);
+// The same with the eyes shut (the skin closed over the sockets).
+Vec3 shutSkinPoint(const FaceLayout& layout, float theta, float phi);
 // 1 on the front of the face, 0 at the sides and back.
 float frontness(const FaceLayout& layout, Vec3 p);
 

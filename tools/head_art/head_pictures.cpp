@@ -64,7 +64,8 @@ float eyeRing(const FaceLayout& l, Vec3 p, int side) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
+// `p` is the skin's point at rest, `shut` the same with the eyes shut.
+QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p, Vec3 shut) {
     float front = frontness(l, p);
     QColor colour = mix(c.skin, scaled(c.skin, 1.04f), smoothstep(-2, 6, p.y));
     float ax = std::abs(p.x);
@@ -75,7 +76,11 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         float r = eyeRing(l, p, side);
         // A light touch of shadow over the eye only: a heavy one reads as drooping lids.
         colour = mix(colour, c.shadow, 0.14f * gaussian(r - 1.25f, 0.2f) * smoothstep(l.eyeY + 0.2f, l.eyeY + 0.9f, p.y) * front);
-        colour = mix(colour, scaled(mix(c.skin, c.blush, 0.3f), 0.92f), (1 - smoothstep(0.92f, 1.02f, r)) * front);  // the socket's rim
+        // Shut, the skin over the socket shows a lash line curving down across the eye, as the 2D
+        // character's closed eyes do; open, the eyeball hides it.
+        float across = side * (shut.x - side * l.eyeX) / l.eyeHalfWidth;
+        float arc = l.eyeY + l.eyeHalfHeight * (0.1f - 0.55f * (1 - across * across));
+        colour = mix(colour, c.lashes, 0.95f * smoothstep(0.11f, 0.06f, std::abs(shut.y - arc)) * smoothstep(1.0f, 0.8f, std::abs(across)) * front);
         // A bold upper lash line that sweeps out at the outer corner, as the 2D character's eyes have.
         float outer = std::clamp(side * (p.x - side * l.eyeX) / l.eyeHalfWidth, -1.0f, 1.0f);
         float upper = smoothstep(l.eyeY - 0.3f, l.eyeY + 0.5f, p.y);
@@ -84,7 +89,7 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
         // lid shows its lashes along its lower edge, not a dark ring round an empty eye.
         colour = mix(colour, c.lashes, 0.28f * gaussian(r - 1.1f - wing, 0.05f + 0.5f * wing) * upper * front);
         colour = mix(colour, c.lashes, 0.9f * gaussian(r - 1.07f - wing, 0.09f + wing) * upper * smoothstep(0.55f, 0.95f, outer) * front);
-        colour = mix(colour, c.lashes, 0.35f * gaussian(r - 1.05f, 0.04f) * (1 - upper) * smoothstep(-0.2f, 0.6f, outer) * front);
+        // No lower lash line: the shut eye would show it as a ring under its lash arc.
     }
     colour = mix(colour, c.brows, 0.92f * browInk(l, p) * front);
     float lips = lipInk(l, p) * front;
@@ -96,14 +101,12 @@ QColor skinAt(const FaceLayout& l, const FacePalette& c, Vec3 p) {
 // The strip of the picture that the eyelids use: skin, a touch of shadow, and lashes at the edge
 // that sweep up at the outer corner.
 QColor lidAt(const FacePalette& c, float outer, float down) {
-    // A lid: a soft shadow at its root, a touch of colour over its round, and a crease of lashes
-    // along its edge, heavier at the outer corner where it sweeps up.
-    // The lid catches more light than the face round it, so it is painted darker, or a shut eye
-    // shows as a pale disc.
-    QColor colour = mix(scaled(c.skin, 0.9f), c.shadow, 0.3f + 0.25f * smoothstep(0.45f, 0.05f, down) + 0.2f * smoothstep(0.6f, 0.85f, down));
-    colour = mix(colour, c.blush, 0.15f * gaussian(down - 0.55f, 0.2f));
-    // Only the edge's last part: shut, the lid shows a line of lashes, not a dark crescent.
-    float lash = 0.85f - 0.06f * smoothstep(0.6f, 1.0f, outer);
+    // A lid: a soft shadow at its root and a bold line of lashes along its edge, heavier at the
+    // outer corner, as the 2D character's open eyes have. It shows only over an open eye (shut, the
+    // skin closes in front of it). It catches more light than the face round it, so it is painted
+    // a little darker.
+    QColor colour = mix(scaled(c.skin, 0.92f), c.shadow, 0.15f + 0.25f * smoothstep(0.45f, 0.05f, down));
+    float lash = 0.78f - 0.08f * smoothstep(0.6f, 1.0f, outer);
     return mix(colour, c.lashes, smoothstep(lash, lash + 0.04f, down));
 }
 
@@ -172,7 +175,7 @@ QImage skinPicture(const FaceLayout& l, const FacePalette& c) {
             else if (u >= 0.0f && u < 0.2f && v >= 0.01f && v < 0.21f)
                 colour = lidAt(c, std::clamp((u - 0.02f) / 0.16f, 0.0f, 1.0f), std::clamp((v - 0.03f) / 0.16f, 0.0f, 1.0f));
             else
-                colour = skinAt(l, c, skinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi));
+                colour = skinAt(l, c, skinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi), shutSkinPoint(l, v * kPi, (u - 0.5f) * 2 * kPi));
             picture.setPixelColor(x, y, colour);
         }
     return picture;
@@ -254,26 +257,22 @@ QImage hairColourPicture(const QColor& base) {
 }
 
 QImage hairAlphaPicture(int model) {
+    // Opaque over the whole length, as the 2D character's hair is, down to its ends at the neck:
+    // locks that thin out or stop at uneven lengths let the background show through in streaks.
+    // Only each lock's last stretch is cut to a soft point, and no lock ends short.
     QImage picture(256, 256, QImage::Format_Grayscale8);
     for (int x = 0; x < 256; ++x) {
         float u = (x + 0.5f) / 256;
         float locks = model == 3 ? 48 : 72;
         uint32_t lock = static_cast<uint32_t>(u * locks);
-        // Each lock ends in a point, not a straight cut.
         float inLock = u * locks - std::floor(u * locks);
-        float tip = 0.8f + 0.12f * hashed(lock + 77u * model) - 0.07f * std::abs(2 * inLock - 1);
-        float ripple = 0;
-        if (model == 3) {
-            // Curls: round locks whose ends curl back in scallops.
-            ripple = 0.06f * std::sqrt(std::max(0.0f, 1 - (2 * inLock - 1) * (2 * inLock - 1)));
-            tip = 0.82f + 0.05f * hashed(lock + 5u) + ripple;
-        }
+        float across = 2 * inLock - 1;
+        float tip = 0.955f + 0.02f * hashed(lock + 77u * model) - 0.03f * std::abs(across);
+        // Curls: round locks whose ends curl back in scallops.
+        if (model == 3) tip = 0.93f + 0.02f * hashed(lock + 5u) + 0.045f * std::sqrt(std::max(0.0f, 1 - across * across));
         for (int y = 0; y < 256; ++y) {
             float v = (y + 0.5f) / 256;
-            float fine = 0.5f + 0.5f * std::sin(u * 2 * kPi * 97 + 3 * hashed(lock));
-            float opacity = 1 - smoothstep(tip - 0.1f, tip, v);
-            opacity *= 1 - 0.55f * smoothstep(tip - 0.22f, tip, v) * fine;  // strands thin out towards the tips
-            if (model == 3) opacity *= 1 - 0.3f * smoothstep(tip - 0.12f, tip, v) * (1 - fine);
+            float opacity = 1 - smoothstep(tip - 0.025f, tip, v);
             picture.scanLine(y)[x] = static_cast<uchar>(std::lround(255 * std::clamp(opacity, 0.0f, 1.0f)));
         }
     }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -145,8 +146,11 @@ int main(int argc, char** argv) {
         s.shoot(out + "/marked.png");
         engine->setMorphWeight(s.face, "Face1Ahh", 0);
     }
-    engine->setMorphWeight(s.face, "Face1Blink", 0.5f);
-    s.shoot(out + "/blink-half.png");
+    // The weights a blink steps through between open and shut.
+    for (float weight : {0.33f, 0.66f}) {
+        engine->setMorphWeight(s.face, "Face1Blink", weight);
+        s.shoot(out + "/blink-" + std::to_string(std::lround(weight * 100)) + ".png");
+    }
     engine->setMorphWeight(s.face, "Face1Blink", 0);
     const char* colours[] = {"HBlond.jpg", "HBlack.jpg", "HPink.jpg"};
     for (int model = 1; model <= 3; ++model) {

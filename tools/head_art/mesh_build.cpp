@@ -74,11 +74,12 @@ std::vector<Vec3> smoothNormals(const std::vector<Vec3>& positions, const std::v
     return out;
 }
 
-zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, const Look& look) {
+zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, const Look& look,
+                       const std::vector<Vec3>* litAs) {
     zv::xfile::Mesh mesh;
     mesh.name = group.name;
     mesh.positions = positions;
-    mesh.normals = smoothNormals(positions, group.triangles);
+    mesh.normals = smoothNormals(litAs ? *litAs : positions, group.triangles);
     if (look.soften > 0)
         for (Vec3& n : mesh.normals) n = normalized(n + kTowardsViewLight * look.soften);
     mesh.uvs = group.uvs;

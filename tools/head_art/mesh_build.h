@@ -72,7 +72,9 @@ struct Look {
     float soften = 0;
 };
 // The group as a mesh of the writer, with a grey-to-white material (the textures give the colour).
-zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, const Look& look);
+// The normals are those of `litAs` when given (the same vertices in another shape).
+zv::xfile::Mesh toMesh(const Group& group, const std::vector<Vec3>& positions, const Look& look,
+                       const std::vector<Vec3>* litAs = nullptr);
 
 // `n` values from `from` to `to` (both included), closer together where `density` is higher.
 std::vector<float> warpedSamples(int n, float from, float to, const std::function<float(float)>& density);

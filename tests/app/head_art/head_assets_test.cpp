@@ -117,7 +117,8 @@ TEST(HeadAssets, EachMorphMovesOnlyItsOwnPartOfTheFace) {
     const Case cases[] = {
         {"BA.tvm", [](int g, const Vec3& p) { return g != RightEye && g != LeftEye && g != UpperTeeth && p.y < -2.5f; }},
         {"BO.tvm", [](int g, const Vec3& p) { return g != RightEye && g != LeftEye && p.y < -1.5f; }},
-        {"BBl.tvm", [](int g, const Vec3& p) { return g == Skin && std::abs(p.y + 0.2f) < 4 && std::abs(p.x) < 6.5f; }},
+        // The skin closes over the eyes, which go back under it.
+        {"BBl.tvm", [](int g, const Vec3& p) { return (g == Skin || g == RightEye || g == LeftEye) && std::abs(p.y + 0.2f) < 4 && std::abs(p.x) < 6.5f; }},
         {"BLr.tvm", [](int g, const Vec3&) { return g == RightEye || g == LeftEye; }},
         {"BLl.tvm", [](int g, const Vec3&) { return g == RightEye || g == LeftEye; }},
         {"BSd.tvm", [](int g, const Vec3& p) { return g != RightEye && g != LeftEye && std::abs(p.x) < 7; }},

@@ -186,13 +186,11 @@ void NewsWindow::onFeedChosen() {
     if (!chosen) return;
     if (auto* main = mainWindowNewsPictureArea()) main->show();
     itemList->clear();
-    std::vector<std::string> listed;
-    std::string error;
-    if (!reader_->loadFeed(feedList->row(chosen), listed, error)) {
+    // The answer comes later; only that of the feed chosen last is listed.
+    reader_->chooseFeed(feedList->row(chosen), [this](const std::vector<std::string>& listed, const std::string& error) {
         if (!error.empty()) zv::showMessage(error);
-        return;
-    }
-    for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+        for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+    });
 }
 
 void NewsWindow::onItemChosen() {

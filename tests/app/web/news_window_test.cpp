@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/shared/three_d_state.h"
@@ -17,6 +18,7 @@
 #include "web/news_window.h"
 #include "web/read_aloud.h"
 #include "zv/files.h"
+
 #include "../windows_fixture.h"
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
     EXPECT_FALSE(main.newsPicture->pixmap().isNull());
 
     news.feedList->setCurrentRow(1);
-    ASSERT_EQ(news.itemList->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
     EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
 
@@ -99,6 +101,7 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
         shownWhileSpoken = {redness(main.newsPicture->pixmap()), redness(news.articlePicture->pixmap())};
     };
     news.feedList->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n")) << server.lastRequestHead().toStdString();
     news.itemList->setCurrentRow(0);
     EXPECT_TRUE(server.requests().contains("GET /pic.jpg HTTP/1.1"));
@@ -121,6 +124,28 @@ TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {
     EXPECT_TRUE(shownText("not set up"));
     EXPECT_EQ(news.itemList->count(), 0);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A slow feed left behind: the feed chosen after it lists at once, and the slow one's items never
+// join them, nor does an item then read the slow feed's article.
+TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
+    server.route("/rss/cnn_latest.rss",
+                 {200,
+                  QByteArray::fromStdString("<title>C</title><title>I</title><item><title>Late story here</title><link>" +
+                                            server.url("/late").toString().toStdString() + "</link></item>"),
+                  {},
+                  1500});
+    server.route("/late", served("<p>PARIS (CNN) The wrong story.</p><div>0</div><div>Comments \xC2\xBB</div>"));
+    NewsWindow& news = newsWindow();
+    news.feedList->setCurrentRow(0);
+    news.feedList->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
+    QTest::qWait(2500);
+    ASSERT_EQ(news.itemList->count(), 1);
+    EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    news.itemList->setCurrentRow(0);
+    EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
 }
 
 TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {

@@ -66,7 +66,7 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
     news.feedList->setCurrentRow(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
-    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main)) << "no news on the main window before an article's picture";
 
     news.itemList->setCurrentRow(0);
     EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
@@ -97,8 +97,12 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     NewsWindow& news = newsWindow();
     const auto redness = [](const QPixmap& shown) { return shown.toImage().pixelColor(5, 5).red(); };
     std::vector<int> shownWhileSpoken;
+    bool visibleWhileSpoken = false;
+    QSize sizeWhileSpoken;
     zv::web::readAloudOutput().speak = [&](const std::string&) {
         shownWhileSpoken = {redness(main.newsPicture->pixmap()), redness(news.articlePicture->pixmap())};
+        visibleWhileSpoken = main.newsPicture->isVisibleTo(&main);
+        sizeWhileSpoken = main.newsPicture->size();
     };
     news.feedList->setCurrentRow(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
@@ -109,12 +113,15 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     ASSERT_EQ(shownWhileSpoken.size(), 2u);
     EXPECT_GT(shownWhileSpoken[0], 200);
     EXPECT_GT(shownWhileSpoken[1], 200);
+    // The whole picture, not a strip of it.
+    EXPECT_TRUE(visibleWhileSpoken);
+    EXPECT_EQ(sizeWhileSpoken, QSize(243, 171));
     EXPECT_FALSE(zv::web::newsState().readingNews);
     EXPECT_EQ(main.newsPicture->pixmap().toImage(), mainWindowNewsPicture(defaultNewsPicture()).convertToFormat(
                                                         main.newsPicture->pixmap().toImage().format()));
     EXPECT_EQ(news.articlePicture->pixmap().toImage(),
               defaultNewsPicture().convertToFormat(news.articlePicture->pixmap().toImage().format()));
-    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main)) << "no news shows once the reading has ended";
 }
 
 TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/shared/three_d_state.h"
@@ -144,9 +145,10 @@ TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
                   1500});
     server.route("/late", served("<p>PARIS (CNN) The wrong story.</p><div>0</div><div>Comments \xC2\xBB</div>"));
     NewsWindow& news = newsWindow();
+    // The user chooses the other feed while the slow one has yet to answer.
+    QTimer::singleShot(200, &news, [&news] { news.feedList->setCurrentRow(1); });
     news.feedList->setCurrentRow(0);
-    news.feedList->setCurrentRow(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.feedList->currentRow() == 1 && news.itemList->count() == 1; }, 20000));
     QTest::qWait(2500);
     ASSERT_EQ(news.itemList->count(), 1);
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");

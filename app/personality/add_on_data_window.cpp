@@ -70,7 +70,8 @@ AddOnDataWindow& addOnDataWindow() { return zv::form<AddOnDataWindow>(); }
 
 AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::WindowCloseButtonHint) {
     setWindowTitle("ViriradEviv");
-    setFixedSize(360, 200);
+    // Tall enough for the status line's longest words (a failed download's reason) on four lines.
+    setFixedSize(360, 236);
     caption(this, "Virirad Eviv On/Off", {40, 20, 200, 20}, true);
     addOnDataCheck = new QCheckBox(this);
     addOnDataCheck->setGeometry(16, 23, 14, 14);
@@ -81,7 +82,10 @@ AddOnDataWindow::AddOnDataWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
     stopButton = zv::raisedButton(this, "Stop", {200, 120, 80, 30});
     stopButton->hide();
     statusLabel = new QLabel(this);
-    statusLabel->setGeometry(16, 160, 330, 20);
+    statusLabel->setGeometry(16, 160, 330, 68);
+    statusLabel->setWordWrap(true);
+    statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLabel->setTextFormat(Qt::PlainText);
     connect(addOnDataCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onAddOnDataToggled", [this] { onAddOnDataToggled(); }));
     connect(addOnWeightSlider, &zv::Slider::clicked, this,
             zv::guardedSlot(kName, "onAddOnWeightClicked", [this] { onAddOnWeightClicked(); }));

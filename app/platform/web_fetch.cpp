@@ -57,20 +57,31 @@ bool isRedirectStatus(int status) {
 class Transfer {
 public:
     Transfer(QNetworkAccessManager& network, const FetchRequest& request)
-        : network_(network), request_(request), method_(request.method), body_(request.body) {}
+        : network_(network), request_(request), method_(request.method), body_(request.body) {
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, &limit_, [this] { cut(Cut::TimedOut); });
+    }
+    ~Transfer() {
+        // Dropped while under way: the reply goes without telling anyone.
+        if (!reply_) return;
+        QObject::disconnect(reply_.get(), nullptr, nullptr, nullptr);
+        if (!reply_->isFinished()) reply_->abort();
+    }
 
     FetchReply run() {
         QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, [this] { cut(Cut::TimedOut); });
         loop_ = &loop;
-        send(request_.url);
-        limit.start(request_.limits.timeLimit);
+        start();
         if (!ended_) loop.exec();
-        limit.stop();
         loop_ = nullptr;
         return result();
+    }
+
+    // Starts without waiting; `ended` is called once the transfer has ended.
+    void start(std::function<void()> ended = {}) {
+        ended_callback_ = std::move(ended);
+        send(request_.url);
+        limit_.start(request_.limits.timeLimit);
     }
 
 private:
@@ -96,8 +107,15 @@ private:
             follow(reply_->url().resolved(location.toUrl()), status);
             if (cut_ == Cut::None) return;
         }
+        end();
+    }
+
+    void end() {
+        if (ended_) return;
         ended_ = true;
+        limit_.stop();
         if (loop_) loop_->quit();
+        if (ended_callback_) ended_callback_();
     }
 
     // The next request goes where the redirect points, unless that leaves the web, goes round in a
@@ -121,8 +139,7 @@ private:
         if (cut_ != Cut::None) return;
         cut_ = why;
         if (reply_ && !reply_->isFinished()) reply_->abort();
-        ended_ = true;
-        if (loop_) loop_->quit();
+        end();
     }
 
     void onHeaders() {
@@ -144,6 +161,7 @@ private:
         if (cut_ == Cut::None && request_.onProgress && !request_.onProgress(received, total)) cut(Cut::Stopped);
     }
 
+public:
     FetchReply result() const {
         FetchReply reply;
         reply.finalUrl = reply_->url();
@@ -165,19 +183,30 @@ private:
         return reply;
     }
 
+private:
     QNetworkAccessManager& network_;
-    const FetchRequest& request_;
+    const FetchRequest request_;
     QByteArray method_;
     QByteArray body_;
     std::unique_ptr<QNetworkReply> reply_;
     std::vector<QUrl> visited_;
     QByteArray received_;
     QEventLoop* loop_ = nullptr;
+    QTimer limit_;
+    std::function<void()> ended_callback_;
     bool ended_ = false;
     int redirects_ = 0;
     Cut cut_ = Cut::None;
 };
 
+}  // namespace
+
+namespace {
+FetchReply refusedAddress() {
+    FetchReply refused;
+    refused.error = QStringLiteral("only web addresses (http and https) are fetched");
+    return refused;
+}
 }  // namespace
 
 bool isWebAddress(const QUrl& url) {
@@ -186,13 +215,37 @@ bool isWebAddress(const QUrl& url) {
 }
 
 FetchReply fetch(const FetchRequest& request) {
-    if (!isWebAddress(request.url)) {
-        FetchReply refused;
-        refused.error = QStringLiteral("only web addresses (http and https) are fetched");
-        return refused;
-    }
+    if (!isWebAddress(request.url)) return refusedAddress();
     QNetworkAccessManager network;
     return Transfer(network, request).run();
+}
+
+struct FetchInFlight::Parts {
+    QNetworkAccessManager network;
+    // Where the answer is handed over from: a queued call that dies with it when the fetch is dropped.
+    QObject teller;
+    std::unique_ptr<Transfer> transfer;
+};
+
+FetchInFlight::FetchInFlight() : parts_(std::make_unique<Parts>()) {}
+FetchInFlight::~FetchInFlight() = default;
+
+std::unique_ptr<FetchInFlight> startFetch(const FetchRequest& request, std::function<void(const FetchReply&)> done) {
+    auto inFlight = std::unique_ptr<FetchInFlight>(new FetchInFlight);
+    FetchInFlight::Parts& parts = *inFlight->parts_;
+    auto tell = [&parts, done = std::move(done)](const FetchReply& reply) {
+        // Told from the event loop, never from inside the transfer's own signals, so the receiver
+        // may drop the fetch there.
+        QMetaObject::invokeMethod(&parts.teller, [done, reply] { if (done) done(reply); }, Qt::QueuedConnection);
+    };
+    if (!isWebAddress(request.url)) {
+        tell(refusedAddress());
+        return inFlight;
+    }
+    parts.transfer = std::make_unique<Transfer>(parts.network, request);
+    Transfer* transfer = parts.transfer.get();
+    transfer->start([transfer, tell] { tell(transfer->result()); });
+    return inFlight;
 }
 
 FetchReply download(const FetchRequest& request, const QString& path,

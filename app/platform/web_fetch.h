@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace zv::web {
 
@@ -44,6 +45,25 @@ struct FetchReply {
 bool isWebAddress(const QUrl& url);
 
 FetchReply fetch(const FetchRequest& request);
+
+// A fetch that runs without its caller waiting. Dropping it abandons the transfer: its answer is
+// never told.
+class FetchInFlight {
+public:
+    ~FetchInFlight();
+    FetchInFlight(const FetchInFlight&) = delete;
+    FetchInFlight& operator=(const FetchInFlight&) = delete;
+
+private:
+    FetchInFlight();
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    friend std::unique_ptr<FetchInFlight> startFetch(const FetchRequest&, std::function<void(const FetchReply&)>);
+};
+
+// Starts the fetch and returns at once; `done` hears the reply from the thread's event loop, as
+// fetch() would have returned it, unless the fetch has been dropped by then.
+std::unique_ptr<FetchInFlight> startFetch(const FetchRequest& request, std::function<void(const FetchReply&)> done);
 
 // fetch(), then the body goes to a temporary file beside path; check (may be empty) looks at that
 // file and answers why it is refused ("" when fine). Only a checked file is renamed over path, so

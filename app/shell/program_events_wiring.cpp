@@ -71,11 +71,22 @@ void showMemorySize(qsizetype memoryLength) {
     if (auto* options = formIfLoaded<OptionsWindow>()) options->memorySizeLabel->setText(QString::number(memoryLength / 1000));
 }
 
+// How the last reading's speech ended.
+speech::SpokenReply& lastReading() {
+    static speech::SpokenReply spoken;
+    return spoken;
+}
+
 web::ReadAloudOutput programReadAloudOutput() {
     web::ReadAloudOutput output;
     output.speak = [](const std::string& text) {
         chat::chatTurn().conversation().currentReply = text;
-        speech::programSpeaking().speakReply();
+        lastReading() = {};
+        lastReading() = speech::programSpeaking().speakReply();
+    };
+    output.cutShortAt = []() -> std::optional<std::size_t> {
+        if (!lastReading().cutShort) return std::nullopt;
+        return lastReading().spokenChars;
     };
     output.cutOff = [] {
         auto& speech = speech::programSpeech();

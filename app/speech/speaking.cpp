@@ -57,7 +57,23 @@ struct Speaking::ReplyInProgress {
     std::string text;
     Speaker speaker = Speaker::Nobody;
     const chat::ReplyShown& onShown;
+    ReplyInProgress* outer = nullptr;  // the reply whose wait this one runs in
+    Channel soundingOn = Channel::None;
+    SpokenReply spoken;
 };
+
+void Speaking::takeOver(Channel channel) {
+    for (ReplyInProgress* r = reply_; r; r = r->outer) {
+        if (r->soundingOn != channel || r->spoken.cutShort) continue;
+        r->spoken.cutShort = true;
+        r->spoken.spokenChars = channel == Channel::Voice ? p_.engine.spokenChars() : p_.engine.modeSpokenChars();
+        return;
+    }
+}
+
+void Speaking::soundingOn(Channel channel) {
+    if (reply_) reply_->soundingOn = channel;
+}
 
 void Speaking::show(const std::string& text) {
     p_.talk.shownReply = text;
@@ -78,16 +94,17 @@ Speaking::Path Speaking::pathFor(Speaker who) const {
     return Path::None;
 }
 
-void Speaking::speakReply(const chat::ReplyShown& onShown) {
-    ReplyInProgress mine{p_.talk.currentReply, {}, onShown};
-    ReplyInProgress* outer = std::exchange(reply_, &mine);
+SpokenReply Speaking::speakReply(const chat::ReplyShown& onShown) {
+    ReplyInProgress mine{p_.talk.currentReply, {}, onShown, nullptr, Channel::None, {}};
+    mine.outer = std::exchange(reply_, &mine);
     try {
         speak(mine);
     } catch (...) {
-        reply_ = outer;
+        reply_ = mine.outer;
         throw;
     }
-    reply_ = outer;
+    reply_ = mine.outer;
+    return mine.spoken;
 }
 
 void Speaking::speak(ReplyInProgress& mine) {
@@ -131,12 +148,15 @@ bool Speaking::speakCharacterWithVisemes(std::string& reply) {
     if (p_.scene.pausesForTalk()) holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
     show(reply);
     if (p_.scene.soundPausesForTalk()) p_.scene.pauseSoundForTalk();
+    takeOver(Channel::Voice);
     p_.engine.speak(reply);
+    soundingOn(Channel::Voice);
     waitForVoice([this] {
         p_.state.voiceBusy = true;
         if (p_.views.roomStarted()) p_.views.drawRoomFrame();
         return true;
     });
+    soundingOn(Channel::None);
     p_.state.voiceBusy = false;
     p_.screen.startCharacterBlink();
     closeFaceAfterReply();
@@ -148,12 +168,15 @@ bool Speaking::speakCharacterWithVisemes(std::string& reply) {
 bool Speaking::speakCharacterInMode(std::string& reply) {
     if (p_.scene.pausesForTalk()) holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::Reply);
     show(reply);
+    takeOver(Channel::Modes);
     p_.engine.resetModes();
     p_.engine.resetModes();
     p_.engine.selectMode(p_.program.characterVoice.mouthShapeMode);
     if (p_.scene.soundPausesForTalk()) p_.scene.pauseSoundForTalk();
     p_.engine.speakInMode(reply);
+    soundingOn(Channel::Modes);
     waitForModes();
+    soundingOn(Channel::None);
     restCharacterMouth();
     closeFaceAfterReply();
     resumeAnimationAfterReply();
@@ -169,7 +192,9 @@ bool Speaking::speakUserWithVisemes(const std::string& reply) {
     p_.engine.selectVoice(p_.program.userVoice.visemeVoicePosition);
     p_.engine.setOutputFormat(OutputFormat::Wide);
     show(line);
+    takeOver(Channel::Voice);
     p_.engine.speak(line);
+    soundingOn(Channel::Voice);
 
     // From here a step that fails is passed over and the next one runs.
     bool interrupted = false;
@@ -181,6 +206,7 @@ bool Speaking::speakUserWithVisemes(const std::string& reply) {
             return false;
         });
     });
+    soundingOn(Channel::None);
     if (interrupted) {
         // The user has begun the next line: the speech goes on while the turn does, and nothing
         // waits for it any more.
@@ -202,9 +228,12 @@ bool Speaking::speakUserInMode(std::string& reply) {
     show(reply);
     // Before the greeting is through the user's mode is not chosen yet.
     p_.engine.selectMode(p_.program.startupDone ? p_.program.userVoice.mouthShapeMode : p_.program.characterVoice.mouthShapeMode);
+    takeOver(Channel::Modes);
     p_.engine.speakInMode(reply);
+    soundingOn(Channel::Modes);
     // Only a scene that holds its animation for talk waits; otherwise the turn goes on speaking.
     if (talksAtStartOrEnd(p_.scene.talkPosition())) waitForModes();
+    soundingOn(Channel::None);
     p_.face.showMouthFrame(Face::User, kUserRestAfterReplyFrame);
     resumeAnimationAfterReply();
     return true;
@@ -248,6 +277,7 @@ void Speaking::speakUserLine() {
 
 void Speaking::speakLineWithVisemes(const std::string& line) {
     p_.talk.currentSpeaker = Speaker::User;
+    takeOver(Channel::Voice);
     p_.engine.purge();
     p_.engine.selectVoice(p_.program.userVoice.visemeVoicePosition);
     if (!p_.state.voiceBusy) p_.engine.setOutputFormat(OutputFormat::Wide);
@@ -273,6 +303,7 @@ void Speaking::speakLineInMode(const std::string& line) {
     p_.talk.currentSpeaker = Speaker::User;
     if (p_.scene.userMouthPresent() && p_.scene.pausesForTalk())
         holdAnimationForTalk(p_.scene.talkPosition(), HoldStyle::UserLine);
+    takeOver(Channel::Modes);
     p_.engine.resetModes();
     p_.engine.selectMode(p_.program.userVoice.mouthShapeMode);
     p_.engine.speakInMode(line);

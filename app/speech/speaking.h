@@ -5,6 +5,7 @@
 // Plain C++ over interfaces, so every path runs in tests with a scripted engine.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,14 @@ void chooseSpeaker(Speaker& speaker, bool selfTalkOn, bool talkativeOn);
 void showWithoutSpeech(std::string& reply, Speaker speaker, const std::function<void(std::string&)>& swapPersons,
                        const std::function<void(const std::string&)>& show);
 
+// What became of a reply's speech.
+struct SpokenReply {
+    // Another speech took its place before it ended (her answer to a line typed meanwhile).
+    bool cutShort = false;
+    // How much of its text had been heard whole by then (SpeechEngine::spokenChars).
+    std::size_t spokenChars = 0;
+};
+
 class Speaking {
 public:
     struct Parts {
@@ -72,8 +81,8 @@ public:
     // Shows and speaks the conversation's current reply with the current speaker's voice and waits
     // for the end of the speech (not when the user has interrupted a line spoken as theirs).
     // onShown hears what was shown, when it is shown; a reply spoken while this one is waited for
-    // tells only its own caller.
-    void speakReply(const chat::ReplyShown& onShown = {});
+    // tells only its own caller, and is told that it was cut short.
+    SpokenReply speakReply(const chat::ReplyShown& onShown = {});
     // Speaks the user's typed line with the user's voice, when the user hears their own lines or
     // the character talks to itself.
     void speakUserLine();
@@ -102,6 +111,13 @@ private:
 
     void speakLineWithVisemes(const std::string& line);
     void speakLineInMode(const std::string& line);
+
+    // A speech about to start on one interface takes the place of the reply sounding there, which
+    // notes how far it had come.
+    enum class Channel { None, Voice, Modes };
+    void takeOver(Channel channel);
+    // The reply being spoken sounds on `channel` (None once its speech is over).
+    void soundingOn(Channel channel);
 
     // Brings the main animation to where the scene wants it for talking, and holds it there with
     // the mouths shown over it.

@@ -5,6 +5,7 @@
 // the SDL mixer; tests script one.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     // How far the current speech has played, in ms; it stands still only when the speech is
     // paused, done or stuck.
     virtual long long playedMs() = 0;
+    // How much of the text of the current or last speech had been heard whole: the characters
+    // before the piece now sounding, or all of them once it has ended (a long text is spoken piece
+    // by piece).
+    virtual std::size_t spokenChars() = 0;
 
     // The mouth-shape interface.
     virtual int modeCount() = 0;
@@ -60,6 +65,7 @@ public:
     virtual void resumeModes() = 0;
     virtual bool modesPaused() = 0;  // held, as paused() is
     virtual long long modePlayedMs() = 0;
+    virtual std::size_t modeSpokenChars() = 0;
 };
 
 }  // namespace zv::speech

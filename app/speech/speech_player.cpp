@@ -9,7 +9,6 @@
 
 #include "platform/sound.h"
 #include "platform/timer.h"
-#include "speech/speech_feed.h"
 #include "speech/synthesis_job.h"
 
 namespace zv::speech {
@@ -106,15 +105,36 @@ bool SpeechPlayer::speak(const Utterance& utterance, OutputFormat format) {
 void SpeechPlayer::speakText(std::string text, std::string voice, OutputFormat format) {
     purge();
     if (!sound::open()) return;
-    MixerFormat mixer;
-    if (Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels) == 0) return;
-    openFeed(channel_, serial_);
-    job_ = std::make_unique<SynthesisJob>(
-        SpeechRequest{std::move(text), std::move(voice), format, mixer, channel_, serial_});
+    if (Mix_QuerySpec(&mixer_.frequency, &mixer_.format, &mixer_.channels) == 0) return;
+    textLength_ = text.size();
+    pieces_ = PieceQueue(std::move(text), pieceChars);
+    voice_ = std::move(voice);
     jobFormat_ = format;
+    startNextPiece();
+}
+
+bool SpeechPlayer::startNextPiece() {
+    stopPiece();
+    std::string piece = pieces_.takeNext();
+    if (piece.empty()) {
+        pieces_.clear();
+        return false;
+    }
+    spokenChars_ = pieces_.startOfLastTaken();
+    pieceChars_ = piece.size();
+    // A piece of its own in the feed: what a piece before it still sends is dropped.
+    ++serial_;
+    openFeed(channel_, serial_);
+    job_ = std::make_unique<SynthesisJob>(SpeechRequest{std::move(piece), voice_, jobFormat_, mixer_, channel_, serial_});
     waiting_ = true;
     pollTimer_->setInterval(kStartPollMs);
     pollTimer_->setEnabled(true);
+    return true;
+}
+
+void SpeechPlayer::skipPiece() {
+    stopPiece();
+    if (!startNextPiece()) pollTimer_->setEnabled(false);
 }
 
 bool SpeechPlayer::startSynthesised() {
@@ -124,13 +144,22 @@ bool SpeechPlayer::startSynthesised() {
         waiting_ = false;
         pollTimer_->setInterval(kPollMs);
         const sound::ClipPtr clip = sound::silentClip(start->mixerBytes);
-        if (!clip || !startPlaying(clip, start->schedule, true)) purge();
+        if (!clip || !startPlaying(clip, start->schedule, true)) skipPiece();
         return true;
     }
     if (!job_->finished()) return false;
     std::optional<Utterance> whole = job_->takeWhole();
+    waiting_ = false;
     pollTimer_->setInterval(kPollMs);
-    if (!whole || !speak(*whole, jobFormat_)) purge();
+    if (!whole || whole->samples.empty()) {
+        skipPiece();
+        return true;
+    }
+    const std::vector<VisemeCue> schedule = std::move(whole->schedule);
+    const sound::ClipPtr clip = sound::loadWave(waveInFormat(whole->samples, whole->sampleRate, jobFormat_));
+    // The samples are in the clip now; the piece's own copy goes.
+    whole.reset();
+    if (!clip || !startPlaying(clip, schedule, false)) skipPiece();
     return true;
 }
 
@@ -157,23 +186,33 @@ bool SpeechPlayer::startPlaying(const sound::ClipPtr& clip, const std::vector<Vi
     return true;
 }
 
-bool SpeechPlayer::done() const { return !waiting_ && queue_.empty() && !sound::isPlaying(channel_); }
+bool SpeechPlayer::done() const {
+    return !waiting_ && queue_.empty() && pieces_.empty() && !sound::isPlaying(channel_);
+}
 
-void SpeechPlayer::purge() {
-    ++serial_;
-    pollTimer_->setEnabled(false);
-    pollTimer_->setInterval(kPollMs);
+void SpeechPlayer::stopPiece() {
     queue_.clear();
     closingCue_.reset();
-    paused_ = false;
-    // The synthesis stops at its next piece; what it had queued is dropped.
+    // The synthesis stops at its next piece of samples; what it had queued is dropped.
     job_.reset();
     waiting_ = false;
+    pieceChars_ = 0;
     closeFeed(channel_);
     if (sound::channelCount() == 0) return;  // the output is closed, and with it every channel
     sound::halt(channel_);
     // Halting an idle channel keeps its effects; none may count into the next utterance.
     Mix_UnregisterAllEffects(channel_);
+}
+
+void SpeechPlayer::purge() {
+    ++serial_;
+    pollTimer_->setEnabled(false);
+    pollTimer_->setInterval(kPollMs);
+    paused_ = false;
+    pieces_.clear();
+    textLength_ = 0;
+    spokenChars_ = 0;
+    stopPiece();
 }
 
 void SpeechPlayer::pause() {
@@ -206,15 +245,21 @@ long long SpeechPlayer::playedMs() const {
 
 void SpeechPlayer::onVisemePoll() {
     if (waiting_ && !startSynthesised()) return;
+    // A piece that could not play gave way to the next, which is still being made.
+    if (waiting_ || !pollTimer_->enabled()) return;
     // When the audio has ended every cue is due, even if rounding left the count a little short.
     const bool audioEnded = !sound::isPlaying(channel_);
     const std::vector<VisemeCue> due = audioEnded ? queue_.takeAll() : queue_.takeDue(playedMs());
-    if (audioEnded && queue_.empty()) pollTimer_->setEnabled(false);
     const unsigned long serial = serial_;
     for (const VisemeCue& cue : due) {
         if (serial_ != serial) return;
         if (handler_) handler_(cue);
     }
+    if (serial_ != serial || !audioEnded || !queue_.empty()) return;
+    // The piece has been heard: the next one, or the end.
+    if (startNextPiece()) return;
+    spokenChars_ = textLength_;
+    pollTimer_->setEnabled(false);
 }
 
 // Never destroyed: their timers must not outlive the application object at exit.

@@ -27,6 +27,7 @@ public:
     void resume() override { voicePlayer_.resume(); }
     bool paused() override { return voicePlayer_.paused() || voicePlayer_.synthesising(); }
     long long playedMs() override { return voicePlayer_.playedMs(); }
+    std::size_t spokenChars() override { return voicePlayer_.spokenChars(); }
 
     int modeCount() override { return voices_.modeCount(); }
     std::string modeName(int mode) override { return voices_.modeName(mode); }
@@ -38,6 +39,7 @@ public:
     void resumeModes() override { modePlayer_.resume(); }
     bool modesPaused() override { return modePlayer_.paused() || modePlayer_.synthesising(); }
     long long modePlayedMs() override { return modePlayer_.playedMs(); }
+    std::size_t modeSpokenChars() override { return modePlayer_.spokenChars(); }
 
     OutputFormat outputFormat() const { return format_; }
 

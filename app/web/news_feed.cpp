@@ -86,3 +86,19 @@ std::string feedNetwork(std::string_view feedName, std::string current) {
 }
 
 }  // namespace zv::web
+
+namespace zv::web {
+
+std::string feedAnswerProblem(std::string_view feedText, const FeedItems& items) {
+    if (!items.listed.empty()) return {};
+    if (zv::trimSpaces(feedText).empty()) return "answered with nothing.";
+    // Only the start is looked at: a feed names itself there.
+    const std::string head = zv::lowerCase(feedText.substr(0, 4096));
+    for (const char* feedMark : {"<rss", "<rdf", "<feed", "<channel"})
+        if (zv::contains(head, feedMark)) return {};
+    for (const char* pageMark : {"<html", "<!doctype html", "<body"})
+        if (zv::contains(head, pageMark)) return "answered with a web page, not a news feed.";
+    return "answered with something that is not a news feed.";
+}
+
+}  // namespace zv::web

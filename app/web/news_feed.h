@@ -29,6 +29,10 @@ struct FeedItems {
 };
 FeedItems scanFeed(std::string_view feedText);
 
+// Why a feed's answer lists nothing, in words that follow the feed's name ("answered with nothing.",
+// "answered with a web page, not a news feed."); empty when it is a feed, with items or without.
+std::string feedAnswerProblem(std::string_view feedText, const FeedItems& items);
+
 // "13 Jan" of "Tue, 13 Jan 2009 10:05:00 GMT": six characters from two after the first ", ", or
 // from the second character when there is none.
 std::string shortNewsDate(std::string_view publicationDate);

@@ -63,26 +63,28 @@ bool NewsReader::hostAllowed(const QUrl& url) const {
     return std::any_of(hosts.begin(), hosts.end(), [&](const QString& h) { return hostOfEntry(h) == host; });
 }
 
-bool NewsReader::loadFeed(int index, std::vector<std::string>& listed, std::string& error) {
-    listed.clear();
+void NewsReader::chooseFeed(int index, FeedListed listed) {
+    // The feed chosen before, if it has not answered yet, is dropped.
+    feedFetch_.reset();
     const auto& feeds = newsFeeds();
-    if (index < 0 || index >= static_cast<int>(feeds.size())) return false;
+    if (index < 0 || index >= static_cast<int>(feeds.size())) return;
     const std::string address = newsFeedAddress(setup_().feedHost, feeds[index].path);
     network_ = feedNetwork(feeds[index].name, network_);
-    if (address.empty()) {
-        error = kNewsNotSetUp;
-        return false;
-    }
-    HttpRequest request(feedLimits);
-    const FetchReply reply = request.getText(zv::toQt(address));
-    if (!reply.ok) {
-        error = "The news feed could not be fetched: " + zv::fromQt(reply.error) + ".";
-        return false;
-    }
-    FeedItems items = scanFeed(pageText(reply.body));
-    links_ = std::move(items.links);
-    listed = std::move(items.listed);
-    return true;
+    if (address.empty()) return listed({}, std::string(kNewsNotSetUp));
+    FetchRequest request;
+    request.url = QUrl(zv::toQt(address), QUrl::StrictMode);
+    request.limits = feedLimits;
+    const std::string name(feeds[index].name);
+    feedFetch_ = startFetch(request, [this, name, listed = std::move(listed)](const FetchReply& reply) {
+        feedFetch_.reset();
+        if (!reply.ok) return listed({}, "The news feed \"" + name + "\" could not be fetched: " + zv::fromQt(reply.error) + ".");
+        const std::string text = pageText(reply.body);
+        FeedItems items = scanFeed(text);
+        const std::string problem = feedAnswerProblem(text, items);
+        if (!problem.empty()) return listed({}, "The news feed \"" + name + "\" " + problem);
+        links_ = std::move(items.links);
+        listed(items.listed, {});
+    });
 }
 
 void NewsReader::readItem(int row, const std::string& listedText) {

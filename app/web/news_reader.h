@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,14 @@ class NewsReader {
 public:
     NewsReader(NewsScreen& screen, std::function<NewsSetup()> setup) : screen_(screen), setup_(std::move(setup)) {}
 
-    // Fetches feed `index` of newsFeeds() and lists its items; false with `error` set when the
-    // reader is not set up or the feed could not be fetched.
-    bool loadFeed(int index, std::vector<std::string>& listed, std::string& error);
+    // What a chosen feed answers: its listed items, or why there are none in plain words.
+    using FeedListed = std::function<void(const std::vector<std::string>& listed, const std::string& error)>;
+    // Fetches feed `index` of newsFeeds() without waiting; `listed` hears its items once it has
+    // answered (at once when the reader is not set up). Only the feed chosen last is heard: one
+    // chosen before it is dropped, and its answer or failure is never told.
+    void chooseFeed(int index, FeedListed listed);
+    // A chosen feed has yet to answer.
+    bool feedPending() const { return feedFetch_ != nullptr; }
 
     // Reads the article of listed item `row` (its listed text is `listedText`) aloud.
     void readItem(int row, const std::string& listedText);
@@ -77,6 +83,7 @@ private:
 
     NewsScreen& screen_;
     std::function<NewsSetup()> setup_;
+    std::unique_ptr<FetchInFlight> feedFetch_;
     std::vector<std::string> links_;
     std::string network_;
     std::string currentLink_;

@@ -168,7 +168,11 @@ void NewsWindow::uncoverAvatarPanel() { setFixedSize(kWideWidth, kHeight); }
 
 void NewsWindow::showDefaultPicture() {
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
-    if (auto* main = mainWindowNewsPictureArea()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+    // The main window shows news only while an article's picture is on it.
+    if (auto* main = mainWindowNewsPictureArea()) {
+        main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
+        main->hide();
+    }
 }
 
 void NewsWindow::showArticlePicture(const QString& file) {
@@ -177,6 +181,8 @@ void NewsWindow::showArticlePicture(const QString& file) {
     articlePicture->setPixmap(QPixmap::fromImage(picture));
     if (auto* main = mainWindowNewsPictureArea()) {
         main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(picture)));
+        // Whole, where the scene puts it: never a strip of it.
+        main->resize(kMainPictureSize);
         main->show();
     }
 }
@@ -184,15 +190,12 @@ void NewsWindow::showArticlePicture(const QString& file) {
 void NewsWindow::onFeedChosen() {
     const QListWidgetItem* chosen = zv::chosenItem(feedList);
     if (!chosen) return;
-    if (auto* main = mainWindowNewsPictureArea()) main->show();
     itemList->clear();
-    std::vector<std::string> listed;
-    std::string error;
-    if (!reader_->loadFeed(feedList->row(chosen), listed, error)) {
+    // The answer comes later; only that of the feed chosen last is listed.
+    reader_->chooseFeed(feedList->row(chosen), [this](const std::vector<std::string>& listed, const std::string& error) {
         if (!error.empty()) zv::showMessage(error);
-        return;
-    }
-    for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+        for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+    });
 }
 
 void NewsWindow::onItemChosen() {

@@ -1,17 +1,41 @@
 #include "web/read_aloud.h"
 
 #include "program/program_events.h"
+#include "speech/speech_pieces.h"
 
 namespace zv::web {
+
+namespace {
+
+// Bumped by every reading and every Stop: a reading goes on after a cut only while it is the
+// latest.
+unsigned& readingNumber() {
+    static unsigned number = 0;
+    return number;
+}
+
+}  // namespace
 
 ReadAloudOutput& readAloudOutput() {
     static ReadAloudOutput output;
     return output;
 }
 
-void readAloud(const std::string& text) { readAloudOutput().speak(text); }
+void readAloud(const std::string& text) {
+    const unsigned mine = ++readingNumber();
+    ReadAloudOutput& output = readAloudOutput();
+    std::string speaking = text;
+    while (true) {
+        output.speak(speaking);
+        if (readingNumber() != mine || !output.cutShortAt) return;
+        const std::optional<std::size_t> at = output.cutShortAt();
+        if (!at || *at >= speaking.size() || !zv::speech::sayable(std::string_view(speaking).substr(*at))) return;
+        speaking.erase(0, *at);
+    }
+}
 
 void cutReadingOff() {
+    ++readingNumber();
     zv::programEvents().userInterruptedChanged(true);
     readAloudOutput().cutOff();
 }

@@ -2,7 +2,9 @@
 // the Read Text window and the news reader share. Tests replace the output with a recorder.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zv::web {
@@ -11,6 +13,10 @@ struct ReadAloudOutput {
     // Shows and speaks the text as the character's line; returns when the speech has ended or
     // was cut off.
     std::function<void(const std::string& text)> speak;
+    // After speak has returned: how much of its text had been heard whole when another speech
+    // took its place (her answer to a line typed meanwhile); nothing when it ended, was stopped,
+    // or when unset.
+    std::function<std::optional<std::size_t>()> cutShortAt;
     // Discards the speech in progress and everything queued behind it, on both interfaces.
     std::function<void()> cutOff;
     // Holds or goes on with whatever is being said.
@@ -21,6 +27,8 @@ struct ReadAloudOutput {
 // The program's output (the speaking steps over the synthesised speech), which the shell sets at
 // start, unless tests set another.
 ReadAloudOutput& readAloudOutput();
+// Reads the text aloud. A reading that her answer to a typed line cut short goes on after that
+// answer, from the piece it had reached; Stop, or another reading, ends it for good.
 void readAloud(const std::string& text);
 // Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.
 void cutReadingOff();

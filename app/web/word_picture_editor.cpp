@@ -83,6 +83,9 @@ WordPictureEditor::WordPictureEditor() : zv::Form(kName, nullptr, Qt::Dialog | Q
 
 void WordPictureEditor::onLoad() {
     auto& state = zv::web::wordPictureState();
+    // A fresh data folder has none: made here, the user sees where the pictures go and the map
+    // below has a place to be written.
+    if (const std::string folder = zv::dataPath("WordImages"); !folder.empty()) QDir().mkpath(QString::fromStdString(folder));
     std::string text;
     switch (zv::readTextFileChecked(zv::dataPath(kMapFile), text)) {
         case zv::FileRead::Done:

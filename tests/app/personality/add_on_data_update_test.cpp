@@ -151,6 +151,28 @@ TEST_F(AddOnUpdate, AFailedOrShortDownloadKeepsTheDataAndItsVersion) {
     }
 }
 
+// The status line's longest words, a failed download's reason with its address, show whole
+// inside the window.
+TEST_F(AddOnUpdate, TheStatusLineShowsItsWordsWhole) {
+    auto& w = loadedWindow<AddOnDataWindow>(true);
+    const std::vector<QString> texts = {
+        "Download failed: the answer is larger than 1500005 bytes",
+        "Download failed: redirected to an address that is not http or https",
+        "Download failed: Error transferring http://127.0.0.1:40123/files/EC1/tdat1.dt4 - server replied: Not Found",
+        "Download failed: too many redirects (the server sends the request round in a loop)",
+    };
+    for (const QString& text : texts) {
+        w.statusLabel->setText(text);
+        const QRect inWindow = w.statusLabel->geometry();
+        EXPECT_TRUE(w.rect().contains(inWindow)) << text.toStdString();
+        const QRect needed = w.statusLabel->fontMetrics().boundingRect(
+            QRect(0, 0, w.statusLabel->contentsRect().width(), 10000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.height(), w.statusLabel->contentsRect().height()) << text.toStdString();
+        EXPECT_TRUE(w.statusLabel->wordWrap() || needed.width() <= w.statusLabel->contentsRect().width())
+            << text.toStdString();
+    }
+}
+
 TEST_F(AddOnUpdate, AStoppedDownloadKeepsTheDataAndItsVersion) {
     write("Data/tdat1.dt4", "old");
     serve("5", std::to_string(data.size()), data);

@@ -85,6 +85,7 @@ public:
     void resume() override { voicePaused = false; }
     bool paused() override { return voicePaused; }
     long long playedMs() override { return voicePlayed; }
+    std::size_t spokenChars() override { return voiceSpokenChars; }
 
     int modeCount() override { return int(modes.size()); }
     std::string modeName(int mode) override { return mode >= 1 && mode <= modeCount() ? modes[mode - 1] : ""; }
@@ -103,9 +104,12 @@ public:
     void resumeModes() override {}
     bool modesPaused() override { return false; }
     long long modePlayedMs() override { return modePlayed; }
+    std::size_t modeSpokenChars() override { return modeSpokenCharsNow; }
 
     int voicePassesLeft = 0;
     int modePassesLeft = 0;
+    std::size_t voiceSpokenChars = 0;
+    std::size_t modeSpokenCharsNow = 0;
     bool voicePaused = false;
 
 private:

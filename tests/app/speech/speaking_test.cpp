@@ -2,6 +2,8 @@
 // waits for the main animation and for the end of speech, and the face put back to rest.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chat/pronoun_switch.h"
 #include "speaking_fakes.h"
 
@@ -403,6 +405,57 @@ TEST(Speaking, TheUsersLineWaitsForTheStartEvenInASceneThatDoesNotPause) {
     EXPECT_FALSE(rig.log.has("animation pause stops"));
     EXPECT_TRUE(rig.log.has("animation runs"));
     EXPECT_FALSE(rig.log.has("hide user mouth")) << "the mouths stay over the animation";
+}
+
+// ---- A reply that another speech cuts short ----
+
+TEST(Speaking, AReplyTellsWhetherAnotherSpeechTookItsPlaceAndHowFarItHadCome) {
+    struct Case {
+        const char* what;
+        bool userLineInModes;  // the line typed meanwhile is spoken on the other interface
+        std::function<void(SpeakingRig&)> meanwhile;
+        bool cutShort;
+        std::size_t spokenChars;
+    };
+    const std::vector<Case> cases = {
+        {"her answer to a typed line", false,
+         [](SpeakingRig& rig) {
+             rig.talk.currentReply = "Her answer.";
+             EXPECT_FALSE(rig.speaking.speakReply().cutShort) << "the answer itself ends whole";
+         },
+         true, 42},
+        {"the typed line in the user's voice", false,
+         [](SpeakingRig& rig) {
+             rig.talk.currentInput = "Hello.";
+             rig.speaking.speakUserLine();
+         },
+         true, 42},
+        {"the typed line on the other interface leaves it sounding", true,
+         [](SpeakingRig& rig) {
+             rig.talk.currentInput = "Hello.";
+             rig.speaking.speakUserLine();
+         },
+         false, 0},
+        {"Stop", false, [](SpeakingRig& rig) { rig.engine.purge(); }, false, 0},
+        {"nothing", false, [](SpeakingRig&) {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SpeakingRig rig;
+        rig.program.userVoiceOn = true;
+        if (c.userLineInModes) rig.program.userVoice = {kMouthShapeInterface, 2, 7};
+        rig.engine.passesPerSpeech = 6;
+        int passes = 0;
+        rig.screen.duringWait = [&] {
+            rig.engine.pass();
+            if (++passes != 3) return;
+            rig.engine.voiceSpokenChars = 42;
+            c.meanwhile(rig);
+        };
+        rig.talk.currentReply = "A long text read aloud.";
+        const SpokenReply spoken = rig.speaking.speakReply();
+        EXPECT_EQ(spoken.cutShort, c.cutShort) << c.what;
+        EXPECT_EQ(spoken.spokenChars, c.spokenChars) << c.what;
+    }
 }
 
 }  // namespace

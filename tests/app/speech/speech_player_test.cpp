@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -151,6 +152,78 @@ TEST_F(SpeechPlayback, SoundsOnFreeChannelsNeverTakeTheSpeechChannel) {
     for (int channel : used) EXPECT_GE(channel, sound::kReservedChannels);
     for (int channel : used) sound::halt(channel);
     EXPECT_TRUE(sound::isPlaying(sound::kSpeechChannel));
+}
+
+// A text longer than a piece, spoken with each synthesiser: flite's streamed speech and espeak-ng's
+// whole one.
+class PieceByPiece : public SpeechPlayback {
+protected:
+    void SetUp() override {
+        SpeechPlayback::SetUp();
+        voicePlayer().pieceChars = 16;
+    }
+    void TearDown() override {
+        voicePlayer().pieceChars = kMaxPieceChars;
+        SpeechPlayback::TearDown();
+    }
+    // Pieces "One, two, three." " Four and five." " Six." start at 0, 16 and 31.
+    const std::string text = "One, two, three. Four and five. Six.";
+    const std::vector<std::string> voices = {"gmw/en", "flite/cmu_us_slt"};
+};
+
+TEST_F(PieceByPiece, EachPieceIsSynthesisedWhenTheOneBeforeHasBeenHeard) {
+    for (const std::string& voice : voices) {
+        heard.clear();
+        clock.start();
+        voicePlayer().speakText(text, voice);
+        std::size_t mostInSynthesis = 0;
+        std::vector<std::size_t> reached;
+        const bool finished = QTest::qWaitFor(
+            [&] {
+                mostInSynthesis = std::max(mostInSynthesis, voicePlayer().charsInSynthesis());
+                if (!voicePlayer().done() && (reached.empty() || reached.back() != voicePlayer().spokenChars()))
+                    reached.push_back(voicePlayer().spokenChars());
+                return voicePlayer().done();
+            },
+            60000);
+        ASSERT_TRUE(finished) << voice << " never done";
+        EXPECT_EQ(reached, (std::vector<std::size_t>{0, 16, 31})) << voice;
+        EXPECT_LE(mostInSynthesis, 16u) << voice;
+        EXPECT_GT(mostInSynthesis, 0u) << voice;
+        EXPECT_EQ(voicePlayer().spokenChars(), text.size()) << voice;
+        // Each piece closes the mouth at its end, the last one last.
+        int closings = 0;
+        for (const Heard& h : heard) closings += h.cue.viseme == 0;
+        EXPECT_GE(closings, 3) << voice;
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.back().cue.viseme, 0) << voice;
+    }
+}
+
+TEST_F(PieceByPiece, PauseHoldsThePieceAndPurgeDropsThoseStillToCome) {
+    for (const std::string& voice : voices) {
+        voicePlayer().speakText(text, voice);
+        ASSERT_TRUE(QTest::qWaitFor([] { return voicePlayer().spokenChars() == 16 && voicePlayer().playedMs() > 50; }, 30000))
+            << voice;
+        voicePlayer().pause();
+        const long long playedAtPause = voicePlayer().playedMs();
+        const std::size_t heardAtPause = heard.size();
+        QTest::qWait(400);
+        EXPECT_EQ(voicePlayer().spokenChars(), 16u) << voice;
+        EXPECT_EQ(voicePlayer().playedMs(), playedAtPause) << voice;
+        EXPECT_EQ(heard.size(), heardAtPause) << voice;
+        voicePlayer().resume();
+        ASSERT_TRUE(QTest::qWaitFor([] { return voicePlayer().spokenChars() == 31; }, 30000)) << voice;
+
+        voicePlayer().purge();
+        EXPECT_TRUE(voicePlayer().done()) << voice;
+        EXPECT_EQ(voicePlayer().charsInSynthesis(), 0u) << voice;
+        EXPECT_EQ(voicePlayer().spokenChars(), 0u) << voice;
+        const std::size_t heardAtPurge = heard.size();
+        QTest::qWait(300);
+        EXPECT_TRUE(voicePlayer().done()) << voice;
+        EXPECT_EQ(heard.size(), heardAtPurge) << voice;
+    }
 }
 
 TEST_F(SpeechPlayback, NothingToPlayIsDoneAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -75,14 +76,33 @@ protected:
     std::string item(const std::string& title, const std::string& href) {
         return "<item><title>" + title + "</title><link>" + href + "</link><pubDate>Tue, 13 Jan 2009 10:05:00 GMT</pubDate></item>";
     }
-    // The first feed, with its items; the listed items after loading it.
-    std::vector<std::string> loadFeed(const std::string& items) {
-        server.route("/rss/cnn_latest.rss",
-                     served(QByteArray::fromStdString("<rss><title>The channel</title><title>The image</title>" + items + "</rss>")));
+    // What the reader has told of the feeds chosen, in order.
+    struct Told {
         std::vector<std::string> listed;
         std::string error;
-        EXPECT_TRUE(reader.loadFeed(0, listed, error)) << error;
-        return listed;
+    };
+    std::vector<Told> told;
+    void choose(int index) {
+        reader.chooseFeed(index, [this](const std::vector<std::string>& listed, const std::string& error) {
+            told.push_back({listed, error});
+        });
+    }
+    // Chooses the feed and waits for its answer.
+    Told chooseAndWait(int index) {
+        const std::size_t before = told.size();
+        choose(index);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() > before; }, 20000)) << "feed " << index << " never answered";
+        return told.size() > before ? told.back() : Told{};
+    }
+    static std::string feedText(const std::string& items) {
+        return "<rss><title>The channel</title><title>The image</title>" + items + "</rss>";
+    }
+    // The first feed, with its items; the listed items after loading it.
+    std::vector<std::string> loadFeed(const std::string& items) {
+        server.route("/rss/cnn_latest.rss", served(QByteArray::fromStdString(feedText(items))));
+        const Told answer = chooseAndWait(0);
+        EXPECT_EQ(answer.error, "");
+        return answer.listed;
     }
     static QByteArray article(const std::string& picture = "") {
         std::string page = "<html><body>";
@@ -94,10 +114,10 @@ protected:
 
 TEST_F(NewsReaderTest, WithoutAFeedHostTheReaderSaysItIsNotSetUp) {
     setup.feedHost.clear();
-    std::vector<std::string> listed;
-    std::string error;
-    EXPECT_FALSE(reader.loadFeed(3, listed, error));
-    EXPECT_EQ(error, zv::web::kNewsNotSetUp);
+    choose(3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].error, zv::web::kNewsNotSetUp);
+    EXPECT_TRUE(told[0].listed.empty());
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -107,10 +127,49 @@ TEST_F(NewsReaderTest, AFeedListsItsItemsAndAFailedFetchSaysWhy) {
     EXPECT_EQ(server.requests().back(), "GET /rss/cnn_latest.rss HTTP/1.1");
     EXPECT_EQ(reader.network(), "CNN");
 
-    std::vector<std::string> none;
-    std::string error;
-    EXPECT_FALSE(reader.loadFeed(1, none, error));  // not served: 404
-    EXPECT_NE(error.find("could not be fetched"), std::string::npos);
+    const Told failed = chooseAndWait(1);  // not served: 404
+    EXPECT_TRUE(failed.listed.empty());
+    EXPECT_EQ(failed.error, "The news feed \"CNN - Top Stories\" could not be fetched: the server answered 404.");
+}
+
+// Only the feed chosen last is heard: a slow feed left behind neither lists its items under the
+// other's nor tells its failure, and the links stay the other feed's.
+TEST_F(NewsReaderTest, AFeedLeftBehindIsNeverHeard) {
+    server.route("/rss/cnn_latest.rss", {200, QByteArray::fromStdString(feedText(item("Slow story", link("/slow")))), {}, 1500});
+    server.route("/rss/edition_world.rss", {404, "gone", {}, 1500});
+    server.route("/rss/edition.rss", served(QByteArray::fromStdString(feedText(item("Fast story", link("/fast"))))));
+    choose(0);
+    choose(2);
+    EXPECT_TRUE(reader.feedPending());
+    const Told fast = chooseAndWait(1);
+    EXPECT_EQ(fast.listed, (std::vector<std::string>{"Fast story 13 Jan"}));
+    // Both slow answers come and go meanwhile.
+    QTest::qWait(2500);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(reader.feedPending());
+    ASSERT_EQ(reader.itemLinks().size(), 3u);
+    EXPECT_EQ(reader.itemLinks()[2], link("/fast"));
+}
+
+TEST_F(NewsReaderTest, AnAnswerThatIsNoFeedIsToldInPlainWords) {
+    struct Case {
+        QByteArray body;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"", "The news feed \"CNN - Latest News\" answered with nothing."},
+        {" \r\n ", "The news feed \"CNN - Latest News\" answered with nothing."},
+        {"<!DOCTYPE html><HTML><head><title>Welcome to our site</title></head></HTML>",
+         "The news feed \"CNN - Latest News\" answered with a web page, not a news feed."},
+        {"just some words", "The news feed \"CNN - Latest News\" answered with something that is not a news feed."},
+        {"<rss><channel><title>The channel</title></channel></rss>", ""},  // a feed with no news today
+    };
+    for (const Case& c : cases) {
+        server.route("/rss/cnn_latest.rss", served(c.body));
+        const Told answer = chooseAndWait(0);
+        EXPECT_EQ(answer.error, c.error) << c.body.toStdString();
+        EXPECT_TRUE(answer.listed.empty());
+    }
 }
 
 TEST_F(NewsReaderTest, AnArticleIsReadWithItsPicture) {

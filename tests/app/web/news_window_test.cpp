@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/shared/three_d_state.h"
@@ -17,6 +19,7 @@
 #include "web/news_window.h"
 #include "web/read_aloud.h"
 #include "zv/files.h"
+
 #include "../windows_fixture.h"
 
 namespace {
@@ -62,9 +65,9 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
     EXPECT_FALSE(main.newsPicture->pixmap().isNull());
 
     news.feedList->setCurrentRow(1);
-    ASSERT_EQ(news.itemList->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
-    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main)) << "no news on the main window before an article's picture";
 
     news.itemList->setCurrentRow(0);
     EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
@@ -95,10 +98,15 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     NewsWindow& news = newsWindow();
     const auto redness = [](const QPixmap& shown) { return shown.toImage().pixelColor(5, 5).red(); };
     std::vector<int> shownWhileSpoken;
+    bool visibleWhileSpoken = false;
+    QSize sizeWhileSpoken;
     zv::web::readAloudOutput().speak = [&](const std::string&) {
         shownWhileSpoken = {redness(main.newsPicture->pixmap()), redness(news.articlePicture->pixmap())};
+        visibleWhileSpoken = main.newsPicture->isVisibleTo(&main);
+        sizeWhileSpoken = main.newsPicture->size();
     };
     news.feedList->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n")) << server.lastRequestHead().toStdString();
     news.itemList->setCurrentRow(0);
     EXPECT_TRUE(server.requests().contains("GET /pic.jpg HTTP/1.1"));
@@ -106,12 +114,15 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     ASSERT_EQ(shownWhileSpoken.size(), 2u);
     EXPECT_GT(shownWhileSpoken[0], 200);
     EXPECT_GT(shownWhileSpoken[1], 200);
+    // The whole picture, not a strip of it.
+    EXPECT_TRUE(visibleWhileSpoken);
+    EXPECT_EQ(sizeWhileSpoken, QSize(243, 171));
     EXPECT_FALSE(zv::web::newsState().readingNews);
     EXPECT_EQ(main.newsPicture->pixmap().toImage(), mainWindowNewsPicture(defaultNewsPicture()).convertToFormat(
                                                         main.newsPicture->pixmap().toImage().format()));
     EXPECT_EQ(news.articlePicture->pixmap().toImage(),
               defaultNewsPicture().convertToFormat(news.articlePicture->pixmap().toImage().format()));
-    EXPECT_TRUE(main.newsPicture->isVisibleTo(&main));
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main)) << "no news shows once the reading has ended";
 }
 
 TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {
@@ -121,6 +132,29 @@ TEST_F(NewsWindowTest, WithoutAFeedHostAFeedChoiceSaysTheReaderIsNotSetUp) {
     EXPECT_TRUE(shownText("not set up"));
     EXPECT_EQ(news.itemList->count(), 0);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A slow feed left behind: the feed chosen after it lists at once, and the slow one's items never
+// join them, nor does an item then read the slow feed's article.
+TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
+    server.route("/rss/cnn_latest.rss",
+                 {200,
+                  QByteArray::fromStdString("<title>C</title><title>I</title><item><title>Late story here</title><link>" +
+                                            server.url("/late").toString().toStdString() + "</link></item>"),
+                  {},
+                  1500});
+    server.route("/late", served("<p>PARIS (CNN) The wrong story.</p><div>0</div><div>Comments \xC2\xBB</div>"));
+    NewsWindow& news = newsWindow();
+    // The user chooses the other feed while the slow one has yet to answer.
+    QTimer::singleShot(200, &news, [&news] { news.feedList->setCurrentRow(1); });
+    news.feedList->setCurrentRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.feedList->currentRow() == 1 && news.itemList->count() == 1; }, 20000));
+    QTest::qWait(2500);
+    ASSERT_EQ(news.itemList->count(), 1);
+    EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    news.itemList->setCurrentRow(0);
+    EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
 }
 
 TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {

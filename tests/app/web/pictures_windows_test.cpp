@@ -54,6 +54,17 @@ TEST_F(WordPicturesTest, FirstOpeningMakesTheMapFile) {
     EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\n\r\n");
 }
 
+// A fresh data folder has no WordImages folder: the editor makes it, with its map, so that the
+// user finds where pictures go and the words saved for them are kept.
+TEST_F(WordPicturesTest, OnAFreshDataFolderTheEditorMakesTheFolderAndItsMap) {
+    std::filesystem::remove_all(dataRoot / "WordImages");
+    WordPictureEditor& editor = wordPictureEditor();
+    EXPECT_TRUE(std::filesystem::is_directory(dataRoot / "WordImages"));
+    EXPECT_EQ(read("WordImages/WordImages.Cfg"), "\r\n\r\n");
+    EXPECT_EQ(editor.pictureList->count(), 0);
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
 TEST_F(WordPicturesTest, OpeningListsPicturesTidiesTheMapAndShowsTheFirstWords) {
     picture("WordImages/beach.jpg", 40, 20);
     picture("WordImages/Cat.JPG", 20, 40);

@@ -1,0 +1,80 @@
+// A reading that her answer to a typed line cut short goes on after the answer from the piece it
+// had reached; Stop or a newer reading ends it for good.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "web/read_aloud.h"
+
+namespace {
+
+class ReadAloud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = zv::web::readAloudOutput();
+        auto& output = zv::web::readAloudOutput();
+        output.speak = [this](const std::string& text) {
+            spoken.push_back(text);
+            cut.reset();
+            if (duringSpeech) duringSpeech(int(spoken.size()));
+        };
+        output.cutShortAt = [this] { return cut; };
+        output.cutOff = [] {};
+    }
+    void TearDown() override { zv::web::readAloudOutput() = saved; }
+
+    zv::web::ReadAloudOutput saved;
+    std::vector<std::string> spoken;
+    std::optional<std::size_t> cut;
+    // Runs inside the n-th speech, as her answer or a click would.
+    std::function<void(int n)> duringSpeech;
+};
+
+TEST_F(ReadAloud, ACutReadingGoesOnFromWhereItWasAfterHerAnswer) {
+    duringSpeech = [this](int n) {
+        if (n == 1) cut = 11;  // cut while " Second part." sounded
+        if (n == 2) cut = 8;
+    };
+    zv::web::readAloud("First part. Second part. Third part.");
+    const std::vector<std::string> expected = {"First part. Second part. Third part.", " Second part. Third part.",
+                                               "part. Third part."};
+    EXPECT_EQ(spoken, expected);
+}
+
+TEST_F(ReadAloud, StopANewerReadingOrNothingLeftToSayEndsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(int n)> during;
+        std::vector<std::string> spoken;
+    };
+    const std::vector<Case> cases = {
+        {"ended whole", [](int) {}, {"One. Two."}},
+        {"Stop while her answer sounded",
+         [this](int n) {
+             if (n != 1) return;
+             cut = 4;
+             zv::web::cutReadingOff();
+         },
+         {"One. Two."}},
+        {"a newer reading",
+         [this](int n) {
+             if (n != 1) return;
+             zv::web::readAloud("Other.");
+             cut = 4;
+         },
+         {"One. Two.", "Other."}},
+        {"cut after the last words", [this](int n) { cut = n == 1 ? 9 : std::optional<std::size_t>(); }, {"One. Two."}},
+        {"cut where only a full stop is left", [this](int n) { cut = n == 1 ? 8 : std::optional<std::size_t>(); }, {"One. Two."}},
+    };
+    for (const Case& c : cases) {
+        spoken.clear();
+        duringSpeech = c.during;
+        zv::web::readAloud("One. Two.");
+        EXPECT_EQ(spoken, c.spoken) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,8 +39,11 @@ void placeOpening(QWidget& window) {
     QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     std::vector<QRect> open;
-    for (Form* f : loadOrder())
-        if (f != &window && f != anchor && f->isWindow() && f->isVisible()) open.push_back(f->frameGeometry());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || w == anchor || !w->isVisible()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        open.push_back(w->frameGeometry());
+    }
     window.move(openingPlace(window.frameGeometry().size(), anchor->frameGeometry(), open, screen->availableGeometry()));
 }
 }  // namespace
@@ -123,6 +127,8 @@ void placeBeside(QWidget& window, const QWidget& other) {
 
 QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room) {
     const int w = frame.width(), h = frame.height();
+    constexpr long long kTopRowWeight = 20;
+    const QRect topRow(anchor.left(), anchor.top(), anchor.width(), std::min(anchor.height(), 48));
     std::vector<QPoint> places{{anchor.right() + 1, anchor.top()},
                                {anchor.left() - w, anchor.top()},
                                {anchor.left(), anchor.bottom() + 1},
@@ -132,6 +138,10 @@ QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& 
         places.emplace_back(o.left(), o.bottom() + 1);
         places.emplace_back(o.left() - w, o.top());
     }
+    places.emplace_back(room.right() - w + 1, room.bottom() - h + 1);
+    places.emplace_back(room.left(), room.bottom() - h + 1);
+    places.emplace_back(room.right() - w + 1, room.top());
+    places.emplace_back(room.left(), room.top());
     const auto onScreen = [&](QPoint p) {
         p.setX(std::clamp(p.x(), room.left(), std::max(room.left(), room.right() - w + 1)));
         p.setY(std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom() - h + 1)));
@@ -141,7 +151,9 @@ QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& 
     long long bestCover = -1;
     for (const QPoint& wanted : places) {
         const QRect place(onScreen(wanted), frame);
-        long long cover = coveredArea(place, anchor);
+        // The anchor's top row holds its title and its buttons (the main window's Menu): covering
+        // them counts many times over.
+        long long cover = coveredArea(place, anchor) + kTopRowWeight * coveredArea(place, topRow);
         for (const QRect& o : open) cover += coveredArea(place, o);
         if (bestCover < 0 || cover < bestCover) {
             best = place.topLeft();

@@ -74,9 +74,10 @@ void placeBeside(QWidget& window, const QWidget& other);
 
 // Where a window opens that does not place itself (the top-left of its frame of the given size):
 // beside the anchor window (the main window), on its right, else its left, else below or above it,
-// else beside one of the windows already open, the first of these places that covers neither the
-// anchor nor an open window; where every place covers some, the one that covers least. Whole on
-// the screen's room either way.
+// else beside one of the windows already open, else in a corner of the screen: the first of these
+// places that covers neither the anchor nor an open window; where every place covers some, the one
+// that covers least, where covering the anchor's top row (its title and buttons) counts many times
+// over. Whole on the screen's room either way.
 QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room);
 // The window the others open beside (the main window); nullptr: none, and windows open where the
 // platform puts them. Forgotten when that window goes.

@@ -363,6 +363,15 @@ TEST(OpeningPlace, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThereI
     };
     for (const Case& c : cases) EXPECT_EQ(zv::openingPlace(frame, c.anchor, c.open, room), c.place) << c.what;
 
+    // A crowded screen (the main window in the middle, the scenes panel, the chat panel and one tool
+    // window open): no place is free, and the one chosen keeps off the main window's top row, where
+    // its Menu button is, rather than cover least in all.
+    const QRect main(290, 248, 700, 528);
+    const std::vector<QRect> crowd{QRect(0, 0, 198, 605), QRect(377, 734, 525, 289), QRect(856, 536, 424, 488)};
+    const QRect opened(zv::openingPlace(QSize(448, 328), main, crowd, QRect(0, 0, 1280, 1024)), QSize(448, 328));
+    EXPECT_FALSE(opened.intersects(QRect(main.topLeft(), QSize(main.width(), 48))));
+    EXPECT_EQ(opened.topLeft(), QPoint(0, 696));
+
     // A screen the anchor fills: the place covers least and stays whole on the screen.
     const QPoint crowded = zv::openingPlace(frame, room, {}, room);
     EXPECT_TRUE(room.contains(QRect(crowded, frame))) << crowded.x() << "," << crowded.y();

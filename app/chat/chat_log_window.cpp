@@ -8,7 +8,9 @@
 #include "chat/chat_turn.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
 #include "program/program_state.h"
 #include "zv/files.h"
 #include "zv/text.h"
@@ -93,5 +95,5 @@ void ChatLogWindow::onSaveClicked() {
     const std::string path = saveFileChooser()();
     if (path.empty()) return;
     if (!zv::writeFileAtomic(path, zv::chat::chatLogFileText(zv::chat::chatTurn().state().chatLog)))
-        ZV_RAISE(zv::kErrPathNotFound, "Path not found: " + path);
+        zv::showMessage(zv::fileNotWrittenMessage(path) + " The chat log was not saved.");
 }

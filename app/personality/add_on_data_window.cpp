@@ -28,24 +28,24 @@ using zv::tuning::caption;
 constexpr const char* kDataFile = "Data\\tdat1.dt4";
 constexpr int kImportTickMs = 100;
 constexpr int kErrTypeMismatch = 13;
-// The error number of an add-on service that cannot be reached before the offer.
-constexpr int kErrAddOnService = static_cast<int>(0x800403E8u);
 constexpr const char* kVersionRecord = "Data\\ecv.txt";
 
-// The version record's text, or nothing when there is none; a record that cannot be read is an
-// error.
-std::optional<std::string> versionRecord() {
+// The version record's text, or nothing when there is none; false when it is there but cannot be
+// read (the user is told, and nothing is checked).
+bool readVersionRecord(std::optional<std::string>& record) {
     std::string text;
     switch (zv::readWholeFileChecked(zv::dataPath(kVersionRecord), text)) {
-        case zv::FileRead::Done: return text;
-        case zv::FileRead::Missing: return std::nullopt;
+        case zv::FileRead::Done: record = std::move(text); return true;
+        case zv::FileRead::Missing: record.reset(); return true;
         case zv::FileRead::Unreadable: break;
     }
-    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+    zv::showMessage(zv::fileNotReadMessage(zv::dataPath(kVersionRecord)) + " No update was looked for.");
+    return false;
 }
 
-// A small text of the add-on service, or nothing when the user stopped it; any failure is raised.
-std::optional<std::string> fetchServiceText(const std::string& address, const std::function<bool()>& goOn) {
+// A small text of the add-on service, or nothing when the user stopped it or the service could not
+// be reached (then `failure` says why).
+std::optional<std::string> fetchServiceText(const std::string& address, const std::function<bool()>& goOn, QString& failure) {
     zv::web::FetchRequest request;
     request.url = QUrl(zv::toQt(address));
     request.limits.timeLimit = std::chrono::seconds(30);
@@ -53,8 +53,10 @@ std::optional<std::string> fetchServiceText(const std::string& address, const st
     request.onProgress = [goOn](qint64, qint64) { return goOn(); };
     const zv::web::FetchReply reply = zv::web::fetch(request);
     if (reply.stopped) return std::nullopt;
-    if (!reply.ok)
-        ZV_RAISE(kErrAddOnService, "The add-on service could not be reached at " + address + ": " + zv::fromQt(reply.error));
+    if (!reply.ok) {
+        failure = "The add-on service could not be reached at " + zv::toQt(address) + ": " + reply.error;
+        return std::nullopt;
+    }
     return reply.body.toStdString();
 }
 }  // namespace
@@ -227,13 +229,19 @@ void AddOnDataWindow::checkForUpdate() {
     const auto& v = zv::programState();
     QPointer<AddOnDataWindow> self(this);
     auto goOn = [self] { return self && !self->stopRequested_; };
-    const std::optional<std::string> local = zv::addon::localVersion(versionRecord());
+    std::optional<std::string> record;
+    if (!readVersionRecord(record)) return;
+    const std::optional<std::string> local = zv::addon::localVersion(record);
     if (!local) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    // An unreachable service is told on the status line, as a failed download is.
+    QString failure;
     const std::optional<std::string> versionText =
-        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource), goOn);
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource), goOn, failure);
+    if (self && !failure.isEmpty()) statusLabel->setText(failure);
     if (!versionText || !self) return;
     const std::optional<std::string> sizeText =
-        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kSizeResource), goOn);
+        fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kSizeResource), goOn, failure);
+    if (self && !failure.isEmpty()) statusLabel->setText(failure);
     if (!sizeText || !self) return;
     const std::optional<int16_t> remoteVersion = zv::addon::remoteVersion(*versionText);
     const std::optional<int32_t> remoteSize = zv::addon::remoteSize(*sizeText);
@@ -277,8 +285,13 @@ void AddOnDataWindow::downloadData(const std::string& versionText, int32_t annou
         statusLabel->setText("Download failed: " + reply.error);
         return;
     }
-    if (!zv::writeFileAtomic(zv::dataPath(kVersionRecord), versionText))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kVersionRecord));
+    if (!zv::writeFileAtomic(zv::dataPath(kVersionRecord), versionText)) {
+        // The new data is in place; without its version the same update is offered again.
+        statusLabel->setText("Update Complete");
+        zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(kVersionRecord)) +
+                        " The new data is in use, but the update will be offered again.");
+        return;
+    }
     statusLabel->setText("Update Complete");
 }
 

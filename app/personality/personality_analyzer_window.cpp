@@ -174,7 +174,8 @@ void PersonalityAnalyzerWindow::finishWork() {
     showView();
     if (work->kind == Work::Kind::WordFlags) {
         const std::string path = zv::dataPath("Data\\localPOS.txt");
-        if (!zv::writeFileAtomic(path, *work->result)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+        if (!zv::writeFileAtomic(path, *work->result))
+            zv::showMessage(zv::fileNotWrittenMessage(path) + " The word flags were not saved.");
         return;
     }
     table_ = std::move(work->table);

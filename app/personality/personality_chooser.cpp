@@ -179,7 +179,8 @@ void PersonalityChooser::onSaveNoteClicked() {
         return;
     const std::string path = personalityFile(name, ".not");
     // Like every personality file, the note ends with a line end of its own.
-    if (!zv::writeDataFile(path, zv::personalityTexts().note + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    if (!zv::writeDataFile(path, zv::personalityTexts().note + "\r\n"))
+        zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(path)) + " The note was not saved.");
 }
 
 void PersonalityChooser::onAutosaveTick() {

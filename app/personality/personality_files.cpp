@@ -255,6 +255,7 @@ void loadPersonality(std::string& memoryText) {
     step([&texts] {
         if (!texts.memoryText.empty()) tidyMemoryCopy(texts.memoryText);
     });
+    step([] { programEvents().personalityTextsReplaced(); });
 }
 
 void takeMemoryCopy(std::string memoryText) {

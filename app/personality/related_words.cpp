@@ -79,20 +79,57 @@ void putRecord(std::string& text, const std::string& oldRecord, const std::strin
     if (newRecord == empty) replaceLines(text, empty, std::nullopt);
 }
 
-std::vector<std::string> fieldsOf(std::string_view line) {
+// The fields of one line as a spreadsheet writes them: separated by commas; a field that starts
+// with a quote runs to its closing quote, may hold commas, and "" in it stands for one quote.
+struct CsvLine {
     std::vector<std::string> fields;
+    std::string problem;  // why the line cannot be read as fields, or empty
+};
+
+CsvLine csvFields(std::string_view line) {
+    CsvLine result;
     std::size_t at = 0;
     while (true) {
-        const std::size_t comma = line.find(',', at);
-        fields.emplace_back(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-        if (comma == std::string_view::npos) return fields;
-        at = comma + 1;
+        std::string field;
+        if (at < line.size() && line[at] == '"') {
+            ++at;
+            while (true) {
+                if (at >= line.size()) return {{}, "a quote is not closed on its line"};
+                if (line[at] == '"') {
+                    if (at + 1 < line.size() && line[at + 1] == '"') {
+                        field += '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                field += line[at++];
+            }
+            if (at < line.size() && line[at] != ',') return {{}, "text follows a closing quote"};
+        } else {
+            const std::size_t comma = line.find(',', at);
+            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+            field.assign(line.substr(at, end - at));
+            at = end;
+        }
+        result.fields.push_back(std::move(field));
+        if (at >= line.size()) return result;
+        ++at;  // the comma
     }
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
 bool isHeaderLine(std::string_view line, const std::vector<std::string>& fields) {
     if (line.find("Word,Related 1") != std::string_view::npos) return true;
     if (fields.size() < 2 || fields.front() != "Word") return false;
+    if (fields[1] == "Related 1") return true;
     return std::all_of(fields.begin() + 1, fields.end(), [](const std::string& f) { return f.empty() || f == "Empty"; });
 }
 
@@ -174,7 +211,7 @@ std::string relatedWordsCsv(const std::vector<std::string>& headers, const std::
         std::string out;
         for (std::size_t c = 0; c < headers.size(); ++c) {
             if (c > 0) out += ',';
-            if (c < cells.size()) out += cells[c];
+            if (c < cells.size()) out += csvField(cells[c]);
         }
         return out + std::string(kCrLf);
     };
@@ -183,25 +220,49 @@ std::string relatedWordsCsv(const std::vector<std::string>& headers, const std::
     return csv;
 }
 
+std::string relatedWordsTableCsv(std::string_view text) {
+    const std::vector<RelatedWordsRow> rows = relatedWordsRows(text);
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(rows.size());
+    for (const RelatedWordsRow& row : rows) {
+        std::vector<std::string>& line = cells.emplace_back();
+        line.push_back(row.word);
+        line.insert(line.end(), row.items.begin(), row.items.end());
+    }
+    return relatedWordsCsv(relatedWordsHeaders(rows), cells);
+}
+
 CsvImport relatedWordsFromCsv(std::string_view fileText) {
     CsvImport result;
     std::size_t at = 0;
     int number = 0;
+    int loneWordLine = 0;  // the first line that holds a word and nothing else
+    bool anyRecord = false;
     while (true) {
         ++number;
         const std::size_t lf = fileText.find('\n', at);
         std::string_view line = fileText.substr(at, lf == std::string_view::npos ? std::string_view::npos : lf - at);
-        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        const std::vector<std::string> fields = fieldsOf(line);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const CsvLine parsed = csvFields(line);
+        if (!parsed.problem.empty()) return {{}, true, number, parsed.problem};
+        const std::vector<std::string>& fields = parsed.fields;
         if (!isHeaderLine(line, fields)) {
             for (const std::string& field : fields) {
                 if (isAcceptableRelatedWord(field)) continue;
-                return {{}, number, "a word holds one of the characters | % { } or a line break"};
+                return {{}, true, number, "a word holds one of the characters | % { } or a line break"};
             }
-            const bool itemsWithoutWord =
-                fields.front().empty() && std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); });
-            if (itemsWithoutWord) return {{}, number, "it has related words but no word"};
-            if (!fields.front().empty()) {
+            const auto filled = std::count_if(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); });
+            if (fields.front().empty() && filled > 0) return {{}, true, number, "it has related words but no word"};
+            // A spreadsheet set to another separator writes the whole row into one field.
+            if (filled == 1 && fields.front().find(';') != std::string::npos)
+                return {{}, true, number, "its words are separated by semicolons, not by commas"};
+            if (filled == 1 && fields.front().find('\t') != std::string::npos)
+                return {{}, true, number, "its words are separated by tabs, not by commas"};
+            if (filled == 1 && loneWordLine == 0) loneWordLine = number;
+            // A word without related words makes no record, as the editor drops a record that
+            // loses its last item.
+            if (filled > 1) {
+                anyRecord = true;
                 result.text += "%" + fields.front() + "{|";
                 for (std::size_t f = 1; f < fields.size(); ++f)
                     if (!fields[f].empty()) result.text += fields[f] + "|";
@@ -211,21 +272,10 @@ CsvImport relatedWordsFromCsv(std::string_view fileText) {
         if (lf == std::string_view::npos) break;
         at = lf + 1;
     }
-    return result;
-}
-
-std::string csvBackupText(std::string_view fileText) {
-    std::string backup;
-    backup.reserve(fileText.size() + fileText.size() / 16 + 2);
-    for (std::size_t at = 0; at < fileText.size();) {
-        if (fileText.substr(at, 2) == kCrLf) {
-            backup += ",\r\n";
-            at += 2;
-        } else {
-            backup += fileText[at++];
-        }
-    }
-    return backup + std::string(kCrLf);
+    if (anyRecord) return result;
+    if (loneWordLine > 0)
+        return {{}, true, loneWordLine, "it holds a word but no related word, and no line of the file holds both"};
+    return {{}, true, 0, "it holds no word with related words"};
 }
 
 }  // namespace zv

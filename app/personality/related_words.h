@@ -50,22 +50,27 @@ ItemRemoval removeRelatedItem(std::string& text, std::string_view word, std::str
 bool removeRelatedRecord(std::string& text, std::string_view word);
 
 // A table written as comma-separated lines, each ended by CR LF: the header row, then each row's
-// word, items and empty fields up to the header's count.
+// word, items and empty fields up to the header's count. A cell holding a comma or a quote is
+// written between quotes, its quotes doubled, so that it reads back whole.
 std::string relatedWordsCsv(const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows);
+// The whole related-words text as such a file, one line per record.
+std::string relatedWordsTableCsv(std::string_view text);
 
-// The related-words text of a comma-separated file, or the line that could not be taken.
+// The related-words text of a comma-separated file, or why the file is refused.
 struct CsvImport {
-    std::string text;           // the new table when badLine is 0
-    int badLine = 0;            // 1-based number of the first line that cannot become a record
-    std::string reason;         // why, for the user
+    std::string text;      // the new table unless refused
+    bool refused = false;
+    int badLine = 0;       // 1-based number of the line that is refused, 0 when the file as a whole is
+    std::string reason;    // why, for the user
 };
-// Lines end in CR LF (or LF alone); a line that holds "Word,Related 1", or is "Word" followed only
-// by "Empty" and empty fields, is a header. Each other line gives "%" + first field + "{|", each
-// further non-empty field followed by "|", and CR LF; an empty line gives a lone CR LF. A line
-// whose first field is empty while others are not, or whose fields hold a character a record
-// cannot carry, is refused.
+// Lines end in CR LF (or LF alone); fields are read as a spreadsheet writes them (a quoted field
+// may hold commas, and "" in it is one quote). A line that holds "Word,Related 1", or whose fields
+// are "Word" and "Related 1", or "Word" followed only by "Empty" and empty fields, is a header.
+// Each other line with a word and related words gives "%" + first field + "{|", each further
+// non-empty field followed by "|", and CR LF; any other line gives a lone CR LF. Refused: a line
+// whose quotes do not close, whose first field is empty while others are not, whose fields hold a
+// character a record cannot carry, or whose one field holds semicolons or tabs (a file written
+// with another separator); and a file that yields no record at all (an empty file, one word a line).
 CsvImport relatedWordsFromCsv(std::string_view fileText);
-// The file text as kept in the import's backup: "," before every CR LF, and one CR LF more.
-std::string csvBackupText(std::string_view fileText);
 
 }  // namespace zv

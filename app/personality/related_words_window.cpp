@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kName = "RelatedWordsWindow";
 constexpr const char* kEmptyCell = "Empty";
 constexpr const char* kRefusedCharacters = "A word cannot hold the characters |, %, { or }, nor a line break.";
+constexpr const char* kBackupFile = "Data\\lastcsv_bu.csv";
 constexpr const char* kImportFailed = "Some kind of error happened. Make sure your Zuva3/Data folder is write enabled.";
 
 using zv::layoutRect;
@@ -117,6 +118,13 @@ void RelatedWordsWindow::fillGrid() {
     }
 }
 
+void RelatedWordsWindow::showTableAfresh() {
+    choice_.reset();
+    chosenCellBox->clear();
+    newTextBox->clear();
+    fillGrid();
+}
+
 void RelatedWordsWindow::setCell(int row, int column, const std::string& text) {
     wordsGrid->setItem(row, column, new QTableWidgetItem(zv::toQt(text)));
 }
@@ -208,20 +216,21 @@ void RelatedWordsWindow::onImportClicked() {
 }
 
 // The table is replaced only by a file that reads whole and whose every line makes a record; a
-// refused file changes no file either, not even the import's backup.
+// refused file changes nothing. Before the table is replaced, the table it replaces is kept in the
+// import's backup, as a file that Load Excel reads back.
 void RelatedWordsWindow::importFile(const std::string& path) {
     std::string fileText;
     if (!zv::readTextFile(path, fileText)) {
-        zv::showMessage(kImportFailed);
+        zv::showMessage(zv::fileNotReadMessage(path) + " The related words were not changed.");
         return;
     }
     const zv::CsvImport imported = zv::relatedWordsFromCsv(fileText);
-    if (imported.badLine > 0) {
-        zv::showMessage("Line " + std::to_string(imported.badLine) + " of the file cannot be imported: " + imported.reason +
-                        ". The related words were not changed.");
+    if (imported.refused) {
+        const std::string where = imported.badLine > 0 ? "Line " + std::to_string(imported.badLine) + " of the file" : "The file";
+        zv::showMessage(where + " cannot be imported: " + imported.reason + ". The related words were not changed.");
         return;
     }
-    if (!zv::writeDataFile("Data\\lastcsv_bu.csv", zv::csvBackupText(fileText))) {
+    if (!zv::writeDataFile(kBackupFile, zv::relatedWordsTableCsv(relatedWords()))) {
         zv::showMessage(kImportFailed);
         return;
     }
@@ -233,5 +242,5 @@ void RelatedWordsWindow::onExportClicked() {
     const std::string path = saveFileChooser()();
     if (path.empty()) return;
     if (!zv::writeFileAtomic(path, zv::relatedWordsCsv(headers_, shownRows())))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+        zv::showMessage(zv::fileNotWrittenMessage(path) + " The related words were not saved.");
 }

@@ -30,6 +30,9 @@ public:
 
     // Shows the program's related-words text afresh.
     void fillGrid();
+    // The same after the table was replaced whole (another personality): no cell stays chosen,
+    // since the choice named a word of the table before.
+    void showTableAfresh();
     // The grid's texts as shown: its headers and the cells of each row.
     std::vector<std::string> headers() const { return headers_; }
     std::vector<std::vector<std::string>> shownRows() const;

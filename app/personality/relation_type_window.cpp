@@ -6,6 +6,7 @@
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <optional>
 
 #include "personality/relation_picture_window.h"
 #include "personality/relation_types.h"
@@ -13,6 +14,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
@@ -24,11 +26,21 @@ constexpr const char* kChooserText = "Choose a Fractal-Shape for Zuva's Mind";
 using zv::layoutRect;
 using zv::tuning::caption;
 
-QPixmap loadPicture(const std::string& relative) {
+std::optional<QPixmap> loadPicture(const std::string& relative) {
     const std::string path = zv::dataPath(relative);
     QImage picture;
-    if (path.empty() || !picture.load(QString::fromStdString(path))) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + relative);
+    if (path.empty() || !picture.load(QString::fromStdString(path))) return std::nullopt;
     return QPixmap::fromImage(picture);
+}
+
+// A picture the user asked to see that is gone or damaged is told of; the window goes on without it.
+QPixmap pictureOrTell(const std::string& relative) {
+    if (std::optional<QPixmap> picture = loadPicture(relative)) return *picture;
+    const std::string path = zv::dataPath(relative);
+    zv::showMessage((zv::fileExists(path) ? "The picture " + path + " could not be read."
+                                          : zv::fileNotReadMessage(path.empty() ? relative : path)) +
+                    " The relation type is chosen all the same.");
+    return {};
 }
 // The font's size steps down until the text fits the box's edit field whole.
 void fitTextInto(QComboBox* box, const QString& text) {
@@ -88,13 +100,13 @@ void RelationTypeWindow::onLoad() {
         if (v.keptCurrentFractal == 0) v.keptCurrentFractal = 1;
     });
     zv::quietly([this, &v] { shownPicture = zv::relationTypePicture(v.keptCurrentFractal); });
-    zv::quietly([this, &v] { typePicture->setPixmap(loadPicture(zv::relationTypePicture(v.keptCurrentFractal))); });
+    if (std::optional<QPixmap> picture = loadPicture(zv::relationTypePicture(v.keptCurrentFractal))) typePicture->setPixmap(*picture);
     zv::quietly([this, &v] { showDescription(v.keptCurrentFractal); });
 }
 
 void RelationTypeWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }
 
-void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(loadPicture(zv::relationTypePicture(number))); }
+void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(pictureOrTell(zv::relationTypePicture(number))); }
 
 void RelationTypeWindow::showDescription(int number) {
     const std::string path = zv::dataPath(zv::relationTypeDescription(number));
@@ -110,8 +122,7 @@ void RelationTypeWindow::onTypeChosen(int index) {
     if (!number) ZV_RAISE(13, "Type mismatch");
     v.keptCurrentFractal = *number;
     zv::engine().SetFractalRelType(&v.keptCurrentFractal);
-    // A picture that does not load is reported; Ignore still shows the type's description.
-    zv::guarded(kName, "onTypeChosen", [this, &v] { showPicture(v.keptCurrentFractal); });
+    showPicture(v.keptCurrentFractal);
     shownPicture = zv::relationTypePicture(v.keptCurrentFractal);
     showDescription(v.keptCurrentFractal);
 }
@@ -120,13 +131,13 @@ void RelationTypeWindow::onSaveDescriptionClicked() {
     const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
     // The box's lines are stored with the data files' CR LF between them.
     if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText().replace("\n", "\r\n")) + "\r\n"))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+        zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(file)) + " The description was not saved.");
 }
 
 void RelationTypeWindow::onShowLargeClicked() {
     RelationPictureWindow& large = relationPictureWindow();
     large.show();
-    large.pictureBox->setPixmap(loadPicture(shownPicture));
+    large.pictureBox->setPixmap(pictureOrTell(shownPicture));
 }
 
 void RelationTypeWindow::onCloseClicked() { hide(); }

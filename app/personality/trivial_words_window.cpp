@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
+#include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
@@ -82,12 +83,19 @@ std::string TrivialWordsWindow::chosenWord(int list) const {
     return item ? zv::fromQt(item->text()) : std::string();
 }
 
-void TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
+bool TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
     auto& lists = zv::trivialWordLists();
     std::string& text = lists.texts[list - 1];
     const std::string file = zv::trivialWordsFile(list);
-    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
-    if (!zv::readTextFile(zv::dataPath(file), text)) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+    if (!zv::writeDataFile(file, text + "\r\n")) {
+        // The list goes back to what its file holds, so that what is shown is what is kept.
+        std::string kept;
+        if (zv::readTextFile(zv::dataPath(file), kept)) text = std::move(kept);
+        zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(file)) + " The word list was not changed.");
+        return false;
+    }
+    // What was just written is what the file holds, should it not read back.
+    if (!zv::readTextFile(zv::dataPath(file), text)) text += "\r\n";
     lists.entries[list - 1] = zv::trivialWordEntries(text);
     if (tellEngine) {
         if (list == 1) zv::engine().SetTrivs1(text.c_str());
@@ -95,6 +103,7 @@ void TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
         else zv::engine().SetTrivs3(text.c_str());
     }
     showEntries(list);
+    return true;
 }
 
 void TrivialWordsWindow::onValueChanged(int list) {
@@ -106,8 +115,7 @@ void TrivialWordsWindow::onAddClicked(int list) {
     const std::string word = zv::fromQt(box->text());
     if (word.empty()) return;
     zv::addTrivialWord(zv::trivialWordLists().texts[list - 1], word);
-    saveAndReload(list, true);
-    box->clear();
+    if (saveAndReload(list, true)) box->clear();
 }
 
 void TrivialWordsWindow::onRemoveClicked(int list) {
@@ -122,8 +130,13 @@ void TrivialWordsWindow::onMoveClicked(int from, int to) {
     if (word.empty()) return;
     auto& texts = zv::trivialWordLists().texts;
     zv::removeTrivialWord(texts[from - 1], word);
-    saveAndReload(from, false);
+    if (!saveAndReload(from, false)) return;
     zv::addTrivialWord(texts[to - 1], word);
-    saveAndReload(to, false);
+    if (!saveAndReload(to, false)) {
+        // The word goes back where it was rather than out of both lists.
+        zv::addTrivialWord(texts[from - 1], word);
+        saveAndReload(from, false);
+        return;
+    }
     if (from == 2 && to == 3) newWordBoxes[2]->clear();
 }

@@ -41,7 +41,8 @@ private:
     std::string chosenWord(int list) const;
     // Writes the list's file, reads it back into the program's text and entries and shows them;
     // a typed word also reaches the engine.
-    void saveAndReload(int list, bool tellEngine);
+    // False (the user told, the list as its file holds it) when the file could not be written.
+    bool saveAndReload(int list, bool tellEngine);
     void showEntries(int list);
 };
 TrivialWordsWindow& trivialWordsWindow();

@@ -7,6 +7,7 @@
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "zv/files.h"
@@ -31,6 +32,7 @@ struct WordWeightBuild::Run {
     std::atomic<bool> finalProcessing{false};
     bool stopped = false;
     std::string table;
+    std::string problem;  // why the build could not end, for the user
 };
 
 WordWeightBuild::WordWeightBuild(CountPairs countPairs) : countPairs_(std::move(countPairs)) {
@@ -61,13 +63,15 @@ bool WordWeightBuild::start() {
             return;
         }
         run->finalProcessing = true;
-        if (!writeFileAtomic(run->workPath, wordweights::workFileText(std::move(*lines))))
-            ZV_RAISE(kErrFileAccess, "Path/File access error: " + run->workPath);
+        if (!writeFileAtomic(run->workPath, wordweights::workFileText(std::move(*lines)))) {
+            run->problem = fileNotWrittenMessage(run->workPath);
+            return;
+        }
         count(run->workPath, run->countedPath);
         const FileRead counted = readWholeFileChecked(run->countedPath, run->table);
         std::error_code ignored;
         std::filesystem::remove(run->countedPath, ignored);
-        if (counted != FileRead::Done) ZV_RAISE(kErrFileNotFound, "File not found: " + run->countedPath);
+        if (counted != FileRead::Done) run->problem = "The count of the word pairs did not come back: " + fileNotReadMessage(run->countedPath);
     });
     setStatus(QString::number(toGo) + " left to go.");
     pollTimer_.start();
@@ -103,9 +107,11 @@ void WordWeightBuild::finish() {
         setStatus("Stopped.");
         return;
     }
-    if (!writeFileAtomic(run->tablePath, run->table)) {
+    if (run->problem.empty() && !writeFileAtomic(run->tablePath, run->table)) run->problem = fileNotWrittenMessage(run->tablePath);
+    if (!run->problem.empty()) {
         setStatus("Ready");
-        ZV_RAISE(kErrFileAccess, "Path/File access error: " + run->tablePath);
+        showMessage(run->problem + " The word weights were not built.");
+        return;
     }
     // A personality loaded meanwhile keeps its own word weights; the table file written belongs to
     // the personality the build started with.

@@ -1,9 +1,11 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -16,6 +18,33 @@ namespace {
 std::vector<Form*>& loadOrder() {
     static std::vector<Form*> forms;
     return forms;
+}
+
+QPointer<QWidget>& openingAnchor() {
+    static QPointer<QWidget> anchor;
+    return anchor;
+}
+
+long long coveredArea(const QRect& a, const QRect& b) {
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
+
+// Left to itself, a window manager puts a dialog over the window that was active, where it hides
+// that window's controls (the main window's Menu button among them): a window that does not place
+// itself opens beside the main window and the windows already open.
+void placeOpening(QWidget& window) {
+    QWidget* anchor = openingAnchor();
+    if (!anchor || anchor == &window || !anchor->isVisible() || !window.isWindow()) return;
+    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    std::vector<QRect> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || w == anchor || !w->isVisible()) continue;
+        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        open.push_back(w->frameGeometry());
+    }
+    window.move(openingPlace(window.frameGeometry().size(), anchor->frameGeometry(), open, screen->availableGeometry()));
 }
 }  // namespace
 
@@ -68,7 +97,11 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownBefore_) return;
     shownBefore_ = true;
-    if (!opensCentred_) return;
+    if (!opensCentred_) {
+        // A window that was moved before it was first shown has its own place.
+        if (!testAttribute(Qt::WA_Moved)) placeOpening(*this);
+        return;
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = frameGeometry();
@@ -91,6 +124,47 @@ void placeBeside(QWidget& window, const QWidget& other) {
     place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height() + 1)));
     window.move(place.topLeft());
 }
+
+QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room) {
+    const int w = frame.width(), h = frame.height();
+    constexpr long long kTopRowWeight = 20;
+    const QRect topRow(anchor.left(), anchor.top(), anchor.width(), std::min(anchor.height(), 48));
+    std::vector<QPoint> places{{anchor.right() + 1, anchor.top()},
+                               {anchor.left() - w, anchor.top()},
+                               {anchor.left(), anchor.bottom() + 1},
+                               {anchor.left(), anchor.top() - h}};
+    for (const QRect& o : open) {
+        places.emplace_back(o.right() + 1, o.top());
+        places.emplace_back(o.left(), o.bottom() + 1);
+        places.emplace_back(o.left() - w, o.top());
+    }
+    places.emplace_back(room.right() - w + 1, room.bottom() - h + 1);
+    places.emplace_back(room.left(), room.bottom() - h + 1);
+    places.emplace_back(room.right() - w + 1, room.top());
+    places.emplace_back(room.left(), room.top());
+    const auto onScreen = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), room.left(), std::max(room.left(), room.right() - w + 1)));
+        p.setY(std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom() - h + 1)));
+        return p;
+    };
+    QPoint best;
+    long long bestCover = -1;
+    for (const QPoint& wanted : places) {
+        const QRect place(onScreen(wanted), frame);
+        // The anchor's top row holds its title and its buttons (the main window's Menu): covering
+        // them counts many times over.
+        long long cover = coveredArea(place, anchor) + kTopRowWeight * coveredArea(place, topRow);
+        for (const QRect& o : open) cover += coveredArea(place, o);
+        if (bestCover < 0 || cover < bestCover) {
+            best = place.topLeft();
+            bestCover = cover;
+        }
+        if (cover == 0) break;
+    }
+    return best;
+}
+
+void setOpeningAnchor(QWidget* anchor) { openingAnchor() = anchor; }
 
 void Form::setDefaultAction(std::string handlerName, std::function<void()> action) {
     defaultActionName_ = std::move(handlerName);

@@ -72,6 +72,17 @@ private:
 // screen has room for that, else where it covers least; kept whole on the screen either way.
 void placeBeside(QWidget& window, const QWidget& other);
 
+// Where a window opens that does not place itself (the top-left of its frame of the given size):
+// beside the anchor window (the main window), on its right, else its left, else below or above it,
+// else beside one of the windows already open, else in a corner of the screen: the first of these
+// places that covers neither the anchor nor an open window; where every place covers some, the one
+// that covers least, where covering the anchor's top row (its title and buttons) counts many times
+// over. Whole on the screen's room either way.
+QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room);
+// The window the others open beside (the main window); nullptr: none, and windows open where the
+// platform puts them. Forgotten when that window goes.
+void setOpeningAnchor(QWidget* anchor);
+
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.
 void bringForward(QWidget& window);

@@ -13,6 +13,8 @@
 
 namespace zv {
 
+namespace fs = std::filesystem;
+
 std::string dataPath(std::string_view relativePath) { return dataFilePath(programState().dataFolder, relativePath); }
 
 bool writeDataFile(std::string_view relativePath, std::string_view text) {
@@ -56,7 +58,6 @@ std::string storedOrBundledPersonality(const std::string& settingsText) {
 namespace {
 
 std::string nearestExistingFolder(const std::string& folder) {
-    namespace fs = std::filesystem;
     fs::path path(folder);
     std::error_code ec;
     while (!fs::exists(path, ec) && path.has_parent_path() && path.parent_path() != path) path = path.parent_path();
@@ -84,6 +85,23 @@ std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems)
     std::string text = "These folders cannot be written:";
     for (const FolderProblem& p : problems) text += "\r\n" + utf8ToCp1252(p.folder) + ": " + p.problem;
     return text + "\r\nThe program runs, but nothing can be saved there until they can be written.";
+}
+
+std::string fileNotWrittenMessage(const std::string& path) {
+    const fs::path file(path);
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    const std::string named = "The file " + utf8ToCp1252(path) + " could not be written: ";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return named + "the folder " + utf8ToCp1252(folder) + " does not exist.";
+    const std::string problem = folderWriteProblem(folder);
+    if (!problem.empty()) return named + "the folder " + utf8ToCp1252(folder) + " cannot be written (" + problem + ").";
+    return named + "it may be read-only, or the disk may be full.";
+}
+
+std::string fileNotReadMessage(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return "The file " + utf8ToCp1252(path) + " is not there.";
+    return "The file " + utf8ToCp1252(path) + " could not be read.";
 }
 
 }  // namespace zv

@@ -24,6 +24,9 @@ signals:
     // A personality is being loaded; memoryLength is its tidied memory's length in characters, of
     // which the Options window shows the thousands.
     void personalityLoaded(qsizetype memoryLength);
+    // The loaded personality's texts were read whole (its related words among them): what shows them
+    // shows them afresh.
+    void personalityTextsReplaced();
     // Talking on its own was switched on or off (the programState's talkativeOn and selfTalkOn are
     // already set): the idle talk's timer and whose voice has the next line follow.
     void talkativeChanged(bool talkative);

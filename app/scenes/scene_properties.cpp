@@ -1,6 +1,7 @@
 #include "scenes/scene_properties.h"
 
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
@@ -11,7 +12,6 @@ namespace zv {
 namespace {
 
 constexpr int kErrInvalidCall = 5;
-constexpr int kErrWrite = 75;
 constexpr int kVoiceTableSize = 201;
 
 // A key counts only where an entry starts, so "Voice=" is never taken out of the middle of
@@ -126,15 +126,23 @@ std::string sceneFilePath(std::string_view sceneName) {
     return dataPath("Scenes\\" + std::string(sceneName) + ".scn");
 }
 
-bool editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit) {
+SceneEdit editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit) {
     const std::string path = sceneFilePath(sceneName);
     std::string text;
-    if (path.empty() || !readTextFile(path, text)) ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(sceneName));
+    if (path.empty() || !readTextFile(path, text)) {
+        showMessage((path.empty() ? "\"" + std::string(sceneName) + "\" is no scene file name."
+                                  : fileNotReadMessage(path)) +
+                    " The scene was not changed.");
+        return SceneEdit::Failed;
+    }
     currentScene().text = text;
-    if (!edit(text)) return false;
-    if (!writeFileAtomic(path, text + "\r\n")) ZV_RAISE(kErrWrite, "Path/File access error: " + std::string(sceneName));
+    if (!edit(text)) return SceneEdit::Unchanged;
+    if (!writeFileAtomic(path, text + "\r\n")) {
+        showMessage(fileNotWrittenMessage(path) + " The scene was not changed.");
+        return SceneEdit::Failed;
+    }
     currentScene().text = text;
-    return true;
+    return SceneEdit::Written;
 }
 
 }  // namespace zv

@@ -60,7 +60,9 @@ std::optional<int> sceneVoiceEntry(std::string_view text, int modeCount, int ent
 std::string sceneFilePath(std::string_view sceneName);
 // One edit of the scene file: read afresh, edited by `edit` (which returns whether to write), then
 // written whole with a CR LF after the text, atomically, and kept as the current scene's text.
-// A file that cannot be read raises error 53 and nothing is written. Returns whether it wrote.
-bool editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit);
+// A file that cannot be read is never written; it, and a file that cannot be written, is told to
+// the user in plain words (Failed), and the scene's text stays as it was.
+enum class SceneEdit { Written, Unchanged, Failed };
+SceneEdit editSceneFile(std::string_view sceneName, const std::function<bool(std::string&)>& edit);
 
 }  // namespace zv

@@ -177,12 +177,12 @@ void ScenePropertiesWindow::dropMissingSkin() {
     skinLabel->setText(zv::toQt(*skin));
     if (skinFileExists(*skin)) return;
     zv::showMessage("The Skin that this Scene is associated with was not found on your hard drive.");
-    zv::editSceneFile(sceneName(), [](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [](std::string& text) {
         zv::removeSceneKeyLine(text, "SkinAssoc=");
         zv::removeSceneKeyLine(text, "SkinHue=");
         return true;
     });
-    skinLabel->setText(zv::kNotAssociated);
+    if (edit != zv::SceneEdit::Failed) skinLabel->setText(zv::kNotAssociated);
 }
 
 // The boxes show exactly the scene's switches; setting them writes nothing (the file already says so).
@@ -195,18 +195,24 @@ void ScenePropertiesWindow::showTriggers(const std::array<bool, 13>& on) {
 void ScenePropertiesWindow::onTriggerToggled(int index) {
     if (showingScene_) return;
     const bool on = triggerChecks[index]->isChecked();
-    const bool written = zv::editSceneFile(
+    const zv::SceneEdit edit = zv::editSceneFile(
         sceneName(), [index, on](std::string& text) { return zv::setSceneTrigger(text, zv::kSceneTriggerKeys[index], on); });
-    if (written) triggerFlag(static_cast<std::size_t>(index)) = on;
+    if (edit == zv::SceneEdit::Written) triggerFlag(static_cast<std::size_t>(index)) = on;
+    if (edit != zv::SceneEdit::Failed) return;
+    // The box goes back to what the scene file still says.
+    showingScene_ = true;
+    triggerChecks[index]->setChecked(!on);
+    showingScene_ = false;
 }
 
 void ScenePropertiesWindow::onVoiceChosen(int entry) {
     if (entry < 0) return;
     const zv::VoiceChoice choice = zv::voiceChoice(entry, modeCount_);
-    zv::editSceneFile(sceneName(), [choice](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [choice](std::string& text) {
         zv::associateSceneVoice(text, choice);
         return true;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     // The character speaks with it from the next reply on.
     zv::VoiceSetting& voice = zv::programState().characterVoice;
     voice.speechInterface = choice.version;
@@ -221,29 +227,35 @@ void ScenePropertiesWindow::onAssociatePersonalityClicked() {
         return;
     }
     const std::string name = zv::fromQt(chosen.front()->text());
-    if (!zv::fitsSceneValue(name)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + name);
-    zv::editSceneFile(sceneName(), [&name](std::string& text) {
+    if (!zv::fitsSceneValue(name)) {
+        zv::showMessage("The name \"" + name + "\" cannot be kept in a scene file. The scene was not changed.");
+        return;
+    }
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [&name](std::string& text) {
         zv::associateScenePersonality(text, name);
         return true;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     personalityLabel->setText(zv::toQt(name));
     zv::showMessage("Scene '" + sceneName() + "' is now associated with '" + name +
                     "'.\r\nPlease reload the scene for changes to take effect.");
 }
 
 void ScenePropertiesWindow::onRemovePersonalityClicked() {
-    zv::editSceneFile(sceneName(), [](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [](std::string& text) {
         zv::removeSceneKeyLine(text, "Associated=");
         return true;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     personalityLabel->setText(zv::kNotAssociated);
 }
 
 void ScenePropertiesWindow::onRemoveVoiceClicked() {
-    zv::editSceneFile(sceneName(), [](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [](std::string& text) {
         zv::removeSceneVoice(text);
         return true;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     voiceLabel->setText(zv::kNotAssociated);
     zv::showMessage(
         "You have disassociated the voice. However, for safety, you must manually select a new voice or set the "
@@ -253,21 +265,26 @@ void ScenePropertiesWindow::onRemoveVoiceClicked() {
 void ScenePropertiesWindow::onAssociateSkinClicked() {
     const std::string& skin = zv::programState().chosenSkinName;
     // A skin name typed into the panel's chooser may name no file of the Skins folder at all.
-    if (!zv::fitsSceneValue(skin)) ZV_RAISE(zv::kErrFileNotFound, "Bad file name or number: " + skin);
+    if (!zv::fitsSceneValue(skin)) {
+        zv::showMessage("The name \"" + skin + "\" cannot be kept in a scene file. The scene was not changed.");
+        return;
+    }
     const int hue = scenesPanel().hueSlider->value();
-    zv::editSceneFile(sceneName(), [&skin, hue](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [&skin, hue](std::string& text) {
         zv::associateSceneSkin(text, skin, hue);
         return true;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     skinLabel->setText(zv::toQt(skin));
 }
 
 void ScenePropertiesWindow::onRemoveSkinClicked() {
     bool locked = false;
-    zv::editSceneFile(sceneName(), [&locked](std::string& text) {
+    const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [&locked](std::string& text) {
         locked = !zv::removeSceneSkin(text);
         return !locked;
     });
+    if (edit == zv::SceneEdit::Failed) return;
     if (locked) {
         zv::showMessage("This skin cannot be disassociated, it is locked.");
         return;

@@ -146,7 +146,10 @@ void ScenesPanel::loadChosenScene() {
     // The user was told; the scene in use stays, with its switch.
     if (read == zv::SceneFileRead::Broken) return;
     triggerWordsCheck->setChecked(false);
-    if (read == zv::SceneFileRead::Missing) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + v.currentSceneName);
+    if (read == zv::SceneFileRead::Missing) {
+        zv::showMessage("The file of the scene " + v.currentSceneName + " is not there. The scene in use was loaded again.");
+        return;
+    }
     const std::string& text = zv::currentScene().text;
     const bool trigger = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
     triggerWordsCheck->setEnabled(trigger);

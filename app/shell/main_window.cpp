@@ -119,6 +119,7 @@ MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle(zv::kProgramTitle);
     // Shown once the start-up load has sized it.
     openCentred();
+    zv::setOpeningAnchor(this);
     scenePicture = new QLabel(this);
     // A scene's background fills the picture's width from its top left, where its boxes are placed.
     scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -8,6 +8,7 @@
 #include "chat/chat_window.h"
 #include "options/options_window.h"
 #include "personality/personality_analyzer_window.h"
+#include "personality/related_words_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "program/chat_fonts.h"
@@ -116,6 +117,9 @@ void connectProgramEvents() {
     QObject::connect(&events, &ProgramEvents::userInterruptedChanged, &events,
                      [](bool interrupted) { chat::chatTurn().conversation().userInterrupted = interrupted; });
     QObject::connect(&events, &ProgramEvents::personalityLoaded, &events, showMemorySize);
+    QObject::connect(&events, &ProgramEvents::personalityTextsReplaced, &events, [] {
+        if (auto* related = formIfLoaded<RelatedWordsWindow>()) related->showTableAfresh();
+    });
     QObject::connect(&events, &ProgramEvents::talkativeChanged, &events, followTalkative);
     QObject::connect(&events, &ProgramEvents::nextSpeakerChosen, &events, chooseNextSpeaker);
     QObject::connect(&events, &ProgramEvents::chatInputFocusWanted, &events, [] { chat::programChatScreen().focusInputBox(); });

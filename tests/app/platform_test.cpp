@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/form.h"
@@ -321,4 +322,84 @@ TEST(DataFolderClaimTest, ThePathThroughALinkMeetsTheSameClaim) {
     EXPECT_EQ(forwarded, 1);
     for (const auto& entry : std::filesystem::directory_iterator(real / "Zuva4Std"))
         EXPECT_EQ(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+namespace {
+
+class ToolForm : public zv::Form {
+public:
+    ToolForm() : zv::Form("ToolForm") { resize(200, 150); }
+};
+
+class SecondToolForm : public zv::Form {
+public:
+    SecondToolForm() : zv::Form("SecondToolForm") { resize(200, 150); }
+};
+
+class PlacedForm : public zv::Form {
+public:
+    PlacedForm() : zv::Form("PlacedForm") { setGeometry(10, 20, 200, 150); }
+};
+
+}  // namespace
+
+// Where a window opens beside the main window (the anchor) and the windows already open.
+TEST(OpeningPlace, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThereIsRoom) {
+    const QRect room(0, 0, 1280, 800);
+    const QSize frame(300, 200);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        std::vector<QRect> open;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"right of the anchor, at its top", QRect(400, 200, 400, 300), {}, QPoint(800, 200)},
+        {"left when the right is taken", QRect(400, 200, 400, 300), {QRect(800, 200, 300, 200)}, QPoint(100, 200)},
+        {"left when the right has no room", QRect(980, 100, 300, 300), {}, QPoint(680, 100)},
+        {"below when both sides are taken", QRect(300, 0, 680, 300), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(300, 300)},
+        {"above when the anchor stands low", QRect(300, 500, 680, 300), {QRect(980, 500, 300, 200), QRect(0, 500, 300, 200)}, QPoint(300, 300)},
+        {"below an open window when nothing else is free", QRect(300, 0, 680, 800), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(980, 200)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::openingPlace(frame, c.anchor, c.open, room), c.place) << c.what;
+
+    // A crowded screen (the main window in the middle, the scenes panel, the chat panel and one tool
+    // window open): no place is free, and the one chosen keeps off the main window's top row, where
+    // its Menu button is, rather than cover least in all.
+    const QRect main(290, 248, 700, 528);
+    const std::vector<QRect> crowd{QRect(0, 0, 198, 605), QRect(377, 734, 525, 289), QRect(856, 536, 424, 488)};
+    const QRect opened(zv::openingPlace(QSize(448, 328), main, crowd, QRect(0, 0, 1280, 1024)), QSize(448, 328));
+    EXPECT_FALSE(opened.intersects(QRect(main.topLeft(), QSize(main.width(), 48))));
+    EXPECT_EQ(opened.topLeft(), QPoint(0, 696));
+
+    // A screen the anchor fills: the place covers least and stays whole on the screen.
+    const QPoint crowded = zv::openingPlace(frame, room, {}, room);
+    EXPECT_TRUE(room.contains(QRect(crowded, frame))) << crowded.x() << "," << crowded.y();
+}
+
+TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
+    QWidget main;
+    main.setGeometry(250, 150, 300, 300);
+    main.show();
+    zv::setOpeningAnchor(&main);
+    ToolForm& first = zv::form<ToolForm>();
+    first.show();
+    SecondToolForm& second = zv::form<SecondToolForm>();
+    second.show();
+    PlacedForm& placed = zv::form<PlacedForm>();
+    placed.show();
+    zv::setOpeningAnchor(nullptr);
+
+    const QRect anchor = main.frameGeometry();
+    EXPECT_FALSE(first.frameGeometry().intersects(anchor));
+    EXPECT_FALSE(second.frameGeometry().intersects(anchor));
+    EXPECT_FALSE(first.frameGeometry().intersects(second.frameGeometry()));
+    EXPECT_EQ(first.frameGeometry().top(), anchor.top());
+    // A window that places itself keeps its place.
+    EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
+    // Shown again after the user moved it, a window stays where it was put.
+    first.hide();
+    first.move(600, 0);
+    first.show();
+    EXPECT_EQ(first.pos(), QPoint(600, 0));
 }

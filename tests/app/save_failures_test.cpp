@@ -170,6 +170,8 @@ protected:
     bool reported(const std::string& ownerAndHandler) const {
         return shownText("Location: QUELLISA." + ownerAndHandler + "\r\n");
     }
+    // A save the user asked for tells its failure in plain words, never by the error report.
+    bool toldPlainly(const std::string& text) const { return shownText(text) && !shownText("Location: QUELLISA."); }
 
     void preparePersonality() {
         engine.outputs["GetMemoryString"] = "Learnt today.\r\n\r\nOld line.\r\n\r\n" + kMarker + "\r\n\r\n";
@@ -247,7 +249,7 @@ std::vector<Caller> SaveFailures::callers() {
              presenter().answers.push_back(zv::MessageResult::Yes);
              personalityChooser().saveNoteButton->onClicked();
          },
-         [this] { return reported("PersonalityChooser.onSaveNoteClicked"); }},
+         [this] { return toldPlainly("The note was not saved."); }},
         {"a scene's properties",
          {{"Zuva4Std/Scenes/Day.scn", "BG=a.jpg;\r\n"}},
          [] {},
@@ -256,7 +258,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.refresh();
              w.triggerChecks[0]->setChecked(!w.triggerChecks[0]->isChecked());
          },
-         [this] { return reported("ScenePropertiesWindow.onTriggerToggled"); }},
+         [this] { return toldPlainly("The scene was not changed."); }},
         {"the news picture's place in the scene",
          {{"Zuva4Std/Scenes/Day.scn", "BG=a.jpg;\r\nNewsX=10;\r\nNewsY=20;\r\n"}},
          [] { mainWindow(); },
@@ -350,7 +352,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.newWordBoxes[0]->setText("moon");
              w.addButtons[0]->onClicked();
          },
-         [this] { return reported("TrivialWordsWindow.onAddClicked"); }},
+         [this] { return toldPlainly("The word list was not changed."); }},
         {"a relation type's description",
          {{"Zuva4Std/Data/Fractals/Fractal001.dat", "Round and whole.\r\n"}},
          [] { relationTypeWindow(); },
@@ -359,7 +361,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.descriptionBox->setPlainText("Round, whole and new.");
              w.saveDescriptionButton->onClicked();
          },
-         [this] { return reported("RelationTypeWindow.onSaveDescriptionClicked"); }},
+         [this] { return toldPlainly("The description was not saved."); }},
         {"the related words editor's export",
          {{"Zuva4Std/Data/words.csv", "Word,Related 1\r\nold,row\r\n"}},
          [this] {
@@ -367,7 +369,7 @@ std::vector<Caller> SaveFailures::callers() {
              RelatedWordsWindow::saveFileChooser() = [path = (dataRoot / "Data/words.csv").string()] { return path; };
          },
          [] { relatedWordsWindow().exportButton->onClicked(); },
-         [this] { return reported("RelatedWordsWindow.onExportClicked"); }},
+         [this] { return toldPlainly("The related words were not saved."); }},
         {"the related words editor's import backup",
          {{"Zuva4Std/Data/lastcsv_bu.csv", "old,backup\r\n"}},
          [this] {
@@ -388,7 +390,7 @@ std::vector<Caller> SaveFailures::callers() {
              personalityAnalyzerWindow().wordFlagsButton->click();
              waitForAnalyser();
          },
-         [this] { return reported("PersonalityAnalyzerWindow.onWorkFinished"); }},
+         [this] { return toldPlainly("The word flags were not saved."); }},
         {"the word-weight table built",
          {{"Zuva4Std/Personalities/Ada.dt3", "old-table 1\r\n"}},
          [this] {
@@ -400,7 +402,7 @@ std::vector<Caller> SaveFailures::callers() {
              wordWeightsWindow().startButton->onClicked();
              waitForWordWeights();
          },
-         [this] { return reported("WordWeightsWindow.onBuildFinished"); }},
+         [this] { return toldPlainly("The word weights were not built."); }},
         {"a mind profile saved over",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] {},
@@ -483,7 +485,7 @@ std::vector<Caller> SaveFailures::callers() {
              ChatLogWindow::saveFileChooser() = [path = (dataRoot / "chat.txt").string()] { return path; };
          },
          [] { chatLogWindow().saveButton->onClicked(); },
-         [this] { return reported("ChatLogWindow.onSaveClicked"); }},
+         [this] { return toldPlainly("The chat log was not saved."); }},
         {"a text file added to the reading library",
          {{"Zuva4Std/TextFiles/notes.txt", "old text"}},
          [this] {

@@ -547,6 +547,16 @@ TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {
     std::string saved;
     ASSERT_TRUE(zv::readWholeFile(path, saved));
     EXPECT_EQ(saved, "Ann: the sky is blue.\r\nZuva: Hi there.\r\nmy note\r\n");
+    // A folder that is not there is told in plain words, not by the error report.
+    const std::string nowhere = (fs::path(folder.path().toStdString()) / "no folder" / "saved").string();
+    ChatLogWindow::saveFileChooser() = [&] { return nowhere; };
+    zvtest::presenter().shown.clear();
+    log.onSaveClicked();
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    const std::string told = zvtest::presenter().shown.front().text;
+    EXPECT_NE(told.find("does not exist. The chat log was not saved."), std::string::npos) << told;
+    EXPECT_EQ(told.find("Location: QUELLISA."), std::string::npos) << told;
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {

@@ -6,7 +6,9 @@
 
 #include <QTest>
 
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
+#include "program/program_state.h"
 #include "personality/related_words_window.h"
 #include "platform/qttext.h"
 #include "../windows_fixture.h"
@@ -77,40 +79,56 @@ TEST(RelatedWordsTable, CharactersThatBuildRecordsAreRefused) {
 
 TEST(RelatedWordsCsv, ExportThenImportGivesTheRecordsBack) {
     const std::string text = "%cat{|pet|'small lion'|\r\n%dog{|bone|\r\n";
-    const auto rows = zv::relatedWordsRows(text);
-    std::vector<std::vector<std::string>> cells;
-    for (const auto& r : rows) {
-        cells.push_back({r.word});
-        for (const auto& i : r.items) cells.back().push_back(i);
-    }
-    const std::string csv = zv::relatedWordsCsv(zv::relatedWordsHeaders(rows), cells);
+    const std::string csv = zv::relatedWordsTableCsv(text);
     EXPECT_EQ(csv, "Word,Related 1,Related 2,Empty\r\ncat,pet,'small lion',\r\ndog,bone,,\r\n");
     const zv::CsvImport back = zv::relatedWordsFromCsv(csv);
-    EXPECT_EQ(back.badLine, 0);
+    EXPECT_FALSE(back.refused);
     EXPECT_EQ(back.text, text + "\r\n");
-    EXPECT_EQ(zv::csvBackupText("a,b\r\nc"), "a,b,\r\nc\r\n");
+    // Items that hold the separator or a quote are quoted on the way out and read back whole.
+    const std::string marks = "%cone{|'cone, wafer'|say \"hi\"|\r\n";
+    EXPECT_EQ(zv::relatedWordsTableCsv(marks), "Word,Related 1,Related 2,Empty\r\ncone,\"'cone, wafer'\",\"say \"\"hi\"\"\",\r\n");
+    EXPECT_EQ(zv::relatedWordsFromCsv(zv::relatedWordsTableCsv(marks)).text, marks + "\r\n");
 }
 
+// Each file either gives the table (text) or is refused, naming the line when one line is at fault
+// (badLine 0 with refused: the file as a whole).
 TEST(RelatedWordsCsv, ImportReadsEveryLineOrTellsTheFirstBadOne) {
     struct Case {
         const char* file;
-        const char* text;  // when every line is good
+        const char* text;  // when the file is taken
+        bool refused;
         int badLine;
     };
     const Case cases[] = {
-        {"sun,star,hot", "%sun{|star|hot|\r\n", 0},            // last line without a line end
-        {"sun,,hot\n\nmoon,night\n", "%sun{|hot|\r\n\r\n%moon{|night|\r\n\r\n", 0},  // LF line ends, gaps closed
-        {"Word,Empty,\r\nsun,star\r\n", "%sun{|star|\r\n\r\n", 0},  // the header of a table without items
-        {"", "\r\n", 0},
-        {"sun,star\r\n,orphan\r\n", "", 2},
-        {"sun,star\r\nmoon,a|b\r\n", "", 2},
-        {"50%,half\r\n", "", 1},
-        {"ok,fine\r\nbad{,x\r\nalso}bad,y\r\n", "", 2},
+        {"sun,star,hot", "%sun{|star|hot|\r\n", false, 0},            // last line without a line end
+        {"sun,,hot\n\nmoon,night\n", "%sun{|hot|\r\n\r\n%moon{|night|\r\n\r\n", false, 0},  // LF line ends, gaps closed
+        {"Word,Empty,\r\nsun,star\r\n", "%sun{|star|\r\n\r\n", false, 0},  // the header of a table without items
+        {"sun,star\r\nlonely,,\r\n", "%sun{|star|\r\n\r\n\r\n", false, 0},  // a word left without items makes no record
+        // A quoted file, as spreadsheets write it: quotes go, commas and doubled quotes inside stay.
+        {"\"Word\",\"Related 1\",\"Empty\"\r\n\"ice cream\",\"cone, wafer\",\"12\"\" record\"\r\n",
+         "%ice cream{|cone, wafer|12\" record|\r\n\r\n", false, 0},
+        {"\"sun\",star,\"\"\r\n", "%sun{|star|\r\n\r\n", false, 0},
+        // Nothing to read.
+        {"", "", true, 0},
+        {"\r\n\r\n", "", true, 0},
+        {"Word,Related 1,Empty\r\n", "", true, 0},
+        {",,,\r\n", "", true, 0},
+        // Not this table's shape.
+        {"music\r\nsong\r\ntune\r\n", "", true, 1},   // one field a line
+        {"\r\nmusic;song;tune\r\n", "", true, 2},       // semicolons
+        {"music\tsong\r\n", "", true, 1},                // tabs
+        {"sun,star\r\n\"moon,night\r\n", "", true, 2}, // a quote that does not close
+        {"sun,\"star\"s,hot\r\n", "", true, 1},         // text after a closing quote
+        {"sun,star\r\n,orphan\r\n", "", true, 2},
+        {"sun,star\r\nmoon,a|b\r\n", "", true, 2},
+        {"50%,half\r\n", "", true, 1},
+        {"ok,fine\r\nbad{,x\r\nalso}bad,y\r\n", "", true, 2},
     };
     for (const Case& c : cases) {
         const zv::CsvImport result = zv::relatedWordsFromCsv(c.file);
+        EXPECT_EQ(result.refused, c.refused) << c.file;
         EXPECT_EQ(result.badLine, c.badLine) << c.file;
-        if (c.badLine == 0) EXPECT_EQ(result.text, c.text) << c.file;
+        if (!c.refused) EXPECT_EQ(result.text, c.text) << c.file;
         else EXPECT_FALSE(result.reason.empty()) << c.file;
     }
 }
@@ -213,26 +231,40 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     RelatedWordsWindow& w = opened("%old{|word|\r\n");
     write("good.csv", "Word,Related 1,Empty\r\nsun,star,\r\nmoon,night,\r\n");
     write("bad.csv", "sun,star\r\nmoon,night\r\n,orphan\r\n");
-    const std::string good = (dataRoot / "good.csv").string(), bad = (dataRoot / "bad.csv").string();
+    write("empty.csv", "");
+    write("semicolons.csv", "music;song;tune\r\n");
+    const auto chosen = [this](const char* name) { return [path = (dataRoot / name).string()] { return path; }; };
 
-    RelatedWordsWindow::openFileChooser() = [bad] { return bad; };
-    w.onImportClicked();
-    EXPECT_TRUE(shownText("Line 3 of the file cannot be imported"));
-    EXPECT_EQ(table(), "%old{|word|\r\n");
-    EXPECT_FALSE(engine.called("LoadDT2"));
-    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/lastcsv_bu.csv"));
+    // Each refused file leaves the table, the engine and the backup as they were, and says why.
+    struct Refusal {
+        const char* file;
+        const char* told;
+    };
+    for (const Refusal& r : {Refusal{"bad.csv", "Line 3 of the file cannot be imported"},
+                             Refusal{"empty.csv", "The file cannot be imported: it holds no word"},
+                             Refusal{"semicolons.csv", "Line 1 of the file cannot be imported: its words are separated by semicolons"},
+                             Refusal{"missing.csv", "missing.csv is not there. The related words were not changed."}}) {
+        presenter().shown.clear();
+        RelatedWordsWindow::openFileChooser() = chosen(r.file);
+        w.onImportClicked();
+        EXPECT_TRUE(shownText(r.told)) << r.file;
+        EXPECT_EQ(table(), "%old{|word|\r\n") << r.file;
+        EXPECT_FALSE(engine.called("LoadDT2")) << r.file;
+        EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/lastcsv_bu.csv")) << r.file;
+    }
 
-    RelatedWordsWindow::openFileChooser() = [good] { return good; };
+    // A good file replaces the table; the table it replaced is kept as the backup, in a shape that
+    // Load Excel reads back.
+    RelatedWordsWindow::openFileChooser() = chosen("good.csv");
     w.onImportClicked();
     EXPECT_EQ(table(), "%sun{|star|\r\n%moon{|night|\r\n\r\n");
     EXPECT_EQ(engine.argsOf("LoadDT2"), "\"" + table() + "\"");
-    EXPECT_EQ(read("Data/lastcsv_bu.csv"), "Word,Related 1,Empty,\r\nsun,star,,\r\nmoon,night,,\r\n\r\n");
+    EXPECT_EQ(read("Data/lastcsv_bu.csv"), "Word,Related 1,Empty\r\nold,word,\r\n");
     EXPECT_EQ(cell(w, 1, 0), "moon");
-
-    RelatedWordsWindow::openFileChooser() = [this] { return (dataRoot / "missing.csv").string(); };
+    RelatedWordsWindow::openFileChooser() = [this] { return (dataRoot / "Data/lastcsv_bu.csv").string(); };
     w.onImportClicked();
-    EXPECT_TRUE(shownText("Some kind of error happened."));
-    EXPECT_EQ(table(), "%sun{|star|\r\n%moon{|night|\r\n\r\n");
+    EXPECT_EQ(table(), "%old{|word|\r\n\r\n");
+    EXPECT_EQ(read("Data/lastcsv_bu.csv"), "Word,Related 1,Empty\r\nsun,star,\r\nmoon,night,\r\n");
 }
 
 TEST_F(RelatedWordsEditor, ExportWritesTheGridAsShown) {
@@ -246,6 +278,36 @@ TEST_F(RelatedWordsEditor, ExportWritesTheGridAsShown) {
     RelatedWordsWindow::saveFileChooser() = [] { return std::string(); };
     w.onExportClicked();  // cancelled: nothing written, nothing reported
     EXPECT_TRUE(presenter().shown.empty());
+}
+
+TEST_F(RelatedWordsEditor, AnOpenWindowShowsTheTableOfAPersonalityLoadedAfterIt) {
+    RelatedWordsWindow& w = opened("%cat{|pet|\r\n%dog{|bone|\r\n");
+    w.show();
+    w.onCellClicked(1, 0);
+    write("Personalities/Other.dt2", "%sun{|star|moon|\r\n\r\n");
+    zv::programState().personalityName = "Other";
+    std::string memory = "Hello.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n";
+    zv::loadPersonality(memory);
+    ASSERT_EQ(table(), "%sun{|star|moon|\r\n\r\n");
+    ASSERT_EQ(w.wordsGrid->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, 0), "sun");
+    EXPECT_EQ(cell(w, 0, 2), "moon");
+    EXPECT_EQ(w.headers(), (std::vector<std::string>{"Word", "Related 1", "Related 2", "Empty"}));
+    // The cell chosen in the old table is chosen no more: a change now touches nothing.
+    EXPECT_TRUE(w.chosenCellBox->text().isEmpty());
+    w.newTextBox->setText("hound");
+    w.onChangeClicked();
+    EXPECT_EQ(table(), "%sun{|star|moon|\r\n\r\n");
+}
+
+TEST_F(RelatedWordsEditor, AnExportThatCannotBeWrittenIsToldInPlainWords) {
+    RelatedWordsWindow& w = opened("%cat{|pet|\r\n");
+    const std::string path = (dataRoot / "no such folder" / "out.csv").string();
+    RelatedWordsWindow::saveFileChooser() = [path] { return path; };
+    EXPECT_NO_THROW(w.onExportClicked());
+    EXPECT_TRUE(shownText("could not be written: the folder")) << (presenter().shown.empty() ? "" : presenter().shown.back().text);
+    EXPECT_TRUE(shownText("does not exist. The related words were not saved."));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

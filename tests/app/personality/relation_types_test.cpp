@@ -112,11 +112,11 @@ TEST_F(RelationTypeChooser, ChoosingATypeTellsTheEngineAndShowsItsPictureAndDesc
     EXPECT_TRUE(relationPictureWindow().isVisible());
     EXPECT_EQ(relationPictureWindow().pictureBox->pixmap().size(), QSize(40, 30));
 
-    // A type without picture or description: reported, and still chosen, with an empty box.
-    presenter().answers.push_back(zv::MessageResult::Ignore);
+    // A type without picture or description: told in plain words, and still chosen, with an empty box.
     chooseEntry(w, "Singularity, RelType-0");
     EXPECT_EQ(engine.argsOf("SetFractalRelType"), "0");
-    EXPECT_TRUE(shownText("RelationTypeWindow.onTypeChosen"));
+    EXPECT_TRUE(shownText("Fractal000.jpg is not there. The relation type is chosen all the same."));
+    EXPECT_FALSE(shownText("Location: QUELLISA."));
     EXPECT_TRUE(w.descriptionBox->toPlainText().isEmpty());
     w.descriptionBox->setPlainText("The point where it starts.");
     w.onSaveDescriptionClicked();

@@ -257,7 +257,10 @@ TEST_F(WordWeightBuildTest, AMissingTableIsReportedAndANameThatIsNoFileIsRefused
     zv::WordWeightBuild build([](const std::string&, const std::string&) {});  // writes no table
     ASSERT_TRUE(build.start());
     waitUntilDone(build);
-    EXPECT_TRUE(shownText("File not found"));
+    EXPECT_TRUE(shownText("The count of the word pairs did not come back: The file "));
+    EXPECT_TRUE(shownText("Ada.w3dt3 is not there. The word weights were not built."));
+    EXPECT_FALSE(shownText("Location: QUELLISA."));
+    EXPECT_EQ(build.status(), "Ready");
     EXPECT_FALSE(engine.called("LoadDT3"));
 
     zv::programState().personalityName = "..\\Settings";

@@ -91,6 +91,13 @@ TEST_F(SceneProgramTest, ChoosingABrokenSceneKeepsTheSceneInUse) {
     EXPECT_TRUE(presenter().showed("The file of the scene Junk holds no scene. The scene stays as it is."));
     EXPECT_EQ(zv::currentScene().text, "NI=park.jpg;");
     EXPECT_TRUE(panel.triggerWordsCheck->isChecked());
+    // A scene whose file is gone is told in plain words; the scene in use is loaded again.
+    presenter().shown.clear();
+    v.currentSceneName = "Gone";
+    panel.loadChosenScene();
+    EXPECT_TRUE(presenter().showed("The file of the scene Gone is not there. The scene in use was loaded again."));
+    EXPECT_FALSE(shownText("Location: QUELLISA."));
+    EXPECT_EQ(zv::currentScene().text, "NI=park.jpg;");
 }
 
 // A scene with stray bytes inside its entries loads whole, and every edit that writes the scene

@@ -12,6 +12,8 @@
 
 namespace {
 
+using zvtest::presenter;
+
 TEST(SceneKeyLines, TriggerSwitchesWriteTheirStateInFrontOnlyWhenItChanges) {
     struct Case {
         const char* name;
@@ -104,11 +106,13 @@ class SceneFileEdit : public zvtest::WindowsTest {};
 
 TEST_F(SceneFileEdit, WritesTheWholeTextWithACrLfAfterItAndKeepsItAsTheScenesText) {
     write("Scenes/Day.scn", "BG=a.jpg;\r\n");
-    EXPECT_TRUE(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }));
+    EXPECT_EQ(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }),
+              zv::SceneEdit::Written);
     EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
     EXPECT_EQ(zv::currentScene().text, "LoveTrig=1;\r\nBG=a.jpg;\r\n");
     // Nothing to change: nothing written.
-    EXPECT_FALSE(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }));
+    EXPECT_EQ(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }),
+              zv::SceneEdit::Unchanged);
     EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
     // Only the file itself is left behind (the write goes through a temporary file).
     int files = 0;
@@ -121,9 +125,14 @@ TEST_F(SceneFileEdit, AFileThatCannotBeReadIsNeverWritten) {
     for (const char* name : {"Gone", "..\\Data\\Settings", ""}) {
         SCOPED_TRACE(name);
         bool edited = false;
-        EXPECT_THROW(zv::editSceneFile(name, [&edited](std::string&) { return edited = true; }), zv::AppError);
+        presenter().shown.clear();
+        EXPECT_EQ(zv::editSceneFile(name, [&edited](std::string&) { return edited = true; }), zv::SceneEdit::Failed);
         EXPECT_FALSE(edited);
+        // Told in plain words, not by the error report.
+        EXPECT_TRUE(shownText("The scene was not changed."));
+        EXPECT_FALSE(shownText("Location: QUELLISA."));
     }
+    EXPECT_TRUE(shownText("\"\" is no scene file name."));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Scenes/Gone.scn"));
     EXPECT_EQ(read("Data/Settings.dat"), "SceneUI=Day\r\n");
 }

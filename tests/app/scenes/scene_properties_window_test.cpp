@@ -103,11 +103,13 @@ TEST_F(ScenePropertiesWindowTest, TickingAndClearingASwitchWritesTheFileAndSetsT
     EXPECT_EQ(read("Scenes/Day.scn"), "Idea1Trig=0;\r\nEgoTrig=1;\r\nBG=a.jpg;\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(presenter().shown.empty());
 
-    // Without its file the switch is reported, and nothing is written anywhere.
+    // Without its file the switch is told in plain words and goes back, and nothing is written anywhere.
     std::filesystem::remove(dataRoot / "Scenes/Day.scn");
     w.triggerChecks[0]->setChecked(true);
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_NE(presenter().shown[0].text.find("ScenePropertiesWindow.onTriggerToggled"), std::string::npos);
+    EXPECT_NE(presenter().shown[0].text.find("Day.scn is not there. The scene was not changed."), std::string::npos)
+        << presenter().shown[0].text;
+    EXPECT_FALSE(w.triggerChecks[0]->isChecked());
     EXPECT_FALSE(scene.loveTrigger);
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Scenes/Day.scn"));
 }
@@ -152,6 +154,8 @@ TEST_F(ScenePropertiesWindowTest, SkinAssociationTakesTheChosenSkinAndThePanelsH
     presenter().shown.clear();
     click(w.associateSkinPicture);
     EXPECT_EQ(presenter().shown.size(), 1u);
+    EXPECT_TRUE(presenter().showed("The name \"..\\Data\\Settings\" cannot be kept in a scene file. The scene was not changed."));
+    EXPECT_EQ(zv::fromQt(w.skinLabel->text()), "Blue");
     EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n\r\n");
 
     click(w.removeSkinPicture);

@@ -8,6 +8,7 @@
 #include "3d/engine/pictures.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
+#include "shell/fullscreen_wiring.h"
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"

@@ -5,9 +5,6 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -430,6 +427,11 @@ std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int roun
     if (gUnloadReplies != repliesAtUnload) problems += "a reply arrived after the unload; ";
     return problems;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator's count of the bytes in use (its runtime has it; GCC has no header).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 // The heap the process has in use. The allocator's caches would count as in use here: the child
 // that runs the rounds starts with one arena and no per-thread cache, so what the rounds leave

@@ -137,11 +137,6 @@ public:
 
 }  // namespace
 
-[[maybe_unused]] const bool fullscreenStateHandedIn = fullscreenState.handIn([]() -> FullscreenState& {
-    static FullscreenState state;
-    return state;
-});
-
 FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(three_d::programViews()); }
 FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>(); }
 

@@ -5,6 +5,9 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -428,21 +431,13 @@ std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int roun
     return problems;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator's count of the bytes in use (its runtime has it; GCC has no header).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-// The heap the process has in use. The allocator's caches would count as in use here: the child
+// The heap the process has in use (a sanitizer's allocator keeps its own count, which also holds
+// what its runtime keeps for each library that came and went). The allocator's caches would count as in use here: the child
 // that runs the rounds starts with one arena and no per-thread cache, so what the rounds leave
-// behind is all that changes between rounds. A sanitizer's allocator counts its own.
+// behind is all that changes between rounds.
 std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-#endif
 }
 
 constexpr const char* kRoundsVariable = "ZV_UNLOAD_ROUNDS_CHILD";
@@ -463,6 +458,16 @@ constexpr std::size_t kMostHeapKeptPerUnload = 8;
         if (!problem.empty()) _exit(1);
         if (round == kWarmUpRounds - 1) heapAfterWarmUp = heapInUse();
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Under a sanitizer its leak check finds what the library left behind with nothing pointing at
+    // it any more.
+    (void)heapAfterWarmUp;
+    if (__lsan_do_recoverable_leak_check() != 0) {
+        const std::string line = "!the unloads left memory behind (the leak report above says where)";
+        (void)!write(report, line.data(), line.size());
+        _exit(1);
+    }
+#else
     const std::size_t heapAtEnd = heapInUse();
     const std::size_t grown = heapAtEnd - std::min(heapAfterWarmUp, heapAtEnd);
     const auto measured = static_cast<std::size_t>(rounds - kWarmUpRounds);
@@ -472,6 +477,7 @@ constexpr std::size_t kMostHeapKeptPerUnload = 8;
         (void)!write(report, line.data(), line.size());
         _exit(1);
     }
+#endif
     _exit(0);
 }
 

@@ -58,28 +58,44 @@ bool guarded(std::string_view owner, std::string_view handlerName,
     }
 }
 
-bool quietly(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+namespace {
 
-bool quietly(std::string_view stepName, const std::function<void()>& step) {
+// Runs step; a failure is traced as skipped, under the name `where` gives it (made only then).
+bool runTracingFailure(const std::function<void()>& step, const std::function<std::string()>& where) {
     try {
         step();
         return true;
     } catch (...) {
         const ErrorDetails error = currentErrorDetails();
-        std::string line = "Skipped \"";
-        line.append(stepName);
-        line += "\": Error " + std::to_string(error.number) + ": " + error.description;
+        std::string line = "Skipped " + where();
+        line += ": Error " + std::to_string(error.number) + ": " + error.description;
         if (error.line != 0) line += " (line " + std::to_string(error.line) + ")";
         traceLine(line);
         return false;
     }
+}
+
+// The source file from the tree's top folder down ("app/chat/chat_window.cpp"), not where the
+// build happened to stand.
+std::string_view sourceFileName(std::string_view file) {
+    std::size_t top = std::string_view::npos;
+    for (std::string_view folder : {std::string_view("/app/"), std::string_view("/tests/")}) {
+        if (const std::size_t at = file.find(folder); at < top) top = at;
+    }
+    return top == std::string_view::npos ? file : file.substr(top + 1);
+}
+
+}  // namespace
+
+bool quietly(const std::function<void()>& step, std::source_location where) {
+    return runTracingFailure(step, [&] {
+        return "a step at " + std::string(sourceFileName(where.file_name())) + ":" + std::to_string(where.line()) +
+               " (" + where.function_name() + ")";
+    });
+}
+
+bool quietly(std::string_view stepName, const std::function<void()>& step) {
+    return runTracingFailure(step, [&] { return "\"" + std::string(stepName) + "\""; });
 }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,10 +61,11 @@ bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler);
 
 // Runs one step whose failure is skipped without a message box (the start-up load, the exit
-// script). Returns true when the step ran without failure.
-bool quietly(const std::function<void()>& step);
-// The same for a named step, whose failure is also written to the program's trace
-// (platform/trace.h) with the step's name and the error, for whoever looks after the program.
+// script, a redraw). The failure is written to the program's trace (platform/trace.h) with the
+// error and where the step stands in the source (the caller's file, line and function), for
+// whoever looks after the program. Returns true when the step ran without failure.
+bool quietly(const std::function<void()>& step, std::source_location where = std::source_location::current());
+// The same for a named step, whose failure the trace names by the step's name.
 bool quietly(std::string_view stepName, const std::function<void()>& step);
 
 // A Qt slot that runs f inside the guard; f may take the signal's arguments or none.

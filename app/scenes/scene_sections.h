@@ -40,8 +40,6 @@ struct SceneSection {
 // Trigger picture: its player off, no frame shown, the next run opens.
 inline constinit zv::HandedIn<void()> resetTriggerPictureForNewScene{"resetTriggerPictureForNewScene"};
 inline constinit zv::HandedIn<void(const SceneSection& section)> loadTriggerPictureSection{"loadTriggerPictureSection"};
-// -1 while the scene has no trigger picture.
-int triggerFrameCount();
 
 // Misc and extra animations: players off, first frame, rising, no rarity, no pause.
 inline constinit zv::HandedIn<void()> resetMiscAnimationsForNewScene{"resetMiscAnimationsForNewScene"};

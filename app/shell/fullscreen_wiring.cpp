@@ -8,6 +8,7 @@
 #include "3d/engine/pictures.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
+#include "shell/fullscreen_wiring.h"
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
@@ -135,11 +136,6 @@ public:
 };
 
 }  // namespace
-
-[[maybe_unused]] const bool fullscreenStateHandedIn = fullscreenState.handIn([]() -> FullscreenState& {
-    static FullscreenState state;
-    return state;
-});
 
 FullscreenWindow& fullscreenWindow() { return form<FullscreenWindow>(three_d::programViews()); }
 FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>(); }

@@ -1,4 +1,4 @@
-#include "3d/world/level_editor_program.h"
+#include "shell/level_editor_wiring.h"
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "3d/world/level_editor_pages.h"
 #include "3d/world/level_editor_panel.h"
 #include "program/program_state.h"
+#include "shell/room_wiring.h"
 
 namespace zv::world {
 

@@ -6,6 +6,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "program/program_state.h"
+#include "shell/three_d_views_wiring.h"
 
 namespace {
 

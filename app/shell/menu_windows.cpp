@@ -8,6 +8,8 @@
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
+#include "shell/fullscreen_wiring.h"
+#include "shell/room_wiring.h"
 #include "shell/talking_head_window.h"
 #include "awareness/awareness_window.h"
 #include "balls/magic_ball_window.h"

@@ -21,6 +21,8 @@ SceneAnimationState& sceneAnimationState();
 SceneAnimationLists& sceneAnimationLists();
 SceneTimers& sceneTimers();
 TriggerPicture& programTriggerPicture();
+// The trigger picture's frames; -1 while the scene has no trigger picture.
+int triggerFrameCount();
 MiscAnimation& programMiscAnimation();
 MainAnimation& programMainAnimation();
 SceneSoundPlayer& programSceneSoundPlayer();

@@ -16,6 +16,7 @@
 #include "3d/engine/frame_pump.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/head/face_editor_window.h"
+#include "shell/room_wiring.h"
 #include "shell/talking_head_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"

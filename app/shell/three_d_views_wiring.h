@@ -57,7 +57,20 @@ void drawViewWhenDue(ViewRole role, std::function<void()> draw);
 // The render loop is on and its frames come (what a view that shows relies on).
 bool renderLoopRunning();
 
+// Whether the program's talking head (face_avatar.h) was made (asking never makes it).
+bool faceAvatarMade();
+// Forgets the program's head, so the next use makes a new one (tests).
+void resetFaceAvatarForTests();
+
 }  // namespace zv::three_d
+
+// Starts drawing the visible 3D windows once a frame while renderLoopOn holds, and returns at
+// once: the frames come from a Qt timer, so events run between them. Clearing renderLoopOn ends
+// the drawing at the next frame; a start while it runs changes nothing.
+void runRenderLoop();
+// Raises the render loop and starts it when any view it draws shows (after the full screen or the
+// main menu paused it); with none shown it stays as it is.
+void resumeRenderLoopForShownViews();
 
 // Back to the state of a program that never opened a 3D view, its head made afresh (tests).
 void resetThreeDStateForTests();

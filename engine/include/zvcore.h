@@ -150,15 +150,23 @@ ZV_API void SetCallBack(void);
  * The library does the same by itself when it is unloaded or the process exits; a program calls
  * this first when its own exit tears down what the callback reaches.
  * Threads: called from the out-message callback or from the host's pump during a turn, it cannot
- * wait for the threads, which wait for it: it then only drops the lines and asks the search to stop.
+ * wait for the turn's worker, which waits for it: it then drops the lines and asks the search to
+ * stop without waiting for the worker. From the pump it still ends the picture fetch, the memory
+ * preparation and the running search's helper threads (the search then works on alone, stops at its
+ * next check and the turn answers from what it has found); from the callback it does the same.
  * Takes the engine lock only after the workers have ended; the caller must not hold it (no call from
  * the pump while another export runs on the same thread). */
 ZV_API void ShutdownEngine(void);
 
 /* Sets the function that receives each reply in callback mode.
  * callback: called on a worker thread, without the engine lock (so it may call back into the
- * engine), with the reply as an OleString that it must free with FreeOleString; its result is not
- * used. Null: replies are kept for GetFinalOutMessage and nothing is called. Takes the engine lock. */
+ * engine, ShutdownEngine included), with the reply as an OleString that it must free with
+ * FreeOleString; its result is not used. Null: replies are kept for GetFinalOutMessage and nothing
+ * is called. Takes the engine lock.
+ * The callback must not unload the library (dlclose of the last handle), and neither may the host's
+ * pump during a turn: the thread would return into unloaded code and the unload would have to wait
+ * for that very thread. The engine ends the process there (abort), after a trace line that names
+ * the cause. Unload from another thread, or after the callback has returned. */
 ZV_API void SetOutMessageCallback(ZvOutMessageCallback callback);
 
 /* Repairs the grammar of a finished reply in place ("I are" -> "I am", capitals after a sentence

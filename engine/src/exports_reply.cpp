@@ -1,6 +1,9 @@
 // Exports of the reply path: delivering a line, reading the reply, watching and stopping a turn,
 // callback mode, and the results of the last statement search.
+#include <cstdlib>
+
 #include "core.h"
+#include "debug_trace.h"
 #include "engine_values.h"
 #include "memory.h"
 #include "picture_fetch.h"
@@ -39,8 +42,17 @@ struct EngineObjectsStand {
 // reads is still there, and none of them waits for the loader, which dlclose holds. After it no
 // reply reaches the program's callback, and no load's buffers are kept for a next load. At exit the
 // objects' own destructors end the threads.
+// An unload from the out-message callback or from the pump during a turn would return into code
+// that is gone, and would have to wait for its own thread: nothing can make it work, so the process
+// ends here, naming the cause in the host's trace, rather than somewhere inside the unload.
 __attribute__((destructor)) void endEngineThreadsAtUnload() {
     if (!gEngineObjectsStand) return;
+    if (zv::onReplyWorkerThread() || zv::turnRunsOnThisThread()) {
+        ZV_TRACE(zv::onReplyWorkerThread()
+                     ? "The engine library was unloaded from inside its out-message callback: the process ends."
+                     : "The engine library was unloaded from the host's pump during a turn: the process ends.");
+        std::abort();
+    }
     endEngineThreads();
     zv::freeLoadBuffersForUnload();
 }

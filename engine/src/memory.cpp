@@ -1,6 +1,7 @@
 #include "memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -39,12 +40,21 @@ struct SpareLoadBuffers {
     std::string text;
     std::vector<std::size_t> start;
     std::vector<std::size_t> length;
-    bool closed = false;  // the library is being unloaded: nothing is kept any more
 };
 
-// Never destroyed: statements may give their buffers back while the program ends.
+// Made at the first load and freed by the unload, before the library's objects go: the statements
+// those hold give their buffers back after it, and at exit the holder is never freed. Once it is
+// freed, a buffer given back is freed at once. Only the unload frees it, after every engine thread
+// has ended, so nothing else looks at it then.
+std::atomic<SpareLoadBuffers*> gSpares{nullptr};
+std::atomic<bool> gSparesFreed{false};
+
 SpareLoadBuffers& spare() {
-    static auto* buffers = new SpareLoadBuffers;
+    static SpareLoadBuffers* const buffers = [] {
+        auto* made = new SpareLoadBuffers;
+        gSpares.store(made);
+        return made;
+    }();
     return *buffers;
 }
 
@@ -80,11 +90,8 @@ const bool gDropsSparesLast = (registerFinalReset(&dropSpareLoadBuffers), true);
 // The spares outlive the library's objects, so an unload that kept them would leave a memory's
 // worth of buffers behind every time.
 void freeLoadBuffersForUnload() {
-    {
-        std::lock_guard lock(spare().mutex);
-        spare().closed = true;
-    }
-    dropSpareLoadBuffers();
+    gSparesFreed.store(true);
+    delete gSpares.exchange(nullptr);
 }
 
 namespace {
@@ -101,10 +108,10 @@ std::shared_ptr<std::string> freshText(std::size_t room) {
     buffer.clear();
     if (buffer.capacity() < room) reserveLarge(buffer, room);
     return std::shared_ptr<std::string>(new std::string(std::move(buffer)), [](std::string* text) {
-        {
+        if (!gSparesFreed.load()) {
             SpareLoadBuffers& s = spare();
             std::lock_guard lock(s.mutex);
-            if (!s.closed) keepLarger(s.text, std::move(*text));
+            keepLarger(s.text, std::move(*text));
         }
         delete text;
     });
@@ -689,9 +696,9 @@ StatementList& StatementList::operator=(const std::vector<std::string>& statemen
 }
 
 StatementTexts::~StatementTexts() {
+    if (gSparesFreed.load()) return;
     SpareLoadBuffers& s = spare();
     std::lock_guard lock(s.mutex);
-    if (s.closed) return;
     keepLarger(s.start, std::move(start));
     keepLarger(s.length, std::move(length));
 }

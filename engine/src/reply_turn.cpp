@@ -217,6 +217,7 @@ void WorkerQueue::endAll() {
 }  // namespace
 
 bool onReplyWorkerThread() { return tlReplyWorker; }
+bool turnRunsOnThisThread() { return tlInTurn; }
 
 ReplyTurn& replyTurn() { return turnState(); }
 

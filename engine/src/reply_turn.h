@@ -41,6 +41,8 @@ void runReplyDriver();
 
 // True on a callback-mode worker thread, which must not run the program's message pump.
 bool onReplyWorkerThread();
+// True while a turn runs further up this thread's stack (a call from the program's message pump).
+bool turnRunsOnThisThread();
 
 // Ends callback mode's workers: lines not yet taken are dropped, the running search is asked to
 // stop, no further reply reaches the program's function, and every worker is joined before this

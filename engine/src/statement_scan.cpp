@@ -559,6 +559,23 @@ double weightTermFrom(int64_t inMessageFactor, int64_t pairFactor, int64_t inMes
     return static_cast<double>(inMessageFactor != 0 ? inMessageFactor * inMessageSum : pairFactor * pairSum);
 }
 
+// The word-weight term's factors as the engine's values stand now, for a search with or without
+// in-message rows and pair rows: at most one is not 0.
+struct WeightFactors {
+    int64_t inMessage = 0;
+    int64_t pair = 0;
+};
+WeightFactors weightFactorsInForce(bool inMessageRows, bool pairRows) {
+    const EngineValues& v = engineValues();
+    WeightFactors factors;
+    if (v.fractalRelType == 0) {
+        if (inMessageRows && v.wordWeightsOn && !dataTexts().wordWeights.empty()) factors.inMessage = v.ww3MultiplierB;
+    } else if (v.fractalRelType == 1 && pairRows) {
+        factors.pair = wordPairFactor(v.ww3Multiplier, memory().text.size());
+    }
+    return factors;
+}
+
 // Whether the score stays under the minimum whatever the statement's text holds: every pattern test
 // still to make counted as holding, the other terms only where they add. Such a statement can be
 // passed over before its filters and its text are read. (Every value is a whole or half number, so
@@ -1131,13 +1148,9 @@ double Scan::weightTermOf(int64_t inMessageSum, int64_t pairSum) const {
 
 bool Scan::refreshAfterPump() {
     const EngineValues& v = engineValues();
-    int64_t inMessageFactor = 0;
-    int64_t pairFactor = 0;
-    if (v.fractalRelType == 0) {
-        if (inMessageWeights_ && v.wordWeightsOn && !dataTexts().wordWeights.empty()) inMessageFactor = v.ww3MultiplierB;
-    } else if (v.fractalRelType == 1 && pairWeights_) {
-        pairFactor = wordPairFactor(v.ww3Multiplier, memory().text.size());
-    }
+    const WeightFactors factors = weightFactorsInForce(inMessageWeights_.has_value(), pairWeights_.has_value());
+    const int64_t inMessageFactor = factors.inMessage;
+    const int64_t pairFactor = factors.pair;
     const bool factorsChanged = inMessageFactor != inMessageFactor_ || pairFactor != pairFactor_;
     inMessageFactor_ = inMessageFactor;
     pairFactor_ = pairFactor;
@@ -1578,6 +1591,42 @@ void Scan::run() {
 
 }  // namespace
 
+// The terms of the scan, with every term worked out from the statement's own text.
+struct TextScore::Terms {
+    std::string trivialText;
+    std::optional<KeywordScorer> keywords;
+    std::optional<WeightedWordScorer> inMessageWeights;
+    std::optional<WeightedWordScorer> pairWeights;
+    std::optional<SameWordScorer> sameWords;
+    WeightFactors factors;
+};
+
+TextScore::TextScore(std::string_view searchText, const std::vector<std::string>& words, const KeywordTable& keywords,
+                     const WeightedWordRows& pairRows, const ScanSettings& settings)
+    : terms_(std::make_unique<Terms>()) {
+    Terms& t = *terms_;
+    for (int category = 1; category <= kTrivialCategoryCount; ++category) t.trivialText += trivialWords(category);
+    WeightedWordRows inMessageRows;
+    if (!dataTexts().wordWeights.empty() && engineValues().wordWeightsOn) collectDT3Words(searchText, inMessageRows);
+    t.keywords.emplace(keywords, t.trivialText, settings.relatedWordValue);
+    if (!inMessageRows.rows.empty()) t.inMessageWeights.emplace(inMessageRows, t.trivialText, 1);
+    if (!pairRows.rows.empty()) t.pairWeights.emplace(pairRows, t.trivialText, 1);
+    t.sameWords.emplace(words, t.trivialText, settings.sameWordValue);
+    t.factors = weightFactorsInForce(t.inMessageWeights.has_value(), t.pairWeights.has_value());
+}
+
+TextScore::~TextScore() = default;
+
+double TextScore::operator()(std::string_view statement, bool hasSubject) {
+    Terms& t = *terms_;
+    const std::string loweredText = lowered(statement);
+    const int64_t inMessageSum = t.factors.inMessage != 0 ? t.inMessageWeights->score(loweredText) : 0;
+    const int64_t pairSum = t.factors.pair != 0 ? t.pairWeights->score(loweredText) : 0;
+    return statementScore(t.keywords->score(statement, loweredText), t.sameWords->score(loweredText),
+                          weightTermFrom(t.factors.inMessage, t.factors.pair, inMessageSum, pairSum),
+                          [hasSubject] { return hasSubject; });
+}
+
 bool hasYouWord(std::string_view text) { return contains(text, "you") || contains(text, "You"); }
 
 bool hasMeWord(std::string_view text) {
@@ -1640,6 +1689,14 @@ void setScanSumsAheadForTests(int helpers) { gSumsAheadHelpersForTests.store(hel
 
 void endScanHelpers() { endScanHelpersNow(); }
 
+std::vector<std::string> searchWordsOf(std::string_view searchText) {
+    WordList list(kSearchWordSlots);
+    splitWords(searchText, list);
+    std::vector<std::string> words = list.words();
+    if (!words.empty() && words[0] != "I" && words[0] != "You") words[0] = lowerCase(words[0]);
+    return words;
+}
+
 void scanStatements(std::string searchText, const ScanSettings& settings) {
     ensureCandidateArrays();
     SearchState& search = searchState();
@@ -1649,10 +1706,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     search.switchedInMessage = searchText;
     simplifySearchText(searchText);
 
-    WordList list(kSearchWordSlots);
-    splitWords(searchText, list);
-    std::vector<std::string> words = list.words();
-    if (!words.empty() && words[0] != "I" && words[0] != "You") words[0] = lowerCase(words[0]);
+    std::vector<std::string> words = searchWordsOf(searchText);
     if (searchText.empty()) return;
 
     ScanModule& m = module();

@@ -11,10 +11,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
+
+class KeywordTable;
+struct WeightedWordRows;
 
 struct ScanSettings {
     int32_t minimumScore = 0;
@@ -32,6 +37,25 @@ double statementScore(double keywordTerms, double sameWordTerm, double weightTer
     if (subjectTerms == 0 || !hasSubject()) return keywordTerms;
     return keywordTerms + subjectTerms;
 }
+
+// The statement score for statements that are not the memory's (the threaded search's slots):
+// the same terms, each worked out from the statement's text. Made for one search text, with the
+// keyword rows and word-pair rows found for it and the engine's values as they stand; one thread
+// uses it at a time.
+class TextScore {
+public:
+    TextScore(std::string_view searchText, const std::vector<std::string>& words, const KeywordTable& keywords,
+              const WeightedWordRows& pairRows, const ScanSettings& settings);
+    ~TextScore();
+    TextScore(const TextScore&) = delete;
+    TextScore& operator=(const TextScore&) = delete;
+    // hasSubject: whether the statement has a subject (StatementFacts::subject).
+    double operator()(std::string_view statement, bool hasSubject);
+
+private:
+    struct Terms;
+    std::unique_ptr<Terms> terms_;
+};
 
 // Scores and ranks the memory statements against the search text (the in-message with persons
 // switched); fills the candidate arrays of the search.
@@ -53,6 +77,10 @@ struct InMessageForm {
     bool question = false;
 };
 InMessageForm inMessageForm(std::string_view text);
+
+// The words a search scores with: those of the (simplified) search text, at most 41, the first
+// in lower case unless it is "I" or "You".
+std::vector<std::string> searchWordsOf(std::string_view searchText);
 
 // Reduces a search text to what it is about: "the sky is not blue" is searched as "blue", a line
 // that does not want to talk about something as the previous in-message, and "you know." goes.

@@ -256,6 +256,12 @@ void decideOnQuestion(const std::string& inMessage) {
 
 }  // namespace
 
+std::string emptyStatementBuffer() {
+    std::string buffer;
+    for (int32_t rank = 0; rank < kStatementBufferRanks; ++rank) buffer += kBlankLine;
+    return buffer;
+}
+
 SearchState& searchState() { return state(); }
 
 void ensureCandidateArrays() {

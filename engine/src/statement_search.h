@@ -20,6 +20,8 @@ inline constexpr int32_t kMaxCandidates = 99999;
 inline constexpr std::size_t kRingSlots = 101;
 // Ranks the statement buffer shows.
 inline constexpr int32_t kStatementBufferRanks = 100;
+// The statement buffer of a search that found nothing: every rank an empty entry.
+std::string emptyStatementBuffer();
 
 // Where a candidate slot's text stands when the slot holds a statement number instead of a copy.
 class CandidateSource {
@@ -59,7 +61,9 @@ struct SearchState {
     int16_t recentReplyIndex = 0;
     int16_t recentReplyIndexB = 0;
 
-    std::string statementBuffer;  // the first 100 ranks, each followed by CR LF CR LF; empty past the count
+    // The first 100 ranks, each followed by CR LF CR LF; empty past the count, so all empty before
+    // the first search.
+    std::string statementBuffer = emptyStatementBuffer();
     double lastRelevanceScore = 0;
     std::string switchedInMessage;
     std::string lastSearchedInMessage;

@@ -38,7 +38,6 @@ void resetThreadedSearch() { state() = ThreadedSearchState{}; }
 ZV_REGISTER_RESET(resetThreadedSearch);
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
-constexpr std::size_t kSearchWordSlots = 41;
 constexpr std::size_t kShortMemory = 10000;
 constexpr std::size_t kLongMemoryForEarlierRuns = 44444;
 constexpr std::size_t kShortRingSlots = 20;
@@ -46,8 +45,6 @@ constexpr std::size_t kLongRingSlots = 100;
 constexpr std::size_t kQuestionRingSlots = 30;
 constexpr int16_t kShortRingLength = 30;
 constexpr int16_t kLongRingLength = 100;
-constexpr int32_t kQuestionBonus = 35;
-constexpr double kQuestionSameWordBonus = 15;
 constexpr double kForcedWordValue = 50;
 // The slot tables hold at most as many candidates as the single search's.
 constexpr int32_t kMaxSlotCandidates = kMaxCandidates;
@@ -124,12 +121,6 @@ public:
 
 private:
     bool skipped(const std::string& t, const StatementFacts& f, const std::string& inMessage, bool askQuestion) const;
-    double score(const std::string& t, const ScanRound& round) const;
-    double relatedWordTerm(const std::string& p) const;
-    double pairSum(const std::string& p) const;
-    bool counts(const std::string& p, const std::string& w) const;
-    double sameWordTerm(const std::string& t, double perWord) const;
-    double contextTerm(const std::string& t, std::size_t firstList) const;
     void append(const std::string& t, double value);
     void sort();
 
@@ -138,14 +129,15 @@ private:
     SlotWorker worker_;
     SlotTables& tables_;
     const EngineValues& values_;
-    std::vector<std::string> words_;
-    std::array<ContextWordList, kContextListCount> context_;
 };
 
 void SlotScan::run(std::string text, const std::string& inMessage, const ScanRound& round) {
     tables_.texts.clear();
     tables_.scores.clear();
     tables_.order.clear();
+    // Scored as the reply path's search scores, with the values the round has; that search drops
+    // the full stops first.
+    replaceExact(text, ".", "");
     simplifySearchText(text);
     if (worker_ == SlotWorker::Traced) {
         const InMessageForm& in = run_.in;
@@ -155,16 +147,15 @@ void SlotScan::run(std::string text, const std::string& inMessage, const ScanRou
         ZV_TRACE("\nOMessageMeBeforeYou:" + plainNumberText(int32_t{in.meFirst}));
         ZV_TRACE("\nOMessageIsQ:" + plainNumberText(int32_t{in.question}));
     }
-    WordList list(kSearchWordSlots);
-    splitWords(text, list);
-    words_ = list.words();
-    if (!words_.empty() && words_[0] != "I" && words_[0] != "You") words_[0] = lowerCase(words_[0]);
     if (text.empty()) return;
-    context_ = replyHistory().contextWords;
     if (round.round == 0) {
         if (values_.fractalRelType == 0) extractMatchWordsInto(text, relatedWords().text, tables_.keywords);
         if (values_.fractalRelType == 1) collectWW3Words(text, tables_.weighted);
     }
+
+    const ScanSettings settings{static_cast<int32_t>(round.minimumScore), roundToInt(run_.sameWordValue.load()),
+                                run_.relatedWordValue.load()};
+    TextScore score(text, searchWordsOf(text), tables_.keywords, tables_.weighted, settings);
 
     const std::string& memoryText = state().slotMemoryTexts[static_cast<std::size_t>(slot_)];
     const std::string& lastReply = replyHistory().rawOutMessage;
@@ -178,8 +169,9 @@ void SlotScan::run(std::string text, const std::string& inMessage, const ScanRou
         const std::string t = entryAtCursor(memoryText, cursor);
         if (t.empty()) break;
         if (t == lastReply || isLike(t, "*=*")) continue;
-        if (skipped(t, factsOf(t), inMessage, round.question)) continue;
-        const double value = score(t, round);
+        const StatementFacts facts = factsOf(t);
+        if (skipped(t, facts, inMessage, round.question)) continue;
+        const double value = score(t, facts.subject);
         if (value < 0 || value < round.minimumScore) continue;
         if (worker_ == SlotWorker::Traced && value > round.maximumScore) {
             // A statement above the round's maximum ends the scan at once, on top, unsorted: the
@@ -241,96 +233,6 @@ bool SlotScan::skipped(const std::string& t, const StatementFacts& f, const std:
         if (values_.ideaBehave[static_cast<std::size_t>(i)] && !contains(inMessage, idea) && contains(t, idea)) return true;
     }
     return false;
-}
-
-// A word of a table row counts for a statement when the lowered statement holds it, it is no
-// trivial word, it is longer than one character and it does not stand right behind a letter.
-bool SlotScan::counts(const std::string& p, const std::string& w) const {
-    if (w == "{") return true;
-    if (w.size() <= 1 || contains(run_.trivialText, w)) return false;
-    const std::size_t at = p.find(w);
-    if (at == std::string::npos) return false;
-    const char before = at == 0 ? ' ' : p[at - 1];
-    return !(before >= 'a' && before <= 'z');
-}
-
-double SlotScan::relatedWordTerm(const std::string& p) const {
-    double sum = 0;
-    const KeywordTable& table = tables_.keywords;
-    const std::size_t rows = table.keywordRowCount();
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (int32_t c = 1; c < table.count(r); ++c) {
-            if (counts(p, table.cell(r, static_cast<std::size_t>(c)))) {
-                sum += run_.relatedWordValue.load();
-                break;
-            }
-        }
-    }
-    return sum;
-}
-
-// For each weighted row, the weight of its first partner that counts.
-double SlotScan::pairSum(const std::string& p) const {
-    double sum = 0;
-    for (const WeightedWordRow& row : tables_.weighted.rows) {
-        for (const WeightedWord& partner : row.partners) {
-            if (counts(p, partner.word)) {
-                sum += partner.weight;
-                break;
-            }
-        }
-    }
-    return sum;
-}
-
-// Each word of the search text that the statement holds adds perWord (or the question rule's value).
-double SlotScan::sameWordTerm(const std::string& t, double perWord) const {
-    const std::string& trivial1 = trivialWords(1);
-    const std::string& trivial2 = trivialWords(2);
-    double sum = 0;
-    for (const std::string& u : words_) {
-        if (u.empty()) break;
-        if (u == "." || !contains(t, u)) continue;
-        if (run_.in.question) {
-            const std::string lowered = lowerCase(u);
-            if (!isTrivialWord(trivial1, u) && lowered != "you" && lowered != "me" && u != "I") sum += perWord + kQuestionSameWordBonus;
-        } else if (!isTrivialWord(trivial1, u) && !isTrivialWord(trivial2, u)) {
-            sum += perWord;
-        }
-    }
-    return sum;
-}
-
-double SlotScan::contextTerm(const std::string& t, std::size_t firstList) const {
-    int32_t found = 0;
-    for (std::size_t list = firstList; list < firstList + 3; ++list) {
-        for (const std::string& word : context_[list]) {
-            if (word.empty()) break;
-            if (contains(t, word)) ++found;
-        }
-    }
-    return found;
-}
-
-double SlotScan::score(const std::string& t, const ScanRound& round) const {
-    const std::string p = lowerCase(" " + t + " ");
-    if (worker_ == SlotWorker::Traced) {
-        const double pairs = pairSum(p);
-        const double sameWord = run_.sameWordValue.load();
-        const double perWord = sameWord == 0 ? 0 : pairs / sameWord;
-        return 2 * pairs + sameWordTerm(t, perWord);
-    }
-    const double contextA = values_.independenceFactorA * contextTerm(t, 0);
-    const double contextB = values_.independenceFactorB * contextTerm(t, 3);
-    const double sameWords = sameWordTerm(t, run_.sameWordValue.load());
-    switch (values_.fractalRelType) {
-        case 0: {
-            const double bonus = round.question && contains(t, "?") ? kQuestionBonus : 0;
-            return relatedWordTerm(p) + sameWords + contextA / 2 + contextB / 2 + bonus;
-        }
-        case 1: return sameWords + contextA / 2 + contextB / 2 + values_.ww3Multiplier * pairSum(p);
-        default: return static_cast<double>(relationTypeFormula(values_.fractalRelType));
-    }
 }
 
 void SlotScan::append(const std::string& t, double value) {
@@ -621,21 +523,6 @@ void findStatement(const std::string& inMessage, int32_t slot) {
     prepareRun(run);
     SlotSearch(run, inMessage, slot, SlotWorker::Traced).run();
     applySlotEffects(run);
-}
-
-int64_t relationTypeFormula(int16_t relationType) {
-    // Both counters start at 1 and never change, so each formula is one fixed number.
-    const int64_t x = 1;
-    const int64_t y = 1;
-    const auto within = [relationType](int low, int high) { return relationType >= low && relationType <= high; };
-    if (relationType == 1000) return x * x * y;
-    if (relationType == 2000) return y * y + x;
-    if (relationType == 4) return y * y / (y + 1) + x;
-    if (within(3, 11) || within(18, 25) || within(36, 45) || within(62, 78) || within(86, 89) || relationType == 102 ||
-        relationType == 104 || within(108, 117)) {
-        return y + x - (y * y * y - 1) / (3 * y * y);
-    }
-    return 0;
 }
 
 }  // namespace zv

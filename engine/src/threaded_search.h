@@ -46,11 +46,8 @@ struct SlotTables {
     const std::string& textAtRank(int32_t rank) const { return texts[static_cast<std::size_t>(order[static_cast<std::size_t>(rank)])]; }
 };
 
-// The second slot worker: one slot's search on the calling thread, with its own round rules and
-// score, tracing the in-message's form. Writes the slot's best statement and score.
+// The second slot worker: one slot's search on the calling thread, with its own round rules,
+// tracing the in-message's form. Writes the slot's best statement and score.
 void findStatement(const std::string& inMessage, int32_t slot);
-
-// The score the fixed whole-number formulas give for the word-relation types beyond 0 and 1.
-int64_t relationTypeFormula(int16_t relationType);
 
 }  // namespace zv

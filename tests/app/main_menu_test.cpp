@@ -9,6 +9,8 @@
 #include <set>
 
 #include "3d/shared/three_d_state.h"
+#include "shell/fullscreen_wiring.h"
+#include "shell/room_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "awareness/awareness_window.h"
 #include "chat/chat_window.h"

@@ -129,11 +129,22 @@ TEST_F(PlatformTest, AQuietStepThatFailsLeavesItsNameAndErrorInTheTraceAndShowsN
     EXPECT_TRUE(zv::quietly("start-up: read the scene", [] {}));
     EXPECT_FALSE(zv::quietly("start-up: read the scene", [] { ZV_RAISE(zv::kErrFileAccess, "Path/File access error"); }));
     EXPECT_FALSE(zv::quietly("start-up: voices", [] { throw std::runtime_error("no voice"); }));
+    // A step without a name is named by where it stands in the source.
+    EXPECT_TRUE(zv::quietly([] {}));
+    const int unnamedLine = __LINE__ + 1;
+    EXPECT_FALSE(zv::quietly([] { ZV_RAISE(zv::kErrFileNotFound, "File not found"); }));
     EXPECT_TRUE(presenter().shown.empty());
     std::string trace;
     ASSERT_TRUE(zv::readWholeFile(file, trace));
     // Only the failures are written, one line each.
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 2) << trace;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3) << trace;
+    const std::string unnamed = " Skipped a step at tests/app/platform_test.cpp:" + std::to_string(unnamedLine) + " (";
+    const std::size_t unnamedAt = trace.find(unnamed);
+    ASSERT_NE(unnamedAt, std::string::npos) << trace;
+    const std::string unnamedRest = trace.substr(unnamedAt, trace.find('\n', unnamedAt) - unnamedAt);
+    EXPECT_NE(unnamedRest.find("AQuietStepThatFails"), std::string::npos) << unnamedRest;
+    EXPECT_NE(unnamedRest.find("): Error 53: File not found (line " + std::to_string(unnamedLine) + ")"), std::string::npos)
+        << unnamedRest;
     EXPECT_NE(trace.find(" Skipped \"start-up: read the scene\": Error 75: Path/File access error (line "), std::string::npos)
         << trace;
     EXPECT_NE(trace.find(" Skipped \"start-up: voices\": Error 5: no voice\n"), std::string::npos) << trace;

@@ -46,6 +46,7 @@
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer_window.h"
 #include "shell/chat_wiring.h"
+#include "shell/fullscreen_wiring.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
 #include "shell/settings_store.h"

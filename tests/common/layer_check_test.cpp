@@ -174,4 +174,87 @@ TEST_F(LayerCheckTree, APlantedBackIncludeFailsAndIsNamed) {
     }
 }
 
+// Only functions declared at namespace scope and defined elsewhere count: not members, not what the
+// header defines itself, not slots or other objects, not what a comment or a string holds.
+TEST(HeaderDeclarations, NameTheFunctionsAHeaderLeavesToALibrary) {
+    const char* header = R"(// runInComment();
+#pragma once
+#define ZV_MACRO(x) void macroMade(x);
+#include "platform/handed_in.h"
+
+class Window;
+
+void plainFunction();
+int  spread(int a,
+            int b);
+namespace zv::room {
+class Room {
+public:
+    void member();
+    static Room& make();
+};
+struct Hooks { void (*callback)(); };
+enum class Kind { A, B };
+inline constinit zv::HandedIn<void()> sendTick{"sendTick"};
+inline int defined() { return 1; }
+template <class T> T made();
+const char* const kText = "not(a) function;";
+std::string typedBoxText();
+Window& roomWindow();
+extern "C" {
+int exported(void);
+}
+namespace {
+void hidden();
+}
+}  // namespace zv::room
+namespace zv {
+static void local();
+using Alias = void (*)(int);
+bool quietly(const std::function<void()>& step,
+             std::source_location where = std::source_location::current());
+}
+)";
+    std::vector<std::string> found;
+    for (const zvlayers::FunctionDeclaration& d : zvlayers::declaredFunctions(header)) {
+        found.push_back(d.name + ":" + std::to_string(d.line));
+    }
+    const std::vector<std::string> expected = {"plainFunction:8",        "spread:9",     "zv::room::typedBoxText:23",
+                                               "zv::room::roomWindow:24", "zv::room::exported:26", "zv::room::hidden:29",
+                                               "zv::quietly:35"};
+    EXPECT_EQ(found, expected);
+}
+
+TEST(HeaderDeclarations, ReadTheDefinedFunctionsOfALibrarysListing) {
+    const char* listing =
+        "\n"
+        "room_wiring.cpp.o:\n"
+        "0000000000000000 T zv::room::buildRoom()\n"
+        "0000000000000040 T zv::room::setAvatarMorphWeight(zv::speech::MorphTarget, float)\n"
+        "0000000000000080 W std::vector<int, std::allocator<int> >::~vector()\n"
+        "00000000000000c0 t zv::room::(anonymous namespace)::local()\n"
+        "0000000000000100 T zv::room::typedBoxText[abi:cxx11]()\n"
+        "0000000000000000 B zv::room::gState\n"
+        "0000000000000000 D zv::room::kTable\n";
+    const std::set<std::string> defined = zvlayers::definedFunctions(listing);
+    EXPECT_EQ(defined, (std::set<std::string>{"zv::room::buildRoom", "zv::room::setAvatarMorphWeight",
+                                              "std::vector<int, std::allocator<int> >::~vector",
+                                              "zv::room::(anonymous namespace)::local", "zv::room::typedBoxText"}));
+}
+
+TEST_F(LayerCheckTree, AHeaderDeclaringWhatItsLibraryLacksFailsAndIsNamed) {
+    plantCleanTree();
+    makeFile("chat/chat_turn.h",
+             "#pragma once\nnamespace zv {\nvoid runTurn();\n// Only the shell defines it.\nvoid openChatWindow();\n}\n");
+    makeFile("chat/deep/chat_text.h", "namespace zv {\nvoid textOnly();\n}\n");
+    const std::set<std::string> defined = {"zv::runTurn", "zv::textOnly"};
+    const auto problems = zvlayers::declarationProblems(root_, smallTable(), "chat", defined);
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0].rfind("chat/chat_turn.h:5 declares zv::openChatWindow, which the chat library does not define", 0),
+              0u)
+        << problems[0];
+    EXPECT_TRUE(zvlayers::declarationProblems(root_, smallTable(), "chat", {"zv::runTurn", "zv::textOnly", "zv::openChatWindow"})
+                    .empty());
+}
+
 }  // namespace

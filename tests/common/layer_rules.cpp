@@ -1,9 +1,11 @@
 #include "layer_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -197,6 +199,199 @@ std::vector<std::string> includeProblems(const std::filesystem::path& root, cons
             if (to.empty() || mayUse(table, from, to)) continue;
             problems.push_back(file + ":" + std::to_string(number) + " includes " + target + ", but " +
                                folderName(from) + " may not use " + folderName(to));
+        }
+    }
+    return problems;
+}
+
+namespace {
+
+// The text with comments, string and character literals and preprocessor lines blanked out; line
+// breaks stay, so positions keep their lines.
+std::string codeOnly(std::string_view text) {
+    std::string out(text);
+    enum class In { Code, LineComment, BlockComment, String, Char, Directive } in = In::Code;
+    bool lineStart = true;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+        const bool newline = c == '\n';
+        const bool atLineStart = lineStart;
+        if (newline) lineStart = true;
+        else if (c != ' ' && c != '\t') lineStart = false;
+        switch (in) {
+            case In::Code:
+                if (c == '/' && next == '/') in = In::LineComment;
+                else if (c == '/' && next == '*') in = In::BlockComment;
+                else if (c == '"') in = In::String;
+                else if (c == '\'') in = In::Char;
+                else if (c == '#' && atLineStart) in = In::Directive;
+                if (in != In::Code) out[i] = ' ';
+                break;
+            case In::LineComment:
+            case In::Directive:
+                if (newline && !(in == In::Directive && i > 0 && text[i - 1] == '\\')) in = In::Code;
+                else out[i] = ' ';
+                break;
+            case In::BlockComment:
+                if (c == '*' && next == '/') {
+                    out[i] = out[i + 1] = ' ';
+                    ++i;
+                    in = In::Code;
+                } else if (!newline) {
+                    out[i] = ' ';
+                }
+                break;
+            case In::String:
+            case In::Char:
+                if (c == '\\' && next != '\n') {
+                    out[i] = out[i + 1] = ' ';
+                    ++i;
+                } else {
+                    if ((in == In::String && c == '"') || (in == In::Char && c == '\'')) in = In::Code;
+                    if (!newline) out[i] = ' ';
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string squeezed(std::string_view s) {
+    std::string out;
+    for (const std::string& w : words(s)) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// The function a namespace-scope statement (without its ';') declares, or empty.
+std::string declaredName(const std::string& statement) {
+    const std::string s = squeezed(statement);
+    static const std::regex notAFunction(
+        R"(^(using|typedef|friend|template|static_assert|inline|constexpr|consteval|static|extern "C"|enum|class|struct|union|namespace)\b)");
+    if (s.empty() || std::regex_search(s, notAFunction)) return {};
+    const std::size_t open = s.find('(');
+    if (open == std::string::npos) return {};
+    const std::string head = s.substr(0, open);
+    if (head.find('=') != std::string::npos || head.find("operator") != std::string::npos) return {};
+    std::size_t end = head.size();
+    while (end > 0 && head[end - 1] == ' ') --end;
+    std::size_t begin = end;
+    while (begin > 0 && (isNameChar(head[begin - 1]) || head[begin - 1] == ':')) --begin;
+    // A name alone is a macro's use or a constructor's call, not a declaration with its result type.
+    if (begin == end || trimmed(head.substr(0, begin)).empty()) return {};
+    return head.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::vector<FunctionDeclaration> declaredFunctions(std::string_view headerText) {
+    const std::string code = codeOnly(headerText);
+    std::vector<FunctionDeclaration> found;
+    // Per open brace: the namespace it opens, or nullopt for anything else (skipped whole).
+    std::vector<std::optional<std::string>> scopes;
+    int skippedDepth = 0;  // braces open inside something other than a namespace
+    std::string statement;
+    int line = 1;
+    int statementLine = 0;
+    auto qualified = [&](const std::string& name) {
+        std::string out;
+        for (const auto& scope : scopes) {
+            if (scope && !scope->empty()) out += *scope + "::";
+        }
+        return out + name;
+    };
+    for (const char c : code) {
+        if (c == '\n') ++line;
+        if (skippedDepth > 0) {
+            if (c == '{') ++skippedDepth;
+            if (c == '}') --skippedDepth;
+            continue;
+        }
+        if (c == '{') {
+            static const std::regex namespaceHead(R"(^\s*(inline\s+)?namespace\s*([A-Za-z_:][A-Za-z0-9_:]*)?\s*$)");
+            static const std::regex externC(R"(^\s*extern\s*$)");  // extern "C" with its string blanked
+            std::smatch match;
+            if (std::regex_match(statement, match, namespaceHead)) {
+                scopes.emplace_back(match[2].str());
+            } else if (std::regex_match(statement, externC)) {
+                scopes.emplace_back(std::string());
+            } else {
+                skippedDepth = 1;
+            }
+            statement.clear();
+            statementLine = 0;
+        } else if (c == '}') {
+            if (!scopes.empty()) scopes.pop_back();
+            statement.clear();
+            statementLine = 0;
+        } else if (c == ';') {
+            if (const std::string name = declaredName(statement); !name.empty()) {
+                found.push_back({qualified(name), statementLine});
+            }
+            statement.clear();
+            statementLine = 0;
+        } else {
+            if (statementLine == 0 && !std::isspace(static_cast<unsigned char>(c))) statementLine = line;
+            statement += c;
+        }
+    }
+    return found;
+}
+
+std::set<std::string> definedFunctions(std::string_view nmListing) {
+    std::set<std::string> names;
+    std::istringstream in{std::string(nmListing)};
+    for (std::string line; std::getline(in, line);) {
+        // "<address> <type> <name>": code is T or W (t and w when local to the object).
+        const std::size_t first = line.find(' ');
+        if (first == std::string::npos || first + 2 >= line.size() || line[first + 2] != ' ') continue;
+        const char type = line[first + 1];
+        if (type != 'T' && type != 't' && type != 'W' && type != 'w') continue;
+        std::string name = line.substr(first + 3);
+        int depth = 0;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] == '<') ++depth;
+            if (name[i] == '>') --depth;
+            if (name.compare(i, 21, "(anonymous namespace)") == 0) {
+                i += 20;
+                continue;
+            }
+            if (name[i] == '(' && depth == 0) {
+                name.resize(i);
+                break;
+            }
+        }
+        static const std::regex abiTag(R"(\[abi:[^\]]*\])");
+        names.insert(std::regex_replace(name, abiTag, ""));
+    }
+    return names;
+}
+
+std::vector<std::string> declarationProblems(const std::filesystem::path& root, const LayerTable& table,
+                                             const std::string& folder, const std::set<std::string>& defined) {
+    std::vector<std::string> problems;
+    const std::filesystem::path top = folder == "." ? root : root / folder;
+    if (!std::filesystem::is_directory(top)) return problems;
+    std::vector<std::filesystem::path> headers;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+        const std::string relative = std::filesystem::relative(entry.path(), root).generic_string();
+        if (folderOf(table, relative) == folder) headers.push_back(entry.path());
+    }
+    std::sort(headers.begin(), headers.end());
+    for (const auto& header : headers) {
+        std::ifstream in(header, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string relative = std::filesystem::relative(header, root).generic_string();
+        for (const FunctionDeclaration& d : declaredFunctions(text.str())) {
+            if (defined.count(d.name)) continue;
+            problems.push_back(relative + ":" + std::to_string(d.line) + " declares " + d.name + ", which the " +
+                               folderName(folder) +
+                               " library does not define: a function only the shell defines is declared in the "
+                               "shell's headers, one the folder calls is a zv::HandedIn slot");
         }
     }
     return problems;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,28 @@ bool mayUse(const LayerTable& table, const std::string& from, const std::string&
 // the including file, then from the root; <...> from the root) and breaks the table, and every such file in no folder of
 // the table; each as "<file>:<line> ...".
 std::vector<std::string> includeProblems(const std::filesystem::path& root, const LayerTable& table);
+
+// ---- What a folder's headers declare ----
+// A folder's header declares what the folder's own library defines (and the slots the shell fills,
+// which are objects, not functions); a function only the shell defines is declared in the shell's
+// headers.
+
+struct FunctionDeclaration {
+    std::string name;  // qualified by its namespaces: "zv::room::buildRoom"
+    int line = 0;
+};
+
+// The functions a header declares at namespace scope without defining them: no class members, no
+// inline, template, static, constexpr or friend functions, no variables (a zv::HandedIn slot is one).
+std::vector<FunctionDeclaration> declaredFunctions(std::string_view headerText);
+
+// The functions, by qualified name without their arguments, that a listing of `nm -C --defined-only`
+// shows as defined code.
+std::set<std::string> definedFunctions(std::string_view nmListing);
+
+// Every function a header of `folder` under root declares that `defined` (its library's functions)
+// lacks, as "<file>:<line> ...". Headers of a deeper folder of the table are that folder's.
+std::vector<std::string> declarationProblems(const std::filesystem::path& root, const LayerTable& table,
+                                             const std::string& folder, const std::set<std::string>& defined);
 
 }  // namespace zvlayers

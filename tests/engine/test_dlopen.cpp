@@ -5,6 +5,9 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,6 +26,7 @@
 #include <string>
 
 #include "thread_count.h"
+#include "zvcore.h"
 
 namespace {
 
@@ -427,12 +431,71 @@ std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int roun
     return problems;
 }
 
+// The heap the process has in use (a sanitizer's allocator keeps its own count, which also holds
+// what its runtime keeps for each library that came and went). The allocator's caches would count as in use here: the child
+// that runs the rounds starts with one arena and no per-thread cache, so what the rounds leave
+// behind is all that changes between rounds.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+constexpr const char* kRoundsVariable = "ZV_UNLOAD_ROUNDS_CHILD";
+// An unload gives back everything the library took: a few bytes a round are the allocator's own
+// bookkeeping, a block the library kept (the smallest it makes is 16 bytes) is more.
+constexpr std::size_t kMostHeapKeptPerUnload = 8;
+
+// The child's side: runs the rounds and reports each finished one with one byte on `report`.
+[[noreturn]] void runUnloadRounds(TurnMode mode, int rounds, int report) {
+    const std::string memory = largeMemory();
+    // The second round still makes what the loader keeps for good once a library came and went.
+    constexpr int kWarmUpRounds = 2;
+    std::size_t heapAfterWarmUp = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string problem = loadTurnAndUnload(mode, memory, round);
+        const std::string line = problem.empty() ? "." : "!round " + std::to_string(round + 1) + ": " + problem;
+        (void)!write(report, line.data(), line.size());
+        if (!problem.empty()) _exit(1);
+        if (round == kWarmUpRounds - 1) heapAfterWarmUp = heapInUse();
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // Under a sanitizer its leak check finds what the library left behind with nothing pointing at
+    // it any more.
+    (void)heapAfterWarmUp;
+    if (__lsan_do_recoverable_leak_check() != 0) {
+        const std::string line = "!the unloads left memory behind (the leak report above says where)";
+        (void)!write(report, line.data(), line.size());
+        _exit(1);
+    }
+#else
+    const std::size_t heapAtEnd = heapInUse();
+    const std::size_t grown = heapAtEnd - std::min(heapAfterWarmUp, heapAtEnd);
+    const auto measured = static_cast<std::size_t>(rounds - kWarmUpRounds);
+    if (rounds > kWarmUpRounds && grown > kMostHeapKeptPerUnload * measured) {
+        const std::string line =
+            "!the heap grew by " + std::to_string(grown) + " bytes over " + std::to_string(measured) + " unloads";
+        (void)!write(report, line.data(), line.size());
+        _exit(1);
+    }
+#endif
+    _exit(0);
+}
+
+// The rounds run in a fresh start of this program, so that its allocator is set up for counting
+// (GLIBC_TUNABLES is read only at start); it takes its orders from the environment before any test.
+const bool gRunsUnloadRoundsWhenAsked = [] {
+    const char* orders = std::getenv(kRoundsVariable);
+    if (!orders) return false;
+    int mode = 0, rounds = 0, report = -1;
+    if (std::sscanf(orders, "%d %d %d", &mode, &rounds, &report) != 3) _exit(2);
+    runUnloadRounds(static_cast<TurnMode>(mode), rounds, report);
+}();
+
 // Runs the rounds in a child process that reports each finished round with one byte. A round that
 // reports nothing for this long has hung (the engine deadlocked in the unload), and the child is
 // ended: a hang fails the test instead of stalling the test run. It measures no speed; any round
 // that ends at all ends far sooner, also under a sanitizer.
 constexpr int kSilentRoundMilliseconds = 120000;
-constexpr std::size_t kMostHeapKeptPerUnload = 64 * 1024;
 
 std::string unloadRoundsInChild(TurnMode mode, int rounds) {
     int channel[2];
@@ -441,26 +504,12 @@ std::string unloadRoundsInChild(TurnMode mode, int rounds) {
     if (child < 0) return "fork failed";
     if (child == 0) {
         close(channel[0]);
-        const std::string memory = largeMemory();
-        std::size_t heapAfterFirstRound = 0;
-        for (int round = 0; round < rounds; ++round) {
-            const std::string problem = loadTurnAndUnload(mode, memory, round);
-            const std::string report =
-                problem.empty() ? "." : "!round " + std::to_string(round + 1) + ": " + problem;
-            (void)!write(channel[1], report.data(), report.size());
-            if (!problem.empty()) _exit(1);
-            if (round == 0) heapAfterFirstRound = mallinfo2().uordblks;
-        }
-        // An unload gives back what the library held (a sanitizer's own allocator shows nothing
-        // here); a memory's worth of load buffers kept each time would be hundreds of kilobytes.
-        const std::size_t grown = mallinfo2().uordblks - std::min(heapAfterFirstRound, mallinfo2().uordblks);
-        if (rounds > 1 && grown / static_cast<std::size_t>(rounds - 1) > kMostHeapKeptPerUnload) {
-            const std::string report = "!the heap grew by " + std::to_string(grown / static_cast<std::size_t>(rounds - 1)) +
-                                       " bytes a round";
-            (void)!write(channel[1], report.data(), report.size());
-            _exit(1);
-        }
-        _exit(0);
+        const std::string orders = std::to_string(static_cast<int>(mode)) + " " + std::to_string(rounds) + " " +
+                                   std::to_string(channel[1]);
+        setenv(kRoundsVariable, orders.c_str(), 1);
+        setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1", 1);
+        execl("/proc/self/exe", "test_engine", static_cast<char*>(nullptr));
+        _exit(3);
     }
     close(channel[1]);
     int finished = 0;
@@ -486,7 +535,9 @@ std::string unloadRoundsInChild(TurnMode mode, int rounds) {
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    if (problem.empty() && finished != rounds) problem = "the child ended after " + std::to_string(finished) + " rounds";
+    if (problem.empty() && finished != rounds) {
+        problem = "the child ended after " + std::to_string(finished) + " rounds (status " + std::to_string(status) + ")";
+    }
     return problem;
 }
 
@@ -498,6 +549,56 @@ TEST(LibraryUnload, EndsEveryThreadAfterATurnOnTheCallersThread) {
 
 TEST(LibraryUnload, EndsEveryThreadAndCallsNoMoreWhileCallbackTurnsRun) {
     EXPECT_EQ(unloadRoundsInChild(TurnMode::Callback, kUnloadRounds), "");
+}
+
+// ---- Unloading from inside the library's own call ----
+
+void* gSelfUnloadedLibrary = nullptr;
+int gSelfUnloadTrace = -1;
+
+void traceToPipe(void*, const char* line) {
+    (void)!write(gSelfUnloadTrace, line, std::strlen(line));
+    (void)!write(gSelfUnloadTrace, "\n", 1);
+}
+
+int32_t unloadFromTheCallback(OleString) {
+    dlclose(gSelfUnloadedLibrary);
+    return 0;
+}
+
+// The callback cannot unload the library (it would return into unloaded code): the process ends
+// then, but with a line in the host's trace that says why, not somewhere inside the unload.
+TEST(LibraryUnload, FromInsideTheCallbackEndsTheProcessWithATracedReason) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        gSelfUnloadTrace = channel[1];
+        gSelfUnloadedLibrary = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!gSelfUnloadedLibrary) _exit(2);
+        const ZvHostServices services{nullptr, nullptr, nullptr, nullptr, traceToPipe};
+        reinterpret_cast<void (*)(const ZvHostServices*)>(dlsym(gSelfUnloadedLibrary, "SetHostServices"))(&services);
+        reinterpret_cast<void (*)(ZvOutMessageCallback)>(dlsym(gSelfUnloadedLibrary, "SetOutMessageCallback"))(
+            unloadFromTheCallback);
+        reinterpret_cast<void (*)()>(dlsym(gSelfUnloadedLibrary, "SetCallBack"))();
+        reinterpret_cast<SetText>(dlsym(gSelfUnloadedLibrary, "DeliverMessage"))("Hello there.");
+        // The worker ends the process; should it not, the child ends on its own after a while.
+        sleep(120);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string trace;
+    char chunk[512];
+    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) trace.append(chunk, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
+    EXPECT_NE(trace.find("The engine library was unloaded from inside its out-message callback: the process ends."),
+              std::string::npos)
+        << trace;
 }
 
 std::set<std::string> declaredExports() {

@@ -251,7 +251,7 @@ TEST_F(StatementSearchTest, ExportsShowTheLastRanking) {
 }
 
 // The hundred ranks are always there, but only this search's candidates have text: the ranks past
-// the count are empty, whatever an earlier search left in them.
+// the count are empty, whatever an earlier search left in them, and before the first search all are.
 TEST_F(StatementSearchTest, TheStatementBufferEndsAtTheCandidateCount) {
     LoadMemory(memoryOf({"Tea is hot today.", "Tea in a cup.", "Green tea and rain.", "Rain is wet.", "end"}).c_str());
     setNumber(ChangeMinimumRelevance, 1);
@@ -260,6 +260,7 @@ TEST_F(StatementSearchTest, TheStatementBufferEndsAtTheCandidateCount) {
         for (int i = 0; i < n; ++i) entries += "\r\n\r\n";
         return entries;
     };
+    EXPECT_EQ(exported(GetStatementBuffer), emptyRanks(100));
     search("tea");
     EXPECT_EQ(exported(GetRecNumber), "3");
     EXPECT_EQ(exported(GetStatementBuffer),

@@ -10,6 +10,8 @@
 #include "memory.h"
 #include "reply_history.h"
 #include "reply_turn.h"
+#include "reply_test_support.h"
+#include "statement_scan.h"
 #include "statement_search.h"
 #include "threaded_search.h"
 #include "zv/random.h"
@@ -58,9 +60,10 @@ TEST_F(ThreadedSearchTest, OneSlotGivesItsStatementAndScore) {
     search({"Dogs bark loudly.", "Cats are lovely animals.", "The weather is nice."}, 1, "cats are great.");
     const zv::ThreadedSearchState& t = zv::threadedSearch();
     EXPECT_EQ(t.slotBestStatements[0], "Cats are lovely animals.");
-    EXPECT_EQ(t.slotBestScores[0], 10);
+    // "cats" and "are" stand whole in it.
+    EXPECT_EQ(t.slotBestScores[0], 20);
     EXPECT_EQ(zv::replyTurn().chosenReply, "Cats are lovely animals.");
-    EXPECT_EQ(zv::searchState().lastRelevanceScore, 10);
+    EXPECT_EQ(zv::searchState().lastRelevanceScore, 20);
     EXPECT_EQ(zv::replyHistory().prevOutMessage, "Cats are lovely animals.");
     EXPECT_EQ(zv::searchState().recentReplies[0], "Cats are lovely animals.");
     EXPECT_EQ(zv::searchState().recentRepliesB[0], "Cats are lovely animals.");
@@ -100,18 +103,29 @@ TEST_F(ThreadedSearchTest, ARepeatedQuestionSkipsWhatWasSaidANewOneTakesTheBest)
     EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], "cats purr softly.");
 }
 
-TEST_F(ThreadedSearchTest, FixedFormulaTypesRankInWalkOrder) {
-    zv::engineValues().fractalRelType = 1000;
-    search({"a one.", "b two.", "c three."}, 1, "anything at all.");
-    EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], "c three.");
-    EXPECT_EQ(zv::threadedSearch().slotBestScores[0], 1);
-    clearRings();
-    zv::engineValues().fractalRelType = 2000;
-    search({"a one.", "b two.", "c three."}, 1, "anything at all.");
-    EXPECT_EQ(zv::threadedSearch().slotBestScores[0], 2);
-    EXPECT_EQ(zv::relationTypeFormula(4), 1);
-    EXPECT_EQ(zv::relationTypeFormula(3), 2);
-    EXPECT_EQ(zv::relationTypeFormula(50), 0);
+// A slot ranks its statements as the reply path's search ranks the memory's: its best statement and
+// score are the scan's top candidate over the same statements (whole words, word starts, keywords,
+// a statement without a subject scored on its keywords alone).
+TEST_F(ThreadedSearchTest, SlotsScoreAsTheReplySearchDoes) {
+    LoadDT2("%garden{|flowers|roses|\r\n%water{|rain|flowers|\r\n\r\n");
+    const std::string memoryText = memoryOf({"The garden has roses and tulips.", "Roses grow in the garden.", "Dogs bark loudly.",
+                                             "A gardener waters the flowers.", "Cats purr in the garden.", "Rain."});
+    for (const char* line : {"the garden roses.", "water the garden.", "flowers are pretty.", "cats purr softly."}) {
+        SCOPED_TRACE(line);
+        clearRings();
+        LoadMemory(memoryText.c_str());
+        zv::scanStatements(line, zv::ScanSettings{0, 10, 7});
+        ASSERT_GT(zv::searchState().candidateCount, 1);
+        const std::string best = zv::candidateAtRank(0);
+        const double bestScore = zv::candidateScoreAtRank(0);
+        ASSERT_GT(bestScore, zv::candidateScoreAtRank(1)) << "the case needs one best statement";
+        zv::engineValues().relatedWordValue = 7;
+        zv::divideMemoryAmongSlots(1);
+        zv::replyTurn().currentInMessage = line;
+        zv::searchStatementsThreaded();
+        EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], best);
+        EXPECT_EQ(zv::threadedSearch().slotBestScores[0], bestScore);
+    }
 }
 
 TEST_F(ThreadedSearchTest, ASlotThatFindsNothingGivesADefaultReply) {
@@ -150,9 +164,9 @@ TEST_F(ThreadedSearchTest, TheSecondWorkerTracesEachRoundAndGivesUpAfterSix) {
 TEST_F(ThreadedSearchTest, AboveTheMaximumTheSecondWorkerPutsTheStatementOnTopAndKeepsTheOtherScores) {
     zv::EngineValues& v = zv::engineValues();
     v.questionFrequencyValue = -1;  // never asks for a question
-    v.maximumRelevance = 30;
-    // Walked from the end: two statements of one word each (15), then one of three (45).
-    zv::memory().text = memoryOf({"cats purr softly.", "cats sleep.", "cats nap."});
+    v.maximumRelevance = 25;
+    // Walked from the end: 20, 10, then 30, above the maximum.
+    zv::memory().text = memoryOf({"cats purr softly.", "Cats are lovely animals.", "Cats purr in the garden."});
     zv::divideMemoryAmongSlots(1);
     const std::string question = "do cats purr softly?";
     zv::replyTurn().currentInMessage = question;
@@ -160,8 +174,9 @@ TEST_F(ThreadedSearchTest, AboveTheMaximumTheSecondWorkerPutsTheStatementOnTopAn
     zv::searchState().lastSearchedInMessage = question;
     zv::searchState().recentReplies[0] = "cats purr softly.";
     zv::findStatement(question, 0);
-    EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], "cats sleep.");
-    EXPECT_EQ(zv::threadedSearch().slotBestScores[0], 15);
+    // The earlier top (20) dropped out; the next rank keeps its place and score.
+    EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], "Cats are lovely animals.");
+    EXPECT_EQ(zv::threadedSearch().slotBestScores[0], 10);
 }
 
 TEST_F(ThreadedSearchTest, WithoutSlotsSlotZerosEntriesStand) {

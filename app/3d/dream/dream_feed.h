@@ -100,10 +100,4 @@ private:
     DreamFeedState state_;
 };
 
-// The program's feed over the engine library, the dream window, the personality's memory text and
-// the settings' user name, with its own 200 ms timer.
-DreamFeed& programDreamFeed();
-// The chat turn's last step.
-void dreamAfterTurn();
-
 }  // namespace zv::dream

@@ -1,22 +1,15 @@
 // Full-screen chat as the rest of the program reaches it: the one-time set-up, loading the current
-// scene for the full screen, storing the dragged text places, and the chat turn's full-screen input
-// box (its text, emptying it, its send timer). Everything acts on the program's engine and windows.
-// The full screen asks for these; the shell's full-screen wiring (shell/fullscreen_wiring.cpp)
-// provides them over the chat turn, the scenes and the other windows.
+// scene for the full screen, storing the dragged text places, and the input box's part in the chat
+// turn. Everything acts on the program's engine and windows. The full screen asks for these; the
+// shell's full-screen wiring (shell/fullscreen_wiring.cpp) provides them over the chat turn, the
+// scenes and the other windows.
 #pragma once
 
 #include <string>
 
 #include "platform/handed_in.h"
 
-class FullscreenWindow;
-class FullscreenInfoWindow;
-
 namespace zv::fullscreen {
-
-// The borderless window the chat runs in, made hidden at first use; its information window.
-FullscreenWindow& fullscreenWindow();
-FullscreenInfoWindow& fullscreenInfoWindow();
 
 // Whether the one-time set-up has run in this run of the program.
 inline constinit zv::HandedIn<bool()> fullscreenReady{"fullscreenReady"};
@@ -28,17 +21,10 @@ inline constinit zv::HandedIn<void()> loadProgramFullScene{"loadProgramFullScene
 // Writes the four text places into the current scene file.
 inline constinit zv::HandedIn<void()> saveTextPositions{"saveTextPositions"};
 
-// The chat turn's full-screen box.
-std::string typedBoxText();
-void clearTypedBox();
-void setSendTimer(bool on);
-// The box's part in the chat turn: the send timer's tick, its text changed (now empty or not), a key
+// The full-screen box's part in the chat turn: the send timer's tick, its text changed (now empty or not), a key
 // released in it.
 inline constinit zv::HandedIn<void()> sendTick{"sendTick"};
 inline constinit zv::HandedIn<void(bool empty)> typedBoxChanged{"typedBoxChanged"};
 inline constinit zv::HandedIn<void(int keyCode)> typedKeyReleased{"typedKeyReleased"};
-
-// Back to a program that never went full screen (tests).
-void resetFullscreenForTests();
 
 }  // namespace zv::fullscreen

@@ -24,7 +24,8 @@ struct FullscreenState {
     TypedText typed;
 };
 
-inline constinit zv::HandedIn<FullscreenState&()> fullscreenState{"fullscreenState"};
+// The program's full-screen state, made at first use.
+FullscreenState& fullscreenState();
 
 // One frame of the program's full-screen window (its frame timer's tick).
 inline constinit zv::HandedIn<void()> drawProgramFrame{"drawProgramFrame"};

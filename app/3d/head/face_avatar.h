@@ -178,9 +178,5 @@ public:
 // The program's talking head (over the program's engine and data folder), made at first use by the
 // shell's 3D views wiring.
 inline constinit zv::HandedIn<FaceAvatar&()> faceAvatar{"faceAvatar"};
-// Whether it was made (asking never makes it).
-bool faceAvatarMade();
-// Forgets the program's head, so the next use makes a new one (tests).
-void resetFaceAvatarForTests();
 
 }  // namespace zv::three_d

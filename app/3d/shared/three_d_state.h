@@ -48,11 +48,3 @@ namespace zv::three_d {
 // The role's window is going: its viewport is released first.
 void releaseViewport(Engine3D& engine, ThreeDState& state, ViewRole role);
 }  // namespace zv::three_d
-
-// Starts drawing the visible 3D windows once a frame while renderLoopOn holds, and returns at
-// once: the frames come from a Qt timer, so events run between them. Clearing renderLoopOn ends
-// the drawing at the next frame; a start while it runs changes nothing.
-void runRenderLoop();
-// Raises the render loop and starts it when any view it draws shows (after the full screen or the
-// main menu paused it); with none shown it stays as it is.
-void resumeRenderLoopForShownViews();

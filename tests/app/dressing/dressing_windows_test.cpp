@@ -15,6 +15,7 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "3d/shared/three_d_state.h"
+#include "shell/room_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "dressing_fakes.h"
 #include "widget_mouse.h"

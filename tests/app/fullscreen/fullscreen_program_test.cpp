@@ -15,6 +15,7 @@
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
+#include "shell/fullscreen_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"

@@ -12,6 +12,7 @@
 #include "3d/room/room.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
+#include "shell/room_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"

@@ -1,5 +1,5 @@
 // The program's level editor: made once for the program's world, over the room window's editor
-// pages, the room's state and camera and the program's engine.
+// pages, the room's state and camera and the program's engine. Only the shell reaches it.
 #pragma once
 
 #include "3d/world/level_world.h"
@@ -8,7 +8,8 @@ namespace zv::world {
 
 class LevelEditor;
 
-// The editor of `world` (made at the first call for it); the world's loader and the room call it.
+// The editor of `world` (made at the first call for it); the world's loader and the room's wiring
+// call it.
 LevelEditorPanel* programLevelEditor(LevelWorld& world);
 // The program's editor, null before one was made.
 LevelEditor* programLevelEditorIfMade();

@@ -50,8 +50,8 @@ struct WalkRequest {
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk)
-        : QObject(qApp), lines_(std::move(lines)), walk_(walk) {
+    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter)
+        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -67,12 +67,14 @@ private:
             case Stage::Greeting:
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
-                if (walk_) {
+                if (walk_ || strayEnter_) {
                     stage_ = Stage::Walk;
-                    zv::startViewWalk(walk_->seed, walk_->steps, [this] {
+                    auto done = [this] {
                         quietSince_.start();
                         stage_ = Stage::QuietBeforeClose;
-                    });
+                    };
+                    if (walk_) zv::startViewWalk(walk_->seed, walk_->steps, done);
+                    else zv::startStrayEnter(done);
                     return;
                 }
                 stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
@@ -106,6 +108,7 @@ private:
     enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
     std::deque<std::string> lines_;  // still to be typed, first first
     std::optional<WalkRequest> walk_;
+    bool strayEnter_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -118,9 +121,10 @@ private:
 // the last reply is. A second of quiet comes before each line and before the close, so a recording
 // of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
 // the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
-// through the 3D views instead of typing lines (view_walk.h) before the close.
+// through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
+// Enter's press and release to two windows, the second the room's typed box (view_walk.h).
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk) {
+void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -128,7 +132,7 @@ void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequ
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(lines), walk);
+    new UnattendedRun(std::move(lines), walk, strayEnter);
 }
 
 }  // namespace
@@ -146,15 +150,17 @@ int main(int argc, char** argv) {
     bool closeAfterStart = false;
     std::deque<std::string> lines;
     std::optional<WalkRequest> walk;
+    bool strayEnter = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
+        if (std::strcmp(argv[i], "--stray-enter") == 0) strayEnter = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
             walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;
         }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk);
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

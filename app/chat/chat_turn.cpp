@@ -276,7 +276,8 @@ void ChatTurn::sendStep(InputBox box) {
     std::string line;
     statement([&] {
         line = withLinesJoined(screen_.inputText(box));
-        if (line.size() <= 1) line = talk_.previousReply;
+        talk_.lineRepeatsReply = line.size() <= 1;
+        if (talk_.lineRepeatsReply) line = talk_.previousReply;
     });
     statement([&] {
         talk_.currentInput = line;

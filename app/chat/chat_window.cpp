@@ -66,22 +66,33 @@ void ChatWindow::layOut() {
     inputBox->setGeometry(112, inputTop, w - 122, h - inputTop - 10);
 }
 
-void ChatWindow::onLoad() {
-    zv::quietly([this] { setWindowTitle(zv::toQt(zv::programState().characterName)); });
-}
+void ChatWindow::onLoad() { zv::quietly([this] { showCharacterNameAsTitle(); }); }
+
+void ChatWindow::showCharacterNameAsTitle() { setWindowTitle(zv::toQt(zv::programState().characterName)); }
 
 void ChatWindow::detachFrom(zv::chat::MainChatPanel& main) {
     const bool firstShowing = !placedOnce_;
     show();
     if (firstShowing) {
         placedOnce_ = true;
+        placeBelowOwed_ = true;
         // The main window may be placed only once this start-up step is through.
-        QTimer::singleShot(0, this, [this] { zv::quietly([this] { placeBelow(zv::chat::mainChatPanel()); }); });
+        QTimer::singleShot(0, this, [this] { placeBelowMainWhenShown(); });
     }
     main.showChatPanel(false);
     repliesBox->setPlainText(main.chatRepliesBox().toPlainText());
     inputBox->setPlainText(main.chatInputBox().toPlainText());
     main.chatInputBox().clear();
+}
+
+void ChatWindow::placeBelowMainWhenShown() {
+    if (!placeBelowOwed_) return;
+    // A message box during the start-up load runs this step's events before the main window is
+    // shown and placed; its place is not known yet.
+    zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
+    if (!main || !main->windowShown()) return;
+    placeBelowOwed_ = false;
+    zv::quietly([this, main] { placeBelow(*main); });
 }
 
 void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {

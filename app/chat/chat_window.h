@@ -68,6 +68,13 @@ public:
     // input box is emptied).
     void attachTo(zv::chat::MainChatPanel& main);
 
+    // The first detaching's place under the main window, once that window shows (the start-up
+    // shows it last; until then the place is owed). The shell calls it again when the main window
+    // shows.
+    void placeBelowMainWhenShown();
+    // The title is the character's name, which the start-up load reads after this window is made.
+    void showCharacterNameAsTitle();
+
     void onMinimizeClicked();
     void onCloseClicked();
     void onReplaceReplyClicked();
@@ -84,6 +91,7 @@ private:
     // The first detaching puts the window under the main window, on the screen.
     void placeBelow(const zv::chat::MainChatPanel& main);
     bool placedOnce_ = false;
+    bool placeBelowOwed_ = false;
 };
 
 ChatWindow& chatWindow();

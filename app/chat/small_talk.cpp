@@ -81,6 +81,8 @@ std::string printableName(std::string_view text) {
 }  // namespace
 
 void ChatTurn::learnUserName() {
+    // Her own words sent back by an empty Enter name no one: a name comes only from a typed line.
+    if (talk_.lineRepeatsReply) return;
     const std::string& line = talk_.currentInput;
     const bool answersFirstTalkQuestion = talk_.previousReply == zv::kFirstTalkQuestion;
     std::string candidate;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/abort_saves.h"
 #include "platform/engine.h"
 #include "platform/messagebox.h"
 #include "platform/program.h"
@@ -39,6 +40,23 @@ std::string errorReportText(const ErrorDetails& error, std::string_view owner,
     return text;
 }
 
+namespace {
+// Abort ends the program, but first makes the saves the shell handed in. A report raised by one of
+// those saves ends the program at once when answered with Abort: it saves nothing a second time.
+void endAfterSaves() {
+    static bool saving = false;
+    if (!saving && savesBeforeAbort.handedIn()) {
+        saving = true;
+        try {
+            savesBeforeAbort();
+        } catch (...) {
+        }
+        saving = false;
+    }
+    endProgram(1);
+}
+}  // namespace
+
 bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler) {
     for (;;) {
@@ -53,7 +71,7 @@ bool guarded(std::string_view owner, std::string_view handlerName,
                                            MessageButtons::AbortRetryIgnore, kProgramTitle,
                                            MessageIcon::Critical);
         if (answer == MessageResult::Retry) continue;
-        if (answer == MessageResult::Abort) endProgram(1);
+        if (answer == MessageResult::Abort) endAfterSaves();
         return false;
     }
 }

@@ -2,9 +2,9 @@
 //
 // A failing handler shows four lines: "Error " + number, the description,
 // "Location: QUELLISA.<owner>.<handler>" and "Line " + number, with Abort, Retry and Ignore:
-// Abort ends the program, Retry runs the handler again, Ignore returns from it. The owner is the
-// window's class name (or the part of the program the handler belongs to), the handler the
-// method's own name.
+// Abort saves what the user keeps (platform/abort_saves.h) and ends the program, Retry runs the
+// handler again, Ignore returns from it. The owner is the window's class name (or the part of the
+// program the handler belongs to), the handler the method's own name.
 #pragma once
 
 #include <functional>
@@ -55,8 +55,9 @@ ErrorDetails currentErrorDetails();
 std::string errorReportText(const ErrorDetails& error, std::string_view owner,
                             std::string_view handlerName);
 
-// Runs handler; a failure shows the report. Abort ends the program (zv::endProgram), Retry runs
-// the handler again, Ignore returns. Returns true when the handler finally ran without failure.
+// Runs handler; a failure shows the report. Abort makes the saves the shell handed in as
+// savesBeforeAbort and ends the program (zv::endProgram), Retry runs the handler again, Ignore
+// returns. Returns true when the handler finally ran without failure.
 bool guarded(std::string_view owner, std::string_view handlerName,
              const std::function<void()>& handler);
 

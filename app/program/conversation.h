@@ -31,6 +31,7 @@ struct Conversation {
     bool answeringTypedLine = false;
     bool awaitingAnswer = false;  // the character has asked and waits
     bool inputFromUser = false;   // the current line was typed (not idle talk)
+    bool lineRepeatsReply = false;  // Enter on an empty box sent her previous reply as the line
     bool replyReady = false;
     bool userInterrupted = false;  // the user is typing, clicking or choosing a personality
     bool idleTalkPaused = false;   // idle talk paused by hand

@@ -37,6 +37,7 @@ struct ProgramState : SettingsValues {
     bool multiThreadingTicked = false;
 
     bool startingUp = false;    // from the splash window until the start-up load is through
+    bool startupLoaded = false;  // the start-up load is through: the run has settings and learning to keep
     bool startupDone = false;   // the greeting has been given
     bool shuttingDown = false;  // the exit has begun: windows let themselves be unloaded
 };

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTime>
 #include <algorithm>
-#include <set>
+#include <optional>
 
 #include "3d/dream/dream_feed.h"
 #include "3d/fullscreen/fullscreen_program.h"
@@ -16,6 +16,7 @@
 #include "chat/chat_window.h"
 #include "chat/replace_done_window.h"
 #include "chat/replace_reply_window.h"
+#include "controls/keys_pressed_here.h"
 #include "shell/dream_view_wiring.h"
 #include "shell/fullscreen_wiring.h"
 #include "shell/main_window.h"
@@ -206,33 +207,22 @@ ChatScreen& programChatScreen() { return program().screen; }
 
 namespace {
 
-// Reports the release of a key in an input box; Enter (either key) is code 13. Only a key pressed
-// in the box counts: when Enter closes a message box, the box took the press and the release
-// that follows in the input box is no line of the user's.
+static_assert(kEnterKey == zv::kTypedEnterKey);
+
+// Reports the release of a key pressed in an input box; Enter (either key) is kEnterKey.
 class KeyUpWatcher : public QObject {
 public:
     KeyUpWatcher(QObject* parent, std::function<void(int)> onKeyUp) : QObject(parent), onKeyUp_(std::move(onKeyUp)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) pressed_.clear();
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat()) pressed_.insert(key->key());
-        }
-        if (event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && pressed_.erase(key->key()) > 0) {
-                const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-                onKeyUp_(enter ? kEnterKey : key->key());
-            }
-        }
+        if (const std::optional<int> key = keys_.releasedHere(*event)) onKeyUp_(*key);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void(int)> onKeyUp_;
-    std::set<int> pressed_;
+    zv::KeysPressedHere keys_;
 };
 
 // Hooks one input box to the turn's input steps: its key releases and its changes.

@@ -1,9 +1,12 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindowStateChangeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -17,6 +20,7 @@
 #include "shell/chat_wiring.h"
 #include "shell/main_menu.h"
 #include "personality/personality_files.h"
+#include "platform/abort_saves.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -52,6 +56,7 @@ void MainWindow::setIdleTalkRunning(bool on) { idleTalkTimer->setEnabled(on); }
 
 namespace {
 constexpr const char* kName = "MainWindow";
+void watchCompanionRestores(MainWindow& main);
 
 // A magic ball as it starts: hidden, silent, no caption, 46 pixels square until the start-up
 // gives it its picture. The main window measures in pixels, so the balls' host places
@@ -164,6 +169,7 @@ MainWindow::MainWindow() : zv::Form(kName) {
     applyBuiltInLayout();
     zv::chat::attachToMainWindow(*this);
     zv::attachSceneAnimation(*this);
+    watchCompanionRestores(*this);
 }
 
 void MainWindow::onLoad() {
@@ -285,6 +291,44 @@ void MainWindow::onRestored() {
     for (QWidget* companion : shownCompanions()) restoreOnTop(companion);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    zv::Form::showEvent(event);
+    // The detached chat owes its first place under this window until it shows here, placed.
+    QTimer::singleShot(0, this, [] {
+        if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->placeBelowMainWhenShown();
+    });
+}
+
+namespace {
+// Any of the program's windows restored from the taskbar brings the others back with it: the main
+// window, and through it every window shown beside it.
+class CompanionRestoreWatcher : public QObject {
+public:
+    explicit CompanionRestoreWatcher(MainWindow* main) : QObject(main), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowStateChange || watched == main_ || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool restored = (change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized);
+        const std::vector<QWidget*> companions = shownCompanions();
+        if (!restored || std::find(companions.begin(), companions.end(), window) == companions.end()) return false;
+        zv::guarded(kName, "onCompanionRestored", [this] {
+            // Brought back, the main window brings back the others itself.
+            if (main_->windowState() & Qt::WindowMinimized) restoreOnTop(main_);
+            else main_->onRestored();
+        });
+        return false;
+    }
+
+private:
+    MainWindow* main_;
+};
+
+void watchCompanionRestores(MainWindow& main) { qApp->installEventFilter(new CompanionRestoreWatcher(&main)); }
+}  // namespace
+
 void bringProgramForward() {
     MainWindow* main = zv::formIfLoaded<MainWindow>();
     QWidget* front = nullptr;
@@ -334,7 +378,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
     if (exitScriptTimer->enabled()) {
         keepLoaded = false;
         // Ending now must not lose what the script was still to save.
-        for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) takeExitStep({save, {}});
+        makePendingExitSaves();
         zv::endProgram(0);
         return;
     }
@@ -362,6 +406,18 @@ void MainWindow::onExitScriptTick() {
     ++exitScriptTicks_;
     for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) takeExitStep(step);
 }
+
+void MainWindow::makePendingExitSaves() {
+    for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) takeExitStep({save, {}});
+}
+
+// Abort in an error report saves as the exit does. Before the start-up load is through nothing
+// of this run is there to keep, and a save would write over the user's files with what is not
+// loaded yet.
+[[maybe_unused]] const bool savesBeforeAbortHandedIn = zv::savesBeforeAbort.handIn([] {
+    if (!zv::programState().startupLoaded) return;
+    if (MainWindow* main = zv::formIfLoaded<MainWindow>()) main->makePendingExitSaves();
+});
 
 void MainWindow::takeExitStep(const zv::ExitStep& step) {
     zv::quietly([&] {

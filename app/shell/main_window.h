@@ -85,6 +85,8 @@ public:
     void setIdleTalkRunning(bool on) override;
 
     void onUnload(bool& keepLoaded) override;
+    // The saves the exit script has still to make, made now: the program is about to end.
+    void makePendingExitSaves();
     // The window comes back from the taskbar: the windows its minimise button took down with it
     // come back too.
     void onRestored();
@@ -93,6 +95,7 @@ protected:
     void onLoad() override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // One step of the exit script, or one of the saves a close during the script still owes; a

@@ -148,8 +148,12 @@ void SplashWindow::onLoad() {
         const std::string room = zv::roomRootUnder(v.documentsFolder);
         zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks);
     });
-    // A save the last run could not finish left its temporary file beside the file it kept.
+    // A save or an installation the last run could not finish left its temporary file beside the
+    // file it kept, in the data folder or in the room's.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
+    zv::quietly([&] {
+        if (!v.documentsFolder.empty()) zv::removeUnfinishedWrites(zv::roomRootUnder(v.documentsFolder));
+    });
     zv::quietly(checkWrittenFolders);
     mainWindow().inputBox->setReadOnly(true);
     chatWindow().inputBox->setReadOnly(true);

@@ -190,6 +190,12 @@ void loadAtStartup() {
         options.characterNameBox->setText(zv::toQt(bot));
         options.secondsBetweenCommentsBox->setText(zv::toQt(secs));
     });
+    // The chat window was made before the name was read; its taskbar entry follows the name from here on.
+    startupStep("chat window title", [&] {
+        ChatWindow& chat = chatWindow();
+        chat.showCharacterNameAsTitle();
+        QObject::connect(options.characterNameBox, &QLineEdit::textChanged, &chat, [&chat] { chat.showCharacterNameAsTitle(); });
+    });
     startupStep("trigger words box", [&] { scenesPanel().triggerWordsCheck->setChecked(v.triggerWordsOn); });
     startupStep("reply mode", [&] {
         if (v.replyMode == ReplyMode::Two) options.twoRepliesOption->setChecked(true);
@@ -343,6 +349,7 @@ void loadAtStartup() {
     startupStep("load the first scene", [&] { loadScene(); });
     startupStep("window size slider", [&] { scenesPanel().windowSizeSlider->setValue(v.mainWindowWidth); });
     v.startingUp = false;
+    v.startupLoaded = true;
     startupStep("show the scenes panel", [&] { scenesPanel().show(); });
     startupStep("current speaker", [&] {
         chatState.conversation.currentSpeaker = Speaker::User;

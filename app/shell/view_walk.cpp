@@ -314,4 +314,88 @@ private:
 
 void startViewWalk(uint32_t seed, int steps, std::function<void()> done) { new ViewWalk(seed, steps, std::move(done)); }
 
+namespace {
+
+// Enter pressed in the main window, the room opened, the key released in the room's typed box:
+// that release sends nothing. Then a line typed in the room with Enter pressed and released there
+// is sent and answered.
+class StrayEnter : public QObject {
+public:
+    explicit StrayEnter(std::function<void()> done) : QObject(qApp), done_(std::move(done)) {
+        connect(&poll_, &QTimer::timeout, this, [this] { guarded("StrayEnter", "onPoll", [this] { poll(); }); });
+        poll_.start(50);
+        sendKey(&mainWindow(), Qt::Key_Return, true);
+        mainMenu().onRoom3dChosen();
+        waitFrom_.start();
+    }
+
+private:
+    enum class Phase { RoomBuilt, AfterStrayRelease, Answer };
+
+    static std::size_t logSize() { return chat::chatTurn().state().chatLog.size(); }
+    static void report(const std::string& line) {
+        std::printf("[stray enter] %s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    void finish() {
+        poll_.stop();
+        done_();
+        deleteLater();
+    }
+
+    void poll() {
+        auto* room = formIfLoaded<RoomWindow>();
+        switch (phase_) {
+            case Phase::RoomBuilt:
+                if (!(room && room->isVisible() && room::programRoom()) || waitFrom_.elapsed() < kSettleMs) {
+                    if (waitFrom_.elapsed() > kLongestWaitMs) {
+                        std::fprintf(stderr, "[stray enter] FAULT the room was not built\n");
+                        finish();
+                    }
+                    return;
+                }
+                logBefore_ = logSize();
+                sendKey(room->typedBox, Qt::Key_Return, false);
+                phase_ = Phase::AfterStrayRelease;
+                waitFrom_.start();
+                return;
+            case Phase::AfterStrayRelease:
+                if (logSize() != logBefore_ || chat::chatTurn().conversation().answeringTypedLine) {
+                    std::fprintf(stderr, "[stray enter] FAULT a release whose press the room never had sent a line\n");
+                    std::fflush(stderr);
+                } else {
+                    if (waitFrom_.elapsed() < kQuietMs) return;
+                    report("the release alone sent nothing");
+                }
+                room->typedBox->setPlainText("Ann");
+                logBefore_ = logSize();
+                sendKey(room->typedBox, Qt::Key_Return, true);
+                sendKey(room->typedBox, Qt::Key_Return, false);
+                phase_ = Phase::Answer;
+                waitFrom_.start();
+                return;
+            case Phase::Answer: {
+                const bool answered = logSize() != logBefore_ && !chat::chatTurn().conversation().answeringTypedLine &&
+                                      !speech::speechState().speakingNow;
+                if (!answered && waitFrom_.elapsed() < kLongestWaitMs) return;
+                if (answered) std::printf("< %s\n", chat::chatTurn().conversation().shownReply.c_str());
+                else std::fprintf(stderr, "[stray enter] FAULT the line typed in the room was not answered\n");
+                finish();
+                return;
+            }
+        }
+    }
+
+    static constexpr int kQuietMs = 1500;
+    std::function<void()> done_;
+    QTimer poll_;
+    QElapsedTimer waitFrom_;
+    Phase phase_ = Phase::RoomBuilt;
+    std::size_t logBefore_ = 0;
+};
+
+}  // namespace
+
+void startStrayEnter(std::function<void()> done) { new StrayEnter(std::move(done)); }
+
 }  // namespace zv

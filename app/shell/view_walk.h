@@ -14,4 +14,10 @@ namespace zv {
 // Starts the walk of `steps` steps drawn from `seed`; `done` runs once it is over.
 void startViewWalk(uint32_t seed, int steps, std::function<void()> done);
 
+// Enter pressed in the main window and released in the 3D room's typed box (as when Enter chooses
+// the room from the menu or closes a message box over it) must send nothing; then "Ann" typed in
+// the room with Enter pressed and released there is sent. Faults go to standard error
+// ("[stray enter] FAULT ..."), the reply to standard output ("< reply"); `done` runs once it is over.
+void startStrayEnter(std::function<void()> done);
+
 }  // namespace zv

@@ -207,6 +207,25 @@ TEST_F(StartupAndShutdownTest, FirstStartInstallsTheRoomsFolderBesideTheDataFold
     fs::remove_all(room);
 }
 
+// A start cut short while the room's folder was being filled leaves a temporary file there, as a
+// save cut short leaves one in the data folder: the next start removes both, and only those.
+TEST_F(StartupAndShutdownTest, AStartRemovesUnfinishedWritesFromTheDataAndTheRoomFolders) {
+    const fs::path room = dataRoot.parent_path() / "Zuva4Pro";
+    prepare(kSettings);
+    const std::vector<fs::path> unfinished = {room / "3DMedia/Textures/.sky1.jpg.tmpA1b2C3",
+                                              dataRoot / "Data/.Settings.dat.tmpZ9y8X7"};
+    const std::vector<fs::path> kept = {room / "3DMedia/Textures/sky1.jpg.tmp", room / "notes.tmpA1b2C3"};
+    for (const fs::path& file : unfinished) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << "half";
+    }
+    for (const fs::path& file : kept) std::ofstream(file, std::ios::binary) << "mine";
+    splashWindow();
+    for (const fs::path& file : unfinished) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const fs::path& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    fs::remove_all(room);
+}
+
 TEST_F(StartupAndShutdownTest, StartClickLoadsAndShowsTheMainWindow) {
     prepare(kSettings);
     start();
@@ -820,6 +839,106 @@ TEST_F(StartupAndShutdownTest, ASecondStartBringsBackEveryWindowTheProgramShows)
     main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
     EXPECT_FALSE(minimised(chat));
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Each of the program's windows beside the main one, restored from its own taskbar entry, brings
+// back the main window and the other windows the main window's minimise button took down.
+TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfThem) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ScenesPanel& panel = scenesPanel();
+    MagicBallWindow& balls = magicBallWindow();
+    chat.detachFrom(main);
+    balls.show();
+    auto minimised = [](QWidget& w) { return bool(w.windowState() & Qt::WindowMinimized); };
+    const std::vector<QWidget*> shown = {&main, &chat, &panel, &balls};
+    for (QWidget* restored : {static_cast<QWidget*>(&chat), static_cast<QWidget*>(&panel), static_cast<QWidget*>(&balls)}) {
+        SCOPED_TRACE(restored->metaObject()->className());
+        main.onMinimiseClicked();
+        for (QWidget* w : shown) ASSERT_TRUE(minimised(*w)) << w->metaObject()->className();
+        restored->setWindowState(restored->windowState() & ~Qt::WindowMinimized);  // its taskbar entry
+        for (QWidget* w : shown) {
+            EXPECT_FALSE(minimised(*w)) << w->metaObject()->className();
+            EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+        }
+    }
+    // A window the user closed stays closed.
+    main.onMinimiseClicked();
+    panel.hide();
+    chat.setWindowState(chat.windowState() & ~Qt::WindowMinimized);
+    EXPECT_FALSE(minimised(main));
+    EXPECT_FALSE(panel.isVisible());
+}
+
+// The chat window is made before the start-up load reads the character's name: its title (and
+// taskbar entry) follows the name once it is read, and when the Options window changes it.
+TEST_F(StartupAndShutdownTest, TheChatWindowIsTitledWithTheCharactersName) {
+    std::string settings = kSettings;
+    settings.replace(settings.find("BotsName=Zuva"), 13, "BotsName=Mira");
+    prepare(settings);
+    start();
+    EXPECT_EQ(chatWindow().windowTitle().toStdString(), "Mira");
+    optionsWindow().characterNameBox->setText("Nia");
+    EXPECT_EQ(chatWindow().windowTitle().toStdString(), "Nia");
+}
+
+// A message box shown during the start-up (a skin's, for one) runs the events the detached chat's
+// first placing waits on before the main window is shown and centred: the chat still goes under
+// the main window as it shows, not where the main window was before.
+TEST_F(StartupAndShutdownTest, AMessageBeforeTheMainWindowShowsStillPutsTheChatBelowIt) {
+    prepare(kSettings);
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ASSERT_FALSE(main.isVisible());
+    main.resize(300, 200);  // small enough for the chat to fit below it on the screen
+    main.move(0, 0);
+    chat.detachFrom(main);
+    QCoreApplication::processEvents();  // the message box's own event loop
+    main.show();
+    QCoreApplication::processEvents();
+    const QRect under = main.frameGeometry();
+    const QRect placed = chat.frameGeometry();
+    EXPECT_NE(under.topLeft(), QPoint(0, 0));  // the main window moved as it showed
+    EXPECT_FALSE(placed.intersects(under)) << placed.y() << " " << under.bottom();
+    EXPECT_GT(placed.top(), under.bottom());
+    EXPECT_NEAR(placed.center().x(), under.center().x(), 1);
+}
+
+// Abort in the error report ends the program, but first saves what the exit would save: the
+// learning of this run and the settings. Before the start-up load is through nothing of the run is
+// there, and the files on disk stay as they are.
+TEST_F(StartupAndShutdownTest, AbortInAnErrorReportSavesWhatTheExitSavesThenEnds) {
+    const auto failing = [] { zv::guarded("TestWindow", "onClicked", [] { ZV_RAISE(zv::kErrFileNotFound, "File not found"); }); };
+    prepare(kSettings);
+    const std::string oldMemory = read("Personalities/Ada.mem");
+    splashWindow();
+    presenter().answers = {zv::MessageResult::Abort};
+    failing();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+    EXPECT_EQ(read("Personalities/Ada.mem"), oldMemory);
+
+    splashWindow().onStartClicked();
+    presenter().shown.clear();
+    presenter().answers = {zv::MessageResult::Abort};
+    failing();
+    EXPECT_EQ(programEnds(), 2);
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
+
+    // A save that fails on the way has its own report; Abort there ends the program at once.
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
+    zv::programState().userName = "Pat";  // a settings text that has changed since the last save
+    presenter().shown.clear();
+    presenter().answers = {zv::MessageResult::Abort, zv::MessageResult::Abort};
+    failing();
+    EXPECT_EQ(presenter().shown.size(), 2u);
+    EXPECT_EQ(programEnds(), 4);  // the save's Abort, then the first one's (the recorder returns)
 }
 
 TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {

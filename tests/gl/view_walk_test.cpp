@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <string>
@@ -37,7 +38,8 @@ struct WalkRun {
     std::string errors;
 };
 
-WalkRun walk(const QString& home, uint32_t seed) {
+// The program run unattended with `arguments` in a home of its own, as the X server shows it.
+WalkRun runProgram(const QString& home, const QStringList& arguments) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
@@ -45,7 +47,7 @@ WalkRun walk(const QString& home, uint32_t seed) {
     env.remove("QT_QPA_PLATFORM");
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--walk", QString::number(seed), QString::number(kSteps)});
+    program.start(ZV_ZUVA4_EXE, arguments);
     WalkRun run;
     if (!program.waitForStarted(10000)) return run;
     run.finished = program.waitForFinished(240000);
@@ -54,6 +56,10 @@ WalkRun walk(const QString& home, uint32_t seed) {
     run.output = program.readAllStandardOutput().toStdString();
     run.errors = program.readAllStandardError().toStdString();
     return run;
+}
+
+WalkRun walk(const QString& home, uint32_t seed) {
+    return runProgram(home, {"--close-after-start", "--walk", QString::number(seed), QString::number(kSteps)});
 }
 
 class ViewWalk : public testing::TestWithParam<uint32_t> {};
@@ -99,5 +105,23 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk, testing::Values(1u, 2u, 3u));
+
+// A first run, whose greeting asks the user's name. Enter pressed in the main window and released
+// in the 3D room (the menu chosen with the keyboard, a message box closed with Enter) sends
+// nothing, so her greeting never becomes the user's name; the name typed in the room is taken.
+TEST(StrayEnter, AKeyPressedInOneWindowAndReleasedInTheRoomSendsNothing) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const WalkRun run = runProgram(home.path(), {"--close-after-start", "--stray-enter"});
+    ASSERT_TRUE(run.finished) << run.output << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("[stray enter] FAULT"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("[stray enter] the release alone sent nothing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("< Hi Ann."), std::string::npos) << run.output;
+    const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
+    const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
+    EXPECT_EQ(zv::settingsValue(settings, "UsersName="), std::optional<std::string>("Ann")) << settings;
+}
 
 }  // namespace

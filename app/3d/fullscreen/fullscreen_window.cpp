@@ -138,8 +138,9 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         // The frame reads its keys from the engine's keyboard, which this box feeds.
         if (!key->isAutoRepeat())
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
-        zv::three_d::afterTypedKeyReleased(this, kName, *key, [this](int code) { onTypedBoxKeyReleased(code); });
     }
+    if (watched == typedBox)
+        zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
     return zv::Form::eventFilter(watched, event);
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "3d/shared/view_context.h"
+#include "controls/keys_pressed_here.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 
@@ -48,6 +49,7 @@ private:
     void frameKey(int scanCode, bool down);
     std::set<int> pressedSinceFrame_;
     std::set<int> releaseAfterFrame_;
+    zv::KeysPressedHere typedKeys_;
     zv::three_d::ViewContext views_;
 };
 

@@ -115,8 +115,9 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat())
             if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
                 views_.engine().input().key(code, down);
-        zv::three_d::afterTypedKeyReleased(this, kName, *key, [this](int code) { onTypedBoxKeyReleased(code); });
     }
+    if (watched == typedBox)
+        zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
     return zv::Form::eventFilter(watched, event);
 }
 

@@ -9,6 +9,7 @@
 
 #include "3d/room/room_scene.h"
 #include "3d/shared/view_context.h"
+#include "controls/keys_pressed_here.h"
 #include "platform/form.h"
 #include "platform/timer.h"
 
@@ -67,5 +68,6 @@ private:
     void onTypedBoxKeyReleased(int keyCode);
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;
+    zv::KeysPressedHere typedKeys_;
     zv::three_d::ViewContext views_;
 };

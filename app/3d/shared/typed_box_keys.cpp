@@ -1,21 +1,19 @@
 #include "3d/shared/typed_box_keys.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/guard.h"
 
 namespace zv::three_d {
 
-int typedKeyCode(const QKeyEvent& event) {
-    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) ? kEnterKeyCode : event.key();
-}
-
-void afterTypedKeyReleased(QObject* window, const char* windowName, const QKeyEvent& event,
-                           std::function<void(int code)> released) {
-    if (event.type() != QEvent::KeyRelease || event.isAutoRepeat()) return;
-    const int code = typedKeyCode(event);
-    QMetaObject::invokeMethod(window, [windowName, code, released = std::move(released)] {
-        zv::guarded(windowName, "onTypedBoxKeyReleased", [&] { released(code); });
+void afterTypedKeyReleased(QObject* window, const char* windowName, KeysPressedHere& keys, const QEvent& event,
+                           std::function<void(int code)> onReleased) {
+    const std::optional<int> released = keys.releasedHere(event);
+    if (!released) return;
+    const int code = *released;
+    QMetaObject::invokeMethod(window, [windowName, code, onReleased = std::move(onReleased)] {
+        zv::guarded(windowName, "onTypedBoxKeyReleased", [&] { onReleased(code); });
     }, Qt::QueuedConnection);
 }
 

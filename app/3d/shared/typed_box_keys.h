@@ -2,20 +2,19 @@
 // and that step run once the box holds its new text.
 #pragma once
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <functional>
+
+#include "controls/keys_pressed_here.h"
 
 namespace zv::three_d {
 
-inline constexpr int kEnterKeyCode = 13;
+inline constexpr int kEnterKeyCode = kTypedEnterKey;
 
-// Enter (either key) is 13, anything else passes as its Qt key.
-int typedKeyCode(const QKeyEvent& event);
-
-// On the release of a key that is not a repeat, `released` is run with the key's code after the
-// event (the box has its new text by then); a throw is reported under `windowName` as its
-// onTypedBoxKeyReleased.
-void afterTypedKeyReleased(QObject* window, const char* windowName, const QKeyEvent& event,
+// Fed every event of the box: on the release of a key that was pressed in the box (`keys` keeps
+// track), `released` is run with the key's code after the event (the box has its new text by
+// then); a throw is reported under `windowName` as its onTypedBoxKeyReleased.
+void afterTypedKeyReleased(QObject* window, const char* windowName, KeysPressedHere& keys, const QEvent& event,
                            std::function<void(int code)> released);
 
 }  // namespace zv::three_d

@@ -418,6 +418,24 @@ TEST_F(ChatTurnTest, APastedPageGivesAShortPrintableNameAndALineOfControlBytesNo
     EXPECT_TRUE(dots.screen.enteredNames.empty());
 }
 
+// Enter on an empty box sends her previous reply as the line. On a first run that reply is her
+// question for the user's name, and her own words must not become the name. Her reply that says a
+// name is no name of the user's either.
+TEST_F(ChatTurnTest, AnEmptyEnterNeverNamesTheUser) {
+    for (const std::string& previous : {std::string(zv::kFirstTalkQuestion), std::string("My name is Zuva.")}) {
+        for (const std::string& empty : {std::string(), std::string("x")}) {
+            TurnRig first;
+            first.program.userName = "User";
+            first.talk.previousReply = previous;
+            first.engine().replies = {"I see."};
+            first.type(empty);
+            EXPECT_EQ(first.program.userName, "User") << previous << " / \"" << empty << "\"";
+            EXPECT_TRUE(first.screen.enteredNames.empty()) << previous;
+            EXPECT_EQ(first.turn.state().chatLog.rfind("User: " + previous + "\r\n", 0), 0u) << previous;  // sent
+        }
+    }
+}
+
 TEST_F(ChatTurnTest, ANameThatIsNoValidPatternNeverRaisesAnError) {
     program.userName = "[Ann";
     rig.type("My name is [Ann");  // the stored name, taken as a pattern, matches nothing

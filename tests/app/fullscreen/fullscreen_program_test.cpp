@@ -3,6 +3,8 @@
 // information window, and the hidden box's way into the chat turn.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -236,6 +238,21 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     fs::clearTypedBox();
     EXPECT_EQ(fs::typedBoxText(), "");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+// Enter that closed a message box or chose a menu item was pressed in that window; its release in
+// the typed box sends nothing. Enter pressed and released in the box sends.
+TEST_F(FullscreenProgramTest, OnlyAnEnterPressedInTheTypedBoxSends) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.typedBox->setPlainText("hello");
+    QTest::keyRelease(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.sendTimer->enabled());
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.sendTimer->enabled());
+    fs::setSendTimer(false);
 }
 
 TEST_F(FullscreenProgramTest, AKeyTappedBetweenTwoFramesStillCounts) {

@@ -101,6 +101,25 @@ TEST_F(RoomWindowTest, TheBuiltRoomDrawsIntoTheWindowAndTypingShowsWithTheCaret)
     EXPECT_TRUE(window.timerOn(RoomControls::Timer::Caret));
 }
 
+// Enter that chose "Zuva 3D" from the menu, or closed a message box over the room, was pressed in
+// that window; its release in the typed box is no line of the user's. Enter pressed and released
+// in the box sends the line (the typed line starts to fade).
+TEST_F(RoomWindowTest, OnlyAnEnterPressedInTheTypedBoxSends) {
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    QTest::keyClicks(window.typedBox, "hi");
+    QTest::keyRelease(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.timerOn(RoomControls::Timer::Fade));
+    EXPECT_EQ(roomState().typedTextFade, 50);
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.timerOn(RoomControls::Timer::Fade));
+}
+
 // Clicks in the picture move the camera or select an object; the keyboard stays with the typed
 // box, so the next line still reaches the room.
 TEST_F(RoomWindowTest, AClickInThePictureLeavesTheKeyboardWithTheTypedBox) {

@@ -1,0 +1,12 @@
+// What Abort in the error report saves before it ends the program: what the user keeps, as the
+// exit would save it (her learning, the settings). Only the shell knows those saves; it hands them
+// in. Until it has, Abort ends the program with nothing saved.
+#pragma once
+
+#include "platform/handed_in.h"
+
+namespace zv {
+
+inline constinit HandedIn<void()> savesBeforeAbort{"savesBeforeAbort"};
+
+}  // namespace zv

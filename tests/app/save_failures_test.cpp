@@ -423,7 +423,7 @@ std::vector<Caller> SaveFailures::callers() {
              presenter().answers.push_back(zv::MessageResult::Yes);  // the profile there is replaced
              w.saveButton->onClicked();
          },
-         [this] { return shownText("The file Mine.mtd could not be written, so the profile was not saved."); }},
+         [this] { return toldPlainly("Mine.mtd could not be written: it may be read-only, or the disk may be full. The profile was not saved."); }},
         {"an awareness profile saved over",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] { awarenessWindow().profileList->setCurrentRow(0); },
@@ -500,7 +500,7 @@ std::vector<Caller> SaveFailures::callers() {
              presenter().answers.push_back(zv::MessageResult::Yes);  // the library's file is replaced
              readTextWindow().addButton->onClicked();
          },
-         [this] { return toldPlainly("The file notes.txt could not be copied into the library."); }},
+         [this] { return toldPlainly("notes.txt could not be written: it may be read-only, or the disk may be full. It was not added to the library."); }},
         {"the word pictures' map",
          {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\n"}},
          [this] {
@@ -687,6 +687,17 @@ TEST_F(SaveFailures, AnOrdinaryMistakeUnderAClickIsToldInPlainWords) {
          [this] { EXPECT_NE(bytesOf("Zuva4Std/Data/ISayYouSay.dat").find("moon#It glows."), std::string::npos); }},
         {"a spelling correction saved with no Data folder", [] {}, correctionSaved, "",
          [this] { EXPECT_NE(bytesOf("Zuva4Std/Data/Spellchecker.dat").find("mnoo#moon"), std::string::npos); }},
+        {"a mind profile saved as with no Data folder", [] { mindTuningWindow(); },
+         [] {
+             SaveMindProfileWindow& w = saveMindProfileWindow();
+             w.nameBox->setText("Mine");
+             w.saveButton->onClicked();
+         },
+         "",
+         [this] {
+             EXPECT_NE(bytesOf("Zuva4Std/Data/Mine.mtd").find("Profile=Mine:"), std::string::npos);
+             EXPECT_EQ(mindTuningWindow().profileList->findItems("Mine", Qt::MatchExactly).size(), 1);
+         }},
         {"reply rules whose file cannot be read",
          [this] { fs::create_directories(dataRoot / "Data/ISayYouSay.dat"); }, ruleSaved,
          "The reply rules were not changed.",

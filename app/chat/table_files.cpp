@@ -1,5 +1,6 @@
 #include "chat/table_files.h"
 
+#include <set>
 #include <string_view>
 
 #include "platform/messagebox.h"
@@ -30,15 +31,20 @@ bool writeTableFile(const std::string& relativePath, const std::string& content)
 }
 
 std::optional<std::string> readTableFile(const std::string& relativePath) {
+    // The tables are read at start and again as their windows open: a file that cannot be read is
+    // told once, until it can be read again.
+    static std::set<std::string> toldUnreadable;
     const std::string path = zv::dataPath(relativePath);
     if (path.empty()) return std::nullopt;
     std::string text;
-    switch (zv::readTextFileChecked(path, text)) {
-        case zv::FileRead::Done: return text;
-        case zv::FileRead::Missing: return std::nullopt;
-        case zv::FileRead::Unreadable: break;
+    const zv::FileRead read = zv::readTextFileChecked(path, text);
+    if (read != zv::FileRead::Unreadable) {
+        toldUnreadable.erase(path);
+        if (read == zv::FileRead::Done) return text;
+        return std::nullopt;
     }
-    zv::showMessage(zv::fileNotReadMessage(path) + " The list shows none of its entries.");
+    if (toldUnreadable.insert(path).second)
+        zv::showMessage(zv::fileNotReadMessage(path) + " The list shows none of its entries.");
     return std::nullopt;
 }
 

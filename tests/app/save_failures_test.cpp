@@ -710,7 +710,13 @@ TEST_F(SaveFailures, AnOrdinaryMistakeUnderAClickIsToldInPlainWords) {
         {"spelling corrections whose file cannot be read",
          [this] { fs::create_directories(dataRoot / "Data/Spellchecker.dat"); }, correctionSaved,
          "The spelling corrections were not changed.",
-         [this] { EXPECT_TRUE(fs::is_directory(dataRoot / "Data/Spellchecker.dat")); }},
+         [this] {
+             EXPECT_TRUE(fs::is_directory(dataRoot / "Data/Spellchecker.dat"));
+             // Read as the window loads and again before the save, the file is told of once.
+             EXPECT_EQ(std::count_if(presenter().shown.begin(), presenter().shown.end(),
+                                     [](const auto& m) { return m.text.find("could not be read") != std::string::npos; }),
+                       2);  // the reading, then the save refused
+         }},
         {"a new personality whose second file cannot be written",
          [&filesBegun] {
              filesBegun = 0;

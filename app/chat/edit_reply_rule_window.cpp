@@ -67,8 +67,10 @@ void EditReplyRuleWindow::onSaveClicked() {
         }
         case RuleEdit::Stored: fileText = zv::chat::fileTextForChange(table.ruleText); break;
     }
-    emptyBoxes();
-    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, fileText);
+    const bool written = zv::chat::writeTableFile(zv::chat::kReplyRulesFile, fileText);
     replyRulesWindow().reloadRules();
+    // The edit stays open with what the user typed when the file keeps its old rules.
+    if (!written) return;
+    emptyBoxes();
     hide();
 }

@@ -55,7 +55,8 @@ void EditSpellingCorrectionWindow::onSaveClicked() {
             break;
         case SpellEdit::Stored: break;
     }
-    zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
+    const bool written = zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
     spellingCorrectionsWindow().reloadCorrections();
-    hide();
+    // The edit stays open with what the user typed when the file keeps its old pairs.
+    if (written) hide();
 }

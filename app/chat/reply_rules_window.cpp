@@ -1,6 +1,5 @@
 #include "chat/reply_rules_window.h"
 
-#include <exception>
 
 #include "chat/edit_reply_rule_window.h"
 #include "chat/reply_rules.h"
@@ -88,9 +87,11 @@ void ReplyRulesWindow::onSaveClicked() {
         zv::showMessage(refused);
         return;
     }
-    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForAddition(table.ruleText));
-    for (QLineEdit* b : phraseBoxes) b->clear();
-    for (QLineEdit* b : answerBoxes) b->clear();
+    // What the user typed stays in the boxes when the file keeps its old rules.
+    if (zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForAddition(table.ruleText))) {
+        for (QLineEdit* b : phraseBoxes) b->clear();
+        for (QLineEdit* b : answerBoxes) b->clear();
+    }
     reloadRules();
 }
 
@@ -113,14 +114,8 @@ void ReplyRulesWindow::onDeleteClicked() {
     if (rule < 0) return;
     zv::chat::ReplyRuleTable& table = replyRuleTable();
     if (!zv::chat::deleteRule(table, static_cast<std::size_t>(rule))) return;
-    // A file that cannot be written leaves the old rules: the reload shows them again before the
-    // failure is reported, so the list never offers rules the file does not hold.
-    std::exception_ptr notWritten;
-    try {
-        zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
-    } catch (...) {
-        notWritten = std::current_exception();
-    }
-    zv::quietly([&] { reloadRules(); });
-    if (notWritten) std::rethrow_exception(notWritten);
+    // A file that cannot be written keeps the rule: the reload shows it again, so the list never
+    // offers rules the file does not hold.
+    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
+    reloadRules();
 }

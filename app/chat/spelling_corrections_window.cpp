@@ -72,9 +72,11 @@ void SpellingCorrectionsWindow::onSaveClicked() {
         zv::showMessage(refused);
         return;
     }
-    misspellingBox->clear();
-    correctionBox->clear();
-    zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
+    // What the user typed stays in the boxes when the file keeps its old pairs.
+    if (zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText))) {
+        misspellingBox->clear();
+        correctionBox->clear();
+    }
     reloadCorrections();
 }
 
@@ -86,6 +88,7 @@ void SpellingCorrectionsWindow::onDeleteClicked() {
     // An empty misspelling row reads as no selection.
     if (index >= table.pairs.size() || table.pairs[index].wrongRow.empty()) return;
     if (!zv::chat::deleteSpellPair(table, index)) return;
+    // A file that cannot be written keeps the pair: the reload shows it again.
     zv::chat::writeTableFile(zv::chat::kSpellFile, zv::chat::spellFileText(table.tableText));
     reloadCorrections();
 }

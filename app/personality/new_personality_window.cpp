@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
@@ -67,9 +70,27 @@ bool personalityNameFits(const std::string& name) {
     return true;
 }
 
-void writePersonalityFile(const std::string& name, const char* extension, const std::string& text) {
-    const std::string file = "Personalities\\" + name + extension;
-    if (!zv::writeDataFile(file, text + "\r\n")) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + file);
+// Writes the new personality's starting files; a file that cannot be written is told in plain words
+// and none of them is left, so the name stays free for another try.
+bool writeStartingFiles(const std::string& name, const std::string& memory) {
+    const std::pair<const char*, std::string> files[] = {{".mem", memory + "\r\n"}, {".dt2", "\r\n\r\n"}};
+    std::vector<std::string> written;
+    for (const auto& [extension, text] : files) {
+        const std::string file = "Personalities\\" + name + extension;
+        if (zv::writeDataFile(file, text)) {
+            written.push_back(zv::dataPath(file));
+            continue;
+        }
+        for (const std::string& path : written) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        const std::string path = zv::dataPath(file);
+        zv::showMessage(zv::fileNotWrittenMessage(path.empty() ? file : path) + " The personality " + name +
+                        " was not made.");
+        return false;
+    }
+    return true;
 }
 
 // The conversation starts afresh with a new personality: learner's replies, no talking alone.
@@ -130,14 +151,14 @@ void NewPersonalityWindow::onCreateClicked() {
         zv::showMessage("There is already a personality called " + name + ". Please choose another name.");
         return;
     }
+    std::string memory = starterMemoryText();
+    // The personality in use stays loaded, and unchanged, when the new one's files cannot be made.
+    if (!writeStartingFiles(name, memory)) return;
     auto& v = zv::programState();
     // What the personality in use learnt is kept before the engine takes the new one.
     zv::savePersonalityBeforeSwitch();
     v.minimumRelevance = "5";
     v.maximumRelevance = "95";
-    std::string memory = starterMemoryText();
-    writePersonalityFile(name, ".mem", memory);
-    writePersonalityFile(name, ".dt2", "\r\n");
     v.personalityName = name;
     zv::loadPersonality(memory);
     applyStartingValues();

@@ -49,13 +49,14 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
     MindTuningWindow& tuning = mindTuningWindow();
     std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
+    const std::string file = "Data\\" + name + ".mtd";
     bool written = false;
-    zv::quietly([&] {
-        written = zv::writeFileAtomic(zv::dataPath("Data\\" + name + ".mtd"),
-                                      zv::buildMindProfile(name, zv::tuning::currentMindValues(), note));
-    });
+    zv::quietly([&] { written = zv::writeDataFile(file, zv::buildMindProfile(name, zv::tuning::currentMindValues(), note)); });
     // The window stays open with the name, so the user can free the disk or folder and save again.
-    if (!written) return {false, "The file " + name + ".mtd could not be written, so the profile was not saved."};
+    if (!written) {
+        const std::string path = zv::dataPath(file);
+        return {false, zv::fileNotWrittenMessage(path.empty() ? file : path) + " The profile was not saved."};
+    }
     zv::quietly([&] { zv::addRowOnce(tuning.profileList, name); });
     return {true, {}};
 }

@@ -10,6 +10,7 @@
 #include "balls/ball_stage.h"
 #include "shell/main_window.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "program/data_files.h"
@@ -23,6 +24,7 @@
 #include "scenes/scenes_panel.h"
 #include "speech/face_timers.h"
 #include "speech/sound_channels.h"
+#include "zv/files.h"
 #include "zv/paths.h"
 
 namespace zv {
@@ -141,7 +143,15 @@ struct ProgramSceneAnimation {
         const std::string& name = programState().currentSceneName;
         const std::string path = isSafeFileName(name) ? dataPath("Scenes\\" + name + ".scn") : std::string();
         CurrentScene& scene = currentScene();
-        if (!saveNewsPlace(path, left, top, scene.text)) ZV_RAISE(kErrFileNotFound, "File not found: " + name);
+        if (!saveNewsPlace(path, left, top, scene.text)) {
+            // The picture stays where it was dropped for this run; the user is told why the scene keeps its old place.
+            std::string ignored;
+            const std::string why = path.empty() ? "The scene " + name + " has no file in the Scenes folder."
+                                    : readTextFileChecked(path, ignored) != FileRead::Done ? fileNotReadMessage(path)
+                                                                                            : fileNotWrittenMessage(path);
+            showMessage(why + " The news picture's place was not saved.");
+            return;
+        }
         scene.newsX = whole16(left);
         scene.newsY = whole16(top);
     }

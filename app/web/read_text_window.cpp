@@ -144,7 +144,7 @@ void ReadTextWindow::onAddClicked() {
     if (existing && !zv::askToReplace("text file", *existing)) return;
     const std::string name = existing.value_or(typed);
     if (!zv::writeDataFile("TextFiles\\" + name, bytes)) {
-        zv::showMessage("The file " + name + " could not be copied into the library.");
+        zv::showMessage(zv::fileNotWrittenMessage(libraryPath(name)) + " It was not added to the library.");
         return;
     }
     zv::addRowOnce(fileList, name);

@@ -31,6 +31,7 @@
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/new_personality_window.h"
 #include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
@@ -269,7 +270,7 @@ std::vector<Caller> SaveFailures::callers() {
              main.newsPicture->onMoved({zv::kLeftButton, 5, 7});
              main.newsPicture->onReleased({zv::kLeftButton, 5, 7});
          },
-         [this] { return reported("MainWindow.onNewsPictureReleased"); }},
+         [this] { return toldPlainly("The news picture's place was not saved."); }},
         {"full-screen text places in the scene",
          {{"Zuva4Std/Scenes/Day.scn",
            "BG=a.jpg;\r\n//StartFullCoords\r\nFullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\n"
@@ -287,7 +288,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.answerBoxes[0]->setText("It glows.");
              w.saveButton->onClicked();
          },
-         [this] { return reported("ReplyRulesWindow.onSaveClicked"); }},
+         [this] { return toldPlainly("The reply rules were not changed."); }},
         {"a reply rule edited",
          {{"Zuva4Std/Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\nsea#Waves.\r\n"}},
          [] {},
@@ -300,7 +301,7 @@ std::vector<Caller> SaveFailures::callers() {
              edit.answerBoxes[1]->setText("Wet days are cosy.");
              edit.saveButton->click();
          },
-         [this] { return reported("EditReplyRuleWindow.onSaveClicked"); }},
+         [this] { return toldPlainly("The reply rules were not changed."); }},
         {"a reply rule deleted",
          {{"Zuva4Std/Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\nsea#Waves.\r\n"}},
          [] {},
@@ -310,7 +311,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.phraseList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return reported("ReplyRulesWindow.onDeleteClicked"); }},
+         [this] { return toldPlainly("The reply rules were not changed."); }},
         {"the spelling corrections editor",
          {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\n"}},
          [] {},
@@ -321,7 +322,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.correctionBox->setText("moon");
              w.saveButton->onClicked();
          },
-         [this] { return reported("SpellingCorrectionsWindow.onSaveClicked"); }},
+         [this] { return toldPlainly("The spelling corrections were not changed."); }},
         {"a spelling correction edited",
          {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\nhte#the\r\n"}},
          [] {},
@@ -334,7 +335,7 @@ std::vector<Caller> SaveFailures::callers() {
              edit.misspellingBox->setText("tthe");
              edit.saveButton->click();
          },
-         [this] { return reported("EditSpellingCorrectionWindow.onSaveClicked"); }},
+         [this] { return toldPlainly("The spelling corrections were not changed."); }},
         {"a spelling correction deleted",
          {{"Zuva4Std/Data/Spellchecker.dat", "\r\nteh#the\r\nhte#the\r\n"}},
          [] {},
@@ -344,7 +345,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.misspellingList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return reported("SpellingCorrectionsWindow.onDeleteClicked"); }},
+         [this] { return toldPlainly("The spelling corrections were not changed."); }},
         {"the trivial words editor",
          {{"Zuva4Std/Data/TrivialWords.dat", "the\r\na\r\n"}},
          [] { zv::trivialWordLists().texts[0] = "the\r\na"; },
@@ -413,16 +414,17 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileNoteBox->setPlainText("new note");
              w.saveProfileButton->onClicked();
          },
-         [this] { return reported("MindTuningWindow.onSaveProfileClicked"); }},
+         [this] { return toldPlainly("The file Data\\Mine.mtd could not be written; it keeps what it held before."); }},
         {"a mind profile saved as",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] { mindTuningWindow(); },
          [] {
              SaveMindProfileWindow& w = saveMindProfileWindow();
              w.nameBox->setText("Mine");
+             presenter().answers.push_back(zv::MessageResult::Yes);  // the profile there is replaced
              w.saveButton->onClicked();
          },
-         [this] { return shownText("The file Mine.mtd could not be written, so the profile was not saved."); }},
+         [this] { return toldPlainly("Mine.mtd could not be written: it may be read-only, or the disk may be full. The profile was not saved."); }},
         {"an awareness profile saved over",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] { awarenessWindow().profileList->setCurrentRow(0); },
@@ -495,8 +497,11 @@ std::vector<Caller> SaveFailures::callers() {
                  return QString::fromStdString(path);
              };
          },
-         [] { readTextWindow().addButton->onClicked(); },
-         [this] { return reported("ReadTextWindow.onAddClicked"); }},
+         [] {
+             presenter().answers.push_back(zv::MessageResult::Yes);  // the library's file is replaced
+             readTextWindow().addButton->onClicked();
+         },
+         [this] { return toldPlainly("notes.txt could not be written: it may be read-only, or the disk may be full. It was not added to the library."); }},
         {"the word pictures' map",
          {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\n"}},
          [this] {
@@ -649,5 +654,112 @@ TEST_F(SaveFailures, ARecordWhoseDeleteCouldNotBeWrittenKeepsItsRow) {
         zv::setAtomicWriteFaultForTests({});
         ASSERT_EQ(records.list()->count(), 2);
         EXPECT_EQ(records.list()->item(0)->text(), "Calm");
+    }
+}
+
+// An ordinary mistake under a click (a folder not there, a file that cannot be read, a file gone, a
+// disk that fills up half-way through) is told in plain words where it happens, never by the error
+// report, and leaves the user's files as they were.
+TEST_F(SaveFailures, AnOrdinaryMistakeUnderAClickIsToldInPlainWords) {
+    struct Mistake {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> click;
+        const char* told;  // nothing told when empty: the click does what it should
+        std::function<void()> check;
+    };
+    int filesBegun = 0;
+    const auto ruleSaved = [] {
+        ReplyRulesWindow& w = replyRulesWindow();
+        w.reloadRules();
+        w.phraseBoxes[0]->setText("moon");
+        w.answerBoxes[0]->setText("It glows.");
+        w.saveButton->onClicked();
+    };
+    const auto correctionSaved = [] {
+        SpellingCorrectionsWindow& w = spellingCorrectionsWindow();
+        w.reloadCorrections();
+        w.misspellingBox->setText("mnoo");
+        w.correctionBox->setText("moon");
+        w.saveButton->onClicked();
+    };
+    const Mistake mistakes[] = {
+        {"a reply rule saved with no Data folder", [] {}, ruleSaved, "",
+         [this] { EXPECT_NE(bytesOf("Zuva4Std/Data/ISayYouSay.dat").find("moon#It glows."), std::string::npos); }},
+        {"a spelling correction saved with no Data folder", [] {}, correctionSaved, "",
+         [this] { EXPECT_NE(bytesOf("Zuva4Std/Data/Spellchecker.dat").find("mnoo#moon"), std::string::npos); }},
+        {"a mind profile saved as with no Data folder", [] { mindTuningWindow(); },
+         [] {
+             SaveMindProfileWindow& w = saveMindProfileWindow();
+             w.nameBox->setText("Mine");
+             w.saveButton->onClicked();
+         },
+         "",
+         [this] {
+             EXPECT_NE(bytesOf("Zuva4Std/Data/Mine.mtd").find("Profile=Mine:"), std::string::npos);
+             EXPECT_EQ(mindTuningWindow().profileList->findItems("Mine", Qt::MatchExactly).size(), 1);
+         }},
+        {"reply rules whose file cannot be read",
+         [this] { fs::create_directories(dataRoot / "Data/ISayYouSay.dat"); }, ruleSaved,
+         "The reply rules were not changed.",
+         [this] {
+             EXPECT_TRUE(shownText("ISayYouSay.dat could not be read. The list shows none of its entries."));
+             EXPECT_TRUE(fs::is_directory(dataRoot / "Data/ISayYouSay.dat"));
+             // What the user typed stays for another try.
+             EXPECT_EQ(replyRulesWindow().phraseBoxes[0]->text(), "moon");
+         }},
+        {"spelling corrections whose file cannot be read",
+         [this] { fs::create_directories(dataRoot / "Data/Spellchecker.dat"); }, correctionSaved,
+         "The spelling corrections were not changed.",
+         [this] {
+             EXPECT_TRUE(fs::is_directory(dataRoot / "Data/Spellchecker.dat"));
+             // Read as the window loads and again before the save, the file is told of once.
+             EXPECT_EQ(std::count_if(presenter().shown.begin(), presenter().shown.end(),
+                                     [](const auto& m) { return m.text.find("could not be read") != std::string::npos; }),
+                       2);  // the reading, then the save refused
+         }},
+        {"a new personality whose second file cannot be written",
+         [&filesBegun] {
+             filesBegun = 0;
+             zv::setAtomicWriteFaultForTests([&filesBegun](std::size_t written, std::size_t left) -> std::size_t {
+                 if (written == 0) ++filesBegun;
+                 return filesBegun >= 2 ? 0 : left;
+             });
+         },
+         [] {
+             NewPersonalityWindow& w = newPersonalityWindow();
+             w.nameBox->setText("Bea");
+             w.createButton->onClicked();
+         },
+         "The personality Bea was not made.",
+         [this] {
+             // Nothing of it is left, so the name is free for another try, and the one in use stays.
+             EXPECT_FALSE(fs::exists(dataRoot / "Personalities/Bea.mem"));
+             EXPECT_FALSE(fs::exists(dataRoot / "Personalities/Bea.dt2"));
+             EXPECT_EQ(zv::programState().personalityName, "Ada");
+         }},
+        {"the news picture dropped when its scene file is gone", [] { mainWindow(); },
+         [] {
+             MainWindow& main = mainWindow();
+             main.newsPicture->onPressed({zv::kLeftButton, 0, 0});
+             main.newsPicture->onMoved({zv::kLeftButton, 5, 7});
+             main.newsPicture->onReleased({zv::kLeftButton, 5, 7});
+         },
+         "The news picture's place was not saved.",
+         [this] {
+             EXPECT_TRUE(shownText("Day.scn is not there."));
+             EXPECT_FALSE(fs::exists(dataRoot / "Scenes/Day.scn"));
+         }},
+    };
+    for (const Mistake& mistake : mistakes) {
+        SCOPED_TRACE(mistake.name);
+        startAfresh();
+        mistake.make();
+        presenter().shown.clear();
+        mistake.click();
+        zv::setAtomicWriteFaultForTests({});
+        if (*mistake.told) EXPECT_TRUE(toldPlainly(mistake.told));
+        else EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+        mistake.check();
     }
 }

@@ -137,6 +137,15 @@ std::string exerciseLibrary(const std::string& folder) {
     return problems;
 }
 
+// Everything the other end writes to fd until it closes it; fd is closed afterwards.
+std::string readUntilClosed(int fd) {
+    std::string text;
+    char chunk[512];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
 // Runs body in a forked child and returns what it reported; an empty text means all went well.
 template <typename Body>
 std::string runInChild(Body body) {
@@ -152,10 +161,7 @@ std::string runInChild(Body body) {
         _exit(problems.empty() ? 0 : 1);
     }
     close(channel[1]);
-    std::string report;
-    char chunk[512];
-    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
-    close(channel[0]);
+    const std::string report = readUntilClosed(channel[0]);
     int status = 0;
     if (waitpid(child, &status, 0) != child) return report + " (waitpid failed)";
     if (!WIFEXITED(status)) return report + " (the child did not end normally)";
@@ -328,10 +334,7 @@ TEST(LoadedLibrary, LeavingTheProcessEndsTheCallbackWorkersFirst) {
         _exit(1);
     }
     close(channel[1]);
-    std::string report;
-    char chunk[512];
-    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) report.append(chunk, static_cast<std::size_t>(n));
-    close(channel[0]);
+    const std::string report = readUntilClosed(channel[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(report, "");
@@ -589,10 +592,7 @@ TEST(LibraryUnload, FromInsideTheCallbackEndsTheProcessWithATracedReason) {
         _exit(0);
     }
     close(channel[1]);
-    std::string trace;
-    char chunk[512];
-    for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) trace.append(chunk, static_cast<std::size_t>(n));
-    close(channel[0]);
+    const std::string trace = readUntilClosed(channel[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;

@@ -146,27 +146,44 @@ std::string readUntilClosed(int fd) {
     return text;
 }
 
+// A forked child's whole output through a pipe and how it ended. body runs in the child with the
+// pipe's writing end and must end the process itself.
+struct ChildEnd {
+    std::string output;
+    int status = -1;
+};
+
+template <typename Body>
+ChildEnd forkWithPipe(Body body) {
+    int channel[2];
+    if (pipe(channel) != 0) return {"pipe failed", -1};
+    const pid_t child = fork();
+    if (child < 0) return {"fork failed", -1};
+    if (child == 0) {
+        close(channel[0]);
+        body(channel[1]);
+        _exit(4);
+    }
+    close(channel[1]);
+    ChildEnd end;
+    end.output = readUntilClosed(channel[0]);
+    if (waitpid(child, &end.status, 0) != child) end.status = -1;
+    return end;
+}
+
 // Runs body in a forked child and returns what it reported; an empty text means all went well.
 template <typename Body>
 std::string runInChild(Body body) {
-    int channel[2];
-    if (pipe(channel) != 0) return "pipe failed";
-    const pid_t child = fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        close(channel[0]);
+    const ChildEnd end = forkWithPipe([&](int report) {
         const std::string problems = body();
-        if (!problems.empty()) (void)!write(channel[1], problems.data(), problems.size());
-        close(channel[1]);
+        if (!problems.empty()) (void)!write(report, problems.data(), problems.size());
+        close(report);
         _exit(problems.empty() ? 0 : 1);
-    }
-    close(channel[1]);
-    const std::string report = readUntilClosed(channel[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return report + " (waitpid failed)";
-    if (!WIFEXITED(status)) return report + " (the child did not end normally)";
-    if (WEXITSTATUS(status) != 0 && report.empty()) return "the child failed";
-    return report;
+    });
+    if (end.status == -1) return end.output + " (the child could not be started or waited for)";
+    if (!WIFEXITED(end.status)) return end.output + " (the child did not end normally)";
+    if (WEXITSTATUS(end.status) != 0 && end.output.empty()) return "the child failed";
+    return end.output;
 }
 
 TEST(LoadedLibrary, ExportsWorkWhenLookedUpByName) {
@@ -323,22 +340,13 @@ std::string leaveWhileWorkersRun(int report) {
 }
 
 TEST(LoadedLibrary, LeavingTheProcessEndsTheCallbackWorkersFirst) {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        const std::string problem = leaveWhileWorkersRun(channel[1]);
-        (void)!write(channel[1], problem.data(), problem.size());
+    const ChildEnd end = forkWithPipe([](int report) {
+        const std::string problem = leaveWhileWorkersRun(report);
+        (void)!write(report, problem.data(), problem.size());
         _exit(1);
-    }
-    close(channel[1]);
-    const std::string report = readUntilClosed(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(report, "");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not end cleanly";
+    });
+    EXPECT_EQ(end.output, "");
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << "the child did not end cleanly";
 }
 
 // ---- Unloading while the engine's threads run ----
@@ -572,13 +580,8 @@ int32_t unloadFromTheCallback(OleString) {
 // The callback cannot unload the library (it would return into unloaded code): the process ends
 // then, but with a line in the host's trace that says why, not somewhere inside the unload.
 TEST(LibraryUnload, FromInsideTheCallbackEndsTheProcessWithATracedReason) {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        gSelfUnloadTrace = channel[1];
+    const ChildEnd end = forkWithPipe([](int trace) {
+        gSelfUnloadTrace = trace;
         gSelfUnloadedLibrary = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!gSelfUnloadedLibrary) _exit(2);
         const ZvHostServices services{nullptr, nullptr, nullptr, nullptr, traceToPipe};
@@ -590,15 +593,11 @@ TEST(LibraryUnload, FromInsideTheCallbackEndsTheProcessWithATracedReason) {
         // The worker ends the process; should it not, the child ends on its own after a while.
         sleep(120);
         _exit(0);
-    }
-    close(channel[1]);
-    const std::string trace = readUntilClosed(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
-    EXPECT_NE(trace.find("The engine library was unloaded from inside its out-message callback: the process ends."),
+    });
+    EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGABRT) << "status " << end.status;
+    EXPECT_NE(end.output.find("The engine library was unloaded from inside its out-message callback: the process ends."),
               std::string::npos)
-        << trace;
+        << end.output;
 }
 
 std::set<std::string> declaredExports() {

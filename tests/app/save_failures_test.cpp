@@ -410,14 +410,17 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileNoteBox->setPlainText("new note");
              w.saveProfileButton->onClicked();
          },
-         [this] { return reported("MindTuningWindow.onSaveProfileClicked"); }},
+         [this] { return recordFileToldUnwritten("Data\\Mine.mtd"); }},
         {"a mind profile saved as",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] { mindTuningWindow(); },
          [] {
              SaveMindProfileWindow& w = saveMindProfileWindow();
              w.nameBox->setText("Mine");
+             // "Mine" is there: the user says Yes to replacing it.
+             presenter().answers = {zv::MessageResult::Yes};
              w.saveButton->onClicked();
+             presenter().answers.clear();
          },
          [this] { return shownText("The file Mine.mtd could not be written, so the profile was not saved."); }},
         {"an awareness profile saved over",
@@ -492,8 +495,13 @@ std::vector<Caller> SaveFailures::callers() {
                  return QString::fromStdString(path);
              };
          },
-         [] { readTextWindow().addButton->onClicked(); },
-         [this] { return reported("ReadTextWindow.onAddClicked"); }},
+         [] {
+             // "notes.txt" is in the library: the user says Yes to replacing it.
+             presenter().answers = {zv::MessageResult::Yes};
+             readTextWindow().addButton->onClicked();
+             presenter().answers.clear();
+         },
+         [this] { return shownText("The file notes.txt could not be copied into the library."); }},
         {"the word pictures' map",
          {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\n"}},
          [this] {

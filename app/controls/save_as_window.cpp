@@ -28,6 +28,8 @@ SaveAsWindow::SaveAsWindow(std::string reportName, const SaveAsShape& shape)
     nameBox->setFont(bold);
     saveButton = raisedButton(this, "Save", shape.savePlace);
     saveButton->onClicked = guardedSlot(this->reportName().c_str(), "onSaveClicked", [this] { onSaveClicked(); });
+    // The Save area takes no keyboard focus, so Enter in the name box is how a keyboard user saves.
+    setDefaultAction("onSaveClicked", [this] { onSaveClicked(); });
 }
 
 void SaveAsWindow::onSaveClicked() {

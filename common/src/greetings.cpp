@@ -10,6 +10,10 @@ namespace {
 
 bool endsALine(char c) { return c == ' ' || c == '.' || c == '!' || c == '?' || c == ','; }
 
+// The typographic apostrophe (Windows-1252 0x92) that pasted text and some keyboards give, read as the
+// plain one, so "night\x92s" is one word as "night's" is and "I\x92ll talk to you later" says goodbye.
+char plainApostrophe(char c) { return static_cast<unsigned char>(c) == 0x92 ? '\'' : c; }
+
 // Letters (Windows-1252 ones too), digits and the apostrophe inside a word ("night's", "i'll").
 bool isWordByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -28,7 +32,8 @@ std::vector<std::vector<std::string>> clausesOf(std::string_view line) {
         if (first != std::string::npos) clauses.back().push_back(word.substr(first, word.find_last_not_of('\'') + 1 - first));
         word.clear();
     };
-    for (char c : line) {
+    for (char byte : line) {
+        const char c = plainApostrophe(byte);
         if (isWordByte(c)) {
             word += c;
             continue;

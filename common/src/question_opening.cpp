@@ -22,8 +22,8 @@ bool isOneOf(const std::array<std::string_view, N>& list, std::string_view word)
     return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-// No run of four words leads up to an opening auxiliary, so four are enough to keep.
-constexpr std::size_t kLongestLead = 4;
+// Enough words for a few lead words and an address with their commas ("oh, and hey Zuva, what").
+constexpr std::size_t kLongestLead = 8;
 
 }  // namespace
 
@@ -34,9 +34,19 @@ void QuestionOpening::passed(std::string_view word) {
 }
 
 bool QuestionOpening::leadsUpToAQuestion() const {
+    // Lead words and addresses may come one after another, as people open a question:
+    // "hey Zuva, have you", "well, Zuva, what have you", "oh, and have you".
     std::size_t from = 0;
-    if (prefix_.size() >= 2 && prefix_[1] == ",") from = 2;  // "so," or an address: "Zuva,"
-    else if (!prefix_.empty() && isOneOf(kQuestionLeadWords, prefix_[0])) from = 1;
+    for (;;) {
+        if (from < prefix_.size() && isOneOf(kQuestionLeadWords, prefix_[from])) {
+            ++from;
+            if (from < prefix_.size() && prefix_[from] == ",") ++from;
+        } else if (from + 1 < prefix_.size() && prefix_[from + 1] == ",") {
+            from += 2;  // an address: "Zuva,"
+        } else {
+            break;
+        }
+    }
     const std::size_t rest = prefix_.size() - from;
     return rest == 0 || (rest == 1 && isOneOf(kQuestionWords, prefix_[from]));
 }

@@ -27,16 +27,17 @@ std::string withoutBlanksAroundEquals(std::string_view text) {
 
 // The marks a user ends a word or a sentence with. The related side ends at the first of them, as at
 // a full stop ("skiff=boat! It floats." teaches boat), and neither side keeps one at its ends.
-constexpr std::string_view kEndMarks = ".!?,;:";
+constexpr std::string_view kBlankAndEndMarks = " .!?,;:";
+constexpr std::string_view kEndMarks = kBlankAndEndMarks.substr(1);
 
 std::string relatedSide(std::string_view afterMarker) {
     return trimSpaces(afterMarker.substr(0, afterMarker.find_first_of(kEndMarks)));
 }
 
 std::string withoutEndMarks(std::string_view side) {
-    const std::size_t first = side.find_first_not_of(" .!?,;:");
+    const std::size_t first = side.find_first_not_of(kBlankAndEndMarks);
     if (first == std::string_view::npos) return {};
-    return std::string(side.substr(first, side.find_last_not_of(" .!?,;:") + 1 - first));
+    return std::string(side.substr(first, side.find_last_not_of(kBlankAndEndMarks) + 1 - first));
 }
 
 // The text after the first occurrence of marker.

@@ -2,6 +2,8 @@
 // it takes from its list.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <string>
 #include <vector>
@@ -67,6 +69,21 @@ TEST_F(SaveAsWindowTest, EachOutcomeOfASaveShowsItsProblemAndHidesOnlyOnceSaved)
             ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
             EXPECT_TRUE(zvtest::presenter().showed(c.outcome.problem));
         }
+        zv::destroyAllFormsForTests();
+    }
+}
+
+// A keyboard user types the name and presses Enter: the Save area itself takes no focus.
+TEST_F(SaveAsWindowTest, EnterInTheNameBoxSaves) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto& window = zv::form<ScriptedSaveAs>(sampleShape());
+        window.outcome = {true, {}};
+        window.show();
+        window.nameBox->setText("Evening");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.nameBox, &press);
+        EXPECT_EQ(window.namesSaved, std::vector<std::string>{"Evening"}) << key;
+        EXPECT_FALSE(window.isVisible()) << key;
         zv::destroyAllFormsForTests();
     }
 }

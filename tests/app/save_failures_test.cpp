@@ -423,6 +423,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.nameBox->setText("Mine");
              presenter().answers.push_back(zv::MessageResult::Yes);  // the profile there is replaced
              w.saveButton->onClicked();
+             presenter().answers.clear();
          },
          [this] { return toldPlainly("Mine.mtd could not be written: it may be read-only, or the disk may be full. The profile was not saved."); }},
         {"an awareness profile saved over",

@@ -34,6 +34,9 @@ TEST(Greetings, HellosAndGoodbyesInTheirCommonForms) {
         // The forms are whole words: a word that begins like one is none.
         {"history is fun", false, false}, {"Hey!", true, false}, {"heyday", false, false},
         {"byelaw", false, false}, {"Goodnight's rest", false, false}, {"Ok.", false, false},
+        // A typographic apostrophe (Windows-1252 0x92) keeps a word whole as the plain one does.
+        {"Good night\x92s sleep is what I need.", false, false}, {"I\x92ll talk to you later", false, true},
+        {"Ok, I\x92ll talk to you later!", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zv::isHello(c.line), c.hello) << c.line;

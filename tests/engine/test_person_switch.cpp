@@ -121,6 +121,11 @@ TEST_F(PersonSwitch, YouAfterAQuestionsOpeningAuxiliaryIsTheSubject) {
         {"zuva, have you ever seen snow?", "zuva, have I ever seen snow?"},
         {"so what have you ever done?", "so what have I ever done?"},
         {"well, can you ever forgive me", "well, can I ever forgive you"},
+        // Lead words and an address together, as people open a question.
+        {"hey zuva, have you ever seen snow?", "hey zuva, have I ever seen snow?"},
+        {"well, zuva, what have you done?", "well, zuva, what have I done?"},
+        {"oh, and have you ever been skiing?", "oh, and have I ever been skiing?"},
+        {"so i have you now", "so you have me now"},
         // Two words that are neither keep the auxiliary a verb of the statement.
         {"they said have you ever", "they said have me ever"},
         {"the cat, have you ever", "the cat, have me ever"},

@@ -14,8 +14,8 @@ class QuestionOpening {
 public:
     // Feed every word of the text in order (a comma is a word of its own), in any letter case.
     void passed(std::string_view word);
-    // The word passed last is an auxiliary that only a question word, one lead word ("so", "and")
-    // or an address with its comma ("Zuva,") comes before.
+    // The word passed last is an auxiliary that only a question word, lead words ("so", "and") and
+    // addresses with their commas ("Zuva,") come before.
     bool previousOpens() const { return previousOpens_; }
 
 private:

@@ -29,6 +29,13 @@ protected:
         for (int i = 0; i < aw::kIdeaCount; ++i) aw::sendIdeaText(zv::engine(), i, "");
         zv::engine().IdeasOnlyDisable();
     }
+    // The library keeps its ideas and ideas-only mode past setEngine(nullptr): a later test of
+    // another suite would be answered only from this test's ideas.
+    void TearDown() override {
+        for (int i = 0; i < aw::kIdeaCount; ++i) aw::sendIdeaText(zv::engine(), i, "");
+        zv::engine().IdeasOnlyDisable();
+        WindowsTest::TearDown();
+    }
     // Each test words its memory apart from every other test's: a reply the engine drew at random
     // is never given twice in a row (another random one comes instead), and the library keeps that
     // draw from test to test.

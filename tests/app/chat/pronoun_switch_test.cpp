@@ -50,6 +50,8 @@ TEST(PronounSwitch, TheTableOfReplies) {
         {"So, have you ever ridden a horse?", "So, have I ever ridden a horse?"},
         {"Zuva, have you ever seen snow?", "Zuva, have I ever seen snow?"},
         {"and have you ever been skiing?", "and have I ever been skiing?"},
+        {"Hey Zuva, have you ever seen snow?", "Hey Zuva, have I ever seen snow?"},
+        {"Well, Zuva, what have you done?", "Well, Zuva, what have I done?"},
         {"What have you done?", "What have I done?"},
         {"I have you now.", "you have me now."},
         {"They say have you ever", "They say have me ever"},

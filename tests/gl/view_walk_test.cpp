@@ -20,9 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough steps for every view to be opened and closed many times in many orders, few enough that
-// a seed runs in well under a minute on the software renderer.
-constexpr int kSteps = 80;
+// A seed and its steps: enough for every view to be opened and closed many times in many orders,
+// few enough that a seed runs in about a minute on the software renderer (a step takes about a
+// fifth of a second, an answer, every 35 steps and after the last, a few seconds). A seed that once
+// found a fault walks at least to the step where it found it.
+struct Walk {
+    uint32_t seed;
+    int steps;
+};
 
 std::string fileText(const fs::path& path) {
     std::string text;
@@ -37,7 +42,7 @@ struct WalkRun {
     std::string errors;
 };
 
-WalkRun walk(const QString& home, uint32_t seed) {
+WalkRun walk(const QString& home, const Walk& w) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");
@@ -45,7 +50,7 @@ WalkRun walk(const QString& home, uint32_t seed) {
     env.remove("QT_QPA_PLATFORM");
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--walk", QString::number(seed), QString::number(kSteps)});
+    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
     WalkRun run;
     if (!program.waitForStarted(10000)) return run;
     run.finished = program.waitForFinished(240000);
@@ -56,17 +61,17 @@ WalkRun walk(const QString& home, uint32_t seed) {
     return run;
 }
 
-class ViewWalk : public testing::TestWithParam<uint32_t> {};
+class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const uint32_t seed = GetParam();
-    const WalkRun run = walk(home.path(), seed);
+    const Walk w = GetParam();
+    const WalkRun run = walk(home.path(), w);
     ASSERT_TRUE(run.finished) << run.output << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(seed) + ": " + std::to_string(kSteps) + " steps done"),
+    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(w.seed) + ": " + std::to_string(w.steps) + " steps done"),
               std::string::npos)
         << run.output << run.errors;
     EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
@@ -98,6 +103,10 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk, testing::Values(1u, 2u, 3u));
+// Seeds 11 and 99 once took views that stood over the others for covered (the head or the room
+// raised again while open): their answers at steps 105 and 140 judged only still ground.
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
+                         testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
+                         [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace

@@ -68,9 +68,16 @@ private:
     std::function<void()> forget_;
 };
 
-// Moves the window beside `other` (its right, else its left) so that it covers none of it where the
-// screen has room for that, else where it covers least; kept whole on the screen either way.
-void placeBeside(QWidget& window, const QWidget& other);
+// Where a window of frame `size` stands beside `anchor` on the screen's free area `screen`: whole
+// on the screen, covering no part of `never` it can keep off, then as little of `keepClear` (controls
+// that must stay readable) and then of `anchor` as the screen allows; among equal places its right
+// at the anchor's top, else its left, below, above, else the nearest.
+QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& screen,
+                           const std::vector<QRect>& never = {}, const std::vector<QRect>& keepClear = {});
+
+// Moves the window beside `other` by placeBesideOnScreen, with the frames of the windows given.
+void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never = {},
+                 const std::vector<QRect>& keepClear = {});
 
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.

@@ -12,6 +12,7 @@
 // unloadAllForms.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,12 @@ QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& 
 // Moves the window beside `other` by placeBesideOnScreen, with the frames of the windows given.
 void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never = {},
                  const std::vector<QRect>& keepClear = {});
+
+// Where the widget shows on the screen, in its own coordinates: the cells of a 16-pixel grid over it
+// whose corners all lie where its window is the topmost one. The windowing system knows the
+// stacking (a window raised last stands over the others, whatever their order in Qt's list) and keeps
+// no picture of a covered part, which shows whatever lies over it.
+QRegion shownPart(const QWidget& widget);
 
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -32,6 +31,7 @@
 #include "3d/room/room_window.h"
 #include "3d/shared/view_hooks.h"
 #include "chat/chat_turn.h"
+#include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "shell/chat_wiring.h"
@@ -113,33 +113,6 @@ QWidget* checkedArea(int view) {
             return nullptr;
     }
     return nullptr;
-}
-
-// Where the drawing area shows on the screen: the cells of a grid over it whose corners all lie
-// where its own window is the topmost one. The X server knows the stacking (a window raised last
-// stands over the others whatever their order in Qt's list) and keeps no picture of a covered part,
-// which shows whatever lies over it.
-QRegion uncoveredPart(QWidget* area) {
-    constexpr int kCell = 16;
-    const QWindow* own = area->window()->windowHandle();
-    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
-    const int columns = (area->width() + kCell - 1) / kCell;
-    const int rows = (area->height() + kCell - 1) / kCell;
-    auto corner = [&](int column, int row) {
-        return origin + QPoint(std::min(column * kCell, area->width() - 1), std::min(row * kCell, area->height() - 1));
-    };
-    std::vector<char> ownCorner(static_cast<std::size_t>((columns + 1) * (rows + 1)));
-    for (int row = 0; row <= rows; ++row)
-        for (int column = 0; column <= columns; ++column)
-            ownCorner[static_cast<std::size_t>(row * (columns + 1) + column)] =
-                QGuiApplication::topLevelAt(corner(column, row)) == own;
-    auto onTop = [&](int column, int row) { return ownCorner[static_cast<std::size_t>(row * (columns + 1) + column)] != 0; };
-    QRegion open;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            if (onTop(column, row) && onTop(column + 1, row) && onTop(column, row + 1) && onTop(column + 1, row + 1))
-                open += QRect(column * kCell, row * kCell, kCell, kCell);
-    return open & QRect(QPoint(0, 0), area->size());
 }
 
 // The middle of a view is where its change shows (her head, the avatars, the dream text): a view
@@ -290,7 +263,7 @@ private:
         const bool onScreen = QGuiApplication::platformName() == "xcb";
         for (int view = 0; view < kCheckedCount; ++view) {
             QWidget* area = onScreen ? checkedArea(view) : nullptr;
-            shown_[view] = area && middleShows(area) ? uncoveredPart(area) : QRegion();
+            shown_[view] = area && middleShows(area) ? zv::shownPart(*area) : QRegion();
             if (area && shown_[view].isEmpty()) std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
             before_[view] = area ? picture(area, shown_[view]) : QImage();
             changed_[view] = false;

@@ -59,7 +59,10 @@ int main(int argc, char** argv) {
         ThreeDState state;
         FaceAvatar face(*engine, FaceFolders::under(dataFolder));
         HeldFaceSliders sliders(face);
-        ThreeDContext context{*engine, windows, state, face, sliders, {dataFolder, {}, ""}};
+        // Named rather than a temporary: GCC 12 takes a temporary's strings for uninitialised.
+        ThreeDSettings settings;
+        settings.dataFolder = dataFolder;
+        ThreeDContext context{*engine, windows, state, face, sliders, settings};
         state.viewToStart = StartingView::Head;
         startThreeDView(context, [] {});
         if (!face.built()) {

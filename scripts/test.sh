@@ -13,8 +13,10 @@ TEST_JOBS=$((JOBS * 2))
 export QT_QPA_PLATFORM=offscreen
 
 # Release, as scripts/run.sh builds it: without debug information, which would take a third of
-# the build's time, and with the optimiser's own warnings checked as well.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON
+# the build's time, and with the optimiser's own warnings checked as well. The benchmarks are
+# built too (not run: they measure speed, which a shared machine cannot judge), so one that stops
+# compiling or draws a warning fails here.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON -DZV_BUILD_BENCH=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
 

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/guard.h"
@@ -109,20 +111,87 @@ void Form::showEvent(QShowEvent* event) {
     move(frame.topLeft());
 }
 
-void placeBeside(QWidget& window, const QWidget& other) {
+namespace {
+
+long long overlap(const QRect& a, const QRect& b) {
+    const QRect both = a & b;
+    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
+}
+
+long long overlap(const QRect& a, const std::vector<QRect>& others) {
+    long long sum = 0;
+    for (const QRect& other : others) sum += overlap(a, other);
+    return sum;
+}
+
+}  // namespace
+
+QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& screen, const std::vector<QRect>& never,
+                           const std::vector<QRect>& keepClear) {
+    const int w = size.width();
+    const int h = size.height();
+    // Every edge of the anchor, the screen and the others a window may stand against.
+    std::vector<int> xs{anchor.right() + 1, anchor.left() - w, anchor.left(), screen.left(), screen.right() - w + 1};
+    std::vector<int> ys{anchor.top(), anchor.bottom() + 1, anchor.top() - h, screen.top(), screen.bottom() - h + 1};
+    for (const std::vector<QRect>* rects : {&never, &keepClear})
+        for (const QRect& r : *rects) {
+            xs.insert(xs.end(), {r.right() + 1, r.left() - w});
+            ys.insert(ys.end(), {r.bottom() + 1, r.top() - h, r.top()});
+        }
+    const auto onScreen = [&](QPoint spot) {
+        return QPoint(std::clamp(spot.x(), screen.left(), std::max(screen.left(), screen.right() - w + 1)),
+                      std::clamp(spot.y(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1)));
+    };
+    const QPoint first = onScreen({anchor.right() + 1, anchor.top()});
+    struct Cost {
+        long long never, keepClear, anchor, distance;
+        auto operator<=>(const Cost&) const = default;
+    };
+    std::optional<Cost> best;
+    QPoint chosen = first;
+    for (int x : xs)
+        for (int y : ys) {
+            const QPoint spot = onScreen({x, y});
+            const QRect place(spot, size);
+            const Cost cost{overlap(place, never), overlap(place, keepClear), overlap(place, anchor),
+                            (spot - first).manhattanLength()};
+            if (!best || cost < *best) {
+                best = cost;
+                chosen = spot;
+            }
+        }
+    return chosen;
+}
+
+void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear) {
     QScreen* screen = other.screen() ? other.screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    const QRect anchor = other.frameGeometry();
-    QRect place = window.frameGeometry();
-    const int rightRoom = room.right() - anchor.right();
-    const int leftRoom = anchor.left() - room.left();
-    if (rightRoom >= place.width() || rightRoom >= leftRoom) place.moveLeft(anchor.right() + 1);
-    else place.moveRight(anchor.left() - 1);
-    place.moveTop(anchor.top());
-    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width() + 1)));
-    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height() + 1)));
-    window.move(place.topLeft());
+    // Its frame is known once the platform window is made, which showing it would do anyway.
+    if (window.isWindow()) (void)window.winId();
+    window.move(placeBesideOnScreen(window.frameGeometry().size(), other.frameGeometry(), screen->availableGeometry(), never,
+                                    keepClear));
+}
+
+QRegion shownPart(const QWidget& widget) {
+    constexpr int kCell = 16;
+    const QWindow* own = widget.window()->windowHandle();
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    const int columns = (widget.width() + kCell - 1) / kCell;
+    const int rows = (widget.height() + kCell - 1) / kCell;
+    std::vector<char> ownCorner(static_cast<std::size_t>((columns + 1) * (rows + 1)));
+    const auto at = [&](int column, int row) { return static_cast<std::size_t>(row * (columns + 1) + column); };
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column) {
+            const QPoint corner(std::min(column * kCell, widget.width() - 1), std::min(row * kCell, widget.height() - 1));
+            ownCorner[at(column, row)] = own && QGuiApplication::topLevelAt(origin + corner) == own;
+        }
+    QRegion shown;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (ownCorner[at(column, row)] && ownCorner[at(column + 1, row)] && ownCorner[at(column, row + 1)] &&
+                ownCorner[at(column + 1, row + 1)])
+                shown += QRect(column * kCell, row * kCell, kCell, kCell);
+    return shown & QRect(QPoint(0, 0), widget.size());
 }
 
 QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room) {

@@ -12,6 +12,7 @@
 // unloadAllForms.
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -68,9 +69,22 @@ private:
     std::function<void()> forget_;
 };
 
-// Moves the window beside `other` (its right, else its left) so that it covers none of it where the
-// screen has room for that, else where it covers least; kept whole on the screen either way.
-void placeBeside(QWidget& window, const QWidget& other);
+// Where a window of frame `size` stands beside `anchor` on the screen's free area `screen`: whole
+// on the screen, covering no part of `never` it can keep off, then as little of `keepClear` (controls
+// that must stay readable) and then of `anchor` as the screen allows; among equal places its right
+// at the anchor's top, else its left, below, above, else the nearest.
+QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& screen,
+                           const std::vector<QRect>& never = {}, const std::vector<QRect>& keepClear = {});
+
+// Moves the window beside `other` by placeBesideOnScreen, with the frames of the windows given.
+void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never = {},
+                 const std::vector<QRect>& keepClear = {});
+
+// Where the widget shows on the screen, in its own coordinates: the cells of a 16-pixel grid over it
+// whose corners all lie where its window is the topmost one. The windowing system knows the
+// stacking (a window raised last stands over the others, whatever their order in Qt's list) and keeps
+// no picture of a covered part, which shows whatever lies over it.
+QRegion shownPart(const QWidget& widget);
 
 // Where a window opens that does not place itself (the top-left of its frame of the given size):
 // beside the anchor window (the main window), on its right, else its left, else below or above it,

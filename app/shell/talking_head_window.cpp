@@ -77,12 +77,25 @@ void TalkingHeadWindow::onLoad() {
     if (threeDState().faceLoaded) showHeadLoaded();
 }
 
-// The face editor opens with the head: the head stands beside it rather than over it.
+// The face editor opens with the head: the head stands beside it rather than over it, whichever of
+// the two shows first (the editor shows after the head when it is made or opened from the head's menu).
 void TalkingHeadWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
     if (event->spontaneous()) return;
+    if (FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>()) editor->installEventFilter(this);
+    standBesideEditor();
+}
+
+bool TalkingHeadWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Once the editor's frame is in place, after its show has run.
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched == zv::formIfLoaded<FaceEditorWindow>())
+        QMetaObject::invokeMethod(this, [this] { standBesideEditor(); }, Qt::QueuedConnection);
+    return zv::Form::eventFilter(watched, event);
+}
+
+void TalkingHeadWindow::standBesideEditor() {
     FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
-    if (editor && editor->isVisible() && editor->frameGeometry().intersects(frameGeometry()))
+    if (isVisible() && editor && editor->isVisible() && editor->frameGeometry().intersects(frameGeometry()))
         zv::placeBeside(*this, *editor);
 }
 

@@ -39,6 +39,10 @@ protected:
     void onUnload(bool& keepLoaded) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void standBesideEditor();
 };
 
 TalkingHeadWindow& talkingHeadWindow();

@@ -12,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <array>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "3d/dream/dream_frame.h"
 #include "3d/dream/dream_view_window.h"
@@ -29,6 +31,7 @@
 #include "3d/room/room_window.h"
 #include "3d/shared/view_hooks.h"
 #include "chat/chat_turn.h"
+#include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "shell/chat_wiring.h"
@@ -112,21 +115,21 @@ QWidget* checkedArea(int view) {
     return nullptr;
 }
 
-// What the screen shows of the drawing area where no other window may lie over it (the X server
-// keeps no picture of a covered part); empty when every part may be covered.
-QImage picture(QWidget* area) {
+// The middle of a view is where its change shows (her head, the avatars, the dream text): a view
+// covered there is not judged, since what shows of it may hold nothing that moves.
+bool middleShows(QWidget* area) {
+    return QGuiApplication::topLevelAt(area->mapToGlobal(area->rect().center())) == area->window()->windowHandle();
+}
+
+// What the screen shows of the drawing area in `part` (its own coordinates), black elsewhere.
+QImage picture(QWidget* area, const QRegion& part) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
-    QRegion open(QRect(origin, area->size()));
-    for (QWidget* other : QApplication::topLevelWidgets())
-        if (other->isVisible() && other != area->window()) open -= other->frameGeometry();
-    if (open.isEmpty()) return {};
+    if (!screen || part.isEmpty()) return {};
     const QImage whole = screen->grabWindow(area->winId()).toImage();
     QImage seen(whole.size(), QImage::Format_RGB32);
     seen.fill(Qt::black);
     QPainter painter(&seen);
-    for (const QRect& part : open.translated(-origin)) painter.drawImage(part.topLeft(), whole, part);
+    for (const QRect& rect : part) painter.drawImage(rect.topLeft(), whole, rect);
     return seen;
 }
 
@@ -260,7 +263,9 @@ private:
         const bool onScreen = QGuiApplication::platformName() == "xcb";
         for (int view = 0; view < kCheckedCount; ++view) {
             QWidget* area = onScreen ? checkedArea(view) : nullptr;
-            before_[view] = area ? picture(area) : QImage();
+            shown_[view] = area && middleShows(area) ? zv::shownPart(*area) : QRegion();
+            if (area && shown_[view].isEmpty()) std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
+            before_[view] = area ? picture(area, shown_[view]) : QImage();
             changed_[view] = false;
         }
         dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk";
@@ -275,7 +280,7 @@ private:
         for (int view = 0; view < kCheckedCount; ++view) {
             QWidget* area = before_[view].isNull() ? nullptr : checkedArea(view);
             if (!area || changed_[view]) continue;
-            const QImage now = picture(area);
+            const QImage now = picture(area, shown_[view]);
             changed_[view] = !now.isNull() && now != before_[view];
         }
         const bool speaking = speech::speechState().speakingNow;
@@ -305,6 +310,7 @@ private:
     int step_ = 0;
     Move move_ = Move::OpenHead;
     std::vector<int> editorKeys_;
+    std::array<QRegion, kCheckedCount> shown_;  // where each view showed as she began to answer
     std::array<QImage, kCheckedCount> before_;
     std::array<bool, kCheckedCount> changed_{};
     bool heardSpeech_ = false;

@@ -413,4 +413,59 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     first.move(600, 0);
     first.show();
     EXPECT_EQ(first.pos(), QPoint(600, 0));
+
+// A window beside another: whole on the screen, never over what it must keep off, as little over
+// the controls kept clear and then over the anchor as the screen allows, else nearest its right.
+// The sizes are the room (966 x 731 with its level editor and menu), her dressing room (416 x 559),
+// the user's (524 x 519), the face editor (650 x 343) and the head (465 x 321).
+TEST(PlaceBeside, StandsBesideTheAnchorWhereTheScreenHasRoomElseCoversTheLeastAndNeverTheOthers) {
+    const QRect room(0, 0, 966, 731);
+    const QRect roomControls[] = {QRect(0, 0, 966, 19), QRect(0, 19, 362, 678)};
+    const std::vector<QRect> controls(std::begin(roomControls), std::end(roomControls));
+    const QSize her(416, 559);
+    const QSize his(524, 519);
+    const struct {
+        const char* what;
+        QSize size;
+        QRect anchor;
+        QRect screen;
+        std::vector<QRect> never;
+        std::vector<QRect> keepClear;
+        QPoint expected;
+    } cases[] = {
+        {"right of the room on a wide screen", her, room, QRect(0, 0, 1920, 1080), {}, controls, {966, 0}},
+        {"the second right of the first", his, room, QRect(0, 0, 1920, 1080), {QRect(966, 0, 416, 559)}, controls,
+         {1382, 0}},
+        {"left of a room at the right", her, QRect(954, 0, 966, 731), QRect(0, 0, 1920, 1080), {}, {}, {538, 0}},
+        {"the head below its editor where neither side has room", QSize(465, 321), QRect(0, 0, 650, 343),
+         QRect(0, 0, 1024, 768), {}, {}, {559, 343}},
+        {"the head right of its editor", QSize(465, 321), QRect(0, 0, 650, 343), QRect(0, 0, 1280, 1024), {}, {},
+         {650, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zv::placeBesideOnScreen(c.size, c.anchor, c.screen, c.never, c.keepClear), c.expected) << c.what;
+}
+
+// The room fills most of a 1280 x 1024 screen, so neither dressing room has room beside it: each
+// covers some of the room's 3D area, whole on the screen, never the other, the room's menu never,
+// and of the level editor only what the screen leaves no room for (its width, 362, and both
+// windows' are 23 pixels more than the screen's).
+TEST(PlaceBeside, TwoDressingRoomsOnARoomThatFillsTheScreenCoverItsViewNeverEachOther) {
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect room(0, 0, 966, 731);
+    const QRect menu(0, 0, 966, 19);
+    const QRect editor(0, 19, 362, 678);
+    for (const bool herFirst : {true, false}) {
+        const QSize first = herFirst ? QSize(416, 559) : QSize(524, 519);
+        const QSize second = herFirst ? QSize(524, 519) : QSize(416, 559);
+        const QRect one(zv::placeBesideOnScreen(first, room, screen, {}, {menu, editor}), first);
+        const QRect two(zv::placeBesideOnScreen(second, room, screen, {one}, {menu, editor}), second);
+        for (const QRect& placed : {one, two}) {
+            EXPECT_TRUE(screen.contains(placed)) << herFirst;
+            EXPECT_FALSE(placed.intersects(menu)) << herFirst;
+        }
+        EXPECT_FALSE(one.intersects(editor)) << herFirst;
+        EXPECT_FALSE(one.intersects(two)) << herFirst;
+        EXPECT_LE((two & editor).width(), 23) << herFirst;
+    }
 }

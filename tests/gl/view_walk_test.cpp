@@ -21,9 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough steps for every view to be opened and closed many times in many orders, few enough that
-// a seed runs in well under a minute on the software renderer.
-constexpr int kSteps = 80;
+// A seed and its steps: enough for every view to be opened and closed many times in many orders,
+// few enough that a seed runs in about a minute on the software renderer (a step takes about a
+// fifth of a second, an answer, every 35 steps and after the last, a few seconds). A seed that once
+// found a fault walks at least to the step where it found it.
+struct Walk {
+    uint32_t seed;
+    int steps;
+};
 
 std::string fileText(const fs::path& path) {
     std::string text;
@@ -58,21 +63,21 @@ WalkRun runProgram(const QString& home, const QStringList& arguments) {
     return run;
 }
 
-WalkRun walk(const QString& home, uint32_t seed) {
-    return runProgram(home, {"--close-after-start", "--walk", QString::number(seed), QString::number(kSteps)});
+WalkRun walk(const QString& home, const Walk& w) {
+    return runProgram(home, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
 }
 
-class ViewWalk : public testing::TestWithParam<uint32_t> {};
+class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const uint32_t seed = GetParam();
-    const WalkRun run = walk(home.path(), seed);
+    const Walk w = GetParam();
+    const WalkRun run = walk(home.path(), w);
     ASSERT_TRUE(run.finished) << run.output << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(seed) + ": " + std::to_string(kSteps) + " steps done"),
+    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(w.seed) + ": " + std::to_string(w.steps) + " steps done"),
               std::string::npos)
         << run.output << run.errors;
     EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
@@ -104,7 +109,11 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk, testing::Values(1u, 2u, 3u));
+// Seeds 11 and 99 once took views that stood over the others for covered (the head or the room
+// raised again while open): their answers at steps 105 and 140 judged only still ground.
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
+                         testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
+                         [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // A first run, whose greeting asks the user's name. Enter pressed in the main window and released
 // in the 3D room (the menu chosen with the keyboard, a message box closed with Enter) sends

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace zv::avatars {
 
@@ -122,12 +123,24 @@ void loadCharacterTextures(Engine3D& engine) {
     for (const FixedTexture& t : kFixedTextures) textures.*t.id = engine.loadTexture(avatarFile(t.file), t.label);
 }
 
+namespace {
+
+// An avatar is shown whole or not at all: without its body there is nothing to dress, and without
+// its skeleton's animation it would stand stiff in its bind pose, sunk into the ground.
+bool shownWhole(Engine3D& engine, bool bodyLoaded, ObjectId skeleton, const std::string& whose) {
+    if (bodyLoaded && engine.boneCount(skeleton) > 0 && engine.hasAnimation(skeleton)) return true;
+    engine.say(whose + " avatar is left out of the room: its body, skeleton or animation file could not be used.");
+    return false;
+}
+
+}  // namespace
+
 void loadGirl(Engine3D& engine, ObjectId girlSkeleton) {
     AvatarState& s = avatarState();
     s.girlMaterialGroups = kGirlMaterialGroups;
     ObjectId body = engine.createActor("CharA");
     s.girlBody = body;
-    s.girlShown = engine.loadModel(body, avatarFile("Zuva4.X"));
+    s.girlShown = shownWhole(engine, engine.loadModel(body, avatarFile("Zuva4.X")), girlSkeleton, "The companion's");
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.girlBody2, 3);
     engine.setMaterial(body, s.materials.bra, s.girlMaterialGroups[kBraGroup]);
@@ -149,7 +162,7 @@ void loadBoy(Engine3D& engine, ObjectId boySkeleton) {
     AvatarState& s = avatarState();
     ObjectId body = engine.createActor("CharB");
     s.boyBody = body;
-    s.boyShown = engine.loadModel(body, avatarFile("Kestrum1.X"));
+    s.boyShown = shownWhole(engine, engine.loadModel(body, avatarFile("Kestrum1.X")), boySkeleton, "Your");
     engine.setMaterial(body, s.materials.girlBody, kAllGroups);
     engine.setMaterial(body, s.materials.boyBody, 3);
     drawSkinnedAndSeeThrough(engine, body);

@@ -52,6 +52,7 @@ void renderAvatars(Engine3D& engine) {
 
 ObjectId companionObject(SceneModel model) {
     const AvatarState& s = avatarState();
+    if (!s.girlShown) return 0;  // left out whole, also from speech's frames
     const GirlGarments& g = s.girlGarments;
     switch (model) {
         case SceneModel::CompanionBody: return s.girlBody;

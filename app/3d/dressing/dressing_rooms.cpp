@@ -6,13 +6,30 @@
 #include "3d/dressing/user_dressing_window.h"
 #include "3d/room/room_window.h"
 
+#include <QLayout>
+#include <initializer_list>
+#include <vector>
+
 namespace zv::dressing {
 namespace {
 
-// A dressing room opens beside the room it dresses, not over it.
+QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
+
+// A dressing room opens beside the room it dresses, never over another of the room's tool windows
+// and, as far as the screen allows, not over the room's menu and level editor, then not over the room.
 void showBeside(zv::Form& window) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
-    if (!window.isVisible() && room && room->isVisible()) zv::placeBeside(window, *room);
+    if (!window.isVisible() && room && room->isVisible()) {
+        std::vector<QRect> others;
+        for (QWidget* other : std::initializer_list<QWidget*>{zv::formIfLoaded<CompanionDressingRoomWindow>(),
+                                                              zv::formIfLoaded<UserDressingRoomWindow>(),
+                                                              zv::formIfLoaded<ColorPickerWindow>()})
+            if (other && other != &window && other->isVisible()) others.push_back(other->frameGeometry());
+        std::vector<QRect> controls;
+        if (QLayout* layout = room->layout(); layout && layout->menuBar()) controls.push_back(onScreen(*layout->menuBar()));
+        if (room->levelEditor->isVisible()) controls.push_back(onScreen(*room->levelEditor));
+        zv::placeBeside(window, *room, others, controls);
+    }
     window.show();
     window.raise();
     window.activateWindow();

@@ -208,6 +208,8 @@ public:
     virtual std::string currentAnimationName(ObjectId actor) = 0;
     virtual float animationFrame(ObjectId actor) = 0;   // frames from the range's first
     virtual float animationLength(ObjectId actor) = 0;  // frames
+    // The actor's skeleton model holds an animation to cut ranges from.
+    virtual bool hasAnimation(ObjectId actor) = 0;
     // Moves every playing animation on; the OGRE back-end does it by the clock at each present,
     // tests and benchmarks step it themselves.
     virtual void advanceAnimations(float seconds) = 0;
@@ -283,6 +285,9 @@ public:
     InputState& input() { return input_; }
     MouseState mouseState() { return input_.takeMouseState(); }
     bool keyHeld(int scanCode) const { return input_.keyHeld(scanCode); }
+
+    // Tells the message as the engine tells its own (standard error and the owner's sink).
+    void say(const std::string& message) { report(message); }
 
 protected:
     void report(const std::string& message);

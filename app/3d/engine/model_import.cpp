@@ -5,6 +5,8 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -29,7 +31,10 @@ const aiScene* readScene(Assimp::Importer& importer, const std::string& path, st
     }
     const aiScene* scene = importer.ReadFile(path, kImportFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        error = "The model file \"" + path + "\" could not be read: " + importer.GetErrorString();
+        // The reader's own words name its parser's state: the log keeps them, the user is told plainly.
+        std::fprintf(stderr, "[3d] %s: %s\n", path.c_str(), importer.GetErrorString());
+        error = "The model file \"" + std::filesystem::path(path).filename().string() +
+                "\" could not be read: it is damaged or cut short.";
         return nullptr;
     }
     if (scene->mNumMeshes == 0) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <sstream>
 
@@ -639,8 +640,9 @@ AnimationRangeId RecordingEngine3D::addAnimationRange(ObjectId actor, float firs
     record("addAnimationRange", actor, firstFrame, lastFrame, name);
     ObjectState* a = findActor(actor);
     if (!a) return -1;
-    if (!a->model || a->model->animations.empty())
-        report("\"" + a->name + "\" has no animation to cut the range \"" + name + "\" from.");
+    // A model that did not load was told as it failed; one without animation is told once.
+    if (!a->model) logOnly("The range \"" + name + "\" of \"" + a->name + "\" was cut from no animation: the actor has no model.");
+    else if (a->model->animations.empty()) report("The model file \"" + std::filesystem::path(a->file).filename().string() + "\" holds no animation.");
     return a->animation.addRange(firstFrame, lastFrame, name);
 }
 
@@ -689,6 +691,11 @@ float RecordingEngine3D::animationFrame(ObjectId actor) {
 float RecordingEngine3D::animationLength(ObjectId actor) {
     ObjectState* a = findActor(actor);
     return a ? a->animation.length() : 0;
+}
+
+bool RecordingEngine3D::hasAnimation(ObjectId actor) {
+    const ObjectState* s = skeletonOf(actor);
+    return s && s->model && !s->model->animations.empty();
 }
 
 void RecordingEngine3D::advanceAnimations(float seconds) {

@@ -171,7 +171,6 @@ public:
     Rgba ambientLight() const { return ambient_; }
     // Stands a picture in for a texture the back-end decoded itself (a DDS file).
     void replacePicture(TextureId texture, const QImage& picture);
-    void say(const std::string& message) { report(message); }
 
     // ---- Engine3D
     void setDebugFile(const std::string& path) override;
@@ -241,6 +240,7 @@ public:
     std::string currentAnimationName(ObjectId actor) override;
     float animationFrame(ObjectId actor) override;
     float animationLength(ObjectId actor) override;
+    bool hasAnimation(ObjectId actor) override;
     void advanceAnimations(float seconds) override;
 
     ObjectId createLandscape(const std::string& name) override;

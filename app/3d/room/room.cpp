@@ -10,8 +10,12 @@ namespace {
 
 using Timer = RoomControls::Timer;
 constexpr const char* kReportName = "Room";
-// The room's texts stand this far right of the picture's free left edge.
+// The room's texts stand this far right of the picture's free left edge, and end at least this far
+// left of its right edge.
 constexpr float kTextMargin = 10;
+
+// An empty reply comes as a lone full stop once its line end is put right: it shows nothing.
+bool nothingToShow(const std::string& reply) { return reply.find_first_not_of(" .") == std::string::npos; }
 
 }  // namespace
 
@@ -127,8 +131,7 @@ void Room::drawOverlay() {
     RoomState& s = p_.state;
     three_d::Engine3D& e = p_.engine;
     const float left = kTextMargin + std::max(0.0f, p_.controls.coveredLeft());
-    const auto width = static_cast<int16_t>(
-        std::clamp(p_.controls.innerWidth() - 5 - (left - kTextMargin), -32768.0f, 32767.0f));
+    const auto width = static_cast<int16_t>(std::clamp(p_.controls.innerWidth() - left - kTextMargin, -32768.0f, 32767.0f));
     // A text without a blank that is too wide comes back empty, and the typed box is emptied.
     const auto wrap = [&](const std::string& text, const char* font) {
         three_d::WrappedText wrapped = p_.wordWrap ? p_.wordWrap(text, font, width) : three_d::WrappedText{text};
@@ -140,7 +143,7 @@ void Room::drawOverlay() {
     };
     e.beginText();
     step("frame", [&] {
-        const std::string reply = wrap(s.replyText, kReplyFontName);
+        const std::string reply = nothingToShow(s.replyText) ? std::string() : wrap(s.replyText, kReplyFontName);
         const float h = s.replyTextHeight;
         const float alpha = (static_cast<float>(s.replyTextFade) + h) / (h + 25);
         const three_d::FontId font = e.fontByName(kReplyFontName);

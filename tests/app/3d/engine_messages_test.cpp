@@ -49,7 +49,7 @@ TEST(ProgramEngineMessages, TheRoomsMissingAndBrokenFilesAreToldOnceEach) {
         world.loadLandscape();
         EXPECT_EQ(world.placedObjectList().size(), 2u);
     }
-    EXPECT_EQ(boxesWith(levels.file("tree1.x")), 1);
+    EXPECT_EQ(boxesWith("\"tree1.x\" could not be read"), 1);  // by its name: where it lies is the level's
     EXPECT_EQ(boxesWith(levels.file("sky1.jpg")), 1);
     EXPECT_EQ(boxesWith(levels.file("skysphere1.X")), 1);
     EXPECT_EQ(zvtest::presenter().shown.size(), 3u);

@@ -3,6 +3,7 @@
 // hands the chat back and keeps the head's look; a minimised or hidden head draws nothing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,12 +13,14 @@
 #include "3d/engine/engine_start.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/head/face_avatar.h"
+#include "3d/head/face_editor_window.h"
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "3d/shared/three_d_state.h"
 #include "shell/dream_view_wiring.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
+#include "platform/form.h"
 #include "platform/host_services.h"
 #include "shell/main_menu.h"
 #include "program/data_files.h"
@@ -84,6 +87,34 @@ TEST_F(TalkingHeadWindowTest, ClosingStopsTheDrawingHandsTheChatBackAndKeepsTheL
     EXPECT_EQ(talkingHeadWindow().windowTitle(), "Zuva 3D Beta");
     EXPECT_TRUE(zv::three_d::renderPass(zv::three_d::programThreeD()));
     EXPECT_NE(threeDState().viewport(ViewRole::Face), 0);
+}
+
+// The head stands beside its face editor on its first open, whichever of the two shows first: the
+// menu item shows the editor first; the head's own "Avatar Room" shows it after the head.
+TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
+    for (const bool editorFirst : {true, false}) {
+        zv::destroyAllFormsForTests();
+        resetThreeDStateForTests();
+        FaceEditorWindow& editor = faceEditorWindow();
+        editor.move(0, 0);
+        TalkingHeadWindow* head = nullptr;
+        if (editorFirst) {
+            mainMenu().runItem("Heads 3D");
+            head = &talkingHeadWindow();
+        } else {
+            head = &talkingHeadWindow();
+            zv::bringForward(*head);  // centred, over where the editor will show
+            ASSERT_TRUE(head->frameGeometry().intersects(editor.frameGeometry()));
+            head->onAvatarRoomChosen();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(head->isVisible() && editor.isVisible()) << editorFirst;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(head->pos(), zv::placeBesideOnScreen(head->frameGeometry().size(), editor.frameGeometry(),
+                                                       screen->availableGeometry()))
+            << editorFirst;
+    }
 }
 
 TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {

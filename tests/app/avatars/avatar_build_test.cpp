@@ -10,6 +10,7 @@
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
+#include "3d/room/skeletons.h"
 #include "avatar_fixtures.h"
 #include "zv/files.h"
 
@@ -340,6 +341,46 @@ TEST_F(AvatarBuild, AnAvatarWhoseBodyDoesNotLoadIsLeftOutWholeAndItsFileToldOnce
     for (const std::string& m : told) {
         EXPECT_EQ(m.find("morph target"), std::string::npos) << m;
         EXPECT_EQ(m.find("CharB"), std::string::npos) << m;
+    }
+}
+
+// His skeleton's animation file cut to half its size: the file is told once, by its name, in plain
+// words; the ranges the room cuts from it go to the log only; and he is left out whole (a body on a
+// skeleton without animation would stand stiff, sunk into the ground), which a message says.
+TEST_F(AvatarBuild, ABrokenAnimationFileIsToldOnceByNameAndItsAvatarLeftOutWhole) {
+    const std::string file = mediaFolder() + "/KestrumAnim1.X";
+    std::string good;
+    ASSERT_TRUE(zv::readWholeFile(file, good));
+    struct PutBack {
+        std::string path, text;
+        ~PutBack() { zv::writeFileAtomic(path, text); }
+    } putBack{file, good};
+    ASSERT_TRUE(zv::writeFileAtomic(file, good.substr(0, good.size() / 2)));
+    std::vector<std::string> told;
+    engine.setMessageSink([&](const std::string& m) { told.push_back(m); });
+    loadCharacterMaterials(engine);
+    zv::room::loadSkeleton(engine, zv::room::userSkeletonModel(), avatarState().materials.shadow, true);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("\"KestrumAnim1.X\""), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find(mediaFolder()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("could not be read"), std::string::npos) << told[0];
+
+    told.clear();
+    buildBoth();
+    AvatarState& s = avatarState();
+    s.wearing.boyJeans = s.wearing.girlJeans = true;
+    engine.clearCalls();
+    renderAvatars(engine);
+    const auto& calls = engine.calls();
+    const auto wasDrawn = [&](ObjectId actor) {
+        return std::find(calls.begin(), calls.end(), "render(" + std::to_string(actor) + ")") != calls.end();
+    };
+    for (ObjectId his : {s.boyBody, s.boyEyes, s.boyGarments.jeans, s.boyHair.actors[0]}) EXPECT_FALSE(wasDrawn(his)) << his;
+    for (ObjectId hers : {s.girlBody, s.girlGarments.jeans, s.girlHair.actors[0]}) EXPECT_TRUE(wasDrawn(hers)) << hers;
+    EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const std::string& m) { return m.find("Your avatar is left out") == 0; }), 1);
+    for (const std::string& m : told) {
+        EXPECT_EQ(m.find("range"), std::string::npos) << m;
+        EXPECT_EQ(m.find("KestrumAnimation1"), std::string::npos) << m;
     }
 }
 

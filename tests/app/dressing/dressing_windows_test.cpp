@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
@@ -218,7 +219,9 @@ TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
     EXPECT_TRUE(actions.calls.empty());
 }
 
-// Each opens beside the room, where the screen has the space, covering none of it.
+// Her dressing room opens beside the room, where the screen has the space, covering none of it; the
+// user's then stands where it covers least of hers, of the room's controls and of the room (this
+// screen, 800 pixels a side, is too small for both beside one another).
 TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();
@@ -232,11 +235,15 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     EXPECT_TRUE(companionDressingRoomWindowVisible());
     room.userDressingRoomItem->trigger();
     EXPECT_TRUE(userDressingRoomWindowVisible());
-    for (QWidget* dressing : std::initializer_list<QWidget*>{&companionDressingRoomWindow(), &userDressingRoomWindow()}) {
-        EXPECT_FALSE(dressing->frameGeometry().intersects(room.frameGeometry())) << dressing->windowTitle().toStdString();
-        EXPECT_TRUE(room.screen()->availableGeometry().contains(dressing->frameGeometry()))
-            << dressing->windowTitle().toStdString();
-    }
+    const QRect screen = room.screen()->availableGeometry();
+    const QRect hers = companionDressingRoomWindow().frameGeometry();
+    const QRect his = userDressingRoomWindow().frameGeometry();
+    EXPECT_FALSE(hers.intersects(room.frameGeometry()));
+    for (const QRect& dressing : {hers, his}) EXPECT_TRUE(screen.contains(dressing));
+    const QRect menu(room.layout()->menuBar()->mapToGlobal(QPoint(0, 0)), room.layout()->menuBar()->size());
+    const QRect editor(room.levelEditor->mapToGlobal(QPoint(0, 0)), room.levelEditor->size());
+    EXPECT_EQ(his.topLeft(), zv::placeBesideOnScreen(his.size(), room.frameGeometry(), screen, {hers}, {menu, editor}));
+    EXPECT_NE(his.topLeft(), hers.topLeft());
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();

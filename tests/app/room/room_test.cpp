@@ -169,9 +169,37 @@ TEST(RoomFrame, TheTextsStartRightOfTheShownLevelEditorAndWrapInWhatIsLeft) {
         for (std::size_t start = 0, end; start <= drawn.size(); start = end + 2) {
             end = drawn.find("\r\n", start);
             const std::string line = drawn.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            EXPECT_LE(left + r.engine.textSize(line, font).width, 600) << line;
+            EXPECT_LE(left + r.engine.textSize(line, font).width, 600 - 10) << line;
             if (end == std::string::npos) break;
         }
+    }
+}
+
+// However wide the window, every line of the reply ends 10 pixels inside its right edge, as it
+// starts 10 inside its left; a reply that is empty, or only the full stop an empty reply gets,
+// draws nothing.
+TEST(RoomFrame, TheReplyKeepsAMarginAtTheRightEdgeAndAnEmptyOneDrawsNothing) {
+    RoomRig r;
+    r.room->build();
+    const auto font = r.engine.fontByName(kReplyFontName);
+    r.state.replyText = "ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii";
+    for (int width = 200; width <= 260; ++width) {
+        r.controls.width = static_cast<float>(width);
+        r.room->frame();
+        const std::string drawn = r.engine.viewport(r.viewport)->lastPresented->texts[0].text;
+        ASSERT_NE(drawn.find("\r\n"), std::string::npos) << width;
+        for (std::size_t start = 0, end; start <= drawn.size(); start = end + 2) {
+            end = drawn.find("\r\n", start);
+            const std::string line = drawn.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            EXPECT_LE(10 + r.engine.textSize(line, font).width, width - 10) << width << ": " << line;
+            if (end == std::string::npos) break;
+        }
+    }
+    for (const char* empty : {"", ".", " .", ". "}) {
+        r.state.replyText = empty;
+        r.room->frame();
+        EXPECT_EQ(r.engine.viewport(r.viewport)->lastPresented->texts[0].text, "") << '"' << empty << '"';
+        EXPECT_FLOAT_EQ(r.state.replyTextHeight, 0) << '"' << empty << '"';
     }
 }
 

@@ -413,6 +413,7 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     first.move(600, 0);
     first.show();
     EXPECT_EQ(first.pos(), QPoint(600, 0));
+}
 
 // A window beside another: whole on the screen, never over what it must keep off, as little over
 // the controls kept clear and then over the anchor as the screen allows, else nearest its right.

@@ -31,9 +31,9 @@ void capitalise(std::string& text) {
 }
 
 void addFullStop(std::string& text) {
-    if (text.empty()) return;
     text = trimBlanks(text);
-    if (!text.empty() && text.back() == '.') return;
+    // A reply of blanks alone is no sentence: a lone full stop would show and be spoken.
+    if (text.empty() || text.back() == '.') return;
     if (text.find('?') != std::string::npos) return;
     text += '.';
 }

@@ -248,10 +248,10 @@ void capitaliseFirst(std::string& text) {
 }
 
 void ensureEndPeriod(std::string& text) {
-    if (text.empty()) return;
     text = trimSpaces(text);
-    const bool endsWithStop = !text.empty() && text.back() == '.';
-    if (!endsWithStop && !contains(text, "?")) text += '.';
+    // Blanks alone stay empty rather than become a lone full stop.
+    if (text.empty() || text.back() == '.') return;
+    if (!contains(text, "?")) text += '.';
 }
 
 std::string switchYouMe(std::string_view text) {

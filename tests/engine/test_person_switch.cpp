@@ -209,7 +209,7 @@ TEST_F(PersonSwitch, FinishingStepsGiveCapitalAndFullStop) {
     const std::vector<Case> cases{
         {"hello", "Hello."},   {"why?", "Why?"},   {"is it? yes", "Is it? yes"},
         {"wow!", "Wow!."},     {"done.", "Done."}, {"ok  ", "Ok."},
-        {"", ""},              {"5 cats", "5 cats."},
+        {"", ""},              {"5 cats", "5 cats."}, {"   ", ""},
     };
     for (const Case& c : cases) {
         std::string t = c.text;

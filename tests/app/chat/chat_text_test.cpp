@@ -12,7 +12,7 @@ TEST(SentenceLook, FormatAsSentenceGivesACapitalAndOneEndMark) {
     } cases[] = {
         {"hello there", "Hello there."}, {"ok.", "Ok."},           {"what?", "What?"},
         {"why? because", "Why? because"}, {"Wow!", "Wow!."},       {"x", "X."},
-        {" hello", "hello."},             {"Hello.  ", "Hello."}, {"   ", "."},
+        {" hello", "hello."},             {"Hello.  ", "Hello."}, {"   ", ""},
         {"", ""},                         {"\xe9t\xe9", "\xc9t\xe9."},  // a Windows-1252 letter gets its capital
     };
     for (const Case& c : cases) {
@@ -33,13 +33,15 @@ TEST(SentenceLook, CapitaliseAndAddFullStopAlone) {
     EXPECT_EQ(first, "1st");
     EXPECT_EQ(empty, "");
 
-    std::string said = "I said \"yes\"", asked = "Really?!", blank;
+    std::string said = "I said \"yes\"", asked = "Really?!", blank, blanks = "   ";
     addFullStop(said);
     addFullStop(asked);
     addFullStop(blank);
+    addFullStop(blanks);
     EXPECT_EQ(said, "I said \"yes\".");
     EXPECT_EQ(asked, "Really?!");
     EXPECT_EQ(blank, "");
+    EXPECT_EQ(blanks, "");
 }
 
 TEST(WordsBetween, CutsTheTrimmedSpanAfterTheStartWord) {

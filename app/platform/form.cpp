@@ -32,6 +32,13 @@ long long coveredArea(const QRect& a, const QRect& b) {
     return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
 }
 
+// The top-left nearest `spot` at which a window of `size` stands whole on `room` (at its top-left
+// when it is larger).
+QPoint wholeOn(const QRect& room, QPoint spot, const QSize& size) {
+    return QPoint(std::clamp(spot.x(), room.left(), std::max(room.left(), room.right() - size.width() + 1)),
+                  std::clamp(spot.y(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
+}
+
 // Left to itself, a window manager puts a dialog over the window that was active, where it hides
 // that window's controls (the main window's Menu button among them): a window that does not place
 // itself opens beside the main window and the windows already open.
@@ -113,14 +120,9 @@ void Form::showEvent(QShowEvent* event) {
 
 namespace {
 
-long long overlap(const QRect& a, const QRect& b) {
-    const QRect both = a & b;
-    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
-}
-
-long long overlap(const QRect& a, const std::vector<QRect>& others) {
+long long coveredArea(const QRect& a, const std::vector<QRect>& others) {
     long long sum = 0;
-    for (const QRect& other : others) sum += overlap(a, other);
+    for (const QRect& other : others) sum += coveredArea(a, other);
     return sum;
 }
 
@@ -138,10 +140,7 @@ QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& 
             xs.insert(xs.end(), {r.right() + 1, r.left() - w});
             ys.insert(ys.end(), {r.bottom() + 1, r.top() - h, r.top()});
         }
-    const auto onScreen = [&](QPoint spot) {
-        return QPoint(std::clamp(spot.x(), screen.left(), std::max(screen.left(), screen.right() - w + 1)),
-                      std::clamp(spot.y(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1)));
-    };
+    const auto onScreen = [&](QPoint spot) { return wholeOn(screen, spot, size); };
     const QPoint first = onScreen({anchor.right() + 1, anchor.top()});
     struct Cost {
         long long never, keepClear, anchor, distance;
@@ -153,7 +152,7 @@ QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& 
         for (int y : ys) {
             const QPoint spot = onScreen({x, y});
             const QRect place(spot, size);
-            const Cost cost{overlap(place, never), overlap(place, keepClear), overlap(place, anchor),
+            const Cost cost{coveredArea(place, never), coveredArea(place, keepClear), coveredArea(place, anchor),
                             (spot - first).manhattanLength()};
             if (!best || cost < *best) {
                 best = cost;
@@ -211,11 +210,7 @@ QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& 
     places.emplace_back(room.left(), room.bottom() - h + 1);
     places.emplace_back(room.right() - w + 1, room.top());
     places.emplace_back(room.left(), room.top());
-    const auto onScreen = [&](QPoint p) {
-        p.setX(std::clamp(p.x(), room.left(), std::max(room.left(), room.right() - w + 1)));
-        p.setY(std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom() - h + 1)));
-        return p;
-    };
+    const auto onScreen = [&](QPoint p) { return wholeOn(room, p, frame); };
     QPoint best;
     long long bestCover = -1;
     for (const QPoint& wanted : places) {

@@ -304,7 +304,7 @@ void AddOnDataWindow::onHelpClicked() {
         "the other values are still taken into account. Use the slider as a value multiplier. The "
         "output value from the Virirad Eviv is multiplied by this number. 2 or 3 is usually good but "
         "go ahead and experiment. The other important value to keep in mind is the Stay On Topic "
-        "slider in Ruzo Duvir.");
+        "slider in Mind Tuning.");
 }
 
 void AddOnDataWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }

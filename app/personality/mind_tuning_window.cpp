@@ -192,7 +192,7 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     help(relatedTopicsHelpButton, "onRelatedTopicsHelpClicked", "Use this slider to make Zuva talk about related topics.");
     help(lastRelevanceHelpButton, "onLastRelevanceHelpClicked",
          "The number to the left is the relevance for the last outputed sentence from Zuva using the "
-         "current Ruzo Duvir settings.");
+         "current Mind Tuning settings.");
     help(thinkingTimeHelpButton, "onThinkingTimeHelpClicked",
          "Let Zuva know how long to think about your message. If she is done, then you can have her "
          "return her response immediately. Its good for big personalities that take a long time to "

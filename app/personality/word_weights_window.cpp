@@ -37,7 +37,7 @@ WordWeightsWindow::WordWeightsWindow() : zv::Form(kName, nullptr, Qt::Dialog | Q
     caption(this, "Tips:", {16, 206, 100, 20}, true);
     caption(this, "- You should run Word Weights every few weeks to make sure Zuva us up to date. ", {16, 228, 488, 36});
     caption(this, "- If Zuva seems to be way off topic with Word Weights, try a lower Weight value.", {16, 266, 488, 20});
-    caption(this, "- You can always turn off Word Weights by clicking the checkbox in Ruzo Duvir.", {16, 288, 488, 20});
+    caption(this, "- You can always turn off Word Weights by clicking the checkbox in Mind Tuning.", {16, 288, 488, 20});
     startButton = zv::raisedButton(this, "Start", {16, 324, 160, 36});
     stopButton = zv::raisedButton(this, "Stop", {16, 324, 160, 36});  // in the start button's place
     statusLabel = new QLabel("Ready", this);

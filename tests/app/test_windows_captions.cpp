@@ -112,6 +112,22 @@ TEST_F(Captions, TheWindowsTitlesReadAsPlainWords) {
     EXPECT_EQ(zvtest::presenter().shown[0].caption, mainWindow().windowTitle().toStdString());
 }
 
+// The help texts and tips send the user to the tuning window by the name its title bar shows.
+TEST_F(Captions, HelpTextsNameTheTuningWindowAsItsTitleDoes) {
+    mindTuningWindow().lastRelevanceHelpButton->onClicked();
+    addOnDataWindow().helpButton->onClicked();
+    std::vector<std::string> texts;
+    for (const auto& message : zvtest::presenter().shown) texts.push_back(message.text);
+    for (QLabel* label : wordWeightsWindow().findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+    const std::string title = mindTuningWindow().windowTitle().toStdString();
+    int naming = 0;
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("Ruzo Duvir"), std::string::npos) << text;
+        if (text.find(title) != std::string::npos) ++naming;
+    }
+    EXPECT_EQ(naming, 3);
+}
+
 TEST_F(Captions, TheBallCountChoicesAndTheirNumbersDoNotCoverEachOther) {
     MagicBallWindow& w = magicBallWindow();
     w.show();

@@ -4,6 +4,7 @@
 // bytes for the garment colours. Plain C++ over the engine's text metrics; no state of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,7 +33,15 @@ struct WrappedText {
 // raises the overflow error (6).
 WrappedText wrapText(std::string_view text, int16_t maxWidth, const TextWidth& width);
 
-// wrapText measured with the engine's font of that name (created beforehand under that name).
+// The most of a text that a view wraps and draws, in bytes: more than a view's text area holds
+// (its text stands at the top, or the middle, and never scrolls), and few enough that the first
+// measure of the whole stays within the 16-bit width. A book read aloud is one reply; wrapping it
+// whole at every frame stalls the program.
+constexpr std::size_t kLongestTextShown = 1000;
+
+// wrapText measured with the engine's font of that name (created beforehand under that name), of
+// the text's first kLongestTextShown bytes at most: cut after its last space there, or, with no
+// space, before a character that would be split.
 WrappedText wordWrapText(Engine3D& engine, std::string_view text, const std::string& fontName, int16_t maxWidth);
 
 // The three parts of a colour code (red in the lowest byte, then green, then blue) as fractions

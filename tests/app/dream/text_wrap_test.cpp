@@ -94,6 +94,65 @@ TEST(TextWrap, MeasuresWithTheNamedEngineFont) {
     EXPECT_EQ(joined, text);
 }
 
+// Keeps the longest text the wrap had the engine measure: what it laid out, frame by frame.
+class MeasuringEngine : public zv::three_d::RecordingEngine3D {
+public:
+    std::string longestMeasured;
+    zv::three_d::PixelSize textSize(std::string_view text, zv::three_d::FontId font) override {
+        if (text.size() > longestMeasured.size()) longestMeasured = std::string(text);
+        return RecordingEngine3D::textSize(text, font);
+    }
+};
+
+std::string withoutLineBreaks(const std::string& wrapped) {
+    std::string joined;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = wrapped.find("\r\n", from);
+        joined += wrapped.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (at == std::string::npos) return joined;
+        from = at + 2;
+    }
+}
+
+TEST(TextWrap, ABookReadAloudIsWrappedOnlyAsFarAsAViewCanShow) {
+    constexpr std::size_t kLimit = zv::three_d::kLongestTextShown;
+    std::string book;
+    while (book.size() < 200 * 1024) book += "The river ran along a quiet valley and birds sang. ";
+    std::string noBlank;
+    while (noBlank.size() < 200 * 1024) noBlank += "\xC3\xA9";  // one two-byte character
+    std::string oneScreen;
+    while (oneScreen.size() + 4 <= kLimit) oneScreen += "word";
+    oneScreen.resize(kLimit);
+    oneScreen = "a " + oneScreen.substr(2);
+
+    struct Case {
+        const char* name;
+        const std::string& text;
+        std::string shown;  // what the wrapped lines hold, line breaks left out
+    };
+    const std::size_t bookCut = book.rfind(' ', kLimit - 1) + 1;
+    const Case cases[] = {
+        // Cut after the last whole word within the limit.
+        {"book", book, book.substr(0, bookCut)},
+        // No blank: too wide either way, so nothing shows and the box is emptied, as before.
+        {"noBlank", noBlank, ""},
+        // Up to the limit nothing is left out.
+        {"oneScreen", oneScreen, oneScreen},
+    };
+    for (const Case& c : cases) {
+        MeasuringEngine engine;
+        engine.createFont("replyfont", {"DejaVu Sans", 20, false, false, false});
+        const auto wrapped = zv::three_d::wordWrapText(engine, c.text, "replyfont", 600);
+        EXPECT_EQ(withoutLineBreaks(wrapped.text), c.shown) << c.name;
+        EXPECT_LE(engine.longestMeasured.size(), kLimit) << c.name;
+        // Only whole characters are measured: the two-byte ones are never split.
+        if (&c.text == &noBlank) {
+            EXPECT_EQ(engine.longestMeasured.size() % 2, 0u) << c.name;
+        }
+    }
+    EXPECT_GT(bookCut, kLimit - 60);
+}
+
 struct ColorCase {
     int32_t code;
     zv::three_d::ColorFractions fractions;

@@ -30,7 +30,9 @@ void readAloud(const std::string& text) {
         if (readingNumber() != mine || !output.cutShortAt) return;
         const std::optional<std::size_t> at = output.cutShortAt();
         if (!at || *at >= speaking.size() || !zv::speech::sayable(std::string_view(speaking).substr(*at))) return;
-        speaking.erase(0, *at);
+        // The piece it had reached may start with the blank after a sentence, which the reply box
+        // and the views would show.
+        speaking.erase(0, speaking.find_first_not_of(" \t\r\n", *at));
     }
 }
 

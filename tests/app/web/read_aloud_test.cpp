@@ -35,11 +35,11 @@ protected:
 
 TEST_F(ReadAloud, ACutReadingGoesOnFromWhereItWasAfterHerAnswer) {
     duringSpeech = [this](int n) {
-        if (n == 1) cut = 11;  // cut while " Second part." sounded
-        if (n == 2) cut = 8;
+        if (n == 1) cut = 11;  // cut while " Second part." sounded: it goes on without the blank
+        if (n == 2) cut = 7;
     };
     zv::web::readAloud("First part. Second part. Third part.");
-    const std::vector<std::string> expected = {"First part. Second part. Third part.", " Second part. Third part.",
+    const std::vector<std::string> expected = {"First part. Second part. Third part.", "Second part. Third part.",
                                                "part. Third part."};
     EXPECT_EQ(spoken, expected);
 }

@@ -53,7 +53,11 @@ void placeOpening(QWidget& window) {
         if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
         open.push_back(w->frameGeometry());
     }
-    window.move(openingPlace(window.frameGeometry().size(), anchor->frameGeometry(), open, screen->availableGeometry()));
+    std::vector<QSize> decorations;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &window && w->isVisible()) decorations.push_back(w->frameGeometry().size() - w->size());
+    const QSize frame = framedSize(window.size(), window.frameGeometry().size(), decorations);
+    window.move(openingPlace(frame, anchor->frameGeometry(), open, screen->availableGeometry()));
 }
 }  // namespace
 
@@ -226,6 +230,13 @@ QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& 
         if (cover == 0) break;
     }
     return best;
+}
+
+QSize framedSize(QSize client, QSize frame, const std::vector<QSize>& decorations) {
+    if (frame != client) return frame;
+    QSize largest(0, 0);
+    for (const QSize& d : decorations) largest = largest.expandedTo(d);
+    return client + largest;
 }
 
 void setOpeningAnchor(QWidget* anchor) { openingAnchor() = anchor; }

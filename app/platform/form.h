@@ -93,6 +93,10 @@ QRegion shownPart(const QWidget& widget);
 // that covers least, where covering the anchor's top row (its title and buttons) counts many times
 // over. Whole on the screen's room either way.
 QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room);
+// The frame a window will have: its frame once the window manager has framed it; before that only
+// its client area is known, and it will be framed as the windows already framed are, so the largest
+// of their decorations (frame less client) is added.
+QSize framedSize(QSize client, QSize frame, const std::vector<QSize>& decorations);
 // The window the others open beside (the main window); nullptr: none, and windows open where the
 // platform puts them. Forgotten when that window goes.
 void setOpeningAnchor(QWidget* anchor);

@@ -388,6 +388,19 @@ TEST(OpeningPlace, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThereI
     EXPECT_TRUE(room.contains(QRect(crowded, frame))) << crowded.x() << "," << crowded.y();
 }
 
+// A window not yet framed is placed as large as it will be once framed, so a tall window (the 3D
+// room) stays whole on the screen with its title bar.
+TEST(OpeningPlace, AWindowNotYetFramedIsPlacedWithTheFrameItWillHave) {
+    const QSize room(966, 731);
+    EXPECT_EQ(zv::framedSize(room, QSize(970, 755), {QSize(4, 24)}), QSize(970, 755)) << "framed: its own frame";
+    EXPECT_EQ(zv::framedSize(room, room, {QSize(0, 0), QSize(4, 24), QSize(2, 20)}), QSize(970, 755));
+    EXPECT_EQ(zv::framedSize(room, room, {}), room) << "no framed window to go by";
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect main(290, 248, 700, 528);
+    const QSize frame = zv::framedSize(room, room, {QSize(4, 24)});
+    EXPECT_TRUE(screen.contains(QRect(zv::openingPlace(frame, main, {}, screen), frame)));
+}
+
 TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     QWidget main;
     main.setGeometry(250, 150, 300, 300);

@@ -177,6 +177,8 @@ FullscreenInfoWindow::FullscreenInfoWindow() : zv::Form(kInfoName) {
     connect(doNotShowCheck, &QCheckBox::toggled, this,
             zv::guardedSlot(kInfoName, "onDoNotShowToggled", [this] { onDoNotShowToggled(); }));
     connect(okButton, &QPushButton::clicked, this, zv::guardedSlot(kInfoName, "onOkClicked", [this] { onOkClicked(); }));
+    // The box reads as a message: Enter closes it with OK, as a message box's Enter does.
+    setDefaultAction("onOkClicked", [this] { onOkClicked(); });
 }
 
 void FullscreenInfoWindow::onDoNotShowToggled() { zv::programState().hideFullscreenInfo = doNotShowCheck->isChecked(); }

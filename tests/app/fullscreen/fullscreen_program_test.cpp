@@ -214,6 +214,24 @@ TEST_F(FullscreenProgramTest, TheInformationWindowStartsTheModeAndKeepsItsTick) 
     EXPECT_TRUE(info.doNotShowCheck->isChecked());
 }
 
+// Enter answers the box as OK does, wherever the focus stands in it; Space on the tick still ticks.
+TEST_F(FullscreenProgramTest, EnterInTheInformationWindowStartsTheMode) {
+    zv::programState().hideFullscreenInfo = false;
+    mainMenu().runItem("Go Fullscreen");
+    FullscreenInfoWindow& info = fs::fullscreenInfoWindow();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(info.doNotShowCheck, &space);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(info.doNotShowCheck, &spaceUp);
+    EXPECT_TRUE(info.doNotShowCheck->isChecked());
+    EXPECT_FALSE(fs::fullscreenReady());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(info.doNotShowCheck, &enter);
+    EXPECT_TRUE(fs::fullscreenReady());
+    EXPECT_TRUE(fs::fullscreenWindow().isVisible());
+    EXPECT_FALSE(info.isVisible());
+}
+
 TEST_F(FullscreenProgramTest, ClosingTheInformationWindowUndoesTheStart) {
     zv::programState().hideFullscreenInfo = false;
     mainMenu().runItem("Go Fullscreen");

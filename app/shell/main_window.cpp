@@ -314,10 +314,13 @@ protected:
         const bool restored = (change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized);
         const std::vector<QWidget*> companions = shownCompanions();
         if (!restored || std::find(companions.begin(), companions.end(), window) == companions.end()) return false;
-        zv::guarded(kName, "onCompanionRestored", [this] {
-            // Brought back, the main window brings back the others itself.
+        zv::guarded(kName, "onCompanionRestored", [this, window] {
+            // Brought back, the main window brings back the others itself; the one the user chose
+            // then stands in front of them all.
             if (main_->windowState() & Qt::WindowMinimized) restoreOnTop(main_);
             else main_->onRestored();
+            window->raise();
+            window->activateWindow();
         });
         return false;
     }

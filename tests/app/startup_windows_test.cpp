@@ -863,6 +863,9 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
             EXPECT_FALSE(minimised(*w)) << w->metaObject()->className();
             EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
         }
+        // The one chosen stands in front of the others it brought back.
+        QApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::focusWindow(), restored->windowHandle());
     }
     // A window the user closed stays closed.
     main.onMinimiseClicked();

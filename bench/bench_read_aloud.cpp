@@ -3,7 +3,7 @@
 // Text window hands a file over. Figures:
 //   - from the speak to the first audible sample mixed;
 //   - the process's peak resident memory, against what it held before the text came, while the
-//     first pieces are heard;
+//     first chunks are heard;
 //   - the resident memory after Stop.
 // Options: --seconds N (how long the reading is heard, 20 by default), --kb N (the text's size).
 #include <QApplication>
@@ -122,7 +122,7 @@ void readAloud(const std::string& voice, const std::string& text, int seconds) {
     waitingForSound = false;
     const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
     const double firstSoundMs = soundAtNs.load() ? double(soundAtNs.load() - startNs) / 1e6 : -1;
-    // The reading goes on for a while, over several pieces.
+    // The reading goes on for a while, over several chunks.
     while (msSince(start) < seconds * 1000.0 && !speech.done()) zv::waitForEvents(10);
     const std::size_t reached = voicePlayer().spokenChars();
     const long long peak = memoryKb("VmHWM");
@@ -134,7 +134,7 @@ void readAloud(const std::string& voice, const std::string& text, int seconds) {
     std::printf("  speak returned after:            %8.1f ms\n", speakMs);
     if (firstSoundMs < 0) std::printf("  first audible sample:            none within 120 s\n");
     else std::printf("  first audible sample mixed after: %8.1f ms\n", firstSoundMs);
-    std::printf("  heard for %d s: %zu characters of the text lay behind the piece sounding\n", seconds, reached);
+    std::printf("  heard for %d s: %zu characters of the text lay behind the chunk sounding\n", seconds, reached);
     std::printf("  resident before the text:         %8.1f MB\n", before / 1024.0);
     std::printf("  peak while reading:               %8.1f MB (+%.1f MB)\n", peak / 1024.0, (peak - before) / 1024.0);
     std::printf("  resident after Stop:              %8.1f MB (%+.1f MB)\n", afterStop / 1024.0,

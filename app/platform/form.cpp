@@ -175,7 +175,7 @@ void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>
                                     keepClear));
 }
 
-QRegion shownPart(const QWidget& widget) {
+QRegion uncoveredRegion(const QWidget& widget) {
     constexpr int kCell = 16;
     const QWindow* own = widget.window()->windowHandle();
     const QPoint origin = widget.mapToGlobal(QPoint(0, 0));

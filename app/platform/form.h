@@ -84,7 +84,7 @@ void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>
 // whose corners all lie where its window is the topmost one. The windowing system knows the
 // stacking (a window raised last stands over the others, whatever their order in Qt's list) and keeps
 // no picture of a covered part, which shows whatever lies over it.
-QRegion shownPart(const QWidget& widget);
+QRegion uncoveredRegion(const QWidget& widget);
 
 // Where a window opens that does not place itself (the top-left of its frame of the given size):
 // beside the anchor window (the main window), on its right, else its left, else below or above it,

@@ -263,7 +263,7 @@ private:
         const bool onScreen = QGuiApplication::platformName() == "xcb";
         for (int view = 0; view < kCheckedCount; ++view) {
             QWidget* area = onScreen ? checkedArea(view) : nullptr;
-            shown_[view] = area && middleShows(area) ? zv::shownPart(*area) : QRegion();
+            shown_[view] = area && middleShows(area) ? zv::uncoveredRegion(*area) : QRegion();
             if (area && shown_[view].isEmpty()) std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
             before_[view] = area ? picture(area, shown_[view]) : QImage();
             changed_[view] = false;

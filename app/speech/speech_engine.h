@@ -48,8 +48,8 @@ public:
     // paused, done or stuck.
     virtual long long playedMs() = 0;
     // How much of the text of the current or last speech had been heard whole: the characters
-    // before the piece now sounding, or all of them once it has ended (a long text is spoken piece
-    // by piece).
+    // before the chunk now sounding, or all of them once it has ended (a long text is spoken chunk
+    // by chunk).
     virtual std::size_t spokenChars() = 0;
 
     // The mouth-shape interface.

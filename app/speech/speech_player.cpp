@@ -107,34 +107,34 @@ void SpeechPlayer::speakText(std::string text, std::string voice, OutputFormat f
     if (!sound::open()) return;
     if (Mix_QuerySpec(&mixer_.frequency, &mixer_.format, &mixer_.channels) == 0) return;
     textLength_ = text.size();
-    pieces_ = PieceQueue(std::move(text), pieceChars);
+    chunks_ = ChunkQueue(std::move(text), chunkChars);
     voice_ = std::move(voice);
     jobFormat_ = format;
-    startNextPiece();
+    startNextChunk();
 }
 
-bool SpeechPlayer::startNextPiece() {
-    stopPiece();
-    std::string piece = pieces_.takeNext();
-    if (piece.empty()) {
-        pieces_.clear();
+bool SpeechPlayer::startNextChunk() {
+    stopChunk();
+    std::string chunk = chunks_.takeNext();
+    if (chunk.empty()) {
+        chunks_.clear();
         return false;
     }
-    spokenChars_ = pieces_.startOfLastTaken();
-    pieceChars_ = piece.size();
-    // A piece of its own in the feed: what a piece before it still sends is dropped.
+    spokenChars_ = chunks_.startOfLastTaken();
+    chunkChars_ = chunk.size();
+    // A chunk of its own in the feed: what a chunk before it still sends is dropped.
     ++serial_;
     openFeed(channel_, serial_);
-    job_ = std::make_unique<SynthesisJob>(SpeechRequest{std::move(piece), voice_, jobFormat_, mixer_, channel_, serial_});
+    job_ = std::make_unique<SynthesisJob>(SpeechRequest{std::move(chunk), voice_, jobFormat_, mixer_, channel_, serial_});
     waiting_ = true;
     pollTimer_->setInterval(kStartPollMs);
     pollTimer_->setEnabled(true);
     return true;
 }
 
-void SpeechPlayer::skipPiece() {
-    stopPiece();
-    if (!startNextPiece()) pollTimer_->setEnabled(false);
+void SpeechPlayer::skipChunk() {
+    stopChunk();
+    if (!startNextChunk()) pollTimer_->setEnabled(false);
 }
 
 bool SpeechPlayer::startSynthesised() {
@@ -144,7 +144,7 @@ bool SpeechPlayer::startSynthesised() {
         waiting_ = false;
         pollTimer_->setInterval(kPollMs);
         const sound::ClipPtr clip = sound::silentClip(start->mixerBytes);
-        if (!clip || !startPlaying(clip, start->schedule, true)) skipPiece();
+        if (!clip || !startPlaying(clip, start->schedule, true)) skipChunk();
         return true;
     }
     if (!job_->finished()) return false;
@@ -152,14 +152,14 @@ bool SpeechPlayer::startSynthesised() {
     waiting_ = false;
     pollTimer_->setInterval(kPollMs);
     if (!whole || whole->samples.empty()) {
-        skipPiece();
+        skipChunk();
         return true;
     }
     const std::vector<VisemeCue> schedule = std::move(whole->schedule);
     const sound::ClipPtr clip = sound::loadWave(waveInFormat(whole->samples, whole->sampleRate, jobFormat_));
-    // The samples are in the clip now; the piece's own copy goes.
+    // The samples are in the clip now; the chunk's own copy goes.
     whole.reset();
-    if (!clip || !startPlaying(clip, schedule, false)) skipPiece();
+    if (!clip || !startPlaying(clip, schedule, false)) skipChunk();
     return true;
 }
 
@@ -187,16 +187,16 @@ bool SpeechPlayer::startPlaying(const sound::ClipPtr& clip, const std::vector<Vi
 }
 
 bool SpeechPlayer::done() const {
-    return !waiting_ && queue_.empty() && pieces_.empty() && !sound::isPlaying(channel_);
+    return !waiting_ && queue_.empty() && chunks_.empty() && !sound::isPlaying(channel_);
 }
 
-void SpeechPlayer::stopPiece() {
+void SpeechPlayer::stopChunk() {
     queue_.clear();
     closingCue_.reset();
-    // The synthesis stops at its next piece of samples; what it had queued is dropped.
+    // The synthesis stops at its next chunk of samples; what it had queued is dropped.
     job_.reset();
     waiting_ = false;
-    pieceChars_ = 0;
+    chunkChars_ = 0;
     closeFeed(channel_);
     if (sound::channelCount() == 0) return;  // the output is closed, and with it every channel
     sound::halt(channel_);
@@ -209,10 +209,10 @@ void SpeechPlayer::purge() {
     pollTimer_->setEnabled(false);
     pollTimer_->setInterval(kPollMs);
     paused_ = false;
-    pieces_.clear();
+    chunks_.clear();
     textLength_ = 0;
     spokenChars_ = 0;
-    stopPiece();
+    stopChunk();
 }
 
 void SpeechPlayer::pause() {
@@ -245,7 +245,7 @@ long long SpeechPlayer::playedMs() const {
 
 void SpeechPlayer::onVisemePoll() {
     if (waiting_ && !startSynthesised()) return;
-    // A piece that could not play gave way to the next, which is still being made.
+    // A chunk that could not play gave way to the next, which is still being made.
     if (waiting_ || !pollTimer_->enabled()) return;
     // When the audio has ended every cue is due, even if rounding left the count a little short.
     const bool audioEnded = !sound::isPlaying(channel_);
@@ -256,8 +256,8 @@ void SpeechPlayer::onVisemePoll() {
         if (handler_) handler_(cue);
     }
     if (serial_ != serial || !audioEnded || !queue_.empty()) return;
-    // The piece has been heard: the next one, or the end.
-    if (startNextPiece()) return;
+    // The chunk has been heard: the next one, or the end.
+    if (startNextChunk()) return;
     spokenChars_ = textLength_;
     pollTimer_->setEnabled(false);
 }

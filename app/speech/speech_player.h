@@ -13,7 +13,7 @@
 
 #include "speech/output_format.h"
 #include "speech/speech_feed.h"
-#include "speech/speech_pieces.h"
+#include "speech/speech_chunks.h"
 #include "speech/synthesis.h"
 #include "speech/visemes.h"
 
@@ -61,14 +61,14 @@ public:
     // (no output, nothing to play); the player is then done.
     bool speak(const Utterance& utterance, OutputFormat format = OutputFormat::Wide);
     // Stops what is speaking and synthesises `text` with the voice of that identifier on a thread
-    // of its own, piece by piece (speech_pieces.h): a piece starts as soon as its first samples are
+    // of its own, chunk by chunk (speech_chunks.h): a chunk starts as soon as its first samples are
     // there (flite's streamed speech) or it is whole (espeak-ng's), and the next is synthesised
-    // when it has been heard. Not done until the last piece has been heard; done at once when it
+    // when it has been heard. Not done until the last chunk has been heard; done at once when it
     // cannot play.
     void speakText(std::string text, std::string voice, OutputFormat format = OutputFormat::Wide);
     // The audio has finished and every viseme has been handed out.
     bool done() const;
-    // Stops at once; the remaining visemes and pieces are dropped, not handed out.
+    // Stops at once; the remaining visemes and chunks are dropped, not handed out.
     void purge();
     // Holds the audio and with it the clock that releases the visemes.
     void pause();
@@ -76,33 +76,33 @@ public:
     bool paused() const { return paused_; }
     // The speech waits for its synthesis to give its first samples (or the whole of it).
     bool synthesising() const { return waiting_; }
-    // The last cue of the speech playing (viseme 0 at its end), once its last piece plays; nothing
+    // The last cue of the speech playing (viseme 0 at its end), once its last chunk plays; nothing
     // before.
-    std::optional<VisemeCue> closingCue() const { return pieces_.empty() ? closingCue_ : std::nullopt; }
-    // The characters of the text given to speakText before the piece now sounding; all of them once
+    std::optional<VisemeCue> closingCue() const { return chunks_.empty() ? closingCue_ : std::nullopt; }
+    // The characters of the text given to speakText before the chunk now sounding; all of them once
     // the speech has been heard to its end.
     std::size_t spokenChars() const { return spokenChars_; }
-    // The characters of the piece being synthesised or played (0 when none): never more than
-    // kMaxPieceChars, however long the text.
-    std::size_t charsInSynthesis() const { return pieceChars_; }
+    // The characters of the chunk being synthesised or played (0 when none): never more than
+    // kMaxChunkChars, however long the text.
+    std::size_t charsInSynthesis() const { return chunkChars_; }
     // Milliseconds of the current utterance the mixer has played (0 while it is synthesised).
     long long playedMs() const;
     // Milliseconds the mixer has mixed, up to one mixed buffer ahead of what has been heard.
     long long mixedMs() const;
 
     // The most characters of a text one synthesis takes (tests make it small).
-    std::size_t pieceChars = kMaxPieceChars;
+    std::size_t chunkChars = kMaxChunkChars;
 
 private:
     void onVisemePoll();
     // Starts the speech of the synthesis under way once it can play; false while it cannot yet.
     bool startSynthesised();
-    // Hands the next piece to a synthesis; false when no piece is left.
-    bool startNextPiece();
-    // A piece that cannot be played gives way to the next one.
-    void skipPiece();
-    // Stops the piece under way: its synthesis, its feed, its sound and its visemes.
-    void stopPiece();
+    // Hands the next chunk to a synthesis; false when no chunk is left.
+    bool startNextChunk();
+    // A chunk that cannot be played gives way to the next one.
+    void skipChunk();
+    // Stops the chunk under way: its synthesis, its feed, its sound and its visemes.
+    void stopChunk();
     // Plays the clip with its schedule; with `fed`, the channel's feed sounds in place of the clip.
     bool startPlaying(const std::shared_ptr<sound::Clip>& clip, const std::vector<VisemeCue>& schedule, bool fed);
 
@@ -115,13 +115,13 @@ private:
     std::unique_ptr<SynthesisJob> job_;
     bool waiting_ = false;
     OutputFormat jobFormat_ = OutputFormat::Wide;
-    // The speech's pieces still to come, its voice and the mixer's format they are fed in.
-    PieceQueue pieces_;
+    // The speech's chunks still to come, its voice and the mixer's format they are fed in.
+    ChunkQueue chunks_;
     std::string voice_;
     MixerFormat mixer_;
     std::size_t textLength_ = 0;
     std::size_t spokenChars_ = 0;
-    std::size_t pieceChars_ = 0;
+    std::size_t chunkChars_ = 0;
     std::optional<VisemeCue> closingCue_;
     // Bumped by every speak and purge, so a handler that replaces the utterance ends the hand-out.
     unsigned long serial_ = 0;

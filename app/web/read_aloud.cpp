@@ -1,7 +1,7 @@
 #include "web/read_aloud.h"
 
 #include "program/program_events.h"
-#include "speech/speech_pieces.h"
+#include "speech/speech_chunks.h"
 
 namespace zv::web {
 
@@ -30,7 +30,7 @@ void readAloud(const std::string& text) {
         if (readingNumber() != mine || !output.cutShortAt) return;
         const std::optional<std::size_t> at = output.cutShortAt();
         if (!at || *at >= speaking.size() || !zv::speech::sayable(std::string_view(speaking).substr(*at))) return;
-        // The piece it had reached may start with the blank after a sentence, which the reply box
+        // The chunk it had reached may start with the blank after a sentence, which the reply box
         // and the views would show.
         speaking.erase(0, speaking.find_first_not_of(" \t\r\n", *at));
     }

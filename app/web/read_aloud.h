@@ -28,7 +28,7 @@ struct ReadAloudOutput {
 // start, unless tests set another.
 ReadAloudOutput& readAloudOutput();
 // Reads the text aloud. A reading that her answer to a typed line cut short goes on after that
-// answer, from the piece it had reached; Stop, or another reading, ends it for good.
+// answer, from the chunk it had reached; Stop, or another reading, ends it for good.
 void readAloud(const std::string& text);
 // Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.
 void cutReadingOff();

@@ -256,9 +256,9 @@ TEST_F(HeadLookRenderTest, TheHairIsOpaqueDownToItsEndsAtTheNeck) {
                                       << first;
 }
 
-TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
+TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoFlecks) {
     // Between the eyes' height and the chin, where the hair falls beside the face and is seen edge
-    // on: no pixel of the hair stands darker than all four round it (a speck where the sheet's
+    // on: no pixel of the hair stands darker than all four round it (a fleck where the sheet's
     // inside breaks through); the strands' grooves run down, so they have darker pixels above and
     // below.
     const QImage picture = frame();
@@ -266,7 +266,7 @@ TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
         const QColor c = picture.pixelColor(x, y);
         return c.red() - c.green() > 30 && c.red() > 40;
     };
-    int hair = 0, specks = 0;
+    int hair = 0, flecks = 0;
     std::string first;
     for (int y = at(0, 3.0f, 0).y(); y <= at(0, -8.0f, 0).y(); ++y)
         for (int x = 1; x + 1 < kWidth; ++x) {
@@ -277,12 +277,12 @@ TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoSpecks) {
                                           luminance(picture.pixel(x, y - 1)), luminance(picture.pixel(x, y + 1))});
             if (light < round - 0.03f) {
                 if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
-                ++specks;
+                ++flecks;
             }
         }
     const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
     ASSERT_GT(hair, 4 * unit * unit) << "hair beside the cheeks";
-    EXPECT_LE(specks, 2) << specks << " dark specks in " << hair << " pixels of hair, the first at " << first;
+    EXPECT_LE(flecks, 2) << flecks << " dark flecks in " << hair << " pixels of hair, the first at " << first;
 }
 
 TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {

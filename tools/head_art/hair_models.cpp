@@ -69,7 +69,7 @@ std::vector<Vec3> strand(const FaceLayout& l, const Style& s, float phi, int poi
         lift -= 0.35f * front * smoothstep(0.8f, leave, theta);  // the fringe lies close to the brow
         // Strands: ridges and grooves, deepest on the top where the light falls.
         // Over the crown only: further down, where the hair is seen edge on at the cheeks, each
-        // ridge would fold the sheet over itself and its inside would show in specks along the fold.
+        // ridge would fold the sheet over itself and its inside would show in flecks along the fold.
         lift += 0.22f * ridge(phi) * smoothstep(0.05f, 0.5f, theta) * smoothstep(1.3f, 0.9f, theta);
         // The parting: the hair lies flat to the scalp along it, rising on both sides.
         lift -= 0.85f * lift * parted(phi) * smoothstep(0.0f, 0.25f, theta) * front;

@@ -45,7 +45,7 @@ std::vector<std::string> wrapPieces(std::string_view text) {
     return pieces;
 }
 
-std::string_view shownPart(std::string_view text) {
+std::string_view showableText(std::string_view text) {
     if (text.size() <= kLongestTextShown) return text;
     const std::size_t space = text.rfind(' ', kLongestTextShown - 1);
     if (space != std::string_view::npos) return text.substr(0, space + 1);
@@ -81,7 +81,7 @@ WrappedText wrapText(std::string_view text, int16_t maxWidth, const TextWidth& w
 
 WrappedText wordWrapText(Engine3D& engine, std::string_view text, const std::string& fontName, int16_t maxWidth) {
     const FontId font = engine.fontByName(fontName);
-    return wrapText(shownPart(text), maxWidth, [&](std::string_view t) { return engine.textSize(t, font).width; });
+    return wrapText(showableText(text), maxWidth, [&](std::string_view t) { return engine.textSize(t, font).width; });
 }
 
 ColorFractions colorCodeToFractions(int32_t colorCode) {

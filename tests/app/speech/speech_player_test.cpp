@@ -154,24 +154,24 @@ TEST_F(SpeechPlayback, SoundsOnFreeChannelsNeverTakeTheSpeechChannel) {
     EXPECT_TRUE(sound::isPlaying(sound::kSpeechChannel));
 }
 
-// A text longer than a piece, spoken with each synthesiser: flite's streamed speech and espeak-ng's
+// A text longer than a chunk, spoken with each synthesiser: flite's streamed speech and espeak-ng's
 // whole one.
-class PieceByPiece : public SpeechPlayback {
+class ChunkByChunk : public SpeechPlayback {
 protected:
     void SetUp() override {
         SpeechPlayback::SetUp();
-        voicePlayer().pieceChars = 16;
+        voicePlayer().chunkChars = 16;
     }
     void TearDown() override {
-        voicePlayer().pieceChars = kMaxPieceChars;
+        voicePlayer().chunkChars = kMaxChunkChars;
         SpeechPlayback::TearDown();
     }
-    // Pieces "One, two, three." " Four and five." " Six." start at 0, 16 and 31.
+    // Chunks "One, two, three." " Four and five." " Six." start at 0, 16 and 31.
     const std::string text = "One, two, three. Four and five. Six.";
     const std::vector<std::string> voices = {"gmw/en", "flite/cmu_us_slt"};
 };
 
-TEST_F(PieceByPiece, EachPieceIsSynthesisedWhenTheOneBeforeHasBeenHeard) {
+TEST_F(ChunkByChunk, EachChunkIsSynthesisedWhenTheOneBeforeHasBeenHeard) {
     for (const std::string& voice : voices) {
         heard.clear();
         clock.start();
@@ -191,7 +191,7 @@ TEST_F(PieceByPiece, EachPieceIsSynthesisedWhenTheOneBeforeHasBeenHeard) {
         EXPECT_LE(mostInSynthesis, 16u) << voice;
         EXPECT_GT(mostInSynthesis, 0u) << voice;
         EXPECT_EQ(voicePlayer().spokenChars(), text.size()) << voice;
-        // Each piece closes the mouth at its end, the last one last.
+        // Each chunk closes the mouth at its end, the last one last.
         int closings = 0;
         for (const Heard& h : heard) closings += h.cue.viseme == 0;
         EXPECT_GE(closings, 3) << voice;
@@ -200,7 +200,7 @@ TEST_F(PieceByPiece, EachPieceIsSynthesisedWhenTheOneBeforeHasBeenHeard) {
     }
 }
 
-TEST_F(PieceByPiece, PauseHoldsThePieceAndPurgeDropsThoseStillToCome) {
+TEST_F(ChunkByChunk, PauseHoldsTheChunkAndPurgeDropsThoseStillToCome) {
     for (const std::string& voice : voices) {
         voicePlayer().speakText(text, voice);
         ASSERT_TRUE(QTest::qWaitFor([] { return voicePlayer().spokenChars() == 16 && voicePlayer().playedMs() > 50; }, 30000))

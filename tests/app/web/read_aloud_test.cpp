@@ -1,4 +1,4 @@
-// A reading that her answer to a typed line cut short goes on after the answer from the piece it
+// A reading that her answer to a typed line cut short goes on after the answer from the chunk it
 // had reached; Stop or a newer reading ends it for good.
 #include <gtest/gtest.h>
 

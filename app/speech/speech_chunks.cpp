@@ -1,4 +1,4 @@
-#include "speech/speech_pieces.h"
+#include "speech/speech_chunks.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ namespace {
 bool isBreak(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 bool endsSentence(char c) { return c == '.' || c == '!' || c == '?'; }
 
-// Where the next piece from `start` ends (one past its last character).
-std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t maxChars) {
+// Where the next chunk from `start` ends (one past its last character).
+std::size_t chunkEnd(std::string_view text, std::size_t start, std::size_t maxChars) {
     const std::size_t limit = std::min(text.size(), start + maxChars);
     if (limit == text.size()) return limit;
     // The last sentence end that fits, with its blanks.
@@ -33,40 +33,40 @@ std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t maxCh
 
 }  // namespace
 
-std::vector<TextPiece> splitIntoPieces(std::string_view text, std::size_t maxChars) {
-    std::vector<TextPiece> pieces;
+std::vector<TextChunk> splitIntoChunks(std::string_view text, std::size_t maxChars) {
+    std::vector<TextChunk> chunks;
     if (maxChars == 0) maxChars = 1;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = pieceEnd(text, start, maxChars);
-        pieces.push_back({start, end - start});
+        const std::size_t end = chunkEnd(text, start, maxChars);
+        chunks.push_back({start, end - start});
         start = end;
     }
-    return pieces;
+    return chunks;
 }
 
-bool sayable(std::string_view piece) {
-    return std::any_of(piece.begin(), piece.end(), [](char c) {
+bool sayable(std::string_view chunk) {
+    return std::any_of(chunk.begin(), chunk.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
     });
 }
 
-PieceQueue::PieceQueue(std::string text, std::size_t maxChars) : text_(std::move(text)) {
-    for (const TextPiece& piece : splitIntoPieces(text_, maxChars))
-        if (sayable(std::string_view(text_).substr(piece.start, piece.length))) pieces_.push_back(piece);
+ChunkQueue::ChunkQueue(std::string text, std::size_t maxChars) : text_(std::move(text)) {
+    for (const TextChunk& chunk : splitIntoChunks(text_, maxChars))
+        if (sayable(std::string_view(text_).substr(chunk.start, chunk.length))) chunks_.push_back(chunk);
 }
 
-std::string PieceQueue::takeNext() {
+std::string ChunkQueue::takeNext() {
     if (empty()) return {};
-    const TextPiece piece = pieces_[next_++];
-    lastStart_ = piece.start;
-    return text_.substr(piece.start, piece.length);
+    const TextChunk chunk = chunks_[next_++];
+    lastStart_ = chunk.start;
+    return text_.substr(chunk.start, chunk.length);
 }
 
-void PieceQueue::clear() {
+void ChunkQueue::clear() {
     // Swapped out, not cleared: a long text's memory goes back at once.
     std::string().swap(text_);
-    std::vector<TextPiece>().swap(pieces_);
+    std::vector<TextChunk>().swap(chunks_);
     next_ = 0;
     lastStart_ = 0;
 }

@@ -22,7 +22,7 @@ void settle() {
     }
 }
 
-TEST(ShownPart, AWindowRaisedOverAnotherShowsWholeAndTheOneUnderItOnlyWhereItIsNotCovered) {
+TEST(UncoveredRegion, AWindowRaisedOverAnotherShowsWholeAndTheOneUnderItOnlyWhereItIsNotCovered) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
     QWidget under;
     QWidget over;  // made later, so later in Qt's list of windows
@@ -36,8 +36,8 @@ TEST(ShownPart, AWindowRaisedOverAnotherShowsWholeAndTheOneUnderItOnlyWhereItIsN
     for (const bool underRaised : {false, true}) {
         (underRaised ? under : over).raise();
         settle();
-        const QRegion top = zv::shownPart(underRaised ? under : over);
-        const QRegion below = zv::shownPart(underRaised ? over : under);
+        const QRegion top = zv::uncoveredRegion(underRaised ? under : over);
+        const QRegion below = zv::uncoveredRegion(underRaised ? over : under);
         EXPECT_EQ(top, QRegion(whole)) << underRaised;
         // The one below shows nowhere it is covered, and everywhere a grid cell away from that.
         const QRect coveredBelow = underRaised ? covered.translated(-160, -80) : covered;

@@ -1,33 +1,33 @@
-// A long text is cut into pieces the synthesiser takes one at a time: whole sentences while they
+// A long text is cut into chunks the synthesiser takes one at a time: whole sentences while they
 // fit, a long sentence at a line break, comma or blank, and a run without any at the limit.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "speech/speech_pieces.h"
+#include "speech/speech_chunks.h"
 
 namespace zv::speech {
 namespace {
 
-std::vector<std::string> piecesOf(const std::string& text, std::size_t maxChars) {
-    std::vector<std::string> pieces;
+std::vector<std::string> chunksOf(const std::string& text, std::size_t maxChars) {
+    std::vector<std::string> chunks;
     std::size_t next = 0;
-    for (const TextPiece& piece : splitIntoPieces(text, maxChars)) {
-        EXPECT_EQ(piece.start, next) << "the pieces cover the text in order";
-        next = piece.start + piece.length;
-        pieces.push_back(text.substr(piece.start, piece.length));
+    for (const TextChunk& chunk : splitIntoChunks(text, maxChars)) {
+        EXPECT_EQ(chunk.start, next) << "the chunks cover the text in order";
+        next = chunk.start + chunk.length;
+        chunks.push_back(text.substr(chunk.start, chunk.length));
     }
     EXPECT_EQ(next, text.size());
-    return pieces;
+    return chunks;
 }
 
-TEST(SpeechPieces, SentencesAreGatheredWhileTheyFitAndALongOneIsCutAtItsBestBreak) {
+TEST(SpeechChunks, SentencesAreGatheredWhileTheyFitAndALongOneIsCutAtItsBestBreak) {
     struct Case {
         const char* what;
         std::string text;
         std::size_t maxChars;
-        std::vector<std::string> pieces;
+        std::vector<std::string> chunks;
     };
     const std::vector<Case> cases = {
         {"a short text stays whole", "Hello there. How are you?", 300, {"Hello there. How are you?"}},
@@ -40,10 +40,10 @@ TEST(SpeechPieces, SentencesAreGatheredWhileTheyFitAndALongOneIsCutAtItsBestBrea
         {"a run without a break at the limit", "abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghij", "klmnopqrst", "uvwxyz"}},
         {"nothing gives nothing", "", 10, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(piecesOf(c.text, c.maxChars), c.pieces) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(chunksOf(c.text, c.maxChars), c.chunks) << c.what;
 }
 
-TEST(SpeechPieces, ALongTextNeverGivesAPieceOverTheLimit) {
+TEST(SpeechChunks, ALongTextNeverGivesAChunkOverTheLimit) {
     std::string text;
     const std::vector<std::string> sentences = {
         "The river ran along the valley for many miles. ", "Birds sang, ",
@@ -51,28 +51,28 @@ TEST(SpeechPieces, ALongTextNeverGivesAPieceOverTheLimit) {
         "Nobody came!\r\n, \r\n"};
     for (int i = 0; text.size() < 200 * 1024; ++i) text += sentences[std::size_t(i) % sentences.size()];
     std::size_t count = 0;
-    for (const std::string& piece : piecesOf(text, kMaxPieceChars)) {
-        EXPECT_LE(piece.size(), kMaxPieceChars);
-        EXPECT_FALSE(piece.empty());
+    for (const std::string& chunk : chunksOf(text, kMaxChunkChars)) {
+        EXPECT_LE(chunk.size(), kMaxChunkChars);
+        EXPECT_FALSE(chunk.empty());
         ++count;
     }
-    EXPECT_GT(count, text.size() / kMaxPieceChars);
+    EXPECT_GT(count, text.size() / kMaxChunkChars);
 }
 
-TEST(SpeechPieces, TheQueueHandsOutSayablePiecesAndKnowsWhereEachStarts) {
+TEST(SpeechChunks, TheQueueHandsOutSayableChunksAndKnowsWhereEachStarts) {
     const std::string text = "First one. ... , Second one.";
-    PieceQueue queue(text, 12);
+    ChunkQueue queue(text, 12);
     std::vector<std::pair<std::string, std::size_t>> taken;
     while (!queue.empty()) {
-        std::string piece = queue.takeNext();
-        taken.push_back({piece, queue.startOfLastTaken()});
+        std::string chunk = queue.takeNext();
+        taken.push_back({chunk, queue.startOfLastTaken()});
     }
-    // The piece of dots and a comma says nothing and is passed over.
+    // The chunk of dots and a comma says nothing and is passed over.
     const std::vector<std::pair<std::string, std::size_t>> expected = {{"First one.", 0}, {" Second one.", 16}};
     EXPECT_EQ(taken, expected);
     EXPECT_EQ(queue.takeNext(), "");
 
-    PieceQueue cleared(text, 12);
+    ChunkQueue cleared(text, 12);
     cleared.clear();
     EXPECT_TRUE(cleared.empty());
     EXPECT_EQ(cleared.textLength(), 0u);

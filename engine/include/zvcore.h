@@ -25,6 +25,32 @@
  *    export takes the engine lock, one recursive lock over all engine state: it waits for a running
  *    turn or parse of another thread, and a call from inside the host's message pump on the thread
  *    that runs a turn goes straight through (the lock is recursive).
+ *  - Calls from inside the host's services (ZvHostServices) and the out-message callback:
+ *    The pump, the message box, the trace and the post function are called in the middle of an
+ *    engine call, whose work stands half done around them, on that call's thread (the trace and the
+ *    post function also on the engine's own threads). From inside them the host may call:
+ *      - any export that reads or sets values, texts or lists (the engine lock is recursive, so it
+ *        runs at once). A memory loaded from the pump during a turn ends that turn's walk at its
+ *        next check; the next turn works on the new memory.
+ *      - the exports that take no lock: ForceReturn, IsJEMActive, StopDT3Parse, GetDT3LeftToGo, the
+ *        picture-fetch exports, SetHostServices and FreeOleString.
+ *      - ShutdownEngine: it does not wait for the callback-mode workers (they may be waiting for the
+ *        interrupted call), but ends the picture fetch, the memory preparation and the search's
+ *        helper threads, as described there.
+ *    Not carried out from inside them, each with a line in the host's trace that names the export
+ *    and the service: DeliverMessage outside a turn (during a turn the line is dropped without a
+ *    line, as DeliverMessage says), FixSpelling1 and GetLogicWords (they would walk what the
+ *    interrupted call is walking).
+ *    Unloading the library (dlclose of the last handle) from inside any of them cannot work: the
+ *    thread would return into unloaded code. The process ends (abort) after a trace line naming the
+ *    service.
+ *    The out-message callback runs on a callback-mode worker after its turn, without the engine
+ *    lock: from inside it the host may call any export (ShutdownEngine does not wait for the calling
+ *    worker). Unloading the library from inside it ends the process (abort) after a trace line.
+ *    exit() from inside it is traced too: the engine drops the lines not yet answered, ends and
+ *    waits for its other workers, and the exit goes on, ending the process with the status given.
+ *    A line the engine traces from inside the host's trace (a refused call) reaches the trace as a
+ *    nested call.
  *  - Engine state is per process and starts empty, zero or off when the library is loaded.
  *  - "Kept for callers": the export is accepted so that older callers keep working; it has no effect
  *    left, or answers a fixed value, as its comment says.
@@ -78,13 +104,15 @@ typedef int32_t (*ZvOutMessageCallback)(OleString reply);
 /*
  * What the host program lends the engine in place of the window system. Every member may be null.
  *  - pump: runs the host's pending events; the engine calls it during long work, at most every few
- *    milliseconds. Null: the engine pumps nothing.
+ *    milliseconds, also while the first turn after a large LoadMemory waits for the memory's
+ *    preparation. Null: the engine pumps nothing.
  *  - messageBox: shows a modal message. Null: the message goes to trace as "caption: text".
  *  - postMessage: queues a message for a host window (the download control's picture hand-over).
  *    The host copies what the message points to before returning.
  *  - trace: receives the engine's trace lines for whoever watches it at work, each as
- *    "file(line) : text" (the text may begin or end with a line break), from any thread, one call
+ *    "file(line) : text" (the text may begin or end with a line break), from any thread, one thread
  *    at a time. Null: the lines go nowhere.
+ * What the host may call from inside each of them: the conventions at the top of this file.
  */
 typedef struct ZvHostServices {
     void* context;
@@ -113,7 +141,8 @@ ZV_API void FreeOleString(OleString text);
  * out-message callback in the order the lines came, and DeliverMessage returns at once.
  * Threads: first asks a running search on another thread to stop (without the lock), then takes the
  * engine lock. A line that arrives through the host's pump while a turn runs on the same thread is
- * not answered and leaves the running turn as it was. */
+ * not answered and leaves the running turn as it was. From inside a host service during another
+ * export it is not answered either, and a trace line says so. */
 ZV_API void DeliverMessage(const char* line);
 
 /* Writes the last turn's reply as the character says it (after the person switch and grammar
@@ -149,13 +178,12 @@ ZV_API void SetCallBack(void);
  * (and a later search its helpers).
  * The library does the same by itself when it is unloaded or the process exits; a program calls
  * this first when its own exit tears down what the callback reaches.
- * Threads: called from the out-message callback or from the host's pump during a turn, it cannot
- * wait for the turn's worker, which waits for it: it then drops the lines and asks the search to
- * stop without waiting for the worker. From the pump it still ends the picture fetch, the memory
- * preparation and the running search's helper threads (the search then works on alone, stops at its
- * next check and the turn answers from what it has found); from the callback it does the same.
- * Takes the engine lock only after the workers have ended; the caller must not hold it (no call from
- * the pump while another export runs on the same thread). */
+ * Threads: called from the out-message callback, or from inside any host service (the pump, the
+ * message box, ...) while another export runs on the same thread, it cannot wait for the workers,
+ * which may wait for that export: it then drops the lines and asks the search to stop without
+ * waiting for the workers. It still ends the picture fetch, the memory preparation and the running
+ * search's helper threads (the search then works on alone, stops at its next check and the turn
+ * answers from what it has found). Takes the engine lock only after the workers have ended. */
 ZV_API void ShutdownEngine(void);
 
 /* Sets the function that receives each reply in callback mode.
@@ -163,10 +191,11 @@ ZV_API void ShutdownEngine(void);
  * engine, ShutdownEngine included), with the reply as an OleString that it must free with
  * FreeOleString; its result is not used. Null: replies are kept for GetFinalOutMessage and nothing
  * is called. Takes the engine lock.
- * The callback must not unload the library (dlclose of the last handle), and neither may the host's
- * pump during a turn: the thread would return into unloaded code and the unload would have to wait
- * for that very thread. The engine ends the process there (abort), after a trace line that names
- * the cause. Unload from another thread, or after the callback has returned. */
+ * The callback must not unload the library (dlclose of the last handle), and neither may any host
+ * service the engine calls: the thread would return into unloaded code and the unload would have to
+ * wait for that very thread. The engine ends the process there (abort), after a trace line that
+ * names the cause. Unload from another thread, or after the callback has returned. exit() from
+ * inside the callback is traced, and ends the process cleanly (the conventions at the top). */
 ZV_API void SetOutMessageCallback(ZvOutMessageCallback callback);
 
 /* Repairs the grammar of a finished reply in place ("I are" -> "I am", capitals after a sentence
@@ -533,7 +562,8 @@ ZV_API void GetRecNumber(char* buffer);
 
 /* Writes the 100 best ranks of the last search, each followed by CR LF CR LF, as many whole ones
  * as fit (diagnostic): the candidates first (as many as GetRecNumber counts), then an empty entry
- * for every rank past them.
+ * for every rank past them. The first rank that does not fit whole ends the text before it, so the
+ * text always ends in CR LF CR LF and never holds a cut statement.
  * buffer: ZV_STATEMENT_BUFFER_SIZE bytes, the terminating zero included. Takes the engine lock. */
 ZV_API void GetStatementBuffer(char* buffer);
 
@@ -608,7 +638,8 @@ ZV_API void GetDT2String(char* buffer);
 
 /* Replaces the memory (statements separated by line ends) and its statements (every non-empty
  * line), and prepares them for the search; a large memory is prepared on a thread of its own, and
- * the next turn waits for it. text: text in. Takes the engine lock; call between turns. */
+ * the next turn waits for it, running the host's pump meanwhile (a callback-mode worker waits
+ * without it). text: text in. Takes the engine lock; call between turns. */
 ZV_API void LoadMemory(const char* text);
 
 /* Replaces the memory text only (CR CR pairs become CR LF) and keeps the statements as they were.
@@ -831,7 +862,7 @@ ZV_API void LoadSpellData(const char* text);
 
 /* Removes from the memory every statement with a word the spelling list lacks (statements holding
  * an apostrophe stay). Runs the host's pump between statements. Takes the engine lock; call between
- * turns. */
+ * turns. From inside a host service it is not carried out (a trace line says so). */
 ZV_API void FixSpelling1(void);
 
 /* The word-chain learner learns a sentence's word successions. sentence: text in. Takes the
@@ -860,7 +891,8 @@ ZV_API void GetWordFlagsMOBYB(char* buffer);
 
 /* Answers a logic question in the last turn's line ("is X a Y?") into the turn's reply, and shows
  * the first row of the logic table in thirteen message boxes through the host (diagnostic).
- * unused: not read. Takes the engine lock; call between turns. */
+ * unused: not read. Takes the engine lock; call between turns. From inside a host service it is not
+ * carried out (a trace line says so). */
 ZV_API void GetLogicWords(const char* unused);
 
 /* ---- Picture fetch ---- */

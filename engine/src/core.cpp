@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "debug_trace.h"
 #include "zv/cp1252.h"
 
 namespace zv {
@@ -34,6 +35,12 @@ HostState& host() {
 // Often enough that windows stay responsive, seldom enough that a long scan is not slowed.
 constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 
+// Trivially destructible, as every thread_local of the library must be (docs/architecture.md).
+thread_local const char* tlHostService = nullptr;
+
+// Made at load, so that it outlives every engine object made later: the exit path still traces.
+const bool gHostStateMade = (host(), true);
+
 void resetHost() {
     std::lock_guard lock(host().mutex);
     host().services = ZvHostServices{};
@@ -57,6 +64,19 @@ std::recursive_mutex& engineMutex() {
     return mutex;
 }
 
+const char* hostServiceInProgress() { return tlHostService; }
+
+HostServiceCall::HostServiceCall(const char* service) : outer_(tlHostService) { tlHostService = service; }
+HostServiceCall::~HostServiceCall() { tlHostService = outer_; }
+
+bool refusedInsideHostService(const char* exportName) {
+    const char* service = tlHostService;
+    if (!service) return false;
+    ZV_TRACE(std::string(exportName) + " was called from inside " + service +
+                ", with the engine's own work half done around it: it is not carried out.");
+    return true;
+}
+
 void pumpMessagesNow() {
     ZvHostServices services;
     {
@@ -64,7 +84,9 @@ void pumpMessagesNow() {
         services = host().services;
         host().lastPump = std::chrono::steady_clock::now();
     }
-    if (services.pump) services.pump(services.context);
+    if (!services.pump) return;
+    HostServiceCall call("the host's message pump");
+    services.pump(services.context);
 }
 
 void pumpMessages() {
@@ -83,6 +105,7 @@ void showMessageBox(const std::string& text, const std::string& caption, uint32_
         services = host().services;
     }
     if (services.messageBox) {
+        HostServiceCall call("the host's message box");
         services.messageBox(services.context, text.c_str(), caption.c_str(), style);
     } else {
         traceToHost(caption + ": " + text);
@@ -96,8 +119,11 @@ void traceToHost(const std::string& line) {
         services = host().services;
     }
     if (!services.trace) return;
-    static std::mutex calls;  // the host's trace is called one line at a time
+    // One thread at a time; recursive, because a call the engine refuses from inside the trace is
+    // itself traced.
+    static std::recursive_mutex calls;
     std::lock_guard lock(calls);
+    HostServiceCall call("the host's trace");
     services.trace(services.context, line.c_str());
 }
 
@@ -107,7 +133,9 @@ void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_
         std::lock_guard lock(host().mutex);
         services = host().services;
     }
-    if (services.postMessage) services.postMessage(services.context, window, message, wparam, lparam);
+    if (!services.postMessage) return;
+    HostServiceCall call("the host's post function");
+    services.postMessage(services.context, window, message, wparam, lparam);
 }
 
 void copyOut(char* buffer, std::string_view text) {

@@ -39,6 +39,27 @@ void traceToHost(const std::string& line);
 // Queues a message for a host window; dropped when the host gave no post function.
 void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam);
 
+// The host service this thread is inside, called by the engine further up the same stack ("the
+// host's message pump", "the host's message box", ...); null when none. The engine's work stands
+// half done around such a call, so what the host may call from inside is limited (zvcore.h).
+const char* hostServiceInProgress();
+// Marks a call out to a host service for its duration (nested calls keep the innermost name).
+class HostServiceCall {
+public:
+    explicit HostServiceCall(const char* service);
+    ~HostServiceCall();
+    HostServiceCall(const HostServiceCall&) = delete;
+    HostServiceCall& operator=(const HostServiceCall&) = delete;
+
+private:
+    const char* outer_;
+};
+// For the exports that run work of their own over the engine's shared walk state (the memory
+// cursor, the candidate arrays): true when this call comes from inside a host service that the
+// engine called during its own work. It is then not carried out, and the host's trace gets a line
+// naming the export and the service.
+bool refusedInsideHostService(const char* exportName);
+
 // Text-out convention: copy text and a terminating zero into the caller's buffer (null: nothing).
 void copyOut(char* buffer, std::string_view text);
 // Copies at most maxChars characters and a terminating zero.
@@ -61,6 +82,10 @@ OleString makeOleString(std::string_view cp1252Text);
 #define ZV_CONCAT(a, b) ZV_CONCAT_INNER(a, b)
 // Registers a module's reset function at load time.
 #define ZV_REGISTER_RESET(fn) static ::zv::ResetRegistrar ZV_CONCAT(zvResetRegistrar_, __LINE__){fn}
+// First statement of such an export: returns at once, traced, when the call comes from inside a
+// host service (refusedInsideHostService).
+#define ZV_REFUSED_INSIDE_HOST_SERVICES(name) \
+    if (::zv::refusedInsideHostService(name)) return
 // Takes the engine lock for the rest of the scope.
 #define ZV_ENGINE_LOCK std::lock_guard<std::recursive_mutex> zvEngineLock(::zv::engineMutex())
 // Every export is declared in zvcore.h; this marks its definition.

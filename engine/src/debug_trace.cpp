@@ -9,7 +9,8 @@ namespace zv {
 namespace {
 
 struct TraceState {
-    std::mutex mutex;
+    // Recursive: a call the engine refuses from inside the host's trace is itself traced.
+    std::recursive_mutex mutex;
     TraceSink sink;
 };
 
@@ -17,6 +18,9 @@ TraceState& traces() {
     static TraceState state;
     return state;
 }
+
+// Made at load, so that it outlives every engine object made later: the exit path still traces.
+const bool gTraceStateMade = (traces(), true);
 
 void resetTraceSink() {
     std::lock_guard lock(traces().mutex);

@@ -1,6 +1,7 @@
 // Exports of the reply path: delivering a line, reading the reply, watching and stopping a turn,
 // callback mode, and the results of the last statement search.
 #include <cstdlib>
+#include <string>
 
 #include "core.h"
 #include "debug_trace.h"
@@ -42,15 +43,22 @@ struct EngineObjectsStand {
 // reads is still there, and none of them waits for the loader, which dlclose holds. After it no
 // reply reaches the program's callback, and no load's buffers are kept for a next load. At exit the
 // objects' own destructors end the threads.
-// An unload from the out-message callback or from the pump during a turn would return into code
-// that is gone, and would have to wait for its own thread: nothing can make it work, so the process
-// ends here, naming the cause in the host's trace, rather than somewhere inside the unload.
+// An unload from the out-message callback, or from any host service the engine called during its
+// own work (the pump, the message box, the trace), would return into code that is gone, and from
+// the callback would have to wait for its own thread: nothing can make it work, so the process ends
+// here, naming the cause in the host's trace, rather than somewhere inside the unload.
 __attribute__((destructor)) void endEngineThreadsAtUnload() {
     if (!gEngineObjectsStand) return;
-    if (zv::onReplyWorkerThread() || zv::turnRunsOnThisThread()) {
-        ZV_TRACE(zv::onReplyWorkerThread()
-                     ? "The engine library was unloaded from inside its out-message callback: the process ends."
-                     : "The engine library was unloaded from the host's pump during a turn: the process ends.");
+    const char* service = zv::hostServiceInProgress();
+    if (zv::onReplyWorkerThread() && !service) {
+        ZV_TRACE("The engine library was unloaded from inside its out-message callback: the process ends.");
+        std::abort();
+    }
+    if (service || zv::turnRunsOnThisThread()) {
+        ZV_TRACE(std::string("The engine library was unloaded from inside ") +
+                 (service ? service : "the host's message pump") +
+                 (zv::turnRunsOnThisThread() ? " during a turn" : " while an engine call was at work") +
+                 ": the process ends.");
         std::abort();
     }
     endEngineThreads();
@@ -116,5 +124,5 @@ ZV_EXPORT void GetRecNumber(char* buffer) {
 
 ZV_EXPORT void GetStatementBuffer(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOutWholeLines(buffer, zv::searchState().statementBuffer, ZV_STATEMENT_BUFFER_SIZE);
+    zv::copyOut(buffer, zv::searchState().statementBuffer);
 }

@@ -31,6 +31,7 @@ ZV_EXPORT void LoadSpellData(const char* text) {
 }
 
 ZV_EXPORT void FixSpelling1(void) {
+    ZV_REFUSED_INSIDE_HOST_SERVICES("FixSpelling1");
     ZV_ENGINE_LOCK;
     zv::fixSpelling();
 }
@@ -48,6 +49,7 @@ ZV_EXPORT void GetWordFlagsMOBYB(char* buffer) {
 
 // The argument is not used; the answer works on the last turn's in-message.
 ZV_EXPORT void GetLogicWords(const char* unused) {
+    ZV_REFUSED_INSIDE_HOST_SERVICES("GetLogicWords");
     (void)unused;
     ZV_ENGINE_LOCK;
     zv::buildLogicAnswer();

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core.h"
+#include "debug_trace.h"
 #include "engine_values.h"
 #include "memory.h"
 #include "pronoun_fix.h"
@@ -50,10 +52,17 @@ struct WorkerQueue {
     std::vector<std::thread::id> ended;  // workers that have finished and wait to be joined
     bool closing = false;                // replies are no longer handed over
 
-    // At library unload: whatever still runs is stopped and waited for.
-    ~WorkerQueue() { endAll(); }
+    // At library unload: whatever still runs is stopped and waited for. A worker that could not be
+    // waited for (the process exits from inside a turn) is let go, so the exit goes on.
+    ~WorkerQueue() {
+        endAll();
+        for (std::thread& t : threads) t.detach();
+    }
 
     void endAll();
+    // The process exits on a worker's thread (exit() from inside the out-message callback): every
+    // other worker ends and is joined, and the calling one is let go, as its thread is the exit's.
+    void endAllButThisWorker();
     // Joins the workers that have finished (called without the mutex).
     void joinEnded();
 };
@@ -112,8 +121,20 @@ thread_local bool tlInTurn = false;
 
 // Made once the first callback turn has run, so that it is destroyed before what that turn first
 // touched: at exit the workers end while everything they read is still there.
+// exit() from inside the out-message callback runs this on the calling worker: it cannot wait for
+// itself, and the engine's objects are about to go while its caller's frames still stand, so the
+// other workers are ended first and the host is told why no reply comes any more.
 struct WorkersEndAtExit {
-    ~WorkersEndAtExit() { workers().endAll(); }
+    ~WorkersEndAtExit() {
+        if (!tlReplyWorker) {
+            workers().endAll();
+            return;
+        }
+        const char* service = hostServiceInProgress();
+        ZV_TRACE(std::string("exit() was called from inside ") + (service ? service : "the out-message callback") +
+                 ": the engine ends its other threads and the process ends.");
+        workers().endAllButThisWorker();
+    }
 };
 
 void workersEndAtExit() { static WorkersEndAtExit guard; }
@@ -193,7 +214,8 @@ void WorkerQueue::joinEnded() {
 // out-message callback) and a call from inside a turn cannot wait for the workers, which may wait
 // for it: they only drop the lines and ask the search to stop.
 void WorkerQueue::endAll() {
-    const bool mayWait = !tlReplyWorker && !tlInTurn;
+    // From inside a host service this thread may hold the engine lock the workers need.
+    const bool mayWait = !tlReplyWorker && !tlInTurn && !hostServiceInProgress();
     std::vector<std::thread> joining;
     {
         std::lock_guard lock(mutex);
@@ -212,6 +234,28 @@ void WorkerQueue::endAll() {
     std::lock_guard lock(mutex);
     closing = false;
     changed.notify_all();
+}
+
+void WorkerQueue::endAllButThisWorker() {
+    std::vector<std::thread> joining;
+    {
+        std::lock_guard lock(mutex);
+        nextTicket -= lines.size();
+        lines.clear();
+        closing = true;  // for good: the process is ending
+        for (std::thread& t : threads) {
+            if (t.get_id() == std::this_thread::get_id()) {
+                t.detach();
+            } else {
+                joining.push_back(std::move(t));
+            }
+        }
+        threads.clear();
+        ended.clear();
+        changed.notify_all();
+    }
+    gStopSearch = true;
+    for (std::thread& t : joining) t.join();
 }
 
 }  // namespace
@@ -244,8 +288,10 @@ std::string cleanInMessage(std::string_view line) {
 
 void deliverMessage(std::string_view line) {
     // A line the program's message pump brings in while this thread's turn runs leaves that turn
-    // and its search as they are, and is not answered.
+    // and its search as they are, and is not answered. From inside another engine call's pump or
+    // message box it would run a turn on that call's half-done work: it is refused, traced.
     if (tlInTurn) return;
+    if (refusedInsideHostService("DeliverMessage")) return;
     // A new line ends a running search on another thread at once.
     requestStop();
     ZV_ENGINE_LOCK;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -265,10 +267,25 @@ void completePreparation(PreparedStatements& p, bool beside) {
 // statements are copied; the next scan waits for the preparation if it is not done yet.
 constexpr std::size_t kPrepareBesideFrom = 20000;
 
+// Set by the preparing thread as its last step, so that a turn can wait for it while it runs the
+// host's pump.
+struct PreparationEnd {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+// Tests hold a large memory's preparation until they let it go.
+std::function<void()>& preparationHoldForTests() {
+    static std::function<void()> hold;
+    return hold;
+}
+
 struct ScanModule {
     // Behind a pointer, shared with the candidate slots that name its statements.
     std::shared_ptr<PreparedStatements> prepared = std::make_shared<PreparedStatements>();
     std::thread preparing;
+    std::shared_ptr<PreparationEnd> preparingEnd;
     // Counts preparations, so that a walk notices any load made while it ran (a new preparation
     // may well sit where the old one was).
     uint64_t generation = 0;
@@ -525,12 +542,31 @@ struct ScanModule {
     void waitForPreparation() {
         if (preparing.joinable()) preparing.join();
     }
+    // The first turn after a large load waits here on the host's thread: the host's windows stay
+    // alive meanwhile. A callback worker never runs the pump.
+    void waitForPreparationRunningThePump() {
+        if (!preparing.joinable()) return;
+        if (!onReplyWorkerThread() && preparingEnd) {
+            const std::shared_ptr<PreparationEnd> end = preparingEnd;
+            for (;;) {
+                {
+                    std::unique_lock lock(end->mutex);
+                    if (end->ended.wait_for(lock, std::chrono::milliseconds(5), [&] { return end->done; })) break;
+                }
+                pumpMessages();
+                // ShutdownEngine from the pump has waited for it already.
+                if (!preparing.joinable()) return;
+            }
+        }
+        waitForPreparation();
+    }
     ScanModule() = default;
     ScanModule(ScanModule&&) = default;
     ScanModule& operator=(ScanModule&& other) {
         waitForPreparation();
         prepared = std::move(other.prepared);
         preparing = std::move(other.preparing);
+        preparingEnd = std::move(other.preparingEnd);
         ++generation;  // a reset, too, leaves nothing a running walk prepared
         usePrepared = other.usePrepared;
         needles = std::move(other.needles);
@@ -914,6 +950,7 @@ ScanModule& module() {
 
 void resetScan() {
     module() = ScanModule{};
+    preparationHoldForTests() = nullptr;
     endScanHelpersNow();
     gSumsAheadHelpersForTests.store(-1);
 }
@@ -945,7 +982,10 @@ void prepareFrom(const StatementList& entries) {
     const bool large = prepared.size() >= kPrepareBesideFrom;
     if (large) {
         try {
-            m.preparing = std::thread([&prepared, previous = std::move(previous)]() mutable {
+            auto end = std::make_shared<PreparationEnd>();
+            std::function<void()> hold = preparationHoldForTests();
+            m.preparing = std::thread([&prepared, previous = std::move(previous), end, hold = std::move(hold)]() mutable {
+                if (hold) hold();
                 previous.reset();
                 try {
                     completePreparation(prepared, true);
@@ -953,7 +993,11 @@ void prepareFrom(const StatementList& entries) {
                     prepared.complete = false;
                 }
                 giveBackFreedMemory();
+                std::lock_guard lock(end->mutex);
+                end->done = true;
+                end->ended.notify_all();
             });
+            m.preparingEnd = std::move(end);
             return;
         } catch (...) {
         }
@@ -1685,6 +1729,8 @@ void waitForStatementPreparation() { module().waitForPreparation(); }
 
 void setScanUsesPreparedIndexForTests(bool prepared) { module().usePrepared = prepared; }
 
+void holdStatementPreparationForTests(std::function<void()> hold) { preparationHoldForTests() = std::move(hold); }
+
 void setScanSumsAheadForTests(int helpers) { gSumsAheadHelpersForTests.store(helpers); }
 
 void endScanHelpers() { endScanHelpersNow(); }
@@ -1713,7 +1759,7 @@ void scanStatements(std::string searchText, const ScanSettings& settings) {
     bool prepared = m.usePrepared;
     if (prepared) {
         if (!m.prepared->describes(memory().entries)) prepareStatementIndex();
-        m.waitForPreparation();
+        m.waitForPreparationRunningThePump();
         // A preparation that could not finish leaves this scan to work everything out itself.
         prepared = m.prepared->complete;
     }

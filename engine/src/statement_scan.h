@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ void endScanHelpers();
 
 // Tests compare the prepared scan with one that works everything out afresh for each statement.
 void setScanUsesPreparedIndexForTests(bool prepared);
+// Tests: a large memory's preparation thread first calls hold (until it returns, nothing is
+// prepared); an empty function holds nothing.
+void holdStatementPreparationForTests(std::function<void()> hold);
 // Tests compare a walk whose blocks are summed ahead on `helpers` threads with one that sums them
 // itself (0); below 0, as many helpers as the machine's cores allow.
 void setScanSumsAheadForTests(int helpers);

@@ -232,13 +232,18 @@ void storeInRing(std::array<std::string, kRingSlots>& ring, int16_t& index, cons
 }
 
 // Ranks at or past the candidate count hold what earlier searches left there: they give empty
-// entries, so a reader sees where this search's candidates end.
+// entries, so a reader sees where this search's candidates end. The export has no length export,
+// so the text ends at the last whole entry that fits its stated buffer: a reader splitting on the
+// blank lines never meets a cut statement.
 void buildStatementBuffer() {
     std::string& buffer = state().statementBuffer;
     buffer.clear();
     const int32_t candidates = std::clamp(state().candidateCount, 0, kStatementBufferRanks);
+    constexpr std::size_t kRoom = ZV_STATEMENT_BUFFER_SIZE - 1;
     for (int32_t rank = 0; rank < kStatementBufferRanks; ++rank) {
-        if (rank < candidates) buffer += candidateAtRank(rank);
+        const std::string_view text = rank < candidates ? std::string_view(candidateAtRank(rank)) : std::string_view();
+        if (buffer.size() + text.size() + kBlankLine.size() > kRoom) break;
+        buffer += text;
         buffer += kBlankLine;
     }
 }

@@ -61,8 +61,8 @@ struct SearchState {
     int16_t recentReplyIndex = 0;
     int16_t recentReplyIndexB = 0;
 
-    // The first 100 ranks, each followed by CR LF CR LF; empty past the count, so all empty before
-    // the first search.
+    // The first 100 ranks, each followed by CR LF CR LF, as many whole ones as GetStatementBuffer's
+    // stated buffer holds; empty past the count, so all empty before the first search.
     std::string statementBuffer = emptyStatementBuffer();
     double lastRelevanceScore = 0;
     std::string switchedInMessage;

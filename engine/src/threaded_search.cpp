@@ -416,7 +416,9 @@ void SlotSearch::run() {
             run_.sameWordValue = kForcedWordValue;
             run_.relatedWordValue = kForcedWordValue;
         }
-        scan_.run(m_, m_, round);
+        // Scored on the person-switched line, as the reply path's search scores it; the filters
+        // read the line as the user wrote it.
+        scan_.run(run_.switchedInMessage, m_, round);
         if (isLike(m_, "*[?]*") ? takeNewOrUnsaidQuestionAnswer() : takeUnsaidStatement(counter)) break;
     }
     const bool examined = lastRank_ < tables_.count();

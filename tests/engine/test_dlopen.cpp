@@ -20,10 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "thread_count.h"
 #include "zvcore.h"
@@ -596,6 +599,112 @@ TEST(LibraryUnload, FromInsideTheCallbackEndsTheProcessWithATracedReason) {
     });
     EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGABRT) << "status " << end.status;
     EXPECT_NE(end.output.find("The engine library was unloaded from inside its out-message callback: the process ends."),
+              std::string::npos)
+        << end.output;
+}
+
+// The host's pump or message box, called by the engine in the middle of one of its own calls, cannot
+// unload the library either: the process ends with a line that names where the unload came from,
+// not with a fault when the service returns into the unloaded code.
+void unloadOnce(void*) {
+    if (!gSelfUnloadedLibrary) return;
+    dlclose(std::exchange(gSelfUnloadedLibrary, nullptr));
+}
+
+void unloadFromTheMessageBox(void* context, const char*, const char*, uint32_t) { unloadOnce(context); }
+
+TEST(LibraryUnload, FromInsideTheHostsServicesEndsTheProcessWithATracedReason) {
+    const std::string folder = fs::temp_directory_path() / ("zv-unload-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string memoryFile = folder + "/Unload.mem";
+    std::ofstream(memoryFile, std::ios::binary) << "Cats purr.\r\n\r\nDogs bark.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n";
+    struct Case {
+        const char* name;
+        bool messageBox;  // else the pump unloads
+        std::function<void(void*)> call;
+        const char* expected;
+    };
+    const char* const fromThePump =
+        "The engine library was unloaded from inside the host's message pump while an engine call was at work: the "
+        "process ends.";
+    const std::vector<Case> cases = {
+        {"LoadZuvaPersonality", false,
+         [&](void* lib) {
+             using Load = void (*)(const char*, const char*, const char*);
+             reinterpret_cast<Load>(dlsym(lib, "LoadZuvaPersonality"))(memoryFile.c_str(), "none.dt2", "none.dt3");
+         },
+         fromThePump},
+        {"FixSpelling1", false,
+         [](void* lib) {
+             reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"))("Cats purr.\r\n\r\nDogs bark.\r\n\r\n");
+             reinterpret_cast<SetText>(dlsym(lib, "LoadSpellData"))("cats\r\npurr\r\n");
+             reinterpret_cast<void (*)()>(dlsym(lib, "FixSpelling1"))();
+         },
+         fromThePump},
+        {"StartDT3Parse", false,
+         [](void* lib) {
+             const int16_t zero = 0;
+             reinterpret_cast<void (*)(const char*, const char*, const int16_t*)>(dlsym(lib, "StartDT3Parse"))(
+                 "Cats purr.\r\n\r\nDogs bark.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n", "", &zero);
+         },
+         fromThePump},
+        {"the message box", true,
+         [](void* lib) {
+             using Load = void (*)(const char*, const char*, const char*);
+             reinterpret_cast<Load>(dlsym(lib, "LoadZuvaPersonality"))("", "", "");
+         },
+         "The engine library was unloaded from inside the host's message box while an engine call was at work: the "
+         "process ends."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildEnd end = forkWithPipe([&c](int trace) {
+            gSelfUnloadTrace = trace;
+            gSelfUnloadedLibrary = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+            if (!gSelfUnloadedLibrary) _exit(2);
+            void* lib = gSelfUnloadedLibrary;
+            ZvHostServices services{};
+            services.trace = traceToPipe;
+            if (c.messageBox) {
+                services.messageBox = unloadFromTheMessageBox;
+            } else {
+                services.pump = unloadOnce;
+            }
+            reinterpret_cast<void (*)(const ZvHostServices*)>(dlsym(lib, "SetHostServices"))(&services);
+            c.call(lib);
+            _exit(gSelfUnloadedLibrary ? 5 : 0);  // 5: the service was never called
+        });
+        EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGABRT) << "status " << end.status;
+        EXPECT_NE(end.output.find(c.expected), std::string::npos) << end.output;
+    }
+    fs::remove_all(folder);
+}
+
+// exit() from inside the callback runs the library's teardown on the very worker that is inside the
+// callback: the engine says so in the host's trace, ends its other threads, and the process ends
+// with the status the host gave, not in std::terminate.
+int32_t exitFromTheCallback(OleString) { std::exit(7); }
+
+TEST(LibraryUnload, ExitFromInsideTheCallbackEndsTheProcessWithATracedReason) {
+    const ChildEnd end = forkWithPipe([](int trace) {
+        gSelfUnloadTrace = trace;
+        void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) _exit(2);
+        const ZvHostServices services{nullptr, nullptr, nullptr, nullptr, traceToPipe};
+        reinterpret_cast<void (*)(const ZvHostServices*)>(dlsym(lib, "SetHostServices"))(&services);
+        reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"))("Cats purr.\r\n\r\nDogs bark.\r\n\r\n");
+        reinterpret_cast<void (*)(ZvOutMessageCallback)>(dlsym(lib, "SetOutMessageCallback"))(exitFromTheCallback);
+        reinterpret_cast<void (*)()>(dlsym(lib, "SetCallBack"))();
+        // A second line waits behind the first: its worker is ended, not left running into the exit.
+        reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"))("Do cats purr?");
+        reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"))("Do dogs bark?");
+        // The worker ends the process; should it not, the child ends on its own after a while.
+        sleep(120);
+        _exit(0);
+    });
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 7) << "status " << end.status;
+    EXPECT_NE(end.output.find("exit() was called from inside the out-message callback: the engine ends its other "
+                              "threads and the process ends."),
               std::string::npos)
         << end.output;
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "../common/ends_within.h"
 #include "core.h"
+#include "debug_trace.h"
 #include "zvcore.h"
 
 namespace {
@@ -90,6 +97,123 @@ TEST(HostServices, TheEngineWritesNothingOfItsOwnOnlyToTheHostsTrace) {
     EXPECT_EQ(lines[0].rfind("getmatchwordsmod(", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(") : \nMATCHWORDS OVERFLOW!!"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "Error: Settings file does not exist");
+    zv::resetEngineForTests();
+}
+
+// What the host's pump or message box does while an engine call stands half done around it.
+struct ReenteringHost {
+    std::function<void()> onPump;
+    std::function<void()> onMessageBox;
+    std::vector<std::string> traces;
+
+    ZvHostServices services() {
+        ZvHostServices s{};
+        s.context = this;
+        s.pump = [](void* context) {
+            auto* host = static_cast<ReenteringHost*>(context);
+            if (host->onPump) std::exchange(host->onPump, nullptr)();
+        };
+        s.messageBox = [](void* context, const char*, const char*, uint32_t) {
+            auto* host = static_cast<ReenteringHost*>(context);
+            if (host->onMessageBox) std::exchange(host->onMessageBox, nullptr)();
+        };
+        return s;
+    }
+};
+
+std::string memoryText() {
+    std::vector<char> buffer(static_cast<std::size_t>(GetMemoryLength()) + 1);
+    GetMemoryString(buffer.data());
+    return buffer.data();
+}
+
+std::string finalOut() {
+    char buffer[ZV_REPLY_BUFFER_SIZE] = {};
+    GetFinalOutMessage(buffer);
+    return buffer;
+}
+
+// A call that would run work of its own over what the interrupted call is still walking (the
+// memory's cursor, the search's candidates, a turn inside a load) is refused from inside the
+// pump or the message box, and a trace line names it and where it came from; the interrupted call
+// ends as it would have.
+TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
+    struct Case {
+        const char* name;
+        bool fromMessageBox;  // else from the pump during a turn
+        void (*call)();
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"logic words", false, [] { GetLogicWords(""); },
+         "GetLogicWords was called from inside the host's message pump, with the engine's own work half done "
+         "around it: it is not carried out."},
+        {"spelling fix", false, [] { FixSpelling1(); },
+         "FixSpelling1 was called from inside the host's message pump, with the engine's own work half done around "
+         "it: it is not carried out."},
+        {"a line", true, [] { DeliverMessage("Dogs bark loudly."); },
+         "DeliverMessage was called from inside the host's message box, with the engine's own work half done around "
+         "it: it is not carried out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zv::resetEngineForTests();
+        ReenteringHost host;
+        zv::setTraceSinkForTests([&host](std::string_view, int, std::string_view text) { host.traces.emplace_back(text); });
+        LoadMemory("Cats purr all day long.\r\n\r\nDogs bark at night.\r\n\r\nend\r\n\r\n");
+        const std::string memoryBefore = memoryText();
+        const ZvHostServices services = host.services();
+        SetHostServices(&services);
+        if (c.fromMessageBox) {
+            host.onMessageBox = c.call;
+            LoadZuvaPersonality("", "", "");
+        } else {
+            host.onPump = c.call;
+            DeliverMessage("cats");
+        }
+        SetHostServices(nullptr);
+        EXPECT_FALSE(host.onPump) << "the pump was not called";
+        EXPECT_FALSE(host.onMessageBox) << "the message box was not shown";
+        ASSERT_EQ(host.traces.size(), 1u);
+        EXPECT_NE(host.traces[0].find(c.expected), std::string::npos) << host.traces[0];
+        if (c.fromMessageBox) {
+            EXPECT_EQ(finalOut(), "") << "a turn ran inside the load";
+            EXPECT_EQ(memoryText(), memoryBefore);
+        } else {
+            EXPECT_NE(finalOut(), "");
+            // The spelling fix, with no word listed, would have emptied the memory.
+            EXPECT_NE(memoryText().find("Dogs bark at night."), std::string::npos);
+        }
+    }
+    zv::setTraceSinkForTests(nullptr);
+    zv::resetEngineForTests();
+}
+
+// ShutdownEngine from inside the message box of a call that holds the engine lock cannot wait for a
+// callback-mode worker that needs that lock: it asks it to stop and returns, as from the pump during
+// a turn, instead of waiting for good.
+TEST(HostServices, ShutdownFromTheMessageBoxDoesNotWaitForAWorkerThatNeedsTheLock) {
+    zv::resetEngineForTests();
+    LoadMemory("Cats purr all day long.\r\n\r\nDogs bark at night.\r\n\r\nend\r\n\r\n");
+    SetCallBack();
+    ReenteringHost host;
+    bool shutDown = false;
+    host.onMessageBox = [&shutDown] {
+        ShutdownEngine();
+        shutDown = true;
+    };
+    const ZvHostServices services = host.services();
+    SetHostServices(&services);
+    {
+        zvtest::MustEndWithin watch(std::chrono::seconds(120), "ShutdownEngine from inside the message box");
+        // Holding the lock as the interrupted call does, so the worker for this line waits for it.
+        std::lock_guard lock(zv::engineMutex());
+        DeliverMessage("cats");
+        LoadZuvaPersonality("", "", "");
+    }
+    SetHostServices(nullptr);
+    EXPECT_TRUE(shutDown);
+    ShutdownEngine();
     zv::resetEngineForTests();
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1263,6 +1265,38 @@ std::size_t threadCount() {
 // The helpers that sum ahead stay between walks (starting threads at every turn costs more than
 // waking them); the engine's shutdown ends them, and the next walk over a large memory starts them
 // again and ranks as before.
+// The first turn after a large load waits on the host's thread for the memory's preparation, and
+// runs the host's pump meanwhile. The preparation is held until the pump has run three times: a
+// wait that never pumps lets it go only when the hold gives up, and the count shows it.
+TEST_F(StatementScanTest, TheWaitForALargeMemorysPreparationRunsTheHostsPump) {
+    struct Pumps {
+        std::mutex mutex;
+        std::condition_variable counted;
+        int count = 0;
+        int whileHeld = -1;
+    } pumps;
+    zv::holdStatementPreparationForTests([&pumps] {
+        std::unique_lock lock(pumps.mutex);
+        pumps.counted.wait_for(lock, std::chrono::seconds(30), [&] { return pumps.count >= 3; });
+        pumps.whileHeld = pumps.count;
+    });
+    LoadMemory(memoryTextOf(commonWordStatements(30000)).c_str());
+    ZvHostServices services{};
+    services.context = &pumps;
+    services.pump = [](void* context) {
+        auto& p = *static_cast<Pumps*>(context);
+        std::lock_guard lock(p.mutex);
+        ++p.count;
+        p.counted.notify_all();
+    };
+    SetHostServices(&services);
+    DeliverMessage("I like cat rain music.");
+    SetHostServices(nullptr);
+    zv::holdStatementPreparationForTests(nullptr);
+    EXPECT_GE(pumps.whileHeld, 3);
+    EXPECT_FALSE(finalOut().empty());
+}
+
 TEST_F(StatementScanTest, ShutdownEndsTheHelpersThatSumAheadAndALaterWalkStartsThemAgain) {
     SetTrivs1("the\r\na\r\nand\r\n");
     LoadMemory(memoryTextOf(commonWordStatements(30000)).c_str());

@@ -287,6 +287,48 @@ TEST_F(StatementSearchTest, TheStatementBufferKeepsToTheStatedSizeWithWholeState
     EXPECT_EQ(copied.substr(copied.size() - 6), "x.\r\n\r\n");
 }
 
+// A rank that does not fit the stated buffer whole is left out with every rank after it: the text
+// ends in a blank line and holds only whole statements, also where the limit falls one byte past an
+// entry's first line break (1,020-byte statements) and where the entries fill it exactly.
+TEST_F(StatementSearchTest, TheStatementBufferHoldsOnlyWholeEntries) {
+    struct Case {
+        std::size_t statementBytes;
+        std::size_t wholeEntries;
+    };
+    const std::vector<Case> cases = {
+        {1020, 63},  // 63 entries of 1,024 bytes; the 64th would reach the zero's byte
+        {1281, 51},  // 51 entries of 1,285 bytes fill the 65,535 bytes before the zero exactly
+        {20, 100},   // small statements: all 100 ranks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statementBytes);
+        std::string memoryText;
+        for (int i = 0; i < 150; ++i) {
+            std::string text = "Tea " + std::to_string(1000 + i) + " ";
+            memoryText += text + std::string(c.statementBytes - text.size() - 1, 'x') + ".\r\n\r\n";
+        }
+        LoadMemory((memoryText + "end\r\n\r\n").c_str());
+        setNumber(ChangeMinimumRelevance, 1);
+        search("tea");
+        const std::string copied = exported(GetStatementBuffer);
+        ASSERT_LT(copied.size(), std::size_t{65536});
+        EXPECT_EQ(copied.size(), c.wholeEntries * (c.statementBytes + 4));
+        ASSERT_GE(copied.size(), std::size_t{4});
+        EXPECT_EQ(copied.substr(copied.size() - 4), "\r\n\r\n");
+        std::size_t entries = 0;
+        for (std::size_t at = 0; at < copied.size(); ++entries) {
+            const std::size_t end = copied.find("\r\n\r\n", at);
+            ASSERT_NE(end, std::string::npos);
+            const std::string entry = copied.substr(at, end - at);
+            EXPECT_EQ(entry.size(), c.statementBytes) << "entry " << entries;
+            EXPECT_EQ(entry.substr(0, 4), "Tea ") << "entry " << entries;
+            EXPECT_EQ(entry.back(), '.') << "entry " << entries;
+            at = end + 4;
+        }
+        EXPECT_EQ(entries, c.wholeEntries);
+    }
+}
+
 }  // namespace
 
 // A ring slot with pattern characters is read as a pattern after its plain beginning: a candidate

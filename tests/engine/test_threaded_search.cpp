@@ -128,6 +128,34 @@ TEST_F(ThreadedSearchTest, SlotsScoreAsTheReplySearchDoes) {
     }
 }
 
+// The reply path's search scores the user's line after the I/you switch ("I love my garden." is
+// searched as "You love your garden."); a slot scores the same switched line, so over lines that
+// name either person the slot's best statement and score are the reply search's top candidate.
+TEST_F(ThreadedSearchTest, SlotsScoreTheSwitchedLineAsTheReplySearchDoes) {
+    const std::string memoryText =
+        memoryOf({"I love my garden.", "You love your garden.", "You are kind to me.", "I am kind to you.", "Cats like me.",
+                  "Cats like you.", "You think I am funny.", "I think you are funny.", "My cats sleep.", "Your cats sleep.",
+                  "Rain."});
+    for (const char* line : {"I love my garden.", "you are kind to me.", "cats like me.", "I think you are funny.",
+                             "do you think I am funny?", "my cats sleep all day."}) {
+        SCOPED_TRACE(line);
+        clearRings();
+        LoadMemory(memoryText.c_str());
+        zv::replyTurn().currentInMessage = line;
+        zv::searchStatements();
+        ASSERT_GT(zv::searchState().candidateCount, 1);
+        const std::string best = zv::candidateAtRank(0);
+        const double bestScore = zv::candidateScoreAtRank(0);
+        clearRings();
+        zv::divideMemoryAmongSlots(1);
+        zv::replyTurn().currentInMessage = line;
+        zv::searchState().lastSearchedInMessage.clear();
+        zv::searchStatementsThreaded();
+        EXPECT_EQ(zv::threadedSearch().slotBestScores[0], bestScore);
+        EXPECT_EQ(zv::threadedSearch().slotBestStatements[0], best);
+    }
+}
+
 TEST_F(ThreadedSearchTest, ASlotThatFindsNothingGivesADefaultReply) {
     zv::engineValues().minimumRelevance = 1000;
     search({"Dogs bark loudly.", "Cats are lovely animals."}, 1, "cats are great.");

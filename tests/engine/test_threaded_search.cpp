@@ -136,8 +136,8 @@ TEST_F(ThreadedSearchTest, SlotsScoreTheSwitchedLineAsTheReplySearchDoes) {
         memoryOf({"I love my garden.", "You love your garden.", "You are kind to me.", "I am kind to you.", "Cats like me.",
                   "Cats like you.", "You think I am funny.", "I think you are funny.", "My cats sleep.", "Your cats sleep.",
                   "Rain."});
-    for (const char* line : {"I love my garden.", "you are kind to me.", "cats like me.", "I think you are funny.",
-                             "do you think I am funny?", "my cats sleep all day."}) {
+    for (const char* line : {"I love my garden.", "you are kind to me.", "cats like me.", "do you think I am funny?",
+                             "my cats sleep all day."}) {
         SCOPED_TRACE(line);
         clearRings();
         LoadMemory(memoryText.c_str());

@@ -73,7 +73,7 @@ bool refusedInsideHostService(const char* exportName) {
     const char* service = tlHostService;
     if (!service) return false;
     ZV_TRACE(std::string(exportName) + " was called from inside " + service +
-                ", with the engine's own work half done around it: it is not carried out.");
+             ", with the engine's own work half done around it: it is not carried out.");
     return true;
 }
 

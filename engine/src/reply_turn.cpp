@@ -52,12 +52,8 @@ struct WorkerQueue {
     std::vector<std::thread::id> ended;  // workers that have finished and wait to be joined
     bool closing = false;                // replies are no longer handed over
 
-    // At library unload: whatever still runs is stopped and waited for. A worker that could not be
-    // waited for (the process exits from inside a turn) is let go, so the exit goes on.
-    ~WorkerQueue() {
-        endAll();
-        for (std::thread& t : threads) t.detach();
-    }
+    // At library unload: whatever still runs is stopped and waited for.
+    ~WorkerQueue() { endAll(); }
 
     void endAll();
     // The process exits on a worker's thread (exit() from inside the out-message callback): every

@@ -37,10 +37,10 @@
  *      - ShutdownEngine: it does not wait for the callback-mode workers (they may be waiting for the
  *        interrupted call), but ends the picture fetch, the memory preparation and the search's
  *        helper threads, as described there.
+ *      - DeliverMessage outside a turn: the line is answered at once, inside the interrupted call.
  *    Not carried out from inside them, each with a line in the host's trace that names the export
- *    and the service: DeliverMessage outside a turn (during a turn the line is dropped without a
- *    line, as DeliverMessage says), FixSpelling1 and GetLogicWords (they would walk what the
- *    interrupted call is walking).
+ *    and the service: DeliverMessage during a turn (the line is dropped, as DeliverMessage says),
+ *    FixSpelling1 and GetLogicWords (they would walk what the interrupted call is walking).
  *    Unloading the library (dlclose of the last handle) from inside any of them cannot work: the
  *    thread would return into unloaded code. The process ends (abort) after a trace line naming the
  *    service.
@@ -141,8 +141,7 @@ ZV_API void FreeOleString(OleString text);
  * out-message callback in the order the lines came, and DeliverMessage returns at once.
  * Threads: first asks a running search on another thread to stop (without the lock), then takes the
  * engine lock. A line that arrives through the host's pump while a turn runs on the same thread is
- * not answered and leaves the running turn as it was. From inside a host service during another
- * export it is not answered either, and a trace line says so. */
+ * not answered and leaves the running turn as it was; a trace line says so. */
 ZV_API void DeliverMessage(const char* line);
 
 /* Writes the last turn's reply as the character says it (after the person switch and grammar

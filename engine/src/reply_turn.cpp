@@ -284,10 +284,13 @@ std::string cleanInMessage(std::string_view line) {
 
 void deliverMessage(std::string_view line) {
     // A line the program's message pump brings in while this thread's turn runs leaves that turn
-    // and its search as they are, and is not answered. From inside another engine call's pump or
-    // message box it would run a turn on that call's half-done work: it is refused, traced.
-    if (tlInTurn) return;
-    if (refusedInsideHostService("DeliverMessage")) return;
+    // and its search as they are, and is not answered.
+    if (tlInTurn) {
+        const char* service = hostServiceInProgress();
+        ZV_TRACE(std::string("DeliverMessage was called from inside ") + (service ? service : "a turn") +
+                 " during a turn: the line is not answered.");
+        return;
+    }
     // A new line ends a running search on another thread at once.
     requestStop();
     ZV_ENGINE_LOCK;

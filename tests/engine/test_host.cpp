@@ -134,9 +134,9 @@ std::string finalOut() {
 }
 
 // A call that would run work of its own over what the interrupted call is still walking (the
-// memory's cursor, the search's candidates, a turn inside a load) is refused from inside the
-// pump or the message box, and a trace line names it and where it came from; the interrupted call
-// ends as it would have.
+// memory's cursor, the search's candidates, the running turn) is refused from inside the pump or
+// the message box, and a trace line names it and where it came from; the interrupted call ends as
+// it would have.
 TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
     struct Case {
         const char* name;
@@ -151,8 +151,10 @@ TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
         {"spelling fix", false, [] { FixSpelling1(); },
          "FixSpelling1 was called from inside the host's message pump, with the engine's own work half done around "
          "it: it is not carried out."},
-        {"a line", true, [] { DeliverMessage("Dogs bark loudly."); },
-         "DeliverMessage was called from inside the host's message box, with the engine's own work half done around "
+        {"a line during the turn", false, [] { DeliverMessage("Dogs bark loudly."); },
+         "DeliverMessage was called from inside the host's message pump during a turn: the line is not answered."},
+        {"logic words in a box", true, [] { GetLogicWords(""); },
+         "GetLogicWords was called from inside the host's message box, with the engine's own work half done around "
          "it: it is not carried out."},
     };
     for (const Case& c : cases) {
@@ -177,7 +179,7 @@ TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
         ASSERT_EQ(host.traces.size(), 1u);
         EXPECT_NE(host.traces[0].find(c.expected), std::string::npos) << host.traces[0];
         if (c.fromMessageBox) {
-            EXPECT_EQ(finalOut(), "") << "a turn ran inside the load";
+            EXPECT_EQ(finalOut(), "") << "a reply was made inside the load";
             EXPECT_EQ(memoryText(), memoryBefore);
         } else {
             EXPECT_NE(finalOut(), "");

@@ -176,8 +176,10 @@ TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
         SetHostServices(nullptr);
         EXPECT_FALSE(host.onPump) << "the pump was not called";
         EXPECT_FALSE(host.onMessageBox) << "the message box was not shown";
-        ASSERT_EQ(host.traces.size(), 1u);
-        EXPECT_NE(host.traces[0].find(c.expected), std::string::npos) << host.traces[0];
+        EXPECT_EQ(host.traces.size(), 1u);
+        if (!host.traces.empty()) {
+            EXPECT_NE(host.traces[0].find(c.expected), std::string::npos) << host.traces[0];
+        }
         if (c.fromMessageBox) {
             EXPECT_EQ(finalOut(), "") << "a reply was made inside the load";
             EXPECT_EQ(memoryText(), memoryBefore);

@@ -38,6 +38,7 @@
  *        interrupted call), but ends the picture fetch, the memory preparation and the search's
  *        helper threads, as described there.
  *      - DeliverMessage outside a turn: the line is answered at once, inside the interrupted call.
+ *      - StartDT3Parse: while a parse runs, the second start is told through the message box.
  *    Not carried out from inside them, each with a line in the host's trace that names the export
  *    and the service: DeliverMessage during a turn (the line is dropped, as DeliverMessage says),
  *    FixSpelling1 and GetLogicWords (they would walk what the interrupted call is walking).

@@ -411,7 +411,7 @@ void MainWindow::onExitScriptTick() {
 }
 
 void MainWindow::makePendingExitSaves() {
-    for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) takeExitStep({save, {}});
+    for (zv::ExitAction save : zv::savesStillPending(exitSavesMade_)) takeExitStep({save, {}});
 }
 
 // Abort in an error report saves as the exit does. Before the start-up load is through nothing
@@ -434,4 +434,9 @@ void MainWindow::takeExitStep(const zv::ExitStep& step) {
             case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
         }
     });
+    // A save broken off by Abort in its report is made, by what Abort saves, only in the parts
+    // not yet begun; one made is not made again there.
+    if (step.action == zv::ExitAction::SavePersonality || step.action == zv::ExitAction::SaveAvatars ||
+        step.action == zv::ExitAction::SaveSettings)
+        exitSavesMade_.push_back(step.action);
 }

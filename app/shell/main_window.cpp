@@ -406,8 +406,14 @@ void MainWindow::onUnload(bool& keepLoaded) {
 }
 
 void MainWindow::onExitScriptTick() {
+    // A tick that waits on the user (a save's message) or on the engine lets the timer tick again
+    // meanwhile: those ticks pass, so the script never saves twice at once, asks twice, or ends the
+    // program under an open message.
+    if (exitTickRunning_) return;
+    exitTickRunning_ = true;
     ++exitScriptTicks_;
     for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) takeExitStep(step);
+    exitTickRunning_ = false;
 }
 
 void MainWindow::makePendingExitSaves() {

@@ -1007,9 +1007,10 @@ bool failedSaveBox(const zv::MessageRequest& shown) {
 }  // namespace
 
 // Each save of the exit whose folder refuses writes is told in plain words: the file, its folder
-// and what is not saved, with Try Again and Go On Without It, and no error report. Going on, every
-// other save is still made (the name typed in this run and the run count reach the settings);
-// trying again once the disk takes writes saves it.
+// and what is not saved, with Try Again and Go On Without It, and no error report. The script waits
+// for the answer (its timer's ticks meanwhile pass). Going on, every other save is still made (the
+// name typed in this run and the run count reach the settings); trying again once the disk takes
+// writes saves it.
 TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCanBeTriedAgain) {
     const fs::path documents = dataRoot.parent_path();
     struct ExitSave {
@@ -1041,13 +1042,19 @@ TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCa
             zv::avatars::avatarState().appearanceFileRead = true;  // the room was built in this run
             zv::avatars::avatarState().appearanceFileRefused = false;
             zv::programState().userName = "Ann";  // typed in this run
+            // A look the exit would not write, so its save shows.
+            if (save.file.filename() == "Character3D.dat") std::ofstream(save.file, std::ios::binary) << "GirlHairType=2\r\n";
             std::string before;
             zv::readWholeFile(save.file.string(), before);
+            bool endedUnderTheBox = false;
             {
                 Refusal refusal(save.refused, save.folder);
                 if (!refusal.refuses()) GTEST_SKIP() << "this process writes in folders without write permission";
                 AnsweringPresenter answering([&](const zv::MessageRequest& shown) {
                     if (!failedSaveBox(shown)) return zv::MessageResult::Ok;
+                    // The exit's timer ticks on while the box waits for the user.
+                    for (int tick = 0; tick < 3; ++tick) mainWindow().onExitScriptTick();
+                    endedUnderTheBox = endedUnderTheBox || programEnds() > 0;
                     if (!tryAgain) return zv::MessageResult::Cancel;
                     refusal.mend();
                     return zv::MessageResult::Retry;
@@ -1067,6 +1074,7 @@ TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCa
             if (save.folder)
                 EXPECT_NE(text.find("the folder " + save.refused.string() + " cannot be written"), std::string::npos) << text;
             EXPECT_NE(text.find(save.notSaved), std::string::npos) << text;
+            EXPECT_FALSE(endedUnderTheBox);
             EXPECT_EQ(programEnds(), 1);
 
             std::string after;

@@ -412,7 +412,13 @@ void MainWindow::onExitScriptTick() {
     if (exitTickRunning_) return;
     exitTickRunning_ = true;
     ++exitScriptTicks_;
-    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) takeExitStep(step);
+    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) {
+        takeExitStep(step);
+        // A save broken off by Abort in its report counts as made: what Abort saves passes it over.
+        if (step.action == zv::ExitAction::SavePersonality || step.action == zv::ExitAction::SaveAvatars ||
+            step.action == zv::ExitAction::SaveSettings)
+            exitSavesMade_.push_back(step.action);
+    }
     exitTickRunning_ = false;
 }
 
@@ -440,9 +446,4 @@ void MainWindow::takeExitStep(const zv::ExitStep& step) {
             case zv::ExitAction::UnloadAllWindows: zv::unloadAllForms(); break;
         }
     });
-    // A save broken off by Abort in its report is made, by what Abort saves, only in the parts
-    // not yet begun; one made is not made again there.
-    if (step.action == zv::ExitAction::SavePersonality || step.action == zv::ExitAction::SaveAvatars ||
-        step.action == zv::ExitAction::SaveSettings)
-        exitSavesMade_.push_back(step.action);
 }

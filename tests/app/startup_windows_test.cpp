@@ -30,6 +30,7 @@
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
+#include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/trace.h"
 #include "program/program_state.h"
@@ -1071,8 +1072,9 @@ TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCa
             EXPECT_EQ(told[0].buttons, zv::MessageButtons::TryAgainGoOn);
             const std::string& text = told[0].text;
             EXPECT_EQ(text.rfind("The file " + save.file.string() + " could not be written: ", 0), 0u) << text;
-            if (save.folder)
+            if (save.folder) {
                 EXPECT_NE(text.find("the folder " + save.refused.string() + " cannot be written"), std::string::npos) << text;
+            }
             EXPECT_NE(text.find(save.notSaved), std::string::npos) << text;
             EXPECT_FALSE(endedUnderTheBox);
             EXPECT_EQ(programEnds(), 1);
@@ -1085,7 +1087,9 @@ TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCa
             const bool settingsSaved = tryAgain || save.file.filename() != "Settings.dat";
             EXPECT_EQ(zv::settingsValue(settings, "UsersName="), settingsSaved ? "Ann" : "Sam") << settings;
             EXPECT_EQ(zv::settingsValue(settings, "RunNum="), settingsSaved ? "8" : "7") << settings;
-            if (save.file.filename() != "Ada.mem") EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+            if (save.file.filename() != "Ada.mem") {
+                EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+            }
         }
     }
 }

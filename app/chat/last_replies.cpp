@@ -29,7 +29,9 @@ void saveLastEngineReplies() {
         std::optional<std::string> file = lastRawOutFileText(log);
         if (!file) return;
         std::string path = dataPath(kFile);
-        if (path.empty() || !writeFileAtomic(path, *file)) ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
+        if (path.empty()) ZV_RAISE(kErrPathNotFound, "Path not found: " + std::string(kFile));
+        writeOrAskAgain(path, *file, "The character's last replies of this run are not saved, so she may repeat them.",
+                        [&] { return writeFileAtomic(path, *file); });
     });
 }
 

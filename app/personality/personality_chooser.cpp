@@ -153,7 +153,13 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;
     }
-    quietly([] { zv::savePersonality(); });
+    // The user may keep the personality in use when its save fails, and lose nothing.
+    bool goOn = true;
+    quietly([&] { goOn = zv::savePersonalityBeforeLoading(name); });
+    if (!goOn) {
+        quietly([this] { autosaveTimer->setEnabled(true); });
+        return;
+    }
     std::optional<std::string> memory;
     quietly([&] { memory = zv::readMemoryToLoad(name); });
     if (!memory) {

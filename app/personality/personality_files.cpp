@@ -74,14 +74,13 @@ std::optional<std::string> readPersonalityFile(const std::string& extension) {
 }
 
 // Every personality file ends with a line end of its own after the text, as the readers of these
-// files expect.
-void writePersonalityFile(const std::string& extension, const std::string& text) {
+// files expect. False when the file could not be written.
+bool writePersonalityFile(const std::string& extension, const std::string& text) {
     std::string path = personalityFile(extension);
     if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + programState().personalityName);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!zv::writeFileAtomic(path, text + std::string(kLineEnd)))
-        ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
+    return zv::writeFileAtomic(path, text + std::string(kLineEnd));
 }
 
 // Related words that are there but cannot be read are marked before they are reported, so no save
@@ -165,17 +164,25 @@ void keepUnreadFile(bool unread, const std::string& extension) {
                                      " could not be read when the personality was loaded, so it is kept as it is");
 }
 
-void writeWithoutBlankLines(const std::string& extension, std::string& text) {
-    if (text.empty()) return;
-    zv::replaceExact(text, kBlankLine, kLineEnd);
-    writePersonalityFile(extension, text);
+// The personality's files that a save could not write, first first.
+using Unwritten = std::vector<std::string>;
+
+void writeFileOf(const std::string& extension, const std::string& text, Unwritten& unwritten) {
+    if (!writePersonalityFile(extension, text)) unwritten.push_back(personalityFile(extension));
 }
 
-// The Personalities folder could not be written at start (the user was told then). The user may
-// have mended it since, so every save asks again instead of dropping the run's learning.
-bool personalitiesFolderWritableNow() {
+void writeWithoutBlankLines(const std::string& extension, std::string& text, Unwritten& unwritten) {
+    if (text.empty()) return;
+    zv::replaceExact(text, kBlankLine, kLineEnd);
+    writeFileOf(extension, text, unwritten);
+}
+
+// The Personalities folder could not be written at start (the user was told then), or the user
+// went on without an autosave (`ask`). She may have mended it since, so every save asks again
+// instead of dropping the run's learning.
+bool personalitiesFolderWritableNow(bool ask = false) {
     auto& program = programState();
-    if (program.personalitiesFolderUnwritable) {
+    if (program.personalitiesFolderUnwritable || ask) {
         const std::vector<zv::FolderProblem> problems =
             zv::unwritableFolders({dataPath("Personalities")}, zv::folderWriteProblem);
         program.personalitiesFolderUnwritable = !problems.empty();
@@ -191,40 +198,91 @@ bool personalityInUse() {
 
 }  // namespace
 
-void savePersonality() {
+namespace {
+
+// One pass of a save: the engine's texts fetched and every file written that can be. A fault of
+// the program (the engine failing, a file kept because it could not be read) has its own report;
+// a file that could not be written is returned, to be told in plain words.
+Unwritten writePersonalityFiles() {
     auto& texts = personalityTexts();
-    if (!personalityInUse()) return;
-    // Mid-load the name and the engine's texts may belong to two different personalities.
-    if (texts.loadInProgress) return;
-    if (!personalitiesFolderWritableNow()) return;
-    // Its own report for each step: the callers that pass over failures (loading another
-    // personality, the exit script) must not let a failed write pass for a save, and a file that
-    // cannot be written must not keep the others from being written.
+    Unwritten unwritten;
+    // Its own report for each step: a fault in one must not keep the other files from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
     step([&texts] { texts.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&texts] { tidyFetchedMemory(texts.memoryText); });
-    step([&texts] {
+    step([&] {
         keepUnreadFile(texts.memoryFileUnreadable, ".mem");
         if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
-            writePersonalityFile(".mem", texts.memoryText);
+            writeFileOf(".mem", texts.memoryText, unwritten);
     });
-    step([&texts] {
+    step([&] {
         keepUnreadFile(texts.relatedWordsFileUnreadable, ".dt2");
-        writeWithoutBlankLines(".dt2", texts.relatedWordsText);
+        writeWithoutBlankLines(".dt2", texts.relatedWordsText, unwritten);
     });
-    step([&texts] { writeWithoutBlankLines(".dt3", texts.wordWeightsText); });
+    step([&] { writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten); });
+    return unwritten;
 }
 
-void savePersonalityAtExit() {
-    savePersonality();
-    if (!personalityInUse() || !programState().personalitiesFolderUnwritable) return;
-    showMessage("What was learnt in this run could not be saved: the folder " + utf8ToCp1252(dataPath("Personalities")) +
-                " still cannot be written.");
+// The first file that could not be written and why, the others by name, and what is not saved.
+std::string unwrittenMessage(const Unwritten& unwritten) {
+    std::string told = fileNotWrittenMessage(unwritten.front());
+    if (unwritten.size() > 1) {
+        std::string others;
+        for (std::size_t i = 1; i < unwritten.size(); ++i) {
+            if (i > 1) others += i + 1 == unwritten.size() ? " and " : ", ";
+            others += utf8ToCp1252(std::filesystem::path(unwritten[i]).filename().string());
+        }
+        told += " " + others + (unwritten.size() > 2 ? " were" : " was") + " not written either.";
+    }
+    return told + " What " + programState().personalityName + " learnt since the last save is not saved.";
 }
+
+enum class Saved { Written, WentOnWithoutIt, GaveUp };
+
+// A save whose files could not be written is told in plain words; the user may try again, go on
+// without it, or, with `next` (a personality about to be loaded), keep the one in use. A save
+// asked for while one runs (an autosave tick during its message, the saves of Abort in a report
+// raised by it) is not made: the one running is still saving.
+Saved saveTellingFailures(const std::string& next = {}) {
+    static bool saving = false;
+    if (saving || !personalityInUse() || personalityTexts().loadInProgress) return Saved::Written;
+    struct Mark {
+        Mark() { saving = true; }
+        ~Mark() { saving = false; }
+    } mark;
+    for (;;) {
+        const Unwritten unwritten = writePersonalityFiles();
+        if (unwritten.empty()) return Saved::Written;
+        std::string told = unwrittenMessage(unwritten);
+        const std::string& name = programState().personalityName;
+        if (!next.empty())
+            told += " Go on without it to load " + next + " all the same (what " + name + " learnt is then lost), or Cancel to keep " +
+                    name + " loaded.";
+        switch (askAboutFailedSave(told, !next.empty())) {
+            case FailedSaveAnswer::TryAgain: continue;
+            case FailedSaveAnswer::GoOnWithoutIt: return Saved::WentOnWithoutIt;
+            case FailedSaveAnswer::GiveUp: return Saved::GaveUp;
+        }
+    }
+}
+
+}  // namespace
+
+void savePersonality() {
+    // Mid-load the name and the engine's texts may belong to two different personalities.
+    if (!personalityInUse() || personalityTexts().loadInProgress) return;
+    if (!personalitiesFolderWritableNow()) return;
+    // Going on without it, the autosave asks no more while the folder cannot be written.
+    if (saveTellingFailures() == Saved::WentOnWithoutIt) personalitiesFolderWritableNow(true);
+}
+
+void savePersonalityAtExit() { saveTellingFailures(); }
+
+bool savePersonalityBeforeLoading(const std::string& next) { return saveTellingFailures(next) != Saved::GaveUp; }
 
 void savePersonalityBeforeSwitch() {
-    if (personalityTexts().heldByEngine) savePersonality();
+    if (personalityTexts().heldByEngine) saveTellingFailures();
 }
 
 void loadPersonality(std::string& memoryText) {

@@ -11,12 +11,17 @@ namespace zv {
 // the word weights are written as wordWeightsText holds them. With no personality in use (no name)
 // there is nothing to save. A memory file that could not be read at load (memoryFileUnreadable) is
 // kept as it is, and each save reports that; so are related words that could not be read
-// (relatedWordsFileUnreadable).
-// A Personalities folder that could not be written at start is asked again at each save.
+// (relatedWordsFileUnreadable). A file that cannot be written is told in plain words (which file,
+// which folder, what is not saved), with the choice to try again or go on without it.
+// The autosave: a Personalities folder that could not be written at start, or since the user went
+// on without an autosave, is asked again at each save and, while it still cannot be written, left
+// alone.
 void savePersonality();
-// The save at exit: when the Personalities folder still cannot be written, the user is told that
-// this run's learning was not saved, and where.
+// The save at exit: made whether or not the folder could be written before.
 void savePersonalityAtExit();
+// The save before the personality `next` is loaded: the user may also keep the one in use (false),
+// so that nothing it learnt is lost.
+bool savePersonalityBeforeLoading(const std::string& next);
 // Saves the personality in use before another takes its place (the new-personality window, a
 // scene naming another personality); nothing while no personality has been handed to the engine.
 void savePersonalityBeforeSwitch();

@@ -41,17 +41,17 @@ std::string errorReportText(const ErrorDetails& error, std::string_view owner,
 }
 
 namespace {
-// Abort ends the program, but first makes the saves the shell handed in. A report raised by one of
-// those saves ends the program at once when answered with Abort: it saves nothing a second time.
+bool savingBeforeEnd = false;
+
+// Abort ends the program, but first makes the saves the shell handed in.
 void endAfterSaves() {
-    static bool saving = false;
-    if (!saving && savesBeforeAbort.handedIn()) {
-        saving = true;
+    if (savesBeforeAbort.handedIn()) {
+        savingBeforeEnd = true;
         try {
             savesBeforeAbort();
         } catch (...) {
         }
-        saving = false;
+        savingBeforeEnd = false;
     }
     endProgram(1);
 }
@@ -71,7 +71,9 @@ bool guarded(std::string_view owner, std::string_view handlerName,
                                            MessageButtons::AbortRetryIgnore, kProgramTitle,
                                            MessageIcon::Critical);
         if (answer == MessageResult::Retry) continue;
-        if (answer == MessageResult::Abort) endAfterSaves();
+        // Abort in a report raised while those saves are made passes over the failing step, as
+        // Ignore does: every other save is still made before the program ends.
+        if (answer == MessageResult::Abort && !savingBeforeEnd) endAfterSaves();
         return false;
     }
 }

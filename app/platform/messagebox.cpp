@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QThread>
 
 #include "platform/qttext.h"
@@ -19,6 +20,8 @@ QMessageBox::StandardButtons qtButtons(MessageButtons buttons) {
         case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case MessageButtons::TryAgainGoOn:
+        case MessageButtons::TryAgainGoOnCancel: return QMessageBox::NoButton;  // buttons of their own
     }
     return QMessageBox::Ok;
 }
@@ -54,6 +57,21 @@ MessageResult resultOfButton(int button, MessageButtons buttons) {
     }
 }
 
+// The buttons of a failed save say what they do, in the user's words.
+MessageResult tryAgainAnswer(QMessageBox& box, MessageButtons buttons) {
+    QPushButton* tryAgain = box.addButton("Try Again", QMessageBox::AcceptRole);
+    QPushButton* goOn = box.addButton("Go On Without It", buttons == MessageButtons::TryAgainGoOn
+                                                               ? QMessageBox::RejectRole
+                                                               : QMessageBox::DestructiveRole);
+    if (buttons == MessageButtons::TryAgainGoOnCancel) box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(tryAgain);
+    box.exec();
+    const QAbstractButton* chosen = box.clickedButton();
+    if (chosen == tryAgain) return MessageResult::Retry;
+    if (chosen == goOn && buttons == MessageButtons::TryAgainGoOnCancel) return MessageResult::Ignore;
+    return MessageResult::Cancel;
+}
+
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageResult present(const MessageRequest& request) override {
@@ -68,6 +86,8 @@ public:
         QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
                         qtButtons(request.buttons));
         box.setTextFormat(Qt::PlainText);  // stored and user texts are never markup
+        if (request.buttons == MessageButtons::TryAgainGoOn || request.buttons == MessageButtons::TryAgainGoOnCancel)
+            return tryAgainAnswer(box, request.buttons);
         return resultOfButton(box.exec(), request.buttons);
     }
 };

@@ -6,7 +6,10 @@
 
 namespace zv {
 
-enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// TryAgainGoOn ("Try Again", "Go On Without It") answers Retry or Cancel: a save that failed, which
+// the user may try again or do without. TryAgainGoOnCancel adds "Cancel" to give up what the save
+// was made for; there "Go On Without It" answers Ignore. Closing either box answers Cancel.
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, TryAgainGoOn, TryAgainGoOnCancel };
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 enum class MessageResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 

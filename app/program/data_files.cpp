@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "platform/datafolder.h"
+#include "platform/messagebox.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "zv/cp1252.h"
@@ -103,5 +105,36 @@ std::string fileNotReadMessage(const std::string& path) {
     if (!fs::exists(path, ec)) return "The file " + utf8ToCp1252(path) + " is not there.";
     return "The file " + utf8ToCp1252(path) + " could not be read.";
 }
+
+FailedSaveAnswer askAboutFailedSave(const std::string& told, bool canGiveUp) {
+    const MessageResult answer = showMessage(told, canGiveUp ? MessageButtons::TryAgainGoOnCancel : MessageButtons::TryAgainGoOn,
+                                             kProgramTitle, MessageIcon::Exclamation);
+    if (answer == MessageResult::Retry) return FailedSaveAnswer::TryAgain;
+    if (canGiveUp && answer != MessageResult::Ignore) return FailedSaveAnswer::GiveUp;
+    return FailedSaveAnswer::GoOnWithoutIt;
+}
+
+namespace {
+std::map<std::string, std::string, std::less<>>& textsWentOnWithout() {
+    static std::map<std::string, std::string, std::less<>> texts;  // by path
+    return texts;
+}
+}  // namespace
+
+bool writeOrAskAgain(const std::string& path, std::string_view text, const std::string& notSaved,
+                     const std::function<bool()>& write) {
+    auto& wentOnWithout = textsWentOnWithout();
+    while (!write()) {
+        if (const auto gone = wentOnWithout.find(path); gone != wentOnWithout.end() && gone->second == text) return false;
+        if (askAboutFailedSave(fileNotWrittenMessage(path) + " " + notSaved) != FailedSaveAnswer::TryAgain) {
+            wentOnWithout[path] = std::string(text);
+            return false;
+        }
+    }
+    wentOnWithout.erase(path);
+    return true;
+}
+
+void forgetSavesWentOnWithoutForTests() { textsWentOnWithout().clear(); }
 
 }  // namespace zv

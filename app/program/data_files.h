@@ -45,4 +45,26 @@ std::string fileNotWrittenMessage(const std::string& path);
 // The same for a file that could not be read: it is not there, or it could not be read.
 std::string fileNotReadMessage(const std::string& path);
 
+// What the user answers when a save she did not ask for by a click (at exit, before another
+// personality loads, the autosave) could not write its file.
+enum class FailedSaveAnswer {
+    TryAgain,
+    GoOnWithoutIt,
+    // Only where the save comes before something else the user asked for: that is given up, so
+    // nothing is lost.
+    GiveUp,
+};
+// Tells the failure in plain words: `told` (fileNotWrittenMessage and what was not saved), with
+// the buttons "Try Again" and "Go On Without It", and "Cancel" when canGiveUp. Closing the box
+// gives up when it can, else goes on.
+FailedSaveAnswer askAboutFailedSave(const std::string& told, bool canGiveUp = false);
+// Runs `write` (true when it wrote `text` to the file at `path`) until the file is written or the
+// user goes on without it; `notSaved` says, in one sentence, what is then not saved. True when
+// written. A failure of the same text for the same file, once gone on without, is not asked
+// about again: the exit saves the settings three times.
+bool writeOrAskAgain(const std::string& path, std::string_view text, const std::string& notSaved,
+                     const std::function<bool()>& write);
+// Forgets the texts the user went on without (tests).
+void forgetSavesWentOnWithoutForTests();
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "shell/exit_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -56,13 +57,17 @@ std::vector<ExitStep> exitScriptTick(int tick) {
     }
 }
 
-std::vector<ExitAction> savesStillPending(int ticksDone) {
+std::vector<ExitAction> savesStillPending(const std::vector<ExitAction>& made) {
     std::vector<ExitAction> pending;
-    if (ticksDone < 6) pending.push_back(ExitAction::SavePersonality);
-    if (ticksDone < 7) {
-        pending.push_back(ExitAction::SaveAvatars);
-        pending.push_back(ExitAction::SaveSettings);
-    }
+    for (int tick = 1; tick <= 9; ++tick)
+        for (const ExitStep& step : exitScriptTick(tick)) {
+            const bool save = step.action == ExitAction::SavePersonality || step.action == ExitAction::SaveAvatars ||
+                              step.action == ExitAction::SaveSettings;
+            if (!save || std::find(made.begin(), made.end(), step.action) != made.end() ||
+                std::find(pending.begin(), pending.end(), step.action) != pending.end())
+                continue;
+            pending.push_back(step.action);
+        }
     return pending;
 }
 

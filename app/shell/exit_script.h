@@ -32,9 +32,9 @@ struct ExitStep {
 // on.
 std::vector<ExitStep> exitScriptTick(int tick);
 
-// The saves the ticks after `ticksDone` would still have made, in order. A close request that
-// ends the program while the script runs makes them first, so the user's last words and settings
-// are never lost.
-std::vector<ExitAction> savesStillPending(int ticksDone);
+// The saves of the script not among `made` (the saves already made, or begun and broken off), in
+// the script's order. A close request that ends the program while the script runs, or Abort in an
+// error report, makes them first, so the user's last words and settings are never lost.
+std::vector<ExitAction> savesStillPending(const std::vector<ExitAction>& made);
 
 }  // namespace zv

@@ -406,12 +406,24 @@ void MainWindow::onUnload(bool& keepLoaded) {
 }
 
 void MainWindow::onExitScriptTick() {
+    // A tick that waits on the user (a save's message) or on the engine lets the timer tick again
+    // meanwhile: those ticks pass, so the script never saves twice at once, asks twice, or ends the
+    // program under an open message.
+    if (exitTickRunning_) return;
+    exitTickRunning_ = true;
     ++exitScriptTicks_;
-    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) takeExitStep(step);
+    for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) {
+        takeExitStep(step);
+        // A save broken off by Abort in its report counts as made: what Abort saves passes it over.
+        if (step.action == zv::ExitAction::SavePersonality || step.action == zv::ExitAction::SaveAvatars ||
+            step.action == zv::ExitAction::SaveSettings)
+            exitSavesMade_.push_back(step.action);
+    }
+    exitTickRunning_ = false;
 }
 
 void MainWindow::makePendingExitSaves() {
-    for (zv::ExitAction save : zv::savesStillPending(exitScriptTicks_)) takeExitStep({save, {}});
+    for (zv::ExitAction save : zv::savesStillPending(exitSavesMade_)) takeExitStep({save, {}});
 }
 
 // Abort in an error report saves as the exit does. Before the start-up load is through nothing

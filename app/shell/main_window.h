@@ -103,6 +103,8 @@ private:
     void takeExitStep(const zv::ExitStep& step);
     bool fullscreenOn_ = false;
     int exitScriptTicks_ = 0;  // ticks of the exit script so far
+    std::vector<zv::ExitAction> exitSavesMade_;  // by the script, first first
+    bool exitTickRunning_ = false;
     static constexpr int kSceneBoxCount = 8;
     std::array<QImage, kSceneBoxCount> scenePictures_;  // as given, so a box hands back what it was given
 };

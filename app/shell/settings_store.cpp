@@ -1,5 +1,7 @@
 #include "shell/settings_store.h"
 
+#include <functional>
+
 #include "shell/three_d_views_wiring.h"
 #include "chat/last_replies.h"
 #include "platform/guard.h"
@@ -31,21 +33,35 @@ void writeSettings() {
     // A run that had no personality in use leaves the next start one to begin on, never an empty name.
     SettingsValues values = v;
     if (values.personalityName.empty()) values.personalityName = storedOrBundledPersonality(v.settingsText);
-    if (path.empty() || !settingsFileWriter().write(path, buildSettingsText(values, w)))
-        ZV_RAISE(kErrPathNotFound, "Path not found: " + path);
+    if (path.empty()) ZV_RAISE(kErrPathNotFound, "Path not found: Data\\Settings.dat");
+    const std::string text = buildSettingsText(values, w);
+    writeOrAskAgain(path, text, "The settings of this run (your name and the run count among them) are not saved.",
+                    [&] { return settingsFileWriter().write(path, text); });
 }
 }  // namespace
 
 void saveSettings() {
-    // A data folder that cannot be written was reported once, at start.
-    if (programState().dataFolderUnwritable) return;
-    // The head's look too, whichever windows are open: the exit ends the program before they close.
-    guarded("SettingsStore", "saveThreeDLook", [] { three_d::saveThreeDLook(); });
+    // Abort in the report of a part makes the exit's saves before the program ends, this one among
+    // them: the part that raised it is passed over there, the others are made.
+    static bool headLook = false, settings = false, lastReplies = false;
+    const auto unlessRunning = [](bool& running, const std::function<void()>& part) {
+        if (running) return;
+        running = true;
+        part();
+        running = false;
+    };
+    // Also when the data folder could not be written at start: the user may have mended it since,
+    // and is told what is not saved. The head's look too, whichever windows are open: the exit
+    // ends the program before they close.
+    unlessRunning(headLook, [] { guarded("SettingsStore", "saveThreeDLook", [] { three_d::saveThreeDLook(); }); });
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
-    guarded("SettingsStore", "saveSettings", writeSettings);
-    chat::saveLastEngineReplies();
+    unlessRunning(settings, [] { guarded("SettingsStore", "saveSettings", writeSettings); });
+    unlessRunning(lastReplies, [] { chat::saveLastEngineReplies(); });
 }
 
-void resetSettingsStoreForTests() { settingsFileWriter() = {}; }
+void resetSettingsStoreForTests() {
+    settingsFileWriter() = {};
+    forgetSavesWentOnWithoutForTests();
+}
 
 }  // namespace zv

@@ -51,15 +51,18 @@ TEST(ExitScript, TicksInOrder) {
     EXPECT_EQ(exitScriptTick(8)[0].text, "Goodbye...");
 }
 
+// The saves not yet made, whatever tick the script is at: a save broken off by Abort in its report
+// counts as made (its own parts are passed over), so the avatars' look cut short still leaves the
+// settings owed.
 TEST(ExitScript, AnEarlyEndStillMakesThePendingSaves) {
     using A = ExitAction;
     struct Case {
-        int ticksDone;
+        std::vector<A> made;
         std::vector<A> pending;
-    } cases[] = {{0, {A::SavePersonality, A::SaveAvatars, A::SaveSettings}},
-                 {5, {A::SavePersonality, A::SaveAvatars, A::SaveSettings}},
-                 {6, {A::SaveAvatars, A::SaveSettings}},
-                 {7, {}},
-                 {9, {}}};
-    for (const Case& c : cases) EXPECT_EQ(savesStillPending(c.ticksDone), c.pending) << c.ticksDone;
+    } cases[] = {{{}, {A::SavePersonality, A::SaveAvatars, A::SaveSettings}},
+                 {{A::SavePersonality}, {A::SaveAvatars, A::SaveSettings}},
+                 {{A::SavePersonality, A::SaveAvatars}, {A::SaveSettings}},
+                 {{A::SaveAvatars}, {A::SavePersonality, A::SaveSettings}},
+                 {{A::SavePersonality, A::SaveAvatars, A::SaveSettings, A::SaveSettings}, {}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(savesStillPending(cases[i].made), cases[i].pending) << i;
 }

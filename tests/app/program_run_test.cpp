@@ -170,8 +170,8 @@ TEST(ProgramRun, AFirstSceneWithAMissingPersonalityStartsOnTheStoredOne) {
 }
 
 // The Personalities folder cannot be written, the Data folder can: the start names the folder
-// once, in plain words; the exit tries the save again, says that this run's learning could not be
-// saved and where, and shows no error report. The superuser writes past folder permissions, so its
+// once, in plain words; the exit tries the save again, says in plain words which file and folder
+// refused it and that what was learnt is not saved, and shows no error report. The superuser writes past folder permissions, so its
 // run goes without that right.
 TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExit) {
     QStringList wrapper;
@@ -200,10 +200,10 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
     EXPECT_NE(messages[0].find("The folder " + personalities.string() + " cannot be written: Permission denied."),
               std::string::npos)
         << messages[0];
-    EXPECT_NE(messages[1].find("What was learnt in this run could not be saved: the folder " + personalities.string() +
-                               " still cannot be written."),
+    EXPECT_NE(messages[1].find("Zuva.mem could not be written: the folder " + personalities.string() + " cannot be written"),
               std::string::npos)
         << messages[1];
+    EXPECT_NE(messages[1].find("What Zuva learnt since the last save is not saved."), std::string::npos) << messages[1];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
     EXPECT_EQ(fileText(personalities / "Zuva.mem"), memory);
     EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "3");

@@ -209,7 +209,7 @@ protected:
     bool recordFileToldUnwritten(const std::string& file) const {
         return shownText("The file " + file + " could not be written; it keeps what it held before.");
     }
-    bool lastRunToldUnwritten() const { return shownText("The face profile \"LastRun\" could not be written"); }
+    bool lastRunToldUnwritten() const { return shownText("LastRun.3p1 could not be written"); }
 
     std::vector<Caller> callers();
 };
@@ -221,19 +221,19 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/Data/Settings.dat", "Personality=Ada\r\n38FirstOver=True\r\nUsersName=Old\r\n"}},
          [] {},
          [] { zv::saveSettings(); },
-         [this] { return reported("SettingsStore.saveSettings"); }},
+         [this] { return toldPlainly("Settings.dat could not be written"); }},
         {"the engine's last replies at exit",
          {{"Zuva4Std/Data/LastRawOutMsgs.dat", "Old reply.\r\n"}},
          [this] { engine.outputs["GetLastRawOutMessages"] = std::string(150, 'b'); },
          [] { zv::saveSettings(); },
-         [this] { return reported("LastReplies.saveLastEngineReplies"); }},
+         [this] { return toldPlainly("LastRawOutMsgs.dat could not be written"); }},
         {"the personality at exit",
          {{"Zuva4Std/Personalities/Ada.mem", oldPersonality},
           {"Zuva4Std/Personalities/Ada.dt2", "%sun{|moon|\r\n"},
           {"Zuva4Std/Personalities/Ada.dt3", "sun-moon 1\r\n"}},
          [this] { preparePersonality(); },
          [] { zv::savePersonalityAtExit(); },
-         [this] { return reported("PersonalityFiles.savePersonality"); }},
+         [this] { return toldPlainly("Ada.mem could not be written"); }},
         {"the personality on autosave",
          {{"Zuva4Std/Personalities/Ada.mem", oldPersonality},
           {"Zuva4Std/Personalities/Ada.dt2", "%sun{|moon|\r\n"},
@@ -243,7 +243,7 @@ std::vector<Caller> SaveFailures::callers() {
              zv::programState().autosaveMinutes = 0;
          },
          [] { personalityChooser().onAutosaveTick(); },
-         [this] { return reported("PersonalityFiles.savePersonality"); }},
+         [this] { return toldPlainly("Ada.mem could not be written"); }},
         {"the personality's note",
          {{"Zuva4Std/Personalities/Ada.not", "Old note\r\n"}},
          [] { personalityChooser().noteBox->setPlainText("A note of today"); },
@@ -540,7 +540,7 @@ std::vector<Caller> SaveFailures::callers() {
              zv::avatars::avatarState().appearanceFileRefused = false;
          },
          [] { zv::three_d::saveAvatarsLook(); },
-         [this] { return reported("RoomAvatars.saveAppearanceFile"); }},
+         [this] { return toldPlainly("Character3D.dat could not be written"); }},
         {"a garment's colour picture",
          {{"Zuva4Std/3DMedia/Data/temp1.bmp", "an older colour"}},
          [] {},

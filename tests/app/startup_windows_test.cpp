@@ -11,10 +11,12 @@
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
 
+#include "3d/avatars/avatar_state.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
@@ -28,9 +30,11 @@
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
+#include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/trace.h"
 #include "program/program_state.h"
+#include "program/settings_file.h"
 #include "shell/settings_store.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
@@ -418,7 +422,11 @@ TEST_F(StartupAndShutdownTest, ADataFolderThatCannotBeWrittenIsToldOnceWithItsCa
     main.exitScriptTimer->setInterval(1000000);
     main.onCloseClicked();
     for (int tick = 1; tick <= 10; ++tick) main.onExitScriptTick();
-    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+    // The exit tries the settings again (the folder may have been mended) and tells, once and in
+    // plain words, that they are not saved.
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::TryAgainGoOn);
+    EXPECT_NE(presenter().shown[0].text.find("Settings.dat could not be written"), std::string::npos) << presenter().shown[0].text;
 }
 
 // The Personalities folder (and the Skins folder) cannot be written, the Data folder can: one message
@@ -473,8 +481,10 @@ TEST_F(StartupAndShutdownTest, APersonalitiesFolderThatCannotBeWrittenAtStartIsT
             } else {
                 ASSERT_EQ(presenter().shown.size(), 1u);
                 const std::string& exitNote = presenter().shown.front().text;
-                EXPECT_NE(exitNote.find("could not be saved"), std::string::npos) << exitNote;
-                EXPECT_NE(exitNote.find((dataRoot / "Personalities").string()), std::string::npos) << exitNote;
+                EXPECT_NE(exitNote.find("What Ada learnt since the last save is not saved."), std::string::npos) << exitNote;
+                EXPECT_NE(exitNote.find("the folder " + (dataRoot / "Personalities").string() + " cannot be written"),
+                          std::string::npos)
+                    << exitNote;
             }
             EXPECT_EQ(zv::settingsValue(read("Data/Settings.dat"), "RunNum="), "8");
         }
@@ -933,15 +943,288 @@ TEST_F(StartupAndShutdownTest, AbortInAnErrorReportSavesWhatTheExitSavesThenEnds
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
     EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
 
-    // A save that fails on the way has its own report; Abort there ends the program at once.
+    // A save that fails on the way is told in plain words, with no Abort in it: the program ends
+    // once, after it.
     fs::remove(dataRoot / "Data/Settings.dat");
     fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
     zv::programState().userName = "Pat";  // a settings text that has changed since the last save
     presenter().shown.clear();
-    presenter().answers = {zv::MessageResult::Abort, zv::MessageResult::Abort};
+    presenter().answers = {zv::MessageResult::Abort, zv::MessageResult::Cancel};
     failing();
-    EXPECT_EQ(presenter().shown.size(), 2u);
-    EXPECT_EQ(programEnds(), 4);  // the save's Abort, then the first one's (the recorder returns)
+    ASSERT_EQ(presenter().shown.size(), 2u);
+    EXPECT_EQ(presenter().shown[1].buttons, zv::MessageButtons::TryAgainGoOn);
+    EXPECT_EQ(programEnds(), 3);
+}
+
+namespace {
+
+// A folder whose files this thread cannot write (the superuser's right to write past permissions
+// dropped meanwhile), or a file with a folder in its place; mended on demand and at the end.
+class Refusal {
+public:
+    Refusal(fs::path place, bool folder) : place_(std::move(place)), folder_(folder) {
+        if (folder_) fs::permissions(place_, fs::perms::owner_read | fs::perms::owner_exec);
+        else fs::create_directories(place_ / "blocked");
+    }
+    ~Refusal() { mend(); }
+    Refusal(const Refusal&) = delete;
+    Refusal& operator=(const Refusal&) = delete;
+    void mend() {
+        if (mended_) return;
+        mended_ = true;
+        if (folder_) fs::permissions(place_, fs::perms::owner_all);
+        else fs::remove_all(place_);
+    }
+    // Whether writes are really refused here (not for a process that writes past permissions).
+    bool refuses() const { return !folder_ || !zv::folderWriteProblem(place_.string()).empty(); }
+
+private:
+    fs::path place_;
+    bool folder_;
+    bool mended_ = false;
+    WithoutPermissionOverride lowered_;
+};
+
+// Records every box as the test presenter does and answers it with `answer`.
+class AnsweringPresenter final : public zv::MessagePresenter {
+public:
+    explicit AnsweringPresenter(std::function<zv::MessageResult(const zv::MessageRequest&)> answer) : answer_(std::move(answer)) {
+        zv::setMessagePresenter(this);
+    }
+    ~AnsweringPresenter() override { zv::setMessagePresenter(&presenter()); }
+    zv::MessageResult present(const zv::MessageRequest& request) override {
+        presenter().shown.push_back(request);
+        return answer_(request);
+    }
+
+private:
+    std::function<zv::MessageResult(const zv::MessageRequest&)> answer_;
+};
+
+bool failedSaveBox(const zv::MessageRequest& shown) {
+    return shown.buttons == zv::MessageButtons::TryAgainGoOn || shown.buttons == zv::MessageButtons::TryAgainGoOnCancel;
+}
+
+}  // namespace
+
+// Each save of the exit whose folder refuses writes is told in plain words: the file, its folder
+// and what is not saved, with Try Again and Go On Without It, and no error report. The script waits
+// for the answer (its timer's ticks meanwhile pass). Going on, every other save is still made (the
+// name typed in this run and the run count reach the settings); trying again once the disk takes
+// writes saves it.
+TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCanBeTriedAgain) {
+    const fs::path documents = dataRoot.parent_path();
+    struct ExitSave {
+        const char* name;
+        fs::path refused;  // made unwritable after the start
+        bool folder;       // else a folder takes the file's place
+        fs::path file;
+        const char* notSaved;
+    };
+    const ExitSave saves[] = {
+        {"the personality", dataRoot / "Personalities", true, dataRoot / "Personalities/Ada.mem",
+         "What Ada learnt since the last save is not saved."},
+        {"the settings", dataRoot / "Data", true, dataRoot / "Data/Settings.dat",
+         "The settings of this run (your name and the run count among them) are not saved."},
+        {"the engine's last replies", dataRoot / "Data/LastRawOutMsgs.dat", false, dataRoot / "Data/LastRawOutMsgs.dat",
+         "The character's last replies of this run are not saved"},
+        {"the avatars' look", documents / "Zuva4Pro/3DMedia/Data", true, documents / "Zuva4Pro/3DMedia/Data/Character3D.dat",
+         "The avatars' look of this run is not saved."},
+    };
+    for (const ExitSave& save : saves) {
+        for (bool tryAgain : {false, true}) {
+            SCOPED_TRACE(std::string(save.name) + (tryAgain ? ", tried again" : ", gone on without"));
+            TearDown();
+            SetUp();
+            prepare(kSettings);
+            start();
+            // The replies share the settings' folder: they are saved only where they are the save refused.
+            if (save.file.filename() == "LastRawOutMsgs.dat") engine.outputs["GetLastRawOutMessages"] = std::string(150, 'r');
+            zv::avatars::avatarState().appearanceFileRead = true;  // the room was built in this run
+            zv::avatars::avatarState().appearanceFileRefused = false;
+            zv::programState().userName = "Ann";  // typed in this run
+            // A look the exit would not write, so its save shows.
+            if (save.file.filename() == "Character3D.dat") std::ofstream(save.file, std::ios::binary) << "GirlHairType=2\r\n";
+            std::string before;
+            zv::readWholeFile(save.file.string(), before);
+            bool endedUnderTheBox = false;
+            {
+                Refusal refusal(save.refused, save.folder);
+                if (!refusal.refuses()) GTEST_SKIP() << "this process writes in folders without write permission";
+                AnsweringPresenter answering([&](const zv::MessageRequest& shown) {
+                    if (!failedSaveBox(shown)) return zv::MessageResult::Ok;
+                    // The exit's timer ticks on while the box waits for the user.
+                    for (int tick = 0; tick < 3; ++tick) mainWindow().onExitScriptTick();
+                    endedUnderTheBox = endedUnderTheBox || programEnds() > 0;
+                    if (!tryAgain) return zv::MessageResult::Cancel;
+                    refusal.mend();
+                    return zv::MessageResult::Retry;
+                });
+                presenter().shown.clear();
+                closeTheProgram();
+            }
+            std::vector<zv::MessageRequest> told;
+            for (const auto& shown : presenter().shown) {
+                EXPECT_EQ(shown.text.find("Location: QUELLISA."), std::string::npos) << shown.text;
+                if (failedSaveBox(shown)) told.push_back(shown);
+            }
+            ASSERT_EQ(told.size(), 1u);  // once, though the exit saves the settings three times
+            EXPECT_EQ(told[0].buttons, zv::MessageButtons::TryAgainGoOn);
+            const std::string& text = told[0].text;
+            EXPECT_EQ(text.rfind("The file " + save.file.string() + " could not be written: ", 0), 0u) << text;
+            if (save.folder) {
+                EXPECT_NE(text.find("the folder " + save.refused.string() + " cannot be written"), std::string::npos) << text;
+            }
+            EXPECT_NE(text.find(save.notSaved), std::string::npos) << text;
+            EXPECT_FALSE(endedUnderTheBox);
+            EXPECT_EQ(programEnds(), 1);
+
+            std::string after;
+            zv::readWholeFile(save.file.string(), after);
+            if (tryAgain) EXPECT_NE(after, before);
+            else EXPECT_EQ(after, before);
+            const std::string settings = read("Data/Settings.dat");
+            const bool settingsSaved = tryAgain || save.file.filename() != "Settings.dat";
+            EXPECT_EQ(zv::settingsValue(settings, "UsersName="), settingsSaved ? "Ann" : "Sam") << settings;
+            EXPECT_EQ(zv::settingsValue(settings, "RunNum="), settingsSaved ? "8" : "7") << settings;
+            if (save.file.filename() != "Ada.mem") {
+                EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+            }
+        }
+    }
+}
+
+// Loading another personality while the Personalities folder refuses writes: the save before the
+// load says in plain words which file and folder and that what Ada learnt is not saved. Cancel keeps
+// Ada loaded (nothing is lost); Go On Without It loads Bea; Try Again, once the folder takes writes,
+// saves Ada and loads Bea. No answer ends the program, and the settings are saved at the exit.
+TEST_F(StartupAndShutdownTest, ASwitchWhoseSaveCannotBeWrittenIsToldPlainlyAndLosesNothingUnasked) {
+    const std::string oldMemory = "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+    for (zv::MessageResult answer : {zv::MessageResult::Cancel, zv::MessageResult::Ignore, zv::MessageResult::Retry}) {
+        SCOPED_TRACE(answer == zv::MessageResult::Cancel ? "Cancel" : answer == zv::MessageResult::Ignore ? "Go On" : "Try Again");
+        TearDown();
+        SetUp();
+        prepare(kSettings);
+        write("Personalities/Bea.mem", "Bea speaks.\r\n");
+        write("Personalities/Bea.dt2", "{x|y}");
+        start();
+        zv::programState().userName = "Ann";
+        PersonalityChooser& chooser = personalityChooser();
+        chooser.listPersonalities();
+        const auto bea = chooser.personalityList->findItems("Bea", Qt::MatchExactly);
+        ASSERT_EQ(bea.size(), 1);
+        chooser.personalityList->setCurrentItem(bea.front());
+        {
+            Refusal refusal(dataRoot / "Personalities", true);
+            if (!refusal.refuses()) GTEST_SKIP() << "this process writes in folders without write permission";
+            AnsweringPresenter answering([&](const zv::MessageRequest& shown) {
+                if (shown.buttons == zv::MessageButtons::YesNo) return zv::MessageResult::Yes;  // "Do you want to load Bea?"
+                if (!failedSaveBox(shown)) return zv::MessageResult::Ok;
+                if (answer == zv::MessageResult::Retry) refusal.mend();
+                return answer;
+            });
+            presenter().shown.clear();
+            chooser.onLoadPersonalityClicked();
+        }
+        std::vector<zv::MessageRequest> told;
+        for (const auto& shown : presenter().shown) {
+            EXPECT_EQ(shown.text.find("Location: QUELLISA."), std::string::npos) << shown.text;
+            if (failedSaveBox(shown)) told.push_back(shown);
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].buttons, zv::MessageButtons::TryAgainGoOnCancel);
+        const std::string& text = told[0].text;
+        EXPECT_EQ(text.rfind("The file " + (dataRoot / "Personalities/Ada.mem").string() + " could not be written: the folder " +
+                                 (dataRoot / "Personalities").string() + " cannot be written",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("What Ada learnt since the last save is not saved."), std::string::npos) << text;
+        EXPECT_NE(text.find("load Bea"), std::string::npos) << text;
+        EXPECT_EQ(programEnds(), 0);
+        EXPECT_EQ(zv::programState().personalityName, answer == zv::MessageResult::Cancel ? "Ada" : "Bea");
+        EXPECT_EQ(read("Personalities/Ada.mem"), answer == zv::MessageResult::Retry ? savedMemory : oldMemory);
+        EXPECT_TRUE(chooser.autosaveTimer->enabled());
+
+        closeTheProgram();
+        EXPECT_EQ(programEnds(), 1);
+        const std::string settings = read("Data/Settings.dat");
+        EXPECT_EQ(zv::settingsValue(settings, "UsersName="), "Ann") << settings;
+        EXPECT_EQ(zv::settingsValue(settings, "RunNum="), "8") << settings;
+    }
+}
+
+// Abort, wherever a box offers it, never ends the program before the other owed saves are made:
+// neither in the report of a fault while the personality is saved before a switch (one report, not
+// a second identical one), nor when a folder refuses the save before a switch or the avatars' look
+// at exit. When the program ends, the settings hold the name typed in this run and the next run count.
+TEST_F(StartupAndShutdownTest, AbortWhereverOfferedEndsOnlyAfterTheOtherSaves) {
+    const fs::path documents = dataRoot.parent_path();
+    const auto loadBea = [] {
+        PersonalityChooser& chooser = personalityChooser();
+        chooser.listPersonalities();
+        chooser.personalityList->setCurrentItem(chooser.personalityList->findItems("Bea", Qt::MatchExactly).front());
+        chooser.onLoadPersonalityClicked();
+    };
+    struct Case {
+        const char* name;
+        const char* failingExport;  // a fault of the engine's
+        fs::path refused;           // a folder that refuses writes
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a fault in the save before a switch", "GetMemoryLength", {}, loadBea},
+        {"the save before a switch refused", nullptr, dataRoot / "Personalities",
+         [&] {
+             loadBea();
+             closeTheProgram();
+         }},
+        {"the avatars' look at exit refused", nullptr, documents / "Zuva4Pro/3DMedia/Data", [] { closeTheProgram(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prepare(kSettings);
+        write("Personalities/Bea.mem", "Bea speaks.\r\n");
+        start();
+        zv::programState().userName = "Ann";
+        zv::avatars::avatarState().appearanceFileRead = true;  // the room was built in this run
+        zv::avatars::avatarState().appearanceFileRefused = false;
+        if (c.failingExport) engine.failing.insert(c.failingExport);
+        std::optional<std::string> settingsAtEnd;
+        zv::setProgramEndHandler([&](int) {
+            ++programEnds();
+            if (!settingsAtEnd) settingsAtEnd = read("Data/Settings.dat");
+        });
+        {
+            std::optional<Refusal> refusal;
+            if (!c.refused.empty()) {
+                refusal.emplace(c.refused, true);
+                if (!refusal->refuses()) {
+                    zv::setProgramEndHandler([](int) { ++programEnds(); });
+                    GTEST_SKIP() << "this process writes in folders without write permission";
+                }
+            }
+            AnsweringPresenter answering([](const zv::MessageRequest& shown) {
+                switch (shown.buttons) {
+                    case zv::MessageButtons::AbortRetryIgnore: return zv::MessageResult::Abort;
+                    case zv::MessageButtons::YesNo: return zv::MessageResult::Yes;
+                    default: return zv::MessageResult::Cancel;
+                }
+            });
+            presenter().shown.clear();
+            c.act();
+        }
+        zv::setProgramEndHandler([](int) { ++programEnds(); });
+        engine.failing.clear();
+        int reports = 0;
+        for (const auto& shown : presenter().shown) reports += shown.buttons == zv::MessageButtons::AbortRetryIgnore;
+        EXPECT_EQ(reports, c.failingExport ? 1 : 0);
+        ASSERT_TRUE(settingsAtEnd);
+        EXPECT_EQ(zv::settingsValue(*settingsAtEnd, "UsersName="), "Ann") << *settingsAtEnd;
+        EXPECT_EQ(zv::settingsValue(*settingsAtEnd, "RunNum="), "8") << *settingsAtEnd;
+    }
 }
 
 TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
@@ -953,7 +1236,7 @@ TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
-TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsReported) {
+TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsToldOnceInPlainWords) {
     prepare(kSettings);
     start();
     fs::remove(dataRoot / "Data/Settings.dat");
@@ -962,11 +1245,14 @@ TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsReported) {
     main.exitScriptTimer->setInterval(1000000);
     main.onCloseClicked();
     presenter().shown.clear();
-    for (int tick = 1; tick <= 7; ++tick) main.onExitScriptTick();
-    int reports = 0;
-    for (const auto& shown : presenter().shown)
-        if (shown.text.find("Location: QUELLISA.SettingsStore.saveSettings") != std::string::npos) ++reports;
-    EXPECT_EQ(reports, 2);  // both writes of tick 7
+    for (int tick = 1; tick <= 8; ++tick) main.onExitScriptTick();
+    // Told once in plain words, though ticks 7 and 8 save three times; no error report.
+    int told = 0;
+    for (const auto& shown : presenter().shown) {
+        EXPECT_EQ(shown.text.find("Location: QUELLISA."), std::string::npos) << shown.text;
+        if (shown.text.find("Settings.dat could not be written") != std::string::npos) ++told;
+    }
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(StartupAndShutdownTest, SettingsAreSavedFromTheProgramsStateAndNoWindowIsMadeForThem) {

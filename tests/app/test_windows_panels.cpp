@@ -416,10 +416,10 @@ TEST_F(PersonalityChooserTest, LoadingAsksSavesTheCurrentOneAndNeverLoadsAnUnrea
     EXPECT_TRUE(w.autosaveTimer->enabled());
 }
 
-// The save before another personality loads: a file that cannot be written is reported (it
-// would otherwise pass for saved while the load replaces the memory), and the other files of the
-// personality are still written.
-TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesStillWritten) {
+// The save before another personality loads: a file that cannot be written is told in plain words
+// (it would otherwise pass for saved while the load replaces the memory), and the other files of
+// the personality are still written.
+TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsToldAndTheOtherFilesStillWritten) {
     auto& v = zv::programState();
     v.engineInUse = true;
     v.personalityName = "Ada";
@@ -431,11 +431,12 @@ TEST_F(PersonalityChooserTest, AFailedSaveBeforeALoadIsReportedAndTheOtherFilesS
     PersonalityChooser& w = personalityChooser();
     w.personalityList->setCurrentRow(0);  // Ada.mem is no file: only Bea is listed
     ASSERT_EQ(zv::fromQt(w.personalityList->currentItem()->text()), "Bea");
-    presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
+    presenter().answers = {zv::MessageResult::Yes, zv::MessageResult::Ignore};  // then Go On Without It
     w.onLoadPersonalityClicked();
-    EXPECT_TRUE(shownText("Location: QUELLISA.PersonalityFiles.savePersonality"));
+    EXPECT_TRUE(shownText("Personalities/Ada.mem could not be written"));
+    EXPECT_FALSE(shownText("Location: QUELLISA."));
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{moon|}\r\n\r\n");
-    EXPECT_EQ(v.personalityName, "Bea");  // Ignore goes on with the load
+    EXPECT_EQ(v.personalityName, "Bea");  // going on without it loads Bea
 }
 
 TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {

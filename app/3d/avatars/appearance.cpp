@@ -209,18 +209,26 @@ bool saveAppearanceTo(Engine3D& engine, const std::string& path) {
 }
 
 void saveAppearanceFile(Engine3D& engine) {
+    // Abort in its report makes the exit's saves, this one among them: it is not made twice.
+    static bool saving = false;
+    if (saving) return;
+    struct Mark {
+        Mark() { saving = true; }
+        ~Mark() { saving = false; }
+    } mark;
     guarded(kOwner, "saveAppearanceFile", [&] {
         const std::string path = appearanceFilePath();
-        if (!saveAppearanceTo(engine, path))
-            ZV_RAISE(kErrPathNotFound, "Path not found: the appearance file " + path + " could not be written");
+        if (path.empty()) return;
+        const std::string text = appearanceText(currentAppearance(engine));
+        writeOrAskAgain(path, text, "The avatars' look of this run is not saved.", [&] { return writeFileAtomic(path, text); });
     });
 }
 
 void saveAppearanceAtExit(const std::function<three_d::Engine3D&()>& engine) {
     const AvatarState& s = avatarState();
     if (!s.appearanceFileRead || s.appearanceFileRefused) return;
-    // Its folder could not be written at start, and the user was told then.
-    if (programState().roomDataFolderUnwritable) return;
+    // Also when its folder could not be written at start: the user may have mended it since, and
+    // is told what is not saved.
     saveAppearanceFile(engine());
 }
 

@@ -36,7 +36,8 @@ void loadAppearanceFile(three_d::Engine3D& engine);
 // The same on a file named by its path (tests). Answers whether the file's look was taken.
 bool loadAppearanceFrom(three_d::Engine3D& engine, const std::string& path);
 // Writes the current look through a temporary file renamed over the old one. The program's exit
-// calls it only when the room was built; a failed write is reported and the old file stays.
+// calls it only when the room was built; a failed write is told in plain words, with the choice to
+// try again or go on without it, and the old file stays.
 void saveAppearanceFile(three_d::Engine3D& engine);
 bool saveAppearanceTo(three_d::Engine3D& engine, const std::string& path);
 // The exit's step: saves the file, with the engine the getter gives (asked only then), when the room

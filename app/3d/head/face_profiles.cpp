@@ -264,8 +264,18 @@ FaceSliders& programFaceSliders() {
 }
 
 void saveLastRunProfile() {
+    FaceAvatar& face = faceAvatar();
+    FaceSliders& sliders = programFaceSliders();
     std::string why;
-    if (!saveFaceProfile(faceAvatar(), programFaceSliders(), kLastRunProfile, why)) showMessage(why);
+    const std::optional<std::string> path = faceProfilePath(face.folders(), kLastRunProfile);
+    if (!path) {
+        if (!saveFaceProfile(face, sliders, kLastRunProfile, why)) showMessage(why);
+        return;
+    }
+    // Saved at exit, when nothing else would keep it: a failure may be tried again.
+    writeOrAskAgain(*path, faceProfileText(currentFaceProfile(face.look(), sliders)),
+                    "The face profile \"LastRun\" is not saved: the talking head's look of this run is lost.",
+                    [&] { return saveFaceProfile(face, sliders, kLastRunProfile, why); });
 }
 
 }  // namespace zv::three_d

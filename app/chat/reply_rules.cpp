@@ -137,8 +137,7 @@ std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::
     return phrasePart + answerPart;
 }
 
-std::string fileTextForAddition(const std::string& ruleText) { return kCrLf + ruleText + kCrLf; }
-std::string fileTextForChange(const std::string& ruleText) { return ruleText + kCrLf; }
+std::string ruleFileText(const std::string& ruleText) { return zv::withoutBlankLines(ruleText); }
 
 AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers) {

@@ -33,6 +33,10 @@ SaveAsWindow::SaveAsWindow(std::string reportName, const SaveAsShape& shape)
 }
 
 void SaveAsWindow::onSaveClicked() {
+    if (const std::string problem = unstorableLetterProblem(nameBox->text()); !problem.empty()) {
+        showMessage(problem);
+        return;
+    }
     const SaveAsOutcome outcome = saveUnder(trimBlanks(fromQt(nameBox->text())));
     if (!outcome.problem.empty()) showMessage(outcome.problem);
     if (outcome.saved) hide();
@@ -40,7 +44,7 @@ void SaveAsWindow::onSaveClicked() {
 
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name) {
     for (int i = 0; i < list->count(); ++i)
-        if (equalsNoCase(fromQt(list->item(i)->text()), name)) return list->item(i);
+        if (equalsFolded(fromQt(list->item(i)->text()), name)) return list->item(i);
     return nullptr;
 }
 

@@ -137,6 +137,10 @@ void NewPersonalityWindow::onCancelClicked() { hide(); }
 
 void NewPersonalityWindow::onCreateClicked() {
     // "Zuva " would name files of its own that the list shows as a second "Zuva".
+    if (const std::string problem = zv::unstorableLetterProblem(nameBox->text()); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     const std::string name = zv::records::cleanName(zv::fromQt(nameBox->text()));
     if (name.empty()) return;
     if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {

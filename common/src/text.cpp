@@ -77,6 +77,51 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string withoutBlankLines(std::string_view t) {
+    std::string out;
+    out.reserve(t.size());
+    std::size_t at = 0;
+    while (at < t.size()) {
+        std::size_t end = t.find("\r\n", at);
+        if (end == std::string_view::npos) end = t.size();
+        if (end > at) {
+            out += t.substr(at, end - at);
+            out += "\r\n";
+        }
+        at = end + 2;
+    }
+    return out;
+}
+
+char foldLetter(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
+    switch (b) {
+    case 0x8A:  // S with caron
+    case 0x8C:  // OE
+    case 0x8E:  // Z with caron
+        return static_cast<char>(b + 0x10);
+    case 0x9F:  // Y with diaeresis
+        return static_cast<char>(0xFF);
+    default:
+        return c;
+    }
+}
+
+std::string foldLetters(std::string_view t) {
+    std::string out(t);
+    for (char& c : out) c = foldLetter(c);
+    return out;
+}
+
+bool equalsFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldLetter(a[i]) != foldLetter(b[i])) return false;
+    return true;
+}
+
 namespace {
 
 // Knuth-Morris-Pratt over letter-folded bytes: a match is found in time linear in the text and the

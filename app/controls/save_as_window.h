@@ -50,6 +50,10 @@ protected:
     virtual SaveAsOutcome saveUnder(const std::string& name) = 0;
 };
 
+// Why a name typed in a window cannot be stored, for the user, naming the first letter that the
+// program's files (Windows-1252) have no place for: fromQt would keep it as "?". "" when every
+// letter fits.
+std::string unstorableLetterProblem(const QString& typed);
 // The row of the list whose name is name, or nullptr. Names are compared as every list of named
 // records compares them (zv::equalsFolded, as zv::records::sameName).
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name);

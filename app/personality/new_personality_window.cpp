@@ -13,6 +13,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "controls/save_as_window.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"

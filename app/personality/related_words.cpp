@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "zv/cp1252.h"
+#include "zv/letters.h"
 
 namespace zv {
 namespace {

@@ -48,7 +48,8 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
     // The name becomes a file name: one that could reach outside the data folder is refused.
     if (!zv::isSafeFileName(typed)) return {false, "Please name the profile without special characters."};
     if (!zv::fileNameFitsAtomicWrite(zv::cp1252ToUtf8(typed) + kExtension)) {
-        const std::size_t longest = zv::longestAtomicWriteName() - std::string_view(kExtension).size();
+        std::size_t longest = 0;
+        while (zv::fileNameFitsAtomicWrite(std::string(longest + 1, 'a') + kExtension)) ++longest;
         return {false, "The name is too long: a profile's name can have at most " + std::to_string(longest) +
                            " letters (a letter beyond A to Z counts as two or three). Please choose a shorter name."};
     }

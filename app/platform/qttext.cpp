@@ -14,13 +14,4 @@ std::string fromQt(const QString& text) {
                                              static_cast<std::size_t>(text.size())));
 }
 
-std::string unstorableLetterProblem(const QString& typed) {
-    const Unstorable found = firstUnstorable(
-        std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(typed.size())));
-    if (found.character == 0) return {};
-    return "The name cannot hold the letter " + characterCode(found.character) + " (letter " +
-           std::to_string(found.place + 1) +
-           " of the name): the program's files keep only Western European letters. Please choose another name.";
-}
-
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "zv/files.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv::records {
@@ -11,6 +12,22 @@ namespace zv::records {
 std::string cleanName(std::string_view typed) { return trimBlanks(typed); }
 
 bool sameName(std::string_view a, std::string_view b) { return equalsFolded(a, b); }
+
+std::string withoutBlankLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(kCrLf, at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > at) {
+            out += text.substr(at, end - at);
+            out += kCrLf;
+        }
+        at = end + kCrLf.size();
+    }
+    return out;
+}
 
 std::optional<std::string> findName(const std::vector<std::string>& names, std::string_view name) {
     for (const std::string& listed : names)

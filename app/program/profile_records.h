@@ -48,6 +48,11 @@ std::optional<std::string> findName(const std::vector<std::string>& names, std::
 // record of a name can be reached, and a working record is no profile of the user's.
 std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::string_view hidden = {});
 
+// The lines of a text whose lines end in CR LF, without the empty ones, each ended by CR LF (a last
+// line without its CR LF gets one). A lone CR or LF is no line end and stays where it is. Every
+// write of a record file goes through it, so the file neither grows nor keeps an older one's gaps.
+std::string withoutBlankLines(std::string_view text);
+
 // A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name
 // is also a field of a playlist).
 bool isStorableName(std::string_view name);

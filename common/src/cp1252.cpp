@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "zv/letters.h"
+
 namespace zv {
 namespace {
 

@@ -151,11 +151,10 @@ std::string folderWriteProblem(const std::string& folder) {
     return {};
 }
 
-// The temporary file is ".<name>.tmpXXXXXX".
-std::size_t longestAtomicWriteName() { return NAME_MAX - 1 - kTemporaryEnding.size(); }
-
 bool fileNameFitsAtomicWrite(std::string_view fileName) {
-    return !fileName.empty() && fileName.size() <= longestAtomicWriteName();
+    constexpr std::size_t kLongestName = NAME_MAX;
+    // The temporary file is ".<name>.tmpXXXXXX".
+    return !fileName.empty() && 1 + fileName.size() + kTemporaryEnding.size() <= kLongestName;
 }
 
 void removeUnfinishedWrites(const std::string& folder) {

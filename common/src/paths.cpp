@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zv/cp1252.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {

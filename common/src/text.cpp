@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "zv/letters.h"
+
 namespace zv {
 
 char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -75,22 +77,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerChar(a[i]) != lowerChar(b[i])) return false;
     return true;
-}
-
-std::string withoutBlankLines(std::string_view t) {
-    std::string out;
-    out.reserve(t.size());
-    std::size_t at = 0;
-    while (at < t.size()) {
-        std::size_t end = t.find("\r\n", at);
-        if (end == std::string_view::npos) end = t.size();
-        if (end > at) {
-            out += t.substr(at, end - at);
-            out += "\r\n";
-        }
-        at = end + 2;
-    }
-    return out;
 }
 
 char foldLetter(char c) {

@@ -228,13 +228,13 @@ TEST_F(NamedRecordLists, ANameIsOneRowAndIsReplacedOnlyWhenTheUserSaysSo) {
         std::function<std::string(const std::string&)> typed;  // from the name that is there
         zv::MessageResult answer;
         bool sameName;              // the typed name is the one there
-        const char* there = "Calm";  // the name there
+        const char* there;          // the name there
     } cases[] = {
-        {"the name that is there, answered No", [](const std::string& n) { return n; }, zv::MessageResult::No, true},
-        {"the name that is there, answered Yes", [](const std::string& n) { return n; }, zv::MessageResult::Yes, true},
-        {"a blank after it", [](const std::string& n) { return n + " "; }, zv::MessageResult::Yes, true},
-        {"blanks at both ends", [](const std::string& n) { return "  " + n + " "; }, zv::MessageResult::Yes, true},
-        {"another letter case", [](const std::string& n) { return zv::lowerCase(n); }, zv::MessageResult::Yes, true},
+        {"the name that is there, answered No", [](const std::string& n) { return n; }, zv::MessageResult::No, true, "Calm"},
+        {"the name that is there, answered Yes", [](const std::string& n) { return n; }, zv::MessageResult::Yes, true, "Calm"},
+        {"a blank after it", [](const std::string& n) { return n + " "; }, zv::MessageResult::Yes, true, "Calm"},
+        {"blanks at both ends", [](const std::string& n) { return "  " + n + " "; }, zv::MessageResult::Yes, true, "Calm"},
+        {"another letter case", [](const std::string& n) { return zv::lowerCase(n); }, zv::MessageResult::Yes, true, "Calm"},
         {"another case of letters beyond ASCII",
          [](const std::string& n) {
              std::string upper = n;
@@ -248,7 +248,7 @@ TEST_F(NamedRecordLists, ANameIsOneRowAndIsReplacedOnlyWhenTheUserSaysSo) {
              zv::replaceExact(rain, "Calm", "Rain");
              return " " + rain + " ";
          },
-         zv::MessageResult::Yes, false},
+         zv::MessageResult::Yes, false, "Calm"},
     };
     for (const NamedList& l : lists()) {
         for (const Case& c : cases) {

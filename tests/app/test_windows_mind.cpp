@@ -281,7 +281,7 @@ TEST_F(MindTuning, AProfileNameOfBlanksOrTooLongIsToldWhatIsWrong) {
     } cases[] = {
         {"", nullptr},
         {"   ", "The name holds only blanks. Please type a name for the profile."},
-        {QString(241, 'a'), "The name is too long: a profile's name can have at most 240 letters"},
+        {QString(241, QChar(u'a')), "The name is too long: a profile's name can have at most 240 letters"},
         {QString(121, QChar(0xE9)), "The name is too long"},  // two bytes a letter on disk
     };
     for (const auto& c : cases) {
@@ -297,7 +297,7 @@ TEST_F(MindTuning, AProfileNameOfBlanksOrTooLongIsToldWhatIsWrong) {
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(dataRoot / "Data", ec) || !std::filesystem::exists(dataRoot / "Data"));
     // The longest name fits.
-    save.nameBox->setText(QString(240, 'a'));
+    save.nameBox->setText(QString(240, QChar(u'a')));
     save.onSaveClicked();
     EXPECT_FALSE(save.isVisible());
     EXPECT_EQ(w.profileList->count(), 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zv/cp1252.h"
+#include "zv/letters.h"
 
 namespace {
 

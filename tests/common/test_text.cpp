@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace {
@@ -409,18 +410,6 @@ TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
         if (zv::foldLetter(c) != c) EXPECT_TRUE(zv::holdsWordCharacter(std::string(1, c)) || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F) << b;
     }
     EXPECT_EQ(zv::foldLetters("\xC9vian-\xD7"), "\xE9vian-\xD7");
-}
-
-TEST(BlankLines, AreDroppedAndTheLastLineIsEnded) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"\r\n\r\n", ""},
-        {"a\r\nb\r\n", "a\r\nb\r\n"},
-        {"\r\n\r\na\r\n\r\nb\r\n\r\n\r\n", "a\r\nb\r\n"},
-        {"a\r\nb", "a\r\nb\r\n"},
-        {"a\r\n\n\r\nb\rc\r\n", "a\r\n\n\r\nb\rc\r\n"},   // a lone LF or CR is no line end
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(zv::withoutBlankLines(text), expected) << text;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Windows-1252 conversion at the edges: stored and engine texts stay 8-bit.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,27 +12,5 @@ std::string cp1252ToUtf8(std::string_view text);
 std::string utf8ToCp1252(std::string_view text);
 std::u16string cp1252ToUtf16(std::string_view text);
 std::string utf16ToCp1252(std::u16string_view text);
-
-// The first character of a text (UTF-16, as a window holds it) that Windows-1252 cannot hold, and
-// its place (0-based, in characters); character 0 when every one fits.
-struct Unstorable {
-    char32_t character = 0;
-    std::size_t place = 0;
-};
-Unstorable firstUnstorable(std::u16string_view text);
-// How a character the code page has no byte for is named in a message: "U+03A9".
-std::string characterCode(char32_t character);
-
-// A text file of unknown origin (a spreadsheet's CSV) as Windows-1252 text. It is UTF-8 when it
-// starts with the byte-order mark (which is dropped) or when its bytes are valid UTF-8 holding at
-// least one multi-byte sequence; otherwise it is taken as Windows-1252 already. A UTF-8 character
-// without a Windows-1252 byte is not replaced: unstorable names the first one and unstorableAt is
-// where it would stand in text, which then holds only what comes before it.
-struct FileText {
-    std::string text;
-    char32_t unstorable = 0;
-    std::size_t unstorableAt = 0;
-};
-FileText fileTextToCp1252(std::string_view bytes);
 
 }  // namespace zv

@@ -41,8 +41,6 @@ std::string folderWriteProblem(const std::string& folder);
 // Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
 // and the longer name of its temporary file both fit the system's limit of 255 bytes.
 bool fileNameFitsAtomicWrite(std::string_view fileName);
-// The longest such name, in bytes as on disk (a letter beyond ASCII takes two or more).
-std::size_t longestAtomicWriteName();
 // The temporary files of writes that never finished (the process was killed between writing and
 // renaming), in `folder` and the folders below it, are removed; other files are left alone.
 void removeUnfinishedWrites(const std::string& folder);

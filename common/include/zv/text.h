@@ -30,10 +30,6 @@ std::string replaceAll(std::string_view t, std::string_view s, std::string_view 
 // Case-sensitive replace-all in place; the scan goes on behind each inserted r. Empty s: no change.
 void replaceExact(std::string& t, std::string_view s, std::string_view r);
 
-// The lines of a text whose lines end in CR LF, without the empty ones, each ended by CR LF (a last
-// line without its CR LF gets one). A lone CR or LF is no line end and stays where it is.
-std::string withoutBlankLines(std::string_view t);
-
 // Trimmed text between the first `after` and the next `before` (1-based rules of the stored files).
 std::string textBetween(std::string_view after, std::string_view before, std::string_view t);
 
@@ -61,12 +57,6 @@ bool contains(std::string_view text, std::string_view part);
 // Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found. The searches
 // take time linear in the text and the sought text, whatever they hold.
 bool equalsNoCase(std::string_view a, std::string_view b);
-// The case rule of names the user gives (profiles, playlists, personalities, files): every letter
-// Windows-1252 holds in two cases folds to its small form (A-Z, "\xC0"-"\xDE" but the multiplication
-// sign, and the pairs S/s, OE/oe, Z/z with caron and Y with diaeresis); every other byte is kept.
-char foldLetter(char c);
-std::string foldLetters(std::string_view t);
-bool equalsFolded(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);
 // Case-sensitive search, 0-based; npos when not found.
 std::size_t findExact(std::string_view t, std::string_view s, std::size_t from = 0);

@@ -62,6 +62,18 @@ TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
     EXPECT_EQ(*withoutLine("Profile=B:0,\r\nProfile=A:1,", "A"), "Profile=B:0,\r\n");
 }
 
+TEST(ProfileRecords, BlankLinesAreDroppedAndTheLastLineIsEnded) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"\r\n\r\n", ""},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"\r\n\r\na\r\n\r\nb\r\n\r\n\r\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\r\n\n\r\nb\rc\r\n", "a\r\n\n\r\nb\rc\r\n"},   // a lone LF or CR is no line end
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(withoutBlankLines(text), expected) << text;
+}
+
 TEST(ProfileRecords, FieldsAreReadWithinTheRecordsLine) {
     const std::string text = "Profile=Short:a,b\r\nProfile=Next:c,d,\r\n";
     EXPECT_EQ(*fieldsOf(text, "Short", 4), (std::vector<std::string>{"a", "b", "", ""}));

@@ -407,7 +407,9 @@ TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
         EXPECT_EQ(zv::foldLetter(zv::foldLetter(c)), zv::foldLetter(c)) << b;
-        if (zv::foldLetter(c) != c) EXPECT_TRUE(zv::holdsWordCharacter(std::string(1, c)) || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F) << b;
+        if (zv::foldLetter(c) != c) {
+            EXPECT_TRUE(zv::holdsWordCharacter(std::string(1, c)) || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F) << b;
+        }
     }
     EXPECT_EQ(zv::foldLetters("\xC9vian-\xD7"), "\xE9vian-\xD7");
 }

@@ -311,7 +311,7 @@ std::optional<ImportedModel> importModel(const std::string& path, std::string& e
     ImportedModel model;
     SkeletonBuild skeleton;
     if (!buildSkeleton(scene, model, skeleton, error)) {
-        error = "The model file \"" + path + "\" was skipped: " + error;
+        error = "The model file \"" + std::filesystem::path(path).filename().string() + "\" was skipped: " + error;
         return std::nullopt;
     }
     std::vector<const aiNode*> nodes(scene->mNumMeshes, nullptr);

@@ -153,7 +153,7 @@ std::string withTemporaryProfile(std::string_view fileText, std::string_view bod
         if (!text.empty() && !text.ends_with(records::kCrLf)) text += records::kCrLf;
         text += line;
     }
-    return text + std::string(records::kCrLf);
+    return records::withoutBlankLines(text);
 }
 
 std::optional<std::string> withoutTemporaryProfile(std::string_view fileText) {
@@ -161,7 +161,7 @@ std::optional<std::string> withoutTemporaryProfile(std::string_view fileText) {
     if (!old) return std::nullopt;
     std::string text(fileText);
     replaceExact(text, *old, "");
-    return text + std::string(records::kCrLf);
+    return records::withoutBlankLines(text);
 }
 
 }  // namespace zv::awareness

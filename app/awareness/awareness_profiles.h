@@ -65,9 +65,9 @@ bool applyProfile(std::string_view fileText, std::string_view name, SettingsValu
                   const std::function<TraitControls&()>& controls);
 
 // The Schitzo mode's record: the file text with the temporary record set to body (every copy of its
-// old line replaced, or the record appended), then CR LF.
+// old line replaced, or the record appended), without blank lines.
 std::string withTemporaryProfile(std::string_view fileText, std::string_view body);
-// The file text without every copy of the temporary record's line, then CR LF; nullopt without one.
+// The file text without every copy of the temporary record's line, nor blank lines; nullopt without one.
 std::optional<std::string> withoutTemporaryProfile(std::string_view fileText);
 
 }  // namespace zv::awareness

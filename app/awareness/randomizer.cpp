@@ -71,4 +71,12 @@ records::FileOutcome restoreAwareness(const std::string& path, SettingsValues& v
     return writeFileAtomic(path, *without) ? records::FileOutcome::Written : records::FileOutcome::NotWritten;
 }
 
+records::FileOutcome dropLeftTemporaryProfile(const std::string& path) {
+    const std::optional<std::string> text = records::readFile(path);
+    if (!text) return records::FileOutcome::Unreadable;
+    const std::optional<std::string> without = withoutTemporaryProfile(*text);
+    if (!without) return records::FileOutcome::NotFound;
+    return writeFileAtomic(path, *without) ? records::FileOutcome::Written : records::FileOutcome::NotWritten;
+}
+
 }  // namespace zv::awareness

@@ -61,5 +61,8 @@ IntervalEntry intervalEntry(const std::string& text);
 // a temporary profile changes nothing (NotFound).
 records::FileOutcome keepAwareness(const std::string& path, SettingsValues& v, TraitControls& controls);
 records::FileOutcome restoreAwareness(const std::string& path, SettingsValues& v, TraitControls& controls);
+// At a start: a temporary profile is only there when the program was killed during the Schitzo
+// mode, and the awareness it held was never the user's; it is removed (NotFound without one).
+records::FileOutcome dropLeftTemporaryProfile(const std::string& path);
 
 }  // namespace zv::awareness

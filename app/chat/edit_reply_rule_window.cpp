@@ -62,10 +62,10 @@ void EditReplyRuleWindow::onSaveClicked() {
                 zv::showMessage(refused);
                 return;
             }
-            fileText = zv::chat::fileTextForAddition(table.ruleText);
+            fileText = zv::chat::ruleFileText(table.ruleText);
             break;
         }
-        case RuleEdit::Stored: fileText = zv::chat::fileTextForChange(table.ruleText); break;
+        case RuleEdit::Stored: fileText = zv::chat::ruleFileText(table.ruleText); break;
     }
     const bool written = zv::chat::writeTableFile(zv::chat::kReplyRulesFile, fileText);
     replyRulesWindow().reloadRules();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "program/chat_text.h"
+#include "program/profile_records.h"
 #include "zv/text.h"
 
 namespace zv::chat {
@@ -137,8 +138,7 @@ std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::
     return phrasePart + answerPart;
 }
 
-std::string fileTextForAddition(const std::string& ruleText) { return kCrLf + ruleText + kCrLf; }
-std::string fileTextForChange(const std::string& ruleText) { return ruleText + kCrLf; }
+std::string ruleFileText(const std::string& ruleText) { return zv::records::withoutBlankLines(ruleText); }
 
 AddRuleRefusal addRule(ReplyRuleTable& table, const std::array<std::string, 3>& phrases,
                        const std::array<std::string, 3>& answers) {

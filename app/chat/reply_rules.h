@@ -47,9 +47,9 @@ std::string matchReplyRules(ReplyRuleTable& table, std::string_view lastInput,
 // The rule line built from three phrase boxes and three answer boxes, top to bottom.
 std::string buildRuleLine(const std::array<std::string, 3>& phrases, const std::array<std::string, 3>& answers);
 
-// The file's content for each kind of write.
-std::string fileTextForAddition(const std::string& ruleText);
-std::string fileTextForChange(const std::string& ruleText);
+// The file's content for every kind of write: the rule text's lines without blank ones, so that
+// the file neither grows nor keeps the blank lines an older write left.
+std::string ruleFileText(const std::string& ruleText);
 
 // The marks that part phrases and answers in a rule line. A box that holds one would be read back
 // cut at it, so the editors refuse such boxes.

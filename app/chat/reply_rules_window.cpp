@@ -88,7 +88,7 @@ void ReplyRulesWindow::onSaveClicked() {
         return;
     }
     // What the user typed stays in the boxes when the file keeps its old rules.
-    if (zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForAddition(table.ruleText))) {
+    if (zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::ruleFileText(table.ruleText))) {
         for (QLineEdit* b : phraseBoxes) b->clear();
         for (QLineEdit* b : answerBoxes) b->clear();
     }
@@ -116,6 +116,6 @@ void ReplyRulesWindow::onDeleteClicked() {
     if (!zv::chat::deleteRule(table, static_cast<std::size_t>(rule))) return;
     // A file that cannot be written keeps the rule: the reload shows it again, so the list never
     // offers rules the file does not hold.
-    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::fileTextForChange(table.ruleText));
+    zv::chat::writeTableFile(zv::chat::kReplyRulesFile, zv::chat::ruleFileText(table.ruleText));
     reloadRules();
 }

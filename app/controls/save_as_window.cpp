@@ -9,6 +9,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -33,14 +34,27 @@ SaveAsWindow::SaveAsWindow(std::string reportName, const SaveAsShape& shape)
 }
 
 void SaveAsWindow::onSaveClicked() {
+    if (const std::string problem = unstorableLetterProblem(nameBox->text()); !problem.empty()) {
+        showMessage(problem);
+        return;
+    }
     const SaveAsOutcome outcome = saveUnder(trimBlanks(fromQt(nameBox->text())));
     if (!outcome.problem.empty()) showMessage(outcome.problem);
     if (outcome.saved) hide();
 }
 
+std::string unstorableLetterProblem(const QString& typed) {
+    const Unstorable found = firstUnstorable(
+        std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(typed.size())));
+    if (found.character == 0) return {};
+    return "The name cannot hold the letter " + characterCode(found.character) + " (letter " +
+           std::to_string(found.place + 1) +
+           " of the name): the program's files keep only Western European letters. Please choose another name.";
+}
+
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name) {
     for (int i = 0; i < list->count(); ++i)
-        if (equalsNoCase(fromQt(list->item(i)->text()), name)) return list->item(i);
+        if (equalsFolded(fromQt(list->item(i)->text()), name)) return list->item(i);
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The small window behind a list's SAVE AS: a caption, a bold box for the new entry's name and a
 // raised Save area. Each list saves in its own way; the window shows the problem of a failed save
 // and stays open, and hides once the entry is saved. The name reaches the list without the blanks
-// typed at its ends. Also what the lists of named entries share on screen: a name is one row,
+// typed at its ends; a name holding a letter the files cannot store is refused before it. Also
+// what the lists of named entries share on screen: a name is one row,
 // a name that is there is replaced only when the user says so, and a row is taken off quietly.
 #pragma once
 
@@ -49,7 +50,12 @@ protected:
     virtual SaveAsOutcome saveUnder(const std::string& name) = 0;
 };
 
-// The row of the list whose name is name (letter case ignored), or nullptr.
+// Why a name typed in a window cannot be stored, for the user, naming the first letter that the
+// program's files (Windows-1252) have no place for: fromQt would keep it as "?". "" when every
+// letter fits.
+std::string unstorableLetterProblem(const QString& typed);
+// The row of the list whose name is name, or nullptr. Names are compared as every list of named
+// records compares them (zv::equalsFolded, as zv::records::sameName).
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name);
 // The names of the list's rows, in order.
 std::vector<std::string> rowNames(const QListWidget* list);

@@ -227,7 +227,8 @@ void MindTuningWindow::onLoad() {
     quietly([&] { scopeSlider->setValue(number16(v.searchScope)); });
     quietly([&] { lastRelevanceLabel->clear(); });
     quietly([&] {
-        for (const std::string& name : zv::listedNames("Data", ".mtd")) profileList->addItem(zv::toQt(name));
+        for (const std::string& name : zv::records::namesOnce(zv::listedNames("Data", ".mtd")))
+            profileList->addItem(zv::toQt(name));
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "controls/save_as_window.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
@@ -137,6 +138,10 @@ void NewPersonalityWindow::onCancelClicked() { hide(); }
 
 void NewPersonalityWindow::onCreateClicked() {
     // "Zuva " would name files of its own that the list shows as a second "Zuva".
+    if (const std::string problem = zv::unstorableLetterProblem(nameBox->text()); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     const std::string name = zv::records::cleanName(zv::fromQt(nameBox->text()));
     if (name.empty()) return;
     if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {

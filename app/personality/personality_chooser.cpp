@@ -97,7 +97,8 @@ void PersonalityChooser::listPersonalities() {
     const QString chosenName = chosen ? chosen->text() : QString();
     QSignalBlocker quiet(personalityList);
     personalityList->clear();
-    for (const std::string& name : zv::listedNames("Personalities", ".mem")) personalityList->addItem(zv::toQt(name));
+    for (const std::string& name : zv::records::namesOnce(zv::listedNames("Personalities", ".mem")))
+        personalityList->addItem(zv::toQt(name));
     if (chosenName.isEmpty()) return;
     const QList<QListWidgetItem*> found = personalityList->findItems(chosenName, Qt::MatchExactly);
     if (!found.isEmpty()) personalityList->setCurrentItem(found.front());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zv/letters.h"
+
 namespace zv {
 namespace {
 
@@ -232,7 +234,15 @@ std::string relatedWordsTableCsv(std::string_view text) {
     return relatedWordsCsv(relatedWordsHeaders(rows), cells);
 }
 
-CsvImport relatedWordsFromCsv(std::string_view fileText) {
+CsvImport relatedWordsFromCsv(std::string_view fileBytes) {
+    const FileText decoded = fileTextToCp1252(fileBytes);
+    if (decoded.unstorable != 0) {
+        const std::string_view before = std::string_view(decoded.text).substr(0, decoded.unstorableAt);
+        const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        return {{}, true, line,
+                "it holds the letter " + characterCode(decoded.unstorable) + ", which the personality files cannot store"};
+    }
+    const std::string_view fileText = decoded.text;
     CsvImport result;
     std::size_t at = 0;
     int number = 0;

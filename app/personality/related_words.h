@@ -63,7 +63,9 @@ struct CsvImport {
     int badLine = 0;       // 1-based number of the line that is refused, 0 when the file as a whole is
     std::string reason;    // why, for the user
 };
-// Lines end in CR LF (or LF alone); fields are read as a spreadsheet writes them (a quoted field
+// The file is UTF-8 (as spreadsheets save "CSV UTF-8", with or without a byte-order mark) or
+// Windows-1252, told apart by zv::fileTextToCp1252; a letter Windows-1252 cannot hold refuses the
+// line it stands on. Lines end in CR LF (or LF alone); fields are read as a spreadsheet writes them (a quoted field
 // may hold commas, and "" in it is one quote). A line that holds "Word,Related 1", or whose fields
 // are "Word" and "Related 1", or "Word" followed only by "Empty" and empty fields, is a header.
 // Each other line with a word and related words gives "%" + first field + "{|", each further
@@ -71,6 +73,6 @@ struct CsvImport {
 // whose quotes do not close, whose first field is empty while others are not, whose fields hold a
 // character a record cannot carry, or whose one field holds semicolons or tabs (a file written
 // with another separator); and a file that yields no record at all (an empty file, one word a line).
-CsvImport relatedWordsFromCsv(std::string_view fileText);
+CsvImport relatedWordsFromCsv(std::string_view fileBytes);
 
 }  // namespace zv

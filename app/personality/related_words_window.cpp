@@ -23,7 +23,6 @@ constexpr const char* kName = "RelatedWordsWindow";
 constexpr const char* kEmptyCell = "Empty";
 constexpr const char* kRefusedCharacters = "A word cannot hold the characters |, %, { or }, nor a line break.";
 constexpr const char* kBackupFile = "Data\\lastcsv_bu.csv";
-constexpr const char* kImportFailed = "Some kind of error happened. Make sure your Zuva3/Data folder is write enabled.";
 
 using zv::layoutRect;
 using zv::tuning::caption;
@@ -231,7 +230,8 @@ void RelatedWordsWindow::importFile(const std::string& path) {
         return;
     }
     if (!zv::writeDataFile(kBackupFile, zv::relatedWordsTableCsv(relatedWords()))) {
-        zv::showMessage(kImportFailed);
+        zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(kBackupFile)) +
+                        " The related words were not changed, since the table they would replace could not be kept there.");
         return;
     }
     relatedWords() = imported.text;

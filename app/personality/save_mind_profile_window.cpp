@@ -8,11 +8,13 @@
 #include "program/data_files.h"
 #include "program/profile_records.h"
 
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
 namespace {
 constexpr const char* kName = "SaveMindProfileWindow";
+constexpr const char* kExtension = ".mtd";
 
 // A note box that holds only this explanation holds no note of the user's: the new profile gets a
 // blank note instead.
@@ -39,9 +41,18 @@ SaveMindProfileWindow::SaveMindProfileWindow() : zv::SaveAsWindow(kName, shape()
 void SaveMindProfileWindow::onLoad() { nameBox->clear(); }
 
 zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
+    // An empty box is a Save pressed too early; blanks alone look like a name to the one who typed them.
+    if (typed.empty() && !nameBox->text().isEmpty())
+        return {false, "The name holds only blanks. Please type a name for the profile."};
     if (typed.empty() || zv::isDefaultMindProfile(typed)) return {};
     // The name becomes a file name: one that could reach outside the data folder is refused.
     if (!zv::isSafeFileName(typed)) return {false, "Please name the profile without special characters."};
+    if (!zv::fileNameFitsAtomicWrite(zv::cp1252ToUtf8(typed) + kExtension)) {
+        std::size_t longest = 0;
+        while (zv::fileNameFitsAtomicWrite(std::string(longest + 1, 'a') + kExtension)) ++longest;
+        return {false, "The name is too long: a profile's name can have at most " + std::to_string(longest) +
+                           " letters (a letter beyond A to Z counts as two or three). Please choose a shorter name."};
+    }
     // A profile of that name is one file: it is replaced only when the user says so, under its name.
     const std::optional<std::string> existing = zv::records::findName(zv::listedNames("Data", ".mtd"), typed);
     if (existing && !zv::askToReplace("profile", *existing)) return {};
@@ -49,7 +60,7 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
     MindTuningWindow& tuning = mindTuningWindow();
     std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
-    const std::string file = "Data\\" + name + ".mtd";
+    const std::string file = "Data\\" + name + kExtension;
     bool written = false;
     zv::quietly([&] { written = zv::writeDataFile(file, zv::buildMindProfile(name, zv::tuning::currentMindValues(), note)); });
     // The window stays open with the name, so the user can free the disk or folder and save again.

@@ -103,12 +103,20 @@ void WordWeightBuild::finish() {
             throw;
         }
     }
+    // The work file (megabytes for a large memory) is only the count's input: a build that ends
+    // without its table leaves none behind.
+    auto dropWorkFile = [&run] {
+        std::error_code ignored;
+        if (run && run->finalProcessing) std::filesystem::remove(run->workPath, ignored);
+    };
     if (!run || run->stopped || stopAsked) {
+        dropWorkFile();
         setStatus("Stopped.");
         return;
     }
     if (run->problem.empty() && !writeFileAtomic(run->tablePath, run->table)) run->problem = fileNotWrittenMessage(run->tablePath);
     if (!run->problem.empty()) {
+        dropWorkFile();
         setStatus("Ready");
         showMessage(run->problem + " The word weights were not built.");
         return;

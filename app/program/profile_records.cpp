@@ -4,22 +4,30 @@
 #include <filesystem>
 
 #include "zv/files.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv::records {
 
-namespace {
-std::string keyOf(std::string_view name) {
-    std::string key(kKey);
-    key += name;
-    key += ':';
-    return key;
-}
-}  // namespace
-
 std::string cleanName(std::string_view typed) { return trimBlanks(typed); }
 
-bool sameName(std::string_view a, std::string_view b) { return equalsNoCase(a, b); }
+bool sameName(std::string_view a, std::string_view b) { return equalsFolded(a, b); }
+
+std::string withoutBlankLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(kCrLf, at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > at) {
+            out += text.substr(at, end - at);
+            out += kCrLf;
+        }
+        at = end + kCrLf.size();
+    }
+    return out;
+}
 
 std::optional<std::string> findName(const std::vector<std::string>& names, std::string_view name) {
     for (const std::string& listed : names)
@@ -30,8 +38,8 @@ std::optional<std::string> findName(const std::vector<std::string>& names, std::
 std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::string_view hidden) {
     std::vector<std::string> once;
     for (const std::string& name : names) {
-        if (!hidden.empty() && name == hidden) continue;
-        if (std::find(once.begin(), once.end(), name) == once.end()) once.push_back(name);
+        if (!hidden.empty() && sameName(name, hidden)) continue;
+        if (!findName(once, name)) once.push_back(name);
     }
     return once;
 }
@@ -52,9 +60,13 @@ std::vector<std::string> listedNames(std::string_view text) {
 }
 
 std::optional<std::size_t> keyPosition(std::string_view text, std::string_view name) {
-    const std::size_t at = text.find(keyOf(name));
-    if (at == std::string_view::npos) return std::nullopt;
-    return at;
+    for (std::size_t at = text.find(kKey); at != std::string_view::npos; at = text.find(kKey, at + 1)) {
+        const std::size_t start = at + kKey.size();
+        if (start + name.size() < text.size() && text[start + name.size()] == ':' &&
+            sameName(text.substr(start, name.size()), name))
+            return at;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::string>> fieldsOf(std::string_view text, std::string_view name, int count) {
@@ -119,12 +131,12 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 namespace {
-FileOutcome writeBack(const std::string& path, std::string text) {
-    text += kCrLf;
+// Every write leaves the file without blank lines, those an older program left included.
+FileOutcome writeBack(const std::string& path, const std::string& text) {
     // The first record of a data folder without its Data folder yet.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    return writeFileAtomic(path, text) ? FileOutcome::Written : FileOutcome::NotWritten;
+    return writeFileAtomic(path, withoutBlankLines(text)) ? FileOutcome::Written : FileOutcome::NotWritten;
 }
 }  // namespace
 
@@ -136,7 +148,7 @@ FileOutcome append(const std::string& path, std::string_view body) {
     if (!text->empty() && !text->ends_with(kCrLf)) *text += kCrLf;
     *text += kKey;
     *text += body;
-    return writeBack(path, std::move(*text));
+    return writeBack(path, *text);
 }
 
 FileOutcome saveOver(const std::string& path, const std::optional<std::string>& name, std::string_view body) {
@@ -145,7 +157,7 @@ FileOutcome saveOver(const std::string& path, const std::optional<std::string>& 
     if (name) {
         if (auto replaced = withBodyReplaced(*text, *name, body)) *text = std::move(*replaced);
     }
-    return writeBack(path, std::move(*text));
+    return writeBack(path, *text);
 }
 
 FileOutcome store(const std::string& path, const std::optional<std::string>& existing, std::string_view body) {
@@ -155,7 +167,7 @@ FileOutcome store(const std::string& path, const std::optional<std::string>& exi
     std::optional<std::string> replaced = withBodyReplaced(*text, *existing, body);
     // The row's record went from the file since it was listed: it is stored anew.
     if (!replaced) return append(path, body);
-    return writeBack(path, std::move(*replaced));
+    return writeBack(path, *replaced);
 }
 
 FileOutcome remove(const std::string& path, std::string_view name) {
@@ -163,7 +175,7 @@ FileOutcome remove(const std::string& path, std::string_view name) {
     if (!text) return FileOutcome::Unreadable;
     std::optional<std::string> without = withoutLine(*text, name);
     if (!without) return FileOutcome::NotFound;
-    return writeBack(path, std::move(*without));
+    return writeBack(path, *without);
 }
 
 SavedAs saveAs(const std::string& path, std::string_view fileName, std::string_view name,
@@ -185,7 +197,7 @@ RowRemoval removeRow(const std::string& path, std::string_view name) {
     if (outcome == FileOutcome::NotFound) return {outcome, true};
     if (outcome != FileOutcome::Written) return {outcome, false};
     const std::vector<std::string> left = listedNames(readFile(path).value_or(std::string()));
-    return {outcome, std::find(left.begin(), left.end(), name) == left.end()};
+    return {outcome, !findName(left, name)};
 }
 
 std::string goneMessage(std::string_view what, std::string_view name, std::string_view where) {

@@ -1,7 +1,8 @@
 // The named records that the awareness profiles (Data\Profile.dat) and the sequencer's playlists
 // (Data\Profile3.dat) share: one a line, "Profile=<name>:" then comma-ended fields, CR LF. A record
-// is found by its whole key, the first one in the file; readers pass over everything else (blank
-// lines gather at the end, since every rewrite adds one CR LF). Plain C++ over file texts.
+// is found by its whole key, the first one in the file whose name is the same name (sameName);
+// readers pass over everything else. Every write leaves the file without blank lines. Plain C++
+// over file texts.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,7 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // ":". A "Profile=" without a ":" after it ends the list.
 std::vector<std::string> listedNames(std::string_view text);
 
-// Where the first "Profile=<name>:" starts.
+// Where the first "Profile=<name>:" starts whose name is the same name as name.
 std::optional<std::size_t> keyPosition(std::string_view text, std::string_view name);
 
 // The comma-ended fields after the key of name, read within the record's line; a record that
@@ -35,8 +36,10 @@ std::optional<std::string> withoutLine(std::string_view text, std::string_view n
 
 // The rules every list of named records keeps (the awareness profiles, the playlists, the mind
 // profiles, the text library, the personalities): a name is typed with its blanks at both ends
-// taken off, two names that differ only in letter case are one name (a file name is looked up in
-// any case, and a user reads them as one), and a list shows each name once.
+// taken off, two names that differ only in letter case are one name (zv::equalsFolded: every letter
+// the files can store; a file name is looked up in any case, and a user reads them as one), and a
+// list shows each name once. Letters the files cannot store are refused where the name is typed
+// (zv::unstorableLetterProblem).
 std::string cleanName(std::string_view typed);
 bool sameName(std::string_view a, std::string_view b);
 // The listed name that name is, if any.
@@ -44,6 +47,11 @@ std::optional<std::string> findName(const std::vector<std::string>& names, std::
 // names without repeats (the first of each kept, in order) and without hidden: only the first
 // record of a name can be reached, and a working record is no profile of the user's.
 std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::string_view hidden = {});
+
+// The lines of a text whose lines end in CR LF, without the empty ones, each ended by CR LF (a last
+// line without its CR LF gets one). A lone CR or LF is no line end and stays where it is. Every
+// write of a record file goes through it, so the file neither grows nor keeps an older one's gaps.
+std::string withoutBlankLines(std::string_view text);
 
 // A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name
 // is also a field of a playlist).
@@ -60,7 +68,7 @@ std::optional<std::string> readFile(const std::string& path);
 // Appends "Profile=" + body and CR LF to the file (creating it), on a line of its own.
 FileOutcome append(const std::string& path, std::string_view body);
 // Replaces the body of the chosen record; with no choice, or no such record, the file is written
-// back as it was, followed by CR LF (a missing file is created holding that CR LF).
+// back as it was (a missing file is created empty).
 FileOutcome saveOver(const std::string& path, const std::optional<std::string>& name, std::string_view body);
 // Saves body as the record of existing (the name a list already holds, whose row stays) or, with
 // none, as a new record at the end.

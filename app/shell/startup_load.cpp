@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "awareness/awareness_profiles.h"
+#include "awareness/randomizer.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
 #include "chat/chat_window.h"
@@ -151,6 +153,9 @@ void loadAtStartup() {
         v.settingsText = text.value_or(std::string());
     });
     startupStep("reply rules", [&] { replyRulesWindow().reloadRules(); });
+    startupStep("awareness kept by a killed Schitzo mode", [&] {
+        zv::awareness::dropLeftTemporaryProfile(dataPath(zv::awareness::kProfileFile));
+    });
     startupStep("spelling corrections", [&] { spellingCorrectionsWindow().reloadCorrections(); });
     const std::string& settings = v.settingsText;
 

@@ -117,7 +117,7 @@ void ReadTextWindow::onLoad() {
     dir.setNameFilters({QStringLiteral("*.txt")});
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Unsorted);
-    fileList->addItems(dir.entryList());
+    for (const QString& name : dir.entryList()) zv::addRowOnce(fileList, zv::fromQt(name));
 }
 
 void ReadTextWindow::onUnload(bool& keepLoaded) {
@@ -130,6 +130,10 @@ void ReadTextWindow::onUnload(bool& keepLoaded) {
 void ReadTextWindow::onAddClicked() {
     const QString source = textFileChooser()();
     if (source.isEmpty()) return;
+    if (const std::string problem = zv::unstorableLetterProblem(QFileInfo(source).fileName()); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     const std::string typed = zv::records::cleanName(zv::fromQt(QFileInfo(source).fileName()));
     if (!zv::isSafeFileName(typed)) return;
     std::string bytes;

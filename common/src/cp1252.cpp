@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "zv/letters.h"
+
 namespace zv {
 namespace {
 
@@ -132,6 +134,70 @@ std::string utf16ToCp1252(std::u16string_view text) {
         appendByteFor(out, unit);
     }
     return out;
+}
+
+Unstorable firstUnstorable(std::u16string_view text) {
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++place) {
+        char32_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (unicodeToByte(u) < 0) return {u, place};
+    }
+    return {};
+}
+
+std::string characterCode(char32_t character) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (char32_t v = character; v != 0 || digits.size() < 4; v >>= 4) digits.insert(digits.begin(), kHex[v & 0xF]);
+    return "U+" + digits;
+}
+
+FileText fileTextToCp1252(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    bool utf8 = bytes.starts_with(kByteOrderMark);
+    if (utf8) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    } else {
+        bool multiByte = false;
+        for (std::size_t i = 0; i < bytes.size();) {
+            char32_t u = 0;
+            const std::size_t length = decodeUtf8(bytes, i, u);
+            if (length == 0) {
+                multiByte = false;
+                break;
+            }
+            multiByte = multiByte || length > 1;
+            i += length;
+        }
+        utf8 = multiByte;
+    }
+    FileText result;
+    if (!utf8) {
+        result.text = std::string(bytes);
+        return result;
+    }
+    result.text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t u = 0;
+        const std::size_t length = decodeUtf8(bytes, i, u);
+        if (length == 0) {  // after a byte-order mark: a stray byte stays as it is
+            result.text += bytes[i++];
+            continue;
+        }
+        const int b = unicodeToByte(u);
+        if (b < 0) {
+            result.unstorable = u;
+            result.unstorableAt = result.text.size();
+            return result;
+        }
+        result.text += static_cast<char>(b);
+        i += length;
+    }
+    return result;
 }
 
 }  // namespace zv

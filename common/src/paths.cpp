@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "zv/cp1252.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -29,16 +31,22 @@ bool startsWithDrive(std::string_view part) {
            ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
 }
 
-// The entry of folder whose name equals name, an exact match preferred over one that differs only
-// in letter case; empty when there is none or the folder cannot be read.
-std::string findEntry(const std::string& folder, const std::string& name) {
+// The entry of folder whose name equals name (a Windows-1252 name), an exact match preferred over
+// one that differs only in letter case (equalsFolded); empty when there is none or the folder cannot
+// be read. Entries are UTF-8 on disk; one that Windows-1252 cannot spell matches only exactly.
+std::string findEntry(const std::string& folder, std::string_view name) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return {};
+    const std::string onDisk = cp1252ToUtf8(name);
     std::string caseless;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view candidate(entry->d_name);
-        if (candidate == name) return name;
-        if (caseless.empty() && equalsNoCase(candidate, name)) caseless = candidate;
+        if (candidate == onDisk) return onDisk;
+        if (!caseless.empty()) continue;
+        const std::string spelt = utf8ToCp1252(candidate);
+        // A "?" that stands for a character the code page has none for is no "?" of the name.
+        const bool spelledWhole = std::count(spelt.begin(), spelt.end(), '?') == std::count(candidate.begin(), candidate.end(), '?');
+        if (spelledWhole && equalsFolded(spelt, name)) caseless = candidate;
     }
     return caseless;
 }
@@ -65,7 +73,7 @@ std::string resolveDataPath(const std::string& root, std::string_view relativePa
         if (part == ".") continue;
         const std::string name = cp1252ToUtf8(part);
         if (onDisk) {
-            const std::string found = findEntry(path, name);
+            const std::string found = findEntry(path, part);
             if (!found.empty()) {
                 path = joined(path, found);
                 continue;

@@ -20,6 +20,7 @@
 #include "web/read_aloud.h"
 #include "web/read_text_window.h"
 #include "windows_fixture.h"
+#include "zv/cp1252.h"
 #include "zv/text.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct NamedList {
     std::function<void(const std::string&)> seed;
     std::function<QListWidget*()> list;
     // SAVE AS, Add or Create with the name typed.
-    std::function<void(const std::string&)> saveAs;
+    std::function<void(const QString&)> saveAs;
     // The entries stored under exactly that name, and whether one still holds the seed.
     std::function<int(const std::string&)> stored;
     std::function<bool(const std::string&)> holdsSeed;
@@ -82,7 +83,7 @@ protected:
 
     // A list whose records are the lines of one file: "Profile=<name>:<fields>," CR LF.
     NamedList recordFile(const char* what, const std::string& file, std::function<QListWidget*()> list,
-                         std::function<void(const std::string&)> saveAs, std::function<void()> load,
+                         std::function<void(const QString&)> saveAs, std::function<void()> load,
                          std::function<void()> del) {
         NamedList l;
         l.what = what;
@@ -108,21 +109,24 @@ protected:
     // (the text library shows it whole: extension "").
     NamedList folderFiles(const char* what, const std::string& folder, const std::string& extension,
                           std::function<std::string(const std::string&)> content, std::function<QListWidget*()> list,
-                          std::function<void(const std::string&)> saveAs, std::function<void()> load,
+                          std::function<void(const QString&)> saveAs, std::function<void()> load,
                           std::function<void()> del) {
         NamedList l;
         l.what = what;
+        // Names are Windows-1252 in the program and UTF-8 on disk.
         l.seed = [this, folder, extension, content](const std::string& name) {
-            write(folder + name + extension, content(name));
+            write(folder + zv::cp1252ToUtf8(name) + extension, content(name));
         };
         l.list = std::move(list);
         l.saveAs = std::move(saveAs);
-        l.stored = [this, folder, extension](const std::string& name) { return exists(folder + name + extension) ? 1 : 0; };
+        l.stored = [this, folder, extension](const std::string& name) {
+            return exists(folder + zv::cp1252ToUtf8(name) + extension) ? 1 : 0;
+        };
         l.holdsSeed = [this, folder, extension](const std::string& name) {
-            return read(folder + name + extension).find(kSeed) != std::string::npos;
+            return read(folder + zv::cp1252ToUtf8(name) + extension).find(kSeed) != std::string::npos;
         };
         l.takeAway = [this, folder, extension](const std::string& name) {
-            std::filesystem::remove(dataRoot / (folder + name + extension));
+            std::filesystem::remove(dataRoot / (folder + zv::cp1252ToUtf8(name) + extension));
         };
         l.load = std::move(load);
         l.del = std::move(del);
@@ -133,17 +137,17 @@ protected:
         std::vector<NamedList> all;
         all.push_back(recordFile(
             "awareness profiles", "Data/Profile.dat", [] { return awarenessWindow().profileList; },
-            [](const std::string& typed) {
+            [](const QString& typed) {
                 awarenessWindow().saveAsButton->onClicked();
-                saveAwarenessProfileWindow().nameBox->setText(zv::toQt(typed));
+                saveAwarenessProfileWindow().nameBox->setText(typed);
                 saveAwarenessProfileWindow().saveButton->onClicked();
             },
             [] { awarenessWindow().loadButton->onClicked(); }, [] { awarenessWindow().deleteButton->onClicked(); }));
         all.push_back(recordFile(
             "playlists", "Data/Profile3.dat", [] { return sequencerWindow().playlistList; },
-            [](const std::string& typed) {
+            [](const QString& typed) {
                 sequencerWindow().saveAsButton->onClicked();
-                savePlaylistWindow().nameBox->setText(zv::toQt(typed));
+                savePlaylistWindow().nameBox->setText(typed);
                 savePlaylistWindow().saveButton->onClicked();
             },
             [] { sequencerWindow().loadButton->onClicked(); }, [] { sequencerWindow().deleteButton->onClicked(); }));
@@ -153,9 +157,9 @@ protected:
                 return "Profile=" + name + ":01,\r\n" + name + "NoteBegin--" + kSeed + "--" + name + "NoteEnd\r\n";
             },
             [] { return mindTuningWindow().profileList; },
-            [](const std::string& typed) {
+            [](const QString& typed) {
                 mindTuningWindow().saveProfileAsButton->onClicked();
-                saveMindProfileWindow().nameBox->setText(zv::toQt(typed));
+                saveMindProfileWindow().nameBox->setText(typed);
                 saveMindProfileWindow().saveButton->onClicked();
             },
             [] { mindTuningWindow().loadProfileButton->onClicked(); },
@@ -163,9 +167,9 @@ protected:
         all.push_back(folderFiles(
             "text library", "TextFiles/", "", [](const std::string&) { return std::string(kSeed); },
             [] { return readTextWindow().fileList; },
-            [this](const std::string& typed) {
+            [this](const QString& typed) {
                 // Add copies a file chosen elsewhere, named as typed, holding new text.
-                const std::filesystem::path source = dataRoot / "elsewhere" / typed;
+                const std::filesystem::path source = dataRoot / "elsewhere" / typed.toStdString();
                 std::filesystem::create_directories(source.parent_path());
                 std::ofstream(source, std::ios::binary) << "new text";
                 ReadTextWindow::textFileChooser() = [source] { return QString::fromStdString(source.string()); };
@@ -175,8 +179,8 @@ protected:
         NamedList personalities = folderFiles(
             "personalities", "Personalities/", ".mem", [](const std::string&) { return std::string(kSeed); },
             [] { return personalityChooser().personalityList; },
-            [](const std::string& typed) {
-                newPersonalityWindow().nameBox->setText(zv::toQt(typed));
+            [](const QString& typed) {
+                newPersonalityWindow().nameBox->setText(typed);
                 newPersonalityWindow().createButton->onClicked();
             },
             [] { personalityChooser().loadPersonalityButton->onClicked(); }, nullptr);
@@ -223,30 +227,38 @@ TEST_F(NamedRecordLists, ANameIsOneRowAndIsReplacedOnlyWhenTheUserSaysSo) {
         const char* what;
         std::function<std::string(const std::string&)> typed;  // from the name that is there
         zv::MessageResult answer;
-        bool sameName;  // the typed name is the one there
+        bool sameName;              // the typed name is the one there
+        const char* there;          // the name there
     } cases[] = {
-        {"the name that is there, answered No", [](const std::string& n) { return n; }, zv::MessageResult::No, true},
-        {"the name that is there, answered Yes", [](const std::string& n) { return n; }, zv::MessageResult::Yes, true},
-        {"a blank after it", [](const std::string& n) { return n + " "; }, zv::MessageResult::Yes, true},
-        {"blanks at both ends", [](const std::string& n) { return "  " + n + " "; }, zv::MessageResult::Yes, true},
-        {"another letter case", [](const std::string& n) { return zv::lowerCase(n); }, zv::MessageResult::Yes, true},
+        {"the name that is there, answered No", [](const std::string& n) { return n; }, zv::MessageResult::No, true, "Calm"},
+        {"the name that is there, answered Yes", [](const std::string& n) { return n; }, zv::MessageResult::Yes, true, "Calm"},
+        {"a blank after it", [](const std::string& n) { return n + " "; }, zv::MessageResult::Yes, true, "Calm"},
+        {"blanks at both ends", [](const std::string& n) { return "  " + n + " "; }, zv::MessageResult::Yes, true, "Calm"},
+        {"another letter case", [](const std::string& n) { return zv::lowerCase(n); }, zv::MessageResult::Yes, true, "Calm"},
+        {"another case of letters beyond ASCII",
+         [](const std::string& n) {
+             std::string upper = n;
+             zv::replaceExact(upper, "\xE7" "a\xEFve", "\xC7" "A\xCFVE");  // "çaïve" there, "ÇAÏVE" typed
+             return upper;
+         },
+         zv::MessageResult::Yes, true, "\xE7" "a\xEFve"},
         {"a new name with blanks",
          [](const std::string& n) {
              std::string rain = n;
              zv::replaceExact(rain, "Calm", "Rain");
              return " " + rain + " ";
          },
-         zv::MessageResult::Yes, false},
+         zv::MessageResult::Yes, false, "Calm"},
     };
     for (const NamedList& l : lists()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(l.what) + ": " + c.what);
             startAgain();
-            const std::string calm = rowName(l, "Calm");
+            const std::string calm = rowName(l, c.there);
             l.seed(calm);
             QListWidget* list = l.list();
             presenter().answers.push_back(c.answer);
-            l.saveAs(c.typed(calm));
+            l.saveAs(zv::toQt(c.typed(calm)));
             const bool asks = c.sameName && l.replaces;
             EXPECT_EQ(asked(), asks ? 1 : 0);
             // The row and the entry are the one there, under its own name; nothing of the typed form.
@@ -303,7 +315,7 @@ TEST_F(NamedRecordLists, DeleteRemovesTheEntryOfTheRowChosenAndNoOther) {
         l.seed(calm);
         QListWidget* list = l.list();
         // The user's own entry, saved after the window listed the first: its row is the one chosen.
-        l.saveAs(mine);
+        l.saveAs(zv::toQt(mine));
         choose(list, mine);
         l.del();
         EXPECT_EQ(l.stored(mine), 0);
@@ -316,6 +328,49 @@ TEST_F(NamedRecordLists, DeleteRemovesTheEntryOfTheRowChosenAndNoOther) {
         l.del();
         EXPECT_TRUE(rows(list).empty());
         for (const auto& m : presenter().shown) EXPECT_EQ(m.text.find("Location:"), std::string::npos) << m.text;
+    }
+}
+
+// A letter the files cannot store is refused where the name is typed, by its code, and nothing is
+// stored or asked: it would be kept as "?" and every such name would be one.
+TEST_F(NamedRecordLists, ALetterTheFilesCannotStoreIsRefusedWhereItIsTyped) {
+    for (const NamedList& l : lists()) {
+        SCOPED_TRACE(l.what);
+        startAgain();
+        const std::string calm = rowName(l, "Calm");
+        l.seed(calm);
+        QListWidget* list = l.list();
+        const QString omega = QString::fromUtf16(u"\u03A9mega") + (rowName(l, "") == ".txt" ? ".txt" : "");
+        const QString sigma = QString::fromUtf16(u"\u03A3mega") + (rowName(l, "") == ".txt" ? ".txt" : "");
+        presenter().answers.push_back(zv::MessageResult::Yes);
+        l.saveAs(omega);
+        l.saveAs(sigma);
+        EXPECT_TRUE(shownText("cannot hold the letter U+03A9 (letter 1 of the name)"));
+        EXPECT_TRUE(shownText("cannot hold the letter U+03A3"));
+        EXPECT_EQ(asked(), 0);
+        EXPECT_EQ(rows(list), std::vector<std::string>{calm});
+        EXPECT_EQ(l.stored(rowName(l, "?mega")), 0);
+        EXPECT_TRUE(l.holdsSeed(calm));
+        for (const auto& m : presenter().shown) EXPECT_EQ(m.text.find("Location:"), std::string::npos) << m.text;
+    }
+}
+
+// A file written before names were kept once may hold one name in two letter cases: the list shows
+// it once, as the first of them.
+TEST_F(NamedRecordLists, ANameHeldInTwoCasesIsOneRow) {
+    for (const NamedList& l : lists()) {
+        for (const char* other : {"cALM", "\xC7" "A\xCFVE"}) {
+            SCOPED_TRACE(std::string(l.what) + ": " + other);
+            startAgain();
+            const bool accented = std::string(other) != "cALM";
+            const std::string first = rowName(l, accented ? "\xE7" "a\xEFve" : "Calm");
+            const std::string second = rowName(l, other);
+            l.seed(first);
+            l.seed(second);
+            const std::vector<std::string> shown = rows(l.list());
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0] == first || shown[0] == second) << shown[0];
+        }
     }
 }
 

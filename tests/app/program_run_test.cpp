@@ -405,3 +405,18 @@ TEST(ProgramRun, LinesTypedOneAfterAnotherAreEachAnsweredAndTheNameIsKept) {
     const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
     EXPECT_EQ(zv::settingsValue(settings, "UsersName="), "Sam");
 }
+
+// A run killed during the Schitzo mode left its working record in the awareness file: the next
+// start takes it out and keeps the user's profiles, with no blank line left where it stood.
+TEST(ProgramRun, AStartRemovesTheAwarenessRecordAKilledRunLeft) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path profiles = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Data" / "Profile.dat";
+    const std::string calm = "Profile=Calm:05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,05,\r\n";
+    writeText(profiles, calm + "Profile=temp512:10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,\r\n");
+
+    const ProgramRunResult run = runUnattended(environmentWithHome(home.path()));
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(fileText(profiles), calm);
+}

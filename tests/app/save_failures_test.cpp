@@ -379,7 +379,9 @@ std::vector<Caller> SaveFailures::callers() {
              RelatedWordsWindow::openFileChooser() = [path = (dataRoot / "import.csv").string()] { return path; };
          },
          [] { relatedWordsWindow().importButton->onClicked(); },
-         [this] { return shownText("Some kind of error happened. Make sure your Zuva3/Data folder is write enabled."); }},
+         [this] {
+             return toldPlainly("The related words were not changed") && shownText("Zuva4Std/Data/lastcsv_bu.csv");
+         }},
         {"the analyser's word flags",
          {{"Zuva4Std/Data/localPOS.txt", "old^\r\n\r\n"}},
          [] {

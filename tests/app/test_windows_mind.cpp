@@ -270,6 +270,39 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     EXPECT_EQ(w.profileList->count(), 1);
 }
 
+// A name the profile cannot have is told for what it is, and nothing is written.
+TEST_F(MindTuning, AProfileNameOfBlanksOrTooLongIsToldWhatIsWrong) {
+    MindTuningWindow& w = loaded(true);
+    w.onSaveProfileAsClicked();
+    SaveMindProfileWindow& save = saveMindProfileWindow();
+    const struct {
+        QString typed;
+        const char* told;  // nullptr: nothing shown
+    } cases[] = {
+        {"", nullptr},
+        {"   ", "The name holds only blanks. Please type a name for the profile."},
+        {QString(241, QChar(u'a')), "The name is too long: a profile's name can have at most 240 letters"},
+        {QString(121, QChar(0xE9)), "The name is too long"},  // two bytes a letter on disk
+    };
+    for (const auto& c : cases) {
+        presenter().shown.clear();
+        save.nameBox->setText(c.typed);
+        save.onSaveClicked();
+        if (c.told) EXPECT_TRUE(shownText(c.told)) << c.told;
+        else EXPECT_TRUE(presenter().shown.empty());
+        EXPECT_FALSE(shownText("disk")) << "the disk is not blamed";
+        EXPECT_TRUE(save.isVisible());
+        EXPECT_EQ(w.profileList->count(), 0);
+    }
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(dataRoot / "Data", ec) || !std::filesystem::exists(dataRoot / "Data"));
+    // The longest name fits.
+    save.nameBox->setText(QString(240, QChar(u'a')));
+    save.onSaveClicked();
+    EXPECT_FALSE(save.isVisible());
+    EXPECT_EQ(w.profileList->count(), 1);
+}
+
 TEST_F(MindTuning, TheWordImageButtonShowsTheWordPictureEditor) {
     MindTuningWindow& w = loaded(false);
     ASSERT_FALSE(zv::formShown<WordPictureEditor>());

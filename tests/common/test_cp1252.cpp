@@ -3,6 +3,7 @@
 #include <string>
 
 #include "zv/cp1252.h"
+#include "zv/letters.h"
 
 namespace {
 
@@ -62,6 +63,49 @@ TEST(Cp1252, Utf16OutsideTheCodePageBecomesOneQuestionMark) {
     EXPECT_EQ(zv::utf16ToCp1252(u"\u65E5x"), "?x");
     EXPECT_EQ(zv::utf16ToCp1252(u"a\U0001F600b"), "a?b");
     EXPECT_EQ(zv::utf16ToCp1252(std::u16string(1, char16_t(0xD800)) + u"z"), "?z");  // lone surrogate
+}
+
+// A spreadsheet's CSV comes as UTF-8, with or without its byte-order mark, or in the program's own
+// code page; the bytes tell which.
+TEST(FileText, Utf8WithOrWithoutAMarkAndWindows1252AreToldApart) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-8 with the mark", "\xEF\xBB\xBFWord,Related 1\r\ncaf\xC3\xA9,th\xC3\xA9\r\n", "Word,Related 1\r\ncaf\xE9,th\xE9\r\n"},
+        {"UTF-8 without it", "caf\xC3\xA9,\xE2\x82\xAC\r\n", "caf\xE9,\x80\r\n"},
+        {"the mark and plain ASCII", "\xEF\xBB\xBF" "a,b\r\n", "a,b\r\n"},
+        {"Windows-1252", "caf\xE9,th\xE9\r\n", "caf\xE9,th\xE9\r\n"},
+        // Bytes that happen to read as UTF-8 only in part are Windows-1252.
+        {"Windows-1252 that starts like UTF-8", "\xC3\xA9t\xE9\r\n", "\xC3\xA9t\xE9\r\n"},
+        {"plain ASCII", "sun,moon\r\n", "sun,moon\r\n"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        const zv::FileText read = zv::fileTextToCp1252(c.bytes);
+        EXPECT_EQ(read.text, c.text) << c.what;
+        EXPECT_EQ(read.unstorable, 0u) << c.what;
+    }
+}
+
+TEST(FileText, ALetterTheCodePageCannotHoldIsNamedWithItsPlace) {
+    const zv::FileText read = zv::fileTextToCp1252("Word,Related 1\r\nsun,moon\r\n\xCE\xA9mega,end\r\n");
+    EXPECT_EQ(read.unstorable, U'\u03A9');
+    EXPECT_EQ(read.text, "Word,Related 1\r\nsun,moon\r\n");
+    EXPECT_EQ(read.unstorableAt, read.text.size());
+    EXPECT_EQ(zv::characterCode(read.unstorable), "U+03A9");
+    EXPECT_EQ(zv::characterCode(U'\U0001F600'), "U+1F600");
+}
+
+TEST(Unstorable, NamesTheFirstCharacterWithoutAByte) {
+    EXPECT_EQ(zv::firstUnstorable(u"\u00C9vian \u20AC").character, 0u);
+    const zv::Unstorable omega = zv::firstUnstorable(u"\u03A9mega");
+    EXPECT_EQ(omega.character, U'\u03A9');
+    EXPECT_EQ(omega.place, 0u);
+    const zv::Unstorable smile = zv::firstUnstorable(u"ab\U0001F600\u03A3");
+    EXPECT_EQ(smile.character, U'\U0001F600');
+    EXPECT_EQ(smile.place, 2u);
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ TEST_F(DataPaths, StoredNamesAreWindows1252) {
     EXPECT_EQ(zv::resolveDataPath(root_, "Na\xEFve.txt"), path("Na\xC3\xAFve.txt"));
 }
 
+// A name typed in another case finds the file for every letter the stored names can hold.
+TEST_F(DataPaths, AccentedLettersMatchInEitherCase) {
+    makeFile("Personalities/\xC3\x89vian.mem", "");   // "Évian.mem" on disk
+    EXPECT_EQ(zv::resolveDataPath(root_, "personalities\\\xE9VIAN.MEM"), path("Personalities/\xC3\x89vian.mem"));
+    EXPECT_EQ(zv::resolveDataPath(root_, "caf\xC9\\menu.txt"), path("Caf\xC3\xA9/Menu.txt"));
+    // A name on disk that the code page cannot spell is found only as it is.
+    makeFile("Personalities/\xCE\xA9mega.mem", "");
+    EXPECT_EQ(zv::resolveDataPath(root_, "Personalities\\?mega.mem"), path("Personalities/?mega.mem"));
+}
+
 TEST_F(DataPaths, RefusesToLeaveTheRoot) {
     const std::string refused[] = {
         "..\\x",  "Data\\..\\..\\etc\\passwd", "Data/../Settings.dat", "..",

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace {
@@ -378,6 +379,39 @@ TEST(NoCase, ComparesAndFindsIgnoringAsciiCase) {
     EXPECT_EQ(zv::findNoCase("Hello", "x"), std::string::npos);
     EXPECT_EQ(zv::findNoCase("Hi", "Hi", 3), std::string::npos);
     EXPECT_EQ(zv::findNoCase("Hi", "Hi!"), std::string::npos);
+}
+
+// Names the user gives are one name in any letter case, for every letter the files can store.
+TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
+    const std::pair<std::string, std::string> same[] = {
+        {"\xC9vian", "\xE9VIAN"},   // E acute
+        {"\xC0\xC5\xC6\xC7", "\xE0\xE5\xE6\xE7"},
+        {"\xD0\xD1\xD6\xD8\xDE", "\xF0\xF1\xF6\xF8\xFE"},
+        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"},   // S, OE, Z with caron, Y with diaeresis
+        {"Calm", "cALM"},
+    };
+    for (const auto& [a, b] : same) {
+        EXPECT_TRUE(zv::equalsFolded(a, b)) << a;
+        EXPECT_EQ(zv::foldLetters(a), zv::foldLetters(b)) << a;
+    }
+    const std::pair<std::string, std::string> different[] = {
+        {"\xD7", "\xF7"},   // the multiplication and division signs are no letters
+        {"\xDF", "ss"},     // sharp s stays itself
+        {"\xB5", "\xCC"},   // micro sign
+        {"\x80", "\x90"},   // euro sign and an unused code
+        {"Calm", "Calms"},
+        {"a", "@"},
+    };
+    for (const auto& [a, b] : different) EXPECT_FALSE(zv::equalsFolded(a, b)) << a;
+    // Every byte folds to one that folds to itself, and only letters change.
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(zv::foldLetter(zv::foldLetter(c)), zv::foldLetter(c)) << b;
+        if (zv::foldLetter(c) != c) {
+            EXPECT_TRUE(zv::holdsWordCharacter(std::string(1, c)) || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F) << b;
+        }
+    }
+    EXPECT_EQ(zv::foldLetters("\xC9vian-\xD7"), "\xE9vian-\xD7");
 }
 
 }  // namespace

@@ -24,21 +24,22 @@ namespace {
 constexpr unsigned kImportFlags =
     aiProcess_Triangulate | aiProcess_LimitBoneWeights | aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
 
+// The user is told a file's name; its whole path is the data folder's business.
 const aiScene* readScene(Assimp::Importer& importer, const std::string& path, std::string& error) {
+    const std::string fileName = std::filesystem::path(path).filename().string();
     if (!fileExists(path)) {
-        error = "The model file \"" + path + "\" was not found.";
+        error = "The model file \"" + fileName + "\" was not found.";
         return nullptr;
     }
     const aiScene* scene = importer.ReadFile(path, kImportFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
         // The reader's own words name its parser's state: the log keeps them, the user is told plainly.
         std::fprintf(stderr, "[3d] %s: %s\n", path.c_str(), importer.GetErrorString());
-        error = "The model file \"" + std::filesystem::path(path).filename().string() +
-                "\" could not be read: it is damaged or cut short.";
+        error = "The model file \"" + fileName + "\" could not be read: it is damaged or cut short.";
         return nullptr;
     }
     if (scene->mNumMeshes == 0) {
-        error = "The model file \"" + path + "\" holds no mesh.";
+        error = "The model file \"" + fileName + "\" holds no mesh.";
         return nullptr;
     }
     return scene;
@@ -310,7 +311,7 @@ std::optional<ImportedModel> importModel(const std::string& path, std::string& e
     ImportedModel model;
     SkeletonBuild skeleton;
     if (!buildSkeleton(scene, model, skeleton, error)) {
-        error = "The model file \"" + path + "\" was skipped: " + error;
+        error = "The model file \"" + std::filesystem::path(path).filename().string() + "\" was skipped: " + error;
         return std::nullopt;
     }
     std::vector<const aiNode*> nodes(scene->mNumMeshes, nullptr);

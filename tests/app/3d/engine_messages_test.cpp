@@ -51,7 +51,8 @@ TEST(ProgramEngineMessages, TheRoomsMissingAndBrokenFilesAreToldOnceEach) {
     }
     EXPECT_EQ(boxesWith("\"tree1.x\" could not be read"), 1);  // by its name: where it lies is the level's
     EXPECT_EQ(boxesWith(levels.file("sky1.jpg")), 1);
-    EXPECT_EQ(boxesWith(levels.file("skysphere1.X")), 1);
+    EXPECT_EQ(boxesWith("\"skysphere1.X\" was not found"), 1);  // a missing model by its name too
+    EXPECT_EQ(boxesWith(levels.file("skysphere1.X")), 0);
     EXPECT_EQ(zvtest::presenter().shown.size(), 3u);
 }
 

@@ -149,6 +149,8 @@ TEST(ModelImport, FilesThatCannotBeUsedAreSkippedWithAMessage) {
         EXPECT_FALSE(r.engine.loadModel(actor, fileIn(folder.path(), file))) << file;
         ASSERT_EQ(r.messages.size(), 1u) << file;
         EXPECT_NE(r.messages[0].find(file), std::string::npos) << r.messages[0];
+        // The file by its name only: the folders above it say nothing to the user.
+        EXPECT_EQ(r.messages[0].find(folder.path()), std::string::npos) << r.messages[0];
         EXPECT_EQ(r.engine.groupCount(actor), 0);
     }
 }

@@ -154,10 +154,12 @@ TEST_F(AwarenessProfiles, ARecordRefusesCommasAndColonsWhereTheyWouldBreakIt) {
 TEST_F(AwarenessProfiles, TheTemporaryRecordIsReplacedInPlaceAndRemovedWholly) {
     const std::string text = "Profile=temp5123:a,\r\nProfile=temp512:old,\r\nProfile=B:b,\r\n";
     EXPECT_EQ(withTemporaryProfile(text, "temp512:new,"),
-              "Profile=temp5123:a,\r\nProfile=temp512:new,\r\nProfile=B:b,\r\n\r\n");
+              "Profile=temp5123:a,\r\nProfile=temp512:new,\r\nProfile=B:b,\r\n");
     EXPECT_EQ(withTemporaryProfile("Profile=B:b,\r\n", "temp512:new,"), "Profile=B:b,\r\nProfile=temp512:new,\r\n");
-    EXPECT_EQ(*withoutTemporaryProfile(text), "Profile=temp5123:a,\r\nProfile=B:b,\r\n\r\n");
+    EXPECT_EQ(*withoutTemporaryProfile(text), "Profile=temp5123:a,\r\nProfile=B:b,\r\n");
     EXPECT_FALSE(withoutTemporaryProfile("Profile=temp5123:a,\r\n"));
+    // Blank lines an older program left go at the next write.
+    EXPECT_EQ(*withoutTemporaryProfile("\r\nProfile=A:a,\r\n\r\nProfile=temp512:x,\r\n\r\n"), "Profile=A:a,\r\n");
 }
 
 TEST_F(AwarenessProfiles, SchitzoKeepsTheAwarenessAndBringsItBack) {
@@ -179,8 +181,23 @@ TEST_F(AwarenessProfiles, SchitzoKeepsTheAwarenessAndBringsItBack) {
     EXPECT_TRUE(v.loveBehaviourOn);
     std::string text;
     readWholeFile(path, text);
-    EXPECT_EQ(text, "Profile=Calm:01,\r\n\r\n");
+    EXPECT_EQ(text, "Profile=Calm:01,\r\n") << "the Schitzo mode leaves the file as it found it";
     EXPECT_EQ(restoreAwareness(path, v, controls), records::FileOutcome::NotFound);
+}
+
+// The temporary record is only there after a kill during the Schitzo mode; the next start takes it
+// out and leaves the user's profiles as they are.
+TEST_F(AwarenessProfiles, AStartRemovesTheTemporaryRecordAKillLeft) {
+    QTemporaryDir folder;
+    const std::string path = folder.path().toStdString() + "/Profile.dat";
+    std::ofstream(path, std::ios::binary) << "Profile=Calm:01,\r\nProfile=temp512:05,\r\nProfile=temp5123:02,\r\n";
+    EXPECT_EQ(dropLeftTemporaryProfile(path), records::FileOutcome::Written);
+    std::string text;
+    readWholeFile(path, text);
+    EXPECT_EQ(text, "Profile=Calm:01,\r\nProfile=temp5123:02,\r\n");
+    EXPECT_EQ(dropLeftTemporaryProfile(path), records::FileOutcome::NotFound);
+    EXPECT_EQ(dropLeftTemporaryProfile(folder.path().toStdString() + "/Absent.dat"), records::FileOutcome::NotFound);
+    EXPECT_FALSE(fileExists(folder.path().toStdString() + "/Absent.dat"));
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST_F(AwarenessWindowTest, SaveOverAndDeleteChangeOnlyTheChosenRecord) {
     choose(w.profileList, "Sun");
     w.saveOverButton->onClicked();
     EXPECT_EQ(read(file), "Profile=Sunny:05,\r\nProfile=Sun:00,00,00,00,00,00,00,00,00,00,00,00,03,"
-                          ",,,,,,,,,,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\nProfile=Rain:05,\r\n\r\n");
+                          ",,,,,,,,,,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\nProfile=Rain:05,\r\n");
     w.deleteButton->onClicked();
-    EXPECT_EQ(read(file), "Profile=Sunny:05,\r\nProfile=Rain:05,\r\n\r\n\r\n");
+    EXPECT_EQ(read(file), "Profile=Sunny:05,\r\nProfile=Rain:05,\r\n");
     EXPECT_EQ(entries(w.profileList), (std::vector<std::string>{"Sunny", "Rain"}));
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }
@@ -190,7 +190,7 @@ TEST_F(AwarenessWindowTest, SchitzoDrawsWhileOnAndBringsTheAwarenessBack) {
     EXPECT_FALSE(aw::awarenessState().schitzoOn);
     EXPECT_FALSE(w.randomTimer->enabled());
     EXPECT_EQ(zv::programState().loveValue, "4");
-    EXPECT_EQ(read(file), "Profile=Calm:05,\r\n\r\n");
+    EXPECT_EQ(read(file), "Profile=Calm:05,\r\n");
     AwarenessWindow::randomSource() = [] { return zv::randomInt() / 32768.0; };
 }
 

@@ -37,18 +37,21 @@ TEST(ProfileRecords, ANameIsTypedWithoutItsEndBlanksAndIsOneNameInAnyCase) {
     } cases[] = {
         {"Calm", "Calm"}, {"Calm ", "Calm"}, {"  Calm  ", "Calm"}, {"calm", "Calm"}, {"CALM ", "Calm"},
         {"Cal m", std::nullopt}, {"Sun", std::nullopt}, {"", std::nullopt}, {"Rain\t", std::nullopt},
+        // Every letter the files store has its two cases.
+        {"\xE9VIAN ", "\xC9vian"}, {"\xC9VIAN", "\xC9vian"}, {"Evian", std::nullopt},
     };
-    const std::vector<std::string> names = {"Calm", "Rain", "Sunny"};
+    const std::vector<std::string> names = {"Calm", "Rain", "Sunny", "\xC9vian"};
     for (const auto& c : cases) EXPECT_EQ(findName(names, cleanName(c.typed)), c.found) << c.typed;
     // The file's list shows each name once and never the working record it is told to hide.
-    EXPECT_EQ(namesOnce({"Calm", "temp512", "Calm", "Rain", "calm"}, "temp512"),
-              (std::vector<std::string>{"Calm", "Rain", "calm"}));
+    EXPECT_EQ(namesOnce({"Calm", "temp512", "Calm", "Rain", "calm", "\xC9vian", "\xE9VIAN"}, "temp512"),
+              (std::vector<std::string>{"Calm", "Rain", "\xC9vian"}));
     EXPECT_EQ(namesOnce({"temp5123", "temp512"}, "temp512"), std::vector<std::string>{"temp5123"});
 }
 
 TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
     const std::string text = "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:b,\r\nProfile=Sun:c,\r\n";
     EXPECT_EQ(keyPosition(text, "Sun"), text.find("Profile=Sun:b"));
+    EXPECT_EQ(keyPosition(text, "sUN"), text.find("Profile=Sun:b")) << "a name in another case is the same name";
     EXPECT_EQ(*fieldsOf(text, "Sun", 2), (std::vector<std::string>{"b", ""}));
     EXPECT_EQ(*withBodyReplaced(text, "Sun", "Sun:z,"),
               "Profile=Sunny:a,\r\nProfile=X:Sun,\r\nProfile=Sun:z,\r\nProfile=Sun:c,\r\n");
@@ -57,6 +60,18 @@ TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
     // A last record without its line end (edited by hand) is replaced and removed all the same.
     EXPECT_EQ(*withBodyReplaced("Profile=B:0,\r\nProfile=A:1,", "A", "A:2,"), "Profile=B:0,\r\nProfile=A:2,");
     EXPECT_EQ(*withoutLine("Profile=B:0,\r\nProfile=A:1,", "A"), "Profile=B:0,\r\n");
+}
+
+TEST(ProfileRecords, BlankLinesAreDroppedAndTheLastLineIsEnded) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"\r\n\r\n", ""},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"\r\n\r\na\r\n\r\nb\r\n\r\n\r\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\r\n\n\r\nb\rc\r\n", "a\r\n\n\r\nb\rc\r\n"},   // a lone LF or CR is no line end
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(withoutBlankLines(text), expected) << text;
 }
 
 TEST(ProfileRecords, FieldsAreReadWithinTheRecordsLine) {
@@ -101,7 +116,7 @@ TEST_F(RecordFileTest, AppendCreatesAMissingFileAndStartsEachRecordOnALineOfItsO
     EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:2,\r\n");
     // Saving over the first record now keeps the second.
     EXPECT_EQ(saveOver(path, std::string("A"), "A:9,"), FileOutcome::Written);
-    EXPECT_EQ(contents(), "Profile=A:9,\r\nProfile=B:2,\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=A:9,\r\nProfile=B:2,\r\n");
 }
 
 TEST_F(RecordFileTest, ALastRecordWithoutItsLineEndIsSavedOverAndDeleted) {
@@ -110,23 +125,32 @@ TEST_F(RecordFileTest, ALastRecordWithoutItsLineEndIsSavedOverAndDeleted) {
     EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:7,\r\n");
     put("Profile=A:1,\r\nProfile=B:2,");
     EXPECT_EQ(remove(path, "B"), FileOutcome::Written);
-    EXPECT_EQ(contents(), "Profile=A:1,\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=A:1,\r\n");
 }
 
-TEST_F(RecordFileTest, SaveOverAndDeleteAddOneLineEndAndLeaveMissingRecordsAlone) {
+// The file neither grows by its rewrites nor keeps the blank lines an older program left in it.
+TEST_F(RecordFileTest, SaveOverAndDeleteLeaveNoBlankLinesAndMissingRecordsAlone) {
     put("Profile=A:1,\r\nProfile=B:2,\r\n");
-    EXPECT_EQ(saveOver(path, std::nullopt, ""), FileOutcome::Written);
-    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:2,\r\n\r\n");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(saveOver(path, std::nullopt, ""), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:2,\r\n");
+    put("\r\n\r\nProfile=A:1,\r\n\r\nProfile=B:2,\r\n\r\n\r\n");
+    EXPECT_EQ(saveOver(path, std::string("B"), "B:5,"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "Profile=A:1,\r\nProfile=B:5,\r\n");
     EXPECT_EQ(remove(path, "A"), FileOutcome::Written);
-    EXPECT_EQ(contents(), "Profile=B:2,\r\n\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=B:5,\r\n");
     EXPECT_EQ(remove(path, "Z"), FileOutcome::NotFound);
-    EXPECT_EQ(contents(), "Profile=B:2,\r\n\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=B:5,\r\n");
+    EXPECT_EQ(append(path, "C:3,"), FileOutcome::Written);
+    EXPECT_EQ(remove(path, "B"), FileOutcome::Written);
+    EXPECT_EQ(remove(path, "C"), FileOutcome::Written);
+    EXPECT_EQ(contents(), "");
 
     std::filesystem::remove(path);
     EXPECT_EQ(remove(path, "B"), FileOutcome::NotFound);
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(saveOver(path, std::string("B"), "B:3,"), FileOutcome::Written);
-    EXPECT_EQ(contents(), "\r\n");
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_EQ(contents(), "");
 }
 
 TEST_F(RecordFileTest, SaveAsAsksForANameThereAndDeleteTakesTheRowsOwnRecord) {
@@ -141,8 +165,8 @@ TEST_F(RecordFileTest, SaveAsAsksForANameThereAndDeleteTakesTheRowsOwnRecord) {
         const char* file;
     } cases[] = {
         {"calm", false, std::nullopt, "Profile=Calm:old,\r\nProfile=Rain:old,\r\n"},
-        {"calm", true, "Calm", "Profile=Calm:new,\r\nProfile=Rain:old,\r\n\r\n"},
-        {"Mine", true, "Mine", "Profile=Calm:new,\r\nProfile=Rain:old,\r\n\r\nProfile=Mine:new,\r\n"},
+        {"calm", true, "Calm", "Profile=Calm:new,\r\nProfile=Rain:old,\r\n"},
+        {"Mine", true, "Mine", "Profile=Calm:new,\r\nProfile=Rain:old,\r\nProfile=Mine:new,\r\n"},
     };
     for (const auto& c : cases) {
         asked.clear();
@@ -161,15 +185,21 @@ TEST_F(RecordFileTest, SaveAsAsksForANameThereAndDeleteTakesTheRowsOwnRecord) {
     RowRemoval first = removeRow(path, "Calm");
     EXPECT_EQ(first.outcome, FileOutcome::Written);
     EXPECT_FALSE(first.rowGoes);
-    EXPECT_EQ(contents(), "Profile=Calm:b,\r\nProfile=Rain:c,\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=Calm:b,\r\nProfile=Rain:c,\r\n");
     EXPECT_TRUE(removeRow(path, "Calm").rowGoes);
     const RowRemoval gone = removeRow(path, "Calm");
     EXPECT_EQ(gone.outcome, FileOutcome::NotFound);
     EXPECT_TRUE(gone.rowGoes);
-    EXPECT_EQ(contents(), "Profile=Rain:c,\r\n\r\n\r\n");
+    EXPECT_EQ(contents(), "Profile=Rain:c,\r\n");
     // A record gone from under its row is stored anew by a save over it.
     EXPECT_EQ(store(path, std::string("Calm"), "Calm:d,"), FileOutcome::Written);
-    EXPECT_EQ(contents(), "Profile=Rain:c,\r\n\r\n\r\nProfile=Calm:d,\r\n");
+    EXPECT_EQ(contents(), "Profile=Rain:c,\r\nProfile=Calm:d,\r\n");
+    // The same name in another letter case is the row's next record.
+    put("Profile=\xC9vian:a,\r\nProfile=\xE9VIAN:b,\r\n");
+    EXPECT_FALSE(removeRow(path, "\xC9vian").rowGoes);
+    EXPECT_EQ(*fieldsOf(contents(), "\xC9vian", 1), std::vector<std::string>{"b"});
+    EXPECT_TRUE(removeRow(path, "\xC9vian").rowGoes);
+    EXPECT_EQ(contents(), "");
 }
 
 TEST_F(RecordFileTest, AFileThatCannotBeReadIsNeverRewritten) {

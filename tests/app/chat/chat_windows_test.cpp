@@ -231,7 +231,7 @@ TEST_F(ChatWindows, RulesAddedInTheReplyRulesWindowAnswerAndCanBeEditedAndDelete
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kNoAnswerMessage));
     rulesWindow.answerBoxes[1]->setText("I love rain.");
     zvtest::clickOn(rulesWindow.saveButton);
-    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\nweather#I love rain.\r\n\r\n");
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "weather#I love rain.\r\n");
     ASSERT_EQ(rulesWindow.phraseList->count(), 1);
     EXPECT_EQ(rulesWindow.phraseList->item(0)->text(), "weather");
     EXPECT_EQ(rulesWindow.answerList->item(0)->text(), "I love rain.");
@@ -289,7 +289,7 @@ TEST_F(ChatWindows, SavingAnEditWhoseRuleWasDeletedAsksToAddIt) {
     edit.answerBoxes[0]->setText("Wet and grey.");
     rulesWindow.phraseList->setCurrentRow(0);
     rulesWindow.onDeleteClicked();
-    ASSERT_EQ(dataFile("ISayYouSay.dat"), "\r\nsun#Warm.\r\n\r\n");
+    ASSERT_EQ(dataFile("ISayYouSay.dat"), "sun#Warm.\r\n");
 
     zvtest::presenter().answers = {zv::MessageResult::No};
     edit.saveButton->click();
@@ -298,12 +298,12 @@ TEST_F(ChatWindows, SavingAnEditWhoseRuleWasDeletedAsksToAddIt) {
     EXPECT_EQ(zvtest::presenter().shown[0].buttons, zv::MessageButtons::YesNo);
     EXPECT_TRUE(edit.isVisible());
     EXPECT_EQ(edit.answerBoxes[0]->text(), "Wet and grey.");
-    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\nsun#Warm.\r\n\r\n");
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "sun#Warm.\r\n");
 
     zvtest::presenter().answers = {zv::MessageResult::Yes};
     edit.saveButton->click();
     EXPECT_FALSE(edit.isVisible());
-    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\n\r\nsun#Warm.\r\nrain#Wet and grey.\r\n\r\n");
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "sun#Warm.\r\nrain#Wet and grey.\r\n");
     ASSERT_EQ(rulesWindow.phraseList->count(), 2);
     EXPECT_EQ(rulesWindow.answerList->item(0)->text(), "Wet and grey.");
 
@@ -359,7 +359,7 @@ TEST_F(ChatWindows, TheFilesSeparatorsAreRefusedWhereTheyAreTyped) {
     edit.saveButton->click();
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kRuleSeparatorMessage));
     EXPECT_TRUE(edit.isVisible());
-    EXPECT_EQ(dataFile("ISayYouSay.dat"), "\r\ndiscount#It is 50 percent off\r\n\r\n");
+    EXPECT_EQ(dataFile("ISayYouSay.dat"), "discount#It is 50 percent off\r\n");
 
     SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
     spell.show();

@@ -164,8 +164,8 @@ TEST(ReplyRuleEditing, AddingRefusesEmptyColumnsAndAppendsTheLine) {
     }
     EXPECT_EQ(t.ruleText, "\r\nhi#A\r\n");
     EXPECT_EQ(addRule(t, {"", "", "yo"}, {"B", "", ""}), AddRuleRefusal::None);
-    EXPECT_EQ(fileTextForAddition(t.ruleText), "\r\n\r\nhi#A\r\nyo#B\r\n\r\n");
-    ReplyRuleTable reread = loaded(fileTextForAddition(t.ruleText));
+    EXPECT_EQ(ruleFileText(t.ruleText), "hi#A\r\nyo#B\r\n");
+    ReplyRuleTable reread = loaded(ruleFileText(t.ruleText));
     ASSERT_EQ(reread.rules.size(), 2u);
     EXPECT_EQ(reread.rules[1].phrases[0], "yo");
 }

@@ -233,6 +233,7 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     write("bad.csv", "sun,star\r\nmoon,night\r\n,orphan\r\n");
     write("empty.csv", "");
     write("semicolons.csv", "music;song;tune\r\n");
+    write("greek.csv", "\xEF\xBB\xBFWord,Related 1\r\nsun,star\r\n\xCE\xA9mega,end\r\n");
     const auto chosen = [this](const char* name) { return [path = (dataRoot / name).string()] { return path; }; };
 
     // Each refused file leaves the table, the engine and the backup as they were, and says why.
@@ -243,6 +244,7 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     for (const Refusal& r : {Refusal{"bad.csv", "Line 3 of the file cannot be imported"},
                              Refusal{"empty.csv", "The file cannot be imported: it holds no word"},
                              Refusal{"semicolons.csv", "Line 1 of the file cannot be imported: its words are separated by semicolons"},
+                             Refusal{"greek.csv", "Line 3 of the file cannot be imported: it holds the letter U+03A9, which the personality files cannot store. The related words were not changed."},
                              Refusal{"missing.csv", "missing.csv is not there. The related words were not changed."}}) {
         presenter().shown.clear();
         RelatedWordsWindow::openFileChooser() = chosen(r.file);
@@ -265,6 +267,32 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     w.onImportClicked();
     EXPECT_EQ(table(), "%old{|word|\r\n\r\n");
     EXPECT_EQ(read("Data/lastcsv_bu.csv"), "Word,Related 1,Empty\r\nsun,star,\r\nmoon,night,\r\n");
+}
+
+// A spreadsheet saves "CSV UTF-8" with a byte-order mark and CR LF; its letters are stored in the
+// personality's own code page, and the export writes them back in it.
+TEST_F(RelatedWordsEditor, ASpreadsheetsUtf8FileIsReadAsUtf8) {
+    RelatedWordsWindow& w = opened("%old{|word|\r\n");
+    const struct {
+        const char* file;
+        std::string bytes;
+    } files[] = {
+        {"marked.csv", "\xEF\xBB\xBFWord,Related 1,Related 2\r\ncaf\xC3\xA9,th\xC3\xA9,cr\xC3\xA8me\r\n"},
+        {"unmarked.csv", "caf\xC3\xA9,th\xC3\xA9,cr\xC3\xA8me\r\n"},
+        {"ansi.csv", "caf\xE9,th\xE9,cr\xE8me\r\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        write(f.file, f.bytes);
+        RelatedWordsWindow::openFileChooser() = [path = (dataRoot / f.file).string()] { return path; };
+        w.onImportClicked();
+        EXPECT_EQ(table(), "%caf\xE9{|th\xE9|cr\xE8me|\r\n\r\n");
+        EXPECT_EQ(cell(w, 0, 0), "caf\xE9");
+    }
+    const std::string out = (dataRoot / "out.csv").string();
+    RelatedWordsWindow::saveFileChooser() = [out] { return out; };
+    w.onExportClicked();
+    EXPECT_EQ(read("out.csv"), "Word,Related 1,Related 2,Empty\r\ncaf\xE9,th\xE9,cr\xE8me,\r\n");
 }
 
 TEST_F(RelatedWordsEditor, ExportWritesTheGridAsShown) {

@@ -233,6 +233,7 @@ TEST_F(WordWeightBuildTest, AStopDuringTheFinalStepLeavesTheTableFileAsItWas) {
         waitUntilDone(build);
         EXPECT_EQ(build.status(), "Stopped.");
         EXPECT_EQ(read("Personalities/Ada.dt3"), oldTable);
+        EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Ada.w3tmp")) << "a stopped build leaves its work file";
         EXPECT_EQ(zv::personalityTexts().wordWeightsText, oldTable);
         EXPECT_FALSE(engine.called("LoadDT3"));
     }
@@ -262,6 +263,7 @@ TEST_F(WordWeightBuildTest, AMissingTableIsReportedAndANameThatIsNoFileIsRefused
     EXPECT_FALSE(shownText("Location: QUELLISA."));
     EXPECT_EQ(build.status(), "Ready");
     EXPECT_FALSE(engine.called("LoadDT3"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Ada.w3tmp")) << "a failed build leaves its work file";
 
     zv::programState().personalityName = "..\\Settings";
     EXPECT_THROW(build.start(), zv::AppError);

@@ -134,7 +134,7 @@ TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {
     w.saveOverButton->onClicked();
     w.deleteButton->onClicked();
     EXPECT_EQ(read(playlists),
-              "Profile=Evening:Calm,Bold,,,,,,,,,,,,,,,,,,,5,3,,,,,,,,,,,,,,,,,,,Beach,,,,,,,,,,,,,,,,,,,,1,\r\n\r\n\r\n");
+              "Profile=Evening:Calm,Bold,,,,,,,,,,,,,,,,,,,5,3,,,,,,,,,,,,,,,,,,,Beach,,,,,,,,,,,,,,,,,,,,1,\r\n");
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }
 

@@ -24,9 +24,11 @@ void noteRelease(const QKeyEvent& key) {
 
 bool actsOnItsOwn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
+constexpr const char* kWatchName = "ProgramKeyWatch";
+
 class ProgramKeyWatch final : public QObject {
 public:
-    explicit ProgramKeyWatch(QObject* parent) : QObject(parent) { setObjectName("ProgramKeyWatch"); }
+    explicit ProgramKeyWatch(QObject* parent) : QObject(parent) { setObjectName(kWatchName); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -42,7 +44,7 @@ protected:
 }  // namespace
 
 void KeysPressedHere::watchProgram(QCoreApplication& app) {
-    if (app.findChild<ProgramKeyWatch*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    if (app.findChild<QObject*>(kWatchName, Qt::FindDirectChildrenOnly)) return;
     app.installEventFilter(new ProgramKeyWatch(&app));
 }
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,12 @@ struct Step {
     bool repeat = false;
 };
 
-QKeyEvent keyEvent(const Step& s) {
-    QKeyEvent event(s.kind == Step::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key, Qt::NoModifier,
-                    s.key == Qt::Key_A && s.kind == Step::Press ? QStringLiteral("a") : QString(), s.repeat);
-    event.setTimestamp(s.time);
+std::unique_ptr<QKeyEvent> keyEvent(const Step& s) {
+    auto event = std::make_unique<QKeyEvent>(s.kind == Step::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key,
+                                             Qt::NoModifier,
+                                             s.key == Qt::Key_A && s.kind == Step::Press ? QStringLiteral("a") : QString(),
+                                             s.repeat);
+    event->setTimestamp(s.time);
     return event;
 }
 
@@ -43,8 +46,7 @@ std::vector<std::optional<int>> feed(const std::vector<Step>& steps) {
             out.push_back(keys.releasedHere(event));
             continue;
         }
-        QKeyEvent event = keyEvent(s);
-        out.push_back(keys.releasedHere(event));
+        out.push_back(keys.releasedHere(*keyEvent(s)));
     }
     return out;
 }
@@ -110,8 +112,7 @@ TEST(KeysPressedHere, TheProgramsWatchLetsNoRepeatOfEnterOrEscActAnywhere) {
                               Step{S::Press, key, from + 660}, Step{S::Release, key, from + 700, true},
                               Step{S::Press, key, from + 700, true}, Step{S::Release, key, from + 740},
                               Step{S::Press, key, from + 740}, Step{S::Release, key, from + 760}}) {
-            QKeyEvent event = keyEvent(s);
-            QApplication::sendEvent(to, &event);
+            QApplication::sendEvent(to, keyEvent(s).get());
         }
     };
     QDialog dialog;

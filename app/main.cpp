@@ -12,6 +12,7 @@
 
 #include "shell/chat_wiring.h"
 
+#include "controls/keys_pressed_here.h"
 #include "shell/main_window.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
@@ -20,6 +21,7 @@
 #include "program/program_state.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
+#include "shell/held_enter.h"
 #include "shell/intro_window.h"
 #include "shell/program_events_wiring.h"
 #include "shell/splash_window.h"
@@ -50,10 +52,16 @@ struct WalkRequest {
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter)
-        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter) {
+    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter, bool heldEnter)
+        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter), heldEnter_(heldEnter) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
+    }
+
+    // The held Enter, which starts at the intro, is over.
+    void heldEnterDone() {
+        quietSince_.start();
+        stage_ = Stage::QuietBeforeClose;
     }
 
 private:
@@ -65,6 +73,10 @@ private:
     void step() {
         switch (stage_) {
             case Stage::Greeting:
+                if (heldEnter_) {
+                    stage_ = Stage::Walk;
+                    return;
+                }
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
                 if (walk_ || strayEnter_) {
@@ -87,7 +99,7 @@ private:
                 std::printf("> %s\n", lines_.front().c_str());
                 lines_.pop_front();
                 zv::guarded("MainWindow", "onInputKeyReleased",
-                            [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::chat::kEnterKey); });
+                            [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::KeysPressedHere::kEnterKey); });
                 return;
             case Stage::Answer:
                 if (!quiet()) return;
@@ -109,6 +121,7 @@ private:
     std::deque<std::string> lines_;  // still to be typed, first first
     std::optional<WalkRequest> walk_;
     bool strayEnter_;
+    bool heldEnter_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -122,17 +135,24 @@ private:
 // of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
 // the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
 // through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
-// Enter's press and release to two windows, the second the room's typed box (view_walk.h).
+// Enter's press and release to two windows, the second the room's typed box (view_walk.h);
+// --held-enter holds Enter down from the intro's Continue on, then in three more places
+// (held_enter.h), in place of the continue pressed here.
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter) {
+void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter,
+                           bool heldEnter) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
-    QTimer::singleShot(0, [] {
+    auto* run = new UnattendedRun(std::move(lines), walk, strayEnter, heldEnter);
+    QTimer::singleShot(0, [run, heldEnter] {
         zv::guarded("SplashWindow", "onStartClicked", [] { splashWindow().onStartClicked(); });
+        if (heldEnter) {
+            zv::startHeldEnter([run] { run->heldEnterDone(); });
+            return;
+        }
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(lines), walk, strayEnter);
 }
 
 }  // namespace
@@ -146,21 +166,24 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zuva4");
     // Windows are hidden, never closed, on the way; only the exit script ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    zv::KeysPressedHere::watchProgram(app);
 
     bool closeAfterStart = false;
     std::deque<std::string> lines;
     std::optional<WalkRequest> walk;
     bool strayEnter = false;
+    bool heldEnter = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
         if (std::strcmp(argv[i], "--stray-enter") == 0) strayEnter = true;
+        if (std::strcmp(argv[i], "--held-enter") == 0) heldEnter = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
             walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;
         }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter);
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter, heldEnter);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

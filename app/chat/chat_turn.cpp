@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/keys_pressed_here.h"
 #include "chat/chat_log.h"
 #include "program/chat_text.h"
 #include "chat/pronoun_switch.h"
@@ -204,7 +205,7 @@ void ChatTurn::switchReplyPersons(std::string& text) const { switchPersons(text,
 void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
     const bool optionsOpen = traitsOf(box).checksOptionsWindow && screen_.optionsVisible();
     if (optionsOpen) services_.messageBox(kCloseOptionsMessage);
-    if (keyCode != kEnterKey || optionsOpen) return;
+    if (keyCode != KeysPressedHere::kEnterKey || optionsOpen) return;
     services_.engine().ForceReturn();
     talk_.answeringTypedLine = true;
     if (box == InputBox::Room3D) talk_.currentInput = screen_.inputText(box);

@@ -22,7 +22,6 @@ namespace zv::chat {
 
 // The reply buffers the engine fills hold 799 characters and the terminating zero.
 inline constexpr std::size_t kReplyBufferSize = 800;
-inline constexpr int kEnterKey = 13;
 
 inline constexpr const char* kCloseOptionsMessage = "Please close the Options Windows to continue.";
 

@@ -1,23 +1,38 @@
-// The rule every typed box of the program keeps: a key counts only when it was pressed in the box
-// and released there. Enter that chooses a menu item or closes a message box is pressed in that
-// window, and its release, which then lands in a typed box, is no line of the user's.
+// The rule every key of the program keeps: a key acts once per press the user made in that place.
+// A held key's repeats never act: the X server sends them as release and press pairs of one
+// instant, and Qt marks only those whose press it has already read, so the rule also takes a
+// press at the very instant its key was last released for a repeat. A key counts in a typed box
+// only when it was pressed there: Enter that chooses a menu item or closes a message box is pressed
+// in that window, and its release, which then lands in a typed box, is no line of the user's.
 #pragma once
 
 #include <QEvent>
 #include <optional>
 #include <set>
 
-namespace zv {
+class QCoreApplication;
+class QKeyEvent;
 
-// Enter, either key, comes out as this code, the one the key-up steps test.
-inline constexpr int kTypedEnterKey = 13;
+namespace zv {
 
 class KeysPressedHere {
 public:
+    // Enter, either key, as the key steps test it.
+    static constexpr int kEnterKey = 13;
+
+    // Lets the whole program keep the rule: every key event of `app` passes here first, which
+    // notes when each key was let go and drops the repeats of a held Enter or Esc, so that no
+    // window, button or message box acts on one (Qt's dialogs and buttons act on each press of
+    // Enter, repeat or not). Other keys' repeats go on: held, they type on. Installed once.
+    static void watchProgram(QCoreApplication& app);
+
+    // `event` is one of a held key's repeats, not a press or release the user made.
+    static bool isRepeat(const QKeyEvent& event);
+
     // Feed it every event the box gets. Returns the released key (its Qt key, Enter as
-    // kTypedEnterKey) when `event` is the release of a key whose press came to this box, nothing
-    // otherwise. Repeats of a held key are
-    // not releases; leaving the box forgets the keys held, whose releases then land elsewhere.
+    // kEnterKey) when `event` is the release of a key whose press came to this box, once for that
+    // press, nothing otherwise. Leaving the box forgets the keys held, whose releases then land
+    // elsewhere.
     std::optional<int> releasedHere(const QEvent& event);
 
 private:

@@ -10,6 +10,7 @@
 
 #include "controls/blanks.h"
 #include "controls/drawing.h"
+#include "controls/keys_pressed_here.h"
 #include "platform/colors.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
@@ -35,7 +36,7 @@ short keyCodeOf(int qtKey) {
         case Qt::Key_Backspace: return 8;
         case Qt::Key_Tab: return 9;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
+        case Qt::Key_Enter: return KeysPressedHere::kEnterKey;
         case Qt::Key_Shift: return 16;
         case Qt::Key_Control: return 17;
         case Qt::Key_Alt: return 18;

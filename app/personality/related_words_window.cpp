@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 #include "program/chat_text.h"
 #include "personality/personality_state.h"
@@ -93,11 +92,8 @@ RelatedWordsWindow::RelatedWordsWindow() : zv::Form(kName, nullptr, Qt::Dialog |
 void RelatedWordsWindow::onLoad() { fillGrid(); }
 
 bool RelatedWordsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == teachingBox && event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            zv::guarded(kName, "onTeachingLineEntered", [this] { onTeachingLineEntered(); });
-    }
+    if (watched == teachingBox && teachingKeys_.releasedHere(*event) == zv::KeysPressedHere::kEnterKey)
+        zv::guarded(kName, "onTeachingLineEntered", [this] { onTeachingLineEntered(); });
     return zv::Form::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/keys_pressed_here.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
@@ -62,6 +63,9 @@ private:
     };
     std::optional<Choice> choice_;  // none until a cell has been clicked
     std::vector<std::string> headers_;
+    // Enter taken only when pressed in the box: the press that closes the box's own message (or
+    // a save dialog) lets go in the box.
+    zv::KeysPressedHere teachingKeys_;
 
     void setCell(int row, int column, const std::string& text);
     void importFile(const std::string& path);

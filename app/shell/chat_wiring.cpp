@@ -207,9 +207,7 @@ ChatScreen& programChatScreen() { return program().screen; }
 
 namespace {
 
-static_assert(kEnterKey == zv::kTypedEnterKey);
-
-// Reports the release of a key pressed in an input box; Enter (either key) is kEnterKey.
+// Reports the release of a key pressed in an input box; Enter (either key) is KeysPressedHere::kEnterKey.
 class KeyUpWatcher : public QObject {
 public:
     KeyUpWatcher(QObject* parent, std::function<void(int)> onKeyUp) : QObject(parent), onKeyUp_(std::move(onKeyUp)) {}

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <memory>
 
+#include "controls/keys_pressed_here.h"
 #include "3d/dressing/dressing_rooms.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
@@ -50,8 +51,6 @@ RoomAvatars& avatars() {
     if (!p.programAvatars) p.programAvatars = std::make_unique<ProgramAvatars>(three_d::engine3D(), threeDState());
     return *p.programAvatars;
 }
-
-constexpr int kEnterKey = 13;
 
 }  // namespace
 
@@ -118,7 +117,7 @@ void buildRoom() {
                           x = at.x();
                           y = at.y();
                       },
-                      [] { chat::chatTurn().onInputKeyReleased(chat::InputBox::Room3D, kEnterKey); }};
+                      [] { chat::chatTurn().onInputKeyReleased(chat::InputBox::Room3D, KeysPressedHere::kEnterKey); }};
     p.room = std::make_unique<Room>(std::move(parts));
     p.room->build();
 }

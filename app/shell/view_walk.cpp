@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/keys_pressed_here.h"
 #include "3d/dream/dream_frame.h"
 #include "3d/dream/dream_view_window.h"
 #include "3d/dressing/companion_dressing_window.h"
@@ -271,7 +272,7 @@ private:
         dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk";
         three_d::drawViewWhenDue(ViewRole::Dream, [] { dream::drawProgramDreamFrame(); });
         mainWindow().inputBox->setPlainText(toQt(std::string("hello")));
-        chat::chatTurn().onInputKeyReleased(chat::InputBox::Main, chat::kEnterKey);
+        chat::chatTurn().onInputKeyReleased(chat::InputBox::Main, KeysPressedHere::kEnterKey);
         heardSpeech_ = false;
         wait(Phase::Answer, kLongestWaitMs);
     }

@@ -1,8 +1,15 @@
-// The typed boxes' rule: a key counts only when the box took both its press and its release.
+// The program's key rule: a key acts once per press the user made in that place; a held key's
+// repeats (release and press pairs of one instant, which Qt marks as repeats only when it has
+// already read the pair's press) never act.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,14 +18,25 @@
 
 namespace {
 
-// One event the box gets: a press or release of `key` (a repeat when `repeat`), or the box losing
-// the keyboard.
+// One event the box gets: a press or release of `key` at `time` on the window system's clock (0
+// for one the program made), marked as a repeat when `repeat`, or the box losing the keyboard.
 struct Step {
     enum Kind { Press, Release, FocusOut } kind;
     int key = 0;
+    quint64 time = 0;
     bool repeat = false;
 };
 
+std::unique_ptr<QKeyEvent> keyEvent(const Step& s) {
+    auto event = std::make_unique<QKeyEvent>(s.kind == Step::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key,
+                                             Qt::NoModifier,
+                                             s.key == Qt::Key_A && s.kind == Step::Press ? QStringLiteral("a") : QString(),
+                                             s.repeat);
+    event->setTimestamp(s.time);
+    return event;
+}
+
+// Each table's times lie apart from every other's: the rule remembers when each key was let go.
 std::vector<std::optional<int>> feed(const std::vector<Step>& steps) {
     zv::KeysPressedHere keys;
     std::vector<std::optional<int>> out;
@@ -28,40 +46,95 @@ std::vector<std::optional<int>> feed(const std::vector<Step>& steps) {
             out.push_back(keys.releasedHere(event));
             continue;
         }
-        QKeyEvent event(s.kind == Step::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key, Qt::NoModifier,
-                        QString(), s.repeat);
-        out.push_back(keys.releasedHere(event));
+        out.push_back(keys.releasedHere(*keyEvent(s)));
     }
     return out;
 }
 
-TEST(KeysPressedHere, OnlyAKeyPressedAndReleasedInTheBoxCounts) {
+TEST(KeysPressedHere, OnlyAKeyPressedAndReleasedInTheBoxCountsOncePerPress) {
     using S = Step;
     constexpr auto none = std::nullopt;
-    const int enter = zv::kTypedEnterKey;
+    const int enter = zv::KeysPressedHere::kEnterKey;
+    const int ret = Qt::Key_Return;
     struct Case {
         std::string name;
         std::vector<Step> steps;
         std::vector<std::optional<int>> results;
     } cases[] = {
-        {"pressed and released here", {{S::Press, Qt::Key_Return}, {S::Release, Qt::Key_Return}}, {none, enter}},
+        {"pressed and released here", {{S::Press, ret}, {S::Release, ret}}, {none, enter}},
         {"the keypad's Enter", {{S::Press, Qt::Key_Enter}, {S::Release, Qt::Key_Enter}}, {none, enter}},
         {"another key keeps its code", {{S::Press, Qt::Key_A}, {S::Release, Qt::Key_A}}, {none, int(Qt::Key_A)}},
-        {"a release whose press went elsewhere", {{S::Release, Qt::Key_Return}}, {none}},
+        {"a release whose press went elsewhere", {{S::Release, ret}}, {none}},
         {"pressed here, the box left, released back here",
-         {{S::Press, Qt::Key_Return}, {S::FocusOut}, {S::Release, Qt::Key_Return}},
+         {{S::Press, ret}, {S::FocusOut}, {S::Release, ret}},
          {none, none, none}},
-        {"a held key's repeats are neither presses nor releases",
-         {{S::Press, Qt::Key_Return}, {S::Release, Qt::Key_Return, true}, {S::Press, Qt::Key_Return, true},
-          {S::Release, Qt::Key_Return}},
+        {"a held key's marked repeats are neither presses nor releases",
+         {{S::Press, ret, 0}, {S::Release, ret, 0, true}, {S::Press, ret, 0, true}, {S::Release, ret}},
          {none, none, none, enter}},
-        {"one press, one release", {{S::Press, Qt::Key_Return}, {S::Release, Qt::Key_Return}, {S::Release, Qt::Key_Return}},
-         {none, enter, none}},
+        {"one press, one release", {{S::Press, ret}, {S::Release, ret}, {S::Release, ret}}, {none, enter, none}},
         {"another key's press does not count for Enter",
-         {{S::Press, Qt::Key_A}, {S::Release, Qt::Key_Return}, {S::Release, Qt::Key_A}},
+         {{S::Press, Qt::Key_A}, {S::Release, ret}, {S::Release, Qt::Key_A}},
          {none, none, int(Qt::Key_A)}},
+        {"a held Enter, every other repeat unmarked: the first release acts, nothing after it",
+         {{S::Press, ret, 1000},
+          {S::Release, ret, 1660}, {S::Press, ret, 1660},
+          {S::Release, ret, 1700, true}, {S::Press, ret, 1700, true},
+          {S::Release, ret, 1740}, {S::Press, ret, 1740},
+          {S::Release, ret, 1760}},
+         {none, enter, none, none, none, none, none, none}},
+        {"a held Enter whose first repeats are marked acts on its first unmarked release",
+         {{S::Press, ret, 2000},
+          {S::Release, ret, 2660, true}, {S::Press, ret, 2660, true},
+          {S::Release, ret, 2700}, {S::Press, ret, 2700},
+          {S::Release, ret, 2720}},
+         {none, none, none, enter, none, none}},
+        {"a held Enter whose press went elsewhere",
+         {{S::Release, ret, 3660}, {S::Press, ret, 3660}, {S::Release, ret, 3700}, {S::Press, ret, 3700},
+          {S::Release, ret, 3720}},
+         {none, none, none, none, none}},
+        {"Enter pressed twice, quickly", {{S::Press, ret, 4000}, {S::Release, ret, 4080}, {S::Press, ret, 4150},
+                                          {S::Release, ret, 4230}},
+         {none, enter, none, enter}},
+        {"keys the program makes carry no time, and each press of theirs counts",
+         {{S::Press, ret}, {S::Release, ret}, {S::Press, ret}, {S::Release, ret}},
+         {none, enter, none, enter}},
     };
     for (const Case& c : cases) EXPECT_EQ(feed(c.steps), c.results) << c.name;
+}
+
+// Qt's buttons and dialogs act on every press of Enter or Esc they get, repeat or not; with the
+// program's watch they get only the user's.
+TEST(KeysPressedHere, TheProgramsWatchLetsNoRepeatOfEnterOrEscActAnywhere) {
+    zv::KeysPressedHere::watchProgram(*qApp);
+    using S = Step;
+    auto hold = [](QWidget* to, int key, quint64 from) {
+        for (const Step& s : {Step{S::Press, key, from}, Step{S::Release, key, from + 660},
+                              Step{S::Press, key, from + 660}, Step{S::Release, key, from + 700, true},
+                              Step{S::Press, key, from + 700, true}, Step{S::Release, key, from + 740},
+                              Step{S::Press, key, from + 740}, Step{S::Release, key, from + 760}}) {
+            QApplication::sendEvent(to, keyEvent(s).get());
+        }
+    };
+    QDialog dialog;
+    auto* button = new QPushButton("OK", &dialog);
+    button->setAutoDefault(true);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    int rejects = 0;
+    QObject::connect(&dialog, &QDialog::rejected, [&] { ++rejects; });
+    dialog.show();
+    hold(button, Qt::Key_Return, 10000);
+    EXPECT_EQ(clicks, 1);
+    hold(button, Qt::Key_Enter, 20000);
+    EXPECT_EQ(clicks, 2);
+    dialog.show();
+    hold(&dialog, Qt::Key_Escape, 30000);
+    EXPECT_EQ(rejects, 1);
+    // Other keys, held, type on.
+    QLineEdit box;
+    box.show();
+    hold(&box, Qt::Key_A, 40000);
+    EXPECT_EQ(box.text().toStdString(), "aaaa");
 }
 
 }  // namespace

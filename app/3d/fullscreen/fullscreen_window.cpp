@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kName = "FullscreenWindow";
 constexpr const char* kInfoName = "FullscreenInfoWindow";
-using zv::three_d::kEnterKeyCode;
 
 // The engine mouse's button numbers: 0 left, 1 right, 2 middle.
 int mouseButtonIndex(Qt::MouseButton button) {
@@ -103,7 +102,7 @@ void FullscreenWindow::onTypedBoxChanged() {
 void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
     zv::fullscreen::typedKeyReleased(keyCode);
     // A line on its way: the caret rests until the user types again.
-    if (keyCode == kEnterKeyCode && sendTimer->enabled()) caretTimer->setEnabled(false);
+    if (keyCode == zv::KeysPressedHere::kEnterKey && sendTimer->enabled()) caretTimer->setEnabled(false);
 }
 
 void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "controls/keys_pressed_here.h"
+
 namespace zv::room {
 namespace {
 
 using Timer = RoomControls::Timer;
-constexpr int kEnterKey = 13;
 
 std::string withoutCaret(std::string text) {
     std::erase(text, '|');
@@ -39,7 +40,7 @@ void RoomChatInput::onKeyReleased(int keyCode) {
     } else {
         state_.typedTextShown.clear();
     }
-    if (keyCode != kEnterKey) return;
+    if (keyCode != KeysPressedHere::kEnterKey) return;
     controls_.setTimer(Timer::Caret, false);
     state_.typedTextShown = withoutCaret(state_.typedTextShown);
     controls_.setTimer(Timer::Fade, true);

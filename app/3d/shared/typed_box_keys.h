@@ -9,8 +9,6 @@
 
 namespace zv::three_d {
 
-inline constexpr int kEnterKeyCode = kTypedEnterKey;
-
 // Fed every event of the box: on the release of a key that was pressed in the box (`keys` keeps
 // track), `released` is run with the key's code after the event (the box has its new text by
 // then); a throw is reported under `windowName` as its onTypedBoxKeyReleased.

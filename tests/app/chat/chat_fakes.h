@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/recorders.h"
+#include "controls/keys_pressed_here.h"
 #include "chat/chat_services.h"
 #include "chat/chat_turn.h"
 #include "platform/guard.h"
@@ -213,7 +214,7 @@ struct TurnRig {
     // Types the line into the main window's box and presses Enter; the send timer ticks twice.
     void type(const std::string& line, InputBox box = InputBox::Main) {
         screen.boxes[box] = line + "\n";
-        turn.onInputKeyReleased(box, zv::chat::kEnterKey);
+        turn.onInputKeyReleased(box, zv::KeysPressedHere::kEnterKey);
         turn.onSendTick(box);
         turn.onSendTick(box);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../speech/speaking_fakes.h"
+#include "controls/keys_pressed_here.h"
 #include "chat/chat_log.h"
 #include "chat_fakes.h"
 #include "zv/greetings.h"
@@ -96,7 +97,7 @@ struct SpokenTurns {
     // The line typed into the main window's box and Enter pressed; the send timer ticks twice.
     void send(const std::string& line) {
         screen.boxes[InputBox::Main] = line + "\n";
-        turn.onInputKeyReleased(InputBox::Main, kEnterKey);
+        turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
         turn.onSendTick(InputBox::Main);
         turn.onSendTick(InputBox::Main);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program/chat_text.h"
+#include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
 #include "zv/greetings.h"
 
@@ -72,7 +73,7 @@ TEST_F(ChatTurnTest, TheRoomsCharacterFollowsEveryMomentOfATurnOnlyWhileTheRoomR
 
 TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) {
     screen.boxes[InputBox::Main] = "a line\n";
-    turn.onInputKeyReleased(InputBox::Main, kEnterKey);
+    turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
     EXPECT_TRUE(talk.answeringTypedLine);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_TRUE(screen.sendTimers[InputBox::Main]);
@@ -90,7 +91,7 @@ TEST_F(ChatTurnTest, OtherKeysDoNotSendAndTheOptionsWindowBlocksEveryKey) {
     EXPECT_TRUE(services.messages.empty());
     screen.options = true;
     turn.onInputKeyReleased(InputBox::Main, 'A');
-    turn.onInputKeyReleased(InputBox::Main, kEnterKey);
+    turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
     EXPECT_EQ(services.messages, std::vector<std::string>(2, kCloseOptionsMessage));
     EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);

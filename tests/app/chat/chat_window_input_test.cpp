@@ -3,6 +3,7 @@
 // (under the window's own name) where the main window's send passes over it.
 #include <gtest/gtest.h>
 
+#include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(ChatWindowInput, AFailingSendStatementIsReportedOnlyFromTheChatWindowAndT
 TEST_F(ChatWindowInput, WithTheOptionsWindowOpenEveryKeyAsksToCloseItAndNothingIsSent) {
     rig.screen.options = true;
     rig.screen.boxes[InputBox::Chat] = "a line\n";
-    for (int key : {int('A'), zv::chat::kEnterKey}) rig.turn.onInputKeyReleased(InputBox::Chat, key);
+    for (int key : {int('A'), zv::KeysPressedHere::kEnterKey}) rig.turn.onInputKeyReleased(InputBox::Chat, key);
     EXPECT_EQ(rig.services.messages, std::vector<std::string>(2, zv::chat::kCloseOptionsMessage));
     EXPECT_FALSE(rig.screen.sendTimers[InputBox::Chat]);
     EXPECT_TRUE(rig.engine().delivered.empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../chat/chat_fakes.h"
+#include "controls/keys_pressed_here.h"
 #include "sequencer/sequencer.h"
 #include "sequencer_fakes.h"
 
@@ -188,7 +189,7 @@ TEST_F(SequencerTest, ChatTurnsStepThePlaylistAndRulesAnsweredTurnsDoNotCount) {
     chat::loadReplyRules(chatTurn.state().replyRules, std::string("magic word#You found it.\r\n"));
     const auto type = [&](const std::string& line) {
         screen.boxes[chat::InputBox::Main] = line + "\n";
-        chatTurn.onInputKeyReleased(chat::InputBox::Main, chat::kEnterKey);
+        chatTurn.onInputKeyReleased(chat::InputBox::Main, KeysPressedHere::kEnterKey);
         chatTurn.onSendTick(chat::InputBox::Main);
         chatTurn.onSendTick(chat::InputBox::Main);
     };

@@ -132,6 +132,8 @@ bool NewsReader::timedOut(const Reading& reading, const FetchReply& reply) const
 
 void NewsReader::onPage(Reading reading, const FetchReply& reply) {
     articleFetch_.reset();
+    // Nor is its picture fetched once the user has moved on.
+    if (screen_.readingCount() != reading.readingCount) return finish(reading, {});
     if (timedOut(reading, reply)) return finish(reading, std::string(kNewsTimedOutReply));
     if (!reply.ok) return finish(reading, std::string(kSpecialArticleReply));
 

@@ -886,6 +886,9 @@ TEST_F(StartupAndShutdownTest, TheWindowRestoredFromTheTaskbarTakesTheKeyboard) 
     ChatWindow& chat = chatWindow();
     ScenesPanel& panel = scenesPanel();
     chat.detachFrom(main);
+    // Her greeting hands the keyboard to the chat's box on each of its ticks; it is not what is
+    // tried here.
+    main.greetingTimer->setEnabled(false);
     struct Case {
         const char* what;
         QWidget* restored;
@@ -910,7 +913,9 @@ TEST_F(StartupAndShutdownTest, TheWindowRestoredFromTheTaskbarTakesTheKeyboard) 
         EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == c.restored->windowHandle(); }, 3000));
         QTest::qWait(100);
         EXPECT_EQ(QGuiApplication::focusWindow(), c.restored->windowHandle());
-        if (c.typedBox) EXPECT_EQ(QApplication::focusWidget(), c.typedBox);
+        if (c.typedBox) {
+            EXPECT_EQ(QApplication::focusWidget(), c.typedBox);
+        }
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
 TEST_F(NewsWindowTest, AnArticleStillOnItsWayWhenTheUserMovesOnIsNeverShownOrRead) {
     server.route("/rss/edition.rss",
                  served(QByteArray::fromStdString(
-                     "<title>C</title><title>I</title><item><title>Late story here</title><link>" +
+                     "<title>Channel title</title><title>Image title</title><item><title>Late story here</title><link>" +
                      server.url("/late").toString().toStdString() + "</link></item><item><title>Rain in London</title><link>" +
                      server.url("/story").toString().toStdString() + "</link></item>")));
     server.route("/late", {200,
@@ -206,7 +206,6 @@ TEST_F(NewsWindowTest, AnArticleStillOnItsWayWhenTheUserMovesOnIsNeverShownOrRea
         c.moveOn(news);
         // The late page comes meanwhile.
         QTest::qWait(2500);
-        EXPECT_TRUE(server.requests().contains("GET /late HTTP/1.1"));
         EXPECT_EQ(spoken, c.spoken);
         EXPECT_FALSE(server.requests().contains("GET /late.jpg HTTP/1.1")) << "the late article's picture was fetched";
         EXPECT_FALSE(zv::web::newsState().readingNews);

@@ -72,6 +72,9 @@ void ChatWindow::showCharacterNameAsTitle() { setWindowTitle(zv::toQt(zv::progra
 
 void ChatWindow::detachFrom(zv::chat::MainChatPanel& main) {
     const bool firstShowing = !placedOnce_;
+    // Before the main window shows (a message during the start-up load), the place under it is
+    // not known: the chat counts as detached, but reaches the screen only once it is placed.
+    if (firstShowing && !main.windowShown()) setAttribute(Qt::WA_DontShowOnScreen, true);
     show();
     if (firstShowing) {
         placedOnce_ = true;
@@ -93,6 +96,12 @@ void ChatWindow::placeBelowMainWhenShown() {
     if (!main || !main->windowShown()) return;
     placeBelowOwed_ = false;
     zv::quietly([this, main] { placeBelow(*main); });
+    if (testAttribute(Qt::WA_DontShowOnScreen)) {
+        setAttribute(Qt::WA_DontShowOnScreen, false);
+        // Shown afresh, it reaches the screen now, at its place.
+        hide();
+        show();
+    }
 }
 
 void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {

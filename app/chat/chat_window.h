@@ -69,8 +69,8 @@ public:
     void attachTo(zv::chat::MainChatPanel& main);
 
     // The first detaching's place under the main window, once that window shows (the start-up
-    // shows it last; until then the place is owed). The shell calls it again when the main window
-    // shows.
+    // shows it last; until then the place is owed, and the window, though shown, stays off the
+    // screen). The shell calls it again when the main window shows.
     void placeBelowMainWhenShown();
     // The title is the character's name, which the start-up load reads after this window is made.
     void showCharacterNameAsTitle();

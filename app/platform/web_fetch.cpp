@@ -248,9 +248,11 @@ std::unique_ptr<FetchInFlight> startFetch(const FetchRequest& request, std::func
     return inFlight;
 }
 
-FetchReply download(const FetchRequest& request, const QString& path,
-                    const std::function<QString(const QString& temporaryPath)>& check) {
-    FetchReply reply = fetch(request);
+namespace {
+// The body of an answered fetch goes to a temporary file beside path; only a checked file is
+// renamed over path.
+FetchReply keepDownloaded(FetchReply reply, const QString& path,
+                          const std::function<QString(const QString& temporaryPath)>& check) {
     if (!reply.ok) return reply;
     std::string refusal;
     const auto checkFile = [&check](const std::string& temporary) {
@@ -264,6 +266,20 @@ FetchReply download(const FetchRequest& request, const QString& path,
                                       : QString::fromStdString(refusal);
     }
     return reply;
+}
+}  // namespace
+
+FetchReply download(const FetchRequest& request, const QString& path,
+                    const std::function<QString(const QString& temporaryPath)>& check) {
+    return keepDownloaded(fetch(request), path, check);
+}
+
+std::unique_ptr<FetchInFlight> startDownload(const FetchRequest& request, const QString& path,
+                                             std::function<QString(const QString& temporaryPath)> check,
+                                             std::function<void(const FetchReply&)> done) {
+    return startFetch(request, [path, check = std::move(check), done = std::move(done)](const FetchReply& reply) {
+        if (done) done(keepDownloaded(reply, path, check));
+    });
 }
 
 }  // namespace zv::web

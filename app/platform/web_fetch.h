@@ -1,7 +1,8 @@
 // Fetching a web address over Qt Network. Every transfer is bounded: only http and https are
 // spoken, on the first request and on every redirect; the whole transfer has a time limit and
-// the body a size cap. The call is synchronous for its caller but runs a local event loop, so
-// the windows stay responsive (and a caller must expect other handlers to run meanwhile).
+// the body a size cap. fetch() and download() are synchronous for their caller but run a local
+// event loop, so the windows stay responsive (and a caller must expect other handlers to run
+// meanwhile); startFetch() and startDownload() return at once and tell the answer later.
 #pragma once
 
 #include <QByteArray>
@@ -70,5 +71,11 @@ std::unique_ptr<FetchInFlight> startFetch(const FetchRequest& request, std::func
 // a failed or refused download leaves the old file as it was.
 FetchReply download(const FetchRequest& request, const QString& path,
                     const std::function<QString(const QString& temporaryPath)>& check = {});
+
+// download() without waiting: `done` hears the reply once the file has been kept or refused,
+// unless the download has been dropped by then (a dropped one writes nothing).
+std::unique_ptr<FetchInFlight> startDownload(const FetchRequest& request, const QString& path,
+                                             std::function<QString(const QString& temporaryPath)> check,
+                                             std::function<void(const FetchReply&)> done);
 
 }  // namespace zv::web

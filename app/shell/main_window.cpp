@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -279,12 +281,90 @@ void restoreOnTop(QWidget* window) {
 
 }  // namespace
 
+namespace {
+
+// Above zero while the program brings its windows back along with the one the user restored: those
+// restores are not the user's choice.
+int bringingBack = 0;
+struct BringingBack {
+    BringingBack() { ++bringingBack; }
+    ~BringingBack() { --bringingBack; }
+    BringingBack(const BringingBack&) = delete;
+    BringingBack& operator=(const BringingBack&) = delete;
+};
+
+// Where typing goes in a window: its typed box when it has one that shows.
+QWidget* typedBoxOf(QWidget* window) {
+    if (auto* chat = qobject_cast<ChatWindow*>(window)) return chat->inputBox;
+    if (auto* main = qobject_cast<MainWindow*>(window); main && main->inputBox->isVisibleTo(main)) return main->inputBox;
+    return nullptr;
+}
+
+void giveKeyboard(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+    if (QWidget* box = typedBoxOf(window)) box->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Every window of the program that shows is back on the screen.
+bool allBackOnScreen() {
+    std::vector<QWidget*> windows = shownCompanions();
+    if (MainWindow* main = zv::formIfLoaded<MainWindow>(); main && main->isVisible()) windows.push_back(main);
+    return std::all_of(windows.begin(), windows.end(), [](QWidget* w) {
+        return !(w->windowState() & Qt::WindowMinimized) && w->windowHandle() && w->windowHandle()->isExposed();
+    });
+}
+
+// The window the user brought back from the taskbar takes the keyboard, into its typed box where it
+// has one. The window manager hands the keyboard to each window it maps, and the windows brought
+// back with the chosen one reach the screen after it: the keyboard is asked for again once they all
+// show (within half a second).
+constexpr int kKeyboardWaitStepMs = 20;
+constexpr int kKeyboardWaitSteps = 25;
+struct KeyboardHandOver {
+    QPointer<QWidget> target;
+    int steps = 0;
+    QPointer<QTimer> wait;
+};
+KeyboardHandOver& keyboardHandOver() {
+    static KeyboardHandOver handOver;
+    return handOver;
+}
+
+void giveKeyboardOnceAllAreBack(QWidget* chosen) {
+    KeyboardHandOver& handOver = keyboardHandOver();
+    handOver.target = chosen;
+    handOver.steps = 0;
+    giveKeyboard(chosen);
+    if (!handOver.wait) {
+        handOver.wait = new QTimer(qApp);
+        handOver.wait->setInterval(kKeyboardWaitStepMs);
+        QObject::connect(handOver.wait, &QTimer::timeout, handOver.wait, [] {
+            KeyboardHandOver& h = keyboardHandOver();
+            if (!allBackOnScreen() && ++h.steps < kKeyboardWaitSteps) return;
+            h.wait->stop();
+            if (h.target && h.target->isVisible())
+                zv::guarded(kName, "onRestoredWindowsBack", [&h] { giveKeyboard(h.target); });
+        });
+    }
+    handOver.wait->start();
+}
+
+}  // namespace
+
 void MainWindow::changeEvent(QEvent* event) {
     zv::Form::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible())
-        zv::guarded(kName, "onRestored", [this] { onRestored(); });
+        zv::guarded(kName, "onRestored", [this] {
+            const bool chosen = bringingBack == 0;
+            {
+                BringingBack others;
+                onRestored();
+            }
+            if (chosen) giveKeyboardOnceAllAreBack(this);
+        });
 }
 
 void MainWindow::onRestored() {
@@ -313,14 +393,17 @@ protected:
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const bool restored = (change->oldState() & Qt::WindowMinimized) && !(window->windowState() & Qt::WindowMinimized);
         const std::vector<QWidget*> companions = shownCompanions();
-        if (!restored || std::find(companions.begin(), companions.end(), window) == companions.end()) return false;
+        if (!restored || bringingBack > 0 || std::find(companions.begin(), companions.end(), window) == companions.end())
+            return false;
         zv::guarded(kName, "onCompanionRestored", [this, window] {
             // Brought back, the main window brings back the others itself; the one the user chose
-            // then stands in front of them all.
-            if (main_->windowState() & Qt::WindowMinimized) restoreOnTop(main_);
-            else main_->onRestored();
-            window->raise();
-            window->activateWindow();
+            // then stands in front of them all, with the keyboard.
+            {
+                BringingBack others;
+                if (main_->windowState() & Qt::WindowMinimized) restoreOnTop(main_);
+                else main_->onRestored();
+            }
+            giveKeyboardOnceAllAreBack(window);
         });
         return false;
     }

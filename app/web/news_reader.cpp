@@ -88,86 +88,112 @@ void NewsReader::chooseFeed(int index, FeedListed listed) {
 }
 
 void NewsReader::readItem(int row, const std::string& listedText) {
+    // The article of an earlier click, if it has yet to come, is never read now.
+    articleFetch_.reset();
     screen_.cutSpeechOff();
+    Reading reading;
     // Each reading has its own time-out, counted from its own click.
-    const long long deadline = now() + readingTimeLimitMs;
+    reading.deadline = now() + readingTimeLimitMs;
     if (network_ != "CNN" && network_ != "BBC") return;
-    const unsigned serial = ++readingSerial_;
-    readArticle(row, listedText, deadline);
-    // Speaking without a voice returns at once and leaves the mark; a later reading owns its own.
-    if (serial == readingSerial_ && screen_.readingMarked()) screen_.endReading();
-}
-
-FetchReply NewsReader::fetchForReading(const QUrl& url, long long deadline, bool& timedOut) {
-    timedOut = false;
-    const long long left = deadline - now();
-    if (left <= 0) {
-        timedOut = true;
-        return {};
-    }
-    FetchRequest request;
-    request.url = url;
-    request.limits.timeLimit = std::chrono::milliseconds(left);
-    FetchReply reply = fetch(request);
-    // The fetch's own time limit is the reading's time left; its timer may fire a little early.
-    if (!reply.ok && (now() >= deadline || reply.error.startsWith(QStringLiteral("timed out")))) timedOut = true;
-    return reply;
-}
-
-bool NewsReader::fetchPicture(const QUrl& url, long long deadline, QString& file) {
-    const std::string folder = zv::resolveDataPath(setup_().dataFolder, "Data\\News");
-    if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder))) return false;
-    const QString dir = QString::fromStdString(folder) + u'/';
-    const QString ext = pictureExtension(url);
-    const QString downloaded = dir + QStringLiteral("tempnewsimage.") + ext;
-    const long long left = deadline - now();
-    if (left <= 0) return false;
-    FetchRequest request;
-    request.url = url;
-    request.limits.timeLimit = std::chrono::milliseconds(left);
-    const FetchReply reply = download(request, downloaded, [](const QString& temp) {
-        return QImageReader(temp).canRead() ? QString() : QStringLiteral("not a picture");
-    });
-    if (!reply.ok) return false;
-    file = dir + QStringLiteral("tempnewsimage.jpg");
-    if (ext.contains(QStringLiteral("jpg"))) return true;
-    // Any other kind of picture is shown from a JPEG of it.
-    const QImage picture(downloaded);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&buffer, "JPG")) return false;
-    return zv::writeFileAtomic(file.toStdString(), std::string_view(jpeg.constData(), jpeg.size()));
-}
-
-void NewsReader::readArticle(int row, const std::string& listedText, long long deadline) {
+    reading.serial = ++readingSerial_;
+    reading.readingCount = screen_.readingCount();
+    reading.network = network_;
+    reading.listedText = listedText;
     screen_.beginReading();
     const std::size_t index = static_cast<std::size_t>(row) + 2;
-    if (row < 0 || index >= links_.size()) return screen_.speak(std::string(kSpecialArticleReply));
+    if (row < 0 || index >= links_.size()) return finish(reading, std::string(kSpecialArticleReply));
     currentLink_ = zv::trimBlanks(links_[index]);
 
-    const QUrl page(zv::toQt(currentLink_), QUrl::StrictMode);
-    if (!isWebAddress(page) || !hostAllowed(page)) return screen_.speak(std::string(kSpecialArticleReply));
-    bool timedOut = false;
-    const FetchReply reply = fetchForReading(page, deadline, timedOut);
-    if (timedOut) return screen_.speak(std::string(kNewsTimedOutReply));
-    if (!reply.ok) return screen_.speak(std::string(kSpecialArticleReply));
+    reading.page = QUrl(zv::toQt(currentLink_), QUrl::StrictMode);
+    if (!isWebAddress(reading.page) || !hostAllowed(reading.page)) return finish(reading, std::string(kSpecialArticleReply));
+    FetchRequest request;
+    request.url = reading.page;
+    if (!timeLeft(reading, request)) return finish(reading, std::string(kNewsTimedOutReply));
+    articleFetch_ = startFetch(request, [this, reading](const FetchReply& reply) { onPage(reading, reply); });
+}
+
+void NewsReader::dropPendingArticle() {
+    if (!articleFetch_) return;
+    articleFetch_.reset();
+    if (screen_.readingMarked()) screen_.endReading();
+}
+
+bool NewsReader::timeLeft(const Reading& reading, FetchRequest& request) const {
+    const long long left = reading.deadline - now();
+    if (left <= 0) return false;
+    request.limits.timeLimit = std::chrono::milliseconds(left);
+    return true;
+}
+
+// The fetch's own time limit is the reading's time left; its timer may fire a little early.
+bool NewsReader::timedOut(const Reading& reading, const FetchReply& reply) const {
+    return !reply.ok && (now() >= reading.deadline || reply.error.startsWith(QStringLiteral("timed out")));
+}
+
+void NewsReader::onPage(Reading reading, const FetchReply& reply) {
+    articleFetch_.reset();
+    // Nor is its picture fetched once the user has moved on.
+    if (screen_.readingCount() != reading.readingCount) return finish(reading, {});
+    if (timedOut(reading, reply)) return finish(reading, std::string(kNewsTimedOutReply));
+    if (!reply.ok) return finish(reading, std::string(kSpecialArticleReply));
 
     const std::string text = pageText(reply.body);
-    const ArticleReading reading =
-        network_ == "CNN" ? readFirstNetworkArticle(text) : readSecondNetworkArticle(text, listedText);
-    if (!reading.fits) return screen_.speak(std::string(kSpecialArticleReply));
+    const ArticleReading article =
+        reading.network == "CNN" ? readFirstNetworkArticle(text) : readSecondNetworkArticle(text, reading.listedText);
+    if (!article.fits) return finish(reading, std::string(kSpecialArticleReply));
+    reading.text = article.text;
 
-    QString pictureFile;
-    const QUrl picture = page.resolved(QUrl(zv::toQt(reading.pictureAddress)));
-    const bool pictureWanted = !reading.pictureAddress.empty() && isWebAddress(picture) && hostAllowed(picture);
-    if (pictureWanted && fetchPicture(picture, deadline, pictureFile)) {
-        screen_.showArticlePicture(pictureFile);
-    } else {
-        if (pictureWanted && now() >= deadline) return screen_.speak(std::string(kNewsTimedOutReply));
-        screen_.showDefaultPicture();
+    const QUrl picture = reading.page.resolved(QUrl(zv::toQt(article.pictureAddress)));
+    if (article.pictureAddress.empty() || !isWebAddress(picture) || !hostAllowed(picture))
+        return finish(reading, reading.text, Picture::Default);
+    // The story's picture goes to Data/News/tempnewsimage.jpg.
+    const std::string folder = zv::resolveDataPath(setup_().dataFolder, "Data\\News");
+    FetchRequest request;
+    request.url = picture;
+    if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder)) || !timeLeft(reading, request))
+        return pictureFailed(reading);
+    const QString dir = QString::fromStdString(folder) + u'/';
+    const QString ext = pictureExtension(picture);
+    reading.downloaded = dir + QStringLiteral("tempnewsimage.") + ext;
+    reading.shown = dir + QStringLiteral("tempnewsimage.jpg");
+    articleFetch_ = startDownload(
+        request, reading.downloaded,
+        [](const QString& temp) { return QImageReader(temp).canRead() ? QString() : QStringLiteral("not a picture"); },
+        [this, reading](const FetchReply& answer) { onPicture(reading, answer); });
+}
+
+void NewsReader::onPicture(const Reading& reading, const FetchReply& reply) {
+    articleFetch_.reset();
+    if (!reply.ok) return pictureFailed(reading);
+    if (!reading.downloaded.endsWith(QStringLiteral(".jpg"))) {
+        // Any other kind of picture is shown from a JPEG of it.
+        const QImage picture(reading.downloaded);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (picture.isNull() || !picture.save(&buffer, "JPG") ||
+            !zv::writeFileAtomic(reading.shown.toStdString(), std::string_view(jpeg.constData(), jpeg.size())))
+            return pictureFailed(reading);
     }
-    screen_.speak(reading.text);
+    finish(reading, reading.text, Picture::Article);
+}
+
+void NewsReader::pictureFailed(const Reading& reading) {
+    if (now() >= reading.deadline) return finish(reading, std::string(kNewsTimedOutReply));
+    finish(reading, reading.text, Picture::Default);
+}
+
+void NewsReader::finish(const Reading& reading, const std::string& text, Picture picture) {
+    // A reading begun elsewhere, or a Stop, since the click: nothing of this article shows.
+    if (screen_.readingCount() != reading.readingCount) {
+        if (reading.serial == readingSerial_ && screen_.readingMarked()) screen_.endReading();
+        return;
+    }
+    if (picture == Picture::Article) screen_.showArticlePicture(reading.shown);
+    if (picture == Picture::Default) screen_.showDefaultPicture();
+    screen_.speak(text);
+    // Speaking without a voice returns at once and leaves the mark; a later reading owns its own.
+    if (reading.serial == readingSerial_ && screen_.readingMarked()) screen_.endReading();
 }
 
 }  // namespace zv::web

@@ -32,6 +32,8 @@ public:
     virtual bool readingMarked() = 0;
     // Clears the mark and puts the default picture back.
     virtual void endReading() = 0;
+    // Moves on with every reading begun and every Stop in the program (readingCount()).
+    virtual unsigned readingCount() = 0;
 };
 
 // The settings a reading needs.
@@ -58,8 +60,15 @@ public:
     // A chosen feed has yet to answer.
     bool feedPending() const { return feedFetch_ != nullptr; }
 
-    // Reads the article of listed item `row` (its listed text is `listedText`) aloud.
+    // Reads the article of listed item `row` (its listed text is `listedText`) aloud: its page
+    // and picture are fetched without waiting, and it is read once they have come. Only the item
+    // chosen last is ever read: choosing another, Stop (dropPendingArticle), a reading begun
+    // elsewhere or the reader's end drops an article still on its way, unheard and unshown.
     void readItem(int row, const std::string& listedText);
+    // An article's page or picture has yet to come.
+    bool articlePending() const { return articleFetch_ != nullptr; }
+    // Drops the article on its way, if any; its reading's mark goes with it.
+    void dropPendingArticle();
 
     const std::string& currentLink() const { return currentLink_; }
     const std::string& network() const { return network_; }
@@ -74,16 +83,35 @@ public:
     std::function<long long()> clock;  // steady milliseconds; a default one when empty
 
 private:
+    // The item being read while its page and picture are on their way.
+    struct Reading {
+        unsigned serial = 0;
+        unsigned readingCount = 0;  // the screen's count at the click
+        std::string network;
+        std::string listedText;
+        long long deadline = 0;
+        QUrl page;
+        std::string text;    // what is read once the picture is settled
+        QString downloaded;  // the picture as it comes, and as it is shown
+        QString shown;
+    };
+    enum class Picture { Unchanged, Default, Article };
+
     long long now() const;
-    void readArticle(int row, const std::string& listedText, long long deadline);
-    // Fetches within what is left of the reading's time; `timedOut` tells a late answer.
-    FetchReply fetchForReading(const QUrl& url, long long deadline, bool& timedOut);
-    // The story's picture to Data/News/tempnewsimage.jpg; false when none could be had.
-    bool fetchPicture(const QUrl& url, long long deadline, QString& file);
+    // The fetch limit for what is left of the reading's time; false when none is left.
+    bool timeLeft(const Reading& reading, FetchRequest& request) const;
+    bool timedOut(const Reading& reading, const FetchReply& reply) const;
+    void onPage(Reading reading, const FetchReply& reply);
+    void onPicture(const Reading& reading, const FetchReply& reply);
+    // No picture could be had: the story is read with the default picture, unless the time is up.
+    void pictureFailed(const Reading& reading);
+    // Shows the picture and reads the text, unless the user has moved on since the click.
+    void finish(const Reading& reading, const std::string& text, Picture picture = Picture::Unchanged);
 
     NewsScreen& screen_;
     std::function<NewsSetup()> setup_;
     std::unique_ptr<FetchInFlight> feedFetch_;
+    std::unique_ptr<FetchInFlight> articleFetch_;
     std::vector<std::string> links_;
     std::string network_;
     std::string currentLink_;

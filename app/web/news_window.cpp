@@ -59,6 +59,7 @@ public:
     void showArticlePicture(const QString& file) override { window_.showArticlePicture(file); }
     void showDefaultPicture() override { window_.showDefaultPicture(); }
     bool readingMarked() override { return zv::web::newsState().readingNews; }
+    unsigned readingCount() override { return zv::web::readingCount(); }
     void endReading() override {
         zv::web::newsState().readingNews = false;
         window_.showDefaultPicture();
@@ -150,8 +151,12 @@ NewsWindow::NewsWindow()
 
 NewsWindow::~NewsWindow() = default;
 
+bool NewsWindow::paused() const { return zv::web::readingPaused(); }
+
 void NewsWindow::onLoad() {
     for (const auto& feed : zv::web::newsFeeds()) feedList->addItem(zv::toQt(feed.name));
+    // The speech may still be held from a window closed before this one.
+    pauseButton->setFrameShadow(paused() ? QFrame::Sunken : QFrame::Raised);
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
     zv::quietly([] {
         if (auto* main = mainWindowNewsPictureArea()) main->setPixmap(QPixmap::fromImage(mainWindowNewsPicture(defaultNewsPicture())));
@@ -159,6 +164,8 @@ void NewsWindow::onLoad() {
 }
 
 void NewsWindow::onUnload(bool&) {
+    // An article still on its way is never shown or read once its window has gone.
+    reader_->dropPendingArticle();
     if (auto* main = mainWindowNewsPictureArea()) main->hide();
     zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeDState(), ViewRole::News);
     releaseNewsAvatarViewport();
@@ -206,19 +213,18 @@ void NewsWindow::onItemChosen() {
 
 void NewsWindow::onPauseClicked() {
     // Pause holds whatever the character is saying, not only the news.
-    if (paused_) {
+    if (paused()) {
         pauseButton->setFrameShadow(QFrame::Raised);
-        zv::quietly([] { zv::web::readAloudOutput().resume(); });
-        paused_ = false;
+        zv::quietly([] { zv::web::resumeReading(); });
         return;
     }
     pauseButton->setFrameShadow(QFrame::Sunken);
-    zv::quietly([] { zv::web::readAloudOutput().pause(); });
+    zv::quietly([] { zv::web::pauseReading(); });
     restCharacterMouth();
-    paused_ = true;
 }
 
 void NewsWindow::stopSpeaking() {
+    reader_->dropPendingArticle();
     zv::quietly([] { zv::web::cutReadingOff(); });
     restCharacterMouth();
     zv::quietly([] {

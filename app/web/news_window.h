@@ -41,7 +41,7 @@ public:
     // Cuts the reading off and puts the default picture back.
     void stopSpeaking();
 
-    bool paused() const { return paused_; }
+    bool paused() const;
     zv::web::NewsReader& reader() { return *reader_; }
     // The default picture in the window and in the main window's news picture (after Stop and at
     // the end of a reading).
@@ -62,7 +62,6 @@ protected:
 private:
     std::unique_ptr<zv::web::NewsScreen> screen_;
     std::unique_ptr<zv::web::NewsReader> reader_;
-    bool paused_ = false;
 };
 NewsWindow& newsWindow();
 

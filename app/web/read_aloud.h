@@ -1,5 +1,6 @@
-// Reading a text aloud through the program's one speaking path, and cutting a reading off: what
-// the Read Text window and the news reader share. Tests replace the output with a recorder.
+// Reading a text aloud through the program's one speaking path, cutting a reading off, and holding
+// it with Pause: what the Read Text window and the news reader share. Tests replace the output
+// with a recorder.
 #pragma once
 
 #include <cstddef>
@@ -27,10 +28,25 @@ struct ReadAloudOutput {
 // The program's output (the speaking steps over the synthesised speech), which the shell sets at
 // start, unless tests set another.
 ReadAloudOutput& readAloudOutput();
-// Reads the text aloud. A reading that her answer to a typed line cut short goes on after that
-// answer, from the chunk it had reached; Stop, or another reading, ends it for good.
+// Reads the text aloud, or holds it for Resume while paused. A reading that her answer to a typed
+// line cut short goes on after that answer, from the chunk it had reached, unless it is held
+// (pauseReading); Stop, or another reading, ends it for good.
 void readAloud(const std::string& text);
 // Marks the user's interruption (a wait for a line in the user's voice ends) and cuts off.
 void cutReadingOff();
+// Counts every reading begun and every cut-off: work started for a reading (an article still
+// being fetched) is left unread once the count has moved on.
+unsigned readingCount();
+
+// Pause: holds whatever is being said, until Resume. Her answer to a typed line is still heard; a
+// reading it cuts short stays held after it, where it was, and a reading begun while paused waits
+// too. Stop drops what is held but not the pause.
+void pauseReading();
+// Goes on with what is held: the reading her answer cut short, from where it was, or else the
+// speech that was paused.
+void resumeReading();
+bool readingPaused();
+// Not held, nothing waiting (tests).
+void resetReadAloudForTests();
 
 }  // namespace zv::web

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <QImage>
 #include <QScreen>
 #include <QStandardPaths>
@@ -885,6 +886,49 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
     EXPECT_FALSE(panel.isVisible());
 }
 
+// The window brought back from the taskbar takes the keyboard, into its typed box where it has one,
+// even when the window manager hands the keyboard to one of the windows it brought back with it as
+// they reach the screen.
+TEST_F(StartupAndShutdownTest, TheWindowRestoredFromTheTaskbarTakesTheKeyboard) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ScenesPanel& panel = scenesPanel();
+    chat.detachFrom(main);
+    // Her greeting hands the keyboard to the chat's box on each of its ticks; it is not what is
+    // tried here.
+    main.greetingTimer->setEnabled(false);
+    struct Case {
+        const char* what;
+        QWidget* restored;
+        QWidget* typedBox;
+        QWidget* mappedLast;  // where the window manager puts the keyboard meanwhile
+    };
+    const Case cases[] = {
+        {"the chat", &chat, chat.inputBox, &panel},
+        {"the scenes panel", &panel, nullptr, &main},
+        {"the main window", &main, nullptr, &chat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chat.activateWindow();
+        chat.repliesBox->setFocus();
+        QApplication::processEvents();
+        main.onMinimiseClicked();
+        QApplication::processEvents();
+        c.restored->setWindowState(c.restored->windowState() & ~Qt::WindowMinimized);  // its taskbar entry
+        c.mappedLast->activateWindow();
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == c.restored->windowHandle(); }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(QGuiApplication::focusWindow(), c.restored->windowHandle());
+        if (c.typedBox) {
+            EXPECT_EQ(QApplication::focusWidget(), c.typedBox);
+        }
+    }
+}
+
 // The chat window is made before the start-up load reads the character's name: its title (and
 // taskbar entry) follows the name once it is read, and when the Options window changes it.
 TEST_F(StartupAndShutdownTest, TheChatWindowIsTitledWithTheCharactersName) {
@@ -898,8 +942,9 @@ TEST_F(StartupAndShutdownTest, TheChatWindowIsTitledWithTheCharactersName) {
 }
 
 // A message box shown during the start-up (a skin's, for one) runs the events the detached chat's
-// first placing waits on before the main window is shown and centred: the chat still goes under
-// the main window as it shows, not where the main window was before.
+// first placing waits on before the main window is shown and centred: the chat stays off the
+// screen meanwhile, and goes under the main window as it shows, not where the main window was
+// before.
 TEST_F(StartupAndShutdownTest, AMessageBeforeTheMainWindowShowsStillPutsTheChatBelowIt) {
     prepare(kSettings);
     MainWindow& main = mainWindow();
@@ -909,8 +954,13 @@ TEST_F(StartupAndShutdownTest, AMessageBeforeTheMainWindowShowsStillPutsTheChatB
     main.move(0, 0);
     chat.detachFrom(main);
     QCoreApplication::processEvents();  // the message box's own event loop
+    // Detached, but kept off the screen while its place is not known.
+    EXPECT_TRUE(chat.isVisible());
+    EXPECT_FALSE(chat.windowHandle() && chat.windowHandle()->isVisible()) << "an empty chat window shows before its place is known";
     main.show();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(chat.windowHandle());
+    EXPECT_TRUE(chat.windowHandle()->isVisible());
     const QRect under = main.frameGeometry();
     const QRect placed = chat.frameGeometry();
     EXPECT_NE(under.topLeft(), QPoint(0, 0));  // the main window moved as it showed

@@ -16,6 +16,7 @@
 #include "shell/skin_engine.h"
 #include "speech/speech_state.h"
 #include "web/news_state.h"
+#include "web/read_aloud.h"
 
 namespace zvtest {
 
@@ -33,6 +34,7 @@ inline void resetProgramForTests() {
     zv::awareness::awarenessState() = {};
     zv::sequencer::resetSequencerForTests();
     zv::web::resetNewsStateForTests();
+    zv::web::resetReadAloudForTests();
     zv::resetSettingsStoreForTests();
 }
 

@@ -43,6 +43,8 @@ struct RecordingNewsScreen : zv::web::NewsScreen {
         events.push_back("end");
         mark = false;
     }
+    unsigned count = 0;
+    unsigned readingCount() override { return count; }
 };
 
 QByteArray jpegBytes() {
@@ -93,6 +95,11 @@ protected:
         choose(index);
         EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() > before; }, 20000)) << "feed " << index << " never answered";
         return told.size() > before ? told.back() : Told{};
+    }
+    // Chooses the item and waits until its article has been read (or given up).
+    void read(int row, const std::string& listedText) {
+        reader.readItem(row, listedText);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reader.articlePending(); }, 20000)) << "item " << row << " never answered";
     }
     static std::string feedText(const std::string& items) {
         return "<rss><title>The channel</title><title>The image</title>" + items + "</rss>";
@@ -176,7 +183,7 @@ TEST_F(NewsReaderTest, AnArticleIsReadWithItsPicture) {
     server.route("/story", served(article(link("/pic.jpg"))));
     server.route("/pic.jpg", served(jpegBytes()));
     const auto listed = loadFeed(item("Weather story", link("/story")));
-    reader.readItem(0, listed[0]);
+    read(0, listed[0]);
 
     ASSERT_EQ(screen.spoken.size(), 1u);
     EXPECT_EQ(screen.spoken[0], "LONDON, England ,  Rain fell. ");
@@ -192,10 +199,10 @@ TEST_F(NewsReaderTest, PagesThatDoNotFitAndHostsNotAllowedGetTheSpecialReply) {
     const auto listed = loadFeed(item("Plain story", link("/plain")) + item("Elsewhere story", otherHost) +
                                  item("File story", "file:///etc/passwd"));
     const std::size_t requestsBefore = server.requests().size();
-    reader.readItem(0, listed[0]);
-    reader.readItem(1, listed[1]);
-    reader.readItem(2, listed[2]);
-    reader.readItem(7, "no such row");
+    read(0, listed[0]);
+    read(1, listed[1]);
+    read(2, listed[2]);
+    read(7, "no such row");
     const std::string special(zv::web::kSpecialArticleReply);
     EXPECT_EQ(screen.spoken, (std::vector<std::string>(4, special)));
     EXPECT_EQ(server.requests().size(), requestsBefore + 1);  // only the allowed page was fetched
@@ -203,7 +210,7 @@ TEST_F(NewsReaderTest, PagesThatDoNotFitAndHostsNotAllowedGetTheSpecialReply) {
     // An article host named in the settings may be reached.
     setup.articleHosts = "news.example.net, localhost";
     server.route("/story", served(article()));
-    reader.readItem(1, listed[1]);
+    read(1, listed[1]);
     EXPECT_EQ(screen.spoken.back(), "LONDON, England ,  Rain fell. ");
 }
 
@@ -213,7 +220,7 @@ TEST_F(NewsReaderTest, APictureThatCannotBeHadLeavesTheOldFileAndTheDefaultPictu
     server.route("/story", served(article(link("/notapicture.jpg"))));
     server.route("/notapicture.jpg", served("<html>not a picture</html>"));
     const auto listed = loadFeed(item("Weather story", link("/story")));
-    reader.readItem(0, listed[0]);
+    read(0, listed[0]);
     EXPECT_EQ(screen.events, (std::vector<std::string>{"cut off", "begin", "default picture", "speak", "end"}));
     std::ifstream kept(data / "Data/News/tempnewsimage.jpg", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
@@ -226,8 +233,8 @@ TEST_F(NewsReaderTest, EachReadingHasItsOwnTimeOut) {
     server.route("/fast", served(article()));
     const auto listed = loadFeed(item("Slow story", link("/slow")) + item("Fast story", link("/fast")));
     reader.readingTimeLimitMs = 100;
-    reader.readItem(0, listed[0]);
-    reader.readItem(1, listed[1]);
+    read(0, listed[0]);
+    read(1, listed[1]);
     ASSERT_EQ(screen.spoken.size(), 2u);
     EXPECT_EQ(screen.spoken[0], zv::web::kNewsTimedOutReply);
     EXPECT_EQ(screen.spoken[1], "LONDON, England ,  Rain fell. ");

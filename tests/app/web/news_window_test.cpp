@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "3d/dream/dream_view_window.h"
 #include "3d/shared/three_d_state.h"
@@ -18,6 +20,7 @@
 #include "web/news_state.h"
 #include "web/news_window.h"
 #include "web/read_aloud.h"
+#include "web/read_text_window.h"
 #include "zv/files.h"
 
 #include "../windows_fixture.h"
@@ -70,6 +73,7 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
     EXPECT_FALSE(main.newsPicture->isVisibleTo(&main)) << "no news on the main window before an article's picture";
 
     news.itemList->setCurrentRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !news.reader().articlePending(); }, 20000));
     EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
     EXPECT_EQ(readingWhileSpoken, (std::vector<bool>{true}));
     EXPECT_FALSE(zv::web::newsState().readingNews);  // the recorder spoke without a voice
@@ -109,6 +113,7 @@ TEST_F(NewsWindowTest, TheArticlesPictureGoesWhenTheReadingEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
     EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n")) << server.lastRequestHead().toStdString();
     news.itemList->setCurrentRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !news.reader().articlePending(); }, 20000));
     EXPECT_TRUE(server.requests().contains("GET /pic.jpg HTTP/1.1"));
     EXPECT_TRUE(server.lastRequestHead().contains("User-Agent: Zuva4/4.55\r\n"));
     ASSERT_EQ(shownWhileSpoken.size(), 2u);
@@ -154,7 +159,88 @@ TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
     EXPECT_TRUE(zvtest::presenter().shown.empty());
     news.itemList->setCurrentRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !news.reader().articlePending(); }, 20000));
     EXPECT_EQ(spoken, (std::vector<std::string>{"LONDON , Rain fell. "}));
+}
+
+// An article still on its way when the user moves on is never shown or read: not after another
+// item is chosen, nor after Stop, a reading in the Read Text window, or the news window's closing.
+TEST_F(NewsWindowTest, AnArticleStillOnItsWayWhenTheUserMovesOnIsNeverShownOrRead) {
+    server.route("/rss/edition.rss",
+                 served(QByteArray::fromStdString(
+                     "<title>Channel title</title><title>Image title</title><item><title>Late story here</title><link>" +
+                     server.url("/late").toString().toStdString() + "</link></item><item><title>Rain in London</title><link>" +
+                     server.url("/story").toString().toStdString() + "</link></item>")));
+    server.route("/late", {200,
+                           QByteArray::fromStdString("<p>PARIS (CNN) The wrong story.</p><img class=\"stryimg\" src=\"" +
+                                                     server.url("/late.jpg").toString().toStdString() +
+                                                     "\"><div>0</div><div>Comments \xC2\xBB</div>"),
+                           {},
+                           1500});
+    struct Case {
+        const char* what;
+        std::function<void(NewsWindow&)> moveOn;
+        std::vector<std::string> spoken;
+    };
+    const Case cases[] = {
+        {"another item chosen", [](NewsWindow& news) { news.itemList->setCurrentRow(1); }, {"LONDON , Rain fell. "}},
+        {"Stop", [](NewsWindow& news) { news.stopButton->onClicked(); }, {}},
+        {"a Read Text reading, then Stop",
+         [](NewsWindow&) {
+             ReadTextWindow& text = readTextWindow();
+             text.textBox->setPlainText("Read this.");
+             text.speakButton->onClicked();
+             text.stopButton->onClicked();
+         },
+         {"Read this."}},
+        {"the news window closed", [](NewsWindow& news) { news.close(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spoken.clear();
+        MainWindow& main = mainWindow();
+        NewsWindow& news = newsWindow();
+        news.feedList->setCurrentRow(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 2; }, 20000));
+        news.itemList->setCurrentRow(0);
+        c.moveOn(news);
+        // The late page comes meanwhile.
+        QTest::qWait(2500);
+        EXPECT_EQ(spoken, c.spoken);
+        EXPECT_FALSE(server.requests().contains("GET /late.jpg HTTP/1.1")) << "the late article's picture was fetched";
+        EXPECT_FALSE(zv::web::newsState().readingNews);
+        EXPECT_FALSE(main.newsPicture->isVisibleTo(&main));
+        zv::destroyAllFormsForTests();
+    }
+}
+
+// Her answer to a line typed while the reading is paused is heard, and the reading stays paused
+// where it was: the button still shows it paused, and Resume goes on from there.
+TEST_F(NewsWindowTest, ALineTypedDuringAPausedReadingLeavesItPaused) {
+    NewsWindow& news = newsWindow();
+    int pauses = 0, resumes = 0;
+    std::optional<std::size_t> cut;
+    auto& output = zv::web::readAloudOutput();
+    output.pause = [&] { ++pauses; };
+    output.resume = [&] { ++resumes; };
+    output.cutShortAt = [&] { return cut; };
+    output.speak = [&](const std::string& text) {
+        spoken.push_back(text);
+        cut.reset();
+        if (spoken.size() != 1) return;
+        news.pauseButton->onClicked();
+        cut = 11;  // her answer took the voice once "The first." had been heard
+    };
+    zv::web::readAloud("The first. The second.");
+    EXPECT_EQ(spoken, (std::vector<std::string>{"The first. The second."}));
+    EXPECT_TRUE(news.paused());
+    EXPECT_EQ(news.pauseButton->frameShadow(), QFrame::Sunken);
+    news.pauseButton->onClicked();
+    EXPECT_EQ(spoken, (std::vector<std::string>{"The first. The second.", "The second."}));
+    EXPECT_FALSE(news.paused());
+    EXPECT_EQ(news.pauseButton->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 0);  // nothing held in the speech: the reading goes on by itself
 }
 
 TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {

@@ -23,8 +23,16 @@ protected:
         };
         output.cutShortAt = [this] { return cut; };
         output.cutOff = [] {};
+        output.pause = [this] { ++pauses; };
+        output.resume = [this] { ++resumes; };
+        zv::web::resetReadAloudForTests();
     }
-    void TearDown() override { zv::web::readAloudOutput() = saved; }
+    void TearDown() override {
+        zv::web::readAloudOutput() = saved;
+        zv::web::resetReadAloudForTests();
+    }
+    int pauses = 0;
+    int resumes = 0;
 
     zv::web::ReadAloudOutput saved;
     std::vector<std::string> spoken;
@@ -78,3 +86,56 @@ TEST_F(ReadAloud, StopANewerReadingOrNothingLeftToSayEndsIt) {
 }
 
 }  // namespace
+
+// Pause holds the reading: her answer to a line typed meanwhile is heard, and the reading then
+// stays where it was until Resume goes on from there. Stop while it is held leaves nothing to go
+// on with (Resume only lets the speech go); a newer reading is held in its place.
+TEST_F(ReadAloud, AReadingPausedWhenHerAnswerCutsItStaysPausedUntilResume) {
+    struct Case {
+        const char* what;
+        std::function<void()> whileHeld;
+        std::vector<std::string> spokenAfterResume;
+        int resumes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, {"One. Two. Three.", "Two. Three."}, 0},
+        {"Stop", [] { zv::web::cutReadingOff(); }, {"One. Two. Three."}, 1},
+        {"a newer reading, which waits too", [] { zv::web::readAloud("Other."); }, {"One. Two. Three.", "Other."}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spoken.clear();
+        pauses = resumes = 0;
+        duringSpeech = [this](int n) {
+            if (n != 1) return;
+            zv::web::pauseReading();
+            cut = 5;  // her answer took the voice while "Two." was to come
+        };
+        zv::web::readAloud("One. Two. Three.");
+        EXPECT_EQ(spoken, (std::vector<std::string>{"One. Two. Three."}));
+        EXPECT_TRUE(zv::web::readingPaused());
+        EXPECT_EQ(pauses, 1);
+        duringSpeech = {};
+        c.whileHeld();
+        EXPECT_TRUE(zv::web::readingPaused());
+        zv::web::resumeReading();
+        EXPECT_FALSE(zv::web::readingPaused());
+        EXPECT_EQ(spoken, c.spokenAfterResume);
+        EXPECT_EQ(resumes, c.resumes);
+    }
+}
+
+// Paused while her answer sounds and resumed before it ends, the reading goes on after it as
+// though never held.
+TEST_F(ReadAloud, ResumedBeforeHerAnswerEndsTheReadingGoesOnAfterIt) {
+    duringSpeech = [this](int n) {
+        if (n != 1) return;
+        zv::web::pauseReading();
+        zv::web::resumeReading();
+        cut = 5;
+    };
+    zv::web::readAloud("One. Two. Three.");
+    EXPECT_EQ(spoken, (std::vector<std::string>{"One. Two. Three.", "Two. Three."}));
+    EXPECT_FALSE(zv::web::readingPaused());
+    EXPECT_EQ(resumes, 1);
+}

@@ -24,6 +24,7 @@
 #include "shell/program_events_wiring.h"
 #include "shell/splash_window.h"
 #include "shell/view_walk.h"
+#include "shell/window_tour.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ struct WalkRequest {
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter)
-        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter) {
+    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter, bool tourWindows)
+        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter), tourWindows_(tourWindows) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -67,13 +68,14 @@ private:
             case Stage::Greeting:
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
-                if (walk_ || strayEnter_) {
+                if (walk_ || strayEnter_ || tourWindows_) {
                     stage_ = Stage::Walk;
                     auto done = [this] {
                         quietSince_.start();
                         stage_ = Stage::QuietBeforeClose;
                     };
                     if (walk_) zv::startViewWalk(walk_->seed, walk_->steps, done);
+                    else if (tourWindows_) zv::startWindowTour(done);
                     else zv::startStrayEnter(done);
                     return;
                 }
@@ -109,6 +111,7 @@ private:
     std::deque<std::string> lines_;  // still to be typed, first first
     std::optional<WalkRequest> walk_;
     bool strayEnter_;
+    bool tourWindows_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -122,9 +125,11 @@ private:
 // of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
 // the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
 // through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
-// Enter's press and release to two windows, the second the room's typed box (view_walk.h).
+// Enter's press and release to two windows, the second the room's typed box (view_walk.h);
+// --tour-windows opens the tool windows one after another and judges where each stands
+// (window_tour.h).
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter) {
+void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter, bool tourWindows) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -132,7 +137,7 @@ void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequ
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(lines), walk, strayEnter);
+    new UnattendedRun(std::move(lines), walk, strayEnter, tourWindows);
 }
 
 }  // namespace
@@ -151,16 +156,18 @@ int main(int argc, char** argv) {
     std::deque<std::string> lines;
     std::optional<WalkRequest> walk;
     bool strayEnter = false;
+    bool tourWindows = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
         if (std::strcmp(argv[i], "--stray-enter") == 0) strayEnter = true;
+        if (std::strcmp(argv[i], "--tour-windows") == 0) tourWindows = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
             walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;
         }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter);
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter, tourWindows);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

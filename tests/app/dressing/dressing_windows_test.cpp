@@ -16,6 +16,7 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "3d/shared/three_d_state.h"
+#include "platform/window_placement.h"
 #include "shell/room_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "dressing_fakes.h"
@@ -242,7 +243,8 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     for (const QRect& dressing : {hers, his}) EXPECT_TRUE(screen.contains(dressing));
     const QRect menu(room.layout()->menuBar()->mapToGlobal(QPoint(0, 0)), room.layout()->menuBar()->size());
     const QRect editor(room.levelEditor->mapToGlobal(QPoint(0, 0)), room.levelEditor->size());
-    EXPECT_EQ(his.topLeft(), zv::placeBesideOnScreen(his.size(), room.frameGeometry(), screen, {hers}, {menu, editor}));
+    EXPECT_EQ(his.topLeft(), zv::placeWindow({his.size(), screen, room.frameGeometry(), {}, {hers}, {menu, editor}, {}}));
+    EXPECT_FALSE(his.intersects(hers));
     EXPECT_NE(his.topLeft(), hers.topLeft());
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();

@@ -140,19 +140,32 @@ QRect freeScreenArea(const QWidget& window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// A window placed before the window manager framed it, and no window framed before to tell how
-// large its frame would be, is placed again once framed (within two seconds), its frame now known.
+// A window placed before the window manager framed it (and no window framed before to tell how
+// large its frame would be), or before it took its final size, is placed again once its frame is
+// known and has kept its size a moment (within two seconds of its first show).
 void placeAgainOnceFramed(QWidget& window, std::function<void()> place) {
-    if (!framedByTheWindowManager(window) || framed(window)) return;
+    if (!framedByTheWindowManager(window)) return;
     auto* poll = new QTimer(&window);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, &window, [poll, ticks, &window, place = std::move(place)] {
-        if (framed(window)) {
+    struct Watch {
+        int ticks = 0, steady = 0;
+        QSize placed;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->placed = framed(window) ? window.frameGeometry().size() : QSize();
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window, place = std::move(place)] {
+        const bool done = ++watch->ticks >= 80 || watch->steady >= 8;
+        if (!done && framed(window)) {
             lastDecoration() = decorationOf(window);
-            place();
-        } else if (++*ticks < 80) {
-            return;
+            const QSize size = window.frameGeometry().size();
+            if (size != watch->placed) {
+                watch->placed = size;
+                watch->steady = 0;
+                place();
+            } else {
+                ++watch->steady;
+            }
         }
+        if (!done) return;
         poll->stop();
         poll->deleteLater();
     });
@@ -229,17 +242,26 @@ void placeAtFirstShow(QWidget& window, FirstPlace how) {
     placeAgainOnceFramed(window, [&window, how] { placeFirst(window, how); });
 }
 
-void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear,
-                 const std::vector<QRect>& open) {
+namespace {
+
+void placeBesideNow(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear,
+                    const std::vector<QRect>& open) {
     const QRect screen = freeScreenArea(other);
     if (screen.isEmpty()) return;
     // Its frame is known once the platform window is made, which showing it would do anyway.
     if (window.isWindow()) (void)window.winId();
     PlacementRules rules{frameOnScreen(window).size(), screen, frameOnScreen(other), {}, never, keepClear, open};
     moveFrameTo(window, placeWindow(rules));
+}
+
+}  // namespace
+
+void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear,
+                 const std::vector<QRect>& open) {
+    placeBesideNow(window, other, never, keepClear, open);
     QPointer<const QWidget> anchor(&other);
     placeAgainOnceFramed(window, [&window, anchor, never, keepClear, open] {
-        if (anchor) placeBeside(window, *anchor, never, keepClear, open);
+        if (anchor) placeBesideNow(window, *anchor, never, keepClear, open);
     });
 }
 

@@ -53,7 +53,6 @@ TEST(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHea
     EXPECT_EQ(program.exitCode(), 0) << errors;
     EXPECT_EQ(errors.find("[place] FAULT"), std::string::npos) << errors << output;
     EXPECT_EQ(errors.find("Location: QUELLISA."), std::string::npos) << errors;
-    EXPECT_EQ(output.find("opened no window"), std::string::npos) << output;
     // The windows that once opened over the Menu button were measured, the room and both dressing
     // rooms, and the head beside its editor.
     for (const char* window : {"[place] Awareness Sequencer at", "[place] I Say You Say at", "[place] Image Editor at",

@@ -141,9 +141,9 @@ void unloadAllFormsExcept(const Form* keep) {
 void unloadAllForms() { unloadAllFormsExcept(nullptr); }
 
 void destroyAllFormsForTests() {
-    std::vector<Form*> forms = loadOrder();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
-    loadOrder().clear();
+    // Last loaded first; a window owned by another (a dialog over its owner) goes with its owner, and
+    // each deleted window leaves the list itself.
+    while (!loadOrder().empty()) delete loadOrder().back();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -77,9 +77,10 @@ QRect screenOf(const QWidget& window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The window shows in front at the middle of its frame.
-bool inFront(const QWidget& window) {
-    return QGuiApplication::topLevelAt(window.frameGeometry().center()) == window.windowHandle();
+// The window stands over `under` where the two meet (at the middle of their common part).
+bool over(const QWidget& window, const QWidget& under) {
+    const QRect both = window.frameGeometry() & under.frameGeometry();
+    return both.isEmpty() || QGuiApplication::topLevelAt(both.center()) != under.windowHandle();
 }
 
 template <class W>
@@ -262,8 +263,8 @@ private:
             else
                 std::printf("[place] beside hers the screen has no room for the user's dressing room off his avatar\n");
         }
-        if (!inFront(*hers)) fault("her dressing room is behind another window after the room was clicked");
-        if (!inFront(*his)) fault("the user's dressing room is behind another window");
+        if (!over(*hers, *room)) fault("the room stands over her dressing room after it was clicked");
+        if (!over(*his, *room)) fault("the room stands over the user's dressing room");
         std::fflush(stdout);
     }
 

@@ -11,7 +11,6 @@
 #include "platform/window_placement.h"
 
 #include <QLayout>
-#include <QWindow>
 #include <cmath>
 #include <optional>
 #include <initializer_list>
@@ -31,9 +30,10 @@ enum class Dresses { Companion, User, Garment };
 // room) never brings the room over it.
 void showBeside(zv::Form& window, Dresses dresses) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
-    if (room && room->isVisible()) {
-        (void)window.winId();
-        if (QWindow* handle = window.windowHandle()) handle->setTransientParent(room->windowHandle());
+    if (room && window.parentWidget() != room) {
+        const bool shown = window.isVisible();
+        window.setParent(room, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        if (shown) window.show();
     }
     if (!window.isVisible() && room && room->isVisible()) {
         std::vector<QRect> never;

@@ -391,12 +391,16 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     // A window that places itself keeps its place off the main window's Menu row, and one centred
     // stays centred there; on the Menu row either moves off it.
     EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
     CentredForm& centred = zv::form<CentredForm>();
     centred.show();
     EXPECT_EQ(centred.frameGeometry().center(), centred.screen()->availableGeometry().center());
     OnTheMenuRowForm& onTheMenuRow = zv::form<OnTheMenuRowForm>();
     onTheMenuRow.show();
-    EXPECT_FALSE(onTheMenuRow.frameGeometry().intersects(menuRow));
+    EXPECT_FALSE(onTheMenuRow.frameGeometry().intersects(menuRow))
+        << onTheMenuRow.frameGeometry().x() << "," << onTheMenuRow.frameGeometry().y() << " row " << menuRow.y() << "+"
+        << menuRow.height() << " main " << main.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
     EXPECT_LE(std::abs(onTheMenuRow.frameGeometry().left() - 250), 2) << "moved down off it, not aside";
     // Shown again after the user moved it, a window stays where it was put.
     first.hide();

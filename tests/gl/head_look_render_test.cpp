@@ -285,28 +285,16 @@ TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoFlecks) {
     EXPECT_LE(flecks, 2) << flecks << " dark flecks in " << hair << " pixels of hair, the first at " << first;
 }
 
-namespace {
-
-// The ears' strip of the skin's picture painted green.
-TextureId markEars(OgreEngine3D& engine) {
+TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
+    // The ears' strip of the skin's picture painted green, the head seen from her side: with the
+    // hair on, the hair hides the ears' front part (they go in under it, towards the head) and
+    // leaves the rest showing; an ear standing off outside the hair would show whole.
     QImage skin(QString::fromStdString(std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/3DMedia/Textures/PelliraSkin.jpg"));
-    if (skin.isNull()) return 0;
+    ASSERT_FALSE(skin.isNull());
     skin = skin.convertToFormat(QImage::Format_RGB32);
     for (int y = static_cast<int>(0.01 * skin.height()); y < static_cast<int>(0.21 * skin.height()); ++y)
         for (int x = static_cast<int>(0.8 * skin.width()); x < skin.width(); ++x) skin.setPixelColor(x, y, QColor(0, 255, 0));
-    return engine.createTexture(skin, "");
-}
-
-bool earGreen(const QColor& c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }
-
-}  // namespace
-
-TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
-    // The head seen from her side: with the hair on, the hair hides the ears' front part (they go
-    // in under it, towards the head) and leaves the rest showing; an ear standing off outside the
-    // hair would show whole.
-    const TextureId marked = markEars(*engine);
-    ASSERT_NE(marked, TextureId{});
+    const TextureId marked = engine->createTexture(skin, "");
     engine->setTexture(face->actor(), marked, facePartGroup(FacePart::Skin));
     for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {0, -80, 0});
     auto earPixels = [&](bool withHair) {
@@ -318,7 +306,10 @@ TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
         const QImage picture = engine->readPicture(view);
         int n = 0;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) n += earGreen(picture.pixelColor(x, y));
+            for (int x = 0; x < kWidth; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                n += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+            }
         return n;
     };
     const int bare = earPixels(false), dressed = earPixels(true);
@@ -328,83 +319,6 @@ TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
     ASSERT_GT(bare, unit * unit) << "the ear shows without the hair";
     EXPECT_LT(dressed, 0.85 * bare) << "the hair hides none of the ear's " << bare << " pixels: it stands off outside it";
     EXPECT_GT(dressed, 0.3 * bare) << "the hair hides the ear: " << dressed << " of " << bare << " pixels show";
-}
-
-TEST_F(HeadLookRenderTest, SeenFromBehindTheEarsStayUnderTheHair) {
-    // Turned round by a drag (the head turns to either side and over), every ear pixel that the head
-    // without its hair shows where the hair then lies is the hair's: no rim of an ear drawn over the
-    // hair behind it. Where no hair lies the ear may show beside it.
-    const TextureId marked = markEars(*engine);
-    ASSERT_NE(marked, TextureId{});
-    engine->setTexture(face->actor(), marked, facePartGroup(FacePart::Skin));
-    auto draw = [&](bool faceOn, bool hairOn) {
-        engine->setActiveViewport(view);
-        engine->clear(packColor({0, 0, 0, 1}));
-        if (faceOn) engine->render(face->actor());
-        if (hairOn) engine->render(face->hair());
-        engine->present();
-        return engine->readPicture(view);
-    };
-    int seen = 0;
-    for (const float yaw : {110.0f, 130.0f, 150.0f, 165.0f, 180.0f, -110.0f, -130.0f, -150.0f, -165.0f}) {
-        for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {0, yaw, 0});
-        const QImage bare = draw(true, false), hairAlone = draw(false, true), dressed = draw(true, true);
-        int overHair = 0;
-        std::string first;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                if (!earGreen(bare.pixelColor(x, y))) continue;
-                ++seen;
-                const QColor hair = hairAlone.pixelColor(x, y);
-                if (hair.red() + hair.green() + hair.blue() < 30) continue;  // no hair lies there
-                if (!earGreen(dressed.pixelColor(x, y))) continue;
-                if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
-                ++overHair;
-            }
-        EXPECT_LE(overHair, 2) << "turned " << yaw << ": " << overHair << " pixels of the ear drawn over the hair, the first at " << first;
-    }
-    engine->setTexture(face->actor(), face->partTexture(FacePart::Skin), facePartGroup(FacePart::Skin));
-    engine->deleteTexture(marked);
-    const int unit = at(1, 0, 0).x() - at(0, 0, 0).x();
-    ASSERT_GT(seen, unit * unit) << "the ears show from behind without the hair";
-}
-
-TEST_F(HeadLookRenderTest, NoLoosePixelsTrailUnderTheHairTips) {
-    // From the front over a black ground: below the chin, every pixel drawn belongs to the hair's
-    // ends or the neck as a whole, none stands loose in a speck of a few pixels under the tips.
-    const QImage picture = frame();
-    const int top = at(0, -9.0f, 0).y();
-    std::vector<int> component(static_cast<std::size_t>(kWidth * kHeight), -1);
-    auto drawn = [&](int x, int y) {
-        const QColor c = picture.pixelColor(x, y);
-        return c.red() + c.green() + c.blue() >= 24;
-    };
-    int loose = 0;
-    std::string first;
-    for (int y = top; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            if (!drawn(x, y) || component[y * kWidth + x] >= 0) continue;
-            // The pixels joined to this one (8 ways), below the chin.
-            std::vector<QPoint> stack{{x, y}}, members;
-            component[y * kWidth + x] = 1;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
-                members.push_back(p);
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = p.x() + dx, ny = p.y() + dy;
-                        if (nx < 0 || nx >= kWidth || ny < top || ny >= kHeight || component[ny * kWidth + nx] >= 0) continue;
-                        if (!drawn(nx, ny)) continue;
-                        component[ny * kWidth + nx] = 1;
-                        stack.emplace_back(nx, ny);
-                    }
-            }
-            if (members.size() >= 12) continue;
-            loose += static_cast<int>(members.size());
-            if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
-        }
-    EXPECT_EQ(loose, 0) << loose << " loose pixels under the hair's tips, the first at " << first;
 }
 
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {

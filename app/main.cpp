@@ -26,6 +26,7 @@
 #include "shell/program_events_wiring.h"
 #include "shell/splash_window.h"
 #include "shell/view_walk.h"
+#include "shell/window_tour.h"
 
 namespace {
 
@@ -49,11 +50,19 @@ struct WalkRequest {
     int steps = 0;
 };
 
+// What an unattended run does between the greeting and the close (scheduleUnattendedRun).
+struct UnattendedMode {
+    std::deque<std::string> lines;  // still to be typed, first first
+    std::optional<WalkRequest> walk;
+    bool strayEnter = false;
+    bool heldEnter = false;
+    bool tourWindows = false;
+};
+
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter, bool heldEnter)
-        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter), heldEnter_(heldEnter) {
+    explicit UnattendedRun(UnattendedMode mode) : QObject(qApp), mode_(std::move(mode)) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -73,31 +82,32 @@ private:
     void step() {
         switch (stage_) {
             case Stage::Greeting:
-                if (heldEnter_) {
+                if (mode_.heldEnter) {
                     stage_ = Stage::Walk;
                     return;
                 }
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
-                if (walk_ || strayEnter_) {
+                if (mode_.walk || mode_.strayEnter || mode_.tourWindows) {
                     stage_ = Stage::Walk;
                     auto done = [this] {
                         quietSince_.start();
                         stage_ = Stage::QuietBeforeClose;
                     };
-                    if (walk_) zv::startViewWalk(walk_->seed, walk_->steps, done);
+                    if (mode_.walk) zv::startViewWalk(mode_.walk->seed, mode_.walk->steps, done);
+                    else if (mode_.tourWindows) zv::startWindowTour(done);
                     else zv::startStrayEnter(done);
                     return;
                 }
-                stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
+                stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::Walk: return;
             case Stage::QuietBeforeLine:
                 if (quietSince_.elapsed() < kQuietMs) return;
                 stage_ = Stage::Answer;
-                mainWindow().inputBox->setPlainText(zv::toQt(lines_.front()));
-                std::printf("> %s\n", lines_.front().c_str());
-                lines_.pop_front();
+                mainWindow().inputBox->setPlainText(zv::toQt(mode_.lines.front()));
+                std::printf("> %s\n", mode_.lines.front().c_str());
+                mode_.lines.pop_front();
                 zv::guarded("MainWindow", "onInputKeyReleased",
                             [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::KeysPressedHere::kEnterKey); });
                 return;
@@ -106,7 +116,7 @@ private:
                 std::printf("< %s\n", zv::chat::chatTurn().conversation().shownReply.c_str());
                 std::fflush(stdout);
                 quietSince_.start();
-                stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
+                stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::QuietBeforeClose:
                 if (quietSince_.elapsed() < kQuietMs) return;
@@ -118,10 +128,7 @@ private:
 
     static constexpr int kQuietMs = 1000;
     enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
-    std::deque<std::string> lines_;  // still to be typed, first first
-    std::optional<WalkRequest> walk_;
-    bool strayEnter_;
-    bool heldEnter_;
+    UnattendedMode mode_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -137,13 +144,14 @@ private:
 // through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
 // Enter's press and release to two windows, the second the room's typed box (view_walk.h);
 // --held-enter holds Enter down from the intro's Continue on, then in three more places
-// (held_enter.h), in place of the continue pressed here.
+// (held_enter.h), in place of the continue pressed here; --tour-windows opens the tool windows one
+// after another and judges where each stands (window_tour.h).
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter,
-                           bool heldEnter) {
+void scheduleUnattendedRun(UnattendedMode mode) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
-    auto* run = new UnattendedRun(std::move(lines), walk, strayEnter, heldEnter);
+    const bool heldEnter = mode.heldEnter;
+    auto* run = new UnattendedRun(std::move(mode));
     QTimer::singleShot(0, [run, heldEnter] {
         zv::guarded("SplashWindow", "onStartClicked", [] { splashWindow().onStartClicked(); });
         if (heldEnter) {
@@ -169,21 +177,19 @@ int main(int argc, char** argv) {
     zv::KeysPressedHere::watchProgram(app);
 
     bool closeAfterStart = false;
-    std::deque<std::string> lines;
-    std::optional<WalkRequest> walk;
-    bool strayEnter = false;
-    bool heldEnter = false;
+    UnattendedMode mode;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
-        if (std::strcmp(argv[i], "--stray-enter") == 0) strayEnter = true;
-        if (std::strcmp(argv[i], "--held-enter") == 0) heldEnter = true;
-        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
+        if (std::strcmp(argv[i], "--stray-enter") == 0) mode.strayEnter = true;
+        if (std::strcmp(argv[i], "--held-enter") == 0) mode.heldEnter = true;
+        if (std::strcmp(argv[i], "--tour-windows") == 0) mode.tourWindows = true;
+        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) mode.lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
-            walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
+            mode.walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;
         }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter, heldEnter);
+    if (closeAfterStart) scheduleUnattendedRun(std::move(mode));
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

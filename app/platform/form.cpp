@@ -5,15 +5,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "platform/guard.h"
 #include "platform/timer.h"
+#include "platform/window_placement.h"
 
 namespace zv {
 namespace {
@@ -22,43 +20,6 @@ std::vector<Form*>& loadOrder() {
     return forms;
 }
 
-QPointer<QWidget>& openingAnchor() {
-    static QPointer<QWidget> anchor;
-    return anchor;
-}
-
-long long coveredArea(const QRect& a, const QRect& b) {
-    const QRect both = a.intersected(b);
-    return both.isEmpty() ? 0 : static_cast<long long>(both.width()) * both.height();
-}
-
-// The top-left nearest `spot` at which a window of `size` stands whole on `room` (at its top-left
-// when it is larger).
-QPoint wholeOn(const QRect& room, QPoint spot, const QSize& size) {
-    return QPoint(std::clamp(spot.x(), room.left(), std::max(room.left(), room.right() - size.width() + 1)),
-                  std::clamp(spot.y(), room.top(), std::max(room.top(), room.bottom() - size.height() + 1)));
-}
-
-// Left to itself, a window manager puts a dialog over the window that was active, where it hides
-// that window's controls (the main window's Menu button among them): a window that does not place
-// itself opens beside the main window and the windows already open.
-void placeOpening(QWidget& window) {
-    QWidget* anchor = openingAnchor();
-    if (!anchor || anchor == &window || !anchor->isVisible() || !window.isWindow()) return;
-    QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    std::vector<QRect> open;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || w == anchor || !w->isVisible()) continue;
-        if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
-        open.push_back(w->frameGeometry());
-    }
-    std::vector<QSize> decorations;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &window && w->isVisible()) decorations.push_back(w->frameGeometry().size() - w->size());
-    const QSize frame = framedSize(window.size(), window.frameGeometry().size(), decorations);
-    window.move(openingPlace(frame, anchor->frameGeometry(), open, screen->availableGeometry()));
-}
 }  // namespace
 
 namespace detail {
@@ -110,69 +71,10 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownBefore_) return;
     shownBefore_ = true;
-    if (!opensCentred_) {
-        // A window that was moved before it was first shown has its own place.
-        if (!testAttribute(Qt::WA_Moved)) placeOpening(*this);
-        return;
-    }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-}
-
-namespace {
-
-long long coveredArea(const QRect& a, const std::vector<QRect>& others) {
-    long long sum = 0;
-    for (const QRect& other : others) sum += coveredArea(a, other);
-    return sum;
-}
-
-}  // namespace
-
-QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& screen, const std::vector<QRect>& never,
-                           const std::vector<QRect>& keepClear) {
-    const int w = size.width();
-    const int h = size.height();
-    // Every edge of the anchor, the screen and the others a window may stand against.
-    std::vector<int> xs{anchor.right() + 1, anchor.left() - w, anchor.left(), screen.left(), screen.right() - w + 1};
-    std::vector<int> ys{anchor.top(), anchor.bottom() + 1, anchor.top() - h, screen.top(), screen.bottom() - h + 1};
-    for (const std::vector<QRect>* rects : {&never, &keepClear})
-        for (const QRect& r : *rects) {
-            xs.insert(xs.end(), {r.right() + 1, r.left() - w});
-            ys.insert(ys.end(), {r.bottom() + 1, r.top() - h, r.top()});
-        }
-    const auto onScreen = [&](QPoint spot) { return wholeOn(screen, spot, size); };
-    const QPoint first = onScreen({anchor.right() + 1, anchor.top()});
-    struct Cost {
-        long long never, keepClear, anchor, distance;
-        auto operator<=>(const Cost&) const = default;
-    };
-    std::optional<Cost> best;
-    QPoint chosen = first;
-    for (int x : xs)
-        for (int y : ys) {
-            const QPoint spot = onScreen({x, y});
-            const QRect place(spot, size);
-            const Cost cost{coveredArea(place, never), coveredArea(place, keepClear), coveredArea(place, anchor),
-                            (spot - first).manhattanLength()};
-            if (!best || cost < *best) {
-                best = cost;
-                chosen = spot;
-            }
-        }
-    return chosen;
-}
-
-void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear) {
-    QScreen* screen = other.screen() ? other.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // Its frame is known once the platform window is made, which showing it would do anyway.
-    if (window.isWindow()) (void)window.winId();
-    window.move(placeBesideOnScreen(window.frameGeometry().size(), other.frameGeometry(), screen->availableGeometry(), never,
-                                    keepClear));
+    // A window that was moved before it was first shown has its own place.
+    placeAtFirstShow(*this, opensCentred_              ? FirstPlace::Centred
+                            : testAttribute(Qt::WA_Moved) ? FirstPlace::ItsOwn
+                                                          : FirstPlace::BesideTheAnchor);
 }
 
 QRegion uncoveredRegion(const QWidget& widget) {
@@ -196,50 +98,6 @@ QRegion uncoveredRegion(const QWidget& widget) {
                 shown += QRect(column * kCell, row * kCell, kCell, kCell);
     return shown & QRect(QPoint(0, 0), widget.size());
 }
-
-QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room) {
-    const int w = frame.width(), h = frame.height();
-    constexpr long long kTopRowWeight = 20;
-    const QRect topRow(anchor.left(), anchor.top(), anchor.width(), std::min(anchor.height(), 48));
-    std::vector<QPoint> places{{anchor.right() + 1, anchor.top()},
-                               {anchor.left() - w, anchor.top()},
-                               {anchor.left(), anchor.bottom() + 1},
-                               {anchor.left(), anchor.top() - h}};
-    for (const QRect& o : open) {
-        places.emplace_back(o.right() + 1, o.top());
-        places.emplace_back(o.left(), o.bottom() + 1);
-        places.emplace_back(o.left() - w, o.top());
-    }
-    places.emplace_back(room.right() - w + 1, room.bottom() - h + 1);
-    places.emplace_back(room.left(), room.bottom() - h + 1);
-    places.emplace_back(room.right() - w + 1, room.top());
-    places.emplace_back(room.left(), room.top());
-    const auto onScreen = [&](QPoint p) { return wholeOn(room, p, frame); };
-    QPoint best;
-    long long bestCover = -1;
-    for (const QPoint& wanted : places) {
-        const QRect place(onScreen(wanted), frame);
-        // The anchor's top row holds its title and its buttons (the main window's Menu): covering
-        // them counts many times over.
-        long long cover = coveredArea(place, anchor) + kTopRowWeight * coveredArea(place, topRow);
-        for (const QRect& o : open) cover += coveredArea(place, o);
-        if (bestCover < 0 || cover < bestCover) {
-            best = place.topLeft();
-            bestCover = cover;
-        }
-        if (cover == 0) break;
-    }
-    return best;
-}
-
-QSize framedSize(QSize client, QSize frame, const std::vector<QSize>& decorations) {
-    if (frame != client) return frame;
-    QSize largest(0, 0);
-    for (const QSize& d : decorations) largest = largest.expandedTo(d);
-    return client + largest;
-}
-
-void setOpeningAnchor(QWidget* anchor) { openingAnchor() = anchor; }
 
 void Form::setDefaultAction(std::string handlerName, std::function<void()> action) {
     defaultActionName_ = std::move(handlerName);
@@ -283,9 +141,9 @@ void unloadAllFormsExcept(const Form* keep) {
 void unloadAllForms() { unloadAllFormsExcept(nullptr); }
 
 void destroyAllFormsForTests() {
-    std::vector<Form*> forms = loadOrder();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
-    loadOrder().clear();
+    // Last loaded first; a window owned by another (a dialog over its owner) goes with its owner, and
+    // each deleted window leaves the list itself.
+    while (!loadOrder().empty()) delete loadOrder().back();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

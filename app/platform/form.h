@@ -43,7 +43,8 @@ public:
     void runLoad();
 
 protected:
-    // The window opens in the middle of the screen the first time it is shown.
+    // The window opens in the middle of the screen the first time it is shown (off the main
+    // window's Menu row: window_placement.h).
     void openCentred() { opensCentred_ = true; }
     void showEvent(QShowEvent* event) override;
     // Enter and Space run `action` (reported as `handlerName`), as they press a window's default button.
@@ -69,37 +70,11 @@ private:
     std::function<void()> forget_;
 };
 
-// Where a window of frame `size` stands beside `anchor` on the screen's free area `screen`: whole
-// on the screen, covering no part of `never` it can keep off, then as little of `keepClear` (controls
-// that must stay readable) and then of `anchor` as the screen allows; among equal places its right
-// at the anchor's top, else its left, below, above, else the nearest.
-QPoint placeBesideOnScreen(const QSize& size, const QRect& anchor, const QRect& screen,
-                           const std::vector<QRect>& never = {}, const std::vector<QRect>& keepClear = {});
-
-// Moves the window beside `other` by placeBesideOnScreen, with the frames of the windows given.
-void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never = {},
-                 const std::vector<QRect>& keepClear = {});
-
 // Where the widget shows on the screen, in its own coordinates: the cells of a 16-pixel grid over it
 // whose corners all lie where its window is the topmost one. The windowing system knows the
 // stacking (a window raised last stands over the others, whatever their order in Qt's list) and keeps
 // no picture of a covered part, which shows whatever lies over it.
 QRegion uncoveredRegion(const QWidget& widget);
-
-// Where a window opens that does not place itself (the top-left of its frame of the given size):
-// beside the anchor window (the main window), on its right, else its left, else below or above it,
-// else beside one of the windows already open, else in a corner of the screen: the first of these
-// places that covers neither the anchor nor an open window; where every place covers some, the one
-// that covers least, where covering the anchor's top row (its title and buttons) counts many times
-// over. Whole on the screen's room either way.
-QPoint openingPlace(QSize frame, const QRect& anchor, const std::vector<QRect>& open, const QRect& room);
-// The frame a window will have: its frame once the window manager has framed it; before that only
-// its client area is known, and it will be framed as the windows already framed are, so the largest
-// of their decorations (frame less client) is added.
-QSize framedSize(QSize client, QSize frame, const std::vector<QSize>& decorations);
-// The window the others open beside (the main window); nullptr: none, and windows open where the
-// platform puts them. Forgotten when that window goes.
-void setOpeningAnchor(QWidget* anchor);
 
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.

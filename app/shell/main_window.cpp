@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "3d/dream/dream_view_window.h"
 #include "awareness/awareness_window.h"
@@ -29,6 +30,7 @@
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/system_info.h"
+#include "platform/window_placement.h"
 #include "program/program_state.h"
 #include "shell/settings_store.h"
 #include "shell/three_d_views_wiring.h"
@@ -126,7 +128,6 @@ MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle(zv::kProgramTitle);
     // Shown once the start-up load has sized it.
     openCentred();
-    zv::setOpeningAnchor(this);
     scenePicture = new QLabel(this);
     // A scene's background fills the picture's width from its top left, where its boxes are placed.
     scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -167,6 +168,9 @@ MainWindow::MainWindow() : zv::Form(kName) {
         kName, "onChatPanelPressed", [this](const zv::PointerEvent& e) { onChatPanelPressed(e); });
     chatPanel->onMoved = zv::guardedSlot(
         kName, "onChatPanelDragged", [this](const zv::PointerEvent& e) { onChatPanelDragged(e); });
+    // The windows the user opens stand beside this one and never over its Menu row where the screen
+    // has room.
+    zv::setOpeningAnchor(this, [this] { return std::vector<QRect>{menuRowOnScreen()}; });
     resize(800, 500);
     applyBuiltInLayout();
     zv::chat::attachToMainWindow(*this);
@@ -177,6 +181,12 @@ MainWindow::MainWindow() : zv::Form(kName) {
 void MainWindow::onLoad() {
     // The inner height is 500 pixels until the start-up load sizes the window.
     zv::quietly([this] { resize(width(), 500); });
+}
+
+QRect MainWindow::menuRowOnScreen() const {
+    const QRect frame = frameGeometry();
+    const int menuFoot = menuPicture->mapToGlobal(QPoint(0, menuPicture->height() - 1)).y();
+    return QRect(frame.left(), frame.top(), frame.width(), std::max(1, menuFoot - frame.top() + 1));
 }
 
 QLabel* MainWindow::sceneBoxLabel(zv::SceneBox box) const {

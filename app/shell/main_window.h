@@ -66,6 +66,10 @@ public:
     bool fullscreenOn() const { return fullscreenOn_; }
     void setFullscreenOn(bool on) { fullscreenOn_ = on; }
 
+    // Its frame from the top down to the Menu button's foot (the close and minimise buttons stand
+    // beside it), on the screen: no window the user opens stands there where the screen has room.
+    QRect menuRowOnScreen() const;
+
     // The scene picture and the boxes over it, by the box.
     QLabel* sceneBoxLabel(zv::SceneBox box) const;
     QImage scenePictureOf(zv::SceneBox box) const;

@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_services.h"
 #include "platform/guard.h"
+#include "platform/window_placement.h"
 #include "scenes/scenes_panel.h"
 #include "web/news_state.h"
 
@@ -95,7 +96,8 @@ bool TalkingHeadWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TalkingHeadWindow::standBesideEditor() {
     FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
-    if (isVisible() && editor && editor->isVisible() && editor->frameGeometry().intersects(frameGeometry()))
+    // Frames with their title bars, also the one the window manager is still to put round a window.
+    if (isVisible() && editor && editor->isVisible() && zv::frameOnScreen(*editor).intersects(zv::frameOnScreen(*this)))
         zv::placeBeside(*this, *editor);
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/speech_voices.h"
 #include "platform/timer.h"
 #include "platform/trace.h"
+#include "platform/window_placement.h"
 #include "zv/files.h"
 #include "support/recorders.h"
 
@@ -352,60 +354,27 @@ public:
     PlacedForm() : zv::Form("PlacedForm") { setGeometry(10, 20, 200, 150); }
 };
 
+class CentredForm : public zv::Form {
+public:
+    CentredForm() : zv::Form("CentredForm") {
+        resize(100, 60);
+        openCentred();
+    }
+};
+
+class OnTheMenuRowForm : public zv::Form {
+public:
+    OnTheMenuRowForm() : zv::Form("OnTheMenuRowForm") { setGeometry(250, 160, 200, 150); }
+};
+
 }  // namespace
-
-// Where a window opens beside the main window (the anchor) and the windows already open.
-TEST(OpeningPlace, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThereIsRoom) {
-    const QRect room(0, 0, 1280, 800);
-    const QSize frame(300, 200);
-    struct Case {
-        const char* what;
-        QRect anchor;
-        std::vector<QRect> open;
-        QPoint place;
-    };
-    const Case cases[] = {
-        {"right of the anchor, at its top", QRect(400, 200, 400, 300), {}, QPoint(800, 200)},
-        {"left when the right is taken", QRect(400, 200, 400, 300), {QRect(800, 200, 300, 200)}, QPoint(100, 200)},
-        {"left when the right has no room", QRect(980, 100, 300, 300), {}, QPoint(680, 100)},
-        {"below when both sides are taken", QRect(300, 0, 680, 300), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(300, 300)},
-        {"above when the anchor stands low", QRect(300, 500, 680, 300), {QRect(980, 500, 300, 200), QRect(0, 500, 300, 200)}, QPoint(300, 300)},
-        {"below an open window when nothing else is free", QRect(300, 0, 680, 800), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(980, 200)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(zv::openingPlace(frame, c.anchor, c.open, room), c.place) << c.what;
-
-    // A crowded screen (the main window in the middle, the scenes panel, the chat panel and one tool
-    // window open): no place is free, and the one chosen keeps off the main window's top row, where
-    // its Menu button is, rather than cover least in all.
-    const QRect main(290, 248, 700, 528);
-    const std::vector<QRect> crowd{QRect(0, 0, 198, 605), QRect(377, 734, 525, 289), QRect(856, 536, 424, 488)};
-    const QRect opened(zv::openingPlace(QSize(448, 328), main, crowd, QRect(0, 0, 1280, 1024)), QSize(448, 328));
-    EXPECT_FALSE(opened.intersects(QRect(main.topLeft(), QSize(main.width(), 48))));
-    EXPECT_EQ(opened.topLeft(), QPoint(0, 696));
-
-    // A screen the anchor fills: the place covers least and stays whole on the screen.
-    const QPoint crowded = zv::openingPlace(frame, room, {}, room);
-    EXPECT_TRUE(room.contains(QRect(crowded, frame))) << crowded.x() << "," << crowded.y();
-}
-
-// A window not yet framed is placed as large as it will be once framed, so a tall window (the 3D
-// room) stays whole on the screen with its title bar.
-TEST(OpeningPlace, AWindowNotYetFramedIsPlacedWithTheFrameItWillHave) {
-    const QSize room(966, 731);
-    EXPECT_EQ(zv::framedSize(room, QSize(970, 755), {QSize(4, 24)}), QSize(970, 755)) << "framed: its own frame";
-    EXPECT_EQ(zv::framedSize(room, room, {QSize(0, 0), QSize(4, 24), QSize(2, 20)}), QSize(970, 755));
-    EXPECT_EQ(zv::framedSize(room, room, {}), room) << "no framed window to go by";
-    const QRect screen(0, 0, 1280, 1024);
-    const QRect main(290, 248, 700, 528);
-    const QSize frame = zv::framedSize(room, room, {QSize(4, 24)});
-    EXPECT_TRUE(screen.contains(QRect(zv::openingPlace(frame, main, {}, screen), frame)));
-}
 
 TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     QWidget main;
     main.setGeometry(250, 150, 300, 300);
     main.show();
-    zv::setOpeningAnchor(&main);
+    const QRect menuRow(main.frameGeometry().topLeft(), QSize(main.frameGeometry().width(), 40));
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
     ToolForm& first = zv::form<ToolForm>();
     first.show();
     SecondToolForm& second = zv::form<SecondToolForm>();
@@ -419,8 +388,20 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     EXPECT_FALSE(second.frameGeometry().intersects(anchor));
     EXPECT_FALSE(first.frameGeometry().intersects(second.frameGeometry()));
     EXPECT_EQ(first.frameGeometry().top(), anchor.top());
-    // A window that places itself keeps its place.
+    // A window that places itself keeps its place off the main window's Menu row, and one centred
+    // stays centred there; on the Menu row either moves off it.
     EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
+    CentredForm& centred = zv::form<CentredForm>();
+    centred.show();
+    EXPECT_EQ(centred.frameGeometry().center(), centred.screen()->availableGeometry().center());
+    OnTheMenuRowForm& onTheMenuRow = zv::form<OnTheMenuRowForm>();
+    onTheMenuRow.show();
+    EXPECT_FALSE(onTheMenuRow.frameGeometry().intersects(menuRow))
+        << onTheMenuRow.frameGeometry().x() << "," << onTheMenuRow.frameGeometry().y() << " row " << menuRow.y() << "+"
+        << menuRow.height() << " main " << main.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
+    EXPECT_LE(std::abs(onTheMenuRow.frameGeometry().left() - 250), 2) << "moved down off it, not aside";
     // Shown again after the user moved it, a window stays where it was put.
     first.hide();
     first.move(600, 0);
@@ -428,58 +409,3 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     EXPECT_EQ(first.pos(), QPoint(600, 0));
 }
 
-// A window beside another: whole on the screen, never over what it must keep off, as little over
-// the controls kept clear and then over the anchor as the screen allows, else nearest its right.
-// The sizes are the room (966 x 731 with its level editor and menu), her dressing room (416 x 559),
-// the user's (524 x 519), the face editor (650 x 343) and the head (465 x 321).
-TEST(PlaceBeside, StandsBesideTheAnchorWhereTheScreenHasRoomElseCoversTheLeastAndNeverTheOthers) {
-    const QRect room(0, 0, 966, 731);
-    const QRect roomControls[] = {QRect(0, 0, 966, 19), QRect(0, 19, 362, 678)};
-    const std::vector<QRect> controls(std::begin(roomControls), std::end(roomControls));
-    const QSize her(416, 559);
-    const QSize his(524, 519);
-    const struct {
-        const char* what;
-        QSize size;
-        QRect anchor;
-        QRect screen;
-        std::vector<QRect> never;
-        std::vector<QRect> keepClear;
-        QPoint expected;
-    } cases[] = {
-        {"right of the room on a wide screen", her, room, QRect(0, 0, 1920, 1080), {}, controls, {966, 0}},
-        {"the second right of the first", his, room, QRect(0, 0, 1920, 1080), {QRect(966, 0, 416, 559)}, controls,
-         {1382, 0}},
-        {"left of a room at the right", her, QRect(954, 0, 966, 731), QRect(0, 0, 1920, 1080), {}, {}, {538, 0}},
-        {"the head below its editor where neither side has room", QSize(465, 321), QRect(0, 0, 650, 343),
-         QRect(0, 0, 1024, 768), {}, {}, {559, 343}},
-        {"the head right of its editor", QSize(465, 321), QRect(0, 0, 650, 343), QRect(0, 0, 1280, 1024), {}, {},
-         {650, 0}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(zv::placeBesideOnScreen(c.size, c.anchor, c.screen, c.never, c.keepClear), c.expected) << c.what;
-}
-
-// The room fills most of a 1280 x 1024 screen, so neither dressing room has room beside it: each
-// covers some of the room's 3D area, whole on the screen, never the other, the room's menu never,
-// and of the level editor only what the screen leaves no room for (its width, 362, and both
-// windows' are 23 pixels more than the screen's).
-TEST(PlaceBeside, TwoDressingRoomsOnARoomThatFillsTheScreenCoverItsViewNeverEachOther) {
-    const QRect screen(0, 0, 1280, 1024);
-    const QRect room(0, 0, 966, 731);
-    const QRect menu(0, 0, 966, 19);
-    const QRect editor(0, 19, 362, 678);
-    for (const bool herFirst : {true, false}) {
-        const QSize first = herFirst ? QSize(416, 559) : QSize(524, 519);
-        const QSize second = herFirst ? QSize(524, 519) : QSize(416, 559);
-        const QRect one(zv::placeBesideOnScreen(first, room, screen, {}, {menu, editor}), first);
-        const QRect two(zv::placeBesideOnScreen(second, room, screen, {one}, {menu, editor}), second);
-        for (const QRect& placed : {one, two}) {
-            EXPECT_TRUE(screen.contains(placed)) << herFirst;
-            EXPECT_FALSE(placed.intersects(menu)) << herFirst;
-        }
-        EXPECT_FALSE(one.intersects(editor)) << herFirst;
-        EXPECT_FALSE(one.intersects(two)) << herFirst;
-        EXPECT_LE((two & editor).width(), 23) << herFirst;
-    }
-}

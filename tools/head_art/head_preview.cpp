@@ -126,6 +126,11 @@ int main(int argc, char** argv) {
     s.shoot(out + "/three-quarter.png");
     s.turn(-80, 10);
     s.shoot(out + "/side.png");
+    // Turned round by a drag, the ears under the hair from behind.
+    for (int yaw : {120, 150, -150, 180}) {
+        s.turn(static_cast<float>(yaw));
+        s.shoot(out + "/behind" + std::to_string(yaw) + ".png");
+    }
     s.turn(0);
     for (const auto& target : zv::head_art::morphTargets()) {
         if (target.targetName == "Face1Ref") continue;

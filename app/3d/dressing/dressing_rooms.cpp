@@ -4,9 +4,15 @@
 #include "3d/dressing/color_picker_window.h"
 #include "3d/dressing/companion_dressing_window.h"
 #include "3d/dressing/user_dressing_window.h"
+#include "3d/engine/ogre_view.h"
+#include "3d/room/room.h"
+#include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
+#include "platform/window_placement.h"
 
 #include <QLayout>
+#include <cmath>
+#include <optional>
 #include <initializer_list>
 #include <vector>
 
@@ -15,20 +21,36 @@ namespace {
 
 QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
 
+enum class Dresses { Companion, User, Garment };
+
 // A dressing room opens beside the room it dresses, never over another of the room's tool windows
-// and, as far as the screen allows, not over the room's menu and level editor, then not over the room.
-void showBeside(zv::Form& window) {
+// or the room's menu (which opens the other); then, as far as the screen allows, not over the
+// avatar it dresses, then not over the level editor, the other avatar and the room. It stands over the
+// room as a dialog over its owner, so a click into the room (its menu opening the other dressing
+// room) never brings the room over it.
+void showBeside(zv::Form& window, Dresses dresses) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
+    if (room && window.parentWidget() != room) {
+        const bool shown = window.isVisible();
+        window.setParent(room, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        if (shown) window.show();
+    }
     if (!window.isVisible() && room && room->isVisible()) {
-        std::vector<QRect> others;
+        std::vector<QRect> never;
         for (QWidget* other : std::initializer_list<QWidget*>{zv::formIfLoaded<CompanionDressingRoomWindow>(),
                                                               zv::formIfLoaded<UserDressingRoomWindow>(),
                                                               zv::formIfLoaded<ColorPickerWindow>()})
-            if (other && other != &window && other->isVisible()) others.push_back(other->frameGeometry());
-        std::vector<QRect> controls;
-        if (QLayout* layout = room->layout(); layout && layout->menuBar()) controls.push_back(onScreen(*layout->menuBar()));
-        if (room->levelEditor->isVisible()) controls.push_back(onScreen(*room->levelEditor));
-        zv::placeBeside(window, *room, others, controls);
+            if (other && other != &window && other->isVisible()) never.push_back(zv::frameOnScreen(*other));
+        if (QLayout* layout = room->layout(); layout && layout->menuBar()) never.push_back(onScreen(*layout->menuBar()));
+        std::vector<QRect> dressed;
+        std::vector<QRect> editorAndOther;
+        if (room->levelEditor->isVisible()) editorAndOther.push_back(onScreen(*room->levelEditor));
+        for (const bool companion : {true, false}) {
+            const std::optional<QRect> avatar = avatarOnScreen(*room, companion);
+            if (!avatar) continue;
+            (dresses == (companion ? Dresses::Companion : Dresses::User) ? dressed : editorAndOther).push_back(*avatar);
+        }
+        zv::placeBeside(window, *room, never, dressed, editorAndOther);
     }
     window.show();
     window.raise();
@@ -37,13 +59,24 @@ void showBeside(zv::Form& window) {
 
 }  // namespace
 
-void openCompanionDressingRoom() { showBeside(companionDressingRoomWindow()); }
+std::optional<QRect> avatarOnScreen(const RoomWindow& room, bool companion) {
+    zv::room::Room* built = zv::room::programRoom();
+    if (!built || !room.view) return std::nullopt;
+    const std::optional<zv::room::Room::ViewArea> area = built->avatarArea(companion);
+    if (!area) return std::nullopt;
+    const int w = room.view->width(), h = room.view->height();
+    const QRect inView(QPoint(static_cast<int>(std::floor(area->left * w)), static_cast<int>(std::floor(area->top * h))),
+                       QPoint(static_cast<int>(std::ceil(area->right * w)) - 1, static_cast<int>(std::ceil(area->bottom * h)) - 1));
+    return inView.translated(room.view->mapToGlobal(QPoint(0, 0))) & onScreen(*room.view);
+}
 
-void openUserDressingRoom() { showBeside(userDressingRoomWindow()); }
+void openCompanionDressingRoom() { showBeside(companionDressingRoomWindow(), Dresses::Companion); }
+
+void openUserDressingRoom() { showBeside(userDressingRoomWindow(), Dresses::User); }
 
 void openColorPicker(const std::string& partKey) {
     programColorPicker().target = partKey;
-    showBeside(colorPickerWindow());
+    showBeside(colorPickerWindow(), Dresses::Garment);
 }
 
 void updateCompanionDressingRoom() {

@@ -2,6 +2,8 @@
 // companion room's controls set from the stored appearance, and the room window's menu items.
 #pragma once
 
+#include <QRect>
+#include <optional>
 #include <string>
 
 class RoomWindow;
@@ -19,6 +21,9 @@ void openColorPicker(const std::string& partKey);
 // (a window made later reads the look itself); changes no look and calls no engine. Run after the
 // appearance file's look is applied.
 void updateCompanionDressingRoom();
+// Where her avatar (else the user's) stands on the screen, inside the room's view; none while the
+// room is not built or the avatar not before its camera.
+std::optional<QRect> avatarOnScreen(const RoomWindow& room, bool companion);
 // Gives the room window's two menu items their openers, and has her room's controls follow the
 // look the appearance file puts on at the build-up (the room window's maker calls it).
 void connectDressingRooms(RoomWindow& window);

@@ -1,6 +1,7 @@
 #include "3d/room/room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "3d/room/skeletons.h"
 #include "platform/guard.h"
@@ -205,6 +206,53 @@ void Room::frame() {
     run([&] { face_.setRotateNeck(skeletons_.companion, p_.avatars.companionBody()); });
     run([&] { face_.setSmile(p_.avatars.companionBody()); });
     run([&] { face_.setRightBrow(p_.avatars.companionBody()); });
+}
+
+namespace {
+Vec3 minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 unit(const Vec3& v) {
+    const float length = std::sqrt(dot(v, v));
+    return length > 0 ? Vec3{v.x / length, v.y / length, v.z / length} : Vec3{};
+}
+}  // namespace
+
+std::optional<Room::ViewArea> Room::avatarArea(bool companion) {
+    const three_d::ObjectId skeleton = companion ? skeletons_.companion : skeletons_.user;
+    if (!skeleton || !camera_.isInit()) return std::nullopt;
+    const three_d::PixelSize view = p_.engine.viewportSize(viewport_);
+    if (view.width <= 0 || view.height <= 0) return std::nullopt;
+    // The lens the orbit camera sets (field of view 30, vertical); left-handed, y up.
+    constexpr float kHalfView = 15 * 3.14159265f / 180;
+    const Vec3 eye = camera_.position();
+    const Vec3 forward = unit(minus(camera_.target(), eye));
+    const Vec3 right = unit(cross({0, 1, 0}, forward));
+    const Vec3 up = cross(forward, right);
+    const float focal = (view.height / 2) / std::tan(kHalfView);
+    // Round every bone of the skeleton as it stands now, the flesh and hair about it.
+    constexpr float kFlesh = 14;
+    const int bones = p_.engine.boneCount(skeleton);
+    if (bones <= 0) return std::nullopt;
+    float left = view.width, top = view.height, rightmost = 0, bottom = 0;
+    for (int bone = 0; bone < bones; ++bone) {
+        const Vec3 seen = minus(p_.engine.bonePosition(skeleton, bone), eye);
+        const float depth = dot(seen, forward);
+        if (depth < kFlesh + 1) return std::nullopt;
+        const float x = view.width / 2 + focal * dot(seen, right) / depth;
+        const float y = view.height / 2 - focal * dot(seen, up) / depth;
+        const float flesh = focal * kFlesh / depth;
+        left = std::min(left, x - flesh);
+        rightmost = std::max(rightmost, x + flesh);
+        top = std::min(top, y - flesh);
+        bottom = std::max(bottom, y + flesh);
+    }
+    left = std::max(left, 0.0f);
+    top = std::max(top, 0.0f);
+    rightmost = std::min(rightmost, view.width);
+    bottom = std::min(bottom, view.height);
+    if (rightmost <= left || bottom <= top) return std::nullopt;
+    return ViewArea{left / view.width, top / view.height, rightmost / view.width, bottom / view.height};
 }
 
 }  // namespace zv::room

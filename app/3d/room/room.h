@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "3d/engine/engine3d.h"
@@ -65,6 +66,13 @@ public:
     void draw();
 
     RoomSkeletons skeletons() const { return skeletons_; }
+    // The part of the room's view where an avatar stands, as shares of the view's width and height
+    // from its top left, from the camera's pose and the bones of its skeleton as they stand; none
+    // when it is not built or not before the camera.
+    struct ViewArea {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::optional<ViewArea> avatarArea(bool companion);
     three_d::ViewportId viewport() const { return viewport_; }
     // The room window was made again with a new viewport: the camera moves over to it.
     void setViewport(three_d::ViewportId viewport);

@@ -21,6 +21,7 @@
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "platform/form.h"
+#include "platform/window_placement.h"
 #include "platform/host_services.h"
 #include "shell/main_menu.h"
 #include "program/data_files.h"
@@ -111,9 +112,10 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
         ASSERT_TRUE(head->isVisible() && editor.isVisible()) << editorFirst;
         const QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(head->pos(), zv::placeBesideOnScreen(head->frameGeometry().size(), editor.frameGeometry(),
-                                                       screen->availableGeometry()))
+        EXPECT_EQ(head->pos(), zv::placeWindow({head->frameGeometry().size(), screen->availableGeometry(),
+                                                editor.frameGeometry(), {}, {}, {}, {}}))
             << editorFirst;
+        EXPECT_FALSE(zv::frameOnScreen(*head).intersects(zv::frameOnScreen(editor))) << editorFirst;
     }
 }
 

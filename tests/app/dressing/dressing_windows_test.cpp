@@ -16,6 +16,7 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "3d/shared/three_d_state.h"
+#include "platform/window_placement.h"
 #include "shell/room_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "dressing_fakes.h"
@@ -220,8 +221,8 @@ TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
 }
 
 // Her dressing room opens beside the room, where the screen has the space, covering none of it; the
-// user's then stands where it covers least of hers, of the room's controls and of the room (this
-// screen, 800 pixels a side, is too small for both beside one another).
+// user's then stands where it covers least of hers and the room's menu, then of the level editor
+// and the room (this screen, 800 pixels a side, is too small for both beside one another).
 TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();
@@ -242,7 +243,8 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     for (const QRect& dressing : {hers, his}) EXPECT_TRUE(screen.contains(dressing));
     const QRect menu(room.layout()->menuBar()->mapToGlobal(QPoint(0, 0)), room.layout()->menuBar()->size());
     const QRect editor(room.levelEditor->mapToGlobal(QPoint(0, 0)), room.levelEditor->size());
-    EXPECT_EQ(his.topLeft(), zv::placeBesideOnScreen(his.size(), room.frameGeometry(), screen, {hers}, {menu, editor}));
+    // Never over hers nor the room's menu as far as the screen allows, then off the level editor.
+    EXPECT_EQ(his.topLeft(), zv::placeWindow({his.size(), screen, room.frameGeometry(), {}, {hers, menu}, {}, {editor}}));
     EXPECT_NE(his.topLeft(), hers.topLeft());
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();

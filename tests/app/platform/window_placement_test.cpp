@@ -1,0 +1,201 @@
+// The placement rule on plain rectangles: where a window opens beside the main window, centred or at
+// a place of its own, and beside the 3D room or the face editor, over screens and window sets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/window_placement.h"
+
+namespace {
+
+std::string text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// The main window centred on the screen as it opens, its Menu row its top 40 pixels.
+QRect centredMain(const QRect& screen, QSize size) {
+    QRect main(QPoint(0, 0), size);
+    main.moveCenter(screen.center());
+    return main;
+}
+QRect menuRowOf(const QRect& main) { return QRect(main.topLeft(), QSize(main.width(), 40)); }
+
+}  // namespace
+
+// Beside the main window (the anchor) and the windows already open: its right at its top, else its
+// left, below, above, else beside what is open, covering nothing where there is room.
+TEST(WindowPlacement, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThereIsRoom) {
+    const QRect room(0, 0, 1280, 800);
+    const QSize frame(300, 200);
+    struct Case {
+        const char* what;
+        QRect anchor;
+        std::vector<QRect> open;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"right of the anchor, at its top", QRect(400, 200, 400, 300), {}, QPoint(800, 200)},
+        {"left when the right is taken", QRect(400, 200, 400, 300), {QRect(800, 200, 300, 200)}, QPoint(100, 200)},
+        {"left when the right has no room", QRect(980, 100, 300, 300), {}, QPoint(680, 100)},
+        {"below, nearest its right, when both sides are taken", QRect(300, 0, 680, 300), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(680, 300)},
+        {"above, nearest its right, when the anchor stands low", QRect(300, 500, 680, 300), {QRect(980, 500, 300, 200), QRect(0, 500, 300, 200)}, QPoint(680, 300)},
+        {"below an open window when nothing else is free", QRect(300, 0, 680, 800), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(980, 200)},
+    };
+    for (const Case& c : cases) {
+        const zv::PlacementRules rules{frame, room, c.anchor, {}, {menuRowOf(c.anchor)}, {}, c.open};
+        EXPECT_EQ(zv::placeWindow(rules), c.place) << c.what;
+    }
+
+    // A screen the anchor fills: the place covers least and stays whole on the screen, off the
+    // Menu row.
+    const QRect filling(0, 0, 1280, 800);
+    const QRect crowded(zv::placeWindow({frame, room, filling, {}, {menuRowOf(filling)}, {}, {}}), frame);
+    EXPECT_TRUE(room.contains(crowded)) << text(crowded);
+    EXPECT_FALSE(crowded.intersects(menuRowOf(filling))) << text(crowded);
+}
+
+// Tool windows opened one after another (each staying open) beside the main window, centred, or at
+// a place of their own: none stands on the main window's Menu row, on any screen, and each stands
+// whole on the screen. The sizes are the program's windows' frames: the awareness sequencer, I Say
+// You Say, the image editor, the magic ball window, the options, the chat log, the spelling
+// corrections and the mind tuning window.
+TEST(WindowPlacement, NoToolWindowStandsOnTheMainWindowsMenuRow) {
+    const std::vector<QSize> tools{{662, 546}, {754, 490}, {633, 363}, {565, 276}, {520, 420}, {610, 470}, {450, 380}, {700, 560}};
+    const QRect screens[] = {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024), QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080),
+                             QRect(0, 24, 1280, 1000)};
+    enum class How { Beside, Centred, ItsOwn };
+    for (const QRect& screen : screens)
+        for (const How how : {How::Beside, How::Centred, How::ItsOwn}) {
+            const QRect main = centredMain(screen, QSize(700, 528));
+            const QRect menuRow = menuRowOf(main);
+            std::vector<QRect> open;
+            for (const QSize& tool : tools) {
+                zv::PlacementRules rules{tool, screen, main, {}, {menuRow}, {}, open};
+                if (how == How::Centred) {
+                    QRect centred(QPoint(0, 0), tool);
+                    centred.moveCenter(screen.center());
+                    rules.wanted = centred.topLeft();
+                } else if (how == How::ItsOwn) {
+                    rules.wanted = main.topLeft() + QPoint(8, 8);  // where a stored place might put it
+                }
+                const QRect placed(zv::placeWindow(rules), tool);
+                const std::string what = text(screen) + " " + std::to_string(int(how)) + " " + text(placed);
+                EXPECT_TRUE(screen.contains(placed)) << what;
+                EXPECT_FALSE(placed.intersects(menuRow)) << what;
+                open.push_back(placed);
+            }
+        }
+
+    // A window centred or with a place of its own that stands off the Menu row keeps its place.
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect main(290, 248, 700, 528);
+    EXPECT_EQ(zv::placeWindow({QSize(300, 200), screen, main, QPoint(490, 412), {menuRowOf(main)}, {}, {}}), QPoint(490, 412));
+    EXPECT_EQ(zv::placeWindow({QSize(200, 150), screen, main, QPoint(10, 20), {menuRowOf(main)}, {}, {}}), QPoint(10, 20));
+    // One on it moves the least way off it.
+    EXPECT_EQ(zv::placeWindow({QSize(662, 546), screen, main, QPoint(309, 239), {menuRowOf(main)}, {}, {}}), QPoint(309, 288));
+}
+
+// A window not yet framed is placed as large as it will be once framed, its frame round its client
+// area where that stands, so a tall window (the 3D room) stays whole on the screen with its title bar.
+TEST(WindowPlacement, AWindowNotYetFramedIsPlacedWithTheFrameItWillHave) {
+    const QRect client(300, 200, 966, 731);
+    const QRect framed(299, 180, 968, 752);
+    EXPECT_EQ(zv::framedRect(client, framed, {QMargins(1, 20, 1, 1)}), framed) << "framed: its own frame";
+    EXPECT_EQ(zv::framedRect(client, client, {QMargins(0, 0, 0, 0), QMargins(1, 20, 1, 1), QMargins(2, 4, 0, 0)}),
+              QRect(298, 180, 969, 752));
+    EXPECT_EQ(zv::framedRect(client, client, {}), client) << "no framed window to go by";
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect main(290, 248, 700, 528);
+    const QRect frame = zv::framedRect(client, client, {QMargins(1, 20, 1, 1)});
+    const QRect placed(zv::placeWindow({frame.size(), screen, main, {}, {menuRowOf(main)}, {}, {}}), frame.size());
+    EXPECT_TRUE(screen.contains(placed)) << text(placed);
+    // Too tall to stand above or below the Menu row and too wide to stand beside it: it covers the
+    // fewest of its rows, its foot on the screen's bottom edge.
+    EXPECT_EQ(placed.bottom(), screen.bottom()) << text(placed);
+}
+
+// A window beside another: whole on the screen, never over what it must keep off, as little over
+// the controls kept clear and then over the anchor as the screen allows, else nearest its right.
+// The sizes are the room (966 x 731 with its level editor and menu), her dressing room (416 x 559),
+// the user's (524 x 519), the face editor (650 x 343) and the head (465 x 321), all with frames.
+TEST(WindowPlacement, BesideAnotherWhereTheScreenHasRoomElseCoveringTheLeastAndNeverTheOthers) {
+    const QRect room(0, 0, 966, 731);
+    const std::vector<QRect> controls{QRect(0, 0, 966, 19), QRect(0, 19, 362, 678)};
+    const QSize her(416, 559);
+    const QSize his(524, 519);
+    const struct {
+        const char* what;
+        QSize size;
+        QRect anchor;
+        QRect screen;
+        std::vector<QRect> never;
+        std::vector<QRect> keepClear;
+        QPoint expected;
+    } cases[] = {
+        {"right of the room on a wide screen", her, room, QRect(0, 0, 1920, 1080), {}, controls, {966, 0}},
+        {"the second right of the first", his, room, QRect(0, 0, 1920, 1080), {QRect(966, 0, 416, 559)}, controls, {1382, 0}},
+        {"left of a room at the right", her, QRect(954, 0, 966, 731), QRect(0, 0, 1920, 1080), {}, {}, {538, 0}},
+        {"the head below its editor where neither side has room", QSize(465, 321), QRect(0, 0, 650, 343),
+         QRect(0, 0, 1024, 768), {}, {}, {559, 343}},
+        {"the head right of its editor", QSize(465, 321), QRect(0, 0, 650, 343), QRect(0, 0, 1280, 1024), {}, {}, {650, 0}},
+    };
+    for (const auto& c : cases) {
+        const zv::PlacementRules rules{c.size, c.screen, c.anchor, {}, c.never, c.keepClear, {}};
+        EXPECT_EQ(zv::placeWindow(rules), c.expected) << c.what;
+    }
+}
+
+// Some place of the screen for a window of `size` covers none of `avoid`.
+bool roomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid) {
+    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); y += 4)
+        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); x += 4) {
+            const QRect place(QPoint(x, y), size);
+            if (std::none_of(avoid.begin(), avoid.end(), [&](const QRect& r) { return r.intersects(place); })) return true;
+        }
+    return false;
+}
+
+// The two dressing rooms beside the room, as the program places them: never over each other or the
+// room's menu; then off the avatar each dresses where the screen leaves room; then off the level
+// editor, the other avatar and the room. The room, its menu, its level editor and the avatars stand
+// where the program shows them (at 1280 x 1024 as measured there); on a wide screen both stand
+// beside the room covering nothing of it.
+TEST(WindowPlacement, TwoDressingRoomsHideNeitherEachOtherNorTheirAvatarsWhereTheScreenHasRoom) {
+    struct Screen {
+        QRect screen, room;
+    };
+    for (const Screen& s : {Screen{QRect(0, 0, 1280, 1024), QRect(312, 268, 968, 756)}, Screen{QRect(0, 0, 1280, 1024), QRect(0, 0, 968, 756)},
+                            Screen{QRect(0, 0, 1366, 768), QRect(198, 0, 968, 756)}, Screen{QRect(0, 0, 1920, 1080), QRect(475, 162, 968, 756)},
+                            Screen{QRect(0, 0, 2560, 1440), QRect(796, 342, 968, 756)}}) {
+        const QPoint at = s.room.topLeft();
+        const QRect menu = QRect(1, 20, 966, 19).translated(at);
+        const QRect editor = QRect(1, 39, 362, 678).translated(at);
+        const QRect herAvatar = QRect(379, 204, 213, 464).translated(at);
+        const QRect userAvatar = QRect(501, 167, 232, 501).translated(at);
+        const bool wide = s.screen.width() >= 2560;
+        for (const bool herFirst : {true, false}) {
+            const std::string what = text(s.screen) + " room " + text(s.room) + (herFirst ? " hers first" : " his first");
+            const QSize first = herFirst ? QSize(418, 580) : QSize(526, 544);
+            const QSize second = herFirst ? QSize(526, 544) : QSize(418, 580);
+            const QRect& firstDresses = herFirst ? herAvatar : userAvatar;
+            const QRect& secondDresses = herFirst ? userAvatar : herAvatar;
+            const QRect one(zv::placeWindow({first, s.screen, s.room, {}, {menu}, {firstDresses}, {editor, secondDresses}}), first);
+            const QRect two(zv::placeWindow({second, s.screen, s.room, {}, {one, menu}, {secondDresses}, {editor, firstDresses}}), second);
+            for (const QRect& placed : {one, two}) {
+                EXPECT_TRUE(s.screen.contains(placed)) << what << " " << text(placed);
+                EXPECT_FALSE(placed.intersects(menu)) << what << " " << text(placed);
+            }
+            EXPECT_FALSE(one.intersects(two)) << what;
+            EXPECT_FALSE(one.intersects(firstDresses)) << what << " " << text(one);
+            if (roomFor(second, s.screen, {one, menu, secondDresses})) {
+                EXPECT_FALSE(two.intersects(secondDresses)) << what << " " << text(two);
+            }
+            if (wide) {
+                for (const QRect& placed : {one, two}) EXPECT_FALSE(placed.intersects(s.room)) << what << " " << text(placed);
+            }
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,8 @@ struct WalkRequest {
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
 public:
-    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter)
-        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter) {
+    UnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter, int quietMs)
+        : QObject(qApp), lines_(std::move(lines)), walk_(walk), strayEnter_(strayEnter), quietMs_(quietMs) {
         QObject::connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
     }
@@ -81,7 +82,7 @@ private:
                 return;
             case Stage::Walk: return;
             case Stage::QuietBeforeLine:
-                if (quietSince_.elapsed() < kQuietMs) return;
+                if (quietSince_.elapsed() < quietMs_) return;
                 stage_ = Stage::Answer;
                 mainWindow().inputBox->setPlainText(zv::toQt(lines_.front()));
                 std::printf("> %s\n", lines_.front().c_str());
@@ -97,18 +98,18 @@ private:
                 stage_ = lines_.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::QuietBeforeClose:
-                if (quietSince_.elapsed() < kQuietMs) return;
+                if (quietSince_.elapsed() < quietMs_) return;
                 poll_.stop();
                 zv::guarded("MainWindow", "onCloseClicked", [] { mainWindow().onCloseClicked(); });
                 return;
         }
     }
 
-    static constexpr int kQuietMs = 1000;
     enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
     std::deque<std::string> lines_;  // still to be typed, first first
     std::optional<WalkRequest> walk_;
     bool strayEnter_;
+    int quietMs_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
     QTimer poll_;
@@ -119,12 +120,14 @@ private:
 // script then saves and ends the program. --say LINE sends LINE as typed once the greeting is
 // said; each further --say LINE is sent once the reply before it is said, and the run closes once
 // the last reply is. A second of quiet comes before each line and before the close, so a recording
-// of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
+// of the sound output holds the greeting, the replies and the farewell apart; --quiet-ms MS makes
+// that quiet MS milliseconds instead (tests that record no sound pass 0). Each line sent and
 // the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
 // through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
 // Enter's press and release to two windows, the second the room's typed box (view_walk.h).
 // Used by the tests that run the real program.
-void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter) {
+void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequest> walk, bool strayEnter,
+                           int quietMs) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
     QTimer::singleShot(0, [] {
@@ -132,7 +135,7 @@ void scheduleUnattendedRun(std::deque<std::string> lines, std::optional<WalkRequ
         if (IntroWindow* shown = zv::formIfLoaded<IntroWindow>(); shown && shown->isVisible())
             zv::guarded("IntroWindow", "onContinueClicked", [shown] { shown->onContinueClicked(); });
     });
-    new UnattendedRun(std::move(lines), walk, strayEnter);
+    new UnattendedRun(std::move(lines), walk, strayEnter, quietMs);
 }
 
 }  // namespace
@@ -151,16 +154,18 @@ int main(int argc, char** argv) {
     std::deque<std::string> lines;
     std::optional<WalkRequest> walk;
     bool strayEnter = false;
+    int quietMs = 1000;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
         if (std::strcmp(argv[i], "--stray-enter") == 0) strayEnter = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
+        if (std::strcmp(argv[i], "--quiet-ms") == 0 && i + 1 < argc) quietMs = std::max(0, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
             walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;
         }
     }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter);
+    if (closeAfterStart) scheduleUnattendedRun(std::move(lines), walk, strayEnter, quietMs);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,7 @@ struct UnattendedMode {
     bool strayEnter = false;
     bool heldEnter = false;
     bool tourWindows = false;
+    int quietMs = 1000;  // before each line and before the close
 };
 
 // The steps of an unattended run, one a poll.
@@ -103,7 +105,7 @@ private:
                 return;
             case Stage::Walk: return;
             case Stage::QuietBeforeLine:
-                if (quietSince_.elapsed() < kQuietMs) return;
+                if (quietSince_.elapsed() < mode_.quietMs) return;
                 stage_ = Stage::Answer;
                 mainWindow().inputBox->setPlainText(zv::toQt(mode_.lines.front()));
                 std::printf("> %s\n", mode_.lines.front().c_str());
@@ -119,14 +121,13 @@ private:
                 stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
             case Stage::QuietBeforeClose:
-                if (quietSince_.elapsed() < kQuietMs) return;
+                if (quietSince_.elapsed() < mode_.quietMs) return;
                 poll_.stop();
                 zv::guarded("MainWindow", "onCloseClicked", [] { mainWindow().onCloseClicked(); });
                 return;
         }
     }
 
-    static constexpr int kQuietMs = 1000;
     enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
     UnattendedMode mode_;
     Stage stage_ = Stage::Greeting;
@@ -139,7 +140,8 @@ private:
 // script then saves and ends the program. --say LINE sends LINE as typed once the greeting is
 // said; each further --say LINE is sent once the reply before it is said, and the run closes once
 // the last reply is. A second of quiet comes before each line and before the close, so a recording
-// of the sound output holds the greeting, the replies and the farewell apart. Each line sent and
+// of the sound output holds the greeting, the replies and the farewell apart; --quiet-ms MS makes
+// that quiet MS milliseconds instead (tests that record no sound pass 0). Each line sent and
 // the reply shown for it go to standard output ("> line", "< reply"). --walk SEED STEPS walks
 // through the 3D views instead of typing lines (view_walk.h) before the close; --stray-enter sends
 // Enter's press and release to two windows, the second the room's typed box (view_walk.h);
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--held-enter") == 0) mode.heldEnter = true;
         if (std::strcmp(argv[i], "--tour-windows") == 0) mode.tourWindows = true;
         if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) mode.lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
+        if (std::strcmp(argv[i], "--quiet-ms") == 0 && i + 1 < argc) mode.quietMs = std::max(0, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
             mode.walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
             i += 2;

@@ -21,7 +21,7 @@ TEST(HeldEnter, ActsOnceForThePressMadeWhereItActs) {
     env.insert("SDL_AUDIODRIVER", "dummy");
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--held-enter"});
+    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--quiet-ms", "0", "--held-enter"});
     ASSERT_TRUE(program.waitForStarted(10000));
     const bool finished = program.waitForFinished(120000);
     if (!finished) program.kill();

@@ -100,13 +100,14 @@ struct ProgramRunResult {
 };
 
 // One unattended run of the program to its end; `wrapper` runs it (a command and its arguments).
-// Each of `lines` is typed once the reply before it has been said.
+// Each of `lines` is typed once the reply before it has been said. Nothing here listens to the
+// sound, so the run keeps no quiet between the greeting, the lines and the close.
 ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList& wrapper = {},
                                const QStringList& lines = {}) {
     QProcess program;
     program.setProcessEnvironment(env);
     QStringList command = wrapper;
-    command << ZV_ZUVA4_EXE << "--close-after-start";
+    command << ZV_ZUVA4_EXE << "--close-after-start" << "--quiet-ms" << "0";
     for (const QString& line : lines) command << "--say" << line;
     program.start(command.takeFirst(), command);
     ProgramRunResult run;

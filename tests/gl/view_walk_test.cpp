@@ -43,8 +43,10 @@ struct WalkRun {
     std::string errors;
 };
 
-// The program run unattended with `arguments` in a home of its own, as the X server shows it.
-WalkRun runProgram(const QString& home, const QStringList& arguments) {
+// The program run unattended with `arguments` in a home of its own, as the X server shows it, with
+// no quiet before the close (nothing listens to the sound).
+WalkRun runProgram(const QString& home, QStringList arguments) {
+    arguments << "--quiet-ms" << "0";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/.config");

@@ -39,7 +39,7 @@ TEST(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHea
 
     QProcess program;
     program.setProcessEnvironment(programEnvironment(home.path()));
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--tour-windows"});
+    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"});
     ASSERT_TRUE(program.waitForStarted(10000));
     const bool finished = program.waitForFinished(240000);
     if (!finished) program.kill();

@@ -28,7 +28,7 @@ desktop-file-validate "$prefix/share/applications/zuva4.desktop" 2>/dev/null || 
 printf 'installed\r\n' >"$prefix/share/zuva4/Zuva4Std/Data/InstalledTree.txt"
 mkdir -p "$work/home/Documents"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-  LD_DEBUG=files timeout 120 "$prefix/bin/Zuva4" --close-after-start 2>"$work/run.log" || \
+  LD_DEBUG=files timeout 120 "$prefix/bin/Zuva4" --close-after-start --quiet-ms 0 2>"$work/run.log" || \
   { cat "$work/run.log" | grep -v "^ *[0-9]*:" >&2; fail "the installed program did not end cleanly"; }
 
 grep -q "file=$engine .*dynamically loaded" "$work/run.log" || fail "the engine was not loaded from $engine"

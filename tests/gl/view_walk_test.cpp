@@ -9,7 +9,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "3d/avatars/appearance_file.h"
@@ -67,6 +69,20 @@ WalkRun walk(const QString& home, const Walk& w) {
     return runProgram(home, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
 }
 
+// The walk's count of the views it judged at its checks of those open then ("[walk] judged N of M
+// views").
+struct Judged {
+    int judged = 0;
+    int open = 0;
+};
+std::optional<Judged> judgedViews(const std::string& output) {
+    const std::string::size_type at = output.find("[walk] judged ");
+    if (at == std::string::npos) return std::nullopt;
+    Judged j;
+    if (std::sscanf(output.c_str() + at, "[walk] judged %d of %d views", &j.judged, &j.open) != 2) return std::nullopt;
+    return j;
+}
+
 class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
@@ -82,6 +98,11 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
         << run.output << run.errors;
     EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    // A walk that judged no view, or few of those open at its checks, proves nothing about drawing.
+    const std::optional<Judged> judged = judgedViews(run.output);
+    ASSERT_TRUE(judged.has_value()) << run.output;
+    EXPECT_GT(judged->open, 0) << run.output;
+    EXPECT_GE(4 * judged->judged, 3 * judged->open) << run.output;
 
     const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
     const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");

@@ -1,8 +1,9 @@
 // The real program under the X server, walked at random through its 3D views (the head, the room,
 // the dream view, full screen and back, the dressing rooms, the world editor) by its unattended
 // --walk: it stays up, the render loop runs whenever a view shows, every open view changes its
-// picture while she answers, and what the exit saves reads back whole. Each seed is a case;
-// seeds that once found a fault stay here.
+// picture while she answers, at least three quarters of the views open at its checks are judged,
+// and what the exit saves reads back whole. Each seed is a case; seeds that once found a fault
+// stay here.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -131,7 +132,9 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
 }
 
 // Seeds 11 and 99 once took views that stood over the others for covered (the head or the room
-// raised again while open): their answers at steps 105 and 140 judged only still ground.
+// raised again while open): their answers at steps 105 and 140 judged only still ground. Seed 11
+// once looked at the head on the clock on a busy machine and missed her mouth moving at step 70,
+// right after full screen: her mouth is shut again once she has answered.
 INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
                          testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
                          [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });

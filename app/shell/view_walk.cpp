@@ -202,9 +202,13 @@ private:
                 settled();
                 return;
             case Phase::FullScreenShown: {
+                // Esc as a user would press it: once the full screen has drawn and holds the keyboard
+                // (a key in a box that then loses the focus is let go before the frame reads it).
                 auto* full = formIfLoaded<FullscreenWindow>();
                 const bool drew = !onScreen() || !full || full->view->framesPresented() != fullScreenFrames_;
-                if (!drew && waitFrom_.elapsed() < waitMs_) return;
+                const bool typing = !onScreen() || !full ||
+                                    (QGuiApplication::focusWindow() == full->windowHandle() && full->typedBox->hasFocus());
+                if (!(drew && typing) && waitFrom_.elapsed() < waitMs_) return;
                 if (!drew) fault("the full screen drew no frame");
                 if (full) sendKey(full->typedBox, Qt::Key_Escape, true);
                 wait(Phase::FullScreenBack, kLongestWaitMs);

@@ -13,8 +13,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,9 +93,14 @@ const char* checkedName(int view) {
 
 // Every this many steps, and after the last, she answers a line.
 constexpr int kStepsPerLine = 35;
-constexpr int kSettleMs = 150;
-constexpr int kFullScreenMs = 600;
+// A wait for frames that never come ends here: the fault it stands for is then told.
 constexpr int kLongestWaitMs = 20000;
+// Frames each view draws after the views are raised, before the pictures she must change are taken:
+// the first may have begun before the window came up, so the second is the first wholly in front.
+constexpr int kFramesAfterRaise = 2;
+
+// The views are drawn on an X server's screen, where the walk can see them.
+bool onScreen() { return QGuiApplication::platformName() == "xcb"; }
 
 template <class W>
 W* shownForm() {
@@ -101,7 +108,7 @@ W* shownForm() {
     return window && window->isVisible() ? window : nullptr;
 }
 
-QWidget* checkedArea(int view) {
+three_d::OgreView* checkedArea(int view) {
     switch (static_cast<Checked>(view)) {
         case Checked::Head:
             if (auto* head = shownForm<TalkingHeadWindow>(); head && threeDState().faceLoaded) return head->headView;
@@ -116,10 +123,43 @@ QWidget* checkedArea(int view) {
     return nullptr;
 }
 
-// The middle of a view is where its change shows (her head, the avatars, the dream text): a view
-// covered there is not judged, since what shows of it may hold nothing that moves.
-bool middleShows(QWidget* area) {
-    return QGuiApplication::topLevelAt(area->mapToGlobal(area->rect().center())) == area->window()->windowHandle();
+// Raises the windows of the open views as a user clicking each in turn would, the last raised
+// standing over the others, in the order that leaves the most of them in front: first the most
+// views with some part showing, then the most with their middles showing (where her head, the
+// avatars and the dream text stand), then the most area showing.
+void raiseInTurn(const std::vector<QWidget*>& areas) {
+    struct Showing {
+        int views = 0;
+        int middles = 0;
+        long long area = 0;
+        auto operator<=>(const Showing&) const = default;
+    };
+    std::vector<std::size_t> order(areas.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::size_t> best = order;
+    std::optional<Showing> bestShowing;
+    do {
+        Showing showing;
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            QWidget* area = areas[order[at]];
+            const QPoint middle = area->mapToGlobal(area->rect().center());
+            QRegion shown(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+            bool middleShown = true;
+            for (std::size_t above = at + 1; above < order.size(); ++above) {
+                const QRect over = areas[order[above]]->window()->frameGeometry();
+                shown -= over;
+                middleShown = middleShown && !over.contains(middle);
+            }
+            showing.views += shown.isEmpty() ? 0 : 1;
+            showing.middles += middleShown ? 1 : 0;
+            for (const QRect& rect : shown) showing.area += static_cast<long long>(rect.width()) * rect.height();
+        }
+        if (!bestShowing || showing > *bestShowing) {
+            bestShowing = showing;
+            best = order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    for (std::size_t i : best) areas[i]->window()->raise();
 }
 
 // What the screen shows of the drawing area in `part` (its own coordinates), black elsewhere.
@@ -139,6 +179,10 @@ void sendKey(QWidget* to, int key, bool down) {
     QCoreApplication::sendEvent(to, &event);
 }
 
+// The walk waits on the views' own frames, never on the clock: a step is over once every open
+// view has drawn a frame after it (asked for by a repaint, as an uncovered window would be), the
+// full screen is left once it has drawn, and she answers once every open view has drawn twice in
+// front. Each frame a view draws while she answers is compared with its picture before.
 class ViewWalk : public QObject {
 public:
     ViewWalk(uint32_t seed, int steps, std::function<void()> done)
@@ -149,25 +193,37 @@ public:
     }
 
 private:
-    enum class Phase { Choose, Settle, FullScreenEsc, FullScreenBack, Answer };
+    enum class Phase { Choose, Settle, FullScreenShown, FullScreenBack, Raise, Answer };
 
     void poll() {
         switch (phase_) {
             case Phase::Choose: choose(); return;
             case Phase::Settle:
-                if (waitFrom_.elapsed() < waitMs_) return;
+                if (!viewsDrew(1) && waitFrom_.elapsed() < waitMs_) return;
                 settled();
                 return;
-            case Phase::FullScreenEsc:
-                if (waitFrom_.elapsed() < kFullScreenMs) return;
-                if (auto* full = formIfLoaded<FullscreenWindow>()) sendKey(full->typedBox, Qt::Key_Escape, true);
+            case Phase::FullScreenShown: {
+                // Esc as a user would press it: once the full screen has drawn and holds the keyboard
+                // (a key in a box that then loses the focus is let go before the frame reads it).
+                auto* full = formIfLoaded<FullscreenWindow>();
+                const bool drew = !onScreen() || !full || full->view->framesPresented() != fullScreenFrames_;
+                const bool typing = !onScreen() || !full ||
+                                    (QGuiApplication::focusWindow() == full->windowHandle() && full->typedBox->hasFocus());
+                if (!(drew && typing) && waitFrom_.elapsed() < waitMs_) return;
+                if (!drew) fault("the full screen drew no frame");
+                if (full) sendKey(full->typedBox, Qt::Key_Escape, true);
                 wait(Phase::FullScreenBack, kLongestWaitMs);
                 return;
+            }
             case Phase::FullScreenBack:
                 if (mainWindow().fullscreenOn() && waitFrom_.elapsed() < waitMs_) return;
                 if (auto* full = formIfLoaded<FullscreenWindow>()) sendKey(full->typedBox, Qt::Key_Escape, false);
                 if (mainWindow().fullscreenOn()) fault("Esc did not end the full screen");
-                wait(Phase::Settle, kSettleMs);
+                startSettle();
+                return;
+            case Phase::Raise:
+                if (!viewsDrew(kFramesAfterRaise) && waitFrom_.elapsed() < waitMs_) return;
+                beginAnswer();
                 return;
             case Phase::Answer: answer(); return;
         }
@@ -179,22 +235,66 @@ private:
         waitFrom_.start();
     }
 
+    // Notes each open view's frame count and asks it for a frame.
+    void askFrames() {
+        for (int view = 0; view < kCheckedCount; ++view) {
+            three_d::OgreView* area = checkedArea(view);
+            framesFrom_[view] = area ? area->framesPresented() : 0;
+            if (area) area->update();
+        }
+    }
+    // Every view open now has drawn `frames` frames since askFrames (a view closed meanwhile
+    // counts as drawn); a view still short of them is asked again, since a still view draws only
+    // what changed. Off the screen no frame is counted, and none is waited for.
+    bool viewsDrew(uint64_t frames) {
+        if (!onScreen()) return true;
+        bool all = true;
+        for (int view = 0; view < kCheckedCount; ++view)
+            if (three_d::OgreView* area = checkedArea(view); area && area->framesPresented() < framesFrom_[view] + frames) {
+                area->update();
+                all = false;
+            }
+        return all;
+    }
+    void faultViewsThatDrewNothing() {
+        for (int view = 0; view < kCheckedCount; ++view)
+            if (three_d::OgreView* area = checkedArea(view); area && area->framesPresented() == framesFrom_[view])
+                fault(std::string("the ") + checkedName(view) + " drew no frame");
+    }
+
+    void startSettle() {
+        askFrames();
+        wait(Phase::Settle, kLongestWaitMs);
+    }
+
     void choose() {
         if (step_ >= steps_) {
-            poll_.stop();
-            std::printf("[walk] seed %u: %d steps done\n", seed_, steps_);
-            std::fflush(stdout);
-            done_();
-            deleteLater();
+            finish();
             return;
         }
         ++step_;
         move_ = static_cast<Move>(std::uniform_int_distribution<int>(0, kMoveCount - 1)(random_));
         std::printf("[walk] %d %s\n", step_, moveName(move_));
         std::fflush(stdout);
+        auto* full = formIfLoaded<FullscreenWindow>();
+        fullScreenFrames_ = full ? full->view->framesPresented() : 0;
         make(move_);
-        if (move_ == Move::FullScreenAndBack && mainWindow().fullscreenOn()) wait(Phase::FullScreenEsc, kFullScreenMs);
-        else wait(Phase::Settle, kSettleMs);
+        if (move_ == Move::FullScreenAndBack && mainWindow().fullscreenOn()) wait(Phase::FullScreenShown, kLongestWaitMs);
+        else startSettle();
+    }
+
+    void finish() {
+        poll_.stop();
+        std::printf("[walk] judged %d of %d views\n", judged_, open_);
+        std::printf("[walk] seed %u: %d steps done\n", seed_, steps_);
+        std::fflush(stdout);
+        // A walk that judges too few views proves little however many steps it takes.
+        if (4 * judged_ < 3 * open_) {
+            std::fprintf(stderr, "[walk] FAULT seed %u: judged only %d of %d views\n", seed_, judged_, open_);
+            std::fflush(stderr);
+        }
+        done_();
+        deleteLater();
     }
 
     void make(Move move) {
@@ -230,7 +330,8 @@ private:
                 if (auto* dressing = shownForm<UserDressingRoomWindow>()) dressing->close();
                 return;
             case Move::WorldEditor:
-                // The keys the room reads from the engine's keyboard: F5 with F12 shows the editor, F6 hides it.
+                // The keys the room reads from the engine's keyboard: F5 with F12 shows the editor, F6
+                // hides it. They are let go once the room has drawn a frame, which reads them.
                 if (!room || !three_d::engine3DStarted()) return;
                 editorKeys_ = room->levelEditor->isVisible() ? std::vector<int>{room::kScanF6}
                                                             : std::vector<int>{room::kScanF5, room::kScanF12};
@@ -240,10 +341,11 @@ private:
     }
 
     void settled() {
+        if (!viewsDrew(1)) faultViewsThatDrewNothing();
         for (int key : editorKeys_) three_d::engine3D().input().key(key, false);
         editorKeys_.clear();
         checkLoop();
-        if (step_ % kStepsPerLine == 0 || step_ >= steps_) startAnswer();
+        if (step_ % kStepsPerLine == 0 || step_ >= steps_) startCheck();
         else phase_ = Phase::Choose;
     }
 
@@ -255,19 +357,37 @@ private:
         if (!shown && three_d::renderLoopRunning()) fault("no 3D view shows but the render loop runs");
     }
 
-    // She answers a line; meanwhile each view that shows must change its picture.
-    void startAnswer() {
+    // Each open view's window is raised and the views draw in front before she answers.
+    void startCheck() {
         if (mainWindow().fullscreenOn()) {
             phase_ = Phase::Choose;
             return;
         }
-        const bool onScreen = QGuiApplication::platformName() == "xcb";
+        std::vector<QWidget*> areas;
+        for (int view = 0; view < kCheckedCount; ++view)
+            if (QWidget* area = checkedArea(view)) areas.push_back(area);
+        raiseInTurn(areas);
+        askFrames();
+        wait(Phase::Raise, kLongestWaitMs);
+    }
+
+    // She answers a line; meanwhile each open view must change its picture where it shows.
+    void beginAnswer() {
+        if (!viewsDrew(kFramesAfterRaise)) faultViewsThatDrewNothing();
         for (int view = 0; view < kCheckedCount; ++view) {
-            QWidget* area = onScreen ? checkedArea(view) : nullptr;
-            shown_[view] = area && middleShows(area) ? zv::uncoveredRegion(*area) : QRegion();
-            if (area && shown_[view].isEmpty()) std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
-            before_[view] = area ? picture(area, shown_[view]) : QImage();
+            three_d::OgreView* area = checkedArea(view);
+            shown_[view] = area && onScreen() ? zv::uncoveredRegion(*area) : QRegion();
             changed_[view] = false;
+            before_[view] = area ? picture(area, shown_[view]) : QImage();
+            if (!area) continue;
+            ++open_;
+            if (before_[view].isNull()) {
+                std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
+                continue;
+            }
+            ++judged_;
+            answerFrom_[view] = area->framesPresented();
+            frameWatch_[view] = connect(area, &three_d::OgreView::frameShown, this, [this, view] { frameDrawn(view); });
         }
         dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk";
         three_d::drawViewWhenDue(ViewRole::Dream, [] { dream::drawProgramDreamFrame(); });
@@ -277,22 +397,34 @@ private:
         wait(Phase::Answer, kLongestWaitMs);
     }
 
+    // Every frame a judged view draws while she answers is looked at: her mouth may be shut again
+    // by the time the walk would look on its own.
+    void frameDrawn(int view) {
+        if (phase_ != Phase::Answer || changed_[view]) return;
+        guarded("ViewWalk", "onFrame", [&] { compare(view); });
+    }
+    void compare(int view) {
+        three_d::OgreView* area = checkedArea(view);
+        if (!area || before_[view].isNull()) return;
+        const QImage now = picture(area, shown_[view]);
+        changed_[view] = !now.isNull() && now != before_[view];
+    }
+
     void answer() {
-        for (int view = 0; view < kCheckedCount; ++view) {
-            QWidget* area = before_[view].isNull() ? nullptr : checkedArea(view);
-            if (!area || changed_[view]) continue;
-            const QImage now = picture(area, shown_[view]);
-            changed_[view] = !now.isNull() && now != before_[view];
-        }
         const bool speaking = speech::speechState().speakingNow;
         heardSpeech_ = heardSpeech_ || speaking;
         const bool answered = heardSpeech_ && !speaking && !chat::chatTurn().conversation().answeringTypedLine;
         if (!answered && waitFrom_.elapsed() < waitMs_) return;
-        if (!answered) fault("no answer was spoken");
-        for (int view = 0; view < kCheckedCount; ++view)
-            if (!before_[view].isNull() && checkedArea(view) && !changed_[view])
-                fault(std::string("the ") + checkedName(view) + "'s picture did not change while she answered");
         phase_ = Phase::Choose;
+        for (QMetaObject::Connection& watch : frameWatch_) disconnect(watch);
+        if (!answered) fault("no answer was spoken");
+        for (int view = 0; view < kCheckedCount; ++view) {
+            if (before_[view].isNull() || !checkedArea(view) || changed_[view]) continue;
+            compare(view);
+            if (!changed_[view])
+                fault(std::string("the ") + checkedName(view) + "'s picture did not change while she answered (" +
+                      std::to_string(checkedArea(view)->framesPresented() - answerFrom_[view]) + " frames drawn)");
+        }
     }
 
     void fault(const std::string& what) {
@@ -311,10 +443,16 @@ private:
     int step_ = 0;
     Move move_ = Move::OpenHead;
     std::vector<int> editorKeys_;
+    std::array<uint64_t, kCheckedCount> framesFrom_{};  // each view's frame count when frames were asked
+    uint64_t fullScreenFrames_ = 0;
     std::array<QRegion, kCheckedCount> shown_;  // where each view showed as she began to answer
     std::array<QImage, kCheckedCount> before_;
     std::array<bool, kCheckedCount> changed_{};
+    std::array<QMetaObject::Connection, kCheckedCount> frameWatch_;
+    std::array<uint64_t, kCheckedCount> answerFrom_{};  // each judged view's frame count as she began
     bool heardSpeech_ = false;
+    int open_ = 0;    // views open at the checks, summed over the checks
+    int judged_ = 0;  // of them, those whose picture was judged
 };
 
 }  // namespace
@@ -393,6 +531,7 @@ private:
         }
     }
 
+    static constexpr int kSettleMs = 150;
     static constexpr int kQuietMs = 1500;
     std::function<void()> done_;
     QTimer poll_;

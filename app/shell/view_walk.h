@@ -3,7 +3,8 @@
 // The unattended run's --walk drives it. After every step the render loop must be running while
 // a view it draws shows; every few steps, and at the end, she answers a line and every open view
 // must change its picture meanwhile. Each step goes to standard output ("[walk] 12 open room"),
-// each fault to standard error ("[walk] FAULT ...").
+// each fault to standard error ("[walk] FAULT ..."); the end tells how many of the views open at
+// the checks were judged ("[walk] judged 7 of 8 views"), and under three quarters is a fault.
 #pragma once
 
 #include <cstdint>

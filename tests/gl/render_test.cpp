@@ -494,6 +494,38 @@ TEST_F(RenderTest, AQtWindowShowsTheModelTextAndBackground) {
 
 namespace {
 
+// Each drawing area counts the frames the engine put on the screen in it and signals each, so a
+// wait for a view to have drawn counts frames instead of waiting on the clock: a frame presented
+// into one area counts there only, and a frame begun and never presented counts nowhere.
+TEST_F(RenderTest, EachDrawingAreaCountsAndSignalsTheFramesPresentedIntoIt) {
+    QWidget window;
+    window.resize(320, 120);
+    OgreView* left = new OgreView(*engine, &window);
+    OgreView* right = new OgreView(*engine, &window);
+    left->setGeometry(0, 0, 160, 120);
+    right->setGeometry(160, 0, 160, 120);
+    window.show();
+    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    const ViewportId leftView = engine->createViewport(*left, "left");
+    const ViewportId rightView = engine->createViewport(*right, "right");
+    int leftSignals = 0;
+    QObject::connect(left, &OgreView::frameShown, [&] { ++leftSignals; });
+
+    for (ViewportId shown : {leftView, leftView, rightView}) {
+        engine->setActiveViewport(shown);
+        engine->clear(packed(kClear));
+        engine->present();
+    }
+    engine->setActiveViewport(rightView);
+    engine->clear(packed(kClear));
+
+    EXPECT_EQ(left->framesPresented(), 2u);
+    EXPECT_EQ(leftSignals, 2);
+    EXPECT_EQ(right->framesPresented(), 1u);
+    engine->destroyViewport(leftView);
+    engine->destroyViewport(rightView);
+}
+
 // A garment built against the body's skeleton keeps morph targets of its own: its weight moves
 // the garment, and the body's target of the same index stays where it is.
 TEST_F(RenderTest, AGarmentsMorphChangesTheGarmentAndNotTheBody) {

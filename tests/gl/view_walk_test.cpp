@@ -1,15 +1,18 @@
 // The real program under the X server, walked at random through its 3D views (the head, the room,
 // the dream view, full screen and back, the dressing rooms, the world editor) by its unattended
 // --walk: it stays up, the render loop runs whenever a view shows, every open view changes its
-// picture while she answers, and what the exit saves reads back whole. Each seed is a case;
-// seeds that once found a fault stay here.
+// picture while she answers, at least three quarters of the views open at its checks are judged,
+// and what the exit saves reads back whole. Each seed is a case; seeds that once found a fault
+// stay here.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "3d/avatars/appearance_file.h"
@@ -69,6 +72,20 @@ WalkRun walk(const QString& home, const Walk& w) {
     return runProgram(home, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
 }
 
+// The walk's count of the views it judged at its checks of those open then ("[walk] judged N of M
+// views").
+struct Judged {
+    int judged = 0;
+    int open = 0;
+};
+std::optional<Judged> judgedViews(const std::string& output) {
+    const std::string::size_type at = output.find("[walk] judged ");
+    if (at == std::string::npos) return std::nullopt;
+    Judged j;
+    if (std::sscanf(output.c_str() + at, "[walk] judged %d of %d views", &j.judged, &j.open) != 2) return std::nullopt;
+    return j;
+}
+
 class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
@@ -84,6 +101,11 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
         << run.output << run.errors;
     EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    // A walk that judged no view, or few of those open at its checks, proves nothing about drawing.
+    const std::optional<Judged> judged = judgedViews(run.output);
+    ASSERT_TRUE(judged.has_value()) << run.output;
+    EXPECT_GT(judged->open, 0) << run.output;
+    EXPECT_GE(4 * judged->judged, 3 * judged->open) << run.output;
 
     const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
     const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
@@ -112,7 +134,9 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
 }
 
 // Seeds 11 and 99 once took views that stood over the others for covered (the head or the room
-// raised again while open): their answers at steps 105 and 140 judged only still ground.
+// raised again while open): their answers at steps 105 and 140 judged only still ground. Seed 11
+// once looked at the head on the clock on a busy machine and missed her mouth moving at step 70,
+// right after full screen: her mouth is shut again once she has answered.
 INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
                          testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
                          [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });

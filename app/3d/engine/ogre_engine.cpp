@@ -10,6 +10,7 @@
 
 #include "3d/engine/coordinates.h"
 #include "3d/engine/ogre_ground.h"
+#include "3d/engine/ogre_view.h"
 #include "3d/engine/pictures.h"
 
 namespace zv::three_d {
@@ -1044,7 +1045,9 @@ void OgreEngine3D::drawFrame(ViewportId id, const FrameState& frame) {
     // Advances the frame number (bone matrices are cached per frame) without drawing any target.
     r.root->renderOneFrame();
     view.target->update(false);
-    if (view.window) view.window->swapBuffers();
+    if (!view.window) return;
+    view.window->swapBuffers();
+    if (auto* area = dynamic_cast<OgreView*>(view.host)) area->framePresented();
 }
 
 // ---- landscapes, mini-meshes and lines

@@ -33,6 +33,11 @@ OgreView::OgreView(Engine3D& engine, QWidget* parent) : QWidget(parent), engine_
 
 uint64_t OgreView::nativeWindow() { return static_cast<uint64_t>(winId()); }
 
+void OgreView::framePresented() {
+    ++framesPresented_;
+    emit frameShown();
+}
+
 PixelSize OgreView::pixelSize() {
     qreal ratio = devicePixelRatioF();
     return {static_cast<float>(std::round(width() * ratio)), static_cast<float>(std::round(height() * ratio))};

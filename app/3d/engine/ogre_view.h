@@ -17,6 +17,16 @@ public:
     PixelSize pixelSize() override;
     QPaintEngine* paintEngine() const override { return nullptr; }
 
+    // The engine has just put a frame on the screen here.
+    void framePresented();
+    // The frames the engine has put on the screen here: what waits for a view to have drawn
+    // (after it was uncovered, raised or changed) counts them instead of waiting on the clock.
+    uint64_t framesPresented() const { return framesPresented_; }
+
+signals:
+    // Right after each frame is on the screen.
+    void frameShown();
+
 protected:
     void paintEvent(QPaintEvent*) override {}
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -29,6 +39,7 @@ protected:
 
 private:
     Engine3D& engine_;
+    uint64_t framesPresented_ = 0;
 };
 
 // The keyboard's set-1 scan code of a key event, as the 3D views test keys (0 when unknown).

@@ -52,7 +52,7 @@ zv::Slider* traitSlider(QWidget* parent, int left, int top, int height) {
 std::string profileFile() { return zv::dataPath(aw::kProfileFile); }
 
 void tell(zv::records::FileOutcome outcome) {
-    const std::string problem = zv::records::problemMessage(outcome, aw::kProfileFile);
+    const std::string problem = zv::records::problemMessage(outcome, profileFile());
     if (!problem.empty()) zv::showMessage(problem);
 }
 
@@ -340,7 +340,7 @@ void AwarenessWindow::onSchitzoToggled() {
         // The awareness must be kept whole to come back: without that the mode does not start.
         std::string problem = aw::storeProblem(aw::kTemporaryProfile, v);
         if (problem.empty()) {
-            problem = zv::records::problemMessage(aw::keepAwareness(profileFile(), v, *this), aw::kProfileFile);
+            problem = zv::records::problemMessage(aw::keepAwareness(profileFile(), v, *this), profileFile());
         }
         if (!problem.empty()) {
             zv::showMessage(problem);

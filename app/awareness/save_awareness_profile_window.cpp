@@ -38,7 +38,7 @@ zv::SaveAsOutcome SaveAwarenessProfileWindow::saveUnder(const std::string& name)
     // Asking the Awareness window for its switches loads it (and its list) first when it is closed.
     AwarenessWindow& awareness = awarenessWindow();
     const zv::records::SavedAs saved = zv::records::saveAs(
-        zv::dataPath(aw::kProfileFile), aw::kProfileFile, name, aw::profileNames,
+        zv::dataPath(aw::kProfileFile), name, aw::profileNames,
         [&](const std::string& stored) { return aw::profileBody(stored, v, awareness); },
         [](const std::string& existing) { return zv::askToReplace("profile", existing); });
     if (!saved.name) return {false, saved.problem};

@@ -341,7 +341,7 @@ std::optional<std::string> MindTuningWindow::chosenProfileText(const std::string
     if (read == zv::FileRead::Missing) {
         problem = zv::records::goneMessage("profile", name, "the Data folder");
     } else if (read == zv::FileRead::Unreadable) {
-        problem = "The file " + file + " could not be read, so the profile " + name + " was taken off the list.";
+        problem = zv::fileNotReadMessage(path) + " The profile " + name + " was taken off the list.";
     } else if (const std::string broken = zv::mindProfileProblem(text, name); !broken.empty()) {
         problem = "The profile " + name + " cannot be read: " + broken + ". It was taken off the list; its file " +
                   file + " is left as it is.";
@@ -385,7 +385,7 @@ void MindTuningWindow::onSaveProfileClicked() {
     }
     const std::string note = zv::fromQt(profileNoteBox->toPlainText());
     if (!zv::writeFileAtomic(profilePath(name), *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note))) {
-        zv::showMessage("The file " + file + " could not be written; it keeps what it held before.");
+        zv::showMessage(zv::fileNotWrittenMessage(profilePath(name)) + " It keeps what it held before.");
         return;
     }
     zv::showMessage("Your profile has been saved.");

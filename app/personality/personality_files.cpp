@@ -157,11 +157,12 @@ void tidyFetchedMemory(std::string& memory) {
 }
 
 // What the program holds in place of a file it could not read is not that file's text: writing it
-// would lose the file.
-void keepUnreadFile(bool unread, const std::string& extension) {
-    if (!unread) return;
-    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + personalityFile(extension) +
-                                     " could not be read when the personality was loaded, so it is kept as it is");
+// would lose the file. True when the file is kept so (and the user told).
+bool keptUnread(bool unread, const std::string& extension) {
+    if (!unread) return false;
+    zv::tellKeptUnread(personalityFile(extension),
+                       "What " + programState().personalityName + " learnt since it was loaded is not saved in it.");
+    return true;
 }
 
 // The personality's files that a save could not write, first first.
@@ -212,12 +213,12 @@ Unwritten writePersonalityFiles() {
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&texts] { tidyFetchedMemory(texts.memoryText); });
     step([&] {
-        keepUnreadFile(texts.memoryFileUnreadable, ".mem");
+        if (keptUnread(texts.memoryFileUnreadable, ".mem")) return;
         if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
             writeFileOf(".mem", texts.memoryText, unwritten);
     });
     step([&] {
-        keepUnreadFile(texts.relatedWordsFileUnreadable, ".dt2");
+        if (keptUnread(texts.relatedWordsFileUnreadable, ".dt2")) return;
         writeWithoutBlankLines(".dt2", texts.relatedWordsText, unwritten);
     });
     step([&] { writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/datafolder.h"
@@ -135,6 +136,22 @@ bool writeOrAskAgain(const std::string& path, std::string_view text, const std::
     return true;
 }
 
-void forgetSavesWentOnWithoutForTests() { textsWentOnWithout().clear(); }
+namespace {
+std::set<std::string, std::less<>>& keptUnreadTold() {
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
+}  // namespace
+
+void tellKeptUnread(const std::string& path, const std::string& notSaved) {
+    if (!keptUnreadTold().insert(path).second) return;
+    showMessage("The file " + utf8ToCp1252(path) + " could not be read when it was loaded, so it is kept as it is. " + notSaved,
+                MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
+}
+
+void forgetSavesWentOnWithoutForTests() {
+    textsWentOnWithout().clear();
+    keptUnreadTold().clear();
+}
 
 }  // namespace zv

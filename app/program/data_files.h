@@ -64,7 +64,11 @@ FailedSaveAnswer askAboutFailedSave(const std::string& told, bool canGiveUp = fa
 // about again: the exit saves the settings three times.
 bool writeOrAskAgain(const std::string& path, std::string_view text, const std::string& notSaved,
                      const std::function<bool()>& write);
-// Forgets the texts the user went on without (tests).
+// A save that must not write over the file at `path` because the file was there but could not be
+// read when it was loaded (writing what the program holds in its place would lose the file): tells
+// the user so in plain words, with `notSaved`, once a run for each file.
+void tellKeptUnread(const std::string& path, const std::string& notSaved);
+// Forgets the texts the user went on without and the kept files told of (tests).
 void forgetSavesWentOnWithoutForTests();
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "program/profile_records.h"
 
+#include "program/data_files.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -178,16 +180,16 @@ FileOutcome remove(const std::string& path, std::string_view name) {
     return writeBack(path, *without);
 }
 
-SavedAs saveAs(const std::string& path, std::string_view fileName, std::string_view name,
+SavedAs saveAs(const std::string& path, std::string_view name,
                const std::function<std::vector<std::string>(std::string_view)>& offered,
                const std::function<std::string(const std::string&)>& body,
                const std::function<bool(const std::string&)>& replaceAsked) {
     const std::optional<std::string> text = readFile(path);
-    if (!text) return {std::nullopt, problemMessage(FileOutcome::Unreadable, fileName)};
+    if (!text) return {std::nullopt, problemMessage(FileOutcome::Unreadable, path)};
     const std::optional<std::string> existing = findName(offered(*text), name);
     if (existing && !replaceAsked(*existing)) return {};
     std::string stored = existing.value_or(std::string(name));
-    const std::string problem = problemMessage(store(path, existing, body(stored)), fileName);
+    const std::string problem = problemMessage(store(path, existing, body(stored)), path);
     if (!problem.empty()) return {std::nullopt, problem};
     return {std::move(stored), {}};
 }
@@ -205,12 +207,12 @@ std::string goneMessage(std::string_view what, std::string_view name, std::strin
            ", so it was taken off the list.";
 }
 
-std::string problemMessage(FileOutcome outcome, std::string_view fileName) {
+std::string problemMessage(FileOutcome outcome, const std::string& path) {
     switch (outcome) {
     case FileOutcome::Unreadable:
-        return "The file " + std::string(fileName) + " could not be read, so it was left as it is.";
+        return fileNotReadMessage(path) + " It was left as it is.";
     case FileOutcome::NotWritten:
-        return "The file " + std::string(fileName) + " could not be written; it keeps what it held before.";
+        return fileNotWrittenMessage(path) + " It keeps what it held before.";
     default:
         return {};
     }

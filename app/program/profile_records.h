@@ -84,7 +84,7 @@ struct SavedAs {
     std::optional<std::string> name;
     std::string problem;
 };
-SavedAs saveAs(const std::string& path, std::string_view fileName, std::string_view name,
+SavedAs saveAs(const std::string& path, std::string_view name,
                const std::function<std::vector<std::string>(std::string_view)>& offered,
                const std::function<std::string(const std::string&)>& body,
                const std::function<bool(const std::string&)>& replaceAsked);
@@ -102,8 +102,8 @@ RowRemoval removeRow(const std::string& path, std::string_view name);
 // in <where>, so it was taken off the list."
 std::string goneMessage(std::string_view what, std::string_view name, std::string_view where);
 
-// What to tell the user of an outcome, naming the file ("Data\Profile.dat"); "" for Written and
-// NotFound.
-std::string problemMessage(FileOutcome outcome, std::string_view fileName);
+// What to tell the user of an outcome, naming the file at path and, for a write, why its folder
+// refused it (fileNotWrittenMessage); "" for Written and NotFound.
+std::string problemMessage(FileOutcome outcome, const std::string& path);
 
 }  // namespace zv::records

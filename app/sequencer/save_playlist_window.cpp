@@ -34,7 +34,7 @@ zv::SaveAsOutcome SavePlaylistWindow::saveUnder(const std::string& name) {
     // A closed sequencer window is loaded first: its list then holds the playlists stored before.
     SequencerWindow& sequencer = sequencerWindow();
     const zv::records::SavedAs saved = zv::records::saveAs(
-        zv::dataPath(sq::kPlaylistFile), sq::kPlaylistFile, name,
+        zv::dataPath(sq::kPlaylistFile), name,
         [](std::string_view text) { return zv::records::namesOnce(zv::records::listedNames(text)); },
         [&](const std::string& stored) { return sq::playlistBody(stored, s); },
         [](const std::string& existing) { return zv::askToReplace("playlist", existing); });

@@ -40,7 +40,7 @@ QLineEdit* cell(QWidget* parent, int left, int top, int width, bool typed) {
 std::string playlistFile() { return zv::dataPath(sq::kPlaylistFile); }
 
 void tell(zv::records::FileOutcome outcome) {
-    const std::string problem = zv::records::problemMessage(outcome, sq::kPlaylistFile);
+    const std::string problem = zv::records::problemMessage(outcome, playlistFile());
     if (!problem.empty()) zv::showMessage(problem);
 }
 

@@ -18,6 +18,8 @@ SettingsFileWriter& settingsFileWriter() {
     return writer;
 }
 
+const char* const kSettingsNotSaved = "The settings of this run (your name and the run count among them) are not saved.";
+
 void writeSettings() {
     auto& v = programState();
     SettingsWindowValues w;
@@ -28,15 +30,16 @@ void writeSettings() {
     w.sceneSizeSlider = v.mainWindowWidth;
     v.dreamerType = normalisedDreamerType(v.dreamerType);
     std::string path = dataPath("Data\\Settings.dat");
-    if (v.settingsFileUnreadable)
-        ZV_RAISE(kErrFileAccess, "Path/File access error: " + path + " could not be read at start, so it is kept as it is");
+    if (v.settingsFileUnreadable) {
+        tellKeptUnread(path, kSettingsNotSaved);
+        return;
+    }
     // A run that had no personality in use leaves the next start one to begin on, never an empty name.
     SettingsValues values = v;
     if (values.personalityName.empty()) values.personalityName = storedOrBundledPersonality(v.settingsText);
     if (path.empty()) ZV_RAISE(kErrPathNotFound, "Path not found: Data\\Settings.dat");
     const std::string text = buildSettingsText(values, w);
-    writeOrAskAgain(path, text, "The settings of this run (your name and the run count among them) are not saved.",
-                    [&] { return settingsFileWriter().write(path, text); });
+    writeOrAskAgain(path, text, kSettingsNotSaved, [&] { return settingsFileWriter().write(path, text); });
 }
 }  // namespace
 

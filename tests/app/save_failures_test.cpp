@@ -205,9 +205,10 @@ protected:
     static void waitForWordWeights() {
         while (zv::wordWeightBuild().running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    // How the profile and playlist windows tell of a record file they could not write.
+    // How the profile and playlist windows tell of a record file they could not write: by the
+    // file's real place in the data folder.
     bool recordFileToldUnwritten(const std::string& file) const {
-        return shownText("The file " + file + " could not be written; it keeps what it held before.");
+        return toldPlainly("Zuva4Std/" + file + " could not be written: ") && shownText("It keeps what it held before.");
     }
     bool lastRunToldUnwritten() const { return shownText("LastRun.3p1 could not be written"); }
 
@@ -416,7 +417,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileNoteBox->setPlainText("new note");
              w.saveProfileButton->onClicked();
          },
-         [this] { return toldPlainly("The file Data\\Mine.mtd could not be written; it keeps what it held before."); }},
+         [this] { return recordFileToldUnwritten("Data/Mine.mtd"); }},
         {"a mind profile saved as",
          {{"Zuva4Std/Data/Mine.mtd", "Profile=Mine:01,02,\r\nMineNoteBegin--old--MineNoteEnd\r\n"}},
          [] { mindTuningWindow(); },
@@ -432,7 +433,7 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] { awarenessWindow().profileList->setCurrentRow(0); },
          [] { awarenessWindow().saveOverButton->onClicked(); },
-         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile.dat"); }},
         {"an awareness profile deleted",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\nProfile=Shy:01,01,01,\r\n"}},
          [] {},
@@ -441,12 +442,12 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile.dat"); }},
         {"the awareness kept as the Schitzo mode starts",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
          [] { awarenessWindow().schitzoCheck->setChecked(true); },
-         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile.dat"); }},
         {"an awareness profile saved as",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] {},
@@ -455,7 +456,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.nameBox->setText("Brave");
              w.saveButton->onClicked();
          },
-         [this] { return recordFileToldUnwritten("Data\\Profile.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile.dat"); }},
         {"a playlist saved as",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
          [] {},
@@ -464,7 +465,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.nameBox->setText("Evening");
              w.saveButton->onClicked();
          },
-         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile3.dat"); }},
         {"a playlist saved over",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
          [] {},
@@ -473,7 +474,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.playlistList->setCurrentRow(0);
              w.saveOverButton->onClicked();
          },
-         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile3.dat"); }},
         {"a playlist deleted",
          {{"Zuva4Std/Data/Profile3.dat", "Profile=Morning:Calm,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"
                                          "Profile=Night:Shy,,,,,,,,,,,,,,,,,,,,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n"}},
@@ -483,7 +484,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.playlistList->setCurrentRow(0);
              w.deleteButton->onClicked();
          },
-         [this] { return recordFileToldUnwritten("Data\\Profile3.dat"); }},
+         [this] { return recordFileToldUnwritten("Data/Profile3.dat"); }},
         {"the chat log",
          {{"Zuva4Std/chat.txt", "Old log\r\n"}},
          [this] {

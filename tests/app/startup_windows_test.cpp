@@ -1353,9 +1353,12 @@ TEST_F(StartupAndShutdownTest, SettingsUnreadableAtStartAreNotOverwritten) {
     zv::programState().settingsFileUnreadable = true;
     presenter().shown.clear();
     zv::saveSettings();
+    zv::saveSettings();  // the exit saves the settings more than once; the user is told once
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
-    ASSERT_FALSE(presenter().shown.empty());
-    EXPECT_NE(presenter().shown[0].text.find("Location: QUELLISA.SettingsStore.saveSettings"), std::string::npos);
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(reportsFrom("SettingsStore.saveSettings"), 0);
+    EXPECT_NE(presenter().shown[0].text.find("Settings.dat could not be read when it was loaded, so it is kept as it is. The settings of this run"),
+              std::string::npos) << presenter().shown[0].text;
 }
 
 TEST_F(StartupAndShutdownTest, SettingsFileThatCannotBeReadIsMarkedAtStart) {
@@ -1404,16 +1407,18 @@ protected:
         EXPECT_TRUE(texts.memoryFileUnreadable);
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");  // the rest of the personality is in use
 
+        // Told once a run, in plain words: the autosave tells it, the exit does not again.
         presenter().shown.clear();
         autosaveOnce();
-        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);
-        EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read"));
+        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
+        EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read when it was loaded, so it is kept as it is. What Ada learnt"));
         EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");  // the related words are still saved
 
         presenter().shown.clear();
         closeTheProgram();
         EXPECT_EQ(programEnds(), 1);
-        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);
+        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
+        EXPECT_FALSE(shownPart("Ada.mem could not be read"));
         EXPECT_EQ(reportsFrom("SettingsStore.saveSettings"), 0);
     }
 };
@@ -1459,9 +1464,11 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     ASSERT_EQ(zv::fromQt(chooser.personalityList->item(0)->text()), "Bea");  // a folder is not listed
     chooser.personalityList->setCurrentRow(0);
     presenter().shown.clear();
-    presenter().answers = {zv::MessageResult::Yes};  // then Ignore on the report
+    presenter().answers = {zv::MessageResult::Yes};
     chooser.onLoadPersonalityClicked();
-    EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 1);  // the save before the load keeps Ada's file
+    // The save before the load keeps Ada's file and says so plainly.
+    EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
+    EXPECT_TRUE(shownPart("Ada.mem could not be read when it was loaded, so it is kept as it is."));
     EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
     EXPECT_EQ(v.personalityName, "Bea");
     EXPECT_FALSE(texts.memoryFileUnreadable);

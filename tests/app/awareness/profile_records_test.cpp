@@ -170,7 +170,7 @@ TEST_F(RecordFileTest, SaveAsAsksForANameThereAndDeleteTakesTheRowsOwnRecord) {
     };
     for (const auto& c : cases) {
         asked.clear();
-        const SavedAs saved = saveAs(path, "Data\\Profile.dat", c.typed, offered, body, [&](const std::string& name) {
+        const SavedAs saved = saveAs(path, c.typed, offered, body, [&](const std::string& name) {
             asked.push_back(name);
             return c.yes;
         });
@@ -215,9 +215,10 @@ TEST_F(RecordFileTest, AFileThatCannotBeReadIsNeverRewritten) {
     }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(contents(), kept);
-    EXPECT_EQ(problemMessage(FileOutcome::Unreadable, "Data\\Profile.dat"),
-              "The file Data\\Profile.dat could not be read, so it was left as it is.");
-    EXPECT_EQ(problemMessage(FileOutcome::NotFound, "Data\\Profile.dat"), "");
+    // The messages name the file where it really is.
+    EXPECT_EQ(problemMessage(FileOutcome::Unreadable, path), "The file " + path + " could not be read. It was left as it is.");
+    EXPECT_EQ(problemMessage(FileOutcome::NotWritten, path).rfind("The file " + path + " could not be written: ", 0), 0u);
+    EXPECT_EQ(problemMessage(FileOutcome::NotFound, path), "");
 }
 
 }  // namespace

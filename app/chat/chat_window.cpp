@@ -8,6 +8,7 @@
 #include "chat/chat_turn.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 #include "program/program_state.h"
 
 namespace {
@@ -26,6 +27,9 @@ ChatWindow& chatWindow() { return zv::form<ChatWindow>(); }
 
 ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Chat");
+    // Its place is under the main window (placeBelow), which the main window's own first placing
+    // decides.
+    placesItself();
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
     setPalette(background);
@@ -109,12 +113,12 @@ void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {
     if (!screen) return;
     const QRect room = screen->availableGeometry();
     const QRect under = main.windowFrame();
-    QRect place = frameGeometry();
+    QRect place = zv::frameOnScreen(*this);
     place.moveTopLeft(QPoint(under.center().x() - place.width() / 2, under.bottom() + 8));
     // Kept whole on the screen, even when that means over the main window.
     place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
     place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
-    move(place.topLeft());
+    zv::moveFrameTo(*this, place.topLeft());
 }
 
 void ChatWindow::attachTo(zv::chat::MainChatPanel& main) {

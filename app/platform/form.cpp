@@ -71,6 +71,7 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownBefore_) return;
     shownBefore_ = true;
+    if (placesItself_) return;
     // A window that was moved before it was first shown has its own place.
     placeAtFirstShow(*this, opensCentred_              ? FirstPlace::Centred
                             : testAttribute(Qt::WA_Moved) ? FirstPlace::ItsOwn

@@ -46,6 +46,9 @@ protected:
     // The window opens in the middle of the screen the first time it is shown (off the main
     // window's Menu row: window_placement.h).
     void openCentred() { opensCentred_ = true; }
+    // The window places itself when it shows: the placement of the others (and its second try once
+    // the window manager has framed it) never moves it.
+    void placesItself() { placesItself_ = true; }
     void showEvent(QShowEvent* event) override;
     // Enter and Space run `action` (reported as `handlerName`), as they press a window's default button.
     void setDefaultAction(std::string handlerName, std::function<void()> action);
@@ -64,6 +67,7 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     bool opensCentred_ = false;
+    bool placesItself_ = false;
     std::string defaultActionName_;
     std::function<void()> defaultAction_;
     bool shownBefore_ = false;

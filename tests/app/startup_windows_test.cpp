@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -961,6 +962,10 @@ TEST_F(StartupAndShutdownTest, AMessageBeforeTheMainWindowShowsStillPutsTheChatB
     QCoreApplication::processEvents();
     ASSERT_TRUE(chat.windowHandle());
     EXPECT_TRUE(chat.windowHandle()->isVisible());
+    // A while later, as on a busy machine: no other placing moves it from there.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QRect under = main.frameGeometry();
     const QRect placed = chat.frameGeometry();
     EXPECT_NE(under.topLeft(), QPoint(0, 0));  // the main window moved as it showed

@@ -4,31 +4,22 @@
 // where it acts, and nowhere else.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <string>
+
+#include "support/program_process.h"
 
 namespace {
 
 TEST(HeldEnter, ActsOnceForThePressMadeWhereItActs) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--quiet-ms", "0", "--held-enter"});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const bool finished = program.waitForFinished(120000);
-    if (!finished) program.kill();
-    const std::string output = program.readAllStandardOutput().toStdString();
-    const std::string errors = program.readAllStandardError().toStdString();
-    ASSERT_TRUE(finished) << output << errors;
-    EXPECT_EQ(program.exitCode(), 0) << errors;
+    const zvtest::ProgramRunResult run = zvtest::runProgram(zvtest::programEnvironment(home.path()),
+                                                            {"--close-after-start", "--quiet-ms", "0", "--held-enter"}, 120000);
+    const std::string& output = run.output;
+    const std::string& errors = run.errors;
+    ASSERT_TRUE(run.finished) << output << errors;
+    EXPECT_EQ(run.exitCode, 0) << errors;
     EXPECT_EQ(errors.find("[held enter] FAULT"), std::string::npos) << errors;
     // A first run: the greeting asks the user's name, so a line sent in her stead would be taken
     // for it; the one line typed is.

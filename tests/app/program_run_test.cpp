@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/datafolder.h"
+#include "support/program_process.h"
 #include "program/settings_file.h"
 #include "zv/greetings.h"
 #include "zv/files.h"
@@ -30,11 +31,7 @@ TEST(ProgramRun, InstallsStartsClosesAndSaves) {
     ASSERT_TRUE(home.isValid());
     fs::path documents = fs::path(home.path().toStdString()) / "Documents";
     fs::create_directories(documents);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
+    const QProcessEnvironment env = zvtest::programEnvironment(home.path());
 
     QProcess program;
     program.setProcessEnvironment(env);
@@ -76,54 +73,18 @@ TEST(ProgramRun, InstallsStartsClosesAndSaves) {
 
 namespace {
 
-QProcessEnvironment environmentWithHome(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    return env;
-}
+QProcessEnvironment environmentWithHome(const QString& home) { return zvtest::programEnvironment(home); }
 
-struct ProgramRunResult {
-    bool finished = false;
-    int exitCode = -1;
-    std::string errors;
-    std::string output;  // standard output: each typed line and the reply shown for it
-    // The message boxes the unattended run answered, in order.
-    std::vector<std::string> messages() const {
-        std::vector<std::string> found;
-        for (std::size_t at = errors.find("[message] "); at != std::string::npos; at = errors.find("[message] ", at + 1))
-            found.push_back(errors.substr(at, errors.find('\n', at) - at));
-        return found;
-    }
-};
+using zvtest::ProgramRunResult;
 
 // One unattended run of the program to its end; `wrapper` runs it (a command and its arguments).
 // Each of `lines` is typed once the reply before it has been said. Nothing here listens to the
 // sound, so the run keeps no quiet between the greeting, the lines and the close.
 ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList& wrapper = {},
                                const QStringList& lines = {}) {
-    QProcess program;
-    program.setProcessEnvironment(env);
-    QStringList command = wrapper;
-    command << ZV_ZUVA4_EXE << "--close-after-start" << "--quiet-ms" << "0";
-    for (const QString& line : lines) command << "--say" << line;
-    program.start(command.takeFirst(), command);
-    ProgramRunResult run;
-    if (!program.waitForStarted(10000)) {
-        run.errors = program.errorString().toStdString();
-        return run;
-    }
-    run.finished = program.waitForFinished(90000);
-    if (!run.finished) {
-        run.errors = program.errorString().toStdString() + "\n";
-        program.kill();
-    }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.errors += program.readAllStandardError().toStdString();
-    run.output = program.readAllStandardOutput().toStdString();
-    return run;
+    QStringList arguments{"--close-after-start", "--quiet-ms", "0"};
+    for (const QString& line : lines) arguments << "--say" << line;
+    return zvtest::runProgram(env, arguments, 90000, wrapper);
 }
 
 std::string fileText(const fs::path& path) {

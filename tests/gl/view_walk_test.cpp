@@ -18,6 +18,7 @@
 #include "3d/avatars/appearance_file.h"
 #include "3d/head/face_profiles.h"
 #include "program/settings_file.h"
+#include "program_process.h"
 #include "zv/files.h"
 
 namespace {
@@ -50,22 +51,9 @@ struct WalkRun {
 // no quiet before the close (nothing listens to the sound).
 WalkRun runProgram(const QString& home, QStringList arguments) {
     arguments << "--quiet-ms" << "0";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.remove("QT_QPA_PLATFORM");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(ZV_ZUVA4_EXE, arguments);
-    WalkRun run;
-    if (!program.waitForStarted(10000)) return run;
-    run.finished = program.waitForFinished(240000);
-    if (!run.finished) program.kill();
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.output = program.readAllStandardOutput().toStdString();
-    run.errors = program.readAllStandardError().toStdString();
-    return run;
+    const zvtest::ProgramRunResult ran =
+        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, 240000);
+    return {ran.finished, ran.exitCode, ran.output, ran.errors};
 }
 
 WalkRun walk(const QString& home, const Walk& w) {

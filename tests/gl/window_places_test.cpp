@@ -12,15 +12,12 @@
 #include <QThread>
 #include <string>
 
+#include "program_process.h"
+
 namespace {
 
 QProcessEnvironment programEnvironment(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.remove("QT_QPA_PLATFORM");
-    return env;
+    return zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer);
 }
 
 }  // namespace
@@ -37,20 +34,15 @@ TEST(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHea
     ASSERT_TRUE(manager.waitForStarted(10000));
     QThread::msleep(1000);  // managing the screen
 
-    QProcess program;
-    program.setProcessEnvironment(programEnvironment(home.path()));
-    program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const bool finished = program.waitForFinished(240000);
-    if (!finished) program.kill();
-    const std::string output = program.readAllStandardOutput().toStdString();
-    const std::string errors = program.readAllStandardError().toStdString();
+    const zvtest::ProgramRunResult run =
+        zvtest::runProgram(programEnvironment(home.path()), {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, 240000);
+    const std::string& output = run.output;
+    const std::string& errors = run.errors;
     manager.terminate();
     if (!manager.waitForFinished(5000)) manager.kill();
 
-    ASSERT_TRUE(finished) << output << errors;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
-    EXPECT_EQ(program.exitCode(), 0) << errors;
+    ASSERT_TRUE(run.finished) << output << errors;
+    EXPECT_EQ(run.exitCode, 0) << errors;  // -1: it crashed
     EXPECT_EQ(errors.find("[place] FAULT"), std::string::npos) << errors << output;
     EXPECT_EQ(errors.find("Location: QUELLISA."), std::string::npos) << errors;
     // The windows that once opened over the Menu button were measured, the room and both dressing

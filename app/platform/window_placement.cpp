@@ -46,6 +46,15 @@ int sideRank(const QRect& place, const QRect& anchor) {
 
 }  // namespace
 
+bool screenHasRoomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid) {
+    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); y += 4)
+        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); x += 4) {
+            const QRect place(QPoint(x, y), size);
+            if (std::none_of(avoid.begin(), avoid.end(), [&](const QRect& r) { return r.intersects(place); })) return true;
+        }
+    return false;
+}
+
 QPoint placeWindow(const PlacementRules& rules) {
     const QSize size = rules.frame;
     const int w = size.width(), h = size.height();

@@ -36,6 +36,10 @@ struct PlacementRules {
 // The top-left of the window's frame by the rules.
 QPoint placeWindow(const PlacementRules& rules);
 
+// Whether some place of the screen (tried on a 4-pixel grid) takes a window of `size` over none of
+// `avoid`: where there is none, no placing can keep a window off them all.
+bool screenHasRoomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid);
+
 // The frame a window will have: its frame once the window manager has framed it; before that only
 // its client area is known, and it will be framed as the windows already framed are: the largest of
 // their decorations (the frame's margins round the client: its title bar above) is put round the

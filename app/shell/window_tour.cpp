@@ -62,15 +62,6 @@ std::vector<QWidget*> shownWindows() {
 
 QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
 
-// Some place of the screen for a window of `size` covers none of `avoid`.
-bool roomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid) {
-    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); y += 4)
-        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); x += 4) {
-            const QRect place(QPoint(x, y), size);
-            if (std::none_of(avoid.begin(), avoid.end(), [&](const QRect& r) { return r.intersects(place); })) return true;
-        }
-    return false;
-}
 
 QRect screenOf(const QWidget& window) {
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -224,7 +215,7 @@ private:
         const QRect menuRow = mainWindow().menuRowOnScreen();
         for (QWidget* w : opened) {
             if (w == &mainWindow() || !w->frameGeometry().intersects(menuRow)) continue;
-            if (roomFor(w->frameGeometry().size(), screenOf(*w), {menuRow}))
+            if (zv::screenHasRoomFor(w->frameGeometry().size(), screenOf(*w), {menuRow}))
                 fault(caption(*w) + " at " + text(w->frameGeometry()) + " stands on the main window's Menu row " + text(menuRow));
             else
                 std::printf("[place] %s: the screen has no room for it off the Menu row\n", caption(*w).c_str());
@@ -258,7 +249,7 @@ private:
         // hers and then off his avatar where the screen leaves room for both.
         if (her.intersects(*herAvatar)) fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
         if (user.intersects(*userAvatar)) {
-            if (roomFor(user.size(), screen, {her, *userAvatar}))
+            if (zv::screenHasRoomFor(user.size(), screen, {her, *userAvatar}))
                 fault("the user's dressing room " + text(user) + " hides his avatar " + text(*userAvatar));
             else
                 std::printf("[place] beside hers the screen has no room for the user's dressing room off his avatar\n");

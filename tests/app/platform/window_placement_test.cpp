@@ -148,15 +148,6 @@ TEST(WindowPlacement, BesideAnotherWhereTheScreenHasRoomElseCoveringTheLeastAndN
     }
 }
 
-// Some place of the screen for a window of `size` covers none of `avoid`.
-bool roomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid) {
-    for (int y = screen.top(); y + size.height() - 1 <= screen.bottom(); y += 4)
-        for (int x = screen.left(); x + size.width() - 1 <= screen.right(); x += 4) {
-            const QRect place(QPoint(x, y), size);
-            if (std::none_of(avoid.begin(), avoid.end(), [&](const QRect& r) { return r.intersects(place); })) return true;
-        }
-    return false;
-}
 
 // The two dressing rooms beside the room, as the program places them: never over each other or the
 // room's menu; then off the avatar each dresses where the screen leaves room; then off the level
@@ -190,7 +181,7 @@ TEST(WindowPlacement, TwoDressingRoomsHideNeitherEachOtherNorTheirAvatarsWhereTh
             }
             EXPECT_FALSE(one.intersects(two)) << what;
             EXPECT_FALSE(one.intersects(firstDresses)) << what << " " << text(one);
-            if (roomFor(second, s.screen, {one, menu, secondDresses})) {
+            if (zv::screenHasRoomFor(second, s.screen, {one, menu, secondDresses})) {
                 EXPECT_FALSE(two.intersects(secondDresses)) << what << " " << text(two);
             }
             if (wide) {

@@ -169,8 +169,9 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
             presenter().shown.clear();
             std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
             zv::savePersonality();
-            EXPECT_EQ(reportsBy("savePersonality"), 1);
-            EXPECT_TRUE(shownText("Personalities/Ada.dt2 could not be read"));
+            // Told in plain words, once a run.
+            EXPECT_EQ(reportsBy("savePersonality"), 0);
+            EXPECT_EQ(shownText("Personalities/Ada.dt2 could not be read when it was loaded, so it is kept as it is."), save == 1);
             EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
         }
     }

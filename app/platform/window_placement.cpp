@@ -151,18 +151,22 @@ QRect freeScreenArea(const QWidget& window) {
 
 // A window placed before the window manager framed it (and no window framed before to tell how
 // large its frame would be), or before it took its final size, is placed again once its frame is
-// known and has kept its size a moment (within two seconds of its first show).
+// known and has kept its size a moment (within two seconds of its framing). The time counts from
+// the framing, not the show: on a busy machine the window manager may frame a window seconds later.
 void placeAgainOnceFramed(QWidget& window, std::function<void()> place) {
     if (!framedByTheWindowManager(window)) return;
     auto* poll = new QTimer(&window);
     struct Watch {
-        int ticks = 0, steady = 0;
+        int ticks = 0, framedTicks = 0, steady = 0;
         QSize placed;
     };
     auto watch = std::make_shared<Watch>();
     watch->placed = framed(window) ? window.frameGeometry().size() : QSize();
     QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window, place = std::move(place)] {
-        const bool done = ++watch->ticks >= 80 || watch->steady >= 8;
+        ++watch->ticks;
+        if (framed(window)) ++watch->framedTicks;
+        // A window never framed (no window manager) is given up after twenty seconds.
+        const bool done = watch->framedTicks >= 80 || watch->steady >= 8 || watch->ticks >= 800;
         if (!done && framed(window)) {
             lastDecoration() = decorationOf(window);
             const QSize size = window.frameGeometry().size();

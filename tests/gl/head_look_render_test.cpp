@@ -321,6 +321,55 @@ TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
     EXPECT_GT(dressed, 0.3 * bare) << "the hair hides the ear: " << dressed << " of " << bare << " pixels show";
 }
 
+TEST_F(HeadLookRenderTest, NoLoosePixelsTrailUnderTheHairTips) {
+    // From the front and three-quarters over a black ground, the two models with straight ends:
+    // below the chin every pixel that shows belongs to the hair's ends or the neck as a whole,
+    // none stands loose in a speck of a few pixels under the tips. (The curly model's ends curl
+    // into fine stray strands at its sides, which a line of pixels breaks into dots.)
+    for (const std::string_view model : {"natural", "bobbed"}) {
+        face->loadHairModel(model);
+        for (const float yaw : {0.0f, -35.0f}) {
+            for (ObjectId part : {face->actor(), face->hair()}) engine->setRotation(part, {0, yaw, 0});
+            const QImage picture = frame();
+            const int top = at(0, -9.0f, 0).y();
+            // A pixel that shows: at least a fifth as bright as the hair's lit ends.
+            auto shows = [&](int x, int y) {
+                const QColor c = picture.pixelColor(x, y);
+                return c.red() + c.green() + c.blue() >= 60;
+            };
+            std::vector<char> visited(static_cast<std::size_t>(kWidth * kHeight), 0);
+            int loose = 0;
+            std::string first;
+            for (int y = top; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (visited[y * kWidth + x] || !shows(x, y)) continue;
+                    // The pixels joined to this one (8 ways), above the chin too: a lock that
+                    // ends just below it is one with the rest of its hair.
+                    std::vector<QPoint> stack{{x, y}};
+                    visited[y * kWidth + x] = 1;
+                    int size = 0;
+                    while (!stack.empty()) {
+                        const QPoint p = stack.back();
+                        stack.pop_back();
+                        ++size;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int nx = p.x() + dx, ny = p.y() + dy;
+                                if (nx < 0 || nx >= kWidth || ny < 0 || ny >= kHeight || visited[ny * kWidth + nx] || !shows(nx, ny)) continue;
+                                visited[ny * kWidth + nx] = 1;
+                                stack.emplace_back(nx, ny);
+                            }
+                    }
+                    if (size >= 12) continue;
+                    loose += size;
+                    if (first.empty()) first = std::to_string(x) + "," + std::to_string(y);
+                }
+            EXPECT_EQ(loose, 0) << model << " hair turned " << yaw << ": " << loose
+                                << " loose pixels under its tips, the first at " << first;
+        }
+    }
+}
+
 TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {
     QImage picture = frame();
     // At the height of the eyes the hair stands out beside the face on both sides, lit, in the

@@ -53,7 +53,9 @@ struct Stage {
         engine.setMaterial(hair, hairMaterial, kAllGroups);
         TextureId c = engine.loadTexture(fileIn(folder("Textures"), colour), ""),
                   a = engine.loadTexture(fileIn(folder("Textures"), "H" + std::to_string(model) + "A.jpg"), "");
-        engine.setTexture(hair, engine.combineColorAndAlpha(c, a, "hair3"), kAllGroups);
+        const TextureId combined = engine.combineColorAndAlpha(c, a, "hair3");
+        engine.limitMipLevels(combined, 3);  // as the face view keeps it
+        engine.setTexture(hair, combined, kAllGroups);
     }
 
     void turn(float yaw, float pitch = 0) {

@@ -250,6 +250,11 @@ public:
     virtual void deleteTexture(TextureId texture) = 0;
     // The colour picture with the alpha picture's brightness as its opacity.
     virtual TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) = 0;
+    // Drawn smaller than it is, a texture is read from copies of itself halved again and again
+    // (every one of them unless this says otherwise). Keeping only the first `levels` keeps the
+    // soft edges of a cut-out crisp where it is seen small or edge on, where the blurrier copies
+    // smear them into faint specks beyond the edge; far off it then shimmers instead.
+    virtual void limitMipLevels(TextureId texture, int levels) = 0;
     virtual TextureId textureByName(const std::string& name) = 0;
     virtual PackedColor texturePixel(TextureId texture, int column, int row) = 0;
     virtual PixelSize textureSize(TextureId texture) = 0;

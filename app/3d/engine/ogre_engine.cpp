@@ -30,12 +30,15 @@ Ogre::ColourValue colour(const Rgba& c) { return Ogre::ColourValue(c.red, c.gree
 
 std::string numbered(const char* kind, int64_t id) { return std::string("zv/") + kind + "/" + std::to_string(id); }
 
-// A picture as an OGRE texture. QImage's ARGB32 is B, G, R, A in memory on this machine.
-Ogre::TexturePtr uploadPicture(const std::string& name, const QImage& picture) {
+// A picture as an OGRE texture, with `mipLevels` halved copies (-1: all of them). QImage's ARGB32
+// is B, G, R, A in memory on this machine.
+Ogre::TexturePtr uploadPicture(const std::string& name, const QImage& picture, int mipLevels = -1) {
     QImage p = picture.convertToFormat(QImage::Format_ARGB32);
     Ogre::Image image;
     image.loadDynamicImage(p.bits(), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
-    return Ogre::TextureManager::getSingleton().loadImage(name, kGroup, image);
+    // OGRE counts the copies below the picture itself.
+    const int below = mipLevels < 0 ? static_cast<int>(Ogre::MIP_DEFAULT) : mipLevels - 1;
+    return Ogre::TextureManager::getSingleton().loadImage(name, kGroup, image, Ogre::TEX_TYPE_2D, below);
 }
 
 Transform sampleTrack(const BoneTrack& track, double time) {
@@ -832,6 +835,16 @@ TextureId OgreEngine3D::combineColorAndAlpha(TextureId color, TextureId alpha, c
     if (const TextureState* t = texture(id); t && renderer_->root)
         renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
     return id;
+}
+
+void OgreEngine3D::limitMipLevels(TextureId id, int levels) {
+    RecordingEngine3D::limitMipLevels(id, levels);
+    const TextureState* t = texture(id);
+    auto it = renderer_->textures.find(id);
+    if (!t || t->picture.isNull() || it == renderer_->textures.end()) return;
+    Ogre::TextureManager::getSingleton().remove(it->second);
+    it->second = uploadPicture(numbered("texture", id), t->picture, t->mipLevels);
+    for (const auto& [object, state] : objects()) refreshLooks(object);
 }
 
 // ---- materials

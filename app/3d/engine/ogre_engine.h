@@ -60,6 +60,7 @@ public:
     TextureId createTexture(const QImage& picture, const std::string& name) override;
     void deleteTexture(TextureId texture) override;
     TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) override;
+    void limitMipLevels(TextureId texture, int levels) override;
 
     void setAmbient(MaterialId material, const Rgba& color) override;
     void setDiffuse(MaterialId material, const Rgba& color) override;

@@ -757,6 +757,11 @@ TextureId RecordingEngine3D::combineColorAndAlpha(TextureId color, TextureId alp
     return addTexture(name, combined, c->size);
 }
 
+void RecordingEngine3D::limitMipLevels(TextureId texture, int levels) {
+    record("limitMipLevels", texture, levels);
+    if (auto it = textures_.find(texture); it != textures_.end()) it->second.mipLevels = std::max(levels, 1);
+}
+
 TextureId RecordingEngine3D::textureByName(const std::string& name) {
     if (name.empty()) return 0;
     TextureId found = 0;

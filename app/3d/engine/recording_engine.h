@@ -121,6 +121,7 @@ struct TextureState {
     std::string name;
     QImage picture;  // empty for a DDS file this back-end cannot decode
     PixelSize size;
+    int mipLevels = -1;  // how many halved copies it is drawn from; -1 for all
 };
 
 struct MaterialState {
@@ -259,6 +260,7 @@ public:
     TextureId createTexture(const QImage& picture, const std::string& name) override;
     void deleteTexture(TextureId texture) override;
     TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) override;
+    void limitMipLevels(TextureId texture, int levels) override;
     TextureId textureByName(const std::string& name) override;
     PackedColor texturePixel(TextureId texture, int column, int row) override;
     PixelSize textureSize(TextureId texture) override;

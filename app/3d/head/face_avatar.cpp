@@ -25,6 +25,15 @@ void deleteIfAny(Engine3D& engine, TextureId& texture) {
     texture = 0;
 }
 
+// The hair's colour with its alpha map's cut-outs. The head is only ever seen close, where the
+// picture's three sharpest copies are all it needs; the blurrier ones, read where the hair is seen
+// edge on, smear the tips' soft points into faint specks trailing under them.
+TextureId combineHairPictures(Engine3D& engine, TextureId colour, TextureId alpha) {
+    const TextureId hair = engine.combineColorAndAlpha(colour, alpha, std::string(kHairTextureName));
+    if (hair != 0) engine.limitMipLevels(hair, 3);
+    return hair;
+}
+
 }  // namespace
 
 int facePartGroup(FacePart part) {
@@ -111,8 +120,7 @@ void FaceAvatar::buildHair() {
     look_.hairColor = "blond";
     hairColorTexture_ = engine_.loadTexture(fileIn(folders_.textures, hairColorNamed("blond")->picture), "hair1");
     hairAlphaTexture_ = engine_.loadTexture(fileIn(folders_.textures, kHairModels[0].alphaMap), "hair2");
-    hairTexture_ = engine_.combineColorAndAlpha(engine_.textureByName("hair1"), engine_.textureByName("hair2"),
-                                                std::string(kHairTextureName));
+    hairTexture_ = combineHairPictures(engine_, engine_.textureByName("hair1"), engine_.textureByName("hair2"));
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
 }
 
@@ -143,7 +151,7 @@ bool FaceAvatar::loadHairColor(std::string_view name) {
     deleteIfAny(engine_, hairAlphaTexture_);
     hairColorTexture_ = colour;
     hairAlphaTexture_ = alpha;
-    hairTexture_ = engine_.combineColorAndAlpha(hairColorTexture_, hairAlphaTexture_, std::string(kHairTextureName));
+    hairTexture_ = combineHairPictures(engine_, hairColorTexture_, hairAlphaTexture_);
     engine_.setTexture(hair_, engine_.textureByName(std::string(kHairTextureName)), kAllGroups);
     return true;
 }

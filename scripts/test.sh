@@ -8,8 +8,9 @@ bash scripts/deps.sh
 
 JOBS=$(nproc)
 # Most of the program's tests spend their time waiting (on the program's own timers, on a child
-# program, on the virtual screen), so twice as many run at once as there are processors.
-TEST_JOBS=$((JOBS * 2))
+# program, on the virtual screen), so twice as many run at once as there are processors, and at
+# least eight: with four at once two processors stood idle for long stretches of the run.
+TEST_JOBS=$((JOBS * 2 > 8 ? JOBS * 2 : 8))
 export QT_QPA_PLATFORM=offscreen
 
 # Release, as scripts/run.sh builds it: without debug information, which would take a third of

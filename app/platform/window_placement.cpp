@@ -149,33 +149,50 @@ QRect freeScreenArea(const QWidget& window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+constexpr const char* kPlacingWatch = "zv-placing";
+
+// The window's frame covers one of `never` though the screen has room for it off them all.
+bool coversWhatItNeedNot(const QWidget& window, const std::vector<QRect>& never, const QRect& screen) {
+    const QRect frame = window.frameGeometry();
+    const bool covers = std::any_of(never.begin(), never.end(), [&](const QRect& r) { return r.intersects(frame); });
+    return covers && screenHasRoomFor(frame.size(), screen, never);
+}
+
 // A window placed before the window manager framed it (and no window framed before to tell how
 // large its frame would be), or before it took its final size, is placed again once its frame is
-// known and has kept its size a moment (within two seconds of its framing). The time counts from
-// the framing, not the show: on a busy machine the window manager may frame a window seconds later.
-void placeAgainOnceFramed(QWidget& window, std::function<void()> place) {
+// known, and for two seconds after its framing: the time counts from the framing, not the show, as
+// on a busy machine the window manager may frame a window seconds later. In that time a move this
+// placing did not make that leaves the window where it `standsWrong` (the window manager placing
+// it of itself, late) is undone; any other move is the user's or the program's and stays.
+void placeAgainOnceFramed(QWidget& window, std::function<void()> place, std::function<bool()> standsWrong) {
     if (!framedByTheWindowManager(window)) return;
     auto* poll = new QTimer(&window);
+    poll->setObjectName(kPlacingWatch);
     struct Watch {
-        int ticks = 0, framedTicks = 0, steady = 0;
-        QSize placed;
+        int ticks = 0, framedTicks = 0;
+        QSize placedSize;
+        QPoint placedAt;
     };
     auto watch = std::make_shared<Watch>();
-    watch->placed = framed(window) ? window.frameGeometry().size() : QSize();
-    QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window, place = std::move(place)] {
+    if (framed(window)) {
+        watch->placedSize = window.frameGeometry().size();
+        watch->placedAt = window.frameGeometry().topLeft();
+    }
+    QObject::connect(poll, &QTimer::timeout, &window,
+                     [poll, watch, &window, place = std::move(place), standsWrong = std::move(standsWrong)] {
         ++watch->ticks;
         if (framed(window)) ++watch->framedTicks;
         // A window never framed (no window manager) is given up after twenty seconds.
-        const bool done = watch->framedTicks >= 80 || watch->steady >= 8 || watch->ticks >= 800;
+        const bool done = watch->framedTicks >= 80 || watch->ticks >= 800;
         if (!done && framed(window)) {
             lastDecoration() = decorationOf(window);
-            const QSize size = window.frameGeometry().size();
-            if (size != watch->placed) {
-                watch->placed = size;
-                watch->steady = 0;
+            const QRect frame = window.frameGeometry();
+            const bool resized = frame.size() != watch->placedSize;
+            const bool movedWrong = !resized && frame.topLeft() != watch->placedAt && standsWrong();
+            if (resized || movedWrong) {
                 place();
-            } else {
-                ++watch->steady;
+                watch->placedSize = window.frameGeometry().size();
+                watch->placedAt = window.frameGeometry().topLeft();
             }
         }
         if (!done) return;
@@ -186,6 +203,11 @@ void placeAgainOnceFramed(QWidget& window, std::function<void()> place) {
 }
 
 }  // namespace
+
+bool stillPlacing(const QWidget& window) {
+    const auto* watch = window.findChild<QTimer*>(kPlacingWatch, Qt::FindDirectChildrenOnly);
+    return watch && watch->isActive();
+}
 
 QRect frameOnScreen(const QWidget& window) {
     const QRect frame = window.frameGeometry();
@@ -252,7 +274,11 @@ void placeFirst(QWidget& window, FirstPlace how) {
 void placeAtFirstShow(QWidget& window, FirstPlace how) {
     if (!window.isWindow()) return;
     placeFirst(window, how);
-    placeAgainOnceFramed(window, [&window, how] { placeFirst(window, how); });
+    placeAgainOnceFramed(window, [&window, how] { placeFirst(window, how); }, [&window] {
+        const OpeningAnchor& anchor = openingAnchor();
+        if (!anchor.window || anchor.window == &window || !anchor.neverCovered) return false;
+        return coversWhatItNeedNot(window, anchor.neverCovered(), freeScreenArea(*anchor.window));
+    });
 }
 
 namespace {
@@ -273,9 +299,9 @@ void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>
                  const std::vector<QRect>& open) {
     placeBesideNow(window, other, never, keepClear, open);
     QPointer<const QWidget> anchor(&other);
-    placeAgainOnceFramed(window, [&window, anchor, never, keepClear, open] {
-        if (anchor) placeBesideNow(window, *anchor, never, keepClear, open);
-    });
+    placeAgainOnceFramed(
+        window, [&window, anchor, never, keepClear, open] { if (anchor) placeBesideNow(window, *anchor, never, keepClear, open); },
+        [&window, anchor, never] { return anchor && coversWhatItNeedNot(window, never, freeScreenArea(*anchor)); });
 }
 
 }  // namespace zv

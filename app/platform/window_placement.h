@@ -66,6 +66,10 @@ enum class FirstPlace { BesideTheAnchor, Centred, ItsOwn };
 // case off what the anchor keeps free, whole on the screen, with the frame it will have.
 void placeAtFirstShow(QWidget& window, FirstPlace how);
 
+// Whether the window's first placing still watches it (two seconds after its framing), ready to
+// place it again should the window manager frame, resize or move it.
+bool stillPlacing(const QWidget& window);
+
 // Moves the window beside `other` by placeWindow, with the frames of both, never over `never` where
 // the screen leaves room, as little over `keepClear` as it allows, then as little over `open` and
 // `other` (screen coordinates).

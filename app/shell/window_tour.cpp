@@ -190,10 +190,12 @@ private:
         std::vector<QWidget*> opened;
         for (QWidget* w : shownWindows())
             if (std::find(before_.begin(), before_.end(), w) == before_.end()) opened.push_back(w);
-        // Settled: the same frames for a quarter of a second, the window manager done framing them.
+        // Settled: the same frames for a quarter of a second, the window manager done framing them
+        // and their placing done watching them.
         std::map<QWidget*, QRect> frames;
         for (QWidget* w : opened) frames[w] = w->frameGeometry();
-        steady_ = frames == frames_ ? steady_ + 1 : 0;
+        const bool placing = std::any_of(opened.begin(), opened.end(), [](QWidget* w) { return zv::stillPlacing(*w); });
+        steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
         if (opened.empty() && std::string(step.name) != "close the room")

@@ -324,7 +324,7 @@ TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
 TEST_F(HeadLookRenderTest, NoLoosePixelsTrailUnderTheHairTips) {
     // From the front and three-quarters over a black ground, the two models with straight ends:
     // below the chin every pixel that shows belongs to the hair's ends or the neck as a whole,
-    // none stands loose in a speck of a few pixels under the tips. (The curly model's ends curl
+    // none stands loose in a dot of a few pixels under the tips. (The curly model's ends curl
     // into fine stray strands at its sides, which a line of pixels breaks into dots.)
     for (const std::string_view model : {"natural", "bobbed"}) {
         face->loadHairModel(model);

@@ -253,7 +253,7 @@ public:
     // Drawn smaller than it is, a texture is read from copies of itself halved again and again
     // (every one of them unless this says otherwise). Keeping only the first `levels` keeps the
     // soft edges of a cut-out crisp where it is seen small or edge on, where the blurrier copies
-    // smear them into faint specks beyond the edge; far off it then shimmers instead.
+    // smear them into faint dots beyond the edge; far off it then shimmers instead.
     virtual void limitMipLevels(TextureId texture, int levels) = 0;
     virtual TextureId textureByName(const std::string& name) = 0;
     virtual PackedColor texturePixel(TextureId texture, int column, int row) = 0;

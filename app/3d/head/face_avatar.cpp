@@ -27,7 +27,7 @@ void deleteIfAny(Engine3D& engine, TextureId& texture) {
 
 // The hair's colour with its alpha map's cut-outs. The head is only ever seen close, where the
 // picture's three sharpest copies are all it needs; the blurrier ones, read where the hair is seen
-// edge on, smear the tips' soft points into faint specks trailing under them.
+// edge on, smear the tips' soft points into faint dots trailing under them.
 TextureId combineHairPictures(Engine3D& engine, TextureId colour, TextureId alpha) {
     const TextureId hair = engine.combineColorAndAlpha(colour, alpha, std::string(kHairTextureName));
     if (hair != 0) engine.limitMipLevels(hair, 3);

@@ -19,27 +19,9 @@ export QT_QPA_PLATFORM=offscreen
 # compiling or draws a warning fails here.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON -DZV_BUILD_BENCH=ON
 cmake --build build -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
 
-# The sanitizer build and its tests run while the optimised build's tests do, at the lowest
-# priority: those tests mostly wait, and on two processors left them idle for minutes. Nothing the
-# two runs write is shared (each test makes its own folders; servers take a free port). Its output
-# is kept apart and shown once it ends, so neither run's lines are mixed into the other's.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON
-sanitizer_log=build-asan/sanitizer-run.log
-(
-  nice -n 19 cmake --build build-asan -j "$JOBS" &&
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      nice -n 19 ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"
-) > "$sanitizer_log" 2>&1 &
-sanitizer_run=$!
-
-optimised_result=0
-ctest --test-dir build --output-on-failure -j "$TEST_JOBS" || optimised_result=$?
-sanitizer_result=0
-wait "$sanitizer_run" || sanitizer_result=$?
-
-echo "---- the sanitizer build and its tests ($sanitizer_log) ----"
-cat "$sanitizer_log"
-if [ "$optimised_result" -ne 0 ]; then echo "The optimised build's tests failed." >&2; fi
-if [ "$sanitizer_result" -ne 0 ]; then echo "The sanitizer build or its tests failed." >&2; fi
-[ "$optimised_result" -eq 0 ] && [ "$sanitizer_result" -eq 0 ]
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"

@@ -87,7 +87,7 @@ struct Caller {
     std::function<bool()> toldOfFailure;
 };
 
-const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
+const std::string kSavedMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
 
 // The engine's count of a word-weight build, as the library does it: a table written at the path asked.
 struct CountingEngine : zvtest::RecordingEngine {
@@ -176,7 +176,7 @@ protected:
     bool toldPlainly(const std::string& text) const { return shownText(text) && !shownText("Location: QUELLISA."); }
 
     void preparePersonality() {
-        engine.outputs["GetMemoryString"] = "Learnt today.\r\n\r\nOld line.\r\n\r\n" + kMarker + "\r\n\r\n";
+        engine.outputs["GetMemoryString"] = "Learnt today.\r\n\r\nOld line.\r\n\r\n" + kSavedMemoryMarker + "\r\n\r\n";
         engine.outputs["GetDT2String"] = "%sun{|moon|star|\r\n";
         zv::personalityTexts().wordWeightsText = "sun-moon 3\r\nsun-star 2";
     }
@@ -216,7 +216,7 @@ protected:
 };
 
 std::vector<Caller> SaveFailures::callers() {
-    const std::string oldPersonality = "Old line.\r\n\r\n" + kMarker + "\r\n\r\n";
+    const std::string oldPersonality = "Old line.\r\n\r\n" + kSavedMemoryMarker + "\r\n\r\n";
     return {
         {"settings at exit",
          {{"Zuva4Std/Data/Settings.dat", "Personality=Ada\r\n38FirstOver=True\r\nUsersName=Old\r\n"}},
@@ -386,7 +386,7 @@ std::vector<Caller> SaveFailures::callers() {
         {"the analyser's word flags",
          {{"Zuva4Std/Data/localPOS.txt", "old^\r\n\r\n"}},
          [] {
-             zv::personalityTexts().memoryText = "Cats like milkshakes.\r\n\r\n" + kMarker + "\r\n";
+             zv::personalityTexts().memoryText = "Cats like milkshakes.\r\n\r\n" + kSavedMemoryMarker + "\r\n";
              zv::chat::chatTurn().state().dictionaryText = "x\r\ncat\xD7N\r\nlike\xD7V\r\n";
              personalityAnalyzerWindow().goButton->click();
              waitForAnalyser();

@@ -29,7 +29,7 @@ using zvtest::kStrayBytes;
 using zvtest::presenter;
 using zvtest::withoutNul;
 
-const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
+const std::string kMemoryFileMarker = "$MEMORY DISPATCH VERSION 3.07";
 
 // The original's pieces between line breaks (NUL dropped) stand in the saved text in their order,
 // and the saved text holds no NUL: line ends may be tidied by a save, no other byte may go.
@@ -84,7 +84,7 @@ TEST_F(StrayBytesInFiles, MemoryAndRelatedWordsKeepAllButTheNulThroughTheEngine)
         std::string file;
     };
     const Case cases[] = {
-        {".mem", strayText("One.\r\n\r\n", "Twinkling.", "\r\n\r\nThree.\r\n\r\n" + kMarker)},
+        {".mem", strayText("One.\r\n\r\n", "Twinkling.", "\r\n\r\nThree.\r\n\r\n" + kMemoryFileMarker)},
         {".dt2", strayText("%sun{|moon|\r\n", "%starry{|sky|", "\r\n%tea{|cup|")},
     };
     for (const Case& c : cases) write(std::string("Personalities/Ada") + c.extension, c.file);
@@ -104,11 +104,11 @@ TEST_F(StrayBytesInFiles, MemoryAndRelatedWordsKeepAllButTheNulThroughTheEngine)
 TEST_F(StrayBytesInFiles, WordWeightsAndTheNoteKeepAllButTheNul) {
     const std::string weights = strayText("cat-dog 4\r\n", "star-sky 2", "\r\nsun-moon 3");
     const std::string note = strayText("A note ", "about stars", " and more");
-    write("Personalities/Ada.mem", "One.\r\n\r\n" + kMarker + "\r\n\r\n");
+    write("Personalities/Ada.mem", "One.\r\n\r\n" + kMemoryFileMarker + "\r\n\r\n");
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     write("Personalities/Ada.dt3", weights);
     write("Personalities/Ada.not", note);
-    engine.outputs["GetMemoryString"] = "One.\r\n\r\n" + kMarker + "\r\n\r\n\r\n";
+    engine.outputs["GetMemoryString"] = "One.\r\n\r\n" + kMemoryFileMarker + "\r\n\r\n\r\n";
     engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
     loadAda();
     EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + withoutNul(weights) + "\"");
@@ -214,7 +214,7 @@ TEST_F(StrayBytesInFiles, TheStartHandsOnSettingsTrivialWordsAndLastRepliesWhole
     write("Data/Settings.dat", settings);
     write("Data/TrivialWords.dat", trivial);
     write("Data/LastRawOutMsgs.dat", lastReplies);
-    write("Personalities/Ada.mem", "One.\r\n\r\n" + kMarker + "\r\n\r\n");
+    write("Personalities/Ada.mem", "One.\r\n\r\n" + kMemoryFileMarker + "\r\n\r\n");
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     splashWindow();
     splashWindow().onStartClicked();

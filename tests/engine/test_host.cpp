@@ -127,7 +127,7 @@ std::string memoryText() {
     return buffer.data();
 }
 
-std::string finalOut() {
+std::string finalOutMessage() {
     char buffer[ZV_REPLY_BUFFER_SIZE] = {};
     GetFinalOutMessage(buffer);
     return buffer;
@@ -181,10 +181,10 @@ TEST(HostServices, CallsThatWouldRunOnHalfDoneWorkAreRefusedWithATraceLine) {
             EXPECT_NE(host.traces[0].find(c.expected), std::string::npos) << host.traces[0];
         }
         if (c.fromMessageBox) {
-            EXPECT_EQ(finalOut(), "") << "a reply was made inside the load";
+            EXPECT_EQ(finalOutMessage(), "") << "a reply was made inside the load";
             EXPECT_EQ(memoryText(), memoryBefore);
         } else {
-            EXPECT_NE(finalOut(), "");
+            EXPECT_NE(finalOutMessage(), "");
             // The spelling fix, with no word listed, would have emptied the memory.
             EXPECT_NE(memoryText().find("Dogs bark at night."), std::string::npos);
         }

@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMarker = "$MEMORY DISPATCH VERSION 3.07";
-const std::string kTrailer = "\r\n\r\n" + kMarker + "\r\n\r\n\r\n";
+const std::string kDispatchMarker = "$MEMORY DISPATCH VERSION 3.07";
+const std::string kDispatchTrailer = "\r\n\r\n" + kDispatchMarker + "\r\n\r\n\r\n";
 
-struct MessageLog {
+struct StyledMessageLog {
     std::vector<std::string> texts;
     std::vector<uint32_t> styles;
 };
@@ -42,8 +42,8 @@ protected:
         ZvHostServices services{};
         services.context = &messages_;
         services.messageBox = [](void* ctx, const char* text, const char*, uint32_t style) {
-            static_cast<MessageLog*>(ctx)->texts.emplace_back(text);
-            static_cast<MessageLog*>(ctx)->styles.push_back(style);
+            static_cast<StyledMessageLog*>(ctx)->texts.emplace_back(text);
+            static_cast<StyledMessageLog*>(ctx)->styles.push_back(style);
         };
         SetHostServices(&services);
     }
@@ -74,7 +74,7 @@ protected:
         return buffer.c_str();
     }
 
-    MessageLog messages_;
+    StyledMessageLog messages_;
     std::string folder_;
 };
 
@@ -117,7 +117,7 @@ TEST_F(PersonalityFilesTest, FileLinesDropTheirLineEnds) {
 
 TEST_F(PersonalityFilesTest, LoadingAPersonalityTakesMemoryAndAppendsTheWordTexts) {
     LoadDT2("old\r\n");
-    const std::string mem = file("p.mem", "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kTrailer);
+    const std::string mem = file("p.mem", "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kDispatchTrailer);
     const std::string rel = file("p.dt2", "cat\r\nanimal\r\n\r\n\r\n\r\ndog\r\n");
     const std::string wei = file("p.dt3", "sun 4 moon\r\n");
     LoadZuvaPersonality(mem.c_str(), rel.c_str(), wei.c_str());
@@ -130,13 +130,13 @@ TEST_F(PersonalityFilesTest, LoadingAPersonalityTakesMemoryAndAppendsTheWordText
     // The separator after the last statement comes back as a blank line.
     std::string buffer(static_cast<std::size_t>(GetMemoryLength()) + 1, '\0');
     GetMemoryString(buffer.data());
-    EXPECT_EQ(buffer.c_str(), "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kTrailer);
+    EXPECT_EQ(buffer.c_str(), "Kisses are sweet. #[2]#\r\n\r\nYou love me.\r\n\r\n" + kDispatchTrailer);
 }
 
 // A save killed before its renames leaves temporary files beside the personality; the engine's next
 // load of it removes them (its saves do so through every atomic write).
 TEST_F(PersonalityFilesTest, LoadingAPersonalityRemovesWhatAKilledSaveLeft) {
-    const std::string mem = file("p.mem", "Cats purr.\r\n\r\n" + kTrailer);
+    const std::string mem = file("p.mem", "Cats purr.\r\n\r\n" + kDispatchTrailer);
     const std::string rel = file("p.dt2", "cat\r\n");
     const std::string wei = file("p.dt3", "sun 4 moon\r\n");
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
@@ -174,7 +174,7 @@ TEST_F(PersonalityFilesTest, EmptyMemoryLeavesTheRelatedWordsUncollapsed) {
 TEST_F(PersonalityFilesTest, EmptyPathsAreReportedAndStopTheLoad) {
     LoadMemory("Old memory.\r\n\r\n");
     LoadDT2("old\r\n");
-    const std::string mem = file("p.mem", "New.\r\n\r\n" + kTrailer);
+    const std::string mem = file("p.mem", "New.\r\n\r\n" + kDispatchTrailer);
     const std::string rel = file("p.dt2", "rel\r\n");
     const std::string wei = file("p.dt3", "wei\r\n");
 
@@ -193,7 +193,7 @@ TEST_F(PersonalityFilesTest, EmptyPathsAreReportedAndStopTheLoad) {
 }
 
 TEST_F(PersonalityFilesTest, SavedPersonalityLoadsBackUnchanged) {
-    const std::string mem = file("p.mem", "Rain is wet.\r\n\r\nI like tea. #[3]#\r\n\r\n" + kTrailer);
+    const std::string mem = file("p.mem", "Rain is wet.\r\n\r\nI like tea. #[3]#\r\n\r\n" + kDispatchTrailer);
     const std::string rel = file("p.dt2", "rain\r\nwater\r\n\r\ntea\r\ndrink\r\n");
     const std::string wei = file("p.dt3", "rain 5 water\r\ntea 2 drink\r\n");
     LoadZuvaPersonality(mem.c_str(), rel.c_str(), wei.c_str());
@@ -203,7 +203,7 @@ TEST_F(PersonalityFilesTest, SavedPersonalityLoadsBackUnchanged) {
 
     const std::string mem2 = pathOf("q.mem"), rel2 = pathOf("q.dt2"), wei2 = pathOf("q.dt3");
     SaveZuvaPersonality(mem2.c_str(), rel2.c_str(), wei2.c_str());
-    EXPECT_EQ(read(mem2), memoryText + kTrailer);
+    EXPECT_EQ(read(mem2), memoryText + kDispatchTrailer);
     EXPECT_EQ(read(rel2), related);
     EXPECT_EQ(read(wei2), weights);
 
@@ -222,20 +222,20 @@ TEST_F(PersonalityFilesTest, SavingWritesTheMemoryAsItStandsAndReportsFailures) 
     LoadMemory("A\r\rB");
     const std::string mem = file("p.mem", "old content that is longer than the new one");
     SaveZuvaPersonality(mem.c_str(), pathOf("p.dt2").c_str(), pathOf("p.dt3").c_str());
-    EXPECT_EQ(read(mem), "A\r\rB" + kTrailer);
+    EXPECT_EQ(read(mem), "A\r\rB" + kDispatchTrailer);
     EXPECT_EQ(read(pathOf("p.dt2")), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
     EXPECT_TRUE(messages_.texts.empty());
 
     SaveZuvaPersonality(pathOf("no/p.mem").c_str(), "", pathOf("p.dt3").c_str());
     EXPECT_EQ(messages_.texts.size(), 2u);
-    EXPECT_EQ(read(mem), "A\r\rB" + kTrailer);
+    EXPECT_EQ(read(mem), "A\r\rB" + kDispatchTrailer);
 }
 
 // A zero byte would end the copied text early while the length still counted past it.
 TEST_F(PersonalityFilesTest, ZeroBytesInFilesLeaveLengthsAndCopiesAgreeing) {
     const std::string zero(1, '\0');
-    const std::string mem = file("z.mem", "Rain" + zero + " is wet.\r\n\r\n" + zero + "Tea.\r\n\r\n" + kTrailer);
+    const std::string mem = file("z.mem", "Rain" + zero + " is wet.\r\n\r\n" + zero + "Tea.\r\n\r\n" + kDispatchTrailer);
     const std::string rel = file("z.dt2", "rain" + zero + "\r\nwater\r\n" + zero);
     const std::string wei = file("z.dt3", zero + "sun 4 moon\r\n");
     LoadZuvaPersonality(mem.c_str(), rel.c_str(), wei.c_str());
@@ -247,7 +247,7 @@ TEST_F(PersonalityFilesTest, ZeroBytesInFilesLeaveLengthsAndCopiesAgreeing) {
         std::string expected;
     };
     const Case cases[] = {
-        {GetMemoryLength(), memoryCopy.c_str(), "Rain is wet.\r\n\r\nTea.\r\n\r\n" + kTrailer},
+        {GetMemoryLength(), memoryCopy.c_str(), "Rain is wet.\r\n\r\nTea.\r\n\r\n" + kDispatchTrailer},
         {GetDT2Length(), dt2(), "rain\r\nwater\r\n"},
         {GetDT3Length(), dt3(), "sun 4 moon\r\n"},
     };

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Case {
+struct PronounCase {
     const char* text;
     const char* expected;
 };
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(PronounFix, RepairsPhrasesOnlyWhenWrittenExactlyAndAsWholeWords) {
-    const std::vector<Case> cases{
+    const std::vector<PronounCase> cases{
         {"Me and you are friends", "Me and you are friends"},
         {"she saw me and you", "she saw you and I"},
         {"me and you, Me and You", "you and I, you and I"},
@@ -34,7 +34,7 @@ TEST_F(PronounFix, RepairsPhrasesOnlyWhenWrittenExactlyAndAsWholeWords) {
         {"she saw me and you're late", "she saw me and you're late"},
         {"", ""},
     };
-    for (const Case& c : cases) {
+    for (const PronounCase& c : cases) {
         std::string t = c.text;
         zv::repairPronounPhrases(t);
         EXPECT_EQ(t, c.expected) << c.text;
@@ -42,7 +42,7 @@ TEST_F(PronounFix, RepairsPhrasesOnlyWhenWrittenExactlyAndAsWholeWords) {
 }
 
 TEST_F(PronounFix, SwapsPronounsWithoutContext) {
-    const std::vector<Case> cases{
+    const std::vector<PronounCase> cases{
         {"I'm happy", "you am happy"},
         {"You've got my book", "me have got your book"},
         {"I think you're right.", "you think I am right."},
@@ -53,7 +53,7 @@ TEST_F(PronounFix, SwapsPronounsWithoutContext) {
         {"I'll go if you'd come, you'll see I'd stay", "you'll go if I'd come, I'll see you'd stay"},
         {"", ""},
     };
-    for (const Case& c : cases) {
+    for (const PronounCase& c : cases) {
         std::string t = c.text;
         zv::swapPronouns(t);
         EXPECT_EQ(t, c.expected) << c.text;
@@ -70,7 +70,7 @@ TEST_F(PronounFix, SwapKeepsAtMost999WordsOfAHugeText) {
 }
 
 TEST_F(PronounFix, GrammarPairsRepairTheReply) {
-    const std::vector<Case> cases{
+    const std::vector<PronounCase> cases{
         {"I are here. you was right", "I am here. You were right"},
         {"Yes. sure. why? no", "Yes. Sure. why? No"},
         {"Am I?", "Am me?"},
@@ -86,11 +86,11 @@ TEST_F(PronounFix, GrammarPairsRepairTheReply) {
         {". lower", ". lower"},  // a separator at the very start decides nothing
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
+    for (const PronounCase& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
 }
 
 TEST_F(PronounFix, GrammarPairsLeaveLongerWordsAlone) {
-    const std::vector<Case> cases{
+    const std::vector<PronounCase> cases{
         {"Some are here", "Some are here"},
         {"They were always kind", "They were always kind"},
         {"Hi? ok", "Hi? Ok"},
@@ -100,16 +100,16 @@ TEST_F(PronounFix, GrammarPairsLeaveLongerWordsAlone) {
         {"some like it", "some like it"},
         {"stay with I'm sure", "stay with I'm sure"},  // "I'm" is one word
     };
-    for (const Case& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
+    for (const PronounCase& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;
 }
 
 TEST_F(PronounFix, FixPronounsExportWritesOverTheCallersText) {
-    const std::vector<Case> cases{
+    const std::vector<PronounCase> cases{
         {"I are here. you was right", "I am here. You were right"},
         {"thank I.", "thank me."},  // longer than the text it replaces
         {"", ""},
     };
-    for (const Case& c : cases) {
+    for (const PronounCase& c : cases) {
         const std::size_t length = std::strlen(c.text);
         std::vector<char> buffer(length + 33, '#');
         std::memcpy(buffer.data(), c.text, length + 1);

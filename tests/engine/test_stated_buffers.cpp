@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kUntouched = '\x7f';
+constexpr char kUntouchedByte = '\x7f';
 
 struct Writer {
     const char* name;
@@ -33,7 +33,7 @@ struct Writer {
 
 // Room far beyond the stated size, so that a write past it lands in the buffer and shows.
 std::vector<char> writeInto(const Writer& w, std::size_t room) {
-    std::vector<char> buffer(room, kUntouched);
+    std::vector<char> buffer(room, kUntouchedByte);
     std::memcpy(buffer.data(), w.textIn.c_str(), w.textIn.size() + 1);
     w.write(buffer.data());
     return buffer;
@@ -46,7 +46,7 @@ void expectWithinStatedSize(const Writer& w, std::size_t room) {
     EXPECT_EQ(std::string(buffer.data(), written), w.expected) << w.name;
     const std::size_t firstUntouched = std::max(w.statedSize, w.textIn.size() + 1);
     for (std::size_t i = firstUntouched; i < buffer.size(); ++i) {
-        ASSERT_EQ(buffer[i], kUntouched) << w.name << " wrote byte " << i;
+        ASSERT_EQ(buffer[i], kUntouchedByte) << w.name << " wrote byte " << i;
     }
 }
 
@@ -100,14 +100,14 @@ TEST_F(StatedBufferTest, InOutExportsStayWithinFourTimesTheText) {
     for (const auto& [name, call] : std::vector<std::pair<const char*, InOut>>{{"SwitchYouMe", SwitchYouMe},
                                                                              {"FixPronouns", FixPronouns}}) {
         for (const std::string& text : texts) {
-            std::vector<char> buffer(text.size() * 16 + 64, kUntouched);
+            std::vector<char> buffer(text.size() * 16 + 64, kUntouchedByte);
             std::memcpy(buffer.data(), text.c_str(), text.size() + 1);
             call(buffer.data());
             const std::size_t stated = text.size() * ZV_IN_OUT_GROWTH + 1;
             const std::size_t written = strnlen(buffer.data(), buffer.size());
             EXPECT_LT(written, stated) << name << " on \"" << text << "\"";
             for (std::size_t i = std::max(stated, text.size() + 1); i < buffer.size(); ++i) {
-                ASSERT_EQ(buffer[i], kUntouched) << name << " on \"" << text << "\" wrote byte " << i;
+                ASSERT_EQ(buffer[i], kUntouchedByte) << name << " on \"" << text << "\" wrote byte " << i;
             }
         }
     }
@@ -127,11 +127,11 @@ TEST_F(StatedBufferTest, APictureAddressLongerThanTheBufferIsNeverPicked) {
     SetFotoliaURL(server.url("/list").c_str());
     GetFotoliaImage();
     ASSERT_TRUE(zv::waitForPictureFetch(60s));
-    std::vector<char> buffer(ZV_PICTURE_ADDRESS_BUFFER_SIZE * 64, kUntouched);
+    std::vector<char> buffer(ZV_PICTURE_ADDRESS_BUFFER_SIZE * 64, kUntouchedByte);
     std::strcpy(buffer.data(), "<untouched>");
     GetFotoliaID(buffer.data());
     EXPECT_STREQ(buffer.data(), "<untouched>");
-    for (std::size_t i = ZV_PICTURE_ADDRESS_BUFFER_SIZE; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kUntouched) << i;
+    for (std::size_t i = ZV_PICTURE_ADDRESS_BUFFER_SIZE; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kUntouchedByte) << i;
     EXPECT_EQ(server.requestedPaths(), std::vector<std::string>{"/list"});
     std::filesystem::remove_all(folder);
 }

@@ -23,6 +23,7 @@
 #include "statement_scan.h"
 #include "statement_search.h"
 #include "subject.h"
+#include "thread_count.h"
 #include "weighted_words.h"
 #include "word_class.h"
 #include "word_split.h"
@@ -1255,13 +1256,6 @@ TEST_F(StatementScanTest, BlocksSummedAheadRankAsTheWalkThatSumsThemItself) {
     }
 }
 
-// Threads of this process, as the system counts them.
-std::size_t threadCount() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
-
 // The helpers that sum ahead stay between walks (starting threads at every turn costs more than
 // waking them); the engine's shutdown ends them, and the next walk over a large memory starts them
 // again and ranks as before.
@@ -1303,15 +1297,15 @@ TEST_F(StatementScanTest, ShutdownEndsTheHelpersThatSumAheadAndALaterWalkStartsT
     zv::waitForStatementPreparation();
     settings = zv::ScanSettings{20, 10, 5};
     const std::string line = "I like cat rain music tea garden dog friend and the book";
-    const std::size_t before = threadCount();
+    const std::size_t before = zvtest::threadCount();
     zv::setScanSumsAheadForTests(2);
     scan(line);
     const std::vector<std::string> first = ranking();
-    EXPECT_EQ(threadCount(), before + 2) << "the helpers wait for the next walk";
+    EXPECT_EQ(zvtest::threadCount(), before + 2) << "the helpers wait for the next walk";
     scan(line);
-    EXPECT_EQ(threadCount(), before + 2) << "the next walk wakes the same helpers";
+    EXPECT_EQ(zvtest::threadCount(), before + 2) << "the next walk wakes the same helpers";
     ShutdownEngine();
-    EXPECT_EQ(threadCount(), before) << "a helper outlived the shutdown";
+    EXPECT_EQ(zvtest::threadCount(), before) << "a helper outlived the shutdown";
     // The shutdown asked the search to stop; the next line's turn lets searches run again (and
     // leaves other filters in force than before it).
     DeliverMessage("x");
@@ -1320,7 +1314,7 @@ TEST_F(StatementScanTest, ShutdownEndsTheHelpersThatSumAheadAndALaterWalkStartsT
     const std::vector<std::string> alone = ranking();
     zv::setScanSumsAheadForTests(2);
     scan(line);
-    EXPECT_EQ(threadCount(), before + 2);
+    EXPECT_EQ(zvtest::threadCount(), before + 2);
     EXPECT_GT(first.size(), 50u);
     EXPECT_GT(alone.size(), 50u);
     EXPECT_EQ(ranking(), alone);

@@ -54,10 +54,10 @@ struct RoomChange {
 
 TEST_F(DressingRenderTest, EachDressingRoomChangeShowsInItsRegionOnlyAndTakesBackCleanly) {
     const RoomChange changesMade[] = {
-        {"bust slider", true, [](auto& c, auto&) { c.onShapeMoved(BodyShape::Bust, 100); },
-         [](auto& c, auto&) { c.onShapeMoved(BodyShape::Bust, 0); }, 0.1f, 0.6f},
-        {"hips slider", true, [](auto& c, auto&) { c.onShapeMoved(BodyShape::Hips, 100); },
-         [](auto& c, auto&) { c.onShapeMoved(BodyShape::Hips, 0); }, 0.25f, 0.85f},
+        {"bust slider", true, [](auto& c, auto&) { c.onShapeMoved(zv::dressing::BodyShape::Bust, 100); },
+         [](auto& c, auto&) { c.onShapeMoved(zv::dressing::BodyShape::Bust, 0); }, 0.1f, 0.6f},
+        {"hips slider", true, [](auto& c, auto&) { c.onShapeMoved(zv::dressing::BodyShape::Hips, 100); },
+         [](auto& c, auto&) { c.onShapeMoved(zv::dressing::BodyShape::Hips, 0); }, 0.25f, 0.85f},
         {"horns box", true, [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Horns, true); },
          [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Horns, false); }, -0.15f, 0.2f},
         {"sneakers box", true, [](auto& c, auto&) { c.onGarmentToggled(CompanionGarment::Sneakers, true); },

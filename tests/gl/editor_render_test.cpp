@@ -18,8 +18,8 @@ using zv::world::EditTransforms;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kEditorWidth = 256;
+constexpr int kEditorHeight = 192;
 
 bool white(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
 bool background(QRgb p) { return qRed(p) < 40 && qGreen(p) < 50 && qBlue(p) < 80; }
@@ -35,7 +35,7 @@ QRect spanOf(const QImage& picture, const std::function<bool(QRgb)>& test) {
 
 class EditorRender : public zvgl::FolderScene {
 protected:
-    void SetUp() override { startScene(kWidth, kHeight, "editor", {0, 2, -12}, 0.4f); }
+    void SetUp() override { startScene(kEditorWidth, kEditorHeight, "editor", {0, 2, -12}, 0.4f); }
     void TearDown() override {
         FolderScene::TearDown();
         if (!engine) return;

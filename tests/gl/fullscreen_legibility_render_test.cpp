@@ -15,8 +15,8 @@ using namespace zv::fullscreen;
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kLegibilityWidth = 320;
+constexpr int kLegibilityHeight = 240;
 
 class TextHost final : public FrameHost {
 public:
@@ -62,8 +62,8 @@ float relativeLuminance(QColor c) { return 0.2126f * linear(c.red()) + 0.7152f *
 float textContrast(const QImage& picture, const QRect& box, QColor ink) {
     double around = 0;
     int count = 0;
-    for (int y = std::max(0, box.top()); y <= std::min(kHeight - 1, box.bottom()); ++y)
-        for (int x = std::max(0, box.left()); x <= std::min(kWidth - 1, box.right()); ++x) {
+    for (int y = std::max(0, box.top()); y <= std::min(kLegibilityHeight - 1, box.bottom()); ++y)
+        for (int x = std::max(0, box.left()); x <= std::min(kLegibilityWidth - 1, box.right()); ++x) {
             QColor c = picture.pixelColor(x, y);
             int d = std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue());
             if (d < 60) continue;
@@ -82,7 +82,7 @@ TEST(FullscreenLegibility, TextsInTheUsersColoursStandOutOverABrightBusyAndADark
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
     TextHost host;
-    host.view = engine->createPictureViewport(kWidth, kHeight, "Full3D");
+    host.view = engine->createPictureViewport(kLegibilityWidth, kLegibilityHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 13, false, false, false});
     engine->createFont(kReplyFont, {"DejaVu Sans", 15, true, false, false});
     struct Case {
@@ -102,8 +102,8 @@ TEST(FullscreenLegibility, TextsInTheUsersColoursStandOutOverABrightBusyAndADark
         scene.backgroundWidth = c.picture.width();
         scene.backgroundHeight = c.picture.height();
         FullFrameState state;
-        state.screenWidth = kWidth;
-        state.screenHeight = kHeight;
+        state.screenWidth = kLegibilityWidth;
+        state.screenHeight = kLegibilityHeight;
         state.positions = {20, 30, 16, 150};
         state.colors = c.colors;
         drawFullscreenFrame(*engine, state, scene, host);

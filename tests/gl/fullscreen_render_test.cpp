@@ -13,8 +13,8 @@ using namespace zv::fullscreen;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kFullscreenWidth = 256;
+constexpr int kFullscreenHeight = 192;
 
 class PictureHost final : public FrameHost {
 public:
@@ -49,7 +49,7 @@ TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesS
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
     PictureHost host;
-    host.view = engine->createPictureViewport(kWidth, kHeight, "Full3D");
+    host.view = engine->createPictureViewport(kFullscreenWidth, kFullscreenHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 12, true, false, false});
     engine->createFont(kReplyFont, {"DejaVu Sans", 12, true, false, false});
 
@@ -70,19 +70,19 @@ TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesS
     mouth.height = 5;
 
     FullFrameState state;
-    state.screenWidth = kWidth;
-    state.screenHeight = kHeight;
+    state.screenWidth = kFullscreenWidth;
+    state.screenHeight = kFullscreenHeight;
     state.positions = {20, 120, 150, 20};
     state.colors = {{0, 1, 0, 1}, {1, 1, 0, 1}};  // typed green, reply yellow
     drawFullscreenFrame(*engine, state, scene, host);
     const QImage picture = engine->readPicture(host.view);
-    ASSERT_EQ(picture.size(), QSize(kWidth, kHeight));
+    ASSERT_EQ(picture.size(), QSize(kFullscreenWidth, kFullscreenHeight));
 
     // 70 x 50 on 256 x 192 is too wide by height: scale 256 / 70, the picture down to about 182.9.
     const double scale = 256.0 / 70;
     EXPECT_GT(picture.pixelColor(5, 5).blue(), 150);
-    EXPECT_GT(picture.pixelColor(kWidth - 3, 175).blue(), 150);
-    EXPECT_LT(picture.pixelColor(kWidth / 2, 188).blue(), 30) << "below the picture stays black";
+    EXPECT_GT(picture.pixelColor(kFullscreenWidth - 3, 175).blue(), 150);
+    EXPECT_LT(picture.pixelColor(kFullscreenWidth / 2, 188).blue(), 30) << "below the picture stays black";
 
     const QRect redBox = boxOf(picture, picture.rect(), [](QColor c) { return c.red() > 150 && c.green() < 80; });
     ASSERT_FALSE(redBox.isEmpty());

@@ -17,8 +17,8 @@ using namespace zv::three_d;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kHairWidth = 256;
+constexpr int kHairHeight = 192;
 const QColor kHairColor(60, 200, 70);
 
 // The hair: a larger sheet a little nearer the camera than the face, so its tips cover both the
@@ -73,7 +73,7 @@ protected:
         engine->setAmbient(material, {0.1f, 0.1f, 0.1f, 1});
         engine->setDiffuse(material, {1, 1, 1, 1});
         face->setHairMaterial(material);
-        scene.setUp(*engine, *face, folder.path(), kWidth, kHeight);
+        scene.setUp(*engine, *face, folder.path(), kHairWidth, kHairHeight);
     }
     void TearDown() override {
         if (engine) scene.tearDown(*engine, *face);
@@ -83,9 +83,9 @@ protected:
 
     // The hair sheet's rows on the picture: the rows where the opaque frame differs from the bare one.
     std::pair<int, int> hairRows(const QImage& bare, const QImage& opaque) {
-        int top = kHeight, bottom = -1;
-        for (int y = 0; y < kHeight; ++y)
-            if (channelGap(bare.pixel(kWidth / 2, y), opaque.pixel(kWidth / 2, y)) > 8) {
+        int top = kHairHeight, bottom = -1;
+        for (int y = 0; y < kHairHeight; ++y)
+            if (channelGap(bare.pixel(kHairWidth / 2, y), opaque.pixel(kHairWidth / 2, y)) > 8) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
@@ -118,7 +118,7 @@ TEST_F(HairAlphaRenderTest, TipsShowWhatIsBehindCrownShowsTheHairBandMixesThem) 
 
     int crown = 0, crownHair = 0, tips = 0, tipsBehind = 0, band = 0, bandMixed = 0;
     int tipsOnFace = 0, tipsOnBackground = 0;
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kHairWidth; ++x) {
         for (int y = rowAt(0.05); y <= rowAt(0.33); ++y) {
             const QRgb p = banded.pixel(x, y);
             if (channelGap(opaque.pixel(x, y), bare.pixel(x, y)) <= 8) continue;  // beside the sheet

@@ -22,7 +22,7 @@ using namespace zv::three_d;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kLookWidth = 640, kLookHeight = 480;
 constexpr float kFieldOfView = 12;  // the face views' lens (vertical, degrees)
 // The 2D character's hair colour (the scene art's), which the default "brown" matches.
 const QColor kSceneHair(124, 72, 56);
@@ -50,7 +50,7 @@ protected:
         face->buildHair();
         face->look().hairModel = "natural";
         face->loadHairColor("brown");  // the first start's profile
-        view = engine->createPictureViewport(kWidth, kHeight, "Zuva3D");
+        view = engine->createPictureViewport(kLookWidth, kLookHeight, "Zuva3D");
         engine->setViewFrustum(view, kFieldOfView, 30000, 1);
     }
     void TearDown() override {
@@ -72,9 +72,9 @@ protected:
 
     // Where a point of the head (the model's own units, the head standing at z 150) shows.
     static QPoint at(float x, float y, float z) {
-        float focal = (kHeight / 2.0f) / std::tan(kFieldOfView / 2 * 3.14159265f / 180);
-        return {kWidth / 2 + static_cast<int>(std::lround(focal * x / (150 + z))),
-                kHeight / 2 - static_cast<int>(std::lround(focal * y / (150 + z)))};
+        float focal = (kLookHeight / 2.0f) / std::tan(kFieldOfView / 2 * 3.14159265f / 180);
+        return {kLookWidth / 2 + static_cast<int>(std::lround(focal * x / (150 + z))),
+                kLookHeight / 2 - static_cast<int>(std::lround(focal * y / (150 + z)))};
     }
     // The mean brightness of a square of pixels round a point.
     static float meanLight(const QImage& picture, QPoint centre, int half) {
@@ -163,8 +163,8 @@ TEST_F(HeadLookRenderTest, ShutLidsHideEveryPixelOfTheOpenEyeballUnderSkin) {
     auto eyeballPixels = [&] {
         const QImage green = plainEyes(QColor(0, 255, 0)), magenta = plainEyes(QColor(255, 0, 255));
         std::vector<QPoint> pixels;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kLookHeight; ++y)
+            for (int x = 0; x < kLookWidth; ++x)
                 if (green.pixel(x, y) != magenta.pixel(x, y)) pixels.emplace_back(x, y);
         return pixels;
     };
@@ -240,7 +240,7 @@ TEST_F(HeadLookRenderTest, TheHairIsOpaqueDownToItsEndsAtTheNeck) {
     int hair = 0, seeThrough = 0;
     std::string first;
     for (int row = at(0, -9.5f, 0).y(); row <= at(0, -12.5f, 0).y(); ++row)
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < kLookWidth; ++x) {
             const QColor c = picture.pixelColor(x, row);
             if (c.red() < 12) continue;  // the sea
             if (c.blue() > c.red() - 20) {
@@ -269,7 +269,7 @@ TEST_F(HeadLookRenderTest, TheHairBesideTheCheeksHasNoFlecks) {
     int hair = 0, flecks = 0;
     std::string first;
     for (int y = at(0, 3.0f, 0).y(); y <= at(0, -8.0f, 0).y(); ++y)
-        for (int x = 1; x + 1 < kWidth; ++x) {
+        for (int x = 1; x + 1 < kLookWidth; ++x) {
             if (!(isHair(x, y) && isHair(x - 1, y) && isHair(x + 1, y) && isHair(x, y - 1) && isHair(x, y + 1))) continue;
             ++hair;
             const float light = luminance(picture.pixel(x, y));
@@ -305,8 +305,8 @@ TEST_F(HeadLookRenderTest, TheEarsGoInUnderTheHairAndShowBesideIt) {
         engine->present();
         const QImage picture = engine->readPicture(view);
         int n = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kLookHeight; ++y)
+            for (int x = 0; x < kLookWidth; ++x) {
                 const QColor c = picture.pixelColor(x, y);
                 n += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
             }
@@ -337,16 +337,16 @@ TEST_F(HeadLookRenderTest, NoLoosePixelsTrailUnderTheHairTips) {
                 const QColor c = picture.pixelColor(x, y);
                 return c.red() + c.green() + c.blue() >= 60;
             };
-            std::vector<char> visited(static_cast<std::size_t>(kWidth * kHeight), 0);
+            std::vector<char> visited(static_cast<std::size_t>(kLookWidth * kLookHeight), 0);
             int loose = 0;
             std::string first;
-            for (int y = top; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x) {
-                    if (visited[y * kWidth + x] || !shows(x, y)) continue;
+            for (int y = top; y < kLookHeight; ++y)
+                for (int x = 0; x < kLookWidth; ++x) {
+                    if (visited[y * kLookWidth + x] || !shows(x, y)) continue;
                     // The pixels joined to this one (8 ways), above the chin too: a lock that
                     // ends just below it is one with the rest of its hair.
                     std::vector<QPoint> stack{{x, y}};
-                    visited[y * kWidth + x] = 1;
+                    visited[y * kLookWidth + x] = 1;
                     int size = 0;
                     while (!stack.empty()) {
                         const QPoint p = stack.back();
@@ -355,8 +355,8 @@ TEST_F(HeadLookRenderTest, NoLoosePixelsTrailUnderTheHairTips) {
                         for (int dy = -1; dy <= 1; ++dy)
                             for (int dx = -1; dx <= 1; ++dx) {
                                 const int nx = p.x() + dx, ny = p.y() + dy;
-                                if (nx < 0 || nx >= kWidth || ny < 0 || ny >= kHeight || visited[ny * kWidth + nx] || !shows(nx, ny)) continue;
-                                visited[ny * kWidth + nx] = 1;
+                                if (nx < 0 || nx >= kLookWidth || ny < 0 || ny >= kLookHeight || visited[ny * kLookWidth + nx] || !shows(nx, ny)) continue;
+                                visited[ny * kLookWidth + nx] = 1;
                                 stack.emplace_back(nx, ny);
                             }
                     }
@@ -378,7 +378,7 @@ TEST_F(HeadLookRenderTest, TheHairHasVolumeAndTheSceneCharactersColour) {
     int faceEdge = at(7.7f, -0.4f, -2).x();
     auto hairWidth = [&](int direction) {
         int width = 0;
-        for (int x = kWidth / 2 + direction * (faceEdge - kWidth / 2 + 3); x > 0 && x < kWidth - 1; x += direction) {
+        for (int x = kLookWidth / 2 + direction * (faceEdge - kLookWidth / 2 + 3); x > 0 && x < kLookWidth - 1; x += direction) {
             QColor c = picture.pixelColor(x, row);
             if (c.red() + c.green() + c.blue() < 30) break;  // the background
             ++width;

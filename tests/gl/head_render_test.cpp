@@ -18,8 +18,8 @@ using namespace zv::three_d;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kHeadWidth = 256;
+constexpr int kHeadHeight = 192;
 bool same(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 && std::abs(qBlue(a) - qBlue(b)) <= 2;
 }
@@ -68,7 +68,7 @@ protected:
         }
         zvgl::writeFacePictures(folder.path(), QColor(20, 30, 60));
         face = std::make_unique<FaceAvatar>(*engine, FaceFolders::under(folder.path() + "/"));
-        scene.setUp(*engine, *face, folder.path(), kWidth, kHeight);
+        scene.setUp(*engine, *face, folder.path(), kHeadWidth, kHeadHeight);
     }
     void TearDown() override {
         if (engine) scene.tearDown(*engine, *face);
@@ -79,8 +79,8 @@ protected:
     // Pixels that differ between two frames, counted inside and outside a band of rows.
     std::pair<int, int> changes(const QImage& a, const QImage& b, int top, int bottom) {
         int inside = 0, outside = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeadHeight; ++y)
+            for (int x = 0; x < kHeadWidth; ++x)
                 if (!same(a.pixel(x, y), b.pixel(x, y))) (y >= top && y <= bottom ? inside : outside)++;
         return {inside, outside};
     }
@@ -104,7 +104,7 @@ TEST_F(HeadRenderTest, AnOpenVisemeMovesOnlyTheMouthRegion) {
     EXPECT_GT(face->morphWeight("Face1Ahh"), 0.4f);
     const QImage speaking = frame();
     // The face spans rows 35 to 157; its lower rows and the band below them may change.
-    const auto [inside, outside] = changes(rest, speaking, kHeight / 2 + 8, kHeight - 1);
+    const auto [inside, outside] = changes(rest, speaking, kHeadHeight / 2 + 8, kHeadHeight - 1);
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
 }
@@ -113,7 +113,7 @@ TEST_F(HeadRenderTest, ABlinkMovesOnlyTheEyeRegion) {
     const QImage open = frame();
     face->setMorphWeight("Face1Blink", 1);
     const QImage closed = frame();
-    const auto [inside, outside] = changes(open, closed, 0, kHeight / 2 - 8);
+    const auto [inside, outside] = changes(open, closed, 0, kHeadHeight / 2 - 8);
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
 }

@@ -22,8 +22,8 @@ using namespace zv::room;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
+constexpr int kRoomWidth = 256;
+constexpr int kRoomHeight = 192;
 
 // Pixels whose colour differs by more than a little.
 int changedPixels(const QImage& a, const QImage& b) {
@@ -60,14 +60,14 @@ protected:
         engine->setAnimationsFollowClock(false);
         // The skin sets are read from the data folder's 3DMedia\Data by path.
         zv::programState().dataFolder = ZV_GENERATED_DATA_DIR "/Zuva4Std/";
-        view = engine->createPictureViewport(kWidth, kHeight, "roomview");
-        observer = engine->createPictureViewport(kWidth, kHeight, "roomobserver");
+        view = engine->createPictureViewport(kRoomWidth, kRoomHeight, "roomview");
+        observer = engine->createPictureViewport(kRoomWidth, kRoomHeight, "roomobserver");
         zv::avatars::resetAvatarStateForTests();
         state = new RoomState;
         ground = new PlainGround(*engine, view);
         avatars = new ProgramAvatars(*engine, threeDState());
         controls = new zvtest::room::FakeControls;
-        controls->width = kWidth;
+        controls->width = kRoomWidth;
         room = new Room({*engine, view, *state, *ground, *avatars, *controls, [] { return 0.1; }, {},
                          [](const std::string& text, const std::string& font, int16_t width) {
                              return wordWrapText(*engine, text, font, width);
@@ -161,10 +161,10 @@ TEST_F(RoomRender, TheUsersAvatarStandsWhereHisSkeletonStands) {
     engine->present();
     const QImage picture = engine->readPicture(observer);
     if (const char* folder = std::getenv("ZV_ROOM_LOOK")) picture.save(QString(folder) + "/user_avatar.png");
-    int lit = 0, top = kHeight, bottom = -1;
+    int lit = 0, top = kRoomHeight, bottom = -1;
     long sumX = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kRoomHeight; ++y)
+        for (int x = 0; x < kRoomWidth; ++x) {
             const QRgb p = picture.pixel(x, y);
             if (qRed(p) + qGreen(p) + qBlue(p) < 40) continue;
             ++lit;
@@ -173,9 +173,9 @@ TEST_F(RoomRender, TheUsersAvatarStandsWhereHisSkeletonStands) {
             bottom = std::max(bottom, y);
         }
     ASSERT_GT(lit, 1500) << "the user's avatar does not show";
-    EXPECT_NEAR(static_cast<double>(sumX) / lit, kWidth / 2.0, 20);
+    EXPECT_NEAR(static_cast<double>(sumX) / lit, kRoomWidth / 2.0, 20);
     // About 165 units tall in a view about 240 high.
-    EXPECT_GT(bottom - top, kHeight / 2);
+    EXPECT_GT(bottom - top, kRoomHeight / 2);
 }
 
 // The neck is turned by hand on the skeleton actor that the bodies follow, and stays turned while
@@ -192,7 +192,7 @@ TEST_F(RoomRender, TheHeadTurnsWithTheCameraOnlyWhileSheStands) {
     const QImage sittingLeft = observed();
     EXPECT_LT(changedPixels(sittingRight, sittingLeft), 5);
 
-    state->companionPosture = std::string(kStandingIdling);
+    state->companionPosture = std::string(zv::room::kStandingIdling);
     cameraAtBearing(25);
     roomFrame();
     const QImage standingRight = observed();

@@ -41,8 +41,8 @@ namespace av = zv::avatars;
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kViewsWidth = 320;
+constexpr int kViewsHeight = 240;
 constexpr int kLookAtBone = 64;  // the companion's head, where the room's look-at dummy starts
 
 int brightness(QRgb p) { return qRed(p) + qGreen(p) + qBlue(p); }
@@ -129,8 +129,8 @@ protected:
         data = zvgl::linkedDataFolder(generated);
         zv::programState().dataFolder = data + "/";
         av::resetAvatarStateForTests();
-        view = engine->createPictureViewport(kWidth, kHeight, "Zuva3DB");
-        observer = engine->createPictureViewport(kWidth, kHeight, "observer");
+        view = engine->createPictureViewport(kViewsWidth, kViewsHeight, "Zuva3DB");
+        observer = engine->createPictureViewport(kViewsWidth, kViewsHeight, "observer");
     }
     void TearDown() override {
         room.reset();
@@ -163,7 +163,7 @@ protected:
 
     // The room as its window builds it, on the plain ground or in the generated level's world;
     // one frame drawn.
-    void openRoom(bool inWorld = false, ViewportId into = 0, int width = kWidth) {
+    void openRoom(bool inWorld = false, ViewportId into = 0, int width = kViewsWidth) {
         if (into == 0) into = view;
         if (inWorld) {
             const std::filesystem::path levels =
@@ -237,7 +237,7 @@ TEST_F(ViewsInOrder, TheHeadThenTheRoomThenASkinChangeShowTheAvatarsWithTheirFac
     ASSERT_NO_FATAL_FAILURE(openRoom());
     roomFrame("order-room");
     // Both figures fill a good part of a picture that frames them from head to foot.
-    EXPECT_GT(drawnPixels(observed(90, 600, 30, false, "order-avatars")), kWidth * kHeight / 25);
+    EXPECT_GT(drawnPixels(observed(90, 600, 30, false, "order-avatars")), kViewsWidth * kViewsHeight / 25);
 
     // The head's own loaders run again (a hair colour), then the dressing room changes her skin.
     face->loadHairColor("red");
@@ -248,7 +248,7 @@ TEST_F(ViewsInOrder, TheHeadThenTheRoomThenASkinChangeShowTheAvatarsWithTheirFac
     dressing.onSkinSetChosen("Pellira");
     const QImage herFace = observed(-14, 60, 30, true, "order-face");
     // Her cheeks, nose and mouth in the middle of the close-up.
-    const QRect cheeks(kWidth / 3, kHeight / 3, kWidth / 3, kHeight / 3);
+    const QRect cheeks(kViewsWidth / 3, kViewsHeight / 3, kViewsWidth / 3, kViewsHeight / 3);
     ASSERT_GT(drawnPixels(herFace, cheeks), cheeks.width() * cheeks.height() * 9 / 10) << "her face is not in the close-up";
     EXPECT_GT(skinPixels(herFace, cheeks), cheeks.width() * cheeks.height() / 2) << "her face has lost its picture";
 }
@@ -257,7 +257,7 @@ TEST_F(ViewsInOrder, TheHeadThenTheRoomThenASkinChangeShowTheAvatarsWithTheirFac
 TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoom) {
     ASSERT_NO_FATAL_FAILURE(openRoom(true));
     if (IsSkipped()) return;
-    const QRect textArea(0, 0, kWidth / 2, kHeight / 2);
+    const QRect textArea(0, 0, kViewsWidth / 2, kViewsHeight / 2);
     const QImage without = roomFrame("text-none");
     state.replyText = "Hi there";
     state.typedTextShown = "Hello|";
@@ -268,9 +268,9 @@ TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoom) {
 // The same in the room's own window, as the program shows it, grabbed from the screen.
 TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoomInItsWindow) {
     QWidget window;
-    window.resize(kWidth, kHeight);
+    window.resize(kViewsWidth, kViewsHeight);
     auto* area = new OgreView(*engine, &window);
-    area->setGeometry(0, 0, kWidth, kHeight);
+    area->setGeometry(0, 0, kViewsWidth, kViewsHeight);
     window.show();
     for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
     const ViewportId shown = engine->createViewport(*area, "Zuva3DB");
@@ -280,12 +280,12 @@ TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoomInItsWindow) {
         room->frame();
         return saved(window.screen()->grabWindow(area->winId()).toImage(), lookName);
     };
-    const QRect textArea(0, 0, kWidth / 2, kHeight / 2);
+    const QRect textArea(0, 0, kViewsWidth / 2, kViewsHeight / 2);
     const QImage without = grabbed("window-text-none");
     state.replyText = "Hi there";
     state.typedTextShown = "Hello|";
     const QImage with = grabbed("window-text-shown");
-    ASSERT_EQ(with.width(), kWidth);
+    ASSERT_EQ(with.width(), kViewsWidth);
     EXPECT_GT(whitePixels(with, textArea), whitePixels(without, textArea) + 150);
     room.reset();
     engine->destroyViewport(shown);
@@ -348,7 +348,7 @@ TEST_F(ViewsInOrder, TheSpeechTimeFrameIsTheWholeRoom) {
     zv::speech::redrawSpeechView(zv::speech::View3D::Room, redraws);
     const QImage speaking = saved(engine->readPicture(view), "speech-frame");
     // Black nowhere: the sky above, the ground below.
-    EXPECT_GT(drawnPixels(speaking), kWidth * kHeight * 95 / 100);
+    EXPECT_GT(drawnPixels(speaking), kViewsWidth * kViewsHeight * 95 / 100);
     // Only her mouth moved.
     EXPECT_LE(differingPixels(roomPicture, speaking), 60);
 }

@@ -17,9 +17,9 @@ using zv::world::LevelWorld;
 
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 192;
-const QColor kClear(0, 0, 0);
+constexpr int kWorldWidth = 256;
+constexpr int kWorldHeight = 192;
+const QColor kWorldClear(0, 0, 0);
 const QColor kSky(200, 60, 180);
 
 // A sphere of the given radius whose faces are seen from inside, as a sky's are.
@@ -62,7 +62,7 @@ QImage filled(int side, const std::function<QColor(int, int)>& colorAt) {
     return picture;
 }
 
-bool near(QRgb pixel, const QColor& color, int tolerance = 30) {
+bool nearColour(QRgb pixel, const QColor& color, int tolerance = 30) {
     return std::abs(qRed(pixel) - color.red()) + std::abs(qGreen(pixel) - color.green()) +
                std::abs(qBlue(pixel) - color.blue()) <=
            tolerance;
@@ -77,7 +77,7 @@ protected:
         std::string why;
         engine = zvgl::stillEngine(&why);
         if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-        view = engine->createPictureViewport(kWidth, kHeight, "world");
+        view = engine->createPictureViewport(kWorldWidth, kWorldHeight, "world");
         engine->setViewFrustum(view, 45, 100000, 1);
 
         ASSERT_TRUE(zv::xfile::saveXFile(folder.file("skysphere1.X"), insideSphere(50)));
@@ -127,7 +127,7 @@ protected:
 
     QImage frame(LevelWorld& world, bool sky, bool landscape) {
         engine->setActiveViewport(view);
-        engine->clear(packColor({kClear.redF(), kClear.greenF(), kClear.blueF(), 1}));
+        engine->clear(packColor({kWorldClear.redF(), kWorldClear.greenF(), kWorldClear.blueF(), 1}));
         if (sky) world.renderSky();
         if (landscape) world.renderLandscape();
         world.renderGrass();
@@ -154,9 +154,9 @@ TEST_F(WorldRender, TheSkyShowsItsPictureWhereNoGroundIs) {
     lookFrom({0, 100, -500}, {0, 600, 0});
     const QImage withSky = frame(*world, true, true);
     const QImage withoutSky = frame(*world, false, true);
-    for (int x : {10, kWidth / 2, kWidth - 10}) {
-        EXPECT_TRUE(near(withSky.pixel(x, 5), kSky)) << x << ": " << std::hex << withSky.pixel(x, 5);
-        EXPECT_TRUE(near(withoutSky.pixel(x, 5), kClear)) << x;
+    for (int x : {10, kWorldWidth / 2, kWorldWidth - 10}) {
+        EXPECT_TRUE(nearColour(withSky.pixel(x, 5), kSky)) << x << ": " << std::hex << withSky.pixel(x, 5);
+        EXPECT_TRUE(nearColour(withoutSky.pixel(x, 5), kWorldClear)) << x;
     }
 }
 
@@ -166,9 +166,9 @@ TEST_F(WorldRender, GrassStandsOnlyWhereThePlacementPictureIsBright) {
     lookFrom({0, 320, -160}, {0, 0, 0});
     const QImage picture = frame(*world, false, true);
     int left = 0, right = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (grassGreen(picture.pixel(x, y))) ++(x < kWidth / 2 ? left : right);
+    for (int y = 0; y < kWorldHeight; ++y)
+        for (int x = 0; x < kWorldWidth; ++x)
+            if (grassGreen(picture.pixel(x, y))) ++(x < kWorldWidth / 2 ? left : right);
     EXPECT_GT(left, 1500);
     // Blades at the bright half's edge may lean a few pixels over the middle.
     EXPECT_LT(right, left / 20) << "left " << left;
@@ -176,8 +176,8 @@ TEST_F(WorldRender, GrassStandsOnlyWhereThePlacementPictureIsBright) {
     world->setGrassOn(false);
     const QImage off = frame(*world, false, true);
     int green = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) green += grassGreen(off.pixel(x, y));
+    for (int y = 0; y < kWorldHeight; ++y)
+        for (int x = 0; x < kWorldWidth; ++x) green += grassGreen(off.pixel(x, y));
     EXPECT_EQ(green, 0);
 }
 
@@ -198,16 +198,16 @@ TEST_F(WorldRender, APlacedObjectStandsWhereItsLineSays) {
         lookFrom({0, 20, -300}, {0, 20, 0});
         const QImage picture = frame(*world, false, false);
         long sumX = 0, count = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kWorldHeight; ++y)
+            for (int x = 0; x < kWorldWidth; ++x)
                 if (objectRed(picture.pixel(x, y))) {
                     sumX += x;
                     ++count;
                 }
         ASSERT_GT(count, 200) << c.x;
         const double middle = static_cast<double>(sumX) / count;
-        EXPECT_EQ(middle > kWidth / 2, c.rightHalf) << c.x << ": " << middle;
-        EXPECT_GT(std::abs(middle - kWidth / 2), 30) << c.x;
+        EXPECT_EQ(middle > kWorldWidth / 2, c.rightHalf) << c.x << ": " << middle;
+        EXPECT_GT(std::abs(middle - kWorldWidth / 2), 30) << c.x;
     }
 }
 
@@ -253,11 +253,11 @@ TEST_F(WorldRender, ALandscapeBeyondTheViewIsLeftOutAndTheLargestAllowedDraws) {
         ASSERT_NO_THROW(picture = frame(world, false, true));
         // The earth picture, lit as the sun finds it: its hue, darker or lighter.
         int ground = 0;
-        for (int x = 0; x < kWidth; ++x) {
-            const QRgb p = picture.pixel(x, kHeight - 4);
+        for (int x = 0; x < kWorldWidth; ++x) {
+            const QRgb p = picture.pixel(x, kWorldHeight - 4);
             ground += qRed(p) > 40 && qRed(p) > qGreen(p) && qGreen(p) > qBlue(p);
         }
-        EXPECT_GT(ground, kWidth / 2) << std::hex << picture.pixel(kWidth / 2, kHeight - 4);
+        EXPECT_GT(ground, kWorldWidth / 2) << std::hex << picture.pixel(kWorldWidth / 2, kWorldHeight - 4);
         world.releaseGrass();
     }
 }
@@ -276,10 +276,10 @@ TEST_F(WorldRender, TheGroundShowsEachQuarterOfItsColourPictureInItsPlace) {
         int x, y;
         bool red, green, blue;  // the channels that stand out
     } cases[] = {
-        {"near left", kWidth * 3 / 8, kHeight * 5 / 8, true, false, false},
-        {"near right", kWidth * 5 / 8, kHeight * 5 / 8, false, false, true},
-        {"far left", kWidth * 3 / 8, kHeight * 3 / 8, true, true, false},
-        {"far right", kWidth * 5 / 8, kHeight * 3 / 8, false, true, true},
+        {"near left", kWorldWidth * 3 / 8, kWorldHeight * 5 / 8, true, false, false},
+        {"near right", kWorldWidth * 5 / 8, kWorldHeight * 5 / 8, false, false, true},
+        {"far left", kWorldWidth * 3 / 8, kWorldHeight * 3 / 8, true, true, false},
+        {"far right", kWorldWidth * 5 / 8, kWorldHeight * 3 / 8, false, true, true},
     };
     for (const Case& c : cases) {
         const QRgb p = picture.pixel(c.x, c.y);
@@ -297,7 +297,7 @@ TEST_F(WorldRender, TheSlopeFacingTheSunIsLighterThanTheSlopeFacingAway) {
     save(filled(17, [](int x, int) { return QColor::fromRgb(0x10101 * (30 * (x <= 8 ? x : 16 - x))); }), "ridge1.bmp");
     const auto brightness = [](const QImage& picture, int fromX, int toX) {
         long sum = 0, count = 0;
-        for (int y = kHeight / 3; y < kHeight * 2 / 3; ++y)
+        for (int y = kWorldHeight / 3; y < kWorldHeight * 2 / 3; ++y)
             for (int x = fromX; x < toX; ++x, ++count) sum += qRed(picture.pixel(x, y)) + qGreen(picture.pixel(x, y));
         return static_cast<double>(sum) / static_cast<double>(count);
     };
@@ -315,9 +315,9 @@ TEST_F(WorldRender, TheSlopeFacingTheSunIsLighterThanTheSlopeFacingAway) {
     ridge.loadLandscape();
     const QImage ridgePicture = frame(ridge, false, true);
     // Columns well inside the ground on either side of the ridge line, which runs down the middle.
-    const double west = brightness(ridgePicture, kWidth / 2 - 40, kWidth / 2 - 6);
-    const double east = brightness(ridgePicture, kWidth / 2 + 6, kWidth / 2 + 40);
-    const double level = brightness(flatPicture, kWidth / 2 - 40, kWidth / 2 + 40);
+    const double west = brightness(ridgePicture, kWorldWidth / 2 - 40, kWorldWidth / 2 - 6);
+    const double east = brightness(ridgePicture, kWorldWidth / 2 + 6, kWorldWidth / 2 + 40);
+    const double level = brightness(flatPicture, kWorldWidth / 2 - 40, kWorldWidth / 2 + 40);
     EXPECT_GT(west, east + 20) << "west " << west << ", east " << east;
     EXPECT_GT(level, east + 20) << "flat " << level << ", east " << east;
     EXPECT_GT(east, 100) << "the slope away from the sun still takes the ambient light";
@@ -332,18 +332,18 @@ TEST_F(WorldRender, GroundAndGrassStayInFrontOfTheSky) {
     const QImage withoutSky = frame(*world, false, true);
     const auto greenAboveHorizon = [](const QImage& picture) {
         int green = 0;
-        for (int y = 0; y < kHeight / 2 - 2; ++y)
-            for (int x = 0; x < kWidth; ++x) green += grassGreen(picture.pixel(x, y));
+        for (int y = 0; y < kWorldHeight / 2 - 2; ++y)
+            for (int x = 0; x < kWorldWidth; ++x) green += grassGreen(picture.pixel(x, y));
         return green;
     };
     const int blades = greenAboveHorizon(withoutSky);
     ASSERT_GT(blades, 100) << "no blade stands above the horizon";
     EXPECT_GT(greenAboveHorizon(withSky), blades * 9 / 10);
     int sky = 0, skyBelow = 0;
-    for (int x = 0; x < kWidth; ++x) {
-        sky += near(withSky.pixel(x, 2), kSky);
-        skyBelow += near(withSky.pixel(x, kHeight - 3), kSky);
+    for (int x = 0; x < kWorldWidth; ++x) {
+        sky += nearColour(withSky.pixel(x, 2), kSky);
+        skyBelow += nearColour(withSky.pixel(x, kWorldHeight - 3), kSky);
     }
-    EXPECT_GT(sky, kWidth / 2) << "the sky shows above";
+    EXPECT_GT(sky, kWorldWidth / 2) << "the sky shows above";
     EXPECT_EQ(skyBelow, 0) << "the sky shows through the ground";
 }

@@ -17,7 +17,7 @@ using zvtest::TempFolder;
 
 namespace {
 
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
+void expectNearPoint(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -51,10 +51,10 @@ TEST(ModelImport, AGridComesBackMergedMirroredAndWithItsMaterial) {
     EXPECT_EQ(g.vertices.size(), 25u);  // 5 x 5 corners, however the reader unrolls them
     EXPECT_EQ(g.indices.size(), 4u * 4u * 2u * 3u);
     EXPECT_EQ(g.fileVertex.size(), g.vertices.size());
-    expectNear(model->bounds.minimum, {-1, -1, 0});
-    expectNear(model->bounds.maximum, {1, 1, 0});
+    expectNearPoint(model->bounds.minimum, {-1, -1, 0});
+    expectNearPoint(model->bounds.maximum, {1, 1, 0});
     // The normal faced the camera at -z in the file's world: +z in the renderer's.
-    expectNear(g.vertices[0].normal, {0, 0, 1});
+    expectNearPoint(g.vertices[0].normal, {0, 0, 1});
     ASSERT_FALSE(model->materials.empty());
     EXPECT_EQ(model->materials[g.material].texture, "skin.bmp");
     EXPECT_TRUE(model->bones.empty());
@@ -80,7 +80,7 @@ TEST(ModelImport, SkeletonBindPoseAndAnimationKeysAsDeltas) {
     EXPECT_EQ(names, (std::vector<std::string>{"Root", "Head", "Extra0", "Extra1"}));
     EXPECT_EQ(model->bones[1].parent, 0);
     EXPECT_EQ(model->bones[3].parent, 2);
-    expectNear(boneModelTransform(*model, model->boneIndex("Head")).position, {1, 0, 0});
+    expectNearPoint(boneModelTransform(*model, model->boneIndex("Head")).position, {1, 0, 0});
     for (const ImportedVertex& v : model->groups[0].vertices) {
         ASSERT_FALSE(v.weights.empty());
         EXPECT_EQ(v.weights[0].bone, 1);
@@ -93,8 +93,8 @@ TEST(ModelImport, SkeletonBindPoseAndAnimationKeysAsDeltas) {
     ASSERT_NE(track, turn.tracks.end());
     ASSERT_EQ(track->keys.size(), 5u);
     // The head stays where it stands (no change of place) and turns by a quarter about z at the end.
-    expectNear(track->keys.front().delta.position, {0, 0, 0});
-    expectNear(track->keys.back().delta.position, {0, 0, 0});
+    expectNearPoint(track->keys.front().delta.position, {0, 0, 0});
+    expectNearPoint(track->keys.back().delta.position, {0, 0, 0});
     const Quaternion& first = track->keys.front().delta.rotation;
     const Quaternion& last = track->keys.back().delta.rotation;
     EXPECT_NEAR(std::abs(first.w), 1, 1e-4);
@@ -257,8 +257,8 @@ TEST(ModelImport, GarmentsFollowABodySkeletonByBoneNames) {
     EXPECT_NE(r.messages[0].find("1 bones"), std::string::npos);
     EXPECT_EQ(e.boneIndex(shirt, "Head"), 1);
     EXPECT_EQ(e.boneIndex(shirt, "Extra0"), -1);  // the body's skeleton answers
-    expectNear(e.bonePosition(shirt, 1), {11, 0, 5});
-    expectNear(e.bonePosition(bodyActor, e.boneIndex(bodyActor, "Head")), {11, 0, 5});
+    expectNearPoint(e.bonePosition(shirt, 1), {11, 0, 5});
+    expectNearPoint(e.bonePosition(bodyActor, e.boneIndex(bodyActor, "Head")), {11, 0, 5});
     EXPECT_EQ(e.bonePosition(shirt, 9), (Vec3{}));
 
     AnimationRangeId turn = e.addAnimationRange(bodyActor, 0, 4800, "turn");

@@ -14,7 +14,7 @@ using zv::balls::Fixed4;
 using zv::balls::SwarmMember;
 using zv::balls::SwarmMembers;
 
-constexpr Field kField{10, 20, 300, 200};
+constexpr Field kSwarmField{10, 20, 300, 200};
 
 // Hands out the given numbers, then 0 (which never takes a new target).
 struct ScriptedRandom {
@@ -86,13 +86,13 @@ TEST(SwarmStep, ALoneBallFliesToItsTargetAndRestsWithinFourPixelsOnOneAxis) {
     balls[0].goalX = 40;
     balls[0].goalY = 20;
     ScriptedRandom random;
-    zv::balls::swarmStep(balls, {}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {}, kSwarmField, std::ref(random));
     EXPECT_EQ(balls[0].x, f4(1.7888));
     EXPECT_EQ(balls[0].y, f4(0.8945));
-    for (int step = 1; step < 18; ++step) zv::balls::swarmStep(balls, {}, kField, std::ref(random));
+    for (int step = 1; step < 18; ++step) zv::balls::swarmStep(balls, {}, kSwarmField, std::ref(random));
     EXPECT_EQ(balls[0].x, f4(32.1991));
     EXPECT_EQ(balls[0].y, f4(16.0996));
-    zv::balls::swarmStep(balls, {}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {}, kSwarmField, std::ref(random));
     EXPECT_TRUE(balls[0].arrived);
     EXPECT_EQ(balls[0].x, f4(32.1991));
     EXPECT_EQ(balls[0].y, f4(16.0996));
@@ -103,7 +103,7 @@ TEST(SwarmStep, ABallWithinFourPixelsOnOneAxisHasArrivedAndStays) {
     balls[0].goalX = 30;
     balls[0].goalY = 2;
     ScriptedRandom random;
-    zv::balls::swarmStep(balls, {}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {}, kSwarmField, std::ref(random));
     EXPECT_TRUE(balls[0].arrived);
     EXPECT_EQ(balls[0].x, f4(0));
     EXPECT_EQ(balls[0].y, f4(0));
@@ -120,7 +120,7 @@ TEST(SwarmPush, NearBallsPushApartAtMostTwoPixelsAndInTurn) {
     balls[1].goalX = 103;
     balls[1].goalY = 100;
     ScriptedRandom random;
-    zv::balls::swarmStep(balls, {}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {}, kSwarmField, std::ref(random));
     // 98 / 3^3 = 3.63 pixels, bounded to 2; the second ball then feels the push from 5 pixels.
     EXPECT_EQ(balls[0].x, f4(98));
     EXPECT_EQ(balls[0].y, f4(100));
@@ -181,7 +181,7 @@ TEST(SwarmTargets, AnArrivedFollowerTakesARandomPointOrTheLeaderAsItsOptionsSay)
         balls[1].x = balls[1].y = f4(500);
         balls[1].goalX = balls[1].goalY = 500;
         ScriptedRandom random{c.draws};
-        zv::balls::swarmStep(balls, c.options, kField, std::ref(random));
+        zv::balls::swarmStep(balls, c.options, kSwarmField, std::ref(random));
         EXPECT_TRUE(random.next.empty());
         EXPECT_EQ(balls[1].goalX, c.goalX);
         EXPECT_EQ(balls[1].goalY, c.goalY);
@@ -192,10 +192,10 @@ TEST(SwarmTargets, AnArrivedFollowerTakesARandomPointOrTheLeaderAsItsOptionsSay)
 TEST(SwarmTargets, AnArrivedLeaderTakesARandomPointOfTheField) {
     SwarmMembers balls = restingFarAway();
     ScriptedRandom random{{0.996, 0.9, 0.1}};  // 0.996 is not above 0.996 - 0.0
-    zv::balls::swarmStep(balls, {0.0}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {0.0}, kSwarmField, std::ref(random));
     EXPECT_EQ(balls[0].goalX, 0);
     random.next = {0.9961, 0.9999, 0};
-    zv::balls::swarmStep(balls, {0.0}, kField, std::ref(random));
+    zv::balls::swarmStep(balls, {0.0}, kSwarmField, std::ref(random));
     EXPECT_EQ(balls[0].goalX, 311);  // one past the right edge, when the product rounds up
     EXPECT_EQ(balls[0].goalY, 20);
 }
@@ -204,7 +204,7 @@ TEST(SwarmStart, AimsTheLeaderAtTheWindowsMiddleAndRestsTheFollowersOnRandomPixe
     SwarmMembers balls;
     balls[0].x = f4(7.25);
     ScriptedRandom random{{0.5, 0.5, 0, 0, 0.999, 0.999, 0.25, 0.75}};
-    zv::balls::startSwarm(balls, kField, 801, 500, std::ref(random));
+    zv::balls::startSwarm(balls, kSwarmField, 801, 500, std::ref(random));
     EXPECT_EQ(balls[0].goalX, 400);  // 400.5 to even
     EXPECT_EQ(balls[0].goalY, 250);
     EXPECT_EQ(balls[0].x, f4(7.25));

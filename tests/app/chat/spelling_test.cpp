@@ -6,14 +6,14 @@
 namespace zv::chat {
 namespace {
 
-SpellTable loaded(const std::string& file) {
+SpellTable loadedSpellings(const std::string& file) {
     SpellTable table;
     loadSpellTable(table, file);
     return table;
 }
 
 TEST(SpellFile, PairsAreReadUpToTheirLineEnds) {
-    SpellTable t = loaded("\r\nteh#the\r\nabc\r\nrecieve#receive#ok\r\n#empty\r\nlate#later\r\n\r\nlast#nolineend");
+    SpellTable t = loadedSpellings("\r\nteh#the\r\nabc\r\nrecieve#receive#ok\r\n#empty\r\nlate#later\r\n\r\nlast#nolineend");
     ASSERT_EQ(t.pairs.size(), 4u);
     EXPECT_EQ(t.pairs[0].wrong, "teh");
     EXPECT_EQ(t.pairs[0].wrongRow, "\nteh");  // the row keeps the line feed of the empty first line
@@ -24,7 +24,7 @@ TEST(SpellFile, PairsAreReadUpToTheirLineEnds) {
 }
 
 TEST(SpellFile, NoFileKeepsTheTextAndEmptiesTheTable) {
-    SpellTable t = loaded("a#b\r\n");
+    SpellTable t = loadedSpellings("a#b\r\n");
     loadSpellTable(t, std::nullopt);
     EXPECT_TRUE(t.pairs.empty());
     EXPECT_EQ(t.tableText, "a#b\r\n");
@@ -35,7 +35,7 @@ TEST(SpellFile, ReadingIsWholeAndStopsCleanlyAtThePairLimit) {
     // Far past 32,766 characters: every pair is read, up to the limit.
     for (std::size_t i = 0; i < kSpellPairLimit + 10; ++i) file += "wrongword" + std::to_string(i) + "#right\r\n";
     ASSERT_GT(file.size(), 40000u);
-    SpellTable t = loaded(file);
+    SpellTable t = loadedSpellings(file);
     ASSERT_EQ(t.pairs.size(), kSpellPairLimit);
     EXPECT_EQ(t.pairs.back().wrong, "wrongword" + std::to_string(kSpellPairLimit - 1));
 }
@@ -55,7 +55,7 @@ TEST(SpellPass, EveryWordEqualToAMisspellingIsCorrectedInTableOrder) {
         {",#;\r\n", "x, y", "x ; y"},
         {"#stop\r\nteh#the\r\n", "teh", "teh"},
     };
-    for (const Case& c : cases) EXPECT_EQ(correctSpelling(loaded(c.table), c.line), c.expected) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(correctSpelling(loadedSpellings(c.table), c.line), c.expected) << c.line;
 }
 
 TEST(SpellPass, ALineOfMoreThan399TokensIsCut) {
@@ -66,7 +66,7 @@ TEST(SpellPass, ALineOfMoreThan399TokensIsCut) {
 }
 
 TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {
-    SpellTable t = loaded("\r\nteh#the\r\n\r\n");
+    SpellTable t = loadedSpellings("\r\nteh#the\r\n\r\n");
     EXPECT_EQ(addSpellPair(t, "", "x"), SpellRefusal::EmptyBox);
     EXPECT_EQ(addSpellPair(t, "x", ""), SpellRefusal::EmptyBox);
     // The file's separator in a misspelling would be read back as its end: refused.
@@ -75,19 +75,19 @@ TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {
     EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\n\r\n");
     EXPECT_EQ(addSpellPair(t, "csharp", "C#"), SpellRefusal::None);
     EXPECT_EQ(spellFileText(t.tableText), "\r\n\r\nteh#the\r\ncsharp#C#\r\n\r\n");
-    SpellTable reread = loaded(spellFileText(t.tableText));
+    SpellTable reread = loadedSpellings(spellFileText(t.tableText));
     ASSERT_EQ(reread.pairs.size(), 2u);
     EXPECT_EQ(reread.pairs[1].wrong, "csharp");
     EXPECT_EQ(reread.pairs[1].right, "C#");
     // A hand-written line with two marks: the first ends the misspelling.
-    SpellTable handWritten = loaded("a#b#c\r\n");
+    SpellTable handWritten = loadedSpellings("a#b#c\r\n");
     ASSERT_EQ(handWritten.pairs.size(), 1u);
     EXPECT_EQ(handWritten.pairs[0].wrong, "a");
     EXPECT_EQ(handWritten.pairs[0].right, "b#c");
 }
 
 TEST(SpellEditing, DeletingRemovesEveryCopyOfThePairAndNoPieceOfAnother) {
-    SpellTable t = loaded("\r\nteh#the\r\neh#the\r\nmore#most\r\neh#the\r\n");
+    SpellTable t = loadedSpellings("\r\nteh#the\r\neh#the\r\nmore#most\r\neh#the\r\n");
     ASSERT_EQ(t.pairs[1].wrong, "eh");
     ASSERT_TRUE(deleteSpellPair(t, 1));
     EXPECT_EQ(t.tableText, "\r\nteh#the\r\nmore#most\r\n");
@@ -95,13 +95,13 @@ TEST(SpellEditing, DeletingRemovesEveryCopyOfThePairAndNoPieceOfAnother) {
 }
 
 TEST(SpellEditing, TheFirstPairIsFoundByItsRowDespiteTheLeadingLineFeed) {
-    SpellTable t = loaded("\r\nteh#the\r\nfoo#bar\r\n");
+    SpellTable t = loadedSpellings("\r\nteh#the\r\nfoo#bar\r\n");
     ASSERT_TRUE(deleteSpellPair(t, 0));
     EXPECT_EQ(t.tableText, "foo#bar\r\n");
 }
 
 TEST(SpellEditing, AnEditReplacesThePairAsOpenedAndRefusesEmptyBoxes) {
-    SpellTable t = loaded("\r\nteh#the\r\nxteh#the\r\n");
+    SpellTable t = loadedSpellings("\r\nteh#the\r\nxteh#the\r\n");
     EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "", "the"), SpellEdit::Refused);
     EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "xteh", ""), SpellEdit::Refused);
     EXPECT_EQ(storeEditedSpellPair(t, "xteh", "the", "x#teh", "the"), SpellEdit::Refused);

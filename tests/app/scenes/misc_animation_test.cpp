@@ -14,7 +14,7 @@ namespace {
 using zvtest::FakeSceneTimers;
 using zvtest::RecordingBoxes;
 
-constexpr int kStepMs = 100;
+constexpr int kMiscStepMs = 100;
 constexpr int kExtraBase = 100;  // extra list positions show 101, 102, ...
 
 struct MiscRig {
@@ -23,7 +23,7 @@ struct MiscRig {
         for (int n = 1; n <= state.extraFrameCount + 1; ++n)
             lists.extra.add(n, zvtest::positionPicture(kExtraBase + n), n == 1 ? kAnimationListKey : "");
         boxes.clock = &timers.nowMs;
-        timers.setInterval(SceneTimer::MiscPlayer, kStepMs);
+        timers.setInterval(SceneTimer::MiscPlayer, kMiscStepMs);
         timers.setInterval(SceneTimer::MiscPause, 1000);
         timers.handlers[SceneTimer::MiscPlayer] = [this] { misc.onPlayerTick(); };
         timers.handlers[SceneTimer::MiscPause] = [this] { misc.onPauseTick(); };
@@ -31,7 +31,7 @@ struct MiscRig {
     }
     std::string traceAfter(long long ms) {
         timers.advance(ms);
-        return boxes.trace(SceneBox::Misc, kStepMs);
+        return boxes.trace(SceneBox::Misc, kMiscStepMs);
     }
     bool playing() { return timers.enabled(SceneTimer::MiscPlayer); }
     bool pausing() { return timers.enabled(SceneTimer::MiscPause); }
@@ -50,7 +50,7 @@ MiscAnimationState settings(MiscLoopMode mode, int frames) {
     return s;
 }
 
-struct CycleCase {
+struct MiscCycleCase {
     const char* name;
     MiscAnimationState state;
     long long runMs;
@@ -62,7 +62,7 @@ TEST(MiscAnimation, StepsItsCyclesAndPauses) {
         change(s);
         return s;
     };
-    const CycleCase cases[] = {
+    const MiscCycleCase cases[] = {
         {"loop of three", settings(MiscLoopMode::Loop, 3), 700, "2 3 4 2 3 4 2"},
         {"ping-pong of three rests three steps on frame 01", settings(MiscLoopMode::PingPong, 3), 900,
          "2 3 4 3 2 1 2 3 4"},
@@ -85,7 +85,7 @@ TEST(MiscAnimation, StepsItsCyclesAndPauses) {
          }),
          1600, "2 ~1s 3 2 1 2"},
     };
-    for (const CycleCase& c : cases) {
+    for (const MiscCycleCase& c : cases) {
         SCOPED_TRACE(c.name);
         MiscRig rig(c.state);
         EXPECT_EQ(rig.traceAfter(c.runMs), c.trace);
@@ -165,7 +165,7 @@ TEST(MiscAnimation, APauseEndsAtOnceWhenThePlayerRunsAgain) {
     s.pauseAt = CycleSide::Start;
     s.delaySeconds = 5;
     MiscRig rig(s);
-    rig.timers.advance(kStepMs);
+    rig.timers.advance(kMiscStepMs);
     ASSERT_TRUE(rig.pausing());
     ASSERT_FALSE(rig.playing());
     rig.misc.start();
@@ -178,7 +178,7 @@ TEST(MiscAnimation, ASceneLoadStopsBothTimersAndStartsOver) {
     s.delaySeconds = 3;
     s.rarity = 2;
     MiscRig rig(s);
-    rig.timers.advance(3 * kStepMs);
+    rig.timers.advance(3 * kMiscStepMs);
     rig.state.extraFrame = 2;
     rig.state.extraPending = true;
     rig.misc.resetForSceneLoad();

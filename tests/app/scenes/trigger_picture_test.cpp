@@ -11,19 +11,19 @@ namespace {
 using zvtest::FakeSceneTimers;
 using zvtest::RecordingBoxes;
 
-constexpr int kStepMs = 100;
+constexpr int kTriggerStepMs = 100;
 
 struct TriggerRig {
     explicit TriggerRig(int frameCount) : frames(zvtest::positionList(frameCount + 1, kTriggerListKey)) {
         state.frameCount = frameCount;
-        timers.setInterval(SceneTimer::TriggerPlayer, kStepMs);
+        timers.setInterval(SceneTimer::TriggerPlayer, kTriggerStepMs);
         timers.handlers[SceneTimer::TriggerPlayer] = [this] { trigger.onPlayerTick(); };
         trigger.resetForSceneLoad();
     }
     std::vector<int> shownAfter(void (TriggerPicture::*request)()) {
         boxes.shown.clear();
         (trigger.*request)();
-        timers.advance(20 * kStepMs);
+        timers.advance(20 * kTriggerStepMs);
         return boxes.positions(SceneBox::Trigger);
     }
     bool running() { return timers.enabled(SceneTimer::TriggerPlayer); }
@@ -60,15 +60,15 @@ TEST(TriggerPicture, ARequestWithNothingToDoLeavesThePlayerOff) {
 TEST(TriggerPicture, ARequestMidRunTurnsThePictureAroundWhereItStands) {
     TriggerRig rig(5);
     rig.trigger.requestOpen();
-    rig.timers.advance(3 * kStepMs);  // positions 1, 2, 3
+    rig.timers.advance(3 * kTriggerStepMs);  // positions 1, 2, 3
     rig.trigger.requestClose();
-    rig.timers.advance(20 * kStepMs);
+    rig.timers.advance(20 * kTriggerStepMs);
     EXPECT_EQ(rig.boxes.positions(SceneBox::Trigger), (std::vector<int>{1, 2, 3, 2, 1}));
     rig.boxes.shown.clear();
     rig.trigger.requestOpen();
-    rig.timers.advance(2 * kStepMs);
+    rig.timers.advance(2 * kTriggerStepMs);
     rig.trigger.requestClose();
-    rig.timers.advance(20 * kStepMs);
+    rig.timers.advance(20 * kTriggerStepMs);
     EXPECT_EQ(rig.boxes.positions(SceneBox::Trigger), (std::vector<int>{2, 3, 2, 1}));
 }
 
@@ -81,7 +81,7 @@ TEST(TriggerPicture, WithoutAnIntervalRequestsShowNothing) {
 TEST(TriggerPicture, ASceneLoadStopsTheRunAndRestsItClosed) {
     TriggerRig rig(3);
     rig.trigger.requestOpen();
-    rig.timers.advance(2 * kStepMs);
+    rig.timers.advance(2 * kTriggerStepMs);
     rig.trigger.resetForSceneLoad();
     EXPECT_FALSE(rig.running());
     EXPECT_EQ(rig.state.frame, 0);
@@ -100,7 +100,7 @@ TEST(TriggerPicture, ShowsEachFrameOverFrameOneWithTheMaskColourTransparent) {
     rig.frames.add(1, first, kTriggerListKey);
     rig.frames.add(2, second);
     rig.trigger.requestOpen();
-    rig.timers.advance(10 * kStepMs);
+    rig.timers.advance(10 * kTriggerStepMs);
     const QImage shown = rig.boxes.pictures[SceneBox::Trigger];
     ASSERT_EQ(shown.size(), QSize(4, 4));
     EXPECT_EQ(shown.pixel(0, 2) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFFu);  // frame 01 through the mask

@@ -52,9 +52,9 @@ std::string redrawCall(View3D view) { return std::string("redraw ") + nameOf(vie
 // The face and the views share one log, so the order across them shows.
 using Log = std::vector<std::string>;
 
-class RecordingPictures final : public FacePictures {
+class LipSyncPictures final : public FacePictures {
 public:
-    explicit RecordingPictures(Log& log) : log_(log) {}
+    explicit LipSyncPictures(Log& log) : log_(log) {}
     std::set<Face> hidden;
     bool failShow = false;  // as a frame set that was never loaded
 
@@ -75,9 +75,9 @@ private:
     Log& log_;
 };
 
-class RecordingViews final : public ThreeDViews {
+class LipSyncViews final : public ThreeDViews {
 public:
-    explicit RecordingViews(Log& log) : log_(log) {}
+    explicit LipSyncViews(Log& log) : log_(log) {}
     bool loopOn = true;
     bool faceLipSync = true;
     bool roomBuilt = true;
@@ -114,8 +114,8 @@ private:
 struct Rig {
     Log log;
     SpeechState state;
-    RecordingPictures pictures{log};
-    RecordingViews views{log};
+    LipSyncPictures pictures{log};
+    LipSyncViews views{log};
     LipSync lipSync{state, pictures, views};
 };
 

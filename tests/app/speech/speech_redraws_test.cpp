@@ -15,7 +15,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const char* nameOf(View3D view) {
+const char* viewName(View3D view) {
     switch (view) {
         case View3D::Face: return "Face";
         case View3D::News: return "News";
@@ -25,7 +25,7 @@ const char* nameOf(View3D view) {
     return "?";
 }
 
-const char* nameOf(SceneModel model) {
+const char* viewName(SceneModel model) {
     switch (model) {
         case SceneModel::FaceAvatar: return "FaceAvatar";
         case SceneModel::FaceHair: return "FaceHair";
@@ -72,7 +72,7 @@ public:
     int32_t nextFontId = 7;  // each lookup gives a new id, so a stale one shows
     std::set<std::string> failing;  // calls that throw, by their first word
 
-    void setActiveViewport(View3D view) override { record(line("viewport", nameOf(view))); }
+    void setActiveViewport(View3D view) override { record(line("viewport", viewName(view))); }
     void clear(EngineColor color) override { record(line("clear", color)); }
     PixelSize viewSize(View3D view) override { return sizes.at(view); }
     void drawTexture(SpeechTexture texture, const PixelRect& r, const std::array<EngineColor, 4>& c,
@@ -80,7 +80,7 @@ public:
         record(line("texture", texture == SpeechTexture::FaceBackground ? "face" : "dream", r.left, r.top, r.right,
                     r.bottom, c[0], c[1], c[2], c[3], t.left, t.top, t.right, t.bottom));
     }
-    void render(SceneModel model) override { record(line("render", nameOf(model))); }
+    void render(SceneModel model) override { record(line("render", viewName(model))); }
     void present() override { record("present"); }
     void drawRoomPicture() override { record("roomPicture"); }
     void beginText() override { record("beginText"); }
@@ -132,10 +132,10 @@ TEST(SpeechRedraws, FaceAndNewsDrawTheBackgroundOverTheirOwnSizeThenTheAvatarAnd
         RecordingRedrawEngine engine;
         redrawSpeechView(view, engine);
         const PixelSize size = engine.sizes.at(view);
-        EXPECT_EQ(engine.log, (Log{line("viewport", nameOf(view)), "clear 0",
+        EXPECT_EQ(engine.log, (Log{line("viewport", viewName(view)), "clear 0",
                                    line("texture face 1 1", size.width, size.height, "-1 -2 -2 -2 0 0 1 1"),
                                    "render FaceAvatar", "render FaceHair", "present"}))
-            << nameOf(view);
+            << viewName(view);
     }
 }
 

@@ -27,11 +27,11 @@ TEST(GrassScatter, BandsAndColourBytes) {
         int low;
     } cases[] = {{0, 0}, {4, 0}, {5, 1}, {24, 1}, {25, 2}, {99, 4}, {100, 5}, {224, 9}, {225, 10}, {255, 10}};
     for (const Case& c : cases) EXPECT_EQ(candidateBandLow(c.level), c.low) << c.level;
-    ColorBytes b = colorBytes(513);
+    const auto b = colorBytes(513);
     EXPECT_EQ(b.red, 1);
     EXPECT_EQ(b.green, 2);
     EXPECT_EQ(b.blue, 0);
-    ColorBytes white = colorBytes(-1);
+    const auto white = colorBytes(-1);
     EXPECT_EQ(white.red + white.green + white.blue, 3 * 255);
     EXPECT_EQ(placementLevel(0x00FFFF03), 3);  // only the lowest byte counts
 }

@@ -12,21 +12,14 @@
 
 #include "speech/lip_sync.h"
 #include "speech/visemes.h"
+#include "view_names.h"
 
 namespace zv::speech {
 namespace {
 
-const char* nameOf(Face face) { return face == Face::Character ? "Character" : "User"; }
+using zvtest::viewName;
 
-const char* nameOf(View3D view) {
-    switch (view) {
-        case View3D::Face: return "Face";
-        case View3D::News: return "News";
-        case View3D::Dream: return "Dream";
-        case View3D::Room: return "Room";
-    }
-    return "?";
-}
+const char* nameOf(Face face) { return face == Face::Character ? "Character" : "User"; }
 
 const char* nameOf(MorphTarget target) {
     switch (target) {
@@ -47,7 +40,7 @@ std::string weightCall(MorphTarget target, float weight) {
     return out.str();
 }
 std::string showCall(Face face, int frame) { return std::string("show ") + nameOf(face) + ' ' + std::to_string(frame); }
-std::string redrawCall(View3D view) { return std::string("redraw ") + nameOf(view); }
+std::string redrawCall(View3D view) { return std::string("redraw ") + viewName(view); }
 
 // The face and the views share one log, so the order across them shows.
 using Log = std::vector<std::string>;

@@ -9,23 +9,15 @@
 #include <vector>
 
 #include "speech/speech_redraws.h"
+#include "view_names.h"
 
 namespace zv::speech {
 namespace {
 
 using Log = std::vector<std::string>;
+using zvtest::viewName;
 
-const char* viewName(View3D view) {
-    switch (view) {
-        case View3D::Face: return "Face";
-        case View3D::News: return "News";
-        case View3D::Dream: return "Dream";
-        case View3D::Room: return "Room";
-    }
-    return "?";
-}
-
-const char* viewName(SceneModel model) {
+const char* modelName(SceneModel model) {
     switch (model) {
         case SceneModel::FaceAvatar: return "FaceAvatar";
         case SceneModel::FaceHair: return "FaceHair";
@@ -80,7 +72,7 @@ public:
         record(line("texture", texture == SpeechTexture::FaceBackground ? "face" : "dream", r.left, r.top, r.right,
                     r.bottom, c[0], c[1], c[2], c[3], t.left, t.top, t.right, t.bottom));
     }
-    void render(SceneModel model) override { record(line("render", viewName(model))); }
+    void render(SceneModel model) override { record(line("render", modelName(model))); }
     void present() override { record("present"); }
     void drawRoomPicture() override { record("roomPicture"); }
     void beginText() override { record("beginText"); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "controls/keys_pressed_here.h"
@@ -26,14 +27,15 @@ struct InputBoxTraits {
     bool correctsSpelling;     // the send step corrects the line and records it as the last input
     bool changeMeansTyping;    // a change of the box marks the user as typing
     const char* sendReportOwner;  // the send step reports a failing statement under this window; null: passed over
+    bool takesLineAtEnter = false;  // Enter takes the line out of the box (it keeps taking keys meanwhile)
 };
 
 InputBoxTraits traitsOf(InputBox box) {
     switch (box) {
         case InputBox::Main: return {true, true, true, nullptr};
         case InputBox::Chat: return {true, true, false, "ChatWindow"};
-        case InputBox::Fullscreen: return {true, false, true, nullptr};
-        case InputBox::Room3D: return {false, false, false, nullptr};
+        case InputBox::Fullscreen: return {true, false, true, nullptr, true};
+        case InputBox::Room3D: return {false, false, false, nullptr, true};
     }
     return {true, true, true, nullptr};
 }
@@ -208,7 +210,12 @@ void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
     if (keyCode != KeysPressedHere::kEnterKey || optionsOpen) return;
     services_.engine().ForceReturn();
     talk_.answeringTypedLine = true;
-    if (box == InputBox::Room3D) talk_.currentInput = screen_.inputText(box);
+    if (traitsOf(box).takesLineAtEnter) {
+        const std::string line = screen_.takeEnteredLine(box);
+        std::optional<std::string>& waiting = state_.enteredLines[static_cast<int>(box)];
+        waiting = waiting ? *waiting + "\r\n" + line : line;
+        if (box == InputBox::Room3D) talk_.currentInput = line;
+    }
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
 }
@@ -276,7 +283,9 @@ void ChatTurn::sendStep(InputBox box) {
     statement([&] { screen_.waitForBlink(); });
     std::string line;
     statement([&] {
-        line = withLinesJoined(screen_.inputText(box));
+        line = withLinesJoined(traits.takesLineAtEnter
+                                   ? std::exchange(state_.enteredLines[static_cast<int>(box)], std::nullopt).value_or("")
+                                   : screen_.inputText(box));
         talk_.lineRepeatsReply = line.size() <= 1;
         if (talk_.lineRepeatsReply) line = talk_.previousReply;
     });
@@ -302,7 +311,8 @@ void ChatTurn::sendStep(InputBox box) {
     talk_.currentSpeaker = program_.talkativeOn ? zv::Speaker::User : zv::Speaker::Character;
     talk_.awaitingAnswer = false;
     talk_.inputFromUser = true;
-    statement([&] { screen_.clearInput(box); });
+    // A box that gave its line up at Enter holds only what was typed since, the next line.
+    if (!traits.takesLineAtEnter) statement([&] { screen_.clearInput(box); });
     statement([&] { runTurn(talk_.currentInput); });
     statement([&] { screen_.setResponseTimer(false); });
     talk_.replyWaitSeconds = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct ChatState {
     std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
     std::string idleTalkLine;
     int sendTicks[4] = {};  // the send timer's tick count of each input box
+    // Lines Enter took out of a box that goes on taking keys, waiting for that box's send step;
+    // a second Enter before it joins its line to the first, as two lines in one box would be.
+    std::optional<std::string> enteredLines[4];
     int idleSendTicks = 0;
     int greetingTicks = 0;
     std::string dictionaryText;  // Data\Mobypos.txt, the part-of-speech list the persons are switched by

@@ -224,6 +224,11 @@ void clearTypedBox() {
     if (auto* w = formIfLoaded<FullscreenWindow>()) w->typedBox->clear();
 }
 
+std::string takeEnteredLine() {
+    auto* w = formIfLoaded<FullscreenWindow>();
+    return w ? w->takeEnteredLine() : std::string();
+}
+
 void setSendTimer(bool on) {
     if (auto* w = formIfLoaded<FullscreenWindow>()) w->sendTimer->setEnabled(on);
 }

@@ -180,6 +180,11 @@ void clearTypedBox() {
     if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->clearTypedBox();
 }
 
+std::string takeEnteredLine() {
+    RoomWindow* window = zv::formIfLoaded<RoomWindow>();
+    return window ? window->takeEnteredLine() : std::string();
+}
+
 void setSendTimer(bool on) {
     if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->sendTimer->setEnabled(on);
 }

@@ -93,6 +93,8 @@ void FullscreenWindow::onFrameTick() {
 
 int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().position(); }
 
+std::string FullscreenWindow::takeEnteredLine() { return zv::fromQt(enteredLine_.take(*typedBox)); }
+
 void FullscreenWindow::onTypedBoxChanged() {
     const std::string text = zv::fromQt(typedBox->toPlainText());
     zv::fullscreen::typedBoxChanged(text.empty());
@@ -138,8 +140,10 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         if (!key->isAutoRepeat())
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
     }
-    if (watched == typedBox)
+    if (watched == typedBox) {
+        enteredLine_.watch(*typedBox, *event);
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
+    }
     return zv::Form::eventFilter(watched, event);
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <set>
 
+#include "3d/shared/typed_box_keys.h"
 #include "3d/shared/view_context.h"
 #include "controls/keys_pressed_here.h"
 #include "platform/form.h"
@@ -33,6 +34,8 @@ public:
     void placeOverScreen();
     // Characters before the box's insertion point.
     int insertionPoint() const;
+    // The line the last Enter ended, out of the box; what was typed after Enter went down stays.
+    std::string takeEnteredLine();
 
     // One frame; then the keys let go before any frame saw them held are let go.
     void onFrameTick();
@@ -50,6 +53,7 @@ private:
     std::set<int> pressedSinceFrame_;
     std::set<int> releaseAfterFrame_;
     zv::KeysPressedHere typedKeys_;
+    zv::three_d::EnteredLine enteredLine_;
     zv::three_d::ViewContext views_;
 };
 

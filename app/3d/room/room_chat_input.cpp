@@ -1,6 +1,7 @@
 #include "3d/room/room_chat_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/keys_pressed_here.h"
 
@@ -22,24 +23,30 @@ std::string withCaret(const std::string& typed, int caret) {
 }
 
 void RoomChatInput::onTextChanged() {
-    state_.typedText = controls_.typedBoxText();
+    const std::string boxText = controls_.typedBoxText();
+    // The rule acts on the change the key makes, as that key goes down: at its release the keys
+    // typed since would be in the box too. A box the program empties starts nothing.
+    if (state_.typedTextFade < 50 && !boxText.empty()) {
+        controls_.setTimer(Timer::Fade, false);
+        state_.typedTextFade = 50;
+        const std::string before = boxBefore_;
+        if (before.empty()) controls_.clearTypedBox();
+        else controls_.setTypedBoxText(before);
+        state_.typedText = before;
+        state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
+        freshLine_ = true;
+        return;
+    }
+    boxBefore_ = boxText;
+    state_.typedText = boxText;
     if (!state_.typedText.empty()) controls_.setTimer(Timer::Caret, true);
 }
 
 void RoomChatInput::onKeyReleased(int keyCode) {
-    if (!state_.typedText.empty()) {
-        if (state_.typedTextFade < 50) {
-            // A key while the last line still fades starts a fresh line: that key's character goes.
-            controls_.clearTypedBox();
-            state_.typedText.clear();
-            controls_.setTimer(Timer::Fade, false);
-            state_.typedTextFade = 50;
-            controls_.setCaretPosition(std::min(controls_.caretPosition() + 1, static_cast<int>(state_.typedText.size())));
-        }
+    if (std::exchange(freshLine_, false) || !state_.typedText.empty())
         state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
-    } else {
+    else
         state_.typedTextShown.clear();
-    }
     if (keyCode != KeysPressedHere::kEnterKey) return;
     controls_.setTimer(Timer::Caret, false);
     state_.typedTextShown = withoutCaret(state_.typedTextShown);
@@ -61,11 +68,11 @@ void RoomChatInput::onCaretTick() {
 void RoomChatInput::onFadeTick() {
     --state_.typedTextFade;
     if (state_.typedTextFade > 0) return;
-    controls_.clearTypedBox();
-    state_.typedText.clear();
-    state_.typedTextShown.clear();
     controls_.setTimer(Timer::Fade, false);
     state_.typedTextFade = 50;
+    // Enter took the line out of the box; what is there now was typed after it, and comes back
+    // with its caret at the next blink.
+    state_.typedTextShown = state_.typedText;
 }
 
 }  // namespace zv::room

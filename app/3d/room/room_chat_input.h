@@ -20,15 +20,22 @@ public:
     RoomChatInput(RoomState& state, RoomControls& controls, std::function<void()> enterPressed)
         : state_(state), controls_(controls), enterPressed_(std::move(enterPressed)) {}
 
+    // A key that changes the box while the last line still fades starts a fresh line: that one
+    // change is undone and the fade ends; every key after it stays.
     void onTextChanged();
     void onKeyReleased(int keyCode);  // 13 is Enter
     void onCaretTick();               // 500 ms
+    // The fade's end takes the faded line off the screen; the box keeps what was typed since Enter.
     void onFadeTick();                // 75 ms
 
 private:
     RoomState& state_;
     RoomControls& controls_;
     std::function<void()> enterPressed_;
+    // The box's text as of its last change, which a change during the fade goes back to.
+    std::string boxBefore_;
+    // A fresh line was started since the last key release, which then shows the caret alone.
+    bool freshLine_ = false;
 };
 
 }  // namespace zv::room

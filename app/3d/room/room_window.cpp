@@ -106,6 +106,9 @@ bool RoomWindow::event(QEvent* event) {
 }
 
 bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A click into the 3D view gives the keyboard back to the typed box: a box of the level
+    // editor clicked before would otherwise take what the user types for the room.
+    if (watched == view && event->type() == QEvent::MouseButtonPress) typedBox->setFocus(Qt::MouseFocusReason);
     if (watched == view && event->type() == QEvent::MouseButtonRelease)
         zv::guarded(kName, "onMouseReleasedOverView", [] { zv::room::viewMouseReleased(); });
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
@@ -116,8 +119,10 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
             if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
                 views_.engine().input().key(code, down);
     }
-    if (watched == typedBox)
+    if (watched == typedBox) {
+        enteredLine_.watch(*typedBox, *event);
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
+    }
     return zv::Form::eventFilter(watched, event);
 }
 
@@ -157,6 +162,13 @@ std::string RoomWindow::typedBoxText() {
 }
 
 void RoomWindow::clearTypedBox() { typedBox->clear(); }
+
+void RoomWindow::setTypedBoxText(const std::string& text) {
+    typedBox->setPlainText(zv::toQt(text).replace("\r\n", "\n"));
+    typedBox->moveCursor(QTextCursor::End);
+}
+
+std::string RoomWindow::takeEnteredLine() { return zv::fromQt(enteredLine_.take(*typedBox).replace("\n", "\r\n")); }
 
 int RoomWindow::caretPosition() {
     // Characters as the room counts them: a line break is CR LF, two.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "3d/room/room_scene.h"
+#include "3d/shared/typed_box_keys.h"
 #include "3d/shared/view_context.h"
 #include "controls/keys_pressed_here.h"
 #include "platform/form.h"
@@ -51,6 +52,10 @@ public:
     float coveredLeft() override;
     std::string typedBoxText() override;
     void clearTypedBox() override;
+    void setTypedBoxText(const std::string& text) override;
+    // The line the last Enter ended, out of the box (line breaks as CR LF); what was typed after
+    // Enter went down stays in the box.
+    std::string takeEnteredLine();
     int caretPosition() override;
     void setCaretPosition(int position) override;
     void setTimer(Timer timer, bool on) override;
@@ -69,5 +74,6 @@ private:
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;
     zv::KeysPressedHere typedKeys_;
+    zv::three_d::EnteredLine enteredLine_;
     zv::three_d::ViewContext views_;
 };

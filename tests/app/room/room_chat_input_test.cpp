@@ -18,7 +18,12 @@ struct InputRig {
     RoomState state;
     FakeControls controls;
     int enters = 0;
-    RoomChatInput input{state, controls, [this] { ++enters; }};
+    // The chat turn takes the line Enter ended out of the box.
+    RoomChatInput input{state, controls, [this] {
+                            ++enters;
+                            controls.clearTypedBox();
+                            input.onTextChanged();
+                        }};
     void type(const std::string& text, int caret) {
         controls.box = text;
         controls.caret = caret;

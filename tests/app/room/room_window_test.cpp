@@ -1,6 +1,9 @@
 // The room window on the offscreen platform with the recording back-end: its caption and menu,
 // typing into the hidden box, the program's room built and drawn into the window's viewport, and
 // no frame (nor a new window) once the window is gone.
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
 #include "3d/world/level_editor_pages.h"
+#include "chat/chat_turn.h"
 #include "room_fixtures.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
@@ -46,6 +50,73 @@ protected:
         return *r;
     }
 };
+
+
+bool roomWaitsFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// How keys reach the box: one after the other, each handled as it comes; all at once, as a busy
+// frame hands them over together; or rolled, each pressed before the one before it is let go.
+enum class KeyWay { OneByOne, AllAtOnce, Rolled };
+
+QKeyEvent* roomKeyEvent(QEvent::Type type, QChar c) {
+    const QChar upper = c.toUpper();
+    int key = Qt::Key_Space;
+    if (upper >= 'A' && upper <= 'Z') key = Qt::Key_A + (upper.unicode() - 'A');
+    else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c.unicode() - '0');
+    else if (c == '\n') key = Qt::Key_Return;
+    const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    return new QKeyEvent(type, key, mods, c == '\n' ? QString("\r") : QString(c));
+}
+
+// Types `text` ("\n" for Enter) into the box the way given; nothing else runs before all keys are in.
+void typeIntoRoom(QWidget* box, const QString& text, KeyWay way) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (way == KeyWay::Rolled) {
+            std::unique_ptr<QKeyEvent> press(roomKeyEvent(QEvent::KeyPress, text[i]));
+            QApplication::sendEvent(box, press.get());
+            if (i > 0) {
+                std::unique_ptr<QKeyEvent> release(roomKeyEvent(QEvent::KeyRelease, text[i - 1]));
+                QApplication::sendEvent(box, release.get());
+            }
+            continue;
+        }
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent* event = roomKeyEvent(type, text[i]);
+            if (way == KeyWay::AllAtOnce) {
+                QCoreApplication::postEvent(box, event);
+            } else {
+                QApplication::sendEvent(box, event);
+                delete event;
+            }
+        }
+    }
+    if (way == KeyWay::Rolled && !text.isEmpty()) {
+        std::unique_ptr<QKeyEvent> release(roomKeyEvent(QEvent::KeyRelease, text.back()));
+        QApplication::sendEvent(box, release.get());
+    }
+}
+
+// The user's lines of the chat log, in order.
+std::vector<std::string> userLines(const std::string& log, const std::string& user) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find("\r\n", at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        if (line.starts_with(user + ": ")) lines.push_back(line.substr(user.size() + 2));
+        at = end + 2;
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -247,4 +318,95 @@ TEST_F(RoomWindowTest, AnEditOnALevelThatDidNotLoadLeavesTheFileAndSaysWhy) {
     std::string bytes;
     ASSERT_TRUE(zv::readWholeFile(levels + "/Sanctuary.lvl", bytes));
     EXPECT_EQ(bytes, broken);
+}
+
+// Lines typed while the last one still fades, at several points of the fade and however the keys
+// come: the first key typed during the fade starts a fresh line and is dropped; every key after it
+// reaches the line sent, letter for letter, and no line the user did not type is sent.
+TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
+    zv::programState().engineInUse = true;
+    zv::programState().textOnly = true;
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    const auto sent = [&](const std::string& line) {
+        return roomWaitsFor([&] { return log.find("Ann: " + line + "\r\n", logBefore) != std::string::npos; });
+    };
+    typeIntoRoom(window.typedBox, "Start line here\n", KeyWay::OneByOne);
+    ASSERT_TRUE(sent("Start line here."));
+
+    struct Case {
+        int fadeLeft;  // ticks of the fade still to come when the user starts typing
+        KeyWay way;
+    };
+    const Case cases[] = {{49, KeyWay::OneByOne}, {40, KeyWay::AllAtOnce}, {25, KeyWay::Rolled},
+                          {10, KeyWay::OneByOne}, {1, KeyWay::AllAtOnce},  {30, KeyWay::OneByOne}};
+    std::vector<std::string> expected = {"Start line here."};
+    int n = 0;
+    for (const Case& c : cases) {
+        ++n;
+        SCOPED_TRACE("line " + std::to_string(n));
+        // The test steps the fade itself.
+        window.fadeTimer->setEnabled(false);
+        ASSERT_GE(roomState().typedTextFade, c.fadeLeft);
+        while (roomState().typedTextFade > c.fadeLeft) programRoom()->chatInput().onFadeTick();
+        const std::string line = "Echo " + std::to_string(n);
+        typeIntoRoom(window.typedBox, QString::fromStdString(line) + "\n", c.way);
+        expected.push_back(line.substr(1) + ".");
+        ASSERT_TRUE(sent(expected.back())) << log;
+        EXPECT_TRUE(window.typedBox->toPlainText().isEmpty());
+    }
+    EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), expected);
+}
+
+// Keys typed after Enter went down, before the line's send step: the line sent is what the box
+// held at Enter, and those keys wait in the box for the next line.
+TEST_F(RoomWindowTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
+    zv::programState().engineInUse = true;
+    zv::programState().textOnly = true;
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    for (KeyWay way : {KeyWay::OneByOne, KeyWay::Rolled}) {
+        typeIntoRoom(window.typedBox, "abc\ndef", way);
+        ASSERT_TRUE(roomWaitsFor([&] { return !window.sendTimer->enabled() && log.size() > logBefore; }));
+        EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "def");
+        window.fadeTimer->setEnabled(false);
+        roomState().typedTextFade = 50;
+        typeIntoRoom(window.typedBox, "\n", KeyWay::OneByOne);
+        ASSERT_TRUE(roomWaitsFor([&] { return userLines(log.substr(logBefore), "Ann").size() == 2; }));
+        EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), (std::vector<std::string>{"abc.", "def."}));
+        zv::chat::chatTurn().state().chatLog.resize(logBefore);
+    }
+}
+
+// A box of the level editor clicked before keeps the keyboard no longer once the 3D view is
+// clicked: the line typed goes to the room, and the editor's box and the level keep their values.
+TEST_F(RoomWindowTest, AClickIntoTheViewTakesTheKeyboardBackFromAnEditorBox) {
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    QApplication::processEvents();
+    QLineEdit* grassAmount = window.levelEditorPages->grassCountBox;
+    grassAmount->setText("9000");
+    QTest::mouseClick(grassAmount, Qt::LeftButton);
+    grassAmount->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(grassAmount->hasFocus());
+    QTest::mouseClick(window.view, Qt::LeftButton, {}, window.view->rect().center());
+    QApplication::processEvents();
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClicks(keyboard, "hello 12");
+    QApplication::processEvents();
+    EXPECT_EQ(grassAmount->text().toStdString(), "9000");
+    EXPECT_EQ(roomState().typedText, "hello 12");
 }

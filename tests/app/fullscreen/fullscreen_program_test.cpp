@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,6 +18,7 @@
 #include "3d/fullscreen/fullscreen_window.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
+#include "chat/chat_turn.h"
 #include "shell/fullscreen_wiring.h"
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
@@ -310,6 +312,39 @@ TEST_F(FullscreenProgramTest, APressOnThePictureDragsAcrossFramesWithoutTakingTh
     EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 110, 100}));
     mouse(QEvent::MouseButtonRelease, {160, 140}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 110, 100}));  // the release saves
+}
+
+// The line Enter ends is what the box held as Enter went down: keys typed before its send step
+// stay in the box for the next line, rather than joining the line sent or being emptied with it.
+TEST_F(FullscreenProgramTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
+    zv::programState().engineInUse = true;
+    zv::programState().textOnly = true;
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.typedBox->setFocus();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    const auto userLinesSince = [&] {
+        std::vector<std::string> lines;
+        for (size_t at = log.find("Ann: ", logBefore); at != std::string::npos; at = log.find("Ann: ", at + 1))
+            lines.push_back(log.substr(at + 5, log.find("\r\n", at) - at - 5));
+        return lines;
+    };
+    const auto waitForLines = [&](size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (userLinesSince().size() < count && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return userLinesSince().size() == count;
+    };
+    QTest::keyClicks(window.typedBox, "abc");
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QTest::keyClicks(window.typedBox, "def");
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "def");
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    ASSERT_TRUE(waitForLines(2));
+    EXPECT_EQ(userLinesSince(), (std::vector<std::string>{"abc.", "def."}));
+    EXPECT_TRUE(window.typedBox->toPlainText().isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "3d/room/room_chat_input.h"
 #include "3d/room/room_state.h"
+#include "3d/shared/typed_box_keys.h"
 #include "chat/chat_services.h"
 #include "room_fixtures.h"
 
@@ -129,4 +130,28 @@ TEST(RoomChatTurn, TheTurnsMomentsMoveTheBrowTheTalkAndTheOverlay) {
     EXPECT_EQ(s.replyText, "Hello there.");
     EXPECT_TRUE(s.userTalkRequest);
     s = {};
+}
+
+// What was typed after Enter went down, from the box then and now; a box changed otherwise gives
+// nothing (the whole box is then the line).
+TEST(TypedAfterEnter, TheKeysAfterEnterAreTheBoxLessTheLineAndItsBreak) {
+    struct Case {
+        const char* atPress;
+        int caret;
+        const char* now;
+        std::optional<QString> typed;
+    };
+    const Case cases[] = {
+        {"abc", 3, "abc\n", QString()},
+        {"abc", 3, "abc\ndef", QString("def")},
+        {"", 0, "\n", QString()},
+        {"", 0, "\nx", QString("x")},
+        {"hello", 3, "hel\nXlo", QString("X")},  // Enter in the middle, a key after it
+        {"abc", 3, "abc", QString()},              // Enter's break taken by a dropped key
+        {"abc", 3, "ab", std::nullopt},            // a key took part of the line away
+        {"abc", 3, "xbc\n", std::nullopt},
+        {"abc", 9, "abc\nd", QString("d")},       // an insertion point past the end counts as the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zv::three_d::typedAfterEnter(c.atPress, c.caret, c.now), c.typed) << c.atPress << " / " << c.now;
 }

@@ -76,24 +76,40 @@ PictureSizeReader programPictureSize() {
     };
 }
 
-BoxChange numberBoxChange(std::string_view text, std::string_view defaultText) {
-    if (text.empty()) return {};
-    if (std::optional<int32_t> value = wholeNumber(text)) return {value, std::nullopt};
-    return {std::nullopt, std::string(defaultText)};
+BoxText boxTextKind(std::string_view text) {
+    if (text.empty()) return BoxText::Empty;
+    return wholeNumber(text) ? BoxText::WholeNumber : BoxText::NotANumber;
+}
+
+std::string notAWholeNumberMessage(std::string_view what, std::string_view text) {
+    return "The " + std::string(what) + " \"" + std::string(text) +
+           "\" is not a whole number. Nothing was changed: type a whole number, such as 4.";
 }
 
 // ---- "Landscape"
 
+// A text that is no number yet (a lone "-", a letter) is left to the user: putting a number back
+// would join the digits typed next to it.
 void LandscapeEditing::scaleBoxChanged(std::string_view text) {
-    const BoxChange change = numberBoxChange(text, "1");
-    if (change.value) p_.world.landscapeScale = static_cast<float>(*change.value);
-    if (change.putBack) p_.view.setLandscapeScaleText(*change.putBack);
+    scaleText_ = std::string(text);
+    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.landscapeScale = static_cast<float>(*value);
 }
 
 void LandscapeEditing::heightBoxChanged(std::string_view text) {
-    const BoxChange change = numberBoxChange(text, "1");
-    if (change.value) p_.world.landscapeHeight = static_cast<float>(*change.value);
-    if (change.putBack) p_.view.setLandscapeHeightText(*change.putBack);
+    heightText_ = std::string(text);
+    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.landscapeHeight = static_cast<float>(*value);
+}
+
+bool LandscapeEditing::landscapeBoxesReadable() {
+    if (boxTextKind(scaleText_) == BoxText::NotANumber) {
+        showMessage(notAWholeNumberMessage("landscape scale", scaleText_));
+        return false;
+    }
+    if (boxTextKind(heightText_) == BoxText::NotANumber) {
+        showMessage(notAWholeNumberMessage("height texture value", heightText_));
+        return false;
+    }
+    return true;
 }
 
 bool LandscapeEditing::rewriteAndSave(std::string_view section, std::string_view key, const std::string& value) {
@@ -108,7 +124,7 @@ bool LandscapeEditing::rewriteAndSave(std::string_view section, std::string_view
 }
 
 bool LandscapeEditing::rebuildFromLevelHeightMap() {
-    if (!p_.world.landscapeDrawable()) return false;
+    if (!landscapeBoxesReadable() || !p_.world.landscapeDrawable()) return false;
     // The level's own height map: a map loaded since then lasts only until this rebuild.
     if (!p_.world.heightMapPath.empty()) p_.world.copyToWorkPicture(p_.world.heightMapPath, kHeightMapWorkFile);
     // Laid out as the room's build lays it, so the saved level loads back to the same ground.
@@ -164,7 +180,9 @@ void LandscapeEditing::loadSkyTexture() {
 
 void LandscapeEditing::applyHeightMap(const std::string& path) {
     // The level file keeps its own height map: this one lasts until the next rebuild from it.
-    if (!p_.world.landscapeDrawable() || !p_.world.copyToWorkPicture(path, kHeightMapWorkFile)) return;
+    if (!landscapeBoxesReadable() || !p_.world.landscapeDrawable() ||
+        !p_.world.copyToWorkPicture(path, kHeightMapWorkFile))
+        return;
     p_.world.rebuildLandscape(LandscapeBuild::First);
 }
 
@@ -215,11 +233,16 @@ void LandscapeEditing::loadGrassPlacement() {
 }
 
 void LandscapeEditing::grassCountBoxChanged(std::string_view text) {
-    const BoxChange change = numberBoxChange(text, "5000");
-    if (change.value) p_.world.grassCount = *change.value;
-    if (change.putBack) p_.view.setGrassCountText(*change.putBack);
+    grassCountText_ = std::string(text);
+    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.grassCount = *value;
 }
 
-void LandscapeEditing::setGrassCount() { p_.world.updateGrassCount(); }
+void LandscapeEditing::setGrassCount() {
+    if (boxTextKind(grassCountText_) == BoxText::NotANumber) {
+        showMessage(notAWholeNumberMessage("grass amount", grassCountText_));
+        return;
+    }
+    p_.world.updateGrassCount();
+}
 
 }  // namespace zv::world

@@ -21,22 +21,18 @@ TEST(PictureSides, ArePowersOfTwoFromFourTo65536) {
     for (int side : {-4, 0, 1, 2, 3, 96, 1000, 131072}) EXPECT_FALSE(isPictureSide(side)) << side;
 }
 
-TEST(NumberBoxes, TakeWholeNumbersKeepOnEmptyAndPutTheDefaultBackOtherwise) {
+TEST(NumberBoxes, TellWholeNumbersFromEmptyAndFromEverythingElse) {
     struct Case {
         std::string text;
-        std::optional<int32_t> value;
-        std::optional<std::string> putBack;
+        BoxText kind;
     };
     const Case cases[] = {
-        {"2.5", 2, std::nullopt},     {"3.5", 4, std::nullopt},   {" 12 ", 12, std::nullopt},
-        {"-7", -7, std::nullopt},     {"", std::nullopt, std::nullopt}, {"-", std::nullopt, "1"},
-        {".", std::nullopt, "1"},     {"abc", std::nullopt, "1"}, {"99999999999", std::nullopt, "1"},
+        {"2.5", BoxText::WholeNumber}, {"3.5", BoxText::WholeNumber}, {" 12 ", BoxText::WholeNumber},
+        {"-7", BoxText::WholeNumber},  {"", BoxText::Empty},          {"-", BoxText::NotANumber},
+        {".", BoxText::NotANumber},    {"abc", BoxText::NotANumber},  {"99999999999", BoxText::NotANumber},
+        {"1e30", BoxText::NotANumber}, {"4x", BoxText::NotANumber},
     };
-    for (const Case& c : cases) {
-        const BoxChange change = numberBoxChange(c.text, "1");
-        EXPECT_EQ(change.value, c.value) << '"' << c.text << '"';
-        EXPECT_EQ(change.putBack, c.putBack) << '"' << c.text << '"';
-    }
+    for (const Case& c : cases) EXPECT_EQ(boxTextKind(c.text), c.kind) << '"' << c.text << '"';
 }
 
 class PictureCheck : public ::testing::Test {
@@ -98,24 +94,66 @@ TEST_F(PictureCheck, FindsOnlyTheLevelsFolderFileItself) {
 
 class LandscapeEditingTest : public LevelEditorTest {};
 
-TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTheirErrorBranchStoresTheDefault) {
+// A text that is no whole number is left as typed and stores nothing; no number stands in for it.
+TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresOnlyWholeNumbers) {
     auto& e = load();
     EXPECT_EQ(e.view.scaleText, "4");
     EXPECT_EQ(e.view.heightText, "3");
     EXPECT_EQ(e.view.grassCountText, "300");
     EXPECT_TRUE(e.view.grassTicked);
     e.view.setLandscapeScaleText("abc");
-    EXPECT_EQ(e.view.scaleText, "1");
-    EXPECT_FLOAT_EQ(e.world.landscapeScale, 1);
+    EXPECT_EQ(e.view.scaleText, "abc");
+    EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     e.view.setLandscapeScaleText("");
-    EXPECT_FLOAT_EQ(e.world.landscapeScale, 1);
+    EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     e.view.setLandscapeHeightText("3.5");
     EXPECT_FLOAT_EQ(e.world.landscapeHeight, 4);
     e.view.setGrassCountText("99999999999");
-    EXPECT_EQ(e.view.grassCountText, "5000");
-    EXPECT_EQ(e.world.grassCount, 5000);
+    EXPECT_EQ(e.view.grassCountText, "99999999999");
+    EXPECT_EQ(e.world.grassCount, 300);
     // Typing changes neither the file nor the landscape.
     EXPECT_EQ(fileText(), zvtest::world::levelText() );
+}
+
+// "Set", a size button and a new height map with a box holding no whole number: one message names
+// the box and its text, and the landscape, the grass and the level file stay as they were.
+TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed) {
+    auto& e = load();
+    const std::string before = fileText();
+    const auto landscape = e.world.landscape();
+    const auto grass = e.world.grassMiniMesh();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::string said;
+    } cases[] = {
+        {"scale", [&] { e.view.setLandscapeScaleText("-"); e.editor->landscape().setScaleAndHeight(); },
+         notAWholeNumberMessage("landscape scale", "-")},
+        {"height", [&] {
+             e.view.setLandscapeScaleText("4");
+             e.view.setLandscapeHeightText("abc");
+             e.editor->landscape().setScaleAndHeight();
+         }, notAWholeNumberMessage("height texture value", "abc")},
+        {"size", [&] { e.editor->landscape().setSize(8); }, notAWholeNumberMessage("height texture value", "abc")},
+        {"height map", [&] { e.editor->landscape().applyHeightMap(folder.file("height2.bmp")); },
+         notAWholeNumberMessage("height texture value", "abc")},
+        {"grass amount", [&] {
+             e.view.setLandscapeHeightText("3");
+             e.view.setGrassCountText("1e30");
+             e.editor->landscape().setGrassCount();
+         }, notAWholeNumberMessage("grass amount", "1e30")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.texts.clear();
+        c.edit();
+        EXPECT_EQ(messages.texts, std::vector<std::string>{c.said});
+        EXPECT_EQ(e.world.landscape(), landscape);
+        EXPECT_EQ(e.world.grassMiniMesh(), grass);
+        EXPECT_EQ(e.world.landscapeSize, 2);
+        EXPECT_EQ(e.standings, 0);
+        EXPECT_EQ(fileText(), before);
+    }
 }
 
 TEST_F(LandscapeEditingTest, SetRebuildsTheLandscapeAndRewritesBothKeysCollapsingBlankLinesOnce) {

@@ -98,10 +98,10 @@ TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
     LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
                         {}, {}});
     pages.setEditor(&editor);
-    // The error branch of the scale box puts "1" back, and that stores 1.
+    // A scale box holding no number keeps what was typed and stores nothing.
     pages.scaleBox->setText("x");
-    EXPECT_EQ(pages.scaleBox->text(), "1");
-    EXPECT_FLOAT_EQ(e.world.landscapeScale, 1);
+    EXPECT_EQ(pages.scaleBox->text(), "x");
+    EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     // Choosing the mesh's row and ticking the alpha flag writes its line.
     pages.addObjectRow("tree1.x id=12");
     QListWidgetItem* row = pages.objectList->item(0);
@@ -115,6 +115,49 @@ TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
     pages.loadMeshButton->click();
     EXPECT_EQ(messages.texts, (std::vector<std::string>{"Please select an object file from the list."}));
     EXPECT_FALSE(pages.alphaFlagBox->isChecked());
+}
+
+// Typed into the real boxes as the user types, key by key: a "-" or a letter is never replaced by
+// a number the user did not type, and "Set" refuses what cannot be used, saying why, with the
+// landscape, the grass and the level file as they were.
+TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
+    auto& e = load();
+    QTabWidget tabs;
+    LevelEditorPages pages(&tabs);
+    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
+                        {}, {}});
+    pages.setEditor(&editor);
+    pages.scaleBox->setText("4");
+    pages.heightBox->setText("3");
+    pages.grassCountBox->setText("300");
+    const std::string before = fileText();
+    const auto landscape = e.world.landscape();
+    const auto grass = e.world.grassMiniMesh();
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        QPushButton* set;
+    } cases[] = {
+        {pages.scaleBox, "-3", pages.setScaleButton},
+        {pages.grassCountBox, "-4", pages.setGrassCountButton},
+        {pages.grassCountBox, "-100", pages.setGrassCountButton},
+        {pages.heightBox, "abc", pages.setScaleButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->selectAll();
+        QTest::keyClick(c.box, Qt::Key_Delete);
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->text().toStdString(), c.typed);
+        messages.texts.clear();
+        worldMessages.clear();
+        c.set->click();
+        EXPECT_EQ(messages.texts.size() + worldMessages.size(), 1u);
+        EXPECT_EQ(e.world.landscape(), landscape);
+        EXPECT_EQ(e.world.grassMiniMesh(), grass);
+        EXPECT_EQ(fileText(), before);
+        c.box->setText(c.box == pages.grassCountBox ? "300" : c.box == pages.scaleBox ? "4" : "3");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "3d/world/edit_transforms.h"
 
+#include <cmath>
+
 #include "3d/world/level_text.h"
+#include "platform/messagebox.h"
 
 namespace zv::world {
 
@@ -49,6 +52,25 @@ TransformLabels transformLabels(TransformMode mode, const Vec3& v) {
     const char* what = mode == TransformMode::Rotation ? "Rotation" : mode == TransformMode::Scale ? "Scale" : "Position";
     const std::string w(what);
     return {w + "X: " + singleText(v.x), w + "Y: " + singleText(v.y), w + "Z: " + singleText(v.z)};
+}
+
+float mostTypedValue(TransformMode mode) {
+    switch (mode) {
+        case TransformMode::Rotation: return kMostTypedRotation;
+        case TransformMode::Scale: return kMostTypedScale;
+        default: return kMostTypedPosition;
+    }
+}
+
+std::optional<std::string> typedValueRefusal(TransformMode mode, std::string_view text) {
+    const char* what = mode == TransformMode::Rotation ? "rotation" : mode == TransformMode::Scale ? "scale" : "position";
+    const std::string most = singleText(mostTypedValue(mode));
+    const std::string range = "A " + std::string(what) + " goes from -" + most + " to " + most + ".";
+    const std::optional<float> v = singleNumber(text);
+    if (!v) return "The " + std::string(what) + " \"" + std::string(text) + "\" is not a number. Nothing was changed. " + range;
+    if (!(std::abs(*v) <= mostTypedValue(mode)))
+        return "The " + std::string(what) + " " + std::string(text) + " is out of range. Nothing was changed. " + range;
+    return std::nullopt;
 }
 
 Vec3 EditTransforms::read(three_d::ObjectId o) const {
@@ -135,18 +157,22 @@ void EditTransforms::setAxisBox(Axis axis, int value) {
     else if (value == 0) axes_[static_cast<int>(axis)] = false;
 }
 
-void EditTransforms::setTypedValue(Axis axis, std::string_view text) {
+bool EditTransforms::setTypedValue(Axis axis, std::string_view text) {
     const three_d::ObjectId o = p_.selected ? p_.selected() : 0;
-    if (text.empty() || !o) return;
-    const std::optional<float> v = singleNumber(text);
-    if (!v) return;
+    if (text.empty() || !o || mode_ == TransformMode::None) return false;
+    if (std::optional<std::string> refusal = typedValueRefusal(mode_, text)) {
+        showMessage(*refusal);
+        return false;
+    }
+    const float v = *singleNumber(text);
     Vec3 value = read(o);
     switch (axis) {
-        case Axis::X: value.x = *v; break;
-        case Axis::Y: value.y = *v; break;
-        case Axis::Z: value.z = *v; break;
+        case Axis::X: value.x = v; break;
+        case Axis::Y: value.y = v; break;
+        case Axis::Z: value.z = v; break;
     }
     write(o, value);
+    return true;
 }
 
 }  // namespace zv::world

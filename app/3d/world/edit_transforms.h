@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ struct TransformLabels {
 };
 TransformLabels transformLabels(TransformMode mode, const three_d::Vec3& value);
 
+// The values "Set" gives a component, either way from 0: a position within the farthest ground the
+// view draws, a rotation within one turn, a scale up to a thousand times. Beyond them the object,
+// and the camera that orbits it, leave what the view can show.
+inline constexpr float kMostTypedPosition = 262144;
+inline constexpr float kMostTypedRotation = 360;
+inline constexpr float kMostTypedScale = 1000;
+float mostTypedValue(TransformMode mode);
+// Why a "Set" refuses a box's text in a mode ("Position", "Rotation", "Scale"), in plain words;
+// nothing when it takes it.
+std::optional<std::string> typedValueRefusal(TransformMode mode, std::string_view text);
+
 class EditTransforms {
 public:
     struct Parts {
@@ -65,8 +77,9 @@ public:
     void setAxisBox(Axis axis, int value);
     bool axisOn(Axis axis) const { return axes_[static_cast<int>(axis)]; }
     // A "Set" button: the box's number replaces one component of the current mode's triple. An
-    // empty box, a text that is no number or no selection changes nothing and says nothing.
-    void setTypedValue(Axis axis, std::string_view text);
+    // empty box or no selection changes nothing; a text that is no number, or a number outside the
+    // mode's range, changes nothing and says why. True when the value was applied.
+    bool setTypedValue(Axis axis, std::string_view text);
 
 private:
     three_d::Vec3 read(three_d::ObjectId object) const;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "3d/world/level_editor_panel.h"
+#include "3d/world/object_panel.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -138,7 +139,7 @@ QWidget* LevelEditorPages::buildLandscapePage() {
 
 QWidget* LevelEditorPages::buildModelsPage() {
     auto* page = new QWidget;
-    currentObjectLabel = label(page, "Current Object:", onPage(90, 915, 4980, 435));
+    currentObjectLabel = label(page, kNoCurrentObject, onPage(90, 915, 4980, 435));
     auto* transforms = placed(new QGroupBox("Transforms", page), onPage(165, 1335, 1440, 1365));
     QFont bold = transforms->font();
     bold.setPointSizeF(9.75);
@@ -164,7 +165,7 @@ QWidget* LevelEditorPages::buildModelsPage() {
     modelList = placed(new QListWidget(page), onPage(90, 3585, 2685, 1425));
     loadMeshButton = button(page, "Load Object As Mesh", onPage(2880, 3555, 2205, 495));
     inert(button(page, "Load Object As Actor", onPage(2880, 4170, 2205, 495)));
-    currentIdLabel = label(page, "Current ID: ", onPage(3120, 4995, 1710, 270));
+    currentIdLabel = label(page, kNoCurrentId, onPage(3120, 4995, 1710, 270));
     label(page, "Objects in Scene", onPage(675, 5190, 1800, 270));
     objectList = placed(new QListWidget(page), onPage(105, 5515, 2685, 2790));
     deleteButton = button(page, "Delete Object", onPage(2925, 5520, 1305, 345));
@@ -195,8 +196,7 @@ QWidget* LevelEditorPages::buildModelsPage() {
         });
         connect(typedSetButtons[i], &QPushButton::clicked, this, [this, axis, i] {
             const std::string text = fromQt(typedBoxes[i]->text());
-            // A failing typed value says nothing.
-            if (editor_) zv::quietly([&] { editor_->transforms().setTypedValue(axis, text); });
+            handle("onSetTypedValueClicked", [&](LevelEditor& e) { e.setTypedValue(axis, text); });
         });
     }
     connect(loadMeshButton, &QPushButton::clicked, this, [this] {
@@ -219,7 +219,7 @@ QWidget* LevelEditorPages::buildModelsPage() {
 QWidget* LevelEditorPages::buildActorsPage() {
     auto* page = new QWidget;
     auto* frame = placed(new QGroupBox("Actor Settings", page), onPage(90, 900, 5085, 2400));
-    currentActorLabel = label(frame, "Current Actor:", layoutRect(150, 300, 4800, 285));
+    currentActorLabel = label(frame, kNoCurrentActor, layoutRect(150, 300, 4800, 285));
     inert(checkBox(frame, "Has Animation", layoutRect(150, 660, 2000, 300)));
     const char* captions[3] = {"Start Frame", "End Frame", "Speed"};
     const char* values[3] = {"0", "100", "0.001"};

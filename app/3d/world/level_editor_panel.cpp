@@ -35,4 +35,8 @@ void LevelEditor::populate() {
 
 void LevelEditor::frameStep(bool editModeOn) { transforms_.frameStep(editModeOn); }
 
+void LevelEditor::setTypedValue(Axis axis, std::string_view text) {
+    if (transforms_.setTypedValue(axis, text)) objects_.recordSelected();
+}
+
 }  // namespace zv::world

@@ -40,6 +40,9 @@ public:
 
     // A mouse button released over the room's 3D view.
     void mouseReleased() { objects_.mouseReleased(room_.editModeOn); }
+    // A "Set" of the "Transforms": the value applied goes into the level file at once, as a drag
+    // does at the mouse's release.
+    void setTypedValue(Axis axis, std::string_view text);
 
     LandscapeEditing& landscape() { return landscape_; }
     ObjectPanel& objects() { return objects_; }

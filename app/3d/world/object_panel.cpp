@@ -98,6 +98,10 @@ void ObjectPanel::deleteChosen() {
     }
     select(0);
     p_.room.cameraTarget = std::string(room::kTargetCompanion);
+    // Nothing is selected now: the labels name no object, rather than the one just deleted.
+    p_.view.showCurrentObject(kNoCurrentObject);
+    p_.view.showCurrentId(kNoCurrentId);
+    p_.view.showCurrentActor(kNoCurrentActor);
 }
 
 void ObjectPanel::chooseRow(const std::string& row) {

@@ -16,6 +16,10 @@
 namespace zv::world {
 
 inline constexpr const char* kChooseModelMessage = "Please select an object file from the list.";
+// The labels as the panel opens, naming no object.
+inline constexpr const char* kNoCurrentObject = "Current Object:";
+inline constexpr const char* kNoCurrentId = "Current ID: ";
+inline constexpr const char* kNoCurrentActor = "Current Actor:";
 
 // The model files of a folder that the level loader can load back by name: normal files whose
 // name ends in ".x" (any case), sorted by name. Names with a longer extension ("a.xyz") are left

@@ -8,6 +8,7 @@
 #include "3d/engine/recording_engine.h"
 #include "3d/world/edit_transforms.h"
 #include "../room/room_fixtures.h"
+#include "support/recorders.h"
 
 using namespace zv::world;
 using zv::three_d::Box;
@@ -208,6 +209,9 @@ TEST_F(EditTransformsTest, WithoutADragButtonTheMouseMovementStaysForTheCamera) 
     EXPECT_EQ(engine.mouseState().wheel, 3);
 }
 
+// A typed value replaces one component of the mode's triple; a text that is no number, or a number
+// beyond the mode's range, changes nothing and says why in one message; an empty box or no
+// selection changes nothing and says nothing.
 TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
     struct Case {
         TransformMode mode;
@@ -215,27 +219,44 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         std::string text;
         bool haveSelection;
         Vec3 position, rotation, scale;
+        bool told;
     };
     const Case cases[] = {
-        {TransformMode::Rotation, Axis::X, "2.5", true, {10, 7, 20}, {2.5f, 0, 0}, {1, 1, 1}},
-        {TransformMode::Position, Axis::Y, " -4 ", true, {10, -4, 20}, {0, 0, 0}, {1, 1, 1}},
-        {TransformMode::Scale, Axis::Z, "1e1", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 10}},
-        {TransformMode::Rotation, Axis::X, "", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}},
-        {TransformMode::Rotation, Axis::X, "abc", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}},
-        {TransformMode::Rotation, Axis::X, "2.5", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}},
+        {TransformMode::Rotation, Axis::X, "2.5", true, {10, 7, 20}, {2.5f, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::Y, " -4 ", true, {10, -4, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Scale, Axis::Z, "1e1", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 10}, false},
+        {TransformMode::Rotation, Axis::X, "", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Rotation, Axis::X, "abc", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Rotation, Axis::X, "2.5", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::X, "-", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "10000000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "1e30", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::Z, "-262144", true, {10, 7, -262144}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::Z, "-262145", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Rotation, Axis::Y, "-360", true, {10, 7, 20}, {0, -360, 0}, {1, 1, 1}, false},
+        {TransformMode::Rotation, Axis::Y, "361", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Scale, Axis::X, "-1000", true, {10, 7, 20}, {0, 0, 0}, {-1000, 1, 1}, false},
+        {TransformMode::Scale, Axis::X, "1000.5", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
     };
     for (const Case& c : cases) {
         SetUp();
         selected = c.haveSelection ? object : 0;
         labels.clear();
+        zvtest::presenter().shown.clear();
         EditTransforms t = make();
         t.setMode(c.mode);
-        t.setTypedValue(c.axis, c.text);
+        EXPECT_EQ(t.setTypedValue(c.axis, c.text), !c.told && c.haveSelection && !c.text.empty()) << c.text;
         EXPECT_EQ(engine.position(object), c.position) << c.text;
         EXPECT_EQ(engine.rotation(object), c.rotation) << c.text;
         EXPECT_EQ(engine.scale(object), c.scale) << c.text;
         EXPECT_TRUE(labels.empty());
+        EXPECT_EQ(zvtest::presenter().shown.size(), c.told ? 1u : 0u) << c.text;
     }
+    zvtest::presenter().shown.clear();
+    EXPECT_EQ(typedValueRefusal(TransformMode::Position, "10000000"),
+              "The position 10000000 is out of range. Nothing was changed. A position goes from -262144 to 262144.");
+    EXPECT_EQ(typedValueRefusal(TransformMode::Scale, "abc"),
+              "The scale \"abc\" is not a number. Nothing was changed. A scale goes from -1000 to 1000.");
 }
 
 TEST_F(EditTransformsTest, TheBoxIsDrawnIntoTheFrameOnlyWhileEditModeIsOnAndAnObjectIsSelected) {

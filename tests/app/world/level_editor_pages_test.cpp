@@ -160,4 +160,29 @@ TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
     }
 }
 
+// "Set" beside PositionX, pressed in the real page: the object moves and its line is in the level
+// file at once, without a mouse release over the view.
+TEST_F(PagesOverTheWorld, ASetMoveIsInTheLevelFileAtOnce) {
+    auto& e = load();
+    QTabWidget tabs;
+    LevelEditorPages pages(&tabs);
+    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
+                        {}, {}});
+    pages.setEditor(&editor);
+    editor.populate();
+    pages.addObjectRow("tree1.x id=12");
+    QListWidgetItem* row = pages.objectList->item(0);
+    pages.objectList->setCurrentItem(row);
+    emit pages.objectList->itemClicked(row);
+    QTest::keyClicks(pages.typedBoxes[0], "25");
+    pages.typedSetButtons[0]->click();
+    EXPECT_EQ(engine.position(e.world.placedObject(1)->engineObject()).x, 25);
+    EXPECT_NE(fileText().find("#tree1 @ [25,0,20]"), std::string::npos);
+    pages.typedBoxes[0]->clear();
+    QTest::keyClicks(pages.typedBoxes[0], "-3");
+    pages.typedSetButtons[0]->click();
+    EXPECT_NE(fileText().find("#tree1 @ [-3,0,20]"), std::string::npos) << fileText();
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 }  // namespace

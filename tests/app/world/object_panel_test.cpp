@@ -114,6 +114,38 @@ TEST_F(ObjectPanelTest, DeletingTheChosenRowTakesOnlyThatObjectsLineAndASecondPr
     EXPECT_EQ(e.world.placedObjectList().size(), 2u);
 }
 
+// The labels named the chosen object; once it is deleted they name none.
+TEST_F(ObjectPanelTest, AfterADeleteTheLabelsNameNoObject) {
+    auto& e = load();
+    e.editor->objects().chooseRow("tree1.x id=12");
+    ASSERT_EQ(e.view.currentId, "MESH ID: 1");
+    ASSERT_FALSE(e.view.currentObject.empty());
+    e.view.chosenRow = 0;
+    e.editor->objects().deleteChosen();
+    EXPECT_EQ(e.view.currentObject, "Current Object:");
+    EXPECT_EQ(e.view.currentId, "Current ID: ");
+    EXPECT_EQ(e.view.currentActor, "Current Actor:");
+}
+
+// A value applied with "Set" is in the level file at once, as a drag is at the mouse's release; a
+// refused one writes nothing.
+TEST_F(ObjectPanelTest, ASetValueIsWrittenAtOnce) {
+    auto& e = load();
+    e.editor->objects().chooseRow("tree1.x id=12");
+    e.editor->transforms().setMode(TransformMode::Position);
+    e.editor->setTypedValue(Axis::X, "33");
+    EXPECT_NE(fileText().find("#tree1 @ [33,0,20] , rot=[0,45,0]"), std::string::npos) << fileText();
+    e.editor->transforms().setMode(TransformMode::Rotation);
+    e.editor->setTypedValue(Axis::Y, "90");
+    EXPECT_NE(fileText().find("#tree1 @ [33,0,20] , rot=[0,90,0]"), std::string::npos) << fileText();
+    const std::string before = fileText();
+    e.editor->transforms().setMode(TransformMode::Position);
+    e.editor->setTypedValue(Axis::X, "10000000");
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(fileText(), before);
+    EXPECT_EQ(engine.position(e.world.placedObject(1)->engineObject()).x, 33);
+}
+
 TEST_F(ObjectPanelTest, DeletingTheLastObjectLeavesTheMeshesLineLast) {
     auto& e = load();
     for (int i = 0; i < 2; ++i) {

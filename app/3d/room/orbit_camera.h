@@ -13,6 +13,9 @@ namespace zv::room {
 
 using three_d::Vec3;
 
+// How far the lens sees.
+inline constexpr float kCameraFarDistance = 100000;
+
 class OrbitCamera {
 public:
     // Where a re-target aims: none gives the origin.
@@ -24,7 +27,9 @@ public:
 
     // Defaults and the first pose (target (0, 103, -800), distance 500, angles 90 / -19 / 0).
     void initialize();
-    // Re-targets on `target` (with the upper distance limit `distanceMax`) keeping the camera's place.
+    // Re-targets on `target` (with the upper distance limit `distanceMax`) keeping the camera's place,
+    // unless that place is as far from the target as the lens sees or farther: then the camera comes
+    // in to `distanceMax` along its line of sight.
     void retarget(const TargetPoint& target, float distanceMax);
     // The pose goes to the engine camera: position, then look-at point.
     void frameUpdate();

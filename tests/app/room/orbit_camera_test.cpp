@@ -3,6 +3,8 @@
 // orbit, the pitch clamp and the wheel's aim height.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "3d/room/orbit_camera.h"
 #include "3d/room/room_input.h"
 #include "room_fixtures.h"
@@ -129,6 +131,29 @@ TEST(OrbitCamera, RetargetKeepsTheCameraWhereItIsAndLimitsTheCompanionsDistance)
     const Vec3 before = looking.engine.cameraPosition(looking.viewport);
     looking.camera.retarget([] { return std::optional<Vec3>(Vec3{0, 103, -800}); }, 100);
     expectNear(looking.engine.cameraPosition(looking.viewport), before, 0.05f);
+}
+
+// A target beyond what the lens sees (an object set far away) brings the camera in to the orbit's
+// limit along its line of sight, so the target is in view; brought back, it is in view again.
+TEST(OrbitCamera, ATargetBeyondTheLensBringsTheCameraIn) {
+    CameraRig rig;
+    rig.camera.initialize();
+    rig.poll.initialize();
+    rig.placed[1] = {10, 0, 0};
+    rig.state.cameraTarget = "Model";
+    rig.state.selectedObject = 1;
+    rig.control.retargetPollApply();
+    const float near = rig.camera.distance();
+    EXPECT_LT(near, 3000);
+    for (const Vec3& far : {Vec3{262144, 0, 0}, Vec3{1e7f, 0, 0}, Vec3{10, 0, 0}}) {
+        rig.placed[1] = far;
+        for (int frame = 0; frame < 3; ++frame) rig.control.retargetPollApply();
+        const Vec3 camera = rig.engine.cameraPosition(rig.viewport);
+        const double dx = camera.x - far.x, dy = camera.y - far.y, dz = camera.z - far.z;
+        EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), kCameraFarDistance) << far.x;
+        EXPECT_TRUE(std::isfinite(rig.camera.theta()) && std::isfinite(rig.camera.phi())) << far.x;
+    }
+    EXPECT_LE(rig.camera.distance(), 3000.5f);
 }
 
 TEST(RoomMouse, AMiddleDragOrbitsOnlyWhileTheMouseIsActiveAndOtherButtonsTurnNothing) {

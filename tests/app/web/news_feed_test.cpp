@@ -37,8 +37,8 @@ TEST(NewsFeedScan, FewTitlesListNothingAndMissingFieldsKeepTheLastValue) {
 }
 
 // A feed's title carries its markup characters as entities; the list shows them as the letters
-// they stand for, once, and never as markup. Whether a title is long enough to list still counts
-// the feed's own text.
+// they stand for, once, and never as markup; a CDATA section's text is shown as it stands. Whether
+// a title is long enough to list still counts the feed's own text.
 TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
     struct Case {
         std::string title;
@@ -52,6 +52,7 @@ TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
         {"Once: &amp;amp; stays &amp;", "Once: &amp; stays &"},
         {"No entities at all", "No entities at all"},
         {"&amp;&amp;", "&&"},  // long enough as the feed writes it
+        {"<![CDATA[Rain & odd &amp; more]]>", "Rain & odd &amp; more"},
     };
     for (const Case& c : cases) {
         const std::string feed = "<title>Channel one</title><title>Image title</title>" +

@@ -35,8 +35,11 @@ bool takesTypedText(const QObject* receiver) {
     return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+// The window system hands a key to the window first, which passes it on to the widget holding its
+// keyboard: Space is judged there, where it lands.
 bool actsIn(const QObject* receiver, int key) {
-    return actsOnItsOwn(key) || (pressesWhatHasTheKeyboard(key) && !takesTypedText(receiver));
+    if (actsOnItsOwn(key)) return true;
+    return pressesWhatHasTheKeyboard(key) && receiver->isWidgetType() && !takesTypedText(receiver);
 }
 
 constexpr const char* kWatchName = "ProgramKeyWatch";

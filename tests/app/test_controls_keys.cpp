@@ -122,6 +122,19 @@ void holdKeyOn(QWidget* to, int key, quint64 from) {
     }
 }
 
+// The same, delivered as the window system delivers keys: to the window, which hands them on to
+// the widget holding its keyboard.
+void holdKeyThroughWindow(QWidget* to, int key, quint64 from) {
+    to->setFocus();
+    using S = Step;
+    for (const Step& s : {Step{S::Press, key, from}, Step{S::Release, key, from + 660}, Step{S::Press, key, from + 660},
+                          Step{S::Release, key, from + 700, true}, Step{S::Press, key, from + 700, true},
+                          Step{S::Release, key, from + 740}, Step{S::Press, key, from + 740},
+                          Step{S::Release, key, from + 760}}) {
+        QApplication::sendEvent(to->window()->windowHandle(), keyEvent(s).get());
+    }
+}
+
 // Qt's buttons and dialogs act on every press of Enter or Esc they get, repeat or not; with the
 // program's watch they get only the user's.
 TEST(KeysPressedHere, TheProgramsWatchLetsNoRepeatOfEnterOrEscActAnywhere) {
@@ -174,21 +187,21 @@ TEST(KeysPressedHere, AHeldSpacePressesOnceAndTypesOnInATypedBox) {
         {"the button", button, 52000, &clicks},
     };
     for (const Hold& h : holds) {
-        holdKeyOn(h.on, Qt::Key_Space, h.from);
+        holdKeyThroughWindow(h.on, Qt::Key_Space, h.from);
         EXPECT_EQ(*h.count, 1) << h.name;
     }
     // Held twice, the check box is back where it was.
-    holdKeyOn(check, Qt::Key_Space, 53000);
+    holdKeyThroughWindow(check, Qt::Key_Space, 53000);
     EXPECT_EQ(toggles, 2);
     EXPECT_FALSE(check->isChecked());
 
     QLineEdit line;
     line.show();
-    holdKeyOn(&line, Qt::Key_Space, 55000);
+    holdKeyThroughWindow(&line, Qt::Key_Space, 55000);
     EXPECT_EQ(line.text().toStdString(), "    ");
     QPlainTextEdit page;
     page.show();
-    holdKeyOn(&page, Qt::Key_Space, 56000);
+    holdKeyThroughWindow(&page, Qt::Key_Space, 56000);
     EXPECT_EQ(page.toPlainText().toStdString(), "    ");
 }
 

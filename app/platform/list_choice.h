@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QListWidget>
-#include <QMouseEvent>
 
 namespace zv {
 

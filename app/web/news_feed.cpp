@@ -21,7 +21,6 @@ std::optional<std::string> field(std::string_view text, std::size_t from, std::s
 }
 
 // A title as the feed writes it carries "&", "<" and the like as entities; shown, they are the
-// letters they stand for, and what looks like markup after that is text.
 // letters they stand for, and what looks like markup after that is text. A title in a CDATA
 // section is its text as it stands.
 std::string shownTitle(const std::string& title) {

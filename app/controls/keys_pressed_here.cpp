@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <map>
 
 namespace zv {
@@ -24,6 +25,23 @@ void noteRelease(const QKeyEvent& key) {
 
 bool actsOnItsOwn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
+// Keys that press the button, check box or menu item holding the keyboard, and in a typed box are
+// letters like any other.
+bool pressesWhatHasTheKeyboard(int key) { return key == Qt::Key_Space || key == Qt::Key_Select; }
+
+// Where typed letters go: every editable text control of Qt's enables input methods, and only those.
+bool takesTypedText(const QObject* receiver) {
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// The window system hands a key to the window first, which passes it on to the widget holding its
+// keyboard: Space is judged there, where it lands.
+bool actsIn(const QObject* receiver, int key) {
+    if (actsOnItsOwn(key)) return true;
+    return pressesWhatHasTheKeyboard(key) && receiver->isWidgetType() && !takesTypedText(receiver);
+}
+
 constexpr const char* kWatchName = "ProgramKeyWatch";
 
 class ProgramKeyWatch final : public QObject {
@@ -31,13 +49,13 @@ public:
     explicit ProgramKeyWatch(QObject* parent) : QObject(parent) { setObjectName(kWatchName); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
         if (!isKeyEvent(*event)) return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
         // Asked before the note: a release is a repeat only by its mark.
         const bool repeat = KeysPressedHere::isRepeat(key);
         noteRelease(key);
-        return repeat && actsOnItsOwn(key.key());
+        return repeat && actsIn(receiver, key.key());
     }
 };
 

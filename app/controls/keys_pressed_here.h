@@ -21,9 +21,11 @@ public:
     static constexpr int kEnterKey = 13;
 
     // Lets the whole program keep the rule: every key event of `app` passes here first, which
-    // notes when each key was let go and drops the repeats of a held Enter or Esc, so that no
-    // window, button or message box acts on one (Qt's dialogs and buttons act on each press of
-    // Enter, repeat or not). Other keys' repeats go on: held, they type on. Installed once.
+    // notes when each key was let go and drops the repeats of every key that acts: Enter and Esc
+    // anywhere, and Space wherever it presses a button, check box or menu item rather than typing
+    // into a box. So no window, button or message box acts on a repeat (Qt's dialogs and buttons
+    // act on each press Qt has not marked). Other keys' repeats go on: held, they type on.
+    // Installed once.
     static void watchProgram(QCoreApplication& app);
 
     // `event` is one of a held key's repeats, not a press or release the user made.

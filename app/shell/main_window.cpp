@@ -303,17 +303,26 @@ struct BringingBack {
     BringingBack& operator=(const BringingBack&) = delete;
 };
 
-// Where typing goes in a window: its typed box when it has one that shows.
-QWidget* typedBoxOf(QWidget* window) {
-    if (auto* chat = qobject_cast<ChatWindow*>(window)) return chat->inputBox;
-    if (auto* main = qobject_cast<MainWindow*>(window); main && main->inputBox->isVisibleTo(main)) return main->inputBox;
+// The one box the user types her lines into: the main window's while the chat is part of it, the
+// detached chat's while that shows.
+QWidget* programTypedBox() {
+    if (MainWindow* main = zv::formIfLoaded<MainWindow>(); main && main->isVisible() && main->inputBox->isVisibleTo(main))
+        return main->inputBox;
+    if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible()) return chat->inputBox;
     return nullptr;
 }
 
-void giveKeyboard(QWidget* window) {
-    window->raise();
-    window->activateWindow();
-    if (QWidget* box = typedBoxOf(window)) box->setFocus(Qt::ActiveWindowFocusReason);
+// The window the user chose stands in front; the keyboard goes where she types, whichever of the
+// program's windows holds that box (a window without a box of its own, such as the main window
+// beside the detached chat, would take keys that go nowhere).
+void giveKeyboard(QWidget* chosen) {
+    chosen->raise();
+    QWidget* box = nullptr;
+    if (auto* chat = qobject_cast<ChatWindow*>(chosen)) box = chat->inputBox;
+    else box = programTypedBox();
+    QWidget* typing = box ? box->window() : chosen;
+    typing->activateWindow();
+    if (box) box->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // Every window of the program that shows is back on the screen.
@@ -325,8 +334,8 @@ bool allBackOnScreen() {
     });
 }
 
-// The window the user brought back from the taskbar takes the keyboard, into its typed box where it
-// has one. The window manager hands the keyboard to each window it maps, and the windows brought
+// The window the user brought back from the taskbar comes to the front and the keyboard goes into the
+// typed box. The window manager hands the keyboard to each window it maps, and the windows brought
 // back with the chosen one reach the screen after it: the keyboard is asked for again once they all
 // show (within half a second).
 constexpr int kKeyboardWaitStepMs = 20;

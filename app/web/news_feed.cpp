@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "web/html_text.h"
 #include "zv/text.h"
 
 namespace zv::web {
@@ -17,6 +18,17 @@ std::optional<std::string> field(std::string_view text, std::size_t from, std::s
     const std::size_t valueStart = start + open.size();
     if (end < valueStart) return std::nullopt;
     return std::string(text.substr(valueStart, end - valueStart));
+}
+
+// A title as the feed writes it carries "&", "<" and the like as entities; shown, they are the
+// letters they stand for, and what looks like markup after that is text. A title in a CDATA
+// section is its text as it stands.
+std::string shownTitle(const std::string& title) {
+    constexpr std::string_view open = "<![CDATA[", close = "]]>";
+    if (title.starts_with(open) && title.ends_with(close) && title.size() >= open.size() + close.size())
+        return title.substr(open.size(), title.size() - open.size() - close.size());
+    if (title.find('&') == std::string::npos) return title;
+    return zv::web::htmlPlainText(title);
 }
 
 constexpr std::size_t kTitleShownAbove = 5;  // titles this long or shorter are passed over
@@ -71,7 +83,7 @@ FeedItems scanFeed(std::string_view feed) {
         if (auto v = field(feed, s, "<link>", "</link>")) link = *v;
         if (auto v = field(feed, s, "<pubDate>", "</pubDate>")) date = *v;
         if (title.size() > kTitleShownAbove) {
-            if (items.links.size() >= kUnlistedTitles) items.listed.push_back(title + " " + shortNewsDate(date));
+            if (items.links.size() >= kUnlistedTitles) items.listed.push_back(shownTitle(title) + " " + shortNewsDate(date));
             items.links.push_back(link);
         }
         p = s + 3;

@@ -64,8 +64,10 @@ bool NewsReader::hostAllowed(const QUrl& url) const {
 }
 
 void NewsReader::chooseFeed(int index, FeedListed listed) {
-    // The feed chosen before, if it has not answered yet, is dropped.
+    // The feed chosen before, if it has not answered yet, is dropped, and so is an article of its
+    // list still on its way: that list is gone from the screen.
     feedFetch_.reset();
+    dropPendingArticle();
     const auto& feeds = newsFeeds();
     if (index < 0 || index >= static_cast<int>(feeds.size())) return;
     const std::string address = newsFeedAddress(setup_().feedHost, feeds[index].path);

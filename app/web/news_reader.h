@@ -55,15 +55,17 @@ public:
     using FeedListed = std::function<void(const std::vector<std::string>& listed, const std::string& error)>;
     // Fetches feed `index` of newsFeeds() without waiting; `listed` hears its items once it has
     // answered (at once when the reader is not set up). Only the feed chosen last is heard: one
-    // chosen before it is dropped, and its answer or failure is never told.
+    // chosen before it is dropped, and its answer or failure is never told; an article of the
+    // list before is dropped too if it has yet to come.
     void chooseFeed(int index, FeedListed listed);
     // A chosen feed has yet to answer.
     bool feedPending() const { return feedFetch_ != nullptr; }
 
     // Reads the article of listed item `row` (its listed text is `listedText`) aloud: its page
     // and picture are fetched without waiting, and it is read once they have come. Only the item
-    // chosen last is ever read: choosing another, Stop (dropPendingArticle), a reading begun
-    // elsewhere or the reader's end drops an article still on its way, unheard and unshown.
+    // chosen last is ever read: choosing another item or feed, Stop (dropPendingArticle), a
+    // reading begun elsewhere or the reader's end drops an article still on its way, unheard and
+    // unshown.
     void readItem(int row, const std::string& listedText);
     // An article's page or picture has yet to come.
     bool articlePending() const { return articleFetch_ != nullptr; }

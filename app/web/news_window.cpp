@@ -147,6 +147,8 @@ NewsWindow::NewsWindow()
     avatarEditorButton->onClicked = zv::guardedSlot(kName, "onAvatarEditorClicked", [this] { onAvatarEditorClicked(); });
     zv::connectChoiceChanged(feedList, this, zv::guardedSlot(kName, "onFeedChosen", [this] { onFeedChosen(); }));
     zv::connectChoiceChanged(itemList, this, zv::guardedSlot(kName, "onItemChosen", [this] { onItemChosen(); }));
+    // The item already chosen, clicked again (after Stop, or once its reading has ended), is read again.
+    zv::connectChosenAgain(itemList, this, zv::guardedSlot(kName, "onItemChosen", [this] { onItemChosen(); }));
 }
 
 NewsWindow::~NewsWindow() = default;
@@ -155,7 +157,6 @@ bool NewsWindow::paused() const { return zv::web::readingPaused(); }
 
 void NewsWindow::onLoad() {
     for (const auto& feed : zv::web::newsFeeds()) feedList->addItem(zv::toQt(feed.name));
-    // The speech may still be held from a window closed before this one.
     pauseButton->setFrameShadow(paused() ? QFrame::Sunken : QFrame::Raised);
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
     zv::quietly([] {
@@ -166,6 +167,10 @@ void NewsWindow::onLoad() {
 void NewsWindow::onUnload(bool&) {
     // An article still on its way is never shown or read once its window has gone.
     reader_->dropPendingArticle();
+    // Nor is a reading held by Pause: with the window gone no Resume could free it, and every
+    // reading after it would wait unheard.
+    zv::quietly([] { zv::web::endPause(); });
+    pauseButton->setFrameShadow(QFrame::Raised);
     if (auto* main = mainWindowNewsPictureArea()) main->hide();
     zv::three_d::stopRenderLoopUnlessAnotherViewShows(threeDState(), ViewRole::News);
     releaseNewsAvatarViewport();

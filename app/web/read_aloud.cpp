@@ -88,6 +88,13 @@ void resumeReading() {
 
 bool readingPaused() { return hold().paused; }
 
+void endPause() {
+    if (!hold().paused) return;
+    hold() = {};
+    cutReadingOff();
+    readAloudOutput().resume();
+}
+
 void resetReadAloudForTests() { hold() = {}; }
 
 }  // namespace zv::web

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zv::web {
 
@@ -46,6 +47,12 @@ void pauseReading();
 // speech that was paused.
 void resumeReading();
 bool readingPaused();
+// The pause goes with the window that showed it: what it held ends unheard, the speech it held is
+// cut off, and the voices go on (with nothing left to say). Nothing when not paused.
+void endPause();
+// What a window that asks for a reading tells the user when the reading waits for Resume.
+inline constexpr std::string_view kReadingPausedMessage =
+    "Reading is paused in the News window. Press Pause/Resume there and this text is read.";
 // Not held, nothing waiting (tests).
 void resetReadAloudForTests();
 

@@ -161,7 +161,7 @@ void ReadTextWindow::onReadClicked() {
     }
     const std::optional<std::string> text = chosenFileText();
     if (!text) return;
-    zv::web::readAloud(zv::web::sayableText(*text));
+    readOut(zv::web::sayableText(*text));
 }
 
 void ReadTextWindow::onStopClicked() { zv::web::cutReadingOff(); }
@@ -187,7 +187,15 @@ void ReadTextWindow::onDeleteClicked() {
 void ReadTextWindow::onSpeakClicked() {
     const QString text = textBox->toPlainText();
     if (text.isEmpty()) return;
-    zv::web::readAloud(zv::web::sayableText(zv::fromQt(text)));
+    readOut(zv::web::sayableText(zv::fromQt(text)));
+}
+
+// A reading asked for while Pause holds the speech waits for Resume; the user is told why she
+// hears nothing.
+void ReadTextWindow::readOut(const std::string& text) {
+    const bool held = zv::web::readingPaused();
+    zv::web::readAloud(text);
+    if (held) zv::showMessage(std::string(zv::web::kReadingPausedMessage));
 }
 
 void ReadTextWindow::onClearClicked() { textBox->clear(); }

@@ -51,6 +51,7 @@ private:
     QString libraryFolder() const;
     std::string chosenFile() const;
     std::optional<std::string> chosenFileText();
+    void readOut(const std::string& text);
     std::shared_ptr<const zv::web::MarkovChain> chain_;
     unsigned rewriteSerial_ = 0;
 };

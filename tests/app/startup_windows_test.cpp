@@ -875,9 +875,10 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
             EXPECT_FALSE(minimised(*w)) << w->metaObject()->className();
             EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
         }
-        // The one chosen stands in front of the others it brought back.
+        // The keyboard is where the user types, in the detached chat.
         QApplication::processEvents();
-        EXPECT_EQ(QGuiApplication::focusWindow(), restored->windowHandle());
+        EXPECT_EQ(QGuiApplication::focusWindow(), chat.windowHandle());
+        EXPECT_EQ(QApplication::focusWidget(), chat.inputBox);
     }
     // A window the user closed stays closed.
     main.onMinimiseClicked();
@@ -887,9 +888,10 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
     EXPECT_FALSE(panel.isVisible());
 }
 
-// The window brought back from the taskbar takes the keyboard, into its typed box where it has one,
-// even when the window manager hands the keyboard to one of the windows it brought back with it as
-// they reach the screen.
+// Whichever window is brought back from the taskbar, the keyboard goes into the box the user types
+// her lines into (the detached chat's, or the main window's while the chat is part of it), even
+// when the window manager hands the keyboard to one of the windows brought back with it as they
+// reach the screen.
 TEST_F(StartupAndShutdownTest, TheWindowRestoredFromTheTaskbarTakesTheKeyboard) {
     prepare(kSettings);
     start();
@@ -908,25 +910,29 @@ TEST_F(StartupAndShutdownTest, TheWindowRestoredFromTheTaskbarTakesTheKeyboard) 
     };
     const Case cases[] = {
         {"the chat", &chat, chat.inputBox, &panel},
-        {"the scenes panel", &panel, nullptr, &main},
-        {"the main window", &main, nullptr, &chat},
+        {"the scenes panel", &panel, chat.inputBox, &main},
+        {"the main window", &main, chat.inputBox, &panel},
+        {"the main window, the chat part of it", &main, main.inputBox, &panel},
+        {"the scenes panel, the chat part of the main window", &panel, main.inputBox, &panel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chat.activateWindow();
-        chat.repliesBox->setFocus();
+        if (c.typedBox == main.inputBox && chat.isVisible()) chat.attachTo(main);
+        // The keyboard starts away from the typed box.
+        QPlainTextEdit* replies = chat.isVisible() ? chat.repliesBox : main.repliesBox;
+        replies->window()->activateWindow();
+        replies->setFocus();
         QApplication::processEvents();
         main.onMinimiseClicked();
         QApplication::processEvents();
         c.restored->setWindowState(c.restored->windowState() & ~Qt::WindowMinimized);  // its taskbar entry
         c.mappedLast->activateWindow();
         QApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == c.restored->windowHandle(); }, 3000));
+        QWidget* typing = c.typedBox->window();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == typing->windowHandle(); }, 3000));
         QTest::qWait(100);
-        EXPECT_EQ(QGuiApplication::focusWindow(), c.restored->windowHandle());
-        if (c.typedBox) {
-            EXPECT_EQ(QApplication::focusWidget(), c.typedBox);
-        }
+        EXPECT_EQ(QGuiApplication::focusWindow(), typing->windowHandle());
+        EXPECT_EQ(QApplication::focusWidget(), c.typedBox);
     }
 }
 

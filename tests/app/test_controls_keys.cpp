@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +30,15 @@ struct Step {
     bool repeat = false;
 };
 
+QString textTypedBy(int key) {
+    if (key == Qt::Key_A) return QStringLiteral("a");
+    if (key == Qt::Key_Space) return QStringLiteral(" ");
+    return {};
+}
+
 std::unique_ptr<QKeyEvent> keyEvent(const Step& s) {
     auto event = std::make_unique<QKeyEvent>(s.kind == Step::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key,
-                                             Qt::NoModifier,
-                                             s.key == Qt::Key_A && s.kind == Step::Press ? QStringLiteral("a") : QString(),
+                                             Qt::NoModifier, s.kind == Step::Press ? textTypedBy(s.key) : QString(),
                                              s.repeat);
     event->setTimestamp(s.time);
     return event;
@@ -102,19 +110,36 @@ TEST(KeysPressedHere, OnlyAKeyPressedAndReleasedInTheBoxCountsOncePerPress) {
     for (const Case& c : cases) EXPECT_EQ(feed(c.steps), c.results) << c.name;
 }
 
+// A key held on `to` from `from` as the X server sends it: the press, three repeats (one marked,
+// two not) and the release.
+void holdKeyOn(QWidget* to, int key, quint64 from) {
+    using S = Step;
+    for (const Step& s : {Step{S::Press, key, from}, Step{S::Release, key, from + 660}, Step{S::Press, key, from + 660},
+                          Step{S::Release, key, from + 700, true}, Step{S::Press, key, from + 700, true},
+                          Step{S::Release, key, from + 740}, Step{S::Press, key, from + 740},
+                          Step{S::Release, key, from + 760}}) {
+        QApplication::sendEvent(to, keyEvent(s).get());
+    }
+}
+
+// The same, delivered as the window system delivers keys: to the window, which hands them on to
+// the widget holding its keyboard.
+void holdKeyThroughWindow(QWidget* to, int key, quint64 from) {
+    to->setFocus();
+    using S = Step;
+    for (const Step& s : {Step{S::Press, key, from}, Step{S::Release, key, from + 660}, Step{S::Press, key, from + 660},
+                          Step{S::Release, key, from + 700, true}, Step{S::Press, key, from + 700, true},
+                          Step{S::Release, key, from + 740}, Step{S::Press, key, from + 740},
+                          Step{S::Release, key, from + 760}}) {
+        QApplication::sendEvent(to->window()->windowHandle(), keyEvent(s).get());
+    }
+}
+
 // Qt's buttons and dialogs act on every press of Enter or Esc they get, repeat or not; with the
 // program's watch they get only the user's.
 TEST(KeysPressedHere, TheProgramsWatchLetsNoRepeatOfEnterOrEscActAnywhere) {
     zv::KeysPressedHere::watchProgram(*qApp);
-    using S = Step;
-    auto hold = [](QWidget* to, int key, quint64 from) {
-        for (const Step& s : {Step{S::Press, key, from}, Step{S::Release, key, from + 660},
-                              Step{S::Press, key, from + 660}, Step{S::Release, key, from + 700, true},
-                              Step{S::Press, key, from + 700, true}, Step{S::Release, key, from + 740},
-                              Step{S::Press, key, from + 740}, Step{S::Release, key, from + 760}}) {
-            QApplication::sendEvent(to, keyEvent(s).get());
-        }
-    };
+    auto hold = holdKeyOn;
     QDialog dialog;
     auto* button = new QPushButton("OK", &dialog);
     button->setAutoDefault(true);
@@ -135,6 +160,49 @@ TEST(KeysPressedHere, TheProgramsWatchLetsNoRepeatOfEnterOrEscActAnywhere) {
     box.show();
     hold(&box, Qt::Key_A, 40000);
     EXPECT_EQ(box.text().toStdString(), "aaaa");
+}
+
+// Space presses whatever button or check box has the keyboard, on each unmarked press and release
+// Qt gets: held, it acts once, as Enter does. In a typed box it is a letter and types on.
+TEST(KeysPressedHere, AHeldSpacePressesOnceAndTypesOnInATypedBox) {
+    zv::KeysPressedHere::watchProgram(*qApp);
+    QDialog dialog;
+    auto* check = new QCheckBox("Talkative", &dialog);
+    auto* radio = new QRadioButton("One", &dialog);
+    auto* button = new QPushButton("Apply", &dialog);
+    button->setAutoDefault(false);
+    int toggles = 0, radioToggles = 0, clicks = 0;
+    QObject::connect(check, &QCheckBox::toggled, [&] { ++toggles; });
+    QObject::connect(radio, &QRadioButton::toggled, [&] { ++radioToggles; });
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    dialog.show();
+    struct Hold {
+        std::string name;
+        QWidget* on;
+        quint64 from;
+        const int* count;
+    } holds[] = {
+        {"the check box", check, 50000, &toggles},
+        {"the radio button", radio, 51000, &radioToggles},
+        {"the button", button, 52000, &clicks},
+    };
+    for (const Hold& h : holds) {
+        holdKeyThroughWindow(h.on, Qt::Key_Space, h.from);
+        EXPECT_EQ(*h.count, 1) << h.name;
+    }
+    // Held twice, the check box is back where it was.
+    holdKeyThroughWindow(check, Qt::Key_Space, 53000);
+    EXPECT_EQ(toggles, 2);
+    EXPECT_FALSE(check->isChecked());
+
+    QLineEdit line;
+    line.show();
+    holdKeyThroughWindow(&line, Qt::Key_Space, 55000);
+    EXPECT_EQ(line.text().toStdString(), "    ");
+    QPlainTextEdit page;
+    page.show();
+    holdKeyThroughWindow(&page, Qt::Key_Space, 56000);
+    EXPECT_EQ(page.toPlainText().toStdString(), "    ");
 }
 
 }  // namespace

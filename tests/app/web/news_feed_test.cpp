@@ -36,6 +36,33 @@ TEST(NewsFeedScan, FewTitlesListNothingAndMissingFieldsKeepTheLastValue) {
     EXPECT_EQ(items.links.back(), "http://h/a");
 }
 
+// A feed's title carries its markup characters as entities; the list shows them as the letters
+// they stand for, once, and never as markup; a CDATA section's text is shown as it stands. Whether
+// a title is long enough to list still counts the feed's own text.
+TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
+    struct Case {
+        std::string title;
+        std::string listed;
+    } cases[] = {
+        {"Rain &amp; odd", "Rain & odd"},
+        {"Tags like &lt;b&gt;bold&lt;/b&gt; stay text", "Tags like <b>bold</b> stay text"},
+        {"&quot;Quoted&quot; and it&apos;s", "\"Quoted\" and it's"},
+        {"Caf&#233; and caf&#xE9;", "Caf\xE9 and caf\xE9"},
+        {"It&#8217;s here", "It\x92s here"},
+        {"Once: &amp;amp; stays &amp;", "Once: &amp; stays &"},
+        {"No entities at all", "No entities at all"},
+        {"&amp;&amp;", "&&"},  // long enough as the feed writes it
+        {"<![CDATA[Rain & odd &amp; more]]>", "Rain & odd &amp; more"},
+    };
+    for (const Case& c : cases) {
+        const std::string feed = "<title>Channel one</title><title>Image title</title>" +
+                                 item(c.title, "http://h/1", "Tue, 13 Jan 2009 10:05:00 GMT");
+        const auto items = scanFeed(feed);
+        ASSERT_EQ(items.listed.size(), 1u) << c.title;
+        EXPECT_EQ(items.listed[0], c.listed + " 13 Jan") << c.title;
+    }
+}
+
 TEST(NewsFeedScan, ShortDateAndNetworkRules) {
     EXPECT_EQ(zv::web::shortNewsDate("Tue, 13 Jan 2009 10:05:00 GMT"), "13 Jan");
     EXPECT_EQ(zv::web::shortNewsDate("X13 Jan 2009"), "13 Jan");

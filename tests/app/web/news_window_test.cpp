@@ -214,6 +214,93 @@ TEST_F(NewsWindowTest, AnArticleStillOnItsWayWhenTheUserMovesOnIsNeverShownOrRea
     }
 }
 
+// Choosing another feed drops an article of the list before that is still on its way: its list is
+// gone from the screen, and it is never read.
+TEST_F(NewsWindowTest, ChoosingAnotherFeedDropsAnArticleStillOnItsWay) {
+    server.route("/rss/edition.rss",
+                 served(QByteArray::fromStdString("<title>Channel title</title><title>Image title</title><item><title>Late story here</title><link>" +
+                                                  server.url("/late").toString().toStdString() + "</link></item>")));
+    server.route("/late", {200, "<p>PARIS (CNN) The wrong story.</p><div>0</div><div>Comments \xC2\xBB</div>", {}, 1500});
+    server.route("/rss/cnn_latest.rss",
+                 served(QByteArray::fromStdString("<title>Channel title</title><title>Image title</title><item><title>Rain in London</title><link>" +
+                                                  server.url("/story").toString().toStdString() + "</link></item>")));
+    MainWindow& main = mainWindow();
+    NewsWindow& news = newsWindow();
+    news.feedList->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
+    news.itemList->setCurrentRow(0);
+    ASSERT_TRUE(news.reader().articlePending());
+    news.feedList->setCurrentRow(0);
+    EXPECT_FALSE(news.reader().articlePending());
+    EXPECT_FALSE(zv::web::newsState().readingNews);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1 && !news.reader().feedPending(); }, 20000));
+    EXPECT_EQ(news.itemList->item(0)->text().left(14), "Rain in London");
+    EXPECT_TRUE(spoken.empty());
+    EXPECT_FALSE(main.newsPicture->isVisibleTo(&main));
+}
+
+// Clicking the item already chosen reads it again: once its reading has ended, and after Stop.
+TEST_F(NewsWindowTest, ClickingTheChosenItemAgainReadsItAgain) {
+    NewsWindow& news = newsWindow();
+    news.show();
+    news.feedList->setCurrentRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1; }, 20000));
+    const QPoint item = news.itemList->visualItemRect(news.itemList->item(0)).center();
+    const auto readings = [&](std::size_t n) {
+        return QTest::qWaitFor([&] { return spoken.size() == n && !news.reader().articlePending(); }, 20000);
+    };
+    QTest::mouseClick(news.itemList->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(readings(1));
+    QTest::mouseClick(news.itemList->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(readings(2));
+    news.stopButton->onClicked();
+    QTest::mouseClick(news.itemList->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(readings(3));
+    EXPECT_EQ(spoken, std::vector<std::string>(3, "LONDON , Rain fell. "));
+    // With nothing chosen, a click chooses the item and reads it once.
+    news.itemList->clearSelection();
+    QTest::mouseClick(news.itemList->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(readings(4));
+    EXPECT_EQ(server.requests().count("GET /story HTTP/1.1"), 4);
+}
+
+// A pause lives no longer than the window that shows it. While the news window is open a reading
+// asked for in Read Text waits for its Resume, and Read Text says so (after Stop too); closed, the
+// window takes with it what Pause held, and Read reads.
+TEST_F(NewsWindowTest, APauseEndsWithTheNewsWindowAndAReadThatWaitsForItSaysWhy) {
+    int pauses = 0, resumes = 0;
+    zv::web::readAloudOutput().pause = [&] { ++pauses; };
+    zv::web::readAloudOutput().resume = [&] { ++resumes; };
+    write("TextFiles/story.txt", "Read this.");
+    NewsWindow& news = newsWindow();
+    news.pauseButton->onClicked();
+    zv::web::readAloud("The held article.");  // a news reading begun while paused waits
+    ReadTextWindow& text = readTextWindow();
+    text.fileList->setCurrentRow(0);
+    for (const char* how : {"Read", "Stop, then Read"}) {
+        SCOPED_TRACE(how);
+        zvtest::presenter().shown.clear();
+        if (std::string(how) != "Read") text.stopButton->onClicked();
+        text.readButton->onClicked();
+        EXPECT_TRUE(spoken.empty());
+        EXPECT_TRUE(shownText("paused")) << "nothing said why nothing is read";
+    }
+    zvtest::presenter().shown.clear();
+    const int cutsBefore = cutOffs;
+    news.close();
+    EXPECT_FALSE(zv::web::readingPaused());
+    EXPECT_EQ(resumes, 1);
+    EXPECT_GT(cutOffs, cutsBefore);
+    text.readButton->onClicked();
+    text.stopButton->onClicked();
+    text.readButton->onClicked();
+    EXPECT_EQ(spoken, (std::vector<std::string>{"Read this.", "Read this."}));
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    EXPECT_EQ(pauses, 1);
+    // Opened again, the window shows nothing paused.
+    EXPECT_EQ(newsWindow().pauseButton->frameShadow(), QFrame::Raised);
+}
+
 // Her answer to a line typed while the reading is paused is heard, and the reading stays paused
 // where it was: the button still shows it paused, and Resume goes on from there.
 TEST_F(NewsWindowTest, ALineTypedDuringAPausedReadingLeavesItPaused) {

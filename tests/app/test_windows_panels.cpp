@@ -566,7 +566,7 @@ TEST_F(EngineWindows, WordWeightMultiplier) {
     EXPECT_EQ(engine.argsOf("SetWW3MultiplierB"), "1");
 }
 
-TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
+TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountIsTakenOnOrOff) {
     auto& balls = zv::magicBalls();
     MagicBallWindow& w = magicBallWindow();
     w.swarmCheck->setChecked(true);
@@ -579,7 +579,7 @@ TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
 
     balls.count = 1;
     w.ballCountOptions[4]->setChecked(true);
-    EXPECT_EQ(balls.count, 1);
+    EXPECT_EQ(balls.count, 4);  // kept for the switch
     balls.on = true;
     w.ballCountOptions[3]->setChecked(true);
     EXPECT_EQ(balls.count, 3);

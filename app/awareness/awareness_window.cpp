@@ -15,6 +15,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 #include "zv/random.h"
 
@@ -297,10 +298,19 @@ void AwarenessWindow::onDeleteClicked() {
     QListWidgetItem* item = zv::chosenItem(profileList);
     const std::string name = item ? zv::fromQt(item->text()) : std::string();
     if (name.empty()) return;
+    // A row of the sequencer that names a profile no longer there applies nothing: the user decides.
+    if (const std::string use = awarenessProfileUse(name); !use.empty()) {
+        const zv::MessageResult answer = zv::showMessage(
+            "The awareness profile \"" + name + "\" is used by " + use + ". A row whose profile is gone goes on with "
+            "the awareness as it is. Delete \"" + name + "\" all the same?",
+            zv::MessageButtons::YesNo, "Delete Profile?");
+        if (answer != zv::MessageResult::Yes) return;
+    }
     const zv::records::RowRemoval removal = zv::records::removeRow(profileFile(), name);
     if (removal.outcome == zv::records::FileOutcome::NotFound) return takeGoneRow(name);
     tell(removal.outcome);
     if (removal.rowGoes) zv::takeRow(profileList, item);
+    if (removal.outcome == zv::records::FileOutcome::Written) zv::programEvents().awarenessProfilesChanged();
 }
 
 void AwarenessWindow::takeGoneRow(const std::string& name) {
@@ -379,8 +389,8 @@ void endSchitzoMode() {
     if (AwarenessWindow* window = zv::formIfLoaded<AwarenessWindow>()) window->endSchitzoMode();
 }
 
-void applyAwarenessProfile(const std::string& name) {
+bool applyAwarenessProfile(const std::string& name) {
     std::string text = zv::records::readFile(profileFile()).value_or(std::string());
-    aw::applyProfile(text, name, zv::programState(), zv::engine(),
-                     []() -> aw::TraitControls& { return awarenessWindow(); });
+    return aw::applyProfile(text, name, zv::programState(), zv::engine(),
+                            []() -> aw::TraitControls& { return awarenessWindow(); });
 }

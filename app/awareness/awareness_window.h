@@ -105,5 +105,9 @@ inline constinit zv::HandedIn<void()> showSequencerWindow{"showSequencerWindow"}
 void endSchitzoMode();
 
 // Applies the named profile of Data\Profile.dat to the program, the engine and the Awareness window
-// (loaded hidden when it is not loaded); a name without a record changes nothing.
-void applyAwarenessProfile(const std::string& name);
+// (loaded hidden when it is not loaded); a name without a record changes nothing (false).
+bool applyAwarenessProfile(const std::string& name);
+
+// Where the sequencer names an awareness profile, in words ("" when nowhere): DELETE asks before
+// such a profile goes. The shell, which knows the sequencer, makes it (shell/sequencer_wiring.cpp).
+inline constinit zv::HandedIn<std::string(const std::string& profile)> awarenessProfileUse{"awarenessProfileUse"};

@@ -6,6 +6,7 @@
 #include "controls/save_as_window.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
+#include "program/program_events.h"
 #include "program/program_state.h"
 
 namespace {
@@ -43,5 +44,6 @@ zv::SaveAsOutcome SaveAwarenessProfileWindow::saveUnder(const std::string& name)
         [](const std::string& existing) { return zv::askToReplace("profile", existing); });
     if (!saved.name) return {false, saved.problem};
     zv::addRowOnce(awareness.profileList, *saved.name);
+    zv::programEvents().awarenessProfilesChanged();
     return {true, {}};
 }

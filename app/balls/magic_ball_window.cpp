@@ -61,6 +61,13 @@ void showBalls(int first, int last, bool shown) {
     for (int ball = first; ball <= last; ++ball) zv::showBall(ball, shown);
 }
 
+// Balls 1 to the count chosen show, the others hide.
+void showCountedBalls() {
+    const int count = zv::magicBalls().count;
+    showBalls(1, count, true);
+    showBalls(std::max(count, 0) + 1, kBalls, false);
+}
+
 void placeEveryBallAtRandom() {
     for (int ball = 1; ball <= kBalls; ++ball) zv::placeBallAtRandom(ball);
 }
@@ -242,13 +249,14 @@ void MagicBallWindow::onTribeToggled() { zv::magicBalls().tribeOn = tribeCheck->
 void MagicBallWindow::onLoyaltyToggled() { zv::magicBalls().loyaltyOn = loyaltyCheck->isChecked(); }
 void MagicBallWindow::onBallSoundsToggled() { zv::magicBalls().soundsOn = ballSoundsCheck->isChecked(); }
 
+// The count chosen is the count that runs: while the balls are off it waits for the switch.
 void MagicBallWindow::onBallCountChosen(int count) {
     auto& balls = zv::magicBalls();
-    if (!balls.on) return;
-    showBalls(1, count, true);
-    showBalls(count + 1, kBalls, false);
     balls.count = count;
+    if (!balls.on) return;
+    showCountedBalls();
 }
+
 
 void MagicBallWindow::onSwitchClicked() {
     auto& balls = zv::magicBalls();
@@ -269,15 +277,15 @@ void MagicBallWindow::onSwitchClicked() {
     if (bounceCheck->isChecked()) {
         zv::setBounceRunning(true);
         zv::setSwarmRunning(false);
-        showBalls(1, balls.count, true);
-        showBalls(std::max(balls.count, 0) + 1, kBalls, false);
+        showCountedBalls();
         placeEveryBallAtRandom();
         return;
     }
     zv::placeLeadBallsAtRandomInWindow();
     zv::startBallSwarm();
     zv::setBounceRunning(false);
-    showBalls(1, 2, true);
+    // The swarm moves all five; the user sees as many as the count chosen shows.
+    showCountedBalls();
 }
 
 void MagicBallWindow::onRandomizeClicked() {

@@ -51,7 +51,7 @@ public:
     void onTribeToggled();
     void onLoyaltyToggled();
     void onBallSoundsToggled();
-    // The number of balls, taken only while the balls are on.
+    // The number of balls: shown at once while the balls are on, else when they are switched on.
     void onBallCountChosen(int count);
     void onSwitchClicked();
     void onRandomizeClicked();

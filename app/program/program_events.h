@@ -38,6 +38,8 @@ signals:
     void windowWanted(MenuWindow window);
     // The 3D views are to start the view the 3D state names (the menu's 3D scene load).
     void threeDSceneWanted();
+    // An awareness profile was saved under a new name or deleted: what lists them lists them afresh.
+    void awarenessProfilesChanged();
     // The user chose a chat font (the user's when userFont, else the character's): the chat boxes
     // take it and the settings keep it.
     void chatFontChosen(bool userFont, const QFont& font, const QColor& color);

@@ -259,13 +259,14 @@ void readLearning(const StoredKey& stored, SettingsValues& v) {
     if (auto s = stored.value()) v.learningSetting = *s;
 }
 
-// A skin stored with its file extension ("Blue.skn") is the one chosen in the scenes panel too.
+// The stored skin, cut before its first "." ("Blue.skn" is Blue), is the one in use and the one
+// chosen in the scenes panel, until the user chooses another.
 void readSkin(const StoredKey& stored, SettingsValues& v) {
     std::optional<std::string> skin = stored.value();
     if (!skin) return;
     const std::size_t dot = skin->find('.');
     v.currentSkinName = dot == std::string::npos ? *skin : skin->substr(0, dot);
-    if (dot != std::string::npos) v.chosenSkinName = v.currentSkinName;
+    v.chosenSkinName = v.currentSkinName;
 }
 
 void readTriggerWords(const StoredKey& stored, SettingsValues& v) {

@@ -124,10 +124,15 @@ void ScenesPanel::onLoad() {
         // Without any skin the list keeps one empty entry, which names no skin.
         skinNames = skins.empty() ? std::vector<std::string>(1) : skins;
         for (const std::string& name : skins) skinChooser->addItem(zv::toQt(name));
-        // Adding the names must not replace the box's own text with the first of them.
-        skinChooser->setEditText("Choose Skin");
         skinSlider->setMaximum(zv::skinSliderMaximum(static_cast<int>(skins.size())));
     });
+    // Adding the names must not replace the box's own text with the first of them.
+    quietly([this] { showChosenSkin(); });
+}
+
+void ScenesPanel::showChosenSkin() {
+    const std::string& chosen = zv::programState().chosenSkinName;
+    skinChooser->setEditText(chosen.empty() ? QString("Choose Skin") : zv::toQt(chosen));
 }
 
 void ScenesPanel::onSceneChosen() {
@@ -177,8 +182,12 @@ void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alt
 void ScenesPanel::onSkinChosen() {
     auto& v = zv::programState();
     v.chosenSkinName = zv::fromQt(skinChooser->currentText());
-    applySkin(v.chosenSkinName);
+    // The window takes the slider's size first, and a scene picture that moved with it is built
+    // again for its new place; the skin chosen goes on last, so a scene's own skin does not come
+    // back over it, and it fits the window as it now is.
     zv::sizeMainWindow(windowSizeSlider->value());
+    if (zv::placeScenePicture()) zv::loadScene();
+    applySkin(v.chosenSkinName);
     refitSkinToWindowSize();
 }
 

@@ -58,6 +58,9 @@ public:
 
     // Applies the skin of that name (Skins\<name>.skn) through the skin engine.
     void applySkin(const std::string& skinName);
+    // The skin box shows the skin last chosen (at start the settings' skin), or "Choose Skin"
+    // before there is one.
+    void showChosenSkin();
     // Applies the main window's part of the chosen skin again at the window's current size.
     void refitSkinToWindowSize();
     // The skin's picture of the panel: the panel is cut to it and its own captions stand down.
@@ -84,9 +87,10 @@ inline constinit zv::HandedIn<void(int hue)> changeProgramSkinHue{"changeProgram
 
 // The rest the panel's choices change outside it, made by the shell beside the main window and the
 // scene's players (shell/main_window_size.cpp, shell/scene_animation_wiring.cpp).
-// The main window at an outer width, and the scene picture placed in the window as it now is.
+// The main window at an outer width, and the scene picture placed in the window as it now is (true
+// when that moved or resized it: the scene's pictures were made for the old place).
 inline constinit zv::HandedIn<void(int width)> sizeMainWindow{"sizeMainWindow"};
-inline constinit zv::HandedIn<void()> placeScenePicture{"placeScenePicture"};
+inline constinit zv::HandedIn<bool()> placeScenePicture{"placeScenePicture"};
 // A main window taller than the screen is cut to one pixel less than it; true when it was.
 inline constinit zv::HandedIn<bool()> cutMainWindowToScreen{"cutMainWindowToScreen"};
 // The alternate-picture switch: the trigger picture opens or closes, or, in a scene without one,

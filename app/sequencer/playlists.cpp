@@ -1,5 +1,7 @@
 #include "sequencer/playlists.h"
 
+#include <algorithm>
+
 #include "program/profile_records.h"
 #include "program/settings_file.h"
 
@@ -39,6 +41,79 @@ std::optional<bool> loopChoice(std::string_view field) {
     if (!n || *n == 0) return false;
     if (*n == 1) return true;
     return std::nullopt;
+}
+
+namespace {
+// "a", "a and b", "a, b and c".
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+std::string rowsText(const std::vector<int>& rows) {
+    std::vector<std::string> numbers;
+    for (int r : rows) numbers.push_back(std::to_string(r));
+    return (rows.size() == 1 ? "row " : "rows ") + joined(numbers);
+}
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+}  // namespace
+
+ProfileUse profileUse(const SequencerState& s, std::string_view playlistFileText, std::string_view profile) {
+    ProfileUse use;
+    for (int r = 1; r <= kRowCount; ++r)
+        if (records::sameName(s.rows[static_cast<std::size_t>(r - 1)].profile, profile)) use.rows.push_back(r);
+    for (const std::string& name : records::namesOnce(records::listedNames(playlistFileText))) {
+        const auto fields = readPlaylist(playlistFileText, name);
+        if (!fields) continue;
+        for (int r = 0; r < kRowCount; ++r) {
+            if (!records::sameName((*fields)[static_cast<std::size_t>(r)], profile)) continue;
+            use.playlists.push_back(name);
+            break;
+        }
+    }
+    return use;
+}
+
+std::string profileUseText(const ProfileUse& use) {
+    std::vector<std::string> parts;
+    if (!use.rows.empty()) parts.push_back(rowsText(use.rows) + " of the Awareness Sequencer");
+    if (!use.playlists.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : use.playlists) names.push_back(quoted(name));
+        parts.push_back((use.playlists.size() == 1 ? "the playlist " : "the playlists ") + joined(names));
+    }
+    return joined(parts);
+}
+
+std::vector<int> rowsWithoutProfile(const SequencerState& s, const std::vector<std::string>& offered) {
+    std::vector<int> rows;
+    for (int r = 1; r <= kRowCount; ++r) {
+        const std::string& profile = s.rows[static_cast<std::size_t>(r - 1)].profile;
+        if (!profile.empty() && !records::findName(offered, profile)) rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string missingProfilesMessage(std::string_view playlist, const SequencerState& s, const std::vector<int>& rows) {
+    if (rows.empty()) return {};
+    // Each profile once, with the rows that name it.
+    std::vector<std::pair<std::string, std::vector<int>>> byProfile;
+    for (int r : rows) {
+        const std::string& profile = s.rows[static_cast<std::size_t>(r - 1)].profile;
+        auto it = std::find_if(byProfile.begin(), byProfile.end(),
+                               [&profile](const auto& entry) { return records::sameName(entry.first, profile); });
+        if (it == byProfile.end()) byProfile.push_back({profile, {r}});
+        else it->second.push_back(r);
+    }
+    std::vector<std::string> parts;
+    for (const auto& [profile, profileRows] : byProfile) parts.push_back(quoted(profile) + " (" + rowsText(profileRows) + ")");
+    return "The playlist " + quoted(playlist) + " names awareness profiles that are not among the awareness profiles: " +
+           joined(parts) + ". Those rows go on with the awareness as it is until a profile of that name is saved again.";
 }
 
 TurnCellEntry turnCellEntry(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sequencer/sequencer.h"
 
@@ -28,6 +29,23 @@ std::string storeProblem(std::string_view name, const SequencerState& s);
 std::optional<std::array<std::string, kFieldCount>> readPlaylist(std::string_view fileText, std::string_view name);
 // The loop field: 1 is Loop, 0 or no number End, any other number no change.
 std::optional<bool> loopChoice(std::string_view field);
+
+// Where an awareness profile (any letter case) is named: the sequencer's rows (numbered from 1) and
+// the stored playlists with a row naming it (each once, in file order).
+struct ProfileUse {
+    std::vector<int> rows;
+    std::vector<std::string> playlists;
+    bool unused() const { return rows.empty() && playlists.empty(); }
+};
+ProfileUse profileUse(const SequencerState& s, std::string_view playlistFileText, std::string_view profile);
+// The use in words, for the question before the profile is deleted (row 2 of the Awareness
+// Sequencer and the playlist "Moods"); "" when unused.
+std::string profileUseText(const ProfileUse& use);
+
+// The rows (numbered from 1) whose profile is not among the offered awareness profiles.
+std::vector<int> rowsWithoutProfile(const SequencerState& s, const std::vector<std::string>& offered);
+// What LOAD tells of a playlist whose rows name profiles that are not there; "" when none.
+std::string missingProfilesMessage(std::string_view playlist, const SequencerState& s, const std::vector<int>& rows);
 
 // A turn cell's new text: the count it stores, and the text that replaces a cell text that is no
 // 16-bit whole number ("3", which stores 3). An empty cell stores an empty count, read as 0.

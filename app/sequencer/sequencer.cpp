@@ -1,5 +1,6 @@
 #include "sequencer/sequencer.h"
 
+#include "program/profile_records.h"
 #include "program/settings_file.h"
 
 namespace zv::sequencer {
@@ -13,13 +14,29 @@ void resetSequencerForTests() { sequencerState() = {}; }
 
 int16_t turnCount(const std::string& text) { return int16Value(text).value_or(0); }
 
+std::string missingProfileMessage(int row, std::string_view profile) {
+    return "Row " + std::to_string(row) + " of the Awareness Sequencer names the awareness profile \"" +
+           std::string(profile) + "\", which is not among the awareness profiles (it may have been deleted). The row "
+           "goes on with the awareness as it is.";
+}
+
 namespace {
 // Past the last row the row number rests here instead of rising without end.
 constexpr int32_t kPastLastRow = kRowCount + 1;
 
+// Applies row r's profile; one that is not there is told, once a name until the next switch-on.
+void applyRowProfile(SequencerState& s, SequencerServices& services, int r) {
+    const std::string& profile = s.rowAt(r).profile;
+    if (services.applyProfile(profile)) return;
+    for (const std::string& told : s.toldMissing)
+        if (records::sameName(told, profile)) return;
+    s.toldMissing.push_back(profile);
+    services.tell(missingProfileMessage(r, profile));
+}
+
 void beginRow(SequencerState& s, SequencerServices& services, int r) {
     Row& row = s.rowAt(r);
-    services.applyProfile(row.profile);
+    applyRowProfile(s, services, r);
     if (!row.scene.empty()) s.scenePending = true;
     s.turnsLimit = row.turns;
 }
@@ -57,7 +74,8 @@ std::optional<std::string> switchOn(SequencerState& s, SequencerServices& servic
     if (first.turns.empty() || turnCount(first.turns) == 0) return std::string(kNotTimed);
     s.turnsLimit = first.turns;
     s.row = 1;
-    services.applyProfile(first.profile);
+    s.toldMissing.clear();
+    applyRowProfile(s, services, 1);
     s.turnsDone = 0;
     s.on = true;
     return std::nullopt;

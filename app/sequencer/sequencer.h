@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/handed_in.h"
 
@@ -33,6 +35,8 @@ struct SequencerState {
     std::string turnsLimit;     // the current row's count, copied when the row began
     bool scenePending = false;  // the current row's scene is loaded after this turn's reply
     std::array<Row, kRowCount> rows;
+    // Profiles a row named that were not there, told once since the sequencer was switched on.
+    std::vector<std::string> toldMissing;
 
     Row& rowAt(int r) { return rows[static_cast<std::size_t>(r - 1)]; }
 };
@@ -42,8 +46,10 @@ void resetSequencerForTests();
 class SequencerServices {
 public:
     virtual ~SequencerServices() = default;
-    // Applies the awareness profile of that name (a name without a record changes nothing).
-    virtual void applyProfile(const std::string& name) = 0;
+    // Applies the awareness profile of that name; false (and nothing changed) when there is none.
+    virtual bool applyProfile(const std::string& name) = 0;
+    // Tells the user something in plain words.
+    virtual void tell(const std::string& message) = 0;
     virtual std::string currentSceneName() = 0;
     // Makes name the current scene and loads it into the main window.
     virtual void loadScene(const std::string& name) = 0;
@@ -54,6 +60,10 @@ inline constinit zv::HandedIn<SequencerServices&()> programSequencerServices{"pr
 
 // A turn count as the sequencer reads it.
 int16_t turnCount(const std::string& text);
+
+// What the user is told when a row begins whose awareness profile is not there (once a name since
+// the switch-on): the row goes on, counting its turns, with the awareness as it was.
+std::string missingProfileMessage(int row, std::string_view profile);
 
 // The step of a chat turn.
 void countTurn(SequencerState& s, SequencerServices& services);

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "awareness/awareness_profiles.h"
 #include "controls/save_as_window.h"
@@ -117,10 +119,7 @@ SequencerWindow::SequencerWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt::W
 }
 
 void SequencerWindow::onLoad() {
-    zv::quietly([&] {
-        const std::string text = zv::records::readFile(zv::dataPath(zv::awareness::kProfileFile)).value_or("");
-        for (const std::string& name : zv::awareness::profileNames(text)) profileList->addItem(zv::toQt(name));
-    });
+    zv::quietly([&] { listProfilesAfresh(); });
     zv::quietly([&] {
         for (const std::string& name : zv::listedNames("Scenes", ".scn")) sceneList->addItem(zv::toQt(name));
     });
@@ -139,6 +138,34 @@ void SequencerWindow::onLoad() {
     const sq::SequencerState& s = sq::sequencerState();
     onOffCheck->setChecked(s.on);  // the window is not shown yet: this switches nothing
     (s.loop ? loopOption : endOption)->setChecked(true);
+    markMissingProfiles();
+}
+
+void SequencerWindow::listProfilesAfresh() {
+    const std::string chosen = chosenText(profileList);
+    const std::string text = zv::records::readFile(zv::dataPath(zv::awareness::kProfileFile)).value_or("");
+    {
+        const QSignalBlocker quiet(profileList);
+        profileList->clear();
+        for (const std::string& name : zv::awareness::profileNames(text)) profileList->addItem(zv::toQt(name));
+        if (QListWidgetItem* again = chosen.empty() ? nullptr : zv::rowNamed(profileList, chosen)) again->setSelected(true);
+    }
+    markMissingProfiles();
+}
+
+void SequencerWindow::markMissingProfiles() {
+    const std::vector<std::string> offered = zv::rowNames(profileList);
+    const std::vector<int> missing = sq::rowsWithoutProfile(sq::sequencerState(), offered);
+    for (int r = 0; r < kRows; ++r) {
+        QLineEdit* box = profileCells[r];
+        const bool gone = std::find(missing.begin(), missing.end(), r + 1) != missing.end();
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, gone ? QColor(Qt::red) : this->palette().color(QPalette::Text));
+        box->setPalette(palette);
+        box->setToolTip(gone ? zv::toQt("There is no awareness profile \"" + row(r).profile +
+                                        "\" any more: this row goes on with the awareness as it is.")
+                             : QString());
+    }
 }
 
 bool SequencerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -172,11 +199,13 @@ void SequencerWindow::onClearClicked() {
     for (auto* cells : {&profileCells, &turnCells, &sceneCells})
         for (QLineEdit* box : *cells) box->clear();
     sq::clearRows(sq::sequencerState());
+    markMissingProfiles();
 }
 
 void SequencerWindow::onProfileCellClicked(int r) {
     profileCells[r]->clear();
     row(r).profile.clear();
+    markMissingProfiles();
 }
 
 void SequencerWindow::onTurnCellClicked(int r) {
@@ -200,6 +229,7 @@ void SequencerWindow::onProfilePicked(int r) {
     if (name.empty()) return;
     profileCells[r]->setText(zv::toQt(name));
     row(r).profile = name;
+    markMissingProfiles();
 }
 
 void SequencerWindow::onScenePicked(int r) {
@@ -234,6 +264,11 @@ void SequencerWindow::onLoadPlaylistClicked() {
         (*loop ? loopOption : endOption)->setChecked(true);
         sq::sequencerState().loop = *loop;
     }
+    // A playlist kept while a profile it names was still there says which rows lost theirs.
+    listProfilesAfresh();
+    const std::string missing = sq::missingProfilesMessage(
+        name, sq::sequencerState(), sq::rowsWithoutProfile(sq::sequencerState(), zv::rowNames(profileList)));
+    if (!missing.empty()) zv::showMessage(missing);
 }
 
 void SequencerWindow::onSaveOverPlaylistClicked() {

@@ -52,6 +52,9 @@ public:
     void onSaveOverPlaylistClicked();
     void onSaveAsPlaylistClicked();
     void onDeletePlaylistClicked();
+    // The profile list read again from the profile file (a profile saved or deleted elsewhere), the
+    // entry chosen kept while it is there, and the rows' marks set again.
+    void listProfilesAfresh();
 
 protected:
     void onLoad() override;
@@ -59,6 +62,8 @@ protected:
 
 private:
     std::string chosenPlaylist() const;
+    // A profile cell whose profile the list does not offer shows so (red, with a tip saying why).
+    void markMissingProfiles();
     // Tells that the named row's playlist is gone from the file and takes the row off.
     void takeGoneRow(const std::string& name);
 };

@@ -23,9 +23,11 @@ QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth
 
 [[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { mainWindow().resize(mainWindowSizeFor(width)); });
 
-[[maybe_unused]] const bool placeScenePictureHandedIn = placeScenePicture.handIn([]() {
+[[maybe_unused]] const bool placeScenePictureHandedIn = placeScenePicture.handIn([]() -> bool {
     MainWindow& main = mainWindow();
+    const QRect before = main.scenePicture->geometry();
     main.scenePicture->setGeometry(scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
+    return main.scenePicture->geometry() != before;
 });
 
 [[maybe_unused]] const bool cutMainWindowToScreenHandedIn = cutMainWindowToScreen.handIn([]() -> bool {

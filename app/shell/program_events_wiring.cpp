@@ -14,6 +14,7 @@
 #include "program/chat_fonts.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
+#include "sequencer/sequencer_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_menu.h"
 #include "shell/main_window.h"
@@ -128,6 +129,9 @@ void connectProgramEvents() {
     QObject::connect(&events, &ProgramEvents::chatFontChosen, &events, applyChatFont);
     QObject::connect(&events, &ProgramEvents::idleTalkSwitched, &events, switchIdleTalk);
     QObject::connect(&events, &ProgramEvents::sensorBoardSwitched, &events, setSensorBoardOn);
+    QObject::connect(&events, &ProgramEvents::awarenessProfilesChanged, &events, [] {
+        if (auto* sequencer = formIfLoaded<SequencerWindow>()) sequencer->listProfilesAfresh();
+    });
     PersonalityAnalyzerWindow::wordList() = [] { return chat::chatTurn().state().dictionaryText; };
     web::readAloudOutput() = programReadAloudOutput();
 }

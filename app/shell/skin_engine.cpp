@@ -13,6 +13,7 @@
 #include "shell/chat_wiring.h"
 #include "controls/control_base.h"
 #include "shell/main_window.h"
+#include "shell/main_window_size.h"
 #include "platform/guard.h"
 #include "platform/imaging.h"
 #include "platform/messagebox.h"
@@ -227,6 +228,7 @@ void SkinEngine::standInFor(std::string refused, const std::string& standIn, con
     auto& v = programState();
     v.currentSkinName = standIn;
     if (v.chosenSkinName == refused) v.chosenSkinName = standIn;
+    step("apply", [] { scenesPanel().showChosenSkin(); });
     // A start whose settings name no skin asked for none: the default shows without a word.
     if (refused.empty() || !toldStandIns_.insert(refused + '\n' + why).second) return;
     showMessage("The skin \"" + refused + "\" cannot be used: " + why + ". The skin \"" + standIn +
@@ -256,13 +258,11 @@ void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
         panelImageFile = skinValue(skin, "SceneWindowImage=").value_or("");
         consoleBorderImageFile = skinValue(skin, "ConsoleBorderImage=").value_or("");
     });
+    // The scene picture fills the opening the skin's picture leaves, at every size of the window:
+    // it keeps the place the window's size gives it, whatever size the skin names for one window
+    // size, so the scene built for that place still fits it.
     step("apply", [&] {
-        auto width = skinValue(skin, "MainPicWidth=");
-        place(main.scenePicture, Side::Width, width ? skinNumber(*width) : 700);
-    });
-    step("apply", [&] {
-        auto height = skinValue(skin, "MainPicHeight=");
-        place(main.scenePicture, Side::Height, height ? skinNumber(*height) : 500);
+        main.scenePicture->setGeometry(scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
     });
     // The pictures were all read before any window changed: a window whose skin names no picture
     // keeps the one it shows.
@@ -296,6 +296,7 @@ void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
                        static_cast<QWidget*>(chat.repliesBox), static_cast<QWidget*>(chat.inputBox),
                        static_cast<QWidget*>(panel.sceneList)})
         w->update();
+    step("apply", [&] { panel.showChosenSkin(); });
 }
 
 void SkinEngine::showMainPicture(const QImage& source) {

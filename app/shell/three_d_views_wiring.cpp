@@ -123,6 +123,7 @@ public:
     int sliderValue(int slider) override { return programFaceSliders().sliderValue(slider); }
     void setSliderValue(int slider, int value) override { programFaceSliders().setSliderValue(slider, value); }
     void showHairModel(int model) override { programFaceSliders().showHairModel(model); }
+    void showTextureSet(const std::string& name) override { programFaceSliders().showTextureSet(name); }
     void showFaceLoaded() override { programFaceSliders().showFaceLoaded(); }
 };
 

@@ -318,6 +318,9 @@ TEST_F(NamedRecordLists, DeleteRemovesTheEntryOfTheRowChosenAndNoOther) {
         l.saveAs(zv::toQt(mine));
         choose(list, mine);
         l.del();
+        // Nothing is chosen afterwards: a second click (a double click on DELETE) deletes nothing.
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        l.del();
         EXPECT_EQ(l.stored(mine), 0);
         EXPECT_EQ(l.stored(calm), 1);
         EXPECT_TRUE(l.holdsSeed(calm));

@@ -401,7 +401,7 @@ TEST(SettingsFile, ValueRulesOfTheLoader) {
     SettingsValues plain;
     readSettingsInto("Skin=Blue\r\n", plain, "/d/");
     EXPECT_EQ(plain.currentSkinName, "Blue");
-    EXPECT_EQ(plain.chosenSkinName, "");
+    EXPECT_EQ(plain.chosenSkinName, "Blue");  // the skin the panel shows chosen until another is
     EXPECT_FALSE(isFirstRun("x=1\r\n38firstover=true\r\n"));
 }
 

@@ -39,7 +39,9 @@
 #include "program/settings_file.h"
 #include "shell/settings_store.h"
 #include "scenes/scene_loader.h"
+#include "scenes/scene_properties_window.h"
 #include "scenes/scenes_panel.h"
+#include "shell/main_window_size.h"
 #include "shell/intro_window.h"
 #include "shell/splash_window.h"
 #include "shell/startup_load.h"
@@ -750,6 +752,27 @@ TEST_F(StartupAndShutdownTest, ScenePictureIsPlacedFromTheWindowSize) {
     ASSERT_EQ(main.height(), 528);
     // 700 / 15 = 46.7; 528 / 12 = 44; 700 - 2 * 46.7 = 606.7; 607 / 1.4 = 433.6
     EXPECT_EQ(main.scenePicture->geometry(), QRect(47, 44, 607, 434));
+}
+
+// A start whose scene has a skin of its own, at a window size other than the default: the scene
+// picture fills the place the window's size gives it (the skin names its size for the default
+// window only), the skin box names the skin in use, and the scene properties' Associate keeps it.
+TEST_F(StartupAndShutdownTest, ASceneWithItsOwnSkinStartsFillingItsPlaceAndTheSkinIsNamed) {
+    prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=760\r\nSkin=Deep\r\nSceneUI=Own\r\n");
+    for (const char* name : {"Plain", "Deep"})
+        write(std::string("Skins/") + name + ".skn", std::string("Skin=") + name + "\r\nMainPicWidth=607\r\nMainPicHeight=434\r\n");
+    write("Scenes/Own.scn", "SkinAssoc=Deep;SkinHue=0;\r\n");
+    start();
+    MainWindow& main = mainWindow();
+    ASSERT_NE(main.width(), 700);
+    EXPECT_EQ(main.scenePicture->geometry(), zv::scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
+    EXPECT_EQ(zv::programState().currentSkinName, "Deep");
+    EXPECT_EQ(scenesPanel().skinChooser->currentText(), "Deep");
+    presenter().shown.clear();
+    write("Scenes/Own.scn", "BG=x;\r\n");
+    scenePropertiesWindow().onAssociateSkinClicked();
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+    EXPECT_NE(read("Scenes/Own.scn").find("SkinAssoc=Deep;"), std::string::npos) << read("Scenes/Own.scn");
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"
+#include "shell/main_window_size.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/new_personality_window.h"
@@ -124,8 +125,8 @@ TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     EXPECT_EQ(main.menuPicture->y(), 250);     // 315 of 630 on a 500-pixel window, key in small letters
     EXPECT_EQ(main.menuPicture->height(), 50);  // the key after a bad one still applies
     EXPECT_EQ(main.closePicture->width(), 100);
-    EXPECT_EQ(main.scenePicture->width(), 600);
-    EXPECT_EQ(main.scenePicture->height(), 500);  // no height key: the default
+    // The picture's size keys count for one window size only: the picture fills its place in this one.
+    EXPECT_EQ(main.scenePicture->geometry(), zv::scenePicturePlace(1000, 500, main.contentsRect().width()));
     EXPECT_EQ(w.sceneList->width(), 150);
     ChatWindow& chat = chatWindow();
     EXPECT_EQ(chat.width(), 640);
@@ -177,9 +178,10 @@ TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays)
     write("Skins/Amber.skn", "Skin=Amber\r\n");
     write("Skins/Zinc.skn", "Skin=Zinc\r\n");
     v.currentSkinName = "Gone";
-    ASSERT_NE(main.scenePicture->width(), 700);
+    main.scenePicture->setGeometry(1, 2, 3, 4);
     w.applySkin("Gone");
-    EXPECT_EQ(main.scenePicture->width(), 700);  // a skin without the key gives the default width
+    // The stand-in places the scene picture where the window's size puts it.
+    EXPECT_EQ(main.scenePicture->geometry(), zv::scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
     EXPECT_EQ(v.currentSkinName, "Amber");       // the skin on show is the one kept
     ASSERT_EQ(presenter().shown.size(), 2u);
     EXPECT_EQ(presenter().shown[1].text,
@@ -566,7 +568,7 @@ TEST_F(EngineWindows, WordWeightMultiplier) {
     EXPECT_EQ(engine.argsOf("SetWW3MultiplierB"), "1");
 }
 
-TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
+TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountIsTakenOnOrOff) {
     auto& balls = zv::magicBalls();
     MagicBallWindow& w = magicBallWindow();
     w.swarmCheck->setChecked(true);
@@ -579,7 +581,7 @@ TEST_F(EngineWindows, BallModesExcludeEachOtherAndTheCountWaitsForTheBalls) {
 
     balls.count = 1;
     w.ballCountOptions[4]->setChecked(true);
-    EXPECT_EQ(balls.count, 1);
+    EXPECT_EQ(balls.count, 4);  // kept for the switch
     balls.on = true;
     w.ballCountOptions[3]->setChecked(true);
     EXPECT_EQ(balls.count, 3);

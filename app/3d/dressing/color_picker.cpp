@@ -175,13 +175,29 @@ std::optional<std::string> ColorPicker::enterInBox(Component pressed) {
     return std::nullopt;
 }
 
-void ColorPicker::ok() {
+std::optional<std::string> ColorPicker::ok() {
+    // The colour applied is the one the boxes show, typed with or without Enter; a box that holds
+    // no component is refused before anything is applied, and keeps what was typed.
+    const std::pair<const char*, std::string*> boxes[] = {{"Red", &redBox}, {"Green", &greenBox}, {"Blue", &blueBox}};
+    for (const auto& [name, text] : boxes) {
+        if (text->empty()) continue;
+        const std::optional<int> n = boxNumber(*text);
+        const double raw = n ? parseNumber(*text) : 0;
+        if (!n || raw < 0 || raw > 255)
+            return "The " + std::string(name) + " box holds \"" + *text +
+                   "\": Red, Green and Blue each take a number from 0 to 255. No colour was applied.";
+    }
+    for (const auto& [name, text] : boxes)
+        if (text->empty()) *text = "0";
+    preview = colorNumber({componentIn(redBox), componentIn(greenBox), componentIn(blueBox)});
+    rewriteHex();
     longTransfer = parseNumber(longBox);
     hexTransfer = hexBox;
     redTransfer = parseNumber(redBox);
     greenTransfer = parseNumber(greenBox);
     blueTransfer = parseNumber(blueBox);
     apply();
+    return std::nullopt;
 }
 
 }  // namespace zv::dressing

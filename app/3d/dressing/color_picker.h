@@ -103,8 +103,10 @@ public:
     // Enter in a component box. Refused (the box set to "0", nothing else changed): the message
     // to show.
     std::optional<std::string> enterInBox(Component box);
-    // OK: the transfer fields, then the colour applied.
-    void ok();
+    // OK: the colour of the three boxes (an empty box counts as 0) becomes the preview, then the
+    // transfer fields are set and the colour applied. Refused (nothing changed but empty boxes
+    // is "0"): nothing changes; why, in plain words, when a box holds no number from 0 to 255.
+    std::optional<std::string> ok();
     // ">>".
     void toggleWidth() { width = width == kWideWidth ? kNarrowWidth : kWideWidth; }
     // The Hex box from the component boxes.

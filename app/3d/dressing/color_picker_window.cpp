@@ -252,7 +252,11 @@ void ColorPickerWindow::onComponentEnter(Component box) {
 
 void ColorPickerWindow::onOkClicked() {
     takeBoxes();
-    rules().ok();
+    if (const std::optional<std::string> refused = rules().ok()) {
+        // The window stays open with the boxes as typed, so the user can put the number right.
+        zv::showMessage(*refused, zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Information);
+        return;
+    }
     unload();
 }
 

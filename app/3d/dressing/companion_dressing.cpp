@@ -39,6 +39,8 @@ void CompanionDressingRoom::update() {
     tick(CompanionGarment::MarriageRing, look.marriageRing);
     tick(CompanionGarment::Horns, look.horns);
     for (int style = 1; style <= 3; ++style) c.hairStyles[style - 1] = look.hairType == style;
+    c.skinSetChosen = listedEntry(c.skinSets, look.skinSet);
+    c.hairColorChosen = listedEntry(c.hairColors, look.hairColor);
 }
 
 void CompanionDressingRoom::onGarmentToggled(CompanionGarment garment, bool ticked) {
@@ -76,10 +78,14 @@ void CompanionDressingRoom::onSkirtHueMoved(int value) { controls_.skirtHue = va
 
 void CompanionDressingRoom::onSkirtHueReleased() { actions_.setSkirtHue(controls_.skirtHue); }
 
-void CompanionDressingRoom::onSkinSetChosen(const std::string& setName) { actions_.setCompanionSkinSet(setName); }
+void CompanionDressingRoom::onSkinSetChosen(const std::string& setName) {
+    actions_.setCompanionSkinSet(setName);
+    controls_.skinSetChosen = setName;
+}
 
 void CompanionDressingRoom::onHairColorChosen(const std::string& colorWord) {
     actions_.setCompanionHairColor(colorWord);
+    controls_.hairColorChosen = colorWord;
 }
 
 }  // namespace zv::dressing

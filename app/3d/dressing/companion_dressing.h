@@ -36,6 +36,9 @@ struct CompanionControls {
     std::array<bool, 3> hairStyles{};
     std::vector<std::string> skinSets;
     std::vector<std::string> hairColors;
+    // The entries the two lists show chosen: the skin set and hair colour she wears ("" for none).
+    std::string skinSetChosen;
+    std::string hairColorChosen;
 };
 
 class CompanionDressingRoom {

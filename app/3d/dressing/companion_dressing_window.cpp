@@ -151,6 +151,8 @@ void CompanionDressingRoomWindow::refresh() {
     for (int i = 0; i < 5; ++i) setQuietly(garmentBoxes[i], rules().garmentTicked(zv::dressing::kCompanionGarmentRow[i]));
     setQuietly(skirtBox, rules().garmentTicked(CompanionGarment::Skirt));
     for (int i = 0; i < 3; ++i) setQuietly(hairStyleBoxes[i], c.hairStyles[i]);
+    zv::dressing::showChosen(skinSetList, c.skinSetChosen);
+    zv::dressing::showChosen(hairColorList, c.hairColorChosen);
 }
 
 CompanionDressingRoomWindow& companionDressingRoomWindow() { return zv::form<CompanionDressingRoomWindow>(); }

@@ -6,6 +6,7 @@
 #include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_state.h"
 #include "program/data_files.h"
+#include "zv/text.h"
 
 namespace zv::dressing {
 namespace {
@@ -80,6 +81,8 @@ public:
         look.hips = s.shapes.hips;
         look.elfEars = s.shapes.elfEars;
         look.skirtHue = s.skirtHue;
+        look.skinSet = s.skins.girlSetName;
+        look.hairColor = s.girlHair.color;
         return look;
     }
 
@@ -106,7 +109,7 @@ public:
     UserLook userLook() override {
         const avatars::AvatarState& s = avatarState();
         return {s.wearing.boyJeans, s.wearing.boyJacket, s.wearing.boyTShirt, s.wearing.boySneakers,
-                s.wearing.boyShoes, s.boyHair.type};
+                s.wearing.boyShoes, s.boyHair.type, s.skins.boySetName, s.boyHair.color};
     }
     void setUserGarment(UserGarment garment, bool worn) override {
         avatars::wearGarment(engine(), userGarment(garment), worn);
@@ -124,6 +127,12 @@ private:
 DressingActions* actionsForTests = nullptr;
 
 }  // namespace
+
+std::string listedEntry(const std::vector<std::string>& entries, const std::string& worn) {
+    for (const std::string& entry : entries)
+        if (!worn.empty() && equalsNoCase(entry, worn)) return entry;
+    return {};
+}
 
 std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine) {
     return std::make_unique<AvatarDressingActions>(std::move(engine));

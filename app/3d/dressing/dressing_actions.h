@@ -36,12 +36,16 @@ struct CompanionLook {
     int braOpacity = 100, pantiesOpacity = 100, skirtOpacity = 100;  // percent
     int bust = 0, face = 0, hips = 0, elfEars = 0;
     int skirtHue = 0;
+    std::string skinSet;    // the skin set worn
+    std::string hairColor;  // the hair's colour word, any letter case
 };
 
 // The look the user dressing room shows.
 struct UserLook {
     bool jeans = false, jacket = false, tShirt = false, sneakers = false, shoes = false;
     int hairTypeShown = 1;  // 1 long, 2 short, 3 messy
+    std::string skinSet;    // the skin set worn
+    std::string hairColor;  // the hair's colour word, any letter case
 };
 
 class DressingActions {
@@ -79,6 +83,10 @@ public:
     virtual void setUserHairTypeShown(int type) = 0;
     virtual std::vector<std::string> userSkinSets() = 0;
 };
+
+// The entry of a list that names `worn` in any letter case (a skin set or a hair colour word as
+// the avatar keeps it), "" when the list has none: the entry the list shows chosen.
+std::string listedEntry(const std::vector<std::string>& entries, const std::string& worn);
 
 // Acting on the avatars' state (avatars::avatarState()) and the engine the getter gives.
 std::unique_ptr<DressingActions> avatarDressingActions(std::function<three_d::Engine3D&()> engine);

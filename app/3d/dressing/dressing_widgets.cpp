@@ -28,6 +28,15 @@ void setQuietly(QAbstractButton* button, bool ticked) {
     button->setChecked(ticked);
 }
 
+void showChosen(QListWidget* list, const std::string& entry) {
+    QSignalBlocker quiet(list);
+    const QList<QListWidgetItem*> found =
+        entry.empty() ? QList<QListWidgetItem*>() : list->findItems(zv::toQt(entry), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty()) return list->setCurrentItem(found.front());
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
+
 void fillList(QListWidget* list, const std::vector<std::string>& entries) {
     list->clear();
     for (const std::string& entry : entries) list->addItem(zv::toQt(entry));

@@ -22,6 +22,9 @@ void setQuietly(QAbstractButton* button, bool ticked);
 
 // The list holds `entries` and nothing else.
 void fillList(QListWidget* list, const std::vector<std::string>& entries);
+// The list shows the entry of that text chosen, or none for "" or a text it does not hold, without
+// raising a handler.
+void showChosen(QListWidget* list, const std::string& entry);
 
 // A click on an entry of the skin set list or of the hair colour list hands the entry's text to
 // the room's rules; a throw is reported under the window's name.

@@ -22,6 +22,9 @@ struct UserControls {
     int hairTypeShown = 0;           // the chosen option: 1 long, 2 short, 3 messy; 0 none
     std::vector<std::string> skinSets;
     std::vector<std::string> hairColors;
+    // The entries the two lists show chosen: the skin set and hair colour he wears ("" for none).
+    std::string skinSetChosen;
+    std::string hairColorChosen;
 };
 
 class UserDressingRoom {

@@ -16,11 +16,12 @@ constexpr const char* kGarmentCaptions[5] = {"Jeans", "Jacket", "T-Shirt", "Snea
 // The options from the top: long (style 1), short (2), messy (3).
 constexpr const char* kHairTypeCaptions[3] = {"Long Hair", "Short Hair", "Messy"};
 
-QListWidget* column(QWidget* frame, const char* text, int left) {
+QListWidget* column(QWidget* frame, const char* text, int left, QLabel** caption = nullptr) {
     auto* label = new QLabel(text, frame);
     label->setGeometry(zv::layoutRect(left, 330, 1740, 270));
     auto* list = new QListWidget(frame);
     list->setGeometry(zv::layoutRect(left, 630, 1740, 4500));
+    if (caption) *caption = label;
     return list;
 }
 
@@ -47,7 +48,12 @@ UserDressingRoomWindow::UserDressingRoomWindow()
                     if (on) rules().onHairTypeChosen(i + 1);
                 }));
     }
-    irisList = column(boy, "Iris Color", 5760);
+    // Nothing here chooses his iris (he wears the one the appearance file names): a list that
+    // would only ever stand empty is not shown.
+    QLabel* irisCaption = nullptr;
+    irisList = column(boy, "Iris Color", 5760, &irisCaption);
+    irisCaption->hide();
+    irisList->hide();
 
     for (int i = 0; i < 5; ++i) {
         garmentBoxes[i] = new QCheckBox(kGarmentCaptions[i], this);
@@ -71,6 +77,8 @@ void UserDressingRoomWindow::refresh() {
     for (int i = 0; i < 5; ++i)
         zv::dressing::setQuietly(garmentBoxes[i], rules().garmentTicked(zv::dressing::kUserGarmentRow[i]));
     for (int i = 0; i < 3; ++i) zv::dressing::setQuietly(hairTypeOptions[i], c.hairTypeShown == i + 1);
+    zv::dressing::showChosen(skinSetList, c.skinSetChosen);
+    zv::dressing::showChosen(hairColorList, c.hairColorChosen);
 }
 
 UserDressingRoomWindow& userDressingRoomWindow() { return zv::form<UserDressingRoomWindow>(); }

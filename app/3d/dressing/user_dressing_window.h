@@ -19,7 +19,7 @@ public:
     QListWidget* skinSetList;
     QListWidget* hairColorList;
     std::array<QRadioButton*, 3> hairTypeOptions;  // long, short, messy (styles 1, 2, 3)
-    QListWidget* irisList;                          // nothing fills it: the iris is the stored one
+    QListWidget* irisList;                          // hidden: nothing fills it, the iris is the stored one
     std::array<QCheckBox*, 5> garmentBoxes;         // in kUserGarmentRow's order
 
     zv::dressing::UserDressingRoom& rules() { return *rules_; }

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "platform/built_in_layout.h"
+#include "controls/save_as_window.h"
 #include "platform/guard.h"
+#include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -233,6 +235,15 @@ void FaceEditorWindow::showHairModel(int model) {
 
 void FaceEditorWindow::showFaceLoaded() { setWindowTitle("Avatar Room"); }
 
+void FaceEditorWindow::showTextureSet(const std::string& name) {
+    textureSetInUse_ = name;
+    const QList<QListWidgetItem*> found = textureSetList->findItems(zv::toQt(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!found.isEmpty()) return textureSetList->setCurrentItem(found.front());
+    // A set the folder does not list is chosen nowhere: no other row stands for it.
+    textureSetList->clearSelection();
+    textureSetList->setCurrentRow(-1);
+}
+
 void FaceEditorWindow::onShapeSliderChanged(int slider) { editorTarget().applySlider(slider, sliderValue(slider)); }
 
 void FaceEditorWindow::onHairColorClicked(int index) {
@@ -244,13 +255,16 @@ void FaceEditorWindow::onHairModelChosen(int index) {
 }
 
 void FaceEditorWindow::onTextureSetClicked() {
-    QListWidgetItem* item = textureSetList->currentItem();
+    QListWidgetItem* item = zv::chosenItem(textureSetList);
     const std::string name = item ? zv::fromQt(item->text()) : std::string();
-    if (!name.empty()) editorTarget().loadTextureSet(name);
+    if (name.empty()) return;
+    // A set that did not load leaves the head in the set it wore, and the list shows that one.
+    if (editorTarget().loadTextureSet(name)) textureSetInUse_ = name;
+    else showTextureSet(textureSetInUse_);
 }
 
 void FaceEditorWindow::onProfileClicked() {
-    QListWidgetItem* item = profileList->currentItem();
+    QListWidgetItem* item = zv::chosenItem(profileList);
     if (item && !item->text().isEmpty()) profileNameBox->setText(item->text());
 }
 
@@ -270,17 +284,18 @@ void FaceEditorWindow::onSaveAsClicked() {
 }
 
 void FaceEditorWindow::onLoadClicked() {
-    QListWidgetItem* item = profileList->currentItem();
+    QListWidgetItem* item = zv::chosenItem(profileList);
     if (!item || item->text().isEmpty()) return;
     editorTarget().loadProfile(zv::fromQt(item->text()));
 }
 
 void FaceEditorWindow::onDeleteClicked() {
-    QListWidgetItem* item = profileList->currentItem();
+    QListWidgetItem* item = zv::chosenItem(profileList);
     if (!item || item->text().isEmpty()) return;
     // An entry whose file is already gone still leaves the list; one whose file stays keeps it.
     if (!editorTarget().deleteProfile(zv::fromQt(item->text()))) return;
-    delete profileList->takeItem(profileList->row(item));
+    // Nothing is chosen afterwards: a second click must not delete a profile the user never chose.
+    zv::takeRow(profileList, item);
 }
 
 void FaceEditorWindow::onBackgroundClicked() {

@@ -89,6 +89,8 @@ public:
     void showHairModel(int model) override;
     // The caption reads "LOADING..." until the head is built, then "Avatar Room".
     void showFaceLoaded() override;
+    // The texture-set list shows that set chosen (none when the list has no such row).
+    void showTextureSet(const std::string& name) override;
 
     void onShapeSliderChanged(int slider);
     void onHairColorClicked(int index);
@@ -103,6 +105,9 @@ public:
 protected:
     void onLoad() override;
     void onUnload(bool& keepLoaded) override;
+
+private:
+    std::string textureSetInUse_;
 };
 
 FaceEditorWindow& faceEditorWindow();

@@ -200,6 +200,7 @@ void applyProfile(FaceAvatar& face, FaceSliders& sliders, const FaceProfile& pro
     face.loadHairColor(look.hairColor);
     std::string setProblem;
     if (!applyTextureSet(face, look.textureSet, setProblem)) why = setProblem;
+    sliders.showTextureSet(look.textureSet);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ public:
     virtual void setSliderValue(int slider, int value) = 0;
     // The hair model 1 to 3 that was loaded: its option shows selected.
     virtual void showHairModel(int model) { (void)model; }
+    // The face texture set the head wears now: the editor's list shows it chosen.
+    virtual void showTextureSet(const std::string& name) { (void)name; }
     // The head is built: the editor's caption becomes "Avatar Room".
     virtual void showFaceLoaded() {}
 };

@@ -121,6 +121,7 @@ void buildTalkingHead(ThreeDContext& context) {
     }
     state.faceLoaded = true;
     context.windows.showFaceLoaded();
+    sliders.showTextureSet(face.look().textureSet);
     sliders.showFaceLoaded();
 }
 

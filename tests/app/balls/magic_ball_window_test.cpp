@@ -135,10 +135,28 @@ TEST_F(MagicBallWindowTest, BounceShowsTheCountedBallsAndScattersAllFiveOverTheS
     EXPECT_EQ(look(w), MagicBallWindow::offPicture());
 }
 
-TEST_F(MagicBallWindowTest, TheCountWaitsForTheBallsToBeOn) {
+// The count the options show is the count that runs: one chosen while the balls are off shows
+// nothing until the switch, then that many balls, in either mode.
+TEST_F(MagicBallWindowTest, TheCountChosenWhileOffIsTheCountThatRuns) {
+    for (const bool swarm : {false, true}) {
+        SCOPED_TRACE(swarm ? "swarm" : "bounce");
+        MagicBallWindow& w = startedWindow();
+        if (swarm) w.swarmCheck->setChecked(true);
+        for (const int count : {3, 5, 1}) {
+            w.ballCountOptions[count]->setChecked(true);
+            EXPECT_EQ(zv::magicBalls().count, count);
+            EXPECT_EQ(shown(), std::vector<bool>(5, false));  // off: nothing shows yet
+            w.onSwitchClicked();
+            for (int n = 1; n <= 5; ++n) EXPECT_EQ(zv::ballShown(n), n <= count) << count << " balls, ball " << n;
+            w.onSwitchClicked();  // off again
+        }
+        w.unload();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MagicBallWindowTest, TheCountFollowsTheOptionsWhileTheBallsAreOn) {
     MagicBallWindow& w = startedWindow();
-    w.ballCountOptions[4]->setChecked(true);
-    EXPECT_EQ(zv::magicBalls().count, 1);
     w.onSwitchClicked();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false, false}));
     w.ballCountOptions[5]->setChecked(true);
@@ -159,7 +177,7 @@ TEST_F(MagicBallWindowTest, ModeBoxesWhileOffOnlyRecordTheChoice) {
     EXPECT_EQ(shown(), std::vector<bool>(5, false));
 }
 
-TEST_F(MagicBallWindowTest, SwarmShowsTwoBallsAndTickingItWhileBouncingSwitchesTheTimers) {
+TEST_F(MagicBallWindowTest, SwarmShowsTheCountedBallsAndTickingItWhileBouncingSwitchesTheTimers) {
     MagicBallWindow& w = startedWindow();
     w.onSwitchClicked();
     ASSERT_TRUE(zv::bounceRunning());
@@ -176,6 +194,7 @@ TEST_F(MagicBallWindowTest, SwarmShowsTwoBallsAndTickingItWhileBouncingSwitchesT
     w.onSwitchClicked();  // off
     EXPECT_FALSE(zv::swarmRunning());
     draws = {0.5, 0.5, 0.5, 0.25, 0.25, 0.25};
+    w.ballCountOptions[2]->setChecked(true);
     w.onSwitchClicked();  // on, in the swarm
     EXPECT_TRUE(zv::swarmRunning());
     EXPECT_FALSE(zv::bounceRunning());

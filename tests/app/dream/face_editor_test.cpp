@@ -34,6 +34,7 @@ public:
     std::function<bool(const std::string&)> write;
     std::function<void(const std::string&)> onLoad;
     bool deletes = true;
+    std::string failingSet;  // a set that does not load
 
     void applySlider(int slider, int value) override {
         calls.push_back("slider " + std::to_string(slider) + " " + std::to_string(value));
@@ -42,7 +43,7 @@ public:
     void setHairModel(const std::string& model) override { calls.push_back("model " + model); }
     bool loadTextureSet(const std::string& name) override {
         calls.push_back("set " + name);
-        return true;
+        return name != failingSet;
     }
     void setBackground(const std::string& path) override { calls.push_back("background " + path); }
     bool saveProfile(const std::string& name) override {
@@ -178,6 +179,48 @@ TEST_F(FaceEditorWindowTest, PickingLoadingAndDeletingAProfile) {
     EXPECT_EQ(items(w.profileList), std::vector<std::string>{"Calm"});
 }
 
+// Delete leaves no row chosen: a second click (a double click on Delete) deletes nothing more,
+// whichever row the deleted one stood before or after.
+TEST_F(FaceEditorWindowTest, ASecondClickOnDeleteDeletesNothing) {
+    for (const char* chosen : {"Alpha", "Beta"}) {
+        SCOPED_TRACE(chosen);
+        zv::destroyAllFormsForTests();
+        head.profiles = {"Alpha", "Beta"};
+        FaceEditorWindow& w = faceEditorWindow();
+        head.calls.clear();
+        select(w.profileList, chosen);
+        w.onDeleteClicked();
+        w.onDeleteClicked();
+        w.onLoadClicked();
+        EXPECT_EQ(head.calls, std::vector<std::string>{std::string("delete ") + chosen});
+        EXPECT_EQ(items(w.profileList).size(), 1u);
+        EXPECT_TRUE(w.profileList->selectedItems().isEmpty());
+    }
+}
+
+// The texture-set list shows the set the head wears: the one a loaded profile or the head's start
+// names, the one clicked, and after a set that would not load, the one still worn.
+TEST_F(FaceEditorWindowTest, TheTextureSetListShowsTheSetInUse) {
+    FaceEditorWindow& w = editor();
+    auto chosen = [&w] {
+        const QList<QListWidgetItem*> rows = w.textureSetList->selectedItems();
+        return rows.isEmpty() ? std::string("(none)") : rows.front()->text().toStdString();
+    };
+    EXPECT_EQ(chosen(), "(none)");
+    w.showTextureSet("Pellira");
+    EXPECT_EQ(chosen(), "Pellira");
+    select(w.textureSetList, "Other");
+    w.onTextureSetClicked();
+    EXPECT_EQ(chosen(), "Other");
+    head.failingSet = "Pellira";
+    select(w.textureSetList, "Pellira");
+    w.onTextureSetClicked();
+    EXPECT_EQ(chosen(), "Other");
+    w.showTextureSet("Gone");
+    EXPECT_EQ(chosen(), "(none)");
+    EXPECT_EQ(head.calls, (std::vector<std::string>{"set Other", "set Pellira"}));
+}
+
 TEST_F(FaceEditorWindowTest, ABackgroundPictureIsHandedToTheHeadAndACancelKeepsTheOld) {
     FaceEditorWindow& w = editor();
     chosenPicture = "/pictures/sunset.jpg";
@@ -264,6 +307,25 @@ TEST_F(FaceEditorOverHead, AProfileSavedThroughTheEditorLoadsBack) {
     EXPECT_EQ(w.sliderValue(kThinFat), -20);
     EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Smile"), 0.7f);
     EXPECT_EQ(rig.face.look().hairColor, "red");
+}
+
+// After LOAD the texture-set list shows the set the profile put on the head, not the row clicked
+// before.
+TEST_F(FaceEditorOverHead, LoadingAProfileShowsItsTextureSetInTheList) {
+    FaceEditorWindow& w = faceEditorWindow();
+    select(w.textureSetList, "Pellira");
+    w.onTextureSetClicked();
+    w.profileNameBox->setText("WithPellira");
+    w.onSaveAsClicked();
+    select(w.textureSetList, "Other");
+    w.onTextureSetClicked();
+    ASSERT_EQ(rig.face.look().textureSet, "Other");
+    select(w.profileList, "WithPellira");
+    w.onLoadClicked();
+    EXPECT_EQ(rig.face.look().textureSet, "Pellira");
+    const QList<QListWidgetItem*> rows = w.textureSetList->selectedItems();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front()->text(), "Pellira");
 }
 
 }  // namespace

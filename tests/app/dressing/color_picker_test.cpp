@@ -165,6 +165,30 @@ TEST_F(ColorPickerRules, TypedComponentsMakeThePreviewButOnlyOkAppliesThem) {
     EXPECT_EQ(actions.calls, (Calls{"color bra 1971210"}));
 }
 
+// OK takes the boxes as they stand: typed without Enter they are the colour applied; one that
+// holds no component refuses the whole OK and changes nothing.
+TEST_F(ColorPickerRules, OkTakesTheBoxesAndRefusesOneThatHoldsNoComponent) {
+    for (const char* bad : {"abc", "-5", "99999", "255.5", "1e3"}) {
+        picker.reopen();
+        picker.blueBox = bad;
+        const ColorPicker before = picker;
+        const std::optional<std::string> refused = picker.ok();
+        ASSERT_TRUE(refused) << bad;
+        EXPECT_NE(refused->find("The Blue box holds \"" + std::string(bad) + "\""), std::string::npos) << *refused;
+        EXPECT_EQ(picker.blueBox, bad);
+        EXPECT_EQ(picker.preview, before.preview);
+        EXPECT_EQ(picker.hexTransfer, before.hexTransfer);
+    }
+    EXPECT_TRUE(actions.calls.empty());
+    picker.redBox = "10";
+    picker.greenBox = "";
+    picker.blueBox = " 30 ";
+    EXPECT_EQ(picker.ok(), std::nullopt);
+    EXPECT_EQ(picker.greenBox, "0");
+    EXPECT_EQ(picker.hexTransfer, "#0A001E");
+    EXPECT_EQ(actions.calls, (Calls{"color bra " + std::to_string(colorNumber({10, 0, 30}))}));
+}
+
 TEST_F(ColorPickerRules, EnterRampsTheComponentOfItsBox) {
     picker.redBox = "1";
     picker.greenBox = "2";

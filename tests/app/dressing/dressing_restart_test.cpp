@@ -74,6 +74,8 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     picker.ok();
     user.onGarmentToggled(UserGarment::Jacket, true);
     user.onGarmentToggled(UserGarment::Shoes, true);
+    user.onSkinSetChosen("Brusk");
+    user.onHairColorChosen("Red");
 
     const av::Appearance before = av::currentAppearance(engine);
     const CompanionControls shownBefore = companion.controls();
@@ -114,6 +116,13 @@ TEST_F(SameLookAfterARestart, TheDressingRoomsChangesComeBackFromTheFile) {
     EXPECT_EQ(c.hips, 71);
     EXPECT_EQ(c.face, 5);
     EXPECT_EQ(c.elfEars, 100);
+    // Both rooms' lists show the skin set and hair colour chosen before the restart.
+    EXPECT_EQ(c.skinSetChosen, "Pellira");
+    EXPECT_EQ(c.hairColorChosen, "Pink");
+    UserDressingRoom userAgain(*restartedActions);
+    userAgain.load();
+    EXPECT_EQ(userAgain.controls().skinSetChosen, "Brusk");
+    EXPECT_EQ(userAgain.controls().hairColorChosen, "Red");
     EXPECT_NE(saved.find("GirlBeadsColor=1971210\r\n"), std::string::npos);
     EXPECT_NE(saved.find("BoyShoesOn=True\r\n"), std::string::npos);
 }

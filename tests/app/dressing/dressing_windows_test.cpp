@@ -107,6 +107,31 @@ TEST_F(DressingWindows, TheCompanionRoomShowsItsCaptionsAndTheLookAsItOpens) {
     EXPECT_TRUE(actions.calls.empty());
 }
 
+// The skin-set and hair-colour lists of both rooms open with what the avatar wears chosen (the
+// avatar keeps colour words in small letters), and with nothing chosen for a set no list names.
+TEST_F(DressingWindows, TheListsOpenWithTheSkinSetAndHairColourWorn) {
+    auto chosen = [](QListWidget* list) {
+        const QList<QListWidgetItem*> rows = list->selectedItems();
+        return rows.isEmpty() ? std::string("(none)") : rows.front()->text().toStdString();
+    };
+    actions.companion.skinSet = "Honey";
+    actions.companion.hairColor = "jade";
+    actions.user.skinSet = "Gone";
+    actions.user.hairColor = "black";
+    CompanionDressingRoomWindow& companion = companionDressingRoomWindow();
+    EXPECT_EQ(chosen(companion.skinSetList), "Honey");
+    EXPECT_EQ(chosen(companion.hairColorList), "Jade");
+    UserDressingRoomWindow& user = userDressingRoomWindow();
+    EXPECT_EQ(chosen(user.skinSetList), "(none)");
+    EXPECT_EQ(chosen(user.hairColorList), "Black");
+    // A style box refreshes the window from the rules: the colour the user clicked stays chosen.
+    companion.hairColorList->setCurrentRow(1);
+    emit companion.hairColorList->itemClicked(companion.hairColorList->item(1));
+    companion.hairStyleBoxes[0]->click();
+    EXPECT_EQ(chosen(companion.hairColorList), "Red");
+    EXPECT_EQ(actions.calls, (Calls{"hair color Red", "hair type 1"}));
+}
+
 TEST_F(DressingWindows, TheCompanionRoomsControlsForwardTheUsersChangesOnly) {
     CompanionDressingRoomWindow& window = companionDressingRoomWindow();
     window.bustSlider->setValue(30);
@@ -155,12 +180,17 @@ TEST_F(DressingWindows, TheUserRoomShowsItsColumnsAndForwardsEachChange) {
     actions.user.hairTypeShown = 2;
     UserDressingRoomWindow& window = userDressingRoomWindow();
     EXPECT_EQ(window.windowTitle(), "Dressing Room User");
-    for (const char* text : {"Boy", "Skin", "Hair Color", "Hair Type", "Iris Color", "Long Hair", "Short Hair",
+    for (const char* text : {"Boy", "Skin", "Hair Color", "Hair Type", "Long Hair", "Short Hair",
                              "Messy", "Jeans", "Jacket", "T-Shirt", "Sneakers", "Shoes"})
         EXPECT_TRUE(hasText(window, text)) << text;
     EXPECT_TRUE(window.garmentBoxes[2]->isChecked());
     EXPECT_TRUE(window.hairTypeOptions[1]->isChecked());
-    EXPECT_EQ(window.irisList->count(), 0);
+    // Nothing fills the iris list: neither it nor its caption stands empty in the window.
+    EXPECT_TRUE(window.irisList->isHidden());
+    for (QLabel* l : window.findChildren<QLabel*>())
+        if (l->text() == "Iris Color") {
+            EXPECT_TRUE(l->isHidden());
+        }
     EXPECT_EQ(window.hairColorList->count(), 4);
     expectNothingClipped(window, {});
     saveLook(window, "user-room");
@@ -218,6 +248,33 @@ TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
     EXPECT_EQ(picker.hexBox->text(), "#0A141E");
     EXPECT_EQ(picker.previewBox->palette().color(QPalette::Window), QColor(10, 20, 30));
     EXPECT_TRUE(actions.calls.empty());
+}
+
+// OK takes what the boxes hold, typed with or without Enter; a box that holds no number from 0 to
+// 255 is told by its name, nothing is applied and the window stays open with the text as typed.
+TEST_F(DressingWindows, OkRefusesABoxThatHoldsNoComponentAndAppliesTypedOnes) {
+    programColorPicker().target = "bra";
+    ColorPickerWindow& picker = colorPickerWindow();
+    picker.show();
+    for (const char* bad : {"abc", "-5", "99999"}) {
+        SCOPED_TRACE(bad);
+        zvtest::presenter().shown.clear();
+        picker.greenBox->setText(bad);
+        picker.okButton->click();
+        ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+        EXPECT_EQ(zvtest::presenter().shown[0].text, std::string("The Green box holds \"") + bad +
+                                                        "\": Red, Green and Blue each take a number from 0 to 255. "
+                                                        "No colour was applied.");
+        EXPECT_TRUE(picker.isVisible());
+        EXPECT_EQ(picker.greenBox->text(), bad);
+        EXPECT_TRUE(actions.calls.empty());
+    }
+    picker.redBox->setText("10");
+    picker.greenBox->setText("20");
+    picker.blueBox->setText("");  // an empty box is 0
+    picker.okButton->click();
+    EXPECT_EQ(actions.calls, (Calls{"color bra " + std::to_string(colorNumber({10, 20, 0}))}));
+    EXPECT_FALSE(zv::formIfLoaded<ColorPickerWindow>() && zv::formIfLoaded<ColorPickerWindow>()->isVisible());
 }
 
 // Her dressing room opens beside the room, where the screen has the space, covering none of it; the

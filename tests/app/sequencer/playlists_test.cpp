@@ -74,5 +74,39 @@ TEST(Playlists, ATurnCellStoresA16BitCountOrFallsBackToThree) {
     EXPECT_EQ(turnCount(""), 0);
 }
 
+
+// Where a profile is named: the rows of the sequencer and the stored playlists, by the same name in
+// any letter case, never by a name that only begins like it or stands in a scene's place.
+TEST(Playlists, AProfilesUseIsFoundInTheRowsAndTheStoredPlaylists) {
+    SequencerState s;
+    seqtest::setRows(s, {{"Calm", "1", ""}, {"Sunny", "1", ""}, {"calm", "2", "Calm"}});
+    SequencerState other;
+    seqtest::setRows(other, {{"Bold", "1", "Calm"}, {"Calm", "1", ""}});
+    SequencerState none;
+    seqtest::setRows(none, {{"Bold", "1", "Calm"}});
+    const std::string file = "Profile=" + playlistBody("Moods", other) + "\r\nProfile=" + playlistBody("Day", none) +
+                             "\r\nProfile=" + playlistBody("Night", other) + "\r\n";
+    const ProfileUse calm = profileUse(s, file, "CALM");
+    EXPECT_EQ(calm.rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(calm.playlists, (std::vector<std::string>{"Moods", "Night"}));
+    EXPECT_EQ(profileUseText(calm), "rows 1 and 3 of the Awareness Sequencer and the playlists \"Moods\" and \"Night\"");
+    EXPECT_EQ(profileUseText(profileUse(s, "", "Sunny")), "row 2 of the Awareness Sequencer");
+    EXPECT_EQ(profileUseText(profileUse(none, file, "Calm")), "the playlists \"Moods\" and \"Night\"");
+    EXPECT_TRUE(profileUse(s, file, "Sun").unused());
+    EXPECT_EQ(profileUseText(profileUse(s, file, "Sun")), "");
+}
+
+TEST(Playlists, RowsWhoseProfileIsNotOfferedAreNamedOnceAProfile) {
+    SequencerState s;
+    seqtest::setRows(s, {{"Calm", "1", ""}, {"Gone", "1", ""}, {"", "1", ""}, {"GONE", "1", ""}, {"Lost", "1", ""}});
+    const std::vector<int> rows = rowsWithoutProfile(s, {"calm", "Bold"});
+    EXPECT_EQ(rows, (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(missingProfilesMessage("Moods", s, rows),
+              "The playlist \"Moods\" names awareness profiles that are not among the awareness profiles: \"Gone\" "
+              "(rows 2 and 4) and \"Lost\" (row 5). Those rows go on with the awareness as it is until a profile of that "
+              "name is saved again.");
+    EXPECT_EQ(missingProfilesMessage("Moods", s, {}), "");
+}
+
 }  // namespace
 }  // namespace zv::sequencer

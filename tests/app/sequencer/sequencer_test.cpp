@@ -54,6 +54,26 @@ TEST_F(SequencerTest, TheWorkedPlaylistLoopsOrStaysAtItsEnd) {
     }
 }
 
+// A row whose profile is gone goes on with the awareness as it is, counting its turns, and the user
+// is told which row names which profile: once a name until the sequencer is switched on again.
+TEST_F(SequencerTest, ARowWhoseProfileIsGoneIsToldOnceASwitchOn) {
+    services.missing = {"Gone"};
+    s.loop = true;
+    seqtest::setRows(s, {{"Gone", "1", ""}, {"B", "1", ""}, {"gone", "1", ""}});
+    ASSERT_EQ(switchOn(s, services), std::nullopt);
+    EXPECT_EQ(services.told, std::vector<std::string>{missingProfileMessage(1, "Gone")});
+    EXPECT_EQ(services.told.front(),
+              "Row 1 of the Awareness Sequencer names the awareness profile \"Gone\", which is not among the "
+              "awareness profiles (it may have been deleted). The row goes on with the awareness as it is.");
+    // Row 1 still lasts its count; row 3 names the same profile in other letters; the loop comes back.
+    EXPECT_EQ(turns(8), (std::vector<std::string>{"", "B", "B", "B", "B", "B", "B", "B"}));
+    EXPECT_EQ(services.told.size(), 1u);
+    EXPECT_EQ(s.row, 1);
+    switchOff(s);
+    ASSERT_EQ(switchOn(s, services), std::nullopt);
+    EXPECT_EQ(services.told.size(), 2u);
+}
+
 TEST_F(SequencerTest, AllTwentyRowsThenTheEnd) {
     for (int r = 1; r <= kRowCount; ++r) s.rowAt(r) = {"P" + std::to_string(r), "1", ""};
     for (bool loop : {true, false}) {

@@ -4,10 +4,12 @@
 
 #include "widget_mouse.h"
 #include "awareness/awareness_window.h"
+#include "awareness/save_awareness_profile_window.h"
 #include "platform/qttext.h"
 #include "sequencer/save_playlist_window.h"
 #include "sequencer/sequencer.h"
 #include "sequencer/sequencer_window.h"
+#include "shell/sequencer_wiring.h"
 #include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 
@@ -138,6 +140,77 @@ TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }
 
+// DELETE in the Awareness window asks first when the sequencer names the profile, in its rows or
+// a stored playlist; No keeps it. Once it is gone the open sequencer window no longer lists it and
+// marks the row naming it, LOAD of a playlist naming it says which rows, and the running sequencer
+// says so when that row begins. A profile nothing names goes without a question.
+TEST_F(SequencerWindowTest, AProfileTheSequencerNamesIsAskedAboutAndItsRowsSaySoOnceGone) {
+    write("Data/Profile.dat", read("Data/Profile.dat") +
+                                  "Profile=Spare:05,05,05,05,05,05,05,05,05,05,05,05,05,,,,,,,,,,,0,0,0,0,0,0,0,0,0,0,0,0,0,\r\n");
+    write(playlists, "Profile=Moods:Bold,Calm,,,,,,,,,,,,,,,,,,,1,1,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,1,\r\n");
+    SequencerWindow& w = shown();
+    pick(w, 0, "Calm", "1", "");
+    AwarenessWindow& awareness = awarenessWindow();
+    auto& shownMessages = zvtest::presenter().shown;
+    shownMessages.clear();
+
+    choose(awareness.profileList, "Calm");
+    zvtest::presenter().answers.push_back(zv::MessageResult::No);
+    awareness.deleteButton->onClicked();
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text,
+              "The awareness profile \"Calm\" is used by row 1 of the Awareness Sequencer and the playlist \"Moods\". A "
+              "row whose profile is gone goes on with the awareness as it is. Delete \"Calm\" all the same?");
+    EXPECT_EQ(shownMessages[0].buttons, zv::MessageButtons::YesNo);
+    EXPECT_NE(read("Data/Profile.dat").find("Profile=Calm:"), std::string::npos);
+    EXPECT_EQ(w.profileList->count(), 3);
+
+    zvtest::presenter().answers.push_back(zv::MessageResult::Yes);
+    choose(awareness.profileList, "Calm");
+    awareness.deleteButton->onClicked();
+    EXPECT_EQ(read("Data/Profile.dat").find("Profile=Calm:"), std::string::npos);
+    // The sequencer's window follows at once: the profile is no longer offered, its row is marked.
+    ASSERT_EQ(w.profileList->count(), 2);
+    EXPECT_TRUE(w.profileList->findItems("Calm", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(w.profileCells[0]->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_NE(w.profileCells[0]->toolTip().indexOf("Calm"), -1);
+    EXPECT_NE(w.profileCells[1]->palette().color(QPalette::Text), QColor(Qt::red));
+
+    // A profile nothing names goes without a question.
+    shownMessages.clear();
+    choose(awareness.profileList, "Spare");
+    awareness.deleteButton->onClicked();
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_EQ(read("Data/Profile.dat").find("Profile=Spare:"), std::string::npos);
+
+    choose(w.playlistList, "Moods");
+    w.loadButton->onClicked();
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text,
+              "The playlist \"Moods\" names awareness profiles that are not among the awareness profiles: \"Calm\" "
+              "(row 2). Those rows go on with the awareness as it is until a profile of that name is saved again.");
+    EXPECT_EQ(w.profileCells[1]->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_NE(w.profileCells[0]->palette().color(QPalette::Text), QColor(Qt::red));
+
+    // Running: row 1 (Bold) for one turn, then row 2 names the profile that is gone.
+    shownMessages.clear();
+    w.onOffCheck->setChecked(true);
+    ASSERT_TRUE(state.on);
+    sq::countProgramTurn();
+    EXPECT_TRUE(shownMessages.empty());
+    sq::countProgramTurn();
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, sq::missingProfileMessage(2, "Calm"));
+
+    // Saved again under its name, the profile is offered again and its row's mark goes.
+    awareness.saveAsButton->onClicked();
+    saveAwarenessProfileWindow().nameBox->setText("Calm");
+    saveAwarenessProfileWindow().saveButton->onClicked();
+    EXPECT_EQ(w.profileList->findItems("Calm", Qt::MatchExactly).size(), 1);
+    EXPECT_NE(w.profileCells[1]->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(w.profileCells[1]->toolTip().isEmpty());
+}
+
 TEST_F(SequencerWindowTest, StrayBytesSurviveALoadAndASaveOver) {
     using zvtest::kStrayBytes;
     // The chosen playlist carries them in a profile and a scene; the others before and after it,
@@ -153,6 +226,10 @@ TEST_F(SequencerWindowTest, StrayBytesSurviveALoadAndASaveOver) {
     w.loadButton->onClicked();
     EXPECT_EQ(state.rows[0].turns, "4");
     EXPECT_TRUE(state.loop);
+    // The profile with the stray bytes is none of the awareness profiles: LOAD says so, and only that.
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_NE(zvtest::presenter().shown[0].text.find("names awareness profiles that are not"), std::string::npos);
+    zvtest::presenter().shown.clear();
     w.saveOverButton->onClicked();
     EXPECT_TRUE(zvtest::presenter().shown.empty()) << zvtest::presenter().shown.front().text;
     EXPECT_EQ(zvtest::withoutNul(read(playlists)), zvtest::withoutNul(before + evening + after + "\r\n"));

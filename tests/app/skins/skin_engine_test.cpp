@@ -8,6 +8,7 @@
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
 #include "shell/main_window.h"
+#include "shell/main_window_size.h"
 #include "platform/qttext.h"
 #include "platform/guard.h"
 #include "platform/imaging.h"
@@ -357,6 +358,53 @@ TEST_F(SkinEngineTest, APickedSkinIsTheOneARefitReads) {
     EXPECT_EQ(backgroundAt(main, {300, 226}), kOtherBody & 0xFFFFFF);
     EXPECT_FALSE(main.mask().contains(QPoint(10, 10)));
     EXPECT_TRUE(main.mask().contains(QPoint(300, 226)));
+}
+
+// A skin names its scene picture's size for one window size only: whatever the window's size, a
+// skin applied by a choice or by a scene leaves the scene picture filling the place the window's
+// size gives it, so the scene built there fits. A choice that resizes the window builds the scene
+// again at the new place, and the skin chosen is the one left on show, over the scene's own.
+TEST_F(SkinEngineTest, AChosenSkinLeavesTheScenePictureFillingTheWindowAtAnySize) {
+    const std::string pictureSize = "MainPicWidth=607\r\nMainPicHeight=434\r\n";
+    plainSkin("Blue", kBody, pictureSize);
+    plainSkin("Orange", kOtherBody, pictureSize);
+    QImage background(400, 286, QImage::Format_RGB32);
+    background.fill(Qt::darkGreen);
+    std::filesystem::create_directories(dataRoot / "Images");
+    ASSERT_TRUE(background.save(QString::fromStdString((dataRoot / "Images" / "room.jpg").string()), "JPG"));
+    write("Scenes/Own.scn", "BG=room;SkinAssoc=Blue;");
+    auto& v = zv::programState();
+    v.currentSceneName = "Own";
+    v.startupDone = true;
+    MainWindow& main = mainWindow();
+    ScenesPanel& panel = scenesPanel();
+    auto filling = [&main] { return zv::scenePicturePlace(main.width(), main.height(), main.contentsRect().width()); };
+
+    panel.windowSizeSlider->setValue(640);
+    panel.onWindowSizeReleased();  // the scene, with its own skin, built at the new size
+    ASSERT_EQ(main.width(), 640);
+    EXPECT_EQ(v.currentSkinName, "Blue");
+    EXPECT_EQ(main.scenePicture->geometry(), filling());
+    EXPECT_EQ(zv::currentScene().background.width(), main.scenePicture->width());
+
+    panel.skinChooser->setCurrentIndex(panel.skinChooser->findText("Orange"));
+    panel.onSkinChosen();
+    EXPECT_EQ(v.currentSkinName, "Orange");
+    EXPECT_EQ(main.scenePicture->geometry(), filling());
+    EXPECT_EQ(zv::currentScene().background.width(), main.scenePicture->width());
+
+    // The window no longer at the slider's size (as when it was cut to the screen): the choice
+    // sizes it again, and the scene picture and the scene follow it.
+    main.resize(700, 528);
+    zv::placeScenePicture();
+    zv::loadScene();
+    ASSERT_EQ(v.currentSkinName, "Blue");
+    panel.onSkinChosen();
+    EXPECT_EQ(main.width(), 640);
+    EXPECT_EQ(v.currentSkinName, "Orange");
+    EXPECT_EQ(main.scenePicture->geometry(), filling());
+    EXPECT_EQ(zv::currentScene().background.width(), main.scenePicture->width());
+    EXPECT_EQ(panel.skinChooser->currentText(), "Orange");
 }
 
 // One release, one turn: the first tick turns the hue and locks the slider, the second frees it;

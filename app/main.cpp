@@ -25,6 +25,8 @@
 #include "shell/held_enter.h"
 #include "shell/intro_window.h"
 #include "shell/program_events_wiring.h"
+#include "shell/program_options.h"
+#include "platform/program_identity.h"
 #include "shell/splash_window.h"
 #include "shell/view_walk.h"
 #include "shell/window_tour.h"
@@ -46,20 +48,7 @@ public:
     }
 };
 
-struct WalkRequest {
-    uint32_t seed = 0;
-    int steps = 0;
-};
-
-// What an unattended run does between the greeting and the close (scheduleUnattendedRun).
-struct UnattendedMode {
-    std::deque<std::string> lines;  // still to be typed, first first
-    std::optional<WalkRequest> walk;
-    bool strayEnter = false;
-    bool heldEnter = false;
-    bool tourWindows = false;
-    int quietMs = 1000;  // before each line and before the close
-};
+using zv::UnattendedMode;
 
 // The steps of an unattended run, one a poll.
 class UnattendedRun : public QObject {
@@ -168,31 +157,34 @@ void scheduleUnattendedRun(UnattendedMode mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(zv::kProgramName);
+    QCoreApplication::setApplicationVersion(zv::kProgramVersion);
+    // --help and --version need no display and must not start the program, which installs its data
+    // folder: they are answered before the application is made. Qt's own options (-platform ...)
+    // are only known once it is, so anything else is judged then.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        const zv::ProgramOptions asked = zv::readProgramOptions(arguments, true);
+        if (asked.action != zv::ProgramOptions::Action::Run) {
+            std::fputs(asked.text.c_str(), stdout);
+            return 0;
+        }
+    }
     // The 3D views draw into X windows: with a display, Qt runs on X11 (XWayland on a Wayland
     // desktop) unless a platform is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Zuva4");
+    const zv::ProgramOptions options = zv::readProgramOptions(QApplication::arguments());
+    if (options.action == zv::ProgramOptions::Action::Refuse) {
+        std::fputs(options.text.c_str(), stderr);
+        return 2;
+    }
     // Windows are hidden, never closed, on the way; only the exit script ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     zv::KeysPressedHere::watchProgram(app);
-
-    bool closeAfterStart = false;
-    UnattendedMode mode;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--close-after-start") == 0) closeAfterStart = true;
-        if (std::strcmp(argv[i], "--stray-enter") == 0) mode.strayEnter = true;
-        if (std::strcmp(argv[i], "--held-enter") == 0) mode.heldEnter = true;
-        if (std::strcmp(argv[i], "--tour-windows") == 0) mode.tourWindows = true;
-        if (std::strcmp(argv[i], "--say") == 0 && i + 1 < argc) mode.lines.push_back(zv::fromQt(QString::fromLocal8Bit(argv[++i])));
-        if (std::strcmp(argv[i], "--quiet-ms") == 0 && i + 1 < argc) mode.quietMs = std::max(0, std::atoi(argv[++i]));
-        if (std::strcmp(argv[i], "--walk") == 0 && i + 2 < argc) {
-            mode.walk = WalkRequest{static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10)), std::atoi(argv[i + 2])};
-            i += 2;
-        }
-    }
-    if (closeAfterStart) scheduleUnattendedRun(std::move(mode));
+    if (options.closeAfterStart) scheduleUnattendedRun(options.unattended);
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

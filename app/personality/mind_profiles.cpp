@@ -99,7 +99,13 @@ std::optional<std::string> withoutMindProfile(std::string_view text, std::string
     const std::string end = noteEnd(name);
     const std::size_t endAt = rest.find(end, begin);
     if (endAt == std::string::npos) return std::nullopt;
-    rest.erase(begin, endAt + end.size() - begin);
+    std::size_t blockEnd = endAt + end.size();
+    if (rest.compare(blockEnd, 2, "\r\n") == 0) blockEnd += 2;  // the note block's own line end
+    rest.erase(begin, blockEnd - begin);
+    // The line ends the file closed with go too: the new profile brings its own, and kept they would
+    // stand as empty lines at the top of the file, more at every save.
+    while (rest.ends_with("\r\n")) rest.resize(rest.size() - 2);
+    if (!rest.empty()) rest += "\r\n";
     return rest;
 }
 

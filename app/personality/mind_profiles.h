@@ -69,7 +69,9 @@ std::string mindProfileNumber(int value);
 std::string buildMindProfile(std::string_view name, const MindValues& values, std::string_view note);
 
 // The file text with the profile line of name (from "Profile=<name>:" through its CR LF) and its
-// note block taken out, for saving over it; nullopt when the line or the note block is missing.
+// note block (with its CR LF) taken out, for saving over it: any other text the file holds, ended by
+// one CR LF, without the line ends that closed the file; nullopt when the line or the note block
+// is missing.
 std::optional<std::string> withoutMindProfile(std::string_view text, std::string_view name);
 
 }  // namespace zv

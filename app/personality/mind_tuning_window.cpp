@@ -57,8 +57,16 @@ std::string profilePath(const std::string& name) {
 std::string readProfile(const std::string& name) {
     std::string text;
     std::string path = profilePath(name);
-    if (!zv::readTextFile(path, text)) ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
-    return text;
+    switch (zv::readTextFileChecked(path, text)) {
+        case zv::FileRead::Done: return text;
+        case zv::FileRead::Missing: ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
+        case zv::FileRead::Unreadable: break;
+    }
+    // Before the start is through the failure is passed over without a report; a profile that is
+    // there all the same is told, so the user knows the tuning did not come from it.
+    if (!zv::programState().startupDone)
+        zv::tellUnreadFile(path, "The mind profile " + name, "The mind tuning keeps the values it had. The file is kept as it is.");
+    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 
 // The program-wide value each profile field fills (fields 1 to 12).

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,14 +55,16 @@ constexpr const char* kLearnerReplies[10] = {
 const char* const kPersonalityExtensions[] = {".mem", ".dt2", ".dt3", ".not"};
 
 // Any file of the name counts, in any letter case: its word weights or its note would otherwise
-// become the new personality's.
-bool personalityNameTaken(const std::string& name) {
+// become the new personality's. The name as the personality's file spells it, or nothing.
+std::optional<std::string> personalityNameTaken(const std::string& name) {
     for (const char* extension : kPersonalityExtensions) {
         const std::string path = zv::dataPath("Personalities\\" + name + extension);
         std::error_code ec;
-        if (!path.empty() && std::filesystem::exists(path, ec)) return true;
+        if (path.empty() || !std::filesystem::exists(path, ec)) continue;
+        const std::string file = zv::utf8ToCp1252(std::filesystem::path(path).filename().string());
+        return file.substr(0, file.size() - std::string_view(extension).size());
     }
-    return false;
+    return std::nullopt;
 }
 
 // Every file of the personality, named as on disk, can be written (a name is limited in length).
@@ -95,12 +98,18 @@ bool writeStartingFiles(const std::string& name, const std::string& memory) {
 }
 
 // The conversation starts afresh with a new personality: learner's replies, no talking alone.
-void applyStartingValues() {
+// True when default replies of the user's own were replaced.
+bool applyStartingValues() {
     auto& v = zv::programState();
-    for (int i = 0; i < 10; ++i) v.defaultReplies[i] = kLearnerReplies[i];
+    bool replaced = false;
+    for (int i = 0; i < 10; ++i) {
+        replaced = replaced || v.defaultReplies[i] != kLearnerReplies[i];
+        v.defaultReplies[i] = kLearnerReplies[i];
+    }
     v.talkativeOn = false;
     zv::programEvents().talkativeChanged(false);
     v.replyMode = zv::ReplyMode::One;
+    return replaced;
 }
 }  // namespace
 
@@ -136,6 +145,13 @@ void NewPersonalityWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessSh
 
 void NewPersonalityWindow::onCancelClicked() { hide(); }
 
+// The name typed last is kept, but what is typed next replaces it rather than landing inside it.
+void NewPersonalityWindow::showEvent(QShowEvent* event) {
+    zv::Form::showEvent(event);
+    nameBox->selectAll();
+    nameBox->setFocus();
+}
+
 void NewPersonalityWindow::onCreateClicked() {
     // "Zuva " would name files of its own that the list shows as a second "Zuva".
     if (const std::string problem = zv::unstorableLetterProblem(nameBox->text()); !problem.empty()) {
@@ -143,7 +159,12 @@ void NewPersonalityWindow::onCreateClicked() {
         return;
     }
     const std::string name = zv::records::cleanName(zv::fromQt(nameBox->text()));
-    if (name.empty()) return;
+    if (name.empty()) {
+        zv::showMessage(nameBox->text().isEmpty() ? "Please type a name for the new personality."
+                                                  : "The name holds only blanks. Please type a name for the new personality.");
+        nameBox->setFocus();
+        return;
+    }
     if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {
         zv::showMessage("A personality's name cannot hold the characters \\ or /, nor be . or .. Please choose another name.");
         return;
@@ -152,8 +173,8 @@ void NewPersonalityWindow::onCreateClicked() {
         zv::showMessage("That name is too long to name a personality's files. Please choose a shorter name.");
         return;
     }
-    if (personalityNameTaken(name)) {
-        zv::showMessage("There is already a personality called " + name + ". Please choose another name.");
+    if (const std::optional<std::string> taken = personalityNameTaken(name)) {
+        zv::showMessage("There is already a personality called " + *taken + ". Please choose another name.");
         return;
     }
     std::string memory = starterMemoryText();
@@ -166,10 +187,16 @@ void NewPersonalityWindow::onCreateClicked() {
     v.maximumRelevance = "95";
     v.personalityName = name;
     zv::loadPersonality(memory);
-    applyStartingValues();
+    const bool repliesReplaced = applyStartingValues();
     PersonalityChooser& chooser = personalityChooser();
     chooser.listPersonalities();
     chooser.showLoadedPersonality();
+    // The name is the new personality's now: offered again it could only be refused.
+    nameBox->clear();
     hide();
+    if (repliesReplaced)
+        zv::showMessage("The default replies are set back to a new personality's: \"I am learning.\", \"I am still "
+                        "learning.\" and eight more. The replies set before are replaced; Default Replies in the Mind Tuning "
+                        "window changes them again.");
     zv::showMessage("You may now begin to train your personality.");
 }

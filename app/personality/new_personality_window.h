@@ -1,7 +1,9 @@
 // The new-personality window ("New Personality"): creates a personality under a name the user
 // types, with a starter memory and an empty related-words table, saves the personality in use
-// first, and makes the new one the personality in use. A name that is no plain file name, or that
-// a personality already has, is refused: nothing is ever overwritten.
+// first, and makes the new one the personality in use. A name that is empty, no plain file name, or
+// that a personality already has (in any letter case; told in its own spelling) is refused, with
+// the reason: nothing is ever overwritten. Default replies of the user's own that the new
+// personality's replace are told.
 #pragma once
 
 #include <QLineEdit>
@@ -28,5 +30,6 @@ public:
 
 protected:
     void onUnload(bool& keepLoaded) override;
+    void showEvent(QShowEvent* event) override;
 };
 NewPersonalityWindow& newPersonalityWindow();

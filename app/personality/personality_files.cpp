@@ -15,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/owed_save.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_events.h"
@@ -48,29 +49,10 @@ MemoryFile readPersonalityFileChecked(const std::string& name, const std::string
     MemoryFile file;
     const std::string path = personalityFile(name, extension);
     std::error_code ec;
+    file.path = path;
     if (path.empty() || std::filesystem::is_directory(path, ec)) return file;
     file.outcome = zv::readTextFileChecked(path, file.text);
     return file;
-}
-
-[[noreturn]] void raiseUnreadable(const std::string& name, const std::string& extension) {
-    ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + personalityFile(name, extension));
-}
-
-// A personality's file as text, or nothing when it is not there. A file that is there but cannot be
-// read is reported.
-std::optional<std::string> readPersonalityFile(const std::string& name, const std::string& extension) {
-    MemoryFile file = readPersonalityFileChecked(name, extension);
-    switch (file.outcome) {
-        case zv::FileRead::Done: return std::move(file.text);
-        case zv::FileRead::Missing: return std::nullopt;
-        case zv::FileRead::Unreadable: break;
-    }
-    raiseUnreadable(name, extension);
-}
-
-std::optional<std::string> readPersonalityFile(const std::string& extension) {
-    return readPersonalityFile(programState().personalityName, extension);
 }
 
 // Every personality file ends with a line end of its own after the text, as the readers of these
@@ -83,8 +65,8 @@ bool writePersonalityFile(const std::string& extension, const std::string& text)
     return zv::writeFileAtomic(path, text + std::string(kLineEnd));
 }
 
-// Related words that are there but cannot be read are marked before they are reported, so no save
-// writes the words still in use (another personality's) over them.
+// Related words that are there but cannot be read are marked, so no save writes other words over
+// them, and told; the personality goes on without related words.
 void readRelatedWords() {
     const std::string& name = programState().personalityName;
     auto& texts = personalityTexts();
@@ -93,17 +75,34 @@ void readRelatedWords() {
     switch (file.outcome) {
         case zv::FileRead::Done: texts.relatedWordsText = std::move(file.text); return;
         case zv::FileRead::Missing: zv::showMessage("Personaltie's DT2 File is missing!"); return;
-        case zv::FileRead::Unreadable: raiseUnreadable(name, ".dt2");
+        case zv::FileRead::Unreadable:
+            texts.relatedWordsText.clear();
+            zv::tellUnreadFile(file.path, "The related words of " + name,
+                               name + " goes on without related words. The file is kept as it is: no related word "
+                               "taught in this run is saved in it.");
+            return;
     }
 }
 
 // A .dt3 file in the related-words form holds no word pairs for the engine, but it is still the
-// personality's file and is written back as it was read.
+// personality's file and is written back as it was read. Word weights that cannot be read are
+// marked and told, as related words are; the engine's table is emptied for them.
 void readWordWeights() {
-    std::optional<std::string> text = readPersonalityFile(".dt3");
-    if (!text) return;
+    const std::string& name = programState().personalityName;
     auto& texts = personalityTexts();
-    texts.wordWeightsText = std::move(*text);
+    MemoryFile file = readPersonalityFileChecked(name, ".dt3");
+    texts.wordWeightsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
+    switch (file.outcome) {
+        case zv::FileRead::Missing: return;
+        case zv::FileRead::Unreadable:
+            texts.wordWeightsText.clear();
+            zv::tellUnreadFile(file.path, "The word weights of " + name,
+                               name + " goes on without word weights. The file is kept as it is.");
+            zv::engine().LoadDT3("");
+            return;
+        case zv::FileRead::Done: break;
+    }
+    texts.wordWeightsText = std::move(file.text);
     if (texts.wordWeightsText.find("{|") == std::string::npos) zv::engine().LoadDT3(texts.wordWeightsText.c_str());
 }
 
@@ -221,7 +220,10 @@ Unwritten writePersonalityFiles() {
         if (keptUnread(texts.relatedWordsFileUnreadable, ".dt2")) return;
         writeWithoutBlankLines(".dt2", texts.relatedWordsText, unwritten);
     });
-    step([&] { writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten); });
+    step([&] {
+        if (keptUnread(texts.wordWeightsFileUnreadable, ".dt3")) return;
+        writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten);
+    });
     return unwritten;
 }
 
@@ -242,16 +244,8 @@ std::string unwrittenMessage(const Unwritten& unwritten) {
 enum class Saved { Written, WentOnWithoutIt, GaveUp };
 
 // A save whose files could not be written is told in plain words; the user may try again, go on
-// without it, or, with `next` (a personality about to be loaded), keep the one in use. A save
-// asked for while one runs (an autosave tick during its message, the saves of Abort in a report
-// raised by it) is not made: the one running is still saving.
-Saved saveTellingFailures(const std::string& next = {}) {
-    static bool saving = false;
-    if (saving || !personalityInUse() || personalityTexts().loadInProgress) return Saved::Written;
-    struct Mark {
-        Mark() { saving = true; }
-        ~Mark() { saving = false; }
-    } mark;
+// without it, or, with `next` (a personality about to be loaded), keep the one in use.
+Saved saveUntilAnswered(const std::string& next) {
     for (;;) {
         const Unwritten unwritten = writePersonalityFiles();
         if (unwritten.empty()) return Saved::Written;
@@ -266,6 +260,16 @@ Saved saveTellingFailures(const std::string& next = {}) {
             case FailedSaveAnswer::GiveUp: return Saved::GaveUp;
         }
     }
+}
+
+// A save asked for while one runs (an autosave tick during its message, the saves of Abort in a
+// report raised by it) is not made: the one running is still saving.
+Saved saveTellingFailures(const std::string& next = {}) {
+    static OwedSave personalitySave;
+    Saved saved = Saved::Written;
+    if (!personalityInUse() || personalityTexts().loadInProgress) return saved;
+    personalitySave.make([&] { saved = saveUntilAnswered(next); });
+    return saved;
 }
 
 }  // namespace
@@ -331,6 +335,7 @@ MemoryFile readMemoryFile(const std::string& name) {
     MemoryFile memory;
     if (!zv::isSafeFileName(name)) return memory;
     const std::string path = dataPath("Personalities\\" + name + ".mem");
+    memory.path = path;
     if (!path.empty()) memory.outcome = zv::readTextFileChecked(path, memory.text);
     return memory;
 }
@@ -347,11 +352,17 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
 
 void loadPersonalityNote(const std::string& name) {
     reportedStep("loadPersonalityNote", [&name] {
-        std::optional<std::string> note = readPersonalityFile(name, ".not");
-        if (!note) return;
-        std::erase_if(*note, [](char c) { return c == '\r' || c == '\n'; });
-        personalityTexts().note = *note;
-        personalityChooser().noteBox->setPlainText(zv::toQt(*note));
+        MemoryFile file = readPersonalityFileChecked(name, ".not");
+        if (file.outcome == zv::FileRead::Missing) return;
+        if (file.outcome == zv::FileRead::Unreadable) {
+            file.text.clear();
+            zv::tellUnreadFile(file.path, "The note of " + name,
+                               "The note box stays empty. The file is kept as it is unless you save a note over it.");
+        }
+        std::string& note = file.text;
+        std::erase_if(note, [](char c) { return c == '\r' || c == '\n'; });
+        personalityTexts().note = note;
+        personalityChooser().noteBox->setPlainText(zv::toQt(note));
     });
 }
 

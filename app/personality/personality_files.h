@@ -11,7 +11,8 @@ namespace zv {
 // the word weights are written as wordWeightsText holds them. With no personality in use (no name)
 // there is nothing to save. A memory file that could not be read at load (memoryFileUnreadable) is
 // kept as it is, and each save reports that; so are related words that could not be read
-// (relatedWordsFileUnreadable). A file that cannot be written is told in plain words (which file,
+// (relatedWordsFileUnreadable) and word weights (wordWeightsFileUnreadable); the user was told of
+// each when it was loaded. A file that cannot be written is told in plain words (which file,
 // which folder, what is not saved), with the choice to try again or go on without it.
 // The autosave: a Personalities folder that could not be written at start, or since the user went
 // on without an autosave, is asked again at each save and, while it still cannot be written, left
@@ -26,7 +27,9 @@ bool savePersonalityBeforeLoading(const std::string& next);
 // scene naming another personality); nothing while no personality has been handed to the engine.
 void savePersonalityBeforeSwitch();
 // Hands the personality named by personalityName to the engine and tidies the program's memoryText;
-// the argument is its memory file's text, rewritten in place into what the engine received.
+// the argument is its memory file's text, rewritten in place into what the engine received. Related
+// words or word weights that are there but cannot be read are told in plain words and kept; the
+// personality goes on without them.
 void loadPersonality(std::string& memoryText);
 // Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
 // end marker; without the marker nothing changes.
@@ -36,6 +39,7 @@ void takeMemoryCopy(std::string memoryText);
 struct MemoryFile {
     zv::FileRead outcome = zv::FileRead::Missing;
     std::string text;
+    std::string path;  // where it was looked for; empty for a name that can name no file
 };
 MemoryFile readMemoryFile(const std::string& name);
 // The memory file of the personality about to be loaded, or nothing (the user is told) when it
@@ -44,6 +48,7 @@ MemoryFile readMemoryFile(const std::string& name);
 // unreadable memory is lifted.
 std::optional<std::string> readMemoryToLoad(const std::string& name);
 // Reads Personalities\<name>.not into personalityTexts().note, its line breaks removed, and shows
-// it in the chooser's note box; a missing note changes nothing.
+// it in the chooser's note box; a missing note changes nothing, one that cannot be read is told in
+// plain words and leaves the box empty.
 void loadPersonalityNote(const std::string& name);
 }  // namespace zv

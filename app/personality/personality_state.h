@@ -11,8 +11,10 @@ struct PersonalityTexts {
     // The memory file of the personality in use was there but could not be read: it is never
     // overwritten until a personality is loaded from a memory file that could be read.
     bool memoryFileUnreadable = false;
-    // The same for its related words: never overwritten until another personality's are looked for.
+    // The same for its related words and its word weights: never overwritten until another
+    // personality's are looked for (or, for the word weights, a build writes them anew).
     bool relatedWordsFileUnreadable = false;
+    bool wordWeightsFileUnreadable = false;
     std::string memoryText;
     std::string relatedWordsText;
     std::string wordWeightsText;  // the word weights as the .dt3 file holds them; the engine is never asked for them

@@ -236,11 +236,19 @@ std::string relatedWordsTableCsv(std::string_view text) {
 
 CsvImport relatedWordsFromCsv(std::string_view fileBytes) {
     const FileText decoded = fileTextToCp1252(fileBytes);
-    if (decoded.unstorable != 0) {
-        const std::string_view before = std::string_view(decoded.text).substr(0, decoded.unstorableAt);
-        const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-        return {{}, true, line,
+    const auto lineAt = [&decoded](std::size_t at) {
+        const std::string_view before = std::string_view(decoded.text).substr(0, at);
+        return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    };
+    if (decoded.unstorable != 0)
+        return {{}, true, lineAt(decoded.unstorableAt),
                 "it holds the letter " + characterCode(decoded.unstorable) + ", which the personality files cannot store"};
+    if (decoded.strayByte != 0) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const std::string byte = {kHex[decoded.strayByte >> 4], kHex[decoded.strayByte & 0xF]};
+        return {{}, true, lineAt(decoded.strayByteAt),
+                "it holds the byte " + byte + ", which is no UTF-8 letter, while other letters of the file are UTF-8. "
+                "Save the file again as \"CSV UTF-8\", or all of it in Windows-1252, and load it then"};
     }
     const std::string_view fileText = decoded.text;
     CsvImport result;

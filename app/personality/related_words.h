@@ -65,7 +65,7 @@ struct CsvImport {
 };
 // The file is UTF-8 (as spreadsheets save "CSV UTF-8", with or without a byte-order mark) or
 // Windows-1252, told apart by zv::fileTextToCp1252; a letter Windows-1252 cannot hold refuses the
-// line it stands on. Lines end in CR LF (or LF alone); fields are read as a spreadsheet writes them (a quoted field
+// line it stands on, and so does a byte that is no UTF-8 in a file whose other letters are. Lines end in CR LF (or LF alone); fields are read as a spreadsheet writes them (a quoted field
 // may hold commas, and "" in it is one quote). A line that holds "Word,Related 1", or whose fields
 // are "Word" and "Related 1", or "Word" followed only by "Empty" and empty fields, is a header.
 // Each other line with a word and related words gives "%" + first field + "{|", each further

@@ -87,6 +87,11 @@ bool TrivialWordsWindow::saveAndReload(int list, bool tellEngine) {
     auto& lists = zv::trivialWordLists();
     std::string& text = lists.texts[list - 1];
     const std::string file = zv::trivialWordsFile(list);
+    // A list whose file could not be read holds only what was typed since: writing it would lose the file.
+    if (std::string unread; zv::readTextFileChecked(zv::dataPath(file), unread) == zv::FileRead::Unreadable) {
+        zv::showMessage(zv::fileNotReadMessage(zv::dataPath(file)) + " It is kept as it is, so the word list was not changed.");
+        return false;
+    }
     if (!zv::writeDataFile(file, text + "\r\n")) {
         // The list goes back to what its file holds, so that what is shown is what is kept.
         std::string kept;

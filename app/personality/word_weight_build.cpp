@@ -125,6 +125,7 @@ void WordWeightBuild::finish() {
     // the personality the build started with.
     if (programState().personalityName == run->personalityName) {
         personalityTexts().wordWeightsText = run->table;
+        personalityTexts().wordWeightsFileUnreadable = false;  // the build has just written the file anew
         engine().LoadDT3(run->table.c_str());
     }
     setStatus("Done!");

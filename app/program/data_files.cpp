@@ -47,14 +47,19 @@ std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_
     return names;
 }
 
+std::string bundledSettingsText() {
+    for (const std::string& tree : bundledDataFolders()) {
+        std::string bundled = readSettingsFile(dataFilePath(tree, "Data\\Settings.dat"));
+        if (!bundled.empty()) return bundled;
+    }
+    return {};
+}
+
 std::string storedOrBundledPersonality(const std::string& settingsText) {
     std::optional<std::string> name = settingsValue(settingsText, kPersonalityKey);
     if (name && !name->empty()) return *name;
-    for (const std::string& tree : bundledDataFolders()) {
-        const std::string bundled = readSettingsFile(dataFilePath(tree, "Data\\Settings.dat"));
-        name = settingsValue(bundled, kPersonalityKey);
-        if (name && !name->empty()) return *name;
-    }
+    name = settingsValue(bundledSettingsText(), kPersonalityKey);
+    if (name && !name->empty()) return *name;
     return {};
 }
 
@@ -146,6 +151,13 @@ std::set<std::string, std::less<>>& keptUnreadTold() {
 void tellKeptUnread(const std::string& path, const std::string& notSaved) {
     if (!keptUnreadTold().insert(path).second) return;
     showMessage("The file " + utf8ToCp1252(path) + " could not be read when it was loaded, so it is kept as it is. " + notSaved,
+                MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
+}
+
+void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead) {
+    keptUnreadTold().insert(path);
+    const std::string why = fileReadProblem(path);
+    showMessage(what + " could not be read (" + utf8ToCp1252(path) + (why.empty() ? std::string() : ": " + why) + "). " + instead,
                 MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
 }
 

@@ -21,6 +21,9 @@ std::vector<std::string> listedNames(std::string_view folder, std::string_view e
 // The same for a folder given by its path on disk.
 std::vector<std::string> listedNamesOnDisk(const std::string& path, std::string_view extension);
 
+// The settings the program comes with (its bundled Data\Settings.dat); empty when no bundled tree
+// holds them.
+std::string bundledSettingsText();
 // The personality a start uses when no scene brings one: the one the settings text names, else the
 // one the program comes with (named by its bundled settings); empty when neither names one.
 std::string storedOrBundledPersonality(const std::string& settingsText);
@@ -68,6 +71,11 @@ bool writeOrAskAgain(const std::string& path, std::string_view text, const std::
 // read when it was loaded (writing what the program holds in its place would lose the file): tells
 // the user so in plain words, with `notSaved`, once a run for each file.
 void tellKeptUnread(const std::string& path, const std::string& notSaved);
+// A file that is there but could not be read as it was loaded: told at once in plain words, as
+// `what` (the file as the user knows it: "The settings file"), "could not be read", the file's
+// path and why, then `instead` (what the program does in its place, and that the file is kept). The
+// saves that then keep the file (tellKeptUnread) say nothing more of it this run.
+void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead);
 // Forgets the texts the user went on without and the kept files told of (tests).
 void forgetSavesWentOnWithoutForTests();
 

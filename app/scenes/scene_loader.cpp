@@ -258,8 +258,8 @@ public:
         MemoryFile memory = readMemoryFile(name);
         if (memory.outcome == FileRead::Missing) return memory;
         // Read once more by the step that reports a file it cannot read and lifts an earlier mark.
-        if (std::optional<std::string> text = readMemoryToLoad(name)) return {FileRead::Done, std::move(*text)};
-        return {FileRead::Unreadable, {}};
+        if (std::optional<std::string> text = readMemoryToLoad(name)) return {FileRead::Done, std::move(*text), memory.path};
+        return {FileRead::Unreadable, {}, memory.path};
     }
     std::string personalityInUse() override { return programState().personalityName; }
     void usePersonality(const std::string& name, const std::string& memoryText) override {

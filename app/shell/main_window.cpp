@@ -516,7 +516,8 @@ void MainWindow::onExitScriptTick() {
     ++exitScriptTicks_;
     for (const zv::ExitStep& step : zv::exitScriptTick(exitScriptTicks_)) {
         takeExitStep(step);
-        // A save broken off by Abort in its report counts as made: what Abort saves passes it over.
+        // Each save the script has made is not made again by what Abort saves. A save broken off by
+        // Abort in its own report is not listed here yet: its OwedSave passes it over while it runs.
         if (step.action == zv::ExitAction::SavePersonality || step.action == zv::ExitAction::SaveAvatars ||
             step.action == zv::ExitAction::SaveSettings)
             exitSavesMade_.push_back(step.action);

@@ -5,6 +5,7 @@
 #include "shell/three_d_views_wiring.h"
 #include "chat/last_replies.h"
 #include "platform/guard.h"
+#include "platform/owed_save.h"
 #include "platform/output_gain.h"
 #include "program/chat_fonts.h"
 #include "program/data_files.h"
@@ -46,20 +47,14 @@ void writeSettings() {
 void saveSettings() {
     // Abort in the report of a part makes the exit's saves before the program ends, this one among
     // them: the part that raised it is passed over there, the others are made.
-    static bool headLook = false, settings = false, lastReplies = false;
-    const auto unlessRunning = [](bool& running, const std::function<void()>& part) {
-        if (running) return;
-        running = true;
-        part();
-        running = false;
-    };
+    static OwedSave headLook, settings, lastReplies;
     // Also when the data folder could not be written at start: the user may have mended it since,
     // and is told what is not saved. The head's look too, whichever windows are open: the exit
     // ends the program before they close.
-    unlessRunning(headLook, [] { guarded("SettingsStore", "saveThreeDLook", [] { three_d::saveThreeDLook(); }); });
+    headLook.make([] { guarded("SettingsStore", "saveThreeDLook", [] { three_d::saveThreeDLook(); }); });
     // Its own report: callers that skip failures silently (the exit script) must not hide this one.
-    unlessRunning(settings, [] { guarded("SettingsStore", "saveSettings", writeSettings); });
-    unlessRunning(lastReplies, [] { chat::saveLastEngineReplies(); });
+    settings.make([] { guarded("SettingsStore", "saveSettings", writeSettings); });
+    lastReplies.make([] { chat::saveLastEngineReplies(); });
 }
 
 void resetSettingsStoreForTests() {

@@ -53,6 +53,15 @@ std::string readData(std::string_view relativePath) {
     return text;
 }
 
+// A data file the start reads whole; one that is there but cannot be read is told as `what`, with
+// `instead`, and reads as empty.
+std::string readDataTellingUnread(std::string_view relativePath, const std::string& what, const std::string& instead) {
+    std::string text;
+    const std::string path = dataPath(relativePath);
+    if (!path.empty() && zv::readTextFileChecked(path, text) == zv::FileRead::Unreadable) zv::tellUnreadFile(path, what, instead);
+    return text;
+}
+
 bool dataFileExists(std::string_view relativePath) {
     std::string path = dataPath(relativePath);
     return !path.empty() && zv::fileExists(path);
@@ -146,15 +155,31 @@ void loadAtStartup() {
     });
 
     // B. Whole files.
-    startupStep("read Data\\Mobypos.txt", [&] { chatState.dictionaryText = readData("Data\\Mobypos.txt"); });
+    startupStep("read Data\\Mobypos.txt", [&] {
+        chatState.dictionaryText = readDataTellingUnread("Data\\Mobypos.txt", "The dictionary",
+                                                         "The program runs without it: words are not told apart by their kind. The file is kept as it is.");
+    });
     startupStep("read Data\\Settings.dat", [&] {
-        std::optional<std::string> text = zv::readSettingsFileChecked(dataPath("Data\\Settings.dat"));
+        const std::string path = dataPath("Data\\Settings.dat");
+        std::optional<std::string> text = zv::readSettingsFileChecked(path);
         v.settingsFileUnreadable = !text;
-        v.settingsText = text.value_or(std::string());
+        if (text) {
+            v.settingsText = std::move(*text);
+            return;
+        }
+        // Every key missing would leave her without a voice, a name or default replies: a run on
+        // nothing. The settings she came with are what a new user starts on.
+        v.settingsText = zv::bundledSettingsText();
+        zv::tellUnreadFile(path, "The settings file",
+                           "The program runs on the settings it came with. The file is kept as it is: the settings of "
+                           "this run (your name and the run count among them) are not saved in it.");
     });
     startupStep("reply rules", [&] { replyRulesWindow().reloadRules(); });
     startupStep("awareness kept by a killed Schitzo mode", [&] {
-        zv::awareness::dropLeftTemporaryProfile(dataPath(zv::awareness::kProfileFile));
+        const std::string path = dataPath(zv::awareness::kProfileFile);
+        if (zv::awareness::dropLeftTemporaryProfile(path) == zv::records::FileOutcome::Unreadable)
+            zv::tellUnreadFile(path, "The awareness profiles file",
+                               "Its profiles cannot be loaded until it can be read. The file is kept as it is.");
     });
     startupStep("spelling corrections", [&] { spellingCorrectionsWindow().reloadCorrections(); });
     const std::string& settings = v.settingsText;
@@ -247,7 +272,10 @@ void loadAtStartup() {
     // The program keeps the lists' texts and entries too, for the trivial-words window.
     auto& trivialWords = zv::trivialWordLists().texts;
     for (int list = 1; list <= 3; ++list) {
-        startupStep("read trivial words list " + std::to_string(list), [&] { trivialWords[list - 1] = readData(zv::trivialWordsFile(list)); });
+        startupStep("read trivial words list " + std::to_string(list), [&] {
+            trivialWords[list - 1] = readDataTellingUnread(zv::trivialWordsFile(list), "The trivial words list " + std::to_string(list),
+                                                           "The program runs without that list. The file is kept as it is.");
+        });
         zv::trivialWordLists().entries[list - 1] = zv::trivialWordEntries(trivialWords[list - 1]);
     }
     v.engineInUse = true;
@@ -299,8 +327,9 @@ void loadAtStartup() {
             case zv::FileRead::Done: personality.memoryFileText = memory.text; break;
             case zv::FileRead::Missing: zv::showMessage("Personality file is missing!"); break;
             case zv::FileRead::Unreadable:
-                zv::showMessage("The memory file of " + v.personalityName + " could not be read. It is kept as it "
-                           "is: nothing learnt in this run will be saved into it.");
+                zv::tellUnreadFile(memory.path, "The memory file of " + v.personalityName,
+                                   v.personalityName + " starts with an empty memory. The file is kept as it is: nothing "
+                                   "learnt in this run is saved in it.");
                 break;
         }
         personality.memoryText = personality.memoryFileText;

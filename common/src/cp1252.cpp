@@ -159,22 +159,23 @@ std::string characterCode(char32_t character) {
 FileText fileTextToCp1252(std::string_view bytes) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     bool utf8 = bytes.starts_with(kByteOrderMark);
-    if (utf8) {
-        bytes.remove_prefix(kByteOrderMark.size());
-    } else {
-        bool multiByte = false;
-        for (std::size_t i = 0; i < bytes.size();) {
-            char32_t u = 0;
-            const std::size_t length = decodeUtf8(bytes, i, u);
-            if (length == 0) {
-                multiByte = false;
-                break;
-            }
-            multiByte = multiByte || length > 1;
-            i += length;
+    if (utf8) bytes.remove_prefix(kByteOrderMark.size());
+    // UTF-8 letters and a byte that is no UTF-8 in one file: read by either rule, some of its
+    // letters would come out wrong ("cafÃ©" beside "thé"), so the file is read by neither.
+    bool multiByte = false;
+    std::size_t stray = std::string_view::npos;
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t u = 0;
+        const std::size_t length = decodeUtf8(bytes, i, u);
+        if (length == 0) {
+            if (stray == std::string_view::npos) stray = i;
+            ++i;
+            continue;
         }
-        utf8 = multiByte;
+        multiByte = multiByte || length > 1;
+        i += length;
     }
+    utf8 = utf8 || multiByte;
     FileText result;
     if (!utf8) {
         result.text = std::string(bytes);
@@ -182,12 +183,13 @@ FileText fileTextToCp1252(std::string_view bytes) {
     }
     result.text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
+        if (i == stray) {
+            result.strayByte = static_cast<unsigned char>(bytes[i]);
+            result.strayByteAt = result.text.size();
+            return result;
+        }
         char32_t u = 0;
         const std::size_t length = decodeUtf8(bytes, i, u);
-        if (length == 0) {  // after a byte-order mark: a stray byte stays as it is
-            result.text += bytes[i++];
-            continue;
-        }
         const int b = unicodeToByte(u);
         if (b < 0) {
             result.unstorable = u;

@@ -151,6 +151,18 @@ std::string folderWriteProblem(const std::string& folder) {
     return {};
 }
 
+std::string fileReadProblem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode)) problem = std::strerror(EISDIR);
+    else if (char byte = 0; ::read(fd, &byte, 1) < 0) problem = std::strerror(errno);
+    ::close(fd);
+    return problem;
+}
+
 bool fileNameFitsAtomicWrite(std::string_view fileName) {
     constexpr std::size_t kLongestName = NAME_MAX;
     // The temporary file is ".<name>.tmpXXXXXX".

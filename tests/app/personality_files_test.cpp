@@ -143,9 +143,10 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
     EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
 }
 
-// Related words that are there but cannot be read must survive every save: the words in use in
-// their place are the previous personality's, and writing them would lose the user's file. The
-// next personality whose related words are read (or really missing) is saved as usual.
+// Related words that are there but cannot be read must survive every save: writing the words in
+// use in their place would lose the user's file. The load tells so in plain words, once, and the
+// personality goes on without related words; the saves say nothing more of it. The next
+// personality whose related words are read (or really missing) is saved as usual.
 TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsLoaded) {
     auto& v = zv::programState();
     auto& texts = zv::personalityTexts();
@@ -161,17 +162,20 @@ TEST_F(PersonalityFiles, UnreadableRelatedWordsAreKeptUntilAnotherPersonalityIsL
         std::string readable;
         if (zv::readWholeFile(related.string(), readable)) GTEST_SKIP() << "this process reads every file";
         loadFrom("Hello.\r\n");
-        EXPECT_EQ(reportsBy("loadPersonality"), 1);
-        EXPECT_FALSE(presenter().showed("Personaltie's DT2 File is missing!"));
-        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"%tea{|cup|\r\n\"");  // the load goes on as before
+        EXPECT_EQ(reportsBy("loadPersonality"), 0);
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text,
+                  "The related words of Ada could not be read (" + related.string() +
+                      ": Permission denied). Ada goes on without related words. The file is kept as it is: no related "
+                      "word taught in this run is saved in it.");
+        EXPECT_EQ(engine.argsOf("LoadDT2"), "\"\"");
+        EXPECT_EQ(engine.argsOf("LoadMemory"), "\"Hello.\r\n\"");  // the load goes on
         for (int save = 1; save <= 2; ++save) {
             SCOPED_TRACE(save);
             presenter().shown.clear();
             std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
             zv::savePersonality();
-            // Told in plain words, once a run.
-            EXPECT_EQ(reportsBy("savePersonality"), 0);
-            EXPECT_EQ(shownText("Personalities/Ada.dt2 could not be read when it was loaded, so it is kept as it is."), save == 1);
+            EXPECT_TRUE(presenter().shown.empty());
             EXPECT_TRUE(std::filesystem::exists(dataRoot / "Personalities/Ada.mem"));  // the rest is saved
         }
     }
@@ -246,6 +250,44 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
     zv::savePersonality();
     EXPECT_EQ(read("Personalities/Ada.dt3"), "%coffee{|cup|\r\n%tea{|mug|\r\n\r\n");
+}
+
+// Word weights that are there but cannot be read are told once, in plain words, as they are loaded;
+// the personality goes on without them (the engine's table emptied, not another personality's
+// kept), no save writes over the file or speaks of it again, and a build that writes them anew
+// makes them the personality's own again.
+TEST_F(PersonalityFiles, UnreadableWordWeightsAreToldOnceAndKept) {
+    auto& v = zv::programState();
+    auto& texts = zv::personalityTexts();
+    const std::filesystem::path weights = dataRoot / "Personalities/Ada.dt3";
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    write("Personalities/Ada.dt3", "cat-dog 4\r\n");
+    texts.wordWeightsText = "old-words 1\r\n";  // another personality's
+    engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
+    engine.outputs["GetMemoryString"] = "Hello.\r\n\r\n" + kMarker + "\r\n";
+    std::filesystem::permissions(weights, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride lowered;
+        std::string readable;
+        if (zv::readWholeFile(weights.string(), readable)) GTEST_SKIP() << "this process reads every file";
+        loadFrom("Hello.\r\n");
+        EXPECT_EQ(reportsBy("loadPersonality"), 0);
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text, "The word weights of Ada could not be read (" + weights.string() +
+                                                 ": Permission denied). Ada goes on without word weights. The file is kept as it is.");
+        EXPECT_EQ(engine.argsOf("LoadDT3"), "\"\"");
+        EXPECT_EQ(texts.wordWeightsText, "");
+        v.personalityName = "Ada";
+        for (int save = 1; save <= 2; ++save) {
+            presenter().shown.clear();
+            texts.wordWeightsText = "typed-in 2\r\n";
+            zv::savePersonality();
+            EXPECT_TRUE(presenter().shown.empty()) << save;
+        }
+    }
+    std::filesystem::permissions(weights, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read("Personalities/Ada.dt3"), "cat-dog 4\r\n");
+    EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n\r\n");  // the rest is saved
 }
 
 TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothingIsSaved) {

@@ -171,6 +171,89 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
     EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "3");
 }
 
+// The settings file is there but cannot be read (its permissions refuse it; the superuser's
+// override is dropped for the run): the start says so once, in plain words, and runs on the
+// settings the program comes with, so she answers every line; the exit says nothing more of it and
+// the file keeps its bytes.
+TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
+        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+    }
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path settings = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Data" / "Settings.dat";
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    ProgramRunResult run = runUnattended(env);  // installs the data folder
+    ASSERT_TRUE(run.finished) << run.errors;
+    const std::string bytes = fileText(settings);
+    ASSERT_FALSE(bytes.empty());
+
+    fs::permissions(settings, fs::perms::none);
+    run = runUnattended(env, wrapper, {"Hello there.", "I like rainy days."});
+    fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(run.finished) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> messages = run.messages();
+    ASSERT_EQ(messages.size(), 1u) << run.errors;
+    EXPECT_NE(messages[0].find("The settings file could not be read (" + settings.string() +
+                               ": Permission denied). The program runs on the settings it came with."),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    int replies = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("< ", 0) != 0) continue;
+        ++replies;
+        EXPECT_GT(line.size(), 2u) << run.output;
+    }
+    EXPECT_EQ(replies, 2) << run.output;
+    EXPECT_EQ(fileText(settings), bytes);
+}
+
+// --help and --version print and end without starting the program (so nothing is installed) and
+// need no display; an option the program does not know, a missing value and a stray word are
+// refused with a message and a non-zero status, before anything starts. The options the other
+// runs here use keep working (those tests run with them).
+TEST(ProgramRun, HelpAndVersionPrintAndEndAndAnUnknownOptionIsRefused) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment noDisplay = environmentWithHome(home.path());
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.remove("DISPLAY");
+    noDisplay.remove("WAYLAND_DISPLAY");
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* printed;  // on standard output
+        const char* told;     // on standard error
+        bool needsNoDisplay;
+    } const cases[] = {
+        {{"--help"}, 0, "--close-after-start", "", true},
+        {{"-h"}, 0, "Usage: Zuva4 [options]", "", true},
+        {{"--help-all"}, 0, "--say <line>", "", true},
+        {{"--version"}, 0, "Zuva4 4.55\n", "", true},
+        {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'.\nTry 'Zuva4 --help' for the options.", false},
+        {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", false},
+        {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", false},
+        {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", false},
+        {{"--close-after-start", "stray"}, 2, "", "Unexpected argument 'stray'.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRunResult run =
+            zvtest::runProgram(c.needsNoDisplay ? noDisplay : environmentWithHome(home.path()), c.arguments, 30000);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << run.output;
+        EXPECT_NE(run.errors.find(c.told), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std"));
+    }
+}
+
 // A first start killed while it installs the data folder: the next start finishes the installation,
 // every bundled file is there, and it starts as a first start does, without a word about skins.
 TEST(ProgramRun, AFirstStartKilledWhileItInstallsIsFinishedByTheNext) {

@@ -35,6 +35,7 @@
 #include "platform/program.h"
 #include "platform/qttext.h"
 #include "platform/trace.h"
+#include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "shell/settings_store.h"
@@ -684,6 +685,49 @@ TEST_F(StartupAndShutdownTest, ReplyLogIsSavedWhenLongerThan100Characters) {
     engine.outputs["GetLastRawOutMessages"] = std::string(101, 'b');
     zv::chat::saveLastEngineReplies();
     EXPECT_EQ(read("Data/LastRawOutMsgs.dat"), std::string(101, 'b') + "\r\n");
+}
+
+// A part of the settings save that ends by an exception (here: the box telling its failure could
+// not be shown) is made again at the next save. An owed save is passed over only while it is being
+// made, never for good.
+TEST_F(StartupAndShutdownTest, ASettingsSaveEndedByAnExceptionIsMadeAtTheNextSave) {
+    class BoxThatFails : public zv::MessagePresenter {
+    public:
+        zv::MessageResult present(const zv::MessageRequest&) override { throw std::runtime_error("no box could be shown"); }
+    } boxThatFails;
+    struct Case {
+        const char* part;
+        std::function<void()> breakIt, mendIt;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"the settings file",
+         [this] {
+             fs::remove(dataRoot / "Data/Settings.dat");
+             fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
+         },
+         [this] { fs::remove_all(dataRoot / "Data/Settings.dat"); },
+         "Data/Settings.dat"},
+        {"the last replies",
+         [this] { engine.failing = {"GetLastRawOutMessagesLength"}; },
+         [this] {
+             engine.failing.clear();
+             engine.outputs["GetLastRawOutMessages"] = std::string(101, 'b');
+         },
+         "Data/LastRawOutMsgs.dat"},
+    };
+    prepare(kSettings);
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        c.breakIt();
+        zv::setMessagePresenter(&boxThatFails);
+        EXPECT_THROW(zv::saveSettings(), std::runtime_error);
+        zv::setMessagePresenter(&presenter());
+        c.mendIt();
+        zv::saveSettings();
+        EXPECT_TRUE(fs::is_regular_file(dataRoot / c.file));
+    }
 }
 
 TEST_F(StartupAndShutdownTest, BrowserRefusesOtherAddresses) {
@@ -1402,7 +1446,10 @@ TEST_F(StartupAndShutdownTest, SettingsFileThatCannotBeReadIsMarkedAtStart) {
     splashWindow();
     zv::loadAtStartup();
     EXPECT_TRUE(zv::programState().settingsFileUnreadable);
-    EXPECT_EQ(zv::programState().settingsText, "");
+    // The run goes on the settings the program comes with.
+    EXPECT_NE(zv::programState().settingsText, "");
+    EXPECT_EQ(zv::programState().settingsText, zv::bundledSettingsText());
+    EXPECT_TRUE(shownPart("The settings file could not be read (" + (dataRoot / "Data/Settings.dat").string() + ": Is a directory)."));
 }
 
 TEST_F(StartupAndShutdownTest, StoredTextColoursIncludeSystemColours) {
@@ -1436,24 +1483,21 @@ protected:
         auto& texts = zv::personalityTexts();
         EXPECT_TRUE(mainWindow().isVisible());
         EXPECT_FALSE(presenter().showed("Personality file is missing!"));
-        EXPECT_TRUE(shownPart("The memory file of Ada could not be read"));
+        EXPECT_TRUE(shownPart("The memory file of Ada could not be read ("));
+        EXPECT_TRUE(shownPart("). Ada starts with an empty memory. The file is kept as it is: nothing learnt in this run is saved in it."));
         EXPECT_EQ(v.personalityName, "Ada");
         EXPECT_TRUE(texts.memoryFileUnreadable);
         EXPECT_EQ(engine.argsOf("LoadDT2"), "\"{sun|moon}\"");  // the rest of the personality is in use
 
-        // Told once a run, in plain words: the autosave tells it, the exit does not again.
+        // Told once a run, in plain words, at start: neither the autosave nor the exit tells it again.
         presenter().shown.clear();
         autosaveOnce();
-        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
-        EXPECT_TRUE(shownPart("Personalities/Ada.mem could not be read when it was loaded, so it is kept as it is. What Ada learnt"));
+        EXPECT_TRUE(presenter().shown.empty());
         EXPECT_EQ(read("Personalities/Ada.dt2"), "{cat|dog}\r\n");  // the related words are still saved
 
-        presenter().shown.clear();
         closeTheProgram();
         EXPECT_EQ(programEnds(), 1);
-        EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
-        EXPECT_FALSE(shownPart("Ada.mem could not be read"));
-        EXPECT_EQ(reportsFrom("SettingsStore.saveSettings"), 0);
+        EXPECT_TRUE(presenter().shown.empty());
     }
 };
 
@@ -1500,9 +1544,9 @@ TEST_F(UnreadableMemoryAtStart, LoadingAnotherPersonalityLiftsTheMark) {
     presenter().shown.clear();
     presenter().answers = {zv::MessageResult::Yes};
     chooser.onLoadPersonalityClicked();
-    // The save before the load keeps Ada's file and says so plainly.
+    // The save before the load keeps Ada's file, of which the start has told.
     EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality"), 0);
-    EXPECT_TRUE(shownPart("Ada.mem could not be read when it was loaded, so it is kept as it is."));
+    EXPECT_FALSE(shownPart("Ada.mem could not be read"));
     EXPECT_TRUE(fs::is_directory(dataRoot / "Personalities/Ada.mem"));
     EXPECT_EQ(v.personalityName, "Bea");
     EXPECT_FALSE(texts.memoryFileUnreadable);
@@ -1534,6 +1578,90 @@ TEST_F(UnreadableMemoryAtStart, AScenesPersonalityLiftsTheMarkOnlyWhenItLoads) {
     zv::loadScene();
     EXPECT_EQ(v.personalityName, "Bea");
     EXPECT_FALSE(texts.memoryFileUnreadable);
+}
+
+// Each file the start reads that is there but cannot be read (its permissions refuse it to a user
+// without the superuser's override) is told once, at start, in plain words: which file, why, and
+// what the program does in its place; never by the error report. She still has her voice, name and
+// replies, the autosave and the exit say nothing more of it, and the file keeps its bytes.
+TEST_F(StartupAndShutdownTest, EachFileTheStartCannotReadIsToldOnceAtStartAndKept) {
+    const std::string firstRun = "Personality=Ada\r\nUsersName=Sam\r\nBotsName=Ada\r\nZSapiVers=5\r\n";
+    struct Case {
+        const char* file;
+        const char* told;    // how the message names the file
+        const char* instead;  // what it says the program does in its place
+        std::string settings;
+    } const cases[] = {
+        {"Data/Settings.dat", "The settings file", "The program runs on the settings it came with.", kSettings},
+        {"Personalities/Ada.mem", "The memory file of Ada", "Ada starts with an empty memory.", kSettings},
+        {"Personalities/Ada.dt2", "The related words of Ada", "Ada goes on without related words.", kSettings},
+        {"Personalities/Ada.dt3", "The word weights of Ada", "Ada goes on without word weights.", kSettings},
+        {"Personalities/Ada.not", "The note of Ada", "The note box stays empty.", kSettings},
+        {"Data/Default-3.8.mtd", "The mind profile Default-3.8", "The mind tuning keeps the values it had.", firstRun},
+        {"Data/Profile.dat", "The awareness profiles file", "Its profiles cannot be loaded until it can be read.", kSettings},
+        {"Data/TrivialWords2.dat", "The trivial words list 2", "The program runs without that list.", kSettings},
+        {"Data/Mobypos.txt", "The dictionary", "The program runs without it", kSettings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetUp();
+        prepare(c.settings);
+        write("Personalities/Ada.dt3", "sun-moon 2\r\n");
+        write("Personalities/Ada.not", "Ada's note.\r\n");
+        // The personality the program comes with, which its own settings name.
+        write("Personalities/Zuva.mem", "Zuva's memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+        write("Personalities/Zuva.dt2", "{a|b}");
+        write("Data/Default-3.8.mtd", "Profile=Default-3.8:00,50,\r\n");
+        write("Data/Profile.dat", "Profile=Calm:5,5,\r\n");
+        write("Data/TrivialWords2.dat", "of\r\n");
+        write("Data/Mobypos.txt", "sun\\N\r\n");
+        const fs::path file = dataRoot / c.file;
+        const std::string bytes = read(c.file);
+        fs::permissions(file, fs::perms::none);
+        {
+            WithoutPermissionOverride lowered;
+            std::string readable;
+            if (zv::readWholeFile(file.string(), readable)) {
+                fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                GTEST_SKIP() << "this process reads every file";
+            }
+            start();
+            // (The data folder here has no skins, which the start tells too.)
+            std::vector<std::string> toldOfFiles;
+            for (const auto& shown : presenter().shown) {
+                EXPECT_EQ(shown.text.find("Location: QUELLISA."), std::string::npos) << shown.text;
+                if (shown.text.find("could not be read") != std::string::npos) toldOfFiles.push_back(shown.text);
+            }
+            ASSERT_EQ(toldOfFiles.size(), 1u);
+            const std::string& told = toldOfFiles[0];
+            EXPECT_EQ(told.rfind(std::string(c.told) + " could not be read (" + file.string() + ": Permission denied). " + c.instead, 0), 0u)
+                << told;
+            EXPECT_NE(told.find("The file is kept as it is"), std::string::npos) << told;
+            EXPECT_TRUE(mainWindow().isVisible());
+            if (std::string(c.file) == "Data/Settings.dat") {
+                // Not a run on nothing (no voice to show a reply with, no name): the settings the
+                // program comes with, for the program and the engine alike.
+                const auto& v = zv::programState();
+                EXPECT_EQ(v.characterName, "Zuva");
+                EXPECT_EQ(v.characterVoice.speechInterface, 5);
+                EXPECT_FALSE(v.defaultReplies[0].empty());
+                EXPECT_NE(engine.argsOf("LoadZuvaSettings").find("BotsName=Zuva\r\n"), std::string::npos);
+                EXPECT_EQ(v.personalityName, "Zuva");
+            }
+
+            presenter().shown.clear();
+            autosaveOnce();
+            closeTheProgram();
+            EXPECT_EQ(programEnds(), 1);
+            for (const auto& shown : presenter().shown)
+                EXPECT_EQ(shown.text.find(fs::path(c.file).filename().string()), std::string::npos) << shown.text;
+            EXPECT_FALSE(shownPart("could not be read"));
+            EXPECT_EQ(reportsFrom("PersonalityFiles.savePersonality") + reportsFrom("SettingsStore.saveSettings"), 0);
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(read(c.file), bytes);
+        TearDown();
+    }
 }
 
 // A memory file that is really not there is reported as missing, and the memory of the run is

@@ -59,7 +59,11 @@ TEST(MindProfileFile, ReadingFindsItsMarkersAndNothingElse) {
 
 TEST(MindProfileFile, SavingOverKeepsTheRestOfTheFile) {
     const std::string file = "kept text\r\nProfile=P:01,02,Z1,\r\nPNoteBegin--old--PNoteEnd\r\n";
-    EXPECT_EQ(zv::withoutMindProfile(file, "P"), "kept text\r\n\r\n");
+    EXPECT_EQ(zv::withoutMindProfile(file, "P"), "kept text\r\n");
+    // A file as the program writes it (its closing line end included) leaves nothing: no empty
+    // line stands above the profile saved over it, however often.
+    EXPECT_EQ(zv::withoutMindProfile("Profile=P:01,Z1,\r\nPNoteBegin--old--PNoteEnd\r\n\r\n", "P"), "");
+    EXPECT_EQ(zv::withoutMindProfile("Profile=P:01,Z1,\r\nPNoteBegin--a\r\nb--PNoteEnd\r\nafter\r\n\r\n", "P"), "after\r\n");
     EXPECT_FALSE(zv::withoutMindProfile("Profile=P:01,\r\n", "P"));  // no note block
     EXPECT_FALSE(zv::withoutMindProfile("PNoteBegin--x--PNoteEnd", "P"));
     EXPECT_TRUE(zv::isDefaultMindProfile("Default-3.8"));
@@ -236,11 +240,16 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     w.onSaveProfileClicked();
     EXPECT_TRUE(presenter().showed("Your profile has been saved."));
     const std::string saved = read("Data/Mine.mtd");
-    EXPECT_EQ(saved.rfind("\r\nProfile=Mine:40,", 0), 0u) << saved;
-    // What stood after the old note block stays on top; the file ends as every write of it does.
+    EXPECT_EQ(saved.rfind("Profile=Mine:40,", 0), 0u) << saved;
+    // The file ends as every write of it does.
     const std::string savedEnd = ",08,00,Z1,\r\nMineNoteBegin--new note--MineNoteEnd\r\n\r\n";
     ASSERT_GE(saved.size(), savedEnd.size());
     EXPECT_EQ(saved.substr(saved.size() - savedEnd.size()), savedEnd) << saved;
+    // Saved over again and again, the file stays the same, byte for byte.
+    for (int again = 1; again <= 5; ++again) {
+        w.onSaveProfileClicked();
+        EXPECT_EQ(read("Data/Mine.mtd"), saved) << again;
+    }
 
     w.onSaveProfileAsClicked();
     SaveMindProfileWindow& save = saveMindProfileWindow();

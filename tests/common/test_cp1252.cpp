@@ -77,8 +77,6 @@ TEST(FileText, Utf8WithOrWithoutAMarkAndWindows1252AreToldApart) {
         {"UTF-8 without it", "caf\xC3\xA9,\xE2\x82\xAC\r\n", "caf\xE9,\x80\r\n"},
         {"the mark and plain ASCII", "\xEF\xBB\xBF" "a,b\r\n", "a,b\r\n"},
         {"Windows-1252", "caf\xE9,th\xE9\r\n", "caf\xE9,th\xE9\r\n"},
-        // Bytes that happen to read as UTF-8 only in part are Windows-1252.
-        {"Windows-1252 that starts like UTF-8", "\xC3\xA9t\xE9\r\n", "\xC3\xA9t\xE9\r\n"},
         {"plain ASCII", "sun,moon\r\n", "sun,moon\r\n"},
         {"empty", "", ""},
     };
@@ -87,6 +85,33 @@ TEST(FileText, Utf8WithOrWithoutAMarkAndWindows1252AreToldApart) {
         EXPECT_EQ(read.text, c.text) << c.what;
         EXPECT_EQ(read.unstorable, 0u) << c.what;
     }
+}
+
+// UTF-8 letters and a byte that is no UTF-8 in one file: read whole as Windows-1252 its UTF-8
+// letters would turn into two letters each ("cafÃ©"), read as UTF-8 the stray byte would mean
+// nothing. The first such byte is named with its place, and the text holds what stands before it.
+TEST(FileText, AByteThatIsNoUtf8AmongUtf8LettersIsNamedWithItsPlace) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        unsigned char stray;
+        std::string before;
+    } cases[] = {
+        {"a Windows-1252 letter after a UTF-8 one", "caf\xC3\xA9,th\xE9\r\n", 0xE9, "caf\xE9,th"},
+        {"before it", "th\xE9,caf\xC3\xA9\r\n", 0xE9, "th"},
+        {"a line later", "caf\xC3\xA9,x\r\nna\xEFve,y\r\n", 0xEF, "caf\xE9,x\r\nna"},
+        {"after the byte-order mark", "\xEF\xBB\xBF" "a,b\r\n\xFF\r\n", 0xFF, "a,b\r\n"},
+        {"a UTF-8 sequence cut short", "caf\xC3\xA9,\xE2\x82\r\n", 0xE2, "caf\xE9,"},
+    };
+    for (const auto& c : cases) {
+        const zv::FileText read = zv::fileTextToCp1252(c.bytes);
+        EXPECT_EQ(read.strayByte, c.stray) << c.what;
+        EXPECT_EQ(read.text, c.before) << c.what;
+        EXPECT_EQ(read.strayByteAt, c.before.size()) << c.what;
+        EXPECT_EQ(read.unstorable, 0u) << c.what;
+    }
+    // Windows-1252 alone, however its letters fall, is read as it is.
+    EXPECT_EQ(zv::fileTextToCp1252("caf\xE9,th\xE9,na\xEFve\r\n").strayByte, 0);
 }
 
 TEST(FileText, ALetterTheCodePageCannotHoldIsNamedWithItsPlace) {

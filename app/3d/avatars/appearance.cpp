@@ -11,6 +11,7 @@
 #include "3d/avatars/skin_sets.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
+#include "platform/owed_save.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "zv/files.h"
@@ -210,18 +211,14 @@ bool saveAppearanceTo(Engine3D& engine, const std::string& path) {
 
 void saveAppearanceFile(Engine3D& engine) {
     // Abort in its report makes the exit's saves, this one among them: it is not made twice.
-    static bool saving = false;
-    if (saving) return;
-    struct Mark {
-        Mark() { saving = true; }
-        ~Mark() { saving = false; }
-    } mark;
-    guarded(kOwner, "saveAppearanceFile", [&] {
+    static OwedSave appearanceSave;
+    const auto save = [&] {
         const std::string path = appearanceFilePath();
         if (path.empty()) return;
         const std::string text = appearanceText(currentAppearance(engine));
         writeOrAskAgain(path, text, "The avatars' look of this run is not saved.", [&] { return writeFileAtomic(path, text); });
-    });
+    };
+    appearanceSave.make([&] { guarded(kOwner, "saveAppearanceFile", save); });
 }
 
 void saveAppearanceAtExit(const std::function<three_d::Engine3D&()>& engine) {

@@ -38,6 +38,9 @@ bool writeFileAtomicChecked(const std::string& path, std::string_view data,
 std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
+// Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory"),
+// or "" when it can.
+std::string fileReadProblem(const std::string& path);
 // Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
 // and the longer name of its temporary file both fit the system's limit of 255 bytes.
 bool fileNameFitsAtomicWrite(std::string_view fileName);

@@ -27,14 +27,18 @@ Unstorable firstUnstorable(std::u16string_view text);
 std::string characterCode(char32_t character);
 
 // A text file of unknown origin (a spreadsheet's CSV) as Windows-1252 text. It is UTF-8 when it
-// starts with the byte-order mark (which is dropped) or when its bytes are valid UTF-8 holding at
-// least one multi-byte sequence; otherwise it is taken as Windows-1252 already. A UTF-8 character
-// without a Windows-1252 byte is not replaced: unstorable names the first one and unstorableAt is
-// where it would stand in text, which then holds only what comes before it.
+// starts with the byte-order mark (which is dropped) or when it holds at least one multi-byte UTF-8
+// sequence; otherwise it is taken as Windows-1252 already. A UTF-8 character without a Windows-1252
+// byte is not replaced: unstorable names the first one and unstorableAt is where it would stand in
+// text, which then holds only what comes before it. A UTF-8 file with a byte that is no UTF-8 (a
+// Windows-1252 letter among UTF-8 ones) is read by neither rule: strayByte names the first such
+// byte and strayByteAt where it would stand, in the same way.
 struct FileText {
     std::string text;
     char32_t unstorable = 0;
     std::size_t unstorableAt = 0;
+    unsigned char strayByte = 0;
+    std::size_t strayByteAt = 0;
 };
 FileText fileTextToCp1252(std::string_view bytes);
 

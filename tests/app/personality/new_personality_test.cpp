@@ -3,6 +3,10 @@
 // for in the middle of a load writes nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
 #include "shell/chat_wiring.h"
 #include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
@@ -82,7 +86,7 @@ TEST_F(NewPersonality, ThePersonalityInUseIsSavedFirstAndNeverUnderTheNewName) {
 TEST_F(NewPersonality, NamesThatAreTakenOrNoPlainFileNamesAreRefused) {
     write("Personalities/Taken.dt3", "kept-weights 3\r\n");
     const std::pair<std::string, const char*> cases[] = {
-        {"old", "There is already a personality called old."},  // another letter case
+        {"old", "There is already a personality called Old."},  // another letter case: told as it is spelt
         {"Taken", "There is already a personality called Taken."},
         {"../Escape", "cannot hold the characters"},
         {"a/b", "cannot hold the characters"},
@@ -102,10 +106,64 @@ TEST_F(NewPersonality, NamesThatAreTakenOrNoPlainFileNamesAreRefused) {
     EXPECT_EQ(read("Personalities/Old.mem"), "Old memory.\r\n\r\n" + kMarker + "\r\n");
     EXPECT_EQ(read("Personalities/Taken.dt3"), "kept-weights 3\r\n");
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Escape.mem"));
+    // A name box left empty or holding blanks alone is told why nothing was made.
+    for (const auto& [typed, told] : {std::pair<std::string, std::string>{"", "Please type a name for the new personality."},
+                                      {"   ", "The name holds only blanks. Please type a name for the new personality."}}) {
+        presenter().shown.clear();
+        create(typed);
+        EXPECT_TRUE(presenter().showed(told)) << "[" << typed << "]";
+        EXPECT_FALSE(engine.called("LoadMemory"));
+    }
+}
+
+// A name another personality has in another letter case is told in that personality's spelling,
+// for letters beyond A to Z too.
+TEST_F(NewPersonality, ATakenNameIsToldAsTheExistingPersonalitySpellsIt) {
+    write("Personalities/\xC3\x89vian.mem", "x\r\n");  // "Évian" as the file system names it
+    for (const char* typed : {"\xE9VIAN", "\xC9VIAN", "\xE9vian"}) {
+        presenter().shown.clear();
+        create(typed);
+        EXPECT_TRUE(presenter().showed("There is already a personality called \xC9vian. Please choose another name.")) << typed;
+        EXPECT_EQ(zv::programState().personalityName, "Old");
+    }
+}
+
+// The name typed last stays in the box (after Cancel, or a name refused), but typing when the
+// window shows again replaces it instead of landing inside it; after a personality is made, the
+// box is empty.
+TEST_F(NewPersonality, TypingIntoTheWindowShownAgainReplacesTheNameLeftInIt) {
+    NewPersonalityWindow& w = window();
+    w.show();
+    w.nameBox->setText("Bb mega");
+    w.nameBox->setCursorPosition(5);
+    w.onCancelClicked();
+    w.show();
+    EXPECT_EQ(w.nameBox->text(), "Bb mega");
+    QTest::keyClicks(w.nameBox, "Zo");
+    QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, zv::toQt("\xEB"));  // a key of no A to Z
+    QApplication::sendEvent(w.nameBox, &letter);
+    EXPECT_EQ(zv::fromQt(w.nameBox->text()), "Zo\xEB");
+    w.onCreateClicked();
+    EXPECT_EQ(zv::programState().personalityName, "Zo\xEB");
+    w.show();
+    EXPECT_TRUE(w.nameBox->text().isEmpty());
+}
+
+// The new personality's replies take the place of default replies the user set: as asked, but
+// told, so no edit is lost unseen. Replies that were a new personality's already are not told of.
+TEST_F(NewPersonality, DefaultRepliesOfTheUsersOwnThatAreReplacedAreTold) {
+    auto& v = zv::programState();
+    const std::string replaced = "The default replies are set back to a new personality's";
+    v.defaultReplies[3] = "Fancy that!";
+    create("Nova");
+    EXPECT_TRUE(shownText(replaced));
+    EXPECT_EQ(v.defaultReplies[3], "That is very interesting.");
+    ASSERT_FALSE(presenter().shown.empty());
+    EXPECT_EQ(presenter().shown.back().text, "You may now begin to train your personality.");
     presenter().shown.clear();
-    create("");
-    EXPECT_TRUE(presenter().shown.empty());
-    EXPECT_FALSE(engine.called("LoadMemory"));
+    create("Vera");
+    EXPECT_FALSE(shownText(replaced));
+    EXPECT_TRUE(presenter().showed("You may now begin to train your personality."));
 }
 
 TEST_F(NewPersonality, TheLongestNameThatFitsIsCreatedAndSaved) {

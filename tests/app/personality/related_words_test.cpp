@@ -123,6 +123,12 @@ TEST(RelatedWordsCsv, ImportReadsEveryLineOrTellsTheFirstBadOne) {
         {"sun,star\r\nmoon,a|b\r\n", "", true, 2},
         {"50%,half\r\n", "", true, 1},
         {"ok,fine\r\nbad{,x\r\nalso}bad,y\r\n", "", true, 2},
+        // UTF-8 letters and a byte that is no UTF-8: the line of that byte.
+        {"caf\xC3\xA9,coffee\r\nth\xE9,tea\r\n", "", true, 2},
+        {"\xEF\xBB\xBFsun,moon\r\nstar,\xE9toile\r\n", "", true, 2},
+        // Either rule alone reads.
+        {"caf\xC3\xA9,th\xC3\xA9\r\n", "%caf\xE9{|th\xE9|\r\n\r\n", false, 0},
+        {"caf\xE9,th\xE9\r\n", "%caf\xE9{|th\xE9|\r\n\r\n", false, 0},
     };
     for (const Case& c : cases) {
         const zv::CsvImport result = zv::relatedWordsFromCsv(c.file);
@@ -234,6 +240,7 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
     write("empty.csv", "");
     write("semicolons.csv", "music;song;tune\r\n");
     write("greek.csv", "\xEF\xBB\xBFWord,Related 1\r\nsun,star\r\n\xCE\xA9mega,end\r\n");
+    write("mixed.csv", "caf\xC3\xA9,coffee\r\nth\xE9,tea\r\n");
     const auto chosen = [this](const char* name) { return [path = (dataRoot / name).string()] { return path; }; };
 
     // Each refused file leaves the table, the engine and the backup as they were, and says why.
@@ -245,6 +252,7 @@ TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLin
                              Refusal{"empty.csv", "The file cannot be imported: it holds no word"},
                              Refusal{"semicolons.csv", "Line 1 of the file cannot be imported: its words are separated by semicolons"},
                              Refusal{"greek.csv", "Line 3 of the file cannot be imported: it holds the letter U+03A9, which the personality files cannot store. The related words were not changed."},
+                             Refusal{"mixed.csv", "Line 2 of the file cannot be imported: it holds the byte E9, which is no UTF-8 letter, while other letters of the file are UTF-8. Save the file again as \"CSV UTF-8\", or all of it in Windows-1252, and load it then. The related words were not changed."},
                              Refusal{"missing.csv", "missing.csv is not there. The related words were not changed."}}) {
         presenter().shown.clear();
         RelatedWordsWindow::openFileChooser() = chosen(r.file);

@@ -6,6 +6,8 @@
 
 #include "personality/trivial_words_window.h"
 #include "platform/qttext.h"
+#include "../support/permission_override.h"
+#include "zv/files.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -80,6 +82,29 @@ TEST_F(TrivialWords, AddingATypedWordWritesTheFileAndTellsTheEngine) {
     EXPECT_EQ(shown(w.wordLists[0]), (std::vector<std::string>{"a", "b", "c", ""}));
     EXPECT_EQ(engine.argsOf("SetTrivs1"), "\"a\r\nb\r\nc\r\n\r\n\"");
     EXPECT_TRUE(w.newWordBoxes[0]->text().isEmpty());
+}
+
+// A list whose file is there but could not be read holds only what was added since: an Add must
+// not write that over the file. Told plainly; the file keeps its bytes.
+TEST_F(TrivialWords, AListWhoseFileCannotBeReadIsNotWrittenOver) {
+    write("Data/TrivialWords.dat", "the\r\nof\r\n\r\n");
+    const std::filesystem::path file = dataRoot / "Data/TrivialWords.dat";
+    TrivialWordsWindow& w = opened({"", "", ""});  // as a start that could not read it leaves it
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    {
+        zvtest::WithoutPermissionOverride lowered;
+        std::string readable;
+        if (zv::readWholeFile(file.string(), readable)) {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+            GTEST_SKIP() << "this process reads every file";
+        }
+        w.newWordBoxes[0]->setText("and");
+        w.onAddClicked(1);
+        EXPECT_TRUE(shownText(file.string() + " could not be read. It is kept as it is, so the word list was not changed."));
+        EXPECT_FALSE(engine.called("SetTrivs1"));
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read("Data/TrivialWords.dat"), "the\r\nof\r\n\r\n");
 }
 
 TEST_F(TrivialWords, RemovingAndMovingWriteBothFilesAndLeaveTheEngineAlone) {

@@ -1,0 +1,80 @@
+// The command line as the tests, tools and benchmarks that drive the program give it: each of
+// their options is read into the unattended run it asks for.
+#include <gtest/gtest.h>
+
+#include "shell/program_options.h"
+
+namespace {
+
+using zv::ProgramOptions;
+
+ProgramOptions optionsOf(QStringList arguments) {
+    arguments.prepend("Zuva4");
+    return zv::readProgramOptions(arguments);
+}
+
+TEST(ProgramOptions, TheOptionsTheToolsUseAreRead) {
+    const ProgramOptions none = optionsOf({});
+    EXPECT_EQ(none.action, ProgramOptions::Action::Run);
+    EXPECT_FALSE(none.closeAfterStart);
+
+    const ProgramOptions said = optionsOf({"--close-after-start", "--quiet-ms", "0", "--say", "Sam", "--say", "caf\u00e9 --help"});
+    EXPECT_EQ(said.action, ProgramOptions::Action::Run) << said.text;
+    EXPECT_TRUE(said.closeAfterStart);
+    EXPECT_EQ(said.unattended.quietMs, 0);
+    EXPECT_EQ(said.unattended.lines, (std::deque<std::string>{"Sam", "caf\xE9 --help"}));  // Windows-1252
+
+    const ProgramOptions walk = optionsOf({"--close-after-start", "--walk", "77", "150"});
+    EXPECT_EQ(walk.action, ProgramOptions::Action::Run) << walk.text;
+    ASSERT_TRUE(walk.unattended.walk);
+    EXPECT_EQ(walk.unattended.walk->seed, 77u);
+    EXPECT_EQ(walk.unattended.walk->steps, 150);
+    EXPECT_EQ(walk.unattended.quietMs, 1000);
+
+    for (const char* flag : {"--stray-enter", "--held-enter", "--tour-windows"}) {
+        const ProgramOptions one = optionsOf({"--close-after-start", flag});
+        EXPECT_EQ(one.action, ProgramOptions::Action::Run) << flag;
+        EXPECT_EQ(one.unattended.strayEnter, std::string(flag) == "--stray-enter");
+        EXPECT_EQ(one.unattended.heldEnter, std::string(flag) == "--held-enter");
+        EXPECT_EQ(one.unattended.tourWindows, std::string(flag) == "--tour-windows");
+    }
+    EXPECT_EQ(optionsOf({"--close-after-start", "--quiet-ms", "-5"}).unattended.quietMs, 0);
+}
+
+TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
+    // Before the application exists Qt's own options are still on the line: only help and version
+    // are looked for then.
+    const QStringList withQtsOwn = {"Zuva4", "-platform", "offscreen", "--help"};
+    EXPECT_EQ(zv::readProgramOptions(withQtsOwn, true).action, ProgramOptions::Action::ShowHelp);
+    EXPECT_EQ(zv::readProgramOptions({"Zuva4", "-platform", "offscreen"}, true).action, ProgramOptions::Action::Run);
+    const ProgramOptions version = optionsOf({"--close-after-start", "--version"});
+    EXPECT_EQ(version.action, ProgramOptions::Action::ShowVersion);
+    EXPECT_EQ(version.text, "Zuva4 4.55\n");
+    const ProgramOptions help = optionsOf({"-h"});
+    EXPECT_EQ(help.action, ProgramOptions::Action::ShowHelp);
+    for (const char* option : {"--close-after-start", "--say <line>", "--quiet-ms", "--walk <seed>", "--stray-enter", "--held-enter", "--tour-windows"})
+        EXPECT_NE(help.text.find(option), std::string::npos) << option;
+
+    const struct {
+        QStringList arguments;
+        const char* told;
+    } refused[] = {
+        {{"--frobnicate"}, "Unknown option 'frobnicate'."},
+        {{"-close-after-start"}, "Unknown option"},
+        {{"--say"}, "Missing value after '--say'."},
+        {{"--close-after-start", "--quiet-ms", "soon"}, "--quiet-ms must be a whole number"},
+        {{"--close-after-start", "--walk", "-1", "5"}, "The seed of --walk"},
+        {{"--close-after-start", "--walk", "7"}, "--walk needs the number of steps"},
+        {{"--close-after-start", "--walk", "7", "many"}, "The steps of --walk"},
+        {{"--close-after-start", "--walk", "7", "8", "9"}, "Unexpected argument '9'."},
+        {{"stray"}, "Unexpected argument 'stray'."},
+    };
+    for (const auto& r : refused) {
+        const ProgramOptions read = optionsOf(r.arguments);
+        EXPECT_EQ(read.action, ProgramOptions::Action::Refuse) << r.arguments.join(' ').toStdString();
+        EXPECT_NE(read.text.find(r.told), std::string::npos) << read.text;
+        EXPECT_NE(read.text.find("Try 'Zuva4 --help' for the options."), std::string::npos) << read.text;
+    }
+}
+
+}  // namespace

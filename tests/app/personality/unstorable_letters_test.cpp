@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "options/options_window.h"
+#include "personality/mind_tuning_window.h"
+#include "personality/save_mind_profile_window.h"
 #include "personality/default_replies_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
@@ -85,6 +87,32 @@ TEST_F(UnstorableLetters, TheNamesInTheOptionsAreRefusedAsTyped) {
     EXPECT_EQ(presenter().shown.size(), 2u);
     EXPECT_TRUE(shownText("The name cannot hold the letter U+03A9 (letter 4 of the name)"));
     for (const auto& call : engine.calls) EXPECT_EQ(call.args.find('?'), std::string::npos) << call.name;
+}
+
+// The mind profile's note is kept in its file when the profile is saved: Save and Save As refuse it.
+TEST_F(UnstorableLetters, AMindProfileNoteIsRefusedBeforeAnythingIsWritten) {
+    std::filesystem::create_directories(dataRoot / "Data");
+    MindTuningWindow& tuning = loadedWindow<MindTuningWindow>(true);
+    tuning.profileNoteBox->setPlainText("Calm and " + kOmega + "mega");
+    tuning.saveProfileAsButton->onClicked();
+    saveMindProfileWindow().nameBox->setText("Calm");
+    saveMindProfileWindow().saveButton->onClicked();
+    EXPECT_TRUE(shownText("The note cannot hold the letter U+03A9 (letter 10 of the note)"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Calm.mtd"));
+    EXPECT_TRUE(saveMindProfileWindow().isVisible());  // open with the name, to save once the note is mended
+
+    tuning.profileNoteBox->setPlainText("Calm and omega");
+    saveMindProfileWindow().saveButton->onClicked();
+    ASSERT_TRUE(std::filesystem::exists(dataRoot / "Data/Calm.mtd"));
+    const std::string saved = read("Data/Calm.mtd");
+    presenter().shown.clear();
+    const QList<QListWidgetItem*> calm = tuning.profileList->findItems("Calm", Qt::MatchExactly);
+    ASSERT_EQ(calm.size(), 1);
+    tuning.profileList->setCurrentItem(calm[0]);
+    tuning.profileNoteBox->setPlainText("Calm and " + kOmega + "mega");
+    tuning.onSaveProfileClicked();
+    EXPECT_TRUE(shownText("The note cannot hold the letter U+03A9"));
+    EXPECT_EQ(read("Data/Calm.mtd"), saved);
 }
 
 }  // namespace

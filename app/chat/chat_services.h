@@ -82,6 +82,8 @@ public:
     virtual void showRelevance(const std::string& relevance) = 0;
     virtual void chatLogChanged() = 0;
     virtual void replaceLinesChanged() = 0;
+    // A line taught a pair: the related words changed.
+    virtual void relatedWordsChanged() {}
     // Opens the replace window with nothing ticked and an empty replacement line.
     virtual void openReplaceWindow() = 0;
     virtual void closeReplaceWindow() = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program/chat_text.h"
+#include "zv/letters.h"
 #include "zv/question_opening.h"
 #include "zv/text.h"
 
@@ -32,7 +33,7 @@ bool containsNoCase(std::string_view text, std::string_view part) {
     return zv::findNoCase(text, part) != std::string::npos;
 }
 
-bool isLowerAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isLowerAlnum(char c) { return zv::isSmallLetter(c) || (c >= '0' && c <= '9'); }
 
 // "I" or "me" for a "you" at index i; tokens before i are already switched. afterOpeningAuxiliary:
 // the token before is an auxiliary that opens a question ("have you ever", "so, can you").

@@ -8,6 +8,7 @@
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "zv/greetings.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv::chat {
@@ -92,7 +93,7 @@ void ChatTurn::learnUserName() {
         candidate = wordsBetween("name is", ".", line);
     } else if (like(line, "*t is me *")) {
         candidate = wordsBetween("is me", ".", line);
-    } else if (like(line, "*t is " + program_.userName + "[!a-z]*")) {
+    } else if (like(line, "*t is " + program_.userName + "[!" + std::string(zv::kSmallLetterMembers) + "]*")) {
         candidate = program_.userName;
     } else if (answersFirstTalkQuestion) {
         candidate = line;
@@ -186,6 +187,10 @@ void ChatTurn::askAboutUnknownWord() {
     }
 }
 
-void ChatTurn::learnRelatedWords(const std::string& line) { teachRelatedWords(personality_.relatedWordsText, line); }
+void ChatTurn::learnRelatedWords(const std::string& line) {
+    const std::string before = personality_.relatedWordsText;
+    teachRelatedWords(personality_.relatedWordsText, line);
+    if (personality_.relatedWordsText != before) screen_.relatedWordsChanged();
+}
 
 }  // namespace zv::chat

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <utility>
 
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -41,15 +42,6 @@ void SaveAsWindow::onSaveClicked() {
     const SaveAsOutcome outcome = saveUnder(trimBlanks(fromQt(nameBox->text())));
     if (!outcome.problem.empty()) showMessage(outcome.problem);
     if (outcome.saved) hide();
-}
-
-std::string unstorableLetterProblem(const QString& typed) {
-    const Unstorable found = firstUnstorable(
-        std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(typed.size())));
-    if (found.character == 0) return {};
-    return "The name cannot hold the letter " + characterCode(found.character) + " (letter " +
-           std::to_string(found.place + 1) +
-           " of the name): the program's files keep only Western European letters. Please choose another name.";
 }
 
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/storable_text.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 
@@ -50,10 +51,6 @@ protected:
     virtual SaveAsOutcome saveUnder(const std::string& name) = 0;
 };
 
-// Why a name typed in a window cannot be stored, for the user, naming the first letter that the
-// program's files (Windows-1252) have no place for: fromQt would keep it as "?". "" when every
-// letter fits.
-std::string unstorableLetterProblem(const QString& typed);
 // The row of the list whose name is name, or nullptr. Names are compared as every list of named
 // records compares them (zv::equalsFolded, as zv::records::sameName).
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name);

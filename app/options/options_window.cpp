@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
+#include "controls/storable_text.h"
 #include "speech/voice_choice.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -388,12 +389,14 @@ void OptionsWindow::onSuggestibleHelpClicked() {
 
 void OptionsWindow::onCharacterNameChanged() {
     auto& v = zv::programState();
+    if (zv::refuseUnstorableLetter(characterNameBox, v.characterName, "name")) return;
     v.characterName = zv::fromQt(characterNameBox->text());
     if (v.engineInUse) zv::engine().SetBotsName(v.characterName.c_str());
 }
 
 void OptionsWindow::onUserNameChanged() {
     auto& v = zv::programState();
+    if (zv::refuseUnstorableLetter(userNameBox, v.userName, "name")) return;
     v.userName = zv::fromQt(userNameBox->text());
     if (v.engineInUse) zv::engine().SetUsersName(v.userName.c_str());
 }

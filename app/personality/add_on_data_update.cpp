@@ -34,9 +34,49 @@ std::optional<std::string> localVersion(const std::optional<std::string>& record
     return std::to_string(static_cast<long long>(std::floor(*number)));
 }
 
+std::string localVersionForCheck(const std::optional<std::string>& recordText) {
+    return localVersion(recordText).value_or("0");
+}
+
 std::optional<int16_t> remoteVersion(std::string_view text) { return int16Value(trimmed(text)); }
 
 std::optional<int32_t> remoteSize(std::string_view text) { return int32Value(trimmed(text)); }
+
+ServiceAnswer checkedServiceAnswer(std::string_view versionText, std::string_view sizeText) {
+    constexpr std::string_view kNothingFetched = " Nothing was downloaded; please try again later.";
+    ServiceAnswer answer;
+    const std::optional<int16_t> version = remoteVersion(versionText);
+    const std::optional<double> size = numberValue(trimmed(sizeText));
+    if (!version || *version < 0) {
+        answer.problem = "The add-on data service did not say which version it has (its answer is no version number).";
+    } else if (!size) {
+        answer.problem = "The add-on data service did not say how big its data is (its answer is no number).";
+    } else if (*size < 0 || *size > static_cast<double>(kMaxDataBytes)) {
+        answer.problem = "The add-on data service announced a size that cannot be right (" + trimmed(sizeText) +
+                         " bytes; the add-on data may be up to " + std::to_string(kMaxDataBytes / (1024 * 1024)) +
+                         " Megabytes).";
+    } else {
+        answer.version = *version;
+        answer.size = *remoteSize(sizeText);
+        return answer;
+    }
+    answer.problem += kNothingFetched;
+    return answer;
+}
+
+std::string offerText(int32_t announcedSize) {
+    std::string text = "There is a new update. Would you like to download now?";
+    if (announcedSize <= 0) return text;
+    auto counted = [](int64_t n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+    };
+    constexpr int64_t kKilo = 1024, kMega = 1024 * 1024;
+    std::string size;
+    if (announcedSize >= kMega) size = counted((announcedSize + kMega / 2) / kMega, "Megabyte");
+    else if (announcedSize >= kKilo) size = counted((announcedSize + kKilo / 2) / kKilo, "Kilobyte");
+    else size = counted(announcedSize, "byte");
+    return text + " The current chip is " + size + " big.";
+}
 
 bool updateOffered(std::string_view localVersion, int16_t remoteVersion, bool dataFilePresent) {
     const double local = numberValue(localVersion).value_or(0);

@@ -27,7 +27,6 @@ constexpr const char* kName = "AddOnDataWindow";
 using zv::tuning::caption;
 constexpr const char* kDataFile = "Data\\tdat1.dt4";
 constexpr int kImportTickMs = 100;
-constexpr int kErrTypeMismatch = 13;
 constexpr const char* kVersionRecord = "Data\\ecv.txt";
 
 // The version record's text, or nothing when there is none; false when it is there but cannot be
@@ -231,8 +230,7 @@ void AddOnDataWindow::checkForUpdate() {
     auto goOn = [self] { return self && !self->stopRequested_; };
     std::optional<std::string> record;
     if (!readVersionRecord(record)) return;
-    const std::optional<std::string> local = zv::addon::localVersion(record);
-    if (!local) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
+    const std::string local = zv::addon::localVersionForCheck(record);
     // An unreachable service is told on the status line, as a failed download is.
     QString failure;
     const std::optional<std::string> versionText =
@@ -243,18 +241,20 @@ void AddOnDataWindow::checkForUpdate() {
         fetchServiceText(zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kSizeResource), goOn, failure);
     if (self && !failure.isEmpty()) statusLabel->setText(failure);
     if (!sizeText || !self) return;
-    const std::optional<int16_t> remoteVersion = zv::addon::remoteVersion(*versionText);
-    const std::optional<int32_t> remoteSize = zv::addon::remoteSize(*sizeText);
-    if (!remoteVersion || !remoteSize) ZV_RAISE(kErrTypeMismatch, "Type mismatch");
-    if (!zv::addon::updateOffered(*local, *remoteVersion, zv::fileExists(zv::dataPath(kDataFile)))) {
+    const zv::addon::ServiceAnswer remote = zv::addon::checkedServiceAnswer(*versionText, *sizeText);
+    if (!remote.problem.empty()) {
+        statusLabel->setText("Check failed.");
+        zv::showMessage(remote.problem);
+        return;
+    }
+    if (!zv::addon::updateOffered(local, remote.version, zv::fileExists(zv::dataPath(kDataFile)))) {
         statusLabel->setText("Chip is up to date.");
         return;
     }
-    const zv::MessageResult answer = zv::showMessage(
-        "There is a new update. Would you like to download now? The current chip is 60 Megabytes big.",
-        zv::MessageButtons::OkCancel, "Update?", zv::MessageIcon::Question);
+    const zv::MessageResult answer = zv::showMessage(zv::addon::offerText(remote.size), zv::MessageButtons::OkCancel,
+                                                     "Update?", zv::MessageIcon::Question);
     if (answer != zv::MessageResult::Ok || !self) return;
-    downloadData(*versionText, *remoteSize);
+    downloadData(*versionText, remote.size);
 }
 
 // The data goes to a temporary file beside the one in use and replaces it only when it arrived

@@ -1,5 +1,6 @@
 #include "personality/default_replies_window.h"
 
+#include "controls/storable_text.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -65,6 +66,7 @@ void DefaultRepliesWindow::onLoad() {
 
 void DefaultRepliesWindow::onReplyEdited(int box) {
     std::string& value = replyValue(box);
+    if (zv::refuseUnstorableLetter(replyBoxes[box], value, "reply")) return;
     value = zv::fromQt(replyBoxes[box]->text());
     if (EngineSetter setter = kBoxes[box].setter) (zv::engine().*setter)(value.c_str());
 }

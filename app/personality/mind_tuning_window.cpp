@@ -9,6 +9,7 @@
 
 #include "controls/pixel_slider.h"
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "personality/default_replies_window.h"
 #include "personality/mind_profiles.h"
 #include "personality/related_words_window.h"
@@ -389,6 +390,10 @@ void MindTuningWindow::onSaveProfileClicked() {
     std::optional<std::string> rest = zv::withoutMindProfile(*text, name);
     if (!rest) {
         zv::showMessage("The profile " + name + " has no note in " + file + ", so it was not saved over. Save As keeps the values under a new name.");
+        return;
+    }
+    if (const std::string problem = zv::unstorableLetterProblem(profileNoteBox->toPlainText(), "note"); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
     const std::string note = zv::fromQt(profileNoteBox->toPlainText());

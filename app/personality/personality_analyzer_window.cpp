@@ -102,7 +102,13 @@ std::function<std::string()>& PersonalityAnalyzerWindow::wordList() {
     return source;
 }
 
-void PersonalityAnalyzerWindow::onLoad() {
+void PersonalityAnalyzerWindow::onLoad() { showPersonalityAfresh(); }
+
+void PersonalityAnalyzerWindow::showPersonalityAfresh() {
+    job_.stopAndWait();
+    work_.reset();
+    jobTimer_.stop();
+    table_.clear();
     textBox->setPlainText(zv::toQt(zv::wordcount::withoutMemoryMarker(zv::personalityTexts().memoryText)));
     tableView_ = false;
     showView();

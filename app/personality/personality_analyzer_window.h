@@ -47,6 +47,8 @@ public:
     void onSearchClicked();
     void onWordFlagsClicked();
     void onStopClicked();
+    // Another personality was loaded: what runs stops and the box shows its memory, as at opening.
+    void showPersonalityAfresh();
     bool busy() const { return job_.busy(); }
     const zv::wordcount::WordTable& table() const { return table_; }
 

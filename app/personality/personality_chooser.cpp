@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
@@ -122,7 +123,11 @@ void PersonalityChooser::onPersonalityChosen() {
     showNoteOf(zv::fromQt(item->text()));
 }
 
-void PersonalityChooser::onNoteChanged() { zv::personalityTexts().note = zv::fromQt(noteBox->toPlainText()); }
+void PersonalityChooser::onNoteChanged() {
+    std::string& note = zv::personalityTexts().note;
+    if (zv::refuseUnstorableLetter(noteBox, note, "note")) return;
+    note = zv::fromQt(noteBox->toPlainText());
+}
 
 void PersonalityChooser::onAutosaveMinutesChanged() {
     const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(autosaveMinutesBox->text()), 2);
@@ -167,7 +172,9 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;
     }
+    // The program's copy is the memory as read, as at start-up: what the analyser and the dream feed read.
     texts.memoryFileText = *memory;
+    texts.memoryText = *memory;
     quietly([&] {
         v.personalityName = name;
         zv::loadPersonality(texts.memoryFileText);

@@ -8,6 +8,7 @@
 #include "personality/personality_state.h"
 #include "personality/related_words.h"
 #include "personality/tuning_window_parts.h"
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -114,9 +115,13 @@ void RelatedWordsWindow::fillGrid() {
 }
 
 void RelatedWordsWindow::showTableAfresh() {
+    newTextBox->clear();
+    showTaughtPairs();
+}
+
+void RelatedWordsWindow::showTaughtPairs() {
     choice_.reset();
     chosenCellBox->clear();
-    newTextBox->clear();
     fillGrid();
 }
 
@@ -151,6 +156,10 @@ void RelatedWordsWindow::onCellClicked(int row, int column) {
 void RelatedWordsWindow::onChangeClicked() {
     const std::string newText = zv::fromQt(newTextBox->text());
     if (!choice_ || (choice_->empty && newText.empty())) return;
+    if (const std::string problem = zv::unstorableLetterProblem(newTextBox->text(), "word"); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     if (!zv::isAcceptableRelatedWord(newText)) {
         zv::showMessage(kRefusedCharacters);
         return;
@@ -196,6 +205,10 @@ void RelatedWordsWindow::onTeachingLineEntered() {
     }
     if (line.find_first_of("|%{}") != std::string::npos) {
         zv::showMessage(kRefusedCharacters);
+        return;
+    }
+    if (const std::string problem = zv::unstorableLetterProblem(teachingBox->text(), "line"); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
     zv::chat::teachRelatedWords(relatedWords(), line);

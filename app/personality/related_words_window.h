@@ -34,6 +34,9 @@ public:
     // The same after the table was replaced whole (another personality): no cell stays chosen,
     // since the choice named a word of the table before.
     void showTableAfresh();
+    // The same after a pair was taught elsewhere (in the chat) while the window is open: the rows
+    // may have moved, so no cell stays chosen; the text typed for a change stays.
+    void showTaughtPairs();
     // The grid's texts as shown: its headers and the cells of each row.
     std::vector<std::string> headers() const { return headers_; }
     std::vector<std::vector<std::string>> shownRows() const;

@@ -1,5 +1,6 @@
 #include "personality/save_mind_profile_window.h"
 
+#include "controls/storable_text.h"
 #include "personality/mind_profiles.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/tuning_window_parts.h"
@@ -53,6 +54,9 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
         return {false, "The name is too long: a profile's name can have at most " + std::to_string(longest) +
                            " letters (a letter beyond A to Z counts as two or three). Please choose a shorter name."};
     }
+    if (std::string problem = zv::unstorableLetterProblem(mindTuningWindow().profileNoteBox->toPlainText(), "note");
+        !problem.empty())
+        return {false, std::move(problem)};
     // A profile of that name is one file: it is replaced only when the user says so, under its name.
     const std::optional<std::string> existing = zv::records::findName(zv::listedNames("Data", ".mtd"), typed);
     if (existing && !zv::askToReplace("profile", *existing)) return {};

@@ -2,6 +2,7 @@
 
 
 #include "controls/pixel_slider.h"
+#include "controls/storable_text.h"
 #include "personality/trivial_words.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
@@ -117,6 +118,10 @@ void TrivialWordsWindow::onValueChanged(int list) {
 
 void TrivialWordsWindow::onAddClicked(int list) {
     QLineEdit* box = newWordBoxes[list - 1];
+    if (const std::string problem = zv::unstorableLetterProblem(box->text(), "word"); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     const std::string word = zv::fromQt(box->text());
     if (word.empty()) return;
     zv::addTrivialWord(zv::trivialWordLists().texts[list - 1], word);

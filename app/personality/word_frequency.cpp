@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "zv/letters.h"
+
 namespace zv::wordcount {
 namespace {
 
@@ -10,16 +12,8 @@ constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
 constexpr char kFlagSign = '\xD7';
 constexpr std::size_t kWordColumn = 30;
 
-bool isWordCharacter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'';
-}
-
-std::string upper(std::string_view word) {
-    std::string u(word);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
+// Accented letters belong to their word: "Café" is counted whole, and with "CAFÉ" as one word.
+bool isWordCharacter(char c) { return isLetterOrDigit(c) || c == '\''; }
 
 std::string rightAligned(int64_t number, std::size_t width) {
     std::string text = std::to_string(number);
@@ -51,11 +45,11 @@ std::string withoutMemoryMarker(std::string_view memory) {
 
 std::optional<WordTable> countWords(std::string_view text, Percent& percent, const std::stop_token& stop) {
     WordTable table;
-    std::unordered_map<std::string, std::size_t> rowOf;  // upper-case word -> row
+    std::unordered_map<std::string, std::size_t> rowOf;  // word in one letter case -> row
     std::string word;
     auto tally = [&] {
         if (word.empty()) return;
-        auto [at, added] = rowOf.try_emplace(upper(word), table.size());
+        auto [at, added] = rowOf.try_emplace(foldLetters(word), table.size());
         if (added) table.push_back({word, 1});
         else ++table[at->second].count;
         word.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zv/letters.h"
+
 namespace zv::wordweights {
 namespace {
 
@@ -16,7 +18,7 @@ std::optional<std::size_t> lastSeparatorWithin(std::string_view text, std::size_
     return at + 1;
 }
 
-bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool isLowerLetter(char c) { return isSmallLetter(c); }
 
 class WordSplitter {
 public:

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "zv/taught_relation.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv::chat {
@@ -22,7 +23,7 @@ char upperCp1252(char c) {
     }
 }
 
-bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool isLowerLetter(char c) { return zv::isSmallLetter(c); }
 
 }  // namespace
 
@@ -112,7 +113,7 @@ std::vector<std::string> splitIntoTokens(std::string_view text, std::size_t uppe
 void addRelatedWord(std::string& relatedWordsText, std::string word, std::string related) {
     auto shape = [](std::string& w) {
         std::string lowered = zv::lowerCase(w);
-        if (lowered.size() >= 2 && !isLowerLetter(lowered.front()) && !isLowerLetter(lowered.back()))
+        if (lowered.size() >= 2 && !zv::isLetter(lowered.front()) && !zv::isLetter(lowered.back()))
             lowered = lowered.substr(1, lowered.size() - 2);
         if (lowered.find(' ') != std::string::npos) lowered = "'" + lowered + "'";
         w = lowered;

@@ -22,6 +22,7 @@
 #include "shell/main_window.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/related_words_window.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
@@ -149,6 +150,9 @@ public:
     }
     void chatLogChanged() override { chatLogWindow().refresh(); }
     void replaceLinesChanged() override { replaceReplyWindow().refresh(); }
+    void relatedWordsChanged() override {
+        if (auto* related = zv::formIfLoaded<RelatedWordsWindow>()) related->showTaughtPairs();
+    }
     void openReplaceWindow() override { replaceReplyWindow().open(); }
     void closeReplaceWindow() override { replaceReplyWindow().hide(); }
     void showDone() override { replaceDoneWindow().show(); }

@@ -120,6 +120,7 @@ void connectProgramEvents() {
     QObject::connect(&events, &ProgramEvents::personalityLoaded, &events, showMemorySize);
     QObject::connect(&events, &ProgramEvents::personalityTextsReplaced, &events, [] {
         if (auto* related = formIfLoaded<RelatedWordsWindow>()) related->showTableAfresh();
+        if (auto* analyzer = formIfLoaded<PersonalityAnalyzerWindow>()) analyzer->showPersonalityAfresh();
     });
     QObject::connect(&events, &ProgramEvents::talkativeChanged, &events, followTalkative);
     QObject::connect(&events, &ProgramEvents::nextSpeakerChosen, &events, chooseNextSpeaker);

@@ -116,7 +116,8 @@ void ReadTextWindow::onLoad() {
     fileList->clear();
     dir.setNameFilters({QStringLiteral("*.txt")});
     dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Unsorted);
+    // In name order whatever the file system lists first, so the library reads the same at every start.
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
     for (const QString& name : dir.entryList()) zv::addRowOnce(fileList, zv::fromQt(name));
 }
 
@@ -141,6 +142,10 @@ void ReadTextWindow::onAddClicked() {
         zv::showMessage("The file " + typed + " could not be read, so it was not added.");
         return;
     }
+    if (!zv::web::isReadableText(bytes)) {
+        zv::showMessage("The file " + typed + " holds no text to read (it may be a program, a picture or an archive), so it was not added.");
+        return;
+    }
     // The library holds a name once: a file of that name is replaced only when the user says so.
     std::optional<std::string> existing = zv::records::findName(zv::rowNames(fileList), typed);
     if (!existing && fileThere(libraryPath(typed)))
@@ -161,6 +166,10 @@ void ReadTextWindow::onReadClicked() {
     }
     const std::optional<std::string> text = chosenFileText();
     if (!text) return;
+    if (!zv::web::isReadableText(*text)) {
+        zv::showMessage("The file " + chosenFile() + " holds no text to read (it may be a program, a picture or an archive).");
+        return;
+    }
     readOut(zv::web::sayableText(*text));
 }
 

@@ -24,4 +24,14 @@ std::string sayableText(std::string_view text) {
     return out;
 }
 
+bool isReadableText(std::string_view bytes) {
+    std::size_t controls = 0;
+    for (const char c : bytes) {
+        if (c == '\0') return false;
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 && c != '\t' && c != '\n' && c != '\f' && c != '\r') || b == 127) ++controls;
+    }
+    return controls * 20 <= bytes.size();
+}
+
 }  // namespace zv::web

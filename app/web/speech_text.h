@@ -13,4 +13,9 @@ namespace zv::web {
 // and case. Any length.
 std::string sayableText(std::string_view text);
 
+// Whether a file's bytes are text to read aloud: a program, picture or archive named ".txt" is not
+// (it holds a zero byte, or more than one control character in twenty that no text uses: all
+// below 32 but tab, line feed, form feed and carriage return, and 127).
+bool isReadableText(std::string_view bytes);
+
 }  // namespace zv::web

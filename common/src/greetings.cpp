@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -16,8 +17,7 @@ char plainApostrophe(char c) { return static_cast<unsigned char>(c) == 0x92 ? '\
 
 // Letters (Windows-1252 ones too), digits and the apostrophe inside a word ("night's", "i'll").
 bool isWordByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || byte >= 0xC0;
+    return isLetterOrDigit(c) || c == '\'';
 }
 
 bool endsAClause(char c) { return c == ',' || c == ';' || c == ':' || c == '.' || c == '!' || c == '?'; }

@@ -1,5 +1,6 @@
 #include "zv/taught_relation.h"
 
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -57,7 +58,10 @@ std::optional<TaughtRelation> taughtRelation(std::string_view line) {
         relation.related = relatedSide(after(lowered, "relates to"));
     } else {
         const std::string joined = withoutBlanksAroundEquals(lowered);
-        if (!isLike(joined, "*[a-z]=[a-z]*")) return std::nullopt;
+        // A letter on each side, accented ones too: "café=coffee" teaches as "cafe=coffee" does.
+        static const std::string kLetterEqualsLetter =
+            "*[" + std::string(kLetterMembers) + "]=[" + std::string(kLetterMembers) + "]*";
+        if (!isLike(joined, kLetterEqualsLetter)) return std::nullopt;
         relation.word = withoutEndMarks(textBetween("", "=", joined));
         relation.related = relatedSide(after(joined, "="));
     }

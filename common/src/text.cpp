@@ -29,12 +29,7 @@ bool isWhiteSpace(char c) {
 }
 
 bool holdsWordCharacter(std::string_view t) {
-    for (char c : t) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u != 0xD7 && u != 0xF7))
-            return true;
-    }
-    return false;
+    return std::any_of(t.begin(), t.end(), isLetterOrDigit);
 }
 
 std::string trimSpaces(std::string_view t) {

@@ -12,6 +12,7 @@
 #include "reply_turn.h"
 #include "zv/greetings.h"
 #include "zv/random.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -47,7 +48,7 @@ bool nameFromGreeting(const std::string& line, std::string& name) {
         name = textBetween("name is", ".", line);
     } else if (isLike(line, "*t is me *")) {
         name = textBetween("is me", ".", line);
-    } else if (isLike(line, "*t is " + usersName() + "[!a-z]*")) {
+    } else if (isLike(line, "*t is " + usersName() + "[!" + std::string(kSmallLetterMembers) + "]*")) {
         name = usersName();
     } else if (replyHistory().rawOutMessage == kFirstTalkQuestion) {
         name = line;

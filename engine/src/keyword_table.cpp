@@ -10,6 +10,7 @@
 #include "related_words.h"
 #include "word_split.h"
 #include "word_edges.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -238,14 +239,23 @@ private:
     std::size_t row_ = 0;
 };
 
+// The pattern elements that take one character that is no letter (no small letter).
+const std::string& notLetter() {
+    static const std::string element = "[!" + std::string(kLetterMembers) + "]";
+    return element;
+}
+const std::string& notSmallLetter() {
+    static const std::string element = "[!" + std::string(kSmallLetterMembers) + "]";
+    return element;
+}
 
 bool hasPatternCharacter(std::string_view word) {
     return word.find_first_of("*?#[") != std::string_view::npos;
 }
 
 // How a word stands in a text: after at least one character that is no letter, and so followed by
-// a character that is no letter: the plain-text reading of the patterns "*[!a-zA-Z]" + word + "*"
-// and "*[!a-zA-Z]" + word + "[!a-zA-Z]*". A capital letter is a letter too, so "cat" does not stand
+// a character that is no letter: the plain-text reading of the patterns notLetter() is part of,
+// "*" + notLetter() + word + "*" and "*" + notLetter() + word + notLetter() + "*". A capital letter is a letter too, so "cat" does not stand
 // whole in "Scat". One pass over the text answers both.
 struct WordEdges {
     bool afterNonLetter = false;
@@ -305,7 +315,7 @@ std::string joinMultiWordTerms(std::string_view line, std::string_view relatedTe
         if (brace == std::string_view::npos) break;
         if (brace - termStart < 2) continue;  // no term between the apostrophes
         const std::string term(relatedText.substr(termStart, brace - termStart - 1));
-        if (!isLike(joined, "*[!a-z]" + term + "[!a-z]*")) continue;
+        if (!isLike(joined, "*" + notSmallLetter() + term + notSmallLetter() + "*")) continue;
         std::string hyphenated = term;
         std::replace(hyphenated.begin(), hyphenated.end(), ' ', '-');
         replaceAllStable(joined, term, hyphenated);
@@ -345,8 +355,8 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
                 word.text = text;
                 word.plain = !text.empty() && !hasPatternCharacter(text);
                 if (!word.plain) {
-                    word.wholeWordPattern = "*[!a-zA-Z]" + text + "[!a-zA-Z]*";
-                    word.afterPattern = "*[!a-zA-Z]" + text + "*";
+                    word.wholeWordPattern = "*" + notLetter() + text + notLetter() + "*";
+                    word.afterPattern = "*" + notLetter() + text + "*";
                 }
                 words_.push_back(std::move(word));
             }

@@ -93,8 +93,8 @@ void replaceAllStable(std::string& text, std::string_view find, std::string_view
 // keyword row (each occurrence in the table counts) that begins a word of the lowered statement P
 // (no letter right before it, see word_edges.h; inside a longer word it counts nothing):
 //   + relatedWordValue when the trivial-word text does not contain w,
-//   + 100 when the statement matches "*[!a-zA-Z]" + w + "[!a-zA-Z]*",
-//   + 2 x length of w when it matches "*[!a-zA-Z]" + w + "*"
+//   + 100 when w stands in the statement with no letter (zv::isLetter) on either side,
+//   + 2 x length of w when it stands with no letter right before it
 // (case-sensitive: a capitalised occurrence earns nothing from the patterns, and a letter of
 // either case next to w makes it part of a longer word).
 class KeywordScorer {
@@ -131,8 +131,8 @@ public:
 private:
     struct Word {
         std::string text;
-        std::string wholeWordPattern;  // "*[!a-zA-Z]" + w + "[!a-zA-Z]*"
-        std::string afterPattern;      // "*[!a-zA-Z]" + w + "*"
+        std::string wholeWordPattern;  // "*" + no letter + w + no letter + "*"
+        std::string afterPattern;      // "*" + no letter + w + "*"
         bool plain = true;             // no pattern character: the patterns reduce to searches
         double hitValue = 0;           // relatedWordValue x occurrences, or 0 when trivial
         int32_t occurrences = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "word_split.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -18,26 +19,17 @@ struct Pair {
     std::string_view replacement;
 };
 
-bool isLetterOrDigit(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c >= 0xC0;  // accented letters of Windows-1252
-}
-
-bool isLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0xC0;
-}
-
 // An apostrophe between letters ("don't") belongs to the word it stands in.
 bool continuesWordBefore(std::string_view text, std::size_t at) {
     if (at == 0) return false;
-    const unsigned char c = text[at - 1];
+    const char c = text[at - 1];
     if (isLetterOrDigit(c)) return true;
     return c == '\'' && at >= 2 && isLetter(text[at - 2]);
 }
 
 bool continuesWordAfter(std::string_view text, std::size_t at) {
     if (at >= text.size()) return false;
-    const unsigned char c = text[at];
+    const char c = text[at];
     if (isLetterOrDigit(c)) return true;
     return c == '\'' && at + 1 < text.size() && isLetter(text[at + 1]);
 }

@@ -4,6 +4,7 @@
 
 #include "core.h"
 #include "zv/taught_relation.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -35,10 +36,11 @@ void loadRelatedWords(std::string_view text) { store().text = collapseBlankLineR
 
 namespace {
 
-// "[!a-z]*[!a-z]": first and last character are not letters (quotes, brackets, a full stop).
+// First and last character are not letters (quotes, brackets, a full stop): "'été'" loses its
+// quotes, "été" keeps its accented ends.
 std::string withoutEnclosingMarks(std::string_view word) {
     std::string text(word);
-    if (isLike(lowerCase(text), "[!a-z]*[!a-z]")) text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && !isLetter(text.front()) && !isLetter(text.back())) text = text.substr(1, text.size() - 2);
     return text;
 }
 

@@ -2,16 +2,25 @@
 
 #include <array>
 
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
 namespace {
 
 // Single words that open a question or merely answer one: they name nothing.
-constexpr std::array<std::string_view, 13> kNoSubjectWordPatterns = {
-    "Which*", "Why*",        "Where*",      "When*",           "What*",
-    "Who*",   "How*",        "did*",        "yes[!a-z]*",      "no[!a-z]*",
-    "maybe[!a-z]*", "because[!a-z]*", "perhaps[!a-z]*"};
+constexpr std::array<std::string_view, 8> kNoSubjectWordOpenings = {
+    "Which", "Why", "Where", "When", "What", "Who", "How", "did"};
+// These only as whole words: something that is no small letter must follow.
+constexpr std::array<std::string_view, 5> kNoSubjectWholeWords = {"yes", "no", "maybe", "because", "perhaps"};
+
+bool namesNoSubject(std::string_view t) {
+    for (std::string_view opening : kNoSubjectWordOpenings)
+        if (t.starts_with(opening)) return true;
+    for (std::string_view word : kNoSubjectWholeWords)
+        if (t.size() > word.size() && t.starts_with(word) && !isSmallLetter(t[word.size()])) return true;
+    return false;
+}
 
 // " v " with blanks; "* v *" holds exactly when the text contains it.
 constexpr std::array<std::string_view, 10> kVerbs = {" are ",   " has ",  " is ",   " was ",
@@ -67,13 +76,13 @@ bool startsAndAsks(std::string_view t, std::string_view start) {
     return t.starts_with(start) && containsFrom(t, "?", start.size());
 }
 
-// "* the *est [a-z]*[?]*"
+// "* the *est " + a small letter + "*[?]*"
 bool asksForASuperlative(std::string_view t) {
     const std::size_t the = t.find(" the ");
     if (the == std::string_view::npos) return false;
     for (std::size_t at = t.find("est ", the + 5); at != std::string_view::npos; at = t.find("est ", at + 1)) {
         const std::size_t letter = at + 4;
-        if (letter < t.size() && t[letter] >= 'a' && t[letter] <= 'z') return containsFrom(t, "?", letter + 1);
+        if (letter < t.size() && isSmallLetter(t[letter])) return containsFrom(t, "?", letter + 1);
     }
     return false;
 }
@@ -81,10 +90,8 @@ bool asksForASuperlative(std::string_view t) {
 Subject findSubject(std::string_view t) {
     if (t.empty()) return {};
     if (!contains(t, " ")) {
-        for (std::string_view pattern : kNoSubjectWordPatterns) {
-            if (isLike(t, pattern)) return {};
-        }
-        if (isLike(t, "[a-z0-9]*")) return {{}, t};
+        if (namesNoSubject(t)) return {};
+        if (isSmallLetter(t.front()) || (t.front() >= '0' && t.front() <= '9')) return {{}, t};
         return {};
     }
     if (contains(t, " means ")) return {{}, betweenView({}, "means", t)};

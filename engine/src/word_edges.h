@@ -1,15 +1,17 @@
 // Where a piece of text stands as words of another: a piece that begins with a letter counts only
 // where no letter stands right before it, one that ends with a letter only where none follows it.
 // So "ok" is found in "ok, fine" but not in "book", "art" not in "party", and "no." still in "no.".
-// Letters are a to z in either case; the text's own ends count as edges.
+// Letters are those of zv::isLetter; the text's own ends count as edges.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "zv/letters.h"
+
 namespace zv {
 
-inline bool isEdgeLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isEdgeLetter(char c) { return isLetter(c); }
 
 // What the occurrences of `piece` in `text` are: at least one begins a word (the piece's first
 // character starts it), at least one is whole (it also ends the word). An empty piece is neither.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "personality_files.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -18,7 +19,8 @@ struct SplitRules {
     const std::string_view* trivialWords;
 };
 
-bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+// A small letter of any the files store, so "l'été" keeps its apostrophe as "don't" does.
+bool isLowerLetter(char c) { return isSmallLetter(c); }
 bool isDigitOrLowerLetter(char c) { return isLowerLetter(c) || (c >= '0' && c <= '9'); }
 
 // The word with the dot rule applied, written into `out` (whose room is reused).

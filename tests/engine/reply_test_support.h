@@ -12,6 +12,7 @@
 
 #include "core.h"
 #include "reply_selection.h"
+#include "zv/letters.h"
 #include "zv/random.h"
 #include "zvcore.h"
 
@@ -19,11 +20,11 @@ namespace replytest {
 
 inline constexpr uint32_t kFixedSeconds = 1700000000;
 
-// The plain reading of "w stands as a word of t": some occurrence with no letter (a-z, A-Z) right
+// The plain reading of "w stands as a word of t": some occurrence with no letter (zv::isLetter) right
 // before it where w begins with a letter, and, for `whole`, none right after it where w ends with one.
 // An empty w stands nowhere.
 inline bool standsAsWord(std::string_view t, std::string_view w, bool whole) {
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto letter = [](char c) { return zv::isLetter(c); };
     if (w.empty()) return false;
     for (std::size_t i = 0; i + w.size() <= t.size(); ++i) {
         if (t.substr(i, w.size()) != w) continue;

@@ -9,6 +9,7 @@
 #include "personality_files.h"
 #include "related_words.h"
 #include "reply_test_support.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace {
@@ -269,8 +270,9 @@ double referenceScore(const zv::KeywordTable& table, std::string_view trivial, d
             const std::string& w = table.cell(r, static_cast<std::size_t>(c));
             if (!replytest::standsAsWord(p, w, false)) continue;  // only where it begins a word
             if (!replytest::isListedLine(trivial, w)) sum += related;
-            if (zv::isLike(t, "*[!a-zA-Z]" + w + "[!a-zA-Z]*")) sum += 100;
-            if (zv::isLike(t, "*[!a-zA-Z]" + w + "*")) sum += 2.0 * static_cast<double>(w.size());
+            const std::string noLetter = "[!" + std::string(zv::kLetterMembers) + "]";
+            if (zv::isLike(t, "*" + noLetter + w + noLetter + "*")) sum += 100;
+            if (zv::isLike(t, "*" + noLetter + w + "*")) sum += 2.0 * static_cast<double>(w.size());
         }
     }
     return sum;

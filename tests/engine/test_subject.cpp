@@ -3,6 +3,7 @@
 #include <string>
 
 #include "subject.h"
+#include "zv/letters.h"
 #include "zv/text.h"
 
 namespace {
@@ -64,11 +65,15 @@ std::string patternSubject(const std::string& t) {
     std::string subject;
     if (t.empty()) return "";
     if (t.find(' ') == std::string::npos) {
-        for (const char* p : {"Which*", "Why*", "Where*", "When*", "What*", "Who*", "How*", "did*",
-                              "yes[!a-z]*", "no[!a-z]*", "maybe[!a-z]*", "because[!a-z]*", "perhaps[!a-z]*"}) {
+        const std::string noSmallLetter = "[!" + std::string(zv::kSmallLetterMembers) + "]*";
+        for (const std::string& p : {std::string("Which*"), std::string("Why*"), std::string("Where*"),
+                                    std::string("When*"), std::string("What*"), std::string("Who*"),
+                                    std::string("How*"), std::string("did*"), "yes" + noSmallLetter,
+                                    "no" + noSmallLetter, "maybe" + noSmallLetter, "because" + noSmallLetter,
+                                    "perhaps" + noSmallLetter}) {
             if (isLike(t, p)) return "";
         }
-        if (!isLike(t, "[a-z0-9]*")) return "";
+        if (!isLike(t, "[" + std::string(zv::kSmallLetterMembers) + "0-9]*")) return "";
         subject = t;
     } else if (isLike(t, "* means *")) {
         subject = zv::textBetween("", "means", t);
@@ -88,7 +93,7 @@ std::string patternSubject(const std::string& t) {
     } else if (isLike(t, "Is it you *[?]*") || isLike(t, "Is that you *[?]*")) {
         if (isLike(t, "* who *") || isLike(t, "* that *")) return "";
         subject = "My name";
-    } else if (isLike(t, "* the *est [a-z]*[?]*")) {
+    } else if (isLike(t, "* the *est [" + std::string(zv::kSmallLetterMembers) + "]*[?]*")) {
         subject = "the " + zv::textBetween("the ", "?", t);
     } else {
         subject = zv::textBetween("talk about", "", t);

@@ -8,6 +8,51 @@
 
 namespace zv {
 
+// What a letter is, for every reader of words in both deliverables (teaching, word splitting,
+// counting, the word edges of the reply scoring): A to Z, a to z and every letter Windows-1252
+// stores: the accented Latin letters, ß, Æ/æ, Ð/ð, Þ/þ, Ø/ø, Š/š, Œ/œ, Ž/ž, Ÿ, ƒ, µ, ª and º. The
+// multiplication and division signs and the spacing circumflex are no letters. Plain ASCII text
+// reads as it always did.
+namespace letter_rule {
+constexpr bool letterByte(unsigned char b) {
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
+    switch (b) {
+        case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+        case 0xAA: case 0xB5: case 0xBA: return true;
+        default: return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+    }
+}
+constexpr bool smallLetterByte(unsigned char b) {
+    if (b >= 'a' && b <= 'z') return true;
+    switch (b) {
+        case 0x83: case 0x9A: case 0x9C: case 0x9E: case 0xAA: case 0xB5: case 0xBA: return true;
+        default: return b >= 0xDF && b != 0xF7;
+    }
+}
+struct Table {
+    bool letter[256] = {};
+    bool small[256] = {};
+    constexpr Table() {
+        for (int b = 0; b < 256; ++b) {
+            letter[b] = letterByte(static_cast<unsigned char>(b));
+            small[b] = smallLetterByte(static_cast<unsigned char>(b));
+        }
+    }
+};
+inline constexpr Table kTable{};
+}  // namespace letter_rule
+
+inline bool isLetter(char c) { return letter_rule::kTable.letter[static_cast<unsigned char>(c)]; }
+// The small letters among them: a to z, ß, à to ÿ (not ÷), š, œ, ž, ƒ, µ, ª, º.
+inline bool isSmallLetter(char c) { return letter_rule::kTable.small[static_cast<unsigned char>(c)]; }
+inline bool isLetterOrDigit(char c) { return isLetter(c) || (c >= '0' && c <= '9'); }
+
+// The same rule as the members of a zv::isLike list: "[" + kLetterMembers + "]" takes exactly the
+// letters, "[!" + kLetterMembers + "]" every other character; kSmallLetterMembers likewise.
+inline constexpr std::string_view kLetterMembers =
+    "a-zA-Z\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA\xC0-\xD6\xD8-\xF6\xF8-\xFF";
+inline constexpr std::string_view kSmallLetterMembers = "a-z\x83\x9A\x9C\x9E\xAA\xB5\xBA\xDF-\xF6\xF8-\xFF";
+
 // The case rule of names the user gives (profiles, playlists, personalities, files): every letter
 // Windows-1252 holds in two cases folds to its small form (A-Z, 0xC0-0xDE but the multiplication
 // sign, and the pairs S/s and Z/z with caron, OE/oe, Y with diaeresis); every other byte is kept.

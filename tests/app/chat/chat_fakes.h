@@ -110,6 +110,7 @@ public:
     bool thinking = false, paused = false, replaceOpen = false, options = false;
     bool mainVisible = true, chatVisible = false, news = false, speaking = false;
     int unlocks = 0, doneShown = 0, introSounds = 0, logChanges = 0, sequenceSteps = 0, sceneLoads = 0, dreamSteps = 0;
+    int relatedWordsChanges = 0;
     std::vector<std::string> shownReplies, relevances, enteredNames, wordImages, events;
     zv::chat::SceneTriggers scene;
     zv::chat::ChatTurn* turn = nullptr;  // when set, clearing a box runs its change handler as Qt does
@@ -139,6 +140,7 @@ public:
     void showRelevance(const std::string& r) override { relevances.push_back(r); }
     void chatLogChanged() override { ++logChanges; }
     void replaceLinesChanged() override {}
+    void relatedWordsChanged() override { ++relatedWordsChanges; }
     void openReplaceWindow() override { replaceOpen = true; }
     void closeReplaceWindow() override { replaceOpen = false; }
     void showDone() override { ++doneShown; }

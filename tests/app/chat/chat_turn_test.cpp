@@ -581,12 +581,20 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         {"Love Relates To heart.", "%love{|love|heart|\r\n%heart{|heart|love|\r\n\r\n"},
         {"x relates to y=z", "%x{|x|y=z|\r\n%y=z{|y=z|x|\r\n\r\n"},
         {"* relates to *", ""},
+        // A word may end or begin in an accented letter.
+        {"caf\xE9=coffee", "%caf\xE9{|caf\xE9|coffee|\r\n%coffee{|coffee|caf\xE9|\r\n\r\n"},
+        {"Caf\xE9=coffee.", "%caf\xE9{|caf\xE9|coffee|\r\n%coffee{|coffee|caf\xE9|\r\n\r\n"},
+        {"r\xE9sum\xE9=cv", "%r\xE9sum\xE9{|r\xE9sum\xE9|cv|\r\n%cv{|cv|r\xE9sum\xE9|\r\n\r\n"},
+        {"em\xFA=bird", "%em\xFA{|em\xFA|bird|\r\n%bird{|bird|em\xFA|\r\n\r\n"},
+        {"\xE9t\xE9=summer", "%\xE9t\xE9{|\xE9t\xE9|summer|\r\n%summer{|summer|\xE9t\xE9|\r\n\r\n"},
     };
     for (const Case& c : cases) {
         TurnRig fresh;
         fresh.type(c.line);
         EXPECT_EQ(fresh.personality.relatedWordsText, c.related) << c.line;
         EXPECT_EQ(fresh.engine().delivered.size(), 1u) << c.line;  // the engine still hears the line
+        // What shows the related words is told exactly when a pair was taught.
+        EXPECT_EQ(fresh.screen.relatedWordsChanges, c.related.empty() ? 0 : 1) << c.line;
     }
 }
 

@@ -32,6 +32,7 @@
 #include "shell/main_menu.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/related_words_window.h"
 #include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/qttext.h"
@@ -168,6 +169,41 @@ TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
     typeAndEnter(main.inputBox, "I rowed my skiff");
     ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
     EXPECT_EQ(boxText(main.repliesBox), boat);
+    zv::engine().LearningDisable();
+    zv::engine().LoadDT2("");
+}
+
+// Through the engine itself: a word that ends in an accented letter is taught, and the related-words
+// editor, open meanwhile, shows the pair at once.
+TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
+    zv::setEngine(nullptr);
+    std::string settings;
+    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    zv::engine().LoadZuvaSettings(settings.c_str());
+    zv::engine().LoadMemory("What kind of music do you like best?\r\n\r\nCats are lovely animals.\r\n\r\n"
+                            "A kettle whistled in the old kitchen.\r\n\r\nThe sea is deep and blue.\r\n\r\n");
+    zv::engine().LoadDT2("");
+    zv::personalityTexts().relatedWordsText.clear();
+    RelatedWordsWindow& related = relatedWordsWindow();
+    related.show();
+
+    MainWindow& main = shownMain();
+    // Typed as a keyboard with the letter gives it (the test's key clicks know ASCII only).
+    main.inputBox->insertPlainText(QString::fromUtf8("caf\xC3\xA9=kettle"));
+    QTest::keyClick(main.inputBox, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    EXPECT_EQ(boxText(main.repliesBox), "I understand now.");
+    EXPECT_NE(zv::personalityTexts().relatedWordsText.find("%caf\xE9{|caf\xE9|kettle|\r\n"), std::string::npos)
+        << zv::personalityTexts().relatedWordsText;
+    ASSERT_GE(related.wordsGrid->rowCount(), 2);
+    EXPECT_EQ(related.wordsGrid->item(0, 0)->text(), QString::fromUtf8("caf\xC3\xA9"));
+
+    // The engine learnt the pair too: a line about the one word finds the statement of the other.
+    main.repliesBox->clear();
+    main.inputBox->insertPlainText(QString::fromUtf8("I heard my caf\xC3\xA9"));
+    QTest::keyClick(main.inputBox, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    EXPECT_EQ(boxText(main.repliesBox), "A kettle whistled in the old kitchen.");
     zv::engine().LearningDisable();
     zv::engine().LoadDT2("");
 }

@@ -34,6 +34,50 @@ TEST(AddOnDataRules, VersionAndSizeTexts) {
     EXPECT_EQ(remoteSize(""), std::nullopt);
 }
 
+// What the service said is checked before anything is offered, and what is wrong is told plainly.
+TEST(AddOnDataRules, TheServiceAnswerIsANumberAndAPlausibleSize) {
+    struct Case {
+        const char* version;
+        const char* size;
+        const char* problem;  // a piece of the message, or "" when the answer is good
+        int16_t versionNumber;
+        int32_t sizeNumber;
+    } cases[] = {
+        {"4\r\n", "62914560\n", "", 4, 62914560},
+        {"4", "0", "", 4, 0},  // no size announced
+        {"4", "100", "", 4, 100},
+        {"<html>", "100", "did not say which version it has", 0, 0},
+        {"-2", "100", "did not say which version it has", 0, 0},
+        {"4", "big", "did not say how big its data is", 0, 0},
+        {"4", "", "did not say how big its data is", 0, 0},
+        {"4", "-5", "announced a size that cannot be right (-5 bytes", 0, 0},
+        {"4", "9000000000", "announced a size that cannot be right (9000000000 bytes", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const ServiceAnswer answer = checkedServiceAnswer(c.version, c.size);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(answer.problem, "") << c.version << " " << c.size;
+            EXPECT_EQ(answer.version, c.versionNumber);
+            EXPECT_EQ(answer.size, c.sizeNumber);
+        } else {
+            EXPECT_NE(answer.problem.find(c.problem), std::string::npos) << answer.problem;
+            EXPECT_NE(answer.problem.find("Nothing was downloaded"), std::string::npos) << answer.problem;
+        }
+    }
+    EXPECT_EQ(localVersionForCheck("three"), "0");
+    EXPECT_EQ(localVersionForCheck("3.7"), "3");
+}
+
+TEST(AddOnDataRules, TheOfferStatesTheAnnouncedSize) {
+    const std::string question = "There is a new update. Would you like to download now?";
+    EXPECT_EQ(offerText(62914560), question + " The current chip is 60 Megabytes big.");
+    EXPECT_EQ(offerText(1048576), question + " The current chip is 1 Megabyte big.");
+    EXPECT_EQ(offerText(100), question + " The current chip is 100 bytes big.");
+    EXPECT_EQ(offerText(1), question + " The current chip is 1 byte big.");
+    EXPECT_EQ(offerText(5000), question + " The current chip is 5 Kilobytes big.");
+    EXPECT_EQ(offerText(0), question);
+}
+
 TEST(AddOnDataRules, OffersANewerVersionOrAMissingFile) {
     struct Case {
         const char* local;
@@ -196,13 +240,32 @@ TEST_F(AddOnUpdate, AStoppedDownloadKeepsTheDataAndItsVersion) {
     EXPECT_EQ(w.statusLabel->text(), "Download stopped.");
 }
 
-TEST_F(AddOnUpdate, ServiceTextsThatAreNoNumbersAreReportedAndAnUnsetServiceIsTold) {
-    serve("<html>", "3002", data);
+TEST_F(AddOnUpdate, ServiceTextsThatAreNoNumbersAreToldPlainlyAndAnUnsetServiceIsTold) {
     auto& w = loadedWindow<AddOnDataWindow>(true);
-    w.checkForUpdateButton->onClicked();  // through the error report
-    EXPECT_TRUE(shownText("Type mismatch"));
-    EXPECT_TRUE(w.addOnDataCheck->isEnabled());
-    EXPECT_FALSE(fetched("tdat1.dt4"));
+    for (const auto& [version, size] : {std::pair{"<html>", "3002"}, std::pair{"4", "<html>"}, std::pair{"4", "-1"}}) {
+        serve(version, size, data);
+        presenter().shown.clear();
+        w.checkForUpdateButton->onClicked();  // through the handler's guard, as a click runs
+        ASSERT_EQ(presenter().shown.size(), 1u) << version << " " << size;
+        EXPECT_EQ(presenter().shown[0].text.find("Type mismatch"), std::string::npos);
+        EXPECT_EQ(presenter().shown[0].text.find("Location:"), std::string::npos);
+        EXPECT_TRUE(shownText("The add-on data service")) << presenter().shown[0].text;
+        EXPECT_EQ(w.statusLabel->text(), "Check failed.");
+        EXPECT_TRUE(w.addOnDataCheck->isEnabled());
+        EXPECT_FALSE(fetched("tdat1.dt4"));
+    }
+    presenter().shown.clear();
+
+    // A version record that is no number is no record: the update is offered, stating its size.
+    write("Data/ecv.txt", "three");
+    write("Data/tdat1.dt4", "old");
+    serve("1", "100", data);
+    presenter().answers.push_back(MessageResult::Cancel);
+    w.checkForUpdateButton->onClicked();
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].caption, "Update?");
+    EXPECT_EQ(presenter().shown[0].text,
+              "There is a new update. Would you like to download now? The current chip is 100 bytes big.");
     presenter().shown.clear();
 
     zv::programState().addOnVersionAddress.clear();

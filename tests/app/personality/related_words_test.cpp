@@ -233,6 +233,46 @@ TEST_F(RelatedWordsEditor, ATeachingLineAddsThePairBothWaysWhenEnterIsReleased) 
     EXPECT_TRUE(engine.called("LoadDT2"));
 }
 
+// A word that ends in an accented letter is taught as any other; a letter the files cannot hold is
+// refused in plain words, in the teaching line and in a change, and nothing is stored.
+TEST_F(RelatedWordsEditor, AccentedWordsAreTaughtAndUnstorableLettersRefused) {
+    RelatedWordsWindow& w = opened("%cat{|pet|\r\n\r\n");
+    w.show();
+    w.teachingBox->setText(QString::fromUtf8("caf\xC3\xA9=coffee"));
+    QTest::keyClick(w.teachingBox, Qt::Key_Return);
+    EXPECT_EQ(table(), "%cat{|pet|\r\n%caf\xE9{|caf\xE9|coffee|\r\n%coffee{|coffee|caf\xE9|\r\n\r\n");
+    EXPECT_EQ(cell(w, 1, 0), "caf\xE9");
+    EXPECT_TRUE(presenter().shown.empty());
+
+    const std::string before = table();
+    w.teachingBox->setText(QString::fromUtf8("\xCE\xA9mega=end"));
+    QTest::keyClick(w.teachingBox, Qt::Key_Return);
+    EXPECT_TRUE(shownText("The line cannot hold the letter U+03A9 (letter 1 of the line)"));
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(w.teachingBox->text(), QString::fromUtf8("\xCE\xA9mega=end"));  // left to mend
+
+    presenter().shown.clear();
+    w.onCellClicked(0, 1);  // "pet"
+    w.newTextBox->setText(QString::fromUtf8("\xCE\xA9"));
+    w.onChangeClicked();
+    EXPECT_TRUE(shownText("The word cannot hold the letter U+03A9"));
+    EXPECT_EQ(table(), before);
+}
+
+// A pair taught in the chat while the window is open shows at once; the text typed for a change stays.
+TEST_F(RelatedWordsEditor, APairTaughtElsewhereShowsInTheOpenWindow) {
+    RelatedWordsWindow& w = opened("%cat{|pet|\r\n");
+    w.show();
+    w.onCellClicked(0, 1);
+    w.newTextBox->setText("kitten");
+    zv::personalityTexts().relatedWordsText += "%sun{|sun|moon|\r\n";
+    w.showTaughtPairs();
+    ASSERT_EQ(w.wordsGrid->rowCount(), 2);
+    EXPECT_EQ(cell(w, 1, 0), "sun");
+    EXPECT_EQ(w.newTextBox->text(), "kitten");
+    EXPECT_TRUE(w.chosenCellBox->text().isEmpty());  // the rows may have moved: nothing stays chosen
+}
+
 TEST_F(RelatedWordsEditor, ImportReplacesTheTableOrChangesNothingAndSaysWhichLine) {
     RelatedWordsWindow& w = opened("%old{|word|\r\n");
     write("good.csv", "Word,Related 1,Empty\r\nsun,star,\r\nmoon,night,\r\n");

@@ -10,6 +10,7 @@
 #include "shell/chat_wiring.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_analyzer_window.h"
+#include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "personality/word_frequency.h"
 #include "../windows_fixture.h"
@@ -47,7 +48,9 @@ TEST(WordFrequencyCount, CountsWordsAsTheirCharactersSay) {
     } cases[] = {
         {"don't 'quoted' don't quoted", {{"don't", 2}, {"'quoted'", 1}, {"quoted", 1}}},
         {"pi 3.14", {{"pi", 1}, {"3", 1}, {"14", 1}}},
-        {"caf\xE9s", {{"caf", 1}, {"s", 1}}},                      // an accented letter ends a word
+        {"Caf\xE9 caf\xE9s CAF\xC9", {{"Caf\xE9", 2}, {"caf\xE9s", 1}}},   // accented letters are letters
+        {"na\xEFve \x9C\x75vre \xAA", {{"na\xEFve", 1}, {"\x9C\x75vre", 1}, {"\xAA", 1}}},
+        {"2\xD7" "3 a\xF7" "b", {{"2", 1}, {"3", 1}, {"a", 1}, {"b", 1}}},  // signs are no letters
         {"half\nword", {{"halfword", 1}}},                           // a lone line feed joins
         {"The cat. the CAT\r\nthe", {{"The", 3}, {"cat", 2}}},      // spelled as first met
         {"... !!! \r\n", {}},
@@ -181,6 +184,40 @@ TEST_F(AnalyzerWindow, CountsTheBoxSortsResetsAndWritesTheWordFlags) {
     EXPECT_NE(w.textBox->toPlainText().indexOf("$MEMORY"), -1);
     EXPECT_FALSE(w.goButton->isHidden());
     EXPECT_TRUE(w.searchButton->isHidden());
+}
+
+// Whether opened before or after, the analyser shows the memory of the personality in use: the one
+// the chooser loaded last, and a count of the old one does not outlive the switch.
+TEST_F(AnalyzerWindow, ShowsThePersonalityLoadedSinceStart) {
+    auto& v = zv::programState();
+    v.engineInUse = true;
+    v.personalityName = "Ada";
+    zv::personalityTexts().memoryText = "Ada talks of apples.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n";
+    write("Personalities/Bea.mem", "Bea speaks of caf\xE9.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+    write("Personalities/Bea.dt2", "\r\n");
+    auto& opened = loadedWindow<PersonalityAnalyzerWindow>(true);
+    opened.onGoClicked();
+    waitForWork(opened);
+    ASSERT_FALSE(opened.table().empty());
+
+    PersonalityChooser& chooser = personalityChooser();
+    chooser.personalityList->setCurrentRow(0);  // Bea
+    presenter().answers = {zv::MessageResult::Yes};
+    chooser.onLoadPersonalityClicked();
+    ASSERT_EQ(v.personalityName, "Bea");
+    EXPECT_NE(zv::personalityTexts().memoryText.find("Bea speaks"), std::string::npos);
+    EXPECT_TRUE(opened.table().empty());
+    EXPECT_TRUE(opened.textBox->toPlainText().contains("Bea speaks"));
+    EXPECT_FALSE(opened.textBox->toPlainText().contains("Ada"));
+    EXPECT_FALSE(opened.goButton->isHidden());
+
+    // Opened afresh after the switch, and counted: the accented word is whole.
+    zv::destroyAllFormsForTests();
+    auto& fresh = loadedWindow<PersonalityAnalyzerWindow>(true);
+    EXPECT_TRUE(fresh.textBox->toPlainText().contains("Bea speaks"));
+    fresh.onGoClicked();
+    waitForWork(fresh);
+    EXPECT_EQ(rows(fresh.table()), (Rows{{"Bea", 1}, {"speaks", 1}, {"of", 1}, {"caf\xE9", 1}}));
 }
 
 TEST_F(AnalyzerWindow, OpensFromTheMindTuningWindow) {

@@ -31,4 +31,19 @@ TEST(ReadTextSayableText, HasNoLengthLimit) {
     EXPECT_EQ(out.substr(out.size() - 7), "abc, \r\n");
 }
 
+TEST(ReadTextSayableText, TextIsTextAndAProgramIsNot) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"Hello, world.\r\n\tIndented.\f", true},
+        {"Caf\xE9 \x93quoted\x94", true},
+        {std::string("a\0b", 3), false},                          // a zero byte
+        {"ab\x01" "cdefghijklmnopqrstuvwxyz", true},               // one stray control character in 26
+        {"\x01\x02\x03\x04 text", false},                         // many
+        {"\x1B[1mbold\x1B[0m and more words after it, long enough", true},
+        {std::string(19, 'x') + "\x7F", true},
+        {std::string(18, 'x') + "\x7F\x7F", false},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(zv::web::isReadableText(bytes), text) << bytes;
+}
+
 }  // namespace

@@ -54,6 +54,39 @@ TEST_F(ReadTextWindowTest, LoadMakesAMissingLibraryAndListsOnlyTextFiles) {
     EXPECT_EQ(listed(readTextWindow()), (std::vector<std::string>{"B.TXT", "a.txt"}));
 }
 
+// The library lists its files in name order, letter case aside, whatever order the folder gives.
+TEST_F(ReadTextWindowTest, TheLibraryIsListedInNameOrder) {
+    const std::vector<std::string> names = {"delta.txt", "Alpha.txt", "echo.txt", "bravo.txt", "Charlie.txt",
+                                            "golf.txt",  "foxtrot.txt", "hotel.txt", "india.txt", "Juliet.txt"};
+    for (const std::string& name : names) write("TextFiles/" + name, "text");
+    ReadTextWindow& w = readTextWindow();
+    std::vector<std::string> inOrder;
+    for (int i = 0; i < w.fileList->count(); ++i) inOrder.push_back(w.fileList->item(i)->text().toStdString());
+    EXPECT_EQ(inOrder, (std::vector<std::string>{"Alpha.txt", "bravo.txt", "Charlie.txt", "delta.txt", "echo.txt",
+                                                 "foxtrot.txt", "golf.txt", "hotel.txt", "india.txt", "Juliet.txt"}));
+}
+
+// A program or picture named ".txt" is not read aloud as noise, nor taken into the library.
+TEST_F(ReadTextWindowTest, AFileThatHoldsNoTextIsToldNotRead) {
+    const char program[] = "MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFFthis program";
+    write("TextFiles/program.txt", std::string(program, sizeof program - 1));
+    ReadTextWindow& w = readTextWindow();
+    w.fileList->setCurrentRow(0);
+    w.readButton->onClicked();
+    EXPECT_TRUE(spoken.empty());
+    EXPECT_TRUE(shownText("The file program.txt holds no text to read"));
+
+    const auto outside = dataRoot.parent_path() / "picture.txt";
+    const char picture[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR";
+    std::ofstream(outside, std::ios::binary) << std::string(picture, sizeof picture - 1);
+    ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
+    zvtest::presenter().shown.clear();
+    w.addButton->onClicked();
+    EXPECT_TRUE(shownText("The file picture.txt holds no text to read"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/picture.txt"));
+    EXPECT_EQ(w.fileList->count(), 1);
+}
+
 TEST_F(ReadTextWindowTest, ReadAndSpeakSayTheFilteredTextWholeAndStopCutsOff) {
     write("TextFiles/story.txt", "It's 5 o'clock.\r\nBye");
     ReadTextWindow& w = readTextWindow();

@@ -1,0 +1,54 @@
+#include "controls/storable_text.h"
+
+#include <QTextCursor>
+#include <algorithm>
+
+#include "platform/messagebox.h"
+#include "platform/qttext.h"
+#include "zv/letters.h"
+
+namespace zv {
+namespace {
+
+Unstorable firstUnstorableIn(const QString& typed) {
+    return firstUnstorable(
+        std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(typed.size())));
+}
+
+}  // namespace
+
+std::string unstorableLetterProblem(const QString& typed, std::string_view what) {
+    const Unstorable found = firstUnstorableIn(typed);
+    if (found.character == 0) return {};
+    const std::string field(what);
+    const std::string closing = field == "name" ? "Please choose another name." : "Please write the " + field + " without it.";
+    return "The " + field + " cannot hold the letter " + characterCode(found.character) + " (letter " +
+           std::to_string(found.place + 1) + " of the " + field +
+           "): the program's files keep only Western European letters. " + closing;
+}
+
+bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::string_view what) {
+    const QString typed = box->text();
+    const std::string problem = unstorableLetterProblem(typed, what);
+    if (problem.empty()) return false;
+    const auto place = static_cast<int>(firstUnstorableIn(typed).place);
+    box->setText(toQt(stored));
+    box->setCursorPosition(std::min(place, static_cast<int>(box->text().size())));
+    showMessage(problem);
+    return true;
+}
+
+bool refuseUnstorableLetter(QPlainTextEdit* box, const std::string& stored, std::string_view what) {
+    const QString typed = box->toPlainText();
+    const std::string problem = unstorableLetterProblem(typed, what);
+    if (problem.empty()) return false;
+    const auto place = static_cast<int>(firstUnstorableIn(typed).place);
+    box->setPlainText(toQt(stored));
+    QTextCursor caret = box->textCursor();
+    caret.setPosition(std::min(place, static_cast<int>(box->document()->characterCount() - 1)));
+    box->setTextCursor(caret);
+    showMessage(problem);
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,24 @@
+// Text the user types that the program keeps in its files (Windows-1252): a letter those files have
+// no place for would come back as "?", so it is refused where it is typed, naming the letter.
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Why the typed text cannot be stored, for the user, naming its first letter that the files have no
+// place for and where it stands; "" when every letter fits. `what` names the field ("name", "note",
+// "word", "reply").
+std::string unstorableLetterProblem(const QString& typed, std::string_view what = "name");
+
+// For a box whose every change is stored: when its text holds such a letter, the user is told and
+// the box goes back to `stored` (what is kept), the caret where the letter was. True when refused;
+// the caller then keeps what it stored.
+bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::string_view what);
+bool refuseUnstorableLetter(QPlainTextEdit* box, const std::string& stored, std::string_view what);
+
+}  // namespace zv

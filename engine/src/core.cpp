@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,7 @@ struct TraceTurns {
     std::mutex mutex;
     std::deque<std::function<void()>> waiting;
     bool busy = false;
+    std::thread::id inside;  // the thread inside the trace while busy
 };
 
 TraceTurns& traceTurns() {
@@ -183,9 +185,6 @@ TraceTurns& traceTurns() {
 
 // Made at load, so that no thread has to make it while the process exits.
 const bool gTraceTurnsMade = (traceTurns(), true);
-
-// Trivially destructible, as every thread_local of the library must be.
-thread_local bool tlInTrace = false;
 
 void callHostTrace(const std::string& line) {
     ZvHostServices services;
@@ -201,13 +200,14 @@ void callHostTrace(const std::string& line) {
 }  // namespace
 
 void traceInTurn(std::function<void()> call, TraceWhenBusy whenBusy) {
-    if (tlInTrace) {
-        call();  // nested: this thread is the one inside the trace
-        return;
-    }
     TraceTurns& turns = traceTurns();
     {
         std::unique_lock lock(turns.mutex);
+        if (turns.busy && turns.inside == std::this_thread::get_id()) {
+            lock.unlock();
+            call();  // nested: this thread is the one inside the trace
+            return;
+        }
         if (turns.busy) {
             if (whenBusy == TraceWhenBusy::Wait) {
                 turns.waiting.push_back(std::move(call));
@@ -220,8 +220,8 @@ void traceInTurn(std::function<void()> call, TraceWhenBusy whenBusy) {
             return;
         }
         turns.busy = true;
+        turns.inside = std::this_thread::get_id();
     }
-    tlInTrace = true;
     for (;;) {
         try {
             call();
@@ -231,12 +231,12 @@ void traceInTurn(std::function<void()> call, TraceWhenBusy whenBusy) {
         std::lock_guard lock(turns.mutex);
         if (turns.waiting.empty()) {
             turns.busy = false;
+            turns.inside = {};
             break;
         }
         call = std::move(turns.waiting.front());
         turns.waiting.pop_front();
     }
-    tlInTrace = false;
 }
 
 void traceToHost(const std::string& line, TraceWhenBusy whenBusy) {

@@ -776,18 +776,20 @@ std::atomic<int> gReaderRounds{0};
 std::atomic<bool> gReaderSawWrongText{false};
 std::mutex gReaderMutex;
 std::condition_variable gReaderRoundDone;
-const std::string kLongName(300, 'N');
+// Not a std::string: the test program's own objects are destroyed by the exit too.
+constexpr std::size_t kLongNameLength = 300;
 
 void readerThread(void* lib) {
     auto getBotsName = reinterpret_cast<GetText>(dlsym(lib, "GetBotsName"));
     auto getBotsNameLength = reinterpret_cast<GetLength>(dlsym(lib, "GetBotsNameLength"));
     auto getMemoryLength = reinterpret_cast<GetLength>(dlsym(lib, "GetMemoryLength"));
     auto getMemoryString = reinterpret_cast<GetText>(dlsym(lib, "GetMemoryString"));
-    std::vector<char> name(kLongName.size() + 1);
+    const std::string longName(kLongNameLength, 'N');
+    std::vector<char> name(longName.size() + 1);
     std::vector<char> memory;
     for (;;) {
-        const bool nameRight = getBotsNameLength() == static_cast<int32_t>(kLongName.size()) &&
-                               (getBotsName(name.data()), std::string(name.data()) == kLongName);
+        const bool nameRight = getBotsNameLength() == static_cast<int32_t>(longName.size()) &&
+                               (getBotsName(name.data()), std::string(name.data()) == longName);
         memory.assign(static_cast<std::size_t>(std::max(getMemoryLength(), 0)) + 1, '\0');
         getMemoryString(memory.data());
         const bool memoryRight = std::string(memory.data()).rfind("Cats purr.\r\n\r\nDogs bark.", 0) == 0;
@@ -823,7 +825,7 @@ TEST(LibraryUnload, ExitFromInsideTheCallbackLeavesAnotherThreadsExportsReadingW
         std::atexit(checkTheReaderAtExit);
         void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!lib) _exit(2);
-        reinterpret_cast<SetText>(dlsym(lib, "SetBotsName"))(kLongName.c_str());
+        reinterpret_cast<SetText>(dlsym(lib, "SetBotsName"))(std::string(kLongNameLength, 'N').c_str());
         reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"))("Cats purr.\r\n\r\nDogs bark.\r\n\r\n");
         std::thread(readerThread, lib).detach();
         {

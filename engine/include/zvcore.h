@@ -63,8 +63,9 @@
  *    from: the engine drops the lines not yet answered, ends its other threads as far as it can
  *    without waiting for the interrupted call (from the callback it ends and waits for its other
  *    workers), and the exit goes on, ending the process with the status given. The exit never frees
- *    engine state: a host thread inside an export meanwhile reads what stands, and the exports
- *    answer until the process has ended.
+ *    engine state: a host thread inside an export meanwhile reads what stands, never freed state
+ *    (an export that needs the engine lock while the exiting thread holds it waits until the
+ *    process has ended).
  *  - The trace is called one thread at a time, and the engine holds no lock of its own while it
  *    runs. A line made while another thread is inside the trace waits, and that thread hands it
  *    over when its call returns (so it may arrive later, on that thread); a line made inside the

@@ -25,13 +25,24 @@
  *    export takes the engine lock, one recursive lock over all engine state: it waits for a running
  *    turn or parse of another thread, and a call from inside the host's message pump on the thread
  *    that runs a turn goes straight through (the lock is recursive).
+ *  - Locks and the host: an export that takes the engine lock holds it while it calls the host's
+ *    pump, message box or trace. No other lock of the engine's is ever held while the engine calls
+ *    the host (any service, or the out-message callback), and none is held while waiting for the
+ *    engine lock: the engine takes the engine lock first and its own small locks only briefly after
+ *    it. So no sequence of the calls allowed here, on any threads, deadlocks inside the engine. The
+ *    host's part: a lock of the host's own held while calling an export that takes the engine lock
+ *    must not be taken inside the services or the callback.
  *  - Calls from inside the host's services (ZvHostServices) and the out-message callback:
- *    The pump, the message box, the trace and the post function are called in the middle of an
- *    engine call, whose work stands half done around them, on that call's thread (the trace and the
- *    post function also on the engine's own threads). From inside them the host may call:
- *      - any export that reads or sets values, texts or lists (the engine lock is recursive, so it
- *        runs at once). A memory loaded from the pump during a turn ends that turn's walk at its
- *        next check; the next turn works on the new memory.
+ *    The pump, the message box and the trace are called in the middle of an engine call, whose work
+ *    stands half done around them, on that call's thread (the trace also on the engine's own
+ *    threads). From inside them the host may call:
+ *      - any export that reads or sets values, texts or lists. On the thread whose call holds the
+ *        engine lock it runs at once (the lock is recursive). Elsewhere, as from a message or line
+ *        the engine gives without the lock (StartDT3Parse's second start, a worker's trace line),
+ *        it waits until the thread that holds the lock ends its call: a turn or a parse running on
+ *        another thread is waited for (ForceReturn and StopDT3Parse end them early). A memory
+ *        loaded from the pump during a turn ends that turn's walk at its next check; the next turn
+ *        works on the new memory.
  *      - the exports that take no lock: ForceReturn, IsJEMActive, StopDT3Parse, GetDT3LeftToGo, the
  *        picture-fetch exports, SetHostServices and FreeOleString.
  *      - ShutdownEngine: it does not wait for the callback-mode workers (they may be waiting for the
@@ -48,10 +59,19 @@
  *    The out-message callback runs on a callback-mode worker after its turn, without the engine
  *    lock: from inside it the host may call any export (ShutdownEngine does not wait for the calling
  *    worker). Unloading the library from inside it ends the process (abort) after a trace line.
- *    exit() from inside it is traced too: the engine drops the lines not yet answered, ends and
- *    waits for its other workers, and the exit goes on, ending the process with the status given.
- *    A line the engine traces from inside the host's trace (a refused call) reaches the trace as a
- *    nested call.
+ *    exit() from inside the callback or any service is traced too, with a line naming where it came
+ *    from: the engine drops the lines not yet answered, ends its other threads as far as it can
+ *    without waiting for the interrupted call (from the callback it ends and waits for its other
+ *    workers), and the exit goes on, ending the process with the status given. The exit never frees
+ *    engine state: a host thread inside an export meanwhile reads what stands, never freed state
+ *    (an export that needs the engine lock while the exiting thread holds it waits until the
+ *    process has ended).
+ *  - The trace is called one thread at a time, and the engine holds no lock of its own while it
+ *    runs. A line made while another thread is inside the trace waits, and that thread hands it
+ *    over when its call returns (so it may arrive later, on that thread); a line made inside the
+ *    trace on the thread that is in it (a refused call) reaches it at once, as a nested call. The
+ *    one line that goes at once, beside another thread's call, is the last before the process ends
+ *    (an unload or an exit as above).
  *  - Engine state is per process and starts empty, zero or off when the library is loaded.
  *  - "Kept for callers": the export is accepted so that older callers keep working; it has no effect
  *    left, or answers a fixed value, as its comment says.
@@ -108,11 +128,11 @@ typedef int32_t (*ZvOutMessageCallback)(OleString reply);
  *    milliseconds, also while the first turn after a large LoadMemory waits for the memory's
  *    preparation. Null: the engine pumps nothing.
  *  - messageBox: shows a modal message. Null: the message goes to trace as "caption: text".
- *  - postMessage: queues a message for a host window (the download control's picture hand-over).
- *    The host copies what the message points to before returning.
+ *  - postMessage: would queue a message for a host window. No export of this library calls it:
+ *    the member keeps the structure's layout for hosts built against it, and may stay null.
  *  - trace: receives the engine's trace lines for whoever watches it at work, each as
  *    "file(line) : text" (the text may begin or end with a line break), from any thread, one thread
- *    at a time. Null: the lines go nowhere.
+ *    at a time (the conventions at the top). Null: the lines go nowhere.
  * What the host may call from inside each of them: the conventions at the top of this file.
  */
 typedef struct ZvHostServices {
@@ -124,8 +144,8 @@ typedef struct ZvHostServices {
     void (*trace)(void* context, const char* line);
 } ZvHostServices;
 
-/* Lends the engine the host's event pump, message box and window messages. The engine copies the
- * structure; null restores the defaults. Takes a small lock of its own, not the engine lock. */
+/* Lends the engine the host's event pump, message box and trace. The engine copies the structure;
+ * null restores the defaults. Takes a small lock of its own, not the engine lock. */
 ZV_API void SetHostServices(const ZvHostServices* services);
 /* Frees a callback-mode reply string that the out-message callback received. Null is accepted.
  * Takes no lock. */
@@ -176,8 +196,9 @@ ZV_API void SetCallBack(void);
  * a memory still being prepared is finished, and the threads that help the search through a large
  * memory are ended. The engine keeps its state and stays usable: a later line starts a new worker
  * (and a later search its helpers).
- * The library does the same by itself when it is unloaded or the process exits; a program calls
- * this first when its own exit tears down what the callback reaches.
+ * The library does the same by itself when it is unloaded or the process exits (at exit without
+ * waiting for another thread's call that holds the engine lock, nor for one the exit interrupted);
+ * a program calls this first when its own exit tears down what the callback reaches.
  * Threads: called from the out-message callback, or from inside any host service (the pump, the
  * message box, ...) while another export runs on the same thread, it cannot wait for the workers,
  * which may wait for that export: it then drops the lines and asks the search to stop without
@@ -563,7 +584,8 @@ ZV_API void GetRecNumber(char* buffer);
 /* Writes the 100 best ranks of the last search, each followed by CR LF CR LF, as many whole ones
  * as fit (diagnostic): the candidates first (as many as GetRecNumber counts), then an empty entry
  * for every rank past them. The first rank that does not fit whole ends the text before it, so the
- * text always ends in CR LF CR LF and never holds a cut statement.
+ * text holds only whole entries and never a cut statement: it ends in CR LF CR LF, or is empty when
+ * the first rank alone is longer than the buffer allows.
  * buffer: ZV_STATEMENT_BUFFER_SIZE bytes, the terminating zero included. Takes the engine lock. */
 ZV_API void GetStatementBuffer(char* buffer);
 

@@ -3,6 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "debug_trace.h"
@@ -28,8 +33,18 @@ struct HostState {
 };
 
 HostState& host() {
-    static HostState state;
+    static HostState& state = lasting<HostState>();
     return state;
+}
+
+struct LastingObjects {
+    std::mutex mutex;
+    std::vector<std::pair<void*, void (*)(void*)>> objects;
+};
+
+LastingObjects& lastingObjects() {
+    static LastingObjects* const objects = new LastingObjects;
+    return *objects;
 }
 
 // Often enough that windows stay responsive, seldom enough that a long scan is not slowed.
@@ -38,7 +53,7 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(5);
 // Trivially destructible, as every thread_local of the library must be (docs/architecture.md).
 thread_local const char* tlHostService = nullptr;
 
-// Made at load, so that it outlives every engine object made later: the exit path still traces.
+// Made at load, so that no thread has to make it while the process exits.
 const bool gHostStateMade = (host(), true);
 
 void resetHost() {
@@ -59,9 +74,47 @@ void resetEngineForTests() {
     for (ResetFn fn : finalResetFunctions()) fn();
 }
 
+void keepUntilUnload(void* object, void (*destroy)(void*)) {
+    LastingObjects& lasting = lastingObjects();
+    std::lock_guard lock(lasting.mutex);
+    lasting.objects.emplace_back(object, destroy);
+}
+
+void freeLastingStateForUnload() {
+    LastingObjects& lasting = lastingObjects();
+    std::vector<std::pair<void*, void (*)(void*)>> objects;
+    {
+        std::lock_guard lock(lasting.mutex);
+        objects.swap(lasting.objects);
+    }
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->second(it->first);
+    delete &lasting;
+}
+
+namespace {
+void (*gExitHandling)() = nullptr;
+void runExitHandling() {
+    if (gExitHandling) gExitHandling();
+}
+}  // namespace
+
+void setExitHandling(void (*handling)()) { gExitHandling = handling; }
+
+void registerExitHandling() {
+    static const bool registered = (std::atexit(runExitHandling) == 0);
+    (void)registered;
+}
+
 std::recursive_mutex& engineMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    // In storage of its own, never destroyed and never freed: a thread may wait for it while the
+    // process exits, and the unload's own teardown still takes it.
+    alignas(std::recursive_mutex) static unsigned char storage[sizeof(std::recursive_mutex)];
+    static std::recursive_mutex* const mutex = [] {
+        auto* made = new (storage) std::recursive_mutex;
+        registerExitHandling();
+        return made;
+    }();
+    return *mutex;
 }
 
 const char* hostServiceInProgress() { return tlHostService; }
@@ -112,19 +165,82 @@ void showMessageBox(const std::string& text, const std::string& caption, uint32_
     }
 }
 
-void traceToHost(const std::string& line) {
+namespace {
+
+// The trace is called one thread at a time, and no lock of the engine's is held while it runs: the
+// host may wait inside it for the engine lock, which a thread that traces may hold. A line made
+// while another thread is inside the trace waits here, and that thread hands it over once its own
+// call has returned; a line made inside the trace, on the thread that is in it, reaches it nested.
+struct TraceTurns {
+    std::mutex mutex;
+    std::deque<std::function<void()>> waiting;
+    bool busy = false;
+    std::thread::id inside;  // the thread inside the trace while busy
+};
+
+TraceTurns& traceTurns() {
+    static TraceTurns& turns = lasting<TraceTurns>();
+    return turns;
+}
+
+// Made at load, so that no thread has to make it while the process exits.
+const bool gTraceTurnsMade = (traceTurns(), true);
+
+void callHostTrace(const std::string& line) {
     ZvHostServices services;
     {
         std::lock_guard lock(host().mutex);
         services = host().services;
     }
     if (!services.trace) return;
-    // One thread at a time; recursive, because a call the engine refuses from inside the trace is
-    // itself traced.
-    static std::recursive_mutex calls;
-    std::lock_guard lock(calls);
     HostServiceCall call("the host's trace");
     services.trace(services.context, line.c_str());
+}
+
+}  // namespace
+
+void traceInTurn(std::function<void()> call, TraceWhenBusy whenBusy) {
+    TraceTurns& turns = traceTurns();
+    {
+        std::unique_lock lock(turns.mutex);
+        if (turns.busy && turns.inside == std::this_thread::get_id()) {
+            lock.unlock();
+            call();  // nested: this thread is the one inside the trace
+            return;
+        }
+        if (turns.busy) {
+            if (whenBusy == TraceWhenBusy::Wait) {
+                turns.waiting.push_back(std::move(call));
+                return;
+            }
+            // The line would be handed over only after the process has ended: it goes now,
+            // beside the other thread's call.
+            lock.unlock();
+            call();
+            return;
+        }
+        turns.busy = true;
+        turns.inside = std::this_thread::get_id();
+    }
+    for (;;) {
+        try {
+            call();
+        } catch (...) {
+            // A sink that throws loses its line, not the lines waiting behind it.
+        }
+        std::lock_guard lock(turns.mutex);
+        if (turns.waiting.empty()) {
+            turns.busy = false;
+            turns.inside = {};
+            break;
+        }
+        call = std::move(turns.waiting.front());
+        turns.waiting.pop_front();
+    }
+}
+
+void traceToHost(const std::string& line, TraceWhenBusy whenBusy) {
+    traceInTurn([line] { callHostTrace(line); }, whenBusy);
 }
 
 void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam) {

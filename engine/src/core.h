@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "zvcore.h"
 
@@ -22,6 +24,27 @@ struct ResetRegistrar {
     explicit ResetRegistrar(ResetFn fn) { registerReset(fn); }
 };
 
+// Engine state that the process's exit never destroys: while one thread exits (from inside the
+// out-message callback, say) another may still be inside an export, and must not read freed state.
+// The library's unload frees it, newest first, once every engine thread has ended
+// (freeLastingStateForUnload). Made on first use, like a function's static object:
+//   static Thing& thing = lasting<Thing>();
+void keepUntilUnload(void* object, void (*destroy)(void*));
+void freeLastingStateForUnload();
+template <typename T, typename... Args>
+T& lasting(Args&&... args) {
+    T* made = new T(std::forward<Args>(args)...);
+    keepUntilUnload(made, [](void* object) { delete static_cast<T*>(object); });
+    return *made;
+}
+
+// What the library does when the process exits (exports_reply.cpp). It must run before any object
+// the library made at load is destroyed, as engine threads may still read them: it is registered
+// with atexit when the engine is first used (the engine lock's first use, a picture fetch's start),
+// which is after every such object was made, so the exit runs it before their destructors.
+void setExitHandling(void (*handling)());
+void registerExitHandling();
+
 // The one engine lock. Recursive, because the message pump can re-enter the engine on the same
 // thread. ForceReturn and IsJEMActive do not take it.
 std::recursive_mutex& engineMutex();
@@ -33,9 +56,17 @@ void pumpMessagesNow();
 // Shows a modal message through the host, or hands it to the host's trace when the host lent no
 // message box.
 void showMessageBox(const std::string& text, const std::string& caption, uint32_t style);
+// What a line does when another thread is inside the host's trace: it waits, and that thread hands
+// it over when its call returns (no thread waits for another there); or, for the last line before
+// the process ends, it goes to the trace at once, beside the other thread's call.
+enum class TraceWhenBusy { Wait, GoBeside };
+// Runs call (a call into the host's trace or the tests' sink) one thread at a time, without holding
+// any lock of the engine's while it runs. On the thread that is inside the trace it runs at once,
+// nested.
+void traceInTurn(std::function<void()> call, TraceWhenBusy whenBusy = TraceWhenBusy::Wait);
 // Hands a line to the host's trace; nothing when the host lent none. The engine writes nothing to
 // standard output or standard error itself.
-void traceToHost(const std::string& line);
+void traceToHost(const std::string& line, TraceWhenBusy whenBusy = TraceWhenBusy::Wait);
 // Queues a message for a host window; dropped when the host gave no post function.
 void postHostMessage(intptr_t window, uint32_t message, intptr_t wparam, intptr_t lparam);
 

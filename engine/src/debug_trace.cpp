@@ -9,17 +9,16 @@ namespace zv {
 namespace {
 
 struct TraceState {
-    // Recursive: a call the engine refuses from inside the host's trace is itself traced.
-    std::recursive_mutex mutex;
+    std::mutex mutex;  // held only to read or set the sink, never across a call out
     TraceSink sink;
 };
 
 TraceState& traces() {
-    static TraceState state;
+    static TraceState& state = lasting<TraceState>();
     return state;
 }
 
-// Made at load, so that it outlives every engine object made later: the exit path still traces.
+// Made at load, so that no thread has to make it while the process exits.
 const bool gTraceStateMade = (traces(), true);
 
 void resetTraceSink() {
@@ -36,14 +35,19 @@ std::string_view baseName(const char* path) {
 
 }  // namespace
 
-void debugTrace(const char* sourceFile, int line, std::string_view text) {
+void debugTrace(const char* sourceFile, int line, std::string_view text, TraceWhenBusy whenBusy) {
     const std::string_view file = baseName(sourceFile);
-    std::lock_guard lock(traces().mutex);  // lines from several threads stay whole
-    if (traces().sink) {
-        traces().sink(file, line, text);
+    TraceSink sink;
+    {
+        std::lock_guard lock(traces().mutex);
+        sink = traces().sink;
+    }
+    if (sink) {
+        traceInTurn([sink = std::move(sink), file, line, text = std::string(text)] { sink(file, line, text); },
+                    whenBusy);
         return;
     }
-    traceToHost(std::string(file) + "(" + std::to_string(line) + ") : " + std::string(text));
+    traceToHost(std::string(file) + "(" + std::to_string(line) + ") : " + std::string(text), whenBusy);
 }
 
 void setTraceSinkForTests(TraceSink sink) {

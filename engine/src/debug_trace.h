@@ -5,9 +5,13 @@
 #include <functional>
 #include <string_view>
 
+#include "core.h"
+
 namespace zv {
 
-void debugTrace(const char* sourceFile, int line, std::string_view text);
+// Lines from several threads reach the trace whole and one at a time (core.h, traceInTurn).
+void debugTrace(const char* sourceFile, int line, std::string_view text,
+                TraceWhenBusy whenBusy = TraceWhenBusy::Wait);
 
 // Tests: every trace line goes to the sink (file name without its folder) instead of the host's
 // trace; an empty sink restores the host's.
@@ -17,3 +21,5 @@ void setTraceSinkForTests(TraceSink sink);
 }  // namespace zv
 
 #define ZV_TRACE(text) ::zv::debugTrace(__FILE__, __LINE__, (text))
+// The last line before the process ends: it does not wait behind another thread's trace call.
+#define ZV_TRACE_BEFORE_THE_END(text) ::zv::debugTrace(__FILE__, __LINE__, (text), ::zv::TraceWhenBusy::GoBeside)

@@ -34,7 +34,7 @@ struct SharedBuffers {
 };
 
 SharedBuffers& shared() {
-    static SharedBuffers buffers;
+    static SharedBuffers& buffers = lasting<SharedBuffers>();
     return buffers;
 }
 
@@ -107,19 +107,26 @@ bool decodePicture(const std::string& bytes, DecodedPicture& picture) {
 }
 
 // The host copies the picture while the message is delivered; after that its pixels are released
-// and the shared description no longer points at them.
+// and the shared description no longer points at them. The message carries a copy of the
+// description of its own, and no lock is held while the host has it: the host may read the shared
+// description from inside (it takes that lock), and another download may hand over meanwhile.
 void handOverPicture(intptr_t notifyWindow, const DecodedPicture& picture) {
     SharedBuffers& s = shared();
+    BitmapDescription description;
+    description.type = 0;
+    description.width = picture.width;
+    description.height = picture.height;
+    description.widthBytes = picture.width * 4;
+    description.planes = 1;
+    description.bitsPerPixel = 32;
+    description.bits = picture.pixels.get();
+    {
+        std::lock_guard lock(s.mutex);
+        s.bitmapInfo = description;
+    }
+    postHostMessage(notifyWindow, kDownloadPictureReadyMessage, reinterpret_cast<intptr_t>(&description), 0);
     std::lock_guard lock(s.mutex);
-    s.bitmapInfo.type = 0;
-    s.bitmapInfo.width = picture.width;
-    s.bitmapInfo.height = picture.height;
-    s.bitmapInfo.widthBytes = picture.width * 4;
-    s.bitmapInfo.planes = 1;
-    s.bitmapInfo.bitsPerPixel = 32;
-    s.bitmapInfo.bits = picture.pixels.get();
-    postHostMessage(notifyWindow, kDownloadPictureReadyMessage, reinterpret_cast<intptr_t>(&s.bitmapInfo), 0);
-    s.bitmapInfo.bits = nullptr;
+    if (s.bitmapInfo.bits == description.bits) s.bitmapInfo.bits = nullptr;
 }
 
 }  // namespace

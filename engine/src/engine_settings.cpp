@@ -20,7 +20,7 @@ struct NameStore {
 };
 
 NameStore& nameStore() {
-    static NameStore store;
+    static NameStore& store = lasting<NameStore>();
     return store;
 }
 

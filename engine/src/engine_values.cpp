@@ -9,7 +9,7 @@ namespace zv {
 namespace {
 
 EngineValues& storedValues() {
-    static EngineValues values;
+    static EngineValues& values = lasting<EngineValues>();
     return values;
 }
 

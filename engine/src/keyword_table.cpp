@@ -59,7 +59,7 @@ void KeywordTable::clearRows(std::size_t rows, std::size_t cells) {
 namespace {
 
 KeywordTables& tables() {
-    static KeywordTables state;
+    static KeywordTables& state = lasting<KeywordTables>();
     return state;
 }
 

@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 LogicWordsState& state() {
-    static LogicWordsState logic;
+    static LogicWordsState& logic = lasting<LogicWordsState>();
     return logic;
 }
 

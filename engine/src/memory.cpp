@@ -21,7 +21,7 @@ namespace zv {
 namespace {
 
 MemoryState& state() {
-    static MemoryState memoryState;
+    static MemoryState& memoryState = lasting<MemoryState>();
     return memoryState;
 }
 
@@ -428,12 +428,12 @@ struct LineIndexBeside {
 };
 
 LineIndexBeside& lineIndexBeside() {
-    static LineIndexBeside beside;
+    static LineIndexBeside& beside = lasting<LineIndexBeside>();
     return beside;
 }
 
 InnerLineIndex& innerLines() {
-    static InnerLineIndex index;
+    static InnerLineIndex& index = lasting<InnerLineIndex>();
     LineIndexBeside& beside = lineIndexBeside();
     if (beside.builder.joinable()) {
         beside.join();

@@ -163,7 +163,7 @@ ZV_REGISTER_RESET(resetDictionary);
 }  // namespace
 
 DictionaryState& dictionaryState() {
-    static DictionaryState state;
+    static DictionaryState& state = lasting<DictionaryState>();
     return state;
 }
 

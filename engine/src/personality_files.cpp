@@ -14,7 +14,7 @@ namespace zv {
 namespace {
 
 DataTexts& texts() {
-    static DataTexts state;
+    static DataTexts& state = lasting<DataTexts>();
     return state;
 }
 

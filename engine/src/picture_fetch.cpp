@@ -48,7 +48,7 @@ struct PictureFetch {
 };
 
 PictureFetch& fetch() {
-    static PictureFetch state;
+    static PictureFetch& state = lasting<PictureFetch>();
     return state;
 }
 
@@ -118,6 +118,7 @@ void setPictureFetchListingAddress(std::string_view url) {
 }
 
 void startPictureFetch() {
+    registerExitHandling();  // the exit ends the worker before what it reads goes
     PictureFetch& f = fetch();
     std::lock_guard lock(f.mutex);
     if (f.running) return;

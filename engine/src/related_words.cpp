@@ -11,7 +11,7 @@ namespace zv {
 namespace {
 
 RelatedWordsStore& store() {
-    static RelatedWordsStore state;
+    static RelatedWordsStore& state = lasting<RelatedWordsStore>();
     return state;
 }
 

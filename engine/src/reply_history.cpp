@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 ReplyHistory& state() {
-    static ReplyHistory history;
+    static ReplyHistory& history = lasting<ReplyHistory>();
     return history;
 }
 

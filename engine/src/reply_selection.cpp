@@ -24,7 +24,7 @@ namespace zv {
 namespace {
 
 SelectionState& state() {
-    static SelectionState selection;
+    static SelectionState& selection = lasting<SelectionState>();
     return selection;
 }
 

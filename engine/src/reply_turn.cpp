@@ -24,7 +24,7 @@ namespace zv {
 namespace {
 
 ReplyTurn& turnState() {
-    static ReplyTurn turn;
+    static ReplyTurn& turn = lasting<ReplyTurn>();
     return turn;
 }
 
@@ -64,7 +64,7 @@ struct WorkerQueue {
 };
 
 WorkerQueue& workers() {
-    static WorkerQueue queue;
+    static WorkerQueue& queue = lasting<WorkerQueue>();
     return queue;
 }
 
@@ -115,26 +115,6 @@ thread_local bool tlReplyWorker = false;
 // message pump.
 thread_local bool tlInTurn = false;
 
-// Made once the first callback turn has run, so that it is destroyed before what that turn first
-// touched: at exit the workers end while everything they read is still there.
-// exit() from inside the out-message callback runs this on the calling worker: it cannot wait for
-// itself, and the engine's objects are about to go while its caller's frames still stand, so the
-// other workers are ended first and the host is told why no reply comes any more.
-struct WorkersEndAtExit {
-    ~WorkersEndAtExit() {
-        if (!tlReplyWorker) {
-            workers().endAll();
-            return;
-        }
-        const char* service = hostServiceInProgress();
-        ZV_TRACE(std::string("exit() was called from inside ") + (service ? service : "the out-message callback") +
-                 ": the engine ends its other threads and the process ends.");
-        workers().endAllButThisWorker();
-    }
-};
-
-void workersEndAtExit() { static WorkersEndAtExit guard; }
-
 // The worker is not the program's window thread, so it never runs the program's message pump.
 void replyThreadProc() {
     tlReplyWorker = true;
@@ -164,7 +144,6 @@ void replyThreadProc() {
         // sends nothing, but later replies still go out.
         callback = nullptr;
     }
-    if (haveLine) workersEndAtExit();
     // Without the engine lock, so the receiver may call back into the engine.
     if (haveLine) deliverInOrder(pending.ticket, callback, reply);
     std::lock_guard lock(q.mutex);
@@ -332,6 +311,14 @@ void runReplyDriver() {
 }
 
 void endReplyWorkers() { workers().endAll(); }
+
+void endReplyWorkersAtExit() {
+    if (tlReplyWorker) {
+        workers().endAllButThisWorker();
+    } else {
+        workers().endAll();
+    }
+}
 
 bool waitForReplyWorkers(std::chrono::milliseconds timeout) {
     WorkerQueue& q = workers();

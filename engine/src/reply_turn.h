@@ -50,6 +50,11 @@ bool turnRunsOnThisThread();
 // The caller does not hold the engine lock.
 void endReplyWorkers();
 
+// The process exits on this thread: as endReplyWorkers, but on a callback-mode worker (exit() from
+// inside the out-message callback) every other worker ends and is joined, and this one is let go,
+// as its thread is the exit's; no reply is handed over any more.
+void endReplyWorkersAtExit();
+
 // Waits until no callback-mode worker is running or queued; false when the time ran out.
 bool waitForReplyWorkers(std::chrono::milliseconds timeout);
 

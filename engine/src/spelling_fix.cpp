@@ -10,7 +10,7 @@ namespace zv {
 namespace {
 
 SpellingState& state() {
-    static SpellingState spell;
+    static SpellingState& spell = lasting<SpellingState>();
     return spell;
 }
 

@@ -277,7 +277,7 @@ struct PreparationEnd {
 
 // Tests hold a large memory's preparation until they let it go.
 std::function<void()>& preparationHoldForTests() {
-    static std::function<void()> hold;
+    static std::function<void()>& hold = lasting<std::function<void()>>();
     return hold;
 }
 
@@ -652,7 +652,8 @@ void keepReachable(const ScanModule::BlockSums& block, const ReachBound& bound, 
 // Block sums kept between walks, so that summing ahead touches no fresh memory each turn. Only the
 // walking thread (which holds the engine lock) takes and gives them.
 std::vector<std::unique_ptr<ScanModule::BlockSums>>& spareBlockSums() {
-    static std::vector<std::unique_ptr<ScanModule::BlockSums>> spare;
+    using Spares = std::vector<std::unique_ptr<ScanModule::BlockSums>>;
+    static Spares& spare = lasting<Spares>();
     return spare;
 }
 
@@ -710,7 +711,7 @@ std::shared_ptr<SumHelpers>& sumHelpers() {
         std::shared_ptr<SumHelpers> helpers = std::make_shared<SumHelpers>();
         ~Holder() { helpers->end(); }
     };
-    static Holder holder;
+    static Holder& holder = lasting<Holder>();
     return holder.helpers;
 }
 
@@ -944,7 +945,7 @@ std::size_t sumsAheadHelpers() {
 constexpr uint32_t kSumAheadFromBlocks = 4;
 
 ScanModule& module() {
-    static ScanModule scan;
+    static ScanModule& scan = lasting<ScanModule>();
     return scan;
 }
 

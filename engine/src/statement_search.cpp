@@ -32,7 +32,7 @@ constexpr int kQuestionRingSlots = 6;
 constexpr std::size_t kQuestionLogMemory = 44000;
 
 SearchState& state() {
-    static SearchState search;
+    static SearchState& search = lasting<SearchState>();
     return search;
 }
 
@@ -357,10 +357,11 @@ uint64_t rankKey(double score) {
 bool rankAllInWalkOrder(SearchState& s, int32_t count) {
     const auto n = static_cast<std::size_t>(count);
     // Kept from turn to turn: fresh pages cost more than the sort on this machine.
-    static std::vector<uint64_t> keys;
-    static std::vector<uint32_t> order, other;
-    static std::vector<double> scores;
-    static std::vector<int32_t> slots;
+    static std::vector<uint64_t>& keys = lasting<std::vector<uint64_t>>();
+    static std::vector<uint32_t>& order = lasting<std::vector<uint32_t>>();
+    static std::vector<uint32_t>& other = lasting<std::vector<uint32_t>>();
+    static std::vector<double>& scores = lasting<std::vector<double>>();
+    static std::vector<int32_t>& slots = lasting<std::vector<int32_t>>();
     keys.resize(n);
     for (std::size_t r = 0; r < n; ++r) {
         if (std::isnan(s.candidateScores[r]) || (r > 0 && s.candidateOrder[r] <= s.candidateOrder[r - 1])) return false;

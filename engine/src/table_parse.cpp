@@ -23,7 +23,7 @@ namespace zv {
 namespace {
 
 PairParseState& state() {
-    static PairParseState parse;
+    static PairParseState& parse = lasting<PairParseState>();
     return parse;
 }
 

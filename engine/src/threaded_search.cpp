@@ -30,7 +30,7 @@ namespace zv {
 namespace {
 
 ThreadedSearchState& state() {
-    static ThreadedSearchState threaded;
+    static ThreadedSearchState& threaded = lasting<ThreadedSearchState>();
     return threaded;
 }
 

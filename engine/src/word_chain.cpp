@@ -12,7 +12,7 @@ namespace zv {
 namespace {
 
 WordChainState& state() {
-    static WordChainState chain;
+    static WordChainState& chain = lasting<WordChainState>();
     return chain;
 }
 

@@ -25,17 +25,17 @@ SubstringSet listOf(const std::array<std::string_view, N>& entries) {
 }
 
 const SubstringSet& naughtySet() {
-    static const SubstringSet set = listOf(kNaughtyWords);
+    static const SubstringSet& set = lasting<SubstringSet>(listOf(kNaughtyWords));
     return set;
 }
 
 const SubstringSet& romanticSet() {
-    static const SubstringSet set = listOf(kRomanticWords);
+    static const SubstringSet& set = lasting<SubstringSet>(listOf(kRomanticWords));
     return set;
 }
 
 WordClassFlags& flags() {
-    static WordClassFlags state;
+    static WordClassFlags& state = lasting<WordClassFlags>();
     return state;
 }
 

@@ -15,7 +15,7 @@ namespace zv {
 namespace {
 
 WordWeightsState& state() {
-    static WordWeightsState s;
+    static WordWeightsState& s = lasting<WordWeightsState>();
     return s;
 }
 

@@ -15,16 +15,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -707,6 +711,136 @@ TEST(LibraryUnload, ExitFromInsideTheCallbackEndsTheProcessWithATracedReason) {
                               "threads and the process ends."),
               std::string::npos)
         << end.output;
+}
+
+// exit() from inside a host service the engine called (the pump during a turn, the message box,
+// the trace) ends the process with the host's status, and the host's trace says so first, as from
+// inside the callback.
+bool gExitCalled = false;
+void exitOnce(void*) {
+    if (std::exchange(gExitCalled, true)) return;
+    std::exit(7);
+}
+void exitFromTheMessageBox(void* context, const char*, const char*, uint32_t) { exitOnce(context); }
+void traceThenExit(void* context, const char* line) {
+    traceToPipe(context, line);
+    exitOnce(context);
+}
+
+TEST(LibraryUnload, ExitFromInsideTheHostsServicesEndsTheProcessWithATracedReason) {
+    enum class Service { Pump, MessageBox, Trace };
+    struct Case {
+        const char* name;
+        Service service;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"the pump", Service::Pump, "exit() was called from inside the host's message pump: the engine ends its other "
+                                    "threads and the process ends."},
+        {"the message box", Service::MessageBox,
+         "exit() was called from inside the host's message box: the engine ends its other threads and the process "
+         "ends."},
+        {"the trace", Service::Trace,
+         "exit() was called from inside the host's trace: the engine ends its other threads and the process ends."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildEnd end = forkWithPipe([&c](int trace) {
+            gSelfUnloadTrace = trace;
+            void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+            if (!lib) _exit(2);
+            ZvHostServices services{};
+            services.trace = c.service == Service::Trace ? traceThenExit : traceToPipe;
+            if (c.service == Service::Pump) services.pump = exitOnce;
+            if (c.service == Service::MessageBox) services.messageBox = exitFromTheMessageBox;
+            reinterpret_cast<void (*)(const ZvHostServices*)>(dlsym(lib, "SetHostServices"))(&services);
+            reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"))("Cats purr.\r\n\r\nDogs bark.\r\n\r\n");
+            if (c.service == Service::Pump) {
+                reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"))("Do cats purr?");
+            } else {
+                // An empty path is told through the message box, or without one through the trace.
+                using Load = void (*)(const char*, const char*, const char*);
+                reinterpret_cast<Load>(dlsym(lib, "LoadZuvaPersonality"))("", "", "");
+            }
+            _exit(gExitCalled ? 3 : 5);  // 5: the service was never called
+        });
+        EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 7) << "status " << end.status;
+        EXPECT_NE(end.output.find(c.expected), std::string::npos) << end.output;
+    }
+}
+
+// exit() from inside the callback while another host thread keeps calling exports: that thread
+// reads what stands, never freed state, while the exit runs (the check below runs as an exit
+// handler registered before the library's, so after the library's own exit handling).
+std::atomic<int> gReaderRounds{0};
+std::atomic<bool> gReaderSawWrongText{false};
+std::mutex gReaderMutex;
+std::condition_variable gReaderRoundDone;
+// Not a std::string: the test program's own objects are destroyed by the exit too.
+constexpr std::size_t kLongNameLength = 300;
+
+void readerThread(void* lib) {
+    auto getBotsName = reinterpret_cast<GetText>(dlsym(lib, "GetBotsName"));
+    auto getBotsNameLength = reinterpret_cast<GetLength>(dlsym(lib, "GetBotsNameLength"));
+    auto getMemoryLength = reinterpret_cast<GetLength>(dlsym(lib, "GetMemoryLength"));
+    auto getMemoryString = reinterpret_cast<GetText>(dlsym(lib, "GetMemoryString"));
+    const std::string longName(kLongNameLength, 'N');
+    std::vector<char> name(longName.size() + 1);
+    std::vector<char> memory;
+    for (;;) {
+        const bool nameRight = getBotsNameLength() == static_cast<int32_t>(longName.size()) &&
+                               (getBotsName(name.data()), std::string(name.data()) == longName);
+        memory.assign(static_cast<std::size_t>(std::max(getMemoryLength(), 0)) + 1, '\0');
+        getMemoryString(memory.data());
+        const bool memoryRight = std::string(memory.data()).rfind("Cats purr.\r\n\r\nDogs bark.", 0) == 0;
+        if (!nameRight || !memoryRight) gReaderSawWrongText = true;
+        {
+            std::lock_guard lock(gReaderMutex);
+            ++gReaderRounds;
+        }
+        gReaderRoundDone.notify_all();
+    }
+}
+
+void checkTheReaderAtExit() {
+    std::string problems;
+    {
+        std::unique_lock lock(gReaderMutex);
+        const int from = gReaderRounds;
+        // A bound only so that a reader that never gets through fails instead of hanging.
+        if (!gReaderRoundDone.wait_for(lock, std::chrono::seconds(60), [from] { return gReaderRounds >= from + 20; })) {
+            problems += "the reader stopped during the exit; ";
+        }
+    }
+    if (gReaderSawWrongText) problems += "the reader read texts that were no longer there; ";
+    if (!problems.empty()) (void)!write(gExitReport, problems.data(), problems.size());
+    close(gExitReport);
+}
+
+int32_t exitFromTheCallbackOnce(OleString) { std::exit(7); }
+
+TEST(LibraryUnload, ExitFromInsideTheCallbackLeavesAnotherThreadsExportsReadingWhatStands) {
+    const ChildEnd end = forkWithPipe([](int report) {
+        gExitReport = report;
+        std::atexit(checkTheReaderAtExit);
+        void* lib = dlopen(ZV_ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) _exit(2);
+        reinterpret_cast<SetText>(dlsym(lib, "SetBotsName"))(std::string(kLongNameLength, 'N').c_str());
+        reinterpret_cast<SetText>(dlsym(lib, "LoadMemory"))("Cats purr.\r\n\r\nDogs bark.\r\n\r\n");
+        std::thread(readerThread, lib).detach();
+        {
+            std::unique_lock lock(gReaderMutex);
+            gReaderRoundDone.wait(lock, [] { return gReaderRounds > 0; });
+        }
+        reinterpret_cast<void (*)(ZvOutMessageCallback)>(dlsym(lib, "SetOutMessageCallback"))(exitFromTheCallbackOnce);
+        reinterpret_cast<void (*)()>(dlsym(lib, "SetCallBack"))();
+        reinterpret_cast<SetText>(dlsym(lib, "DeliverMessage"))("Do cats purr?");
+        // The worker ends the process; should it not, the child ends on its own after a while.
+        sleep(120);
+        _exit(0);
+    });
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 7) << "status " << end.status << " " << end.output;
+    EXPECT_EQ(end.output, "");
 }
 
 std::set<std::string> declaredExports() {

@@ -33,6 +33,7 @@ struct HostLog {
     std::vector<uint32_t> messages;
     std::vector<intptr_t> windows;
     zv::BitmapDescription picture;
+    zv::BitmapDescription sharedInside;
     std::string pixels;
     int messageBoxes = 0;
     std::vector<std::string> traces;
@@ -53,6 +54,8 @@ protected:
             log->messages.push_back(message);
             log->windows.push_back(window);
             if (message == zv::kDownloadPictureReadyMessage) {
+                // The shared description can be read from inside (no lock of the engine's is held).
+                log->sharedInside = zv::downloadBitmapInfo();
                 // The host copies what the message points to before it returns.
                 log->picture = *reinterpret_cast<const zv::BitmapDescription*>(wparam);
                 const auto* bytes = static_cast<const char*>(log->picture.bits);
@@ -103,10 +106,14 @@ protected:
 
 TEST_F(DownloadControlTest, ALoadedPictureIsHandedToTheWindowAndThenReleased) {
     server_.route("/pics/tiny.ppm", {200, kTinyPicture, {}});
+    // Declared first, so that it also watches the control's end, which waits for the worker.
+    zvtest::MustEndWithin watch(std::chrono::seconds(120), "a download whose window reads the description");
     zv::CDownloadCtrl control(folder_);
     download(control, server_.url("/pics/tiny.ppm"));
 
     ASSERT_EQ(messages(), std::vector<uint32_t>{zv::kDownloadPictureReadyMessage});
+    EXPECT_EQ(log_.sharedInside.width, 2);
+    EXPECT_EQ(log_.sharedInside.bits, log_.picture.bits) << "the shared description points at the pixels meanwhile";
     EXPECT_EQ(log_.windows.front(), kWindow);
     EXPECT_EQ(log_.picture.width, 2);
     EXPECT_EQ(log_.picture.height, 1);

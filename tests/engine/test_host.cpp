@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "../common/ends_within.h"
 #include "core.h"
 #include "debug_trace.h"
+#include "picture_fetch.h"
 #include "zvcore.h"
 
 namespace {
@@ -218,6 +223,151 @@ TEST(HostServices, ShutdownFromTheMessageBoxDoesNotWaitForAWorkerThatNeedsTheLoc
     SetHostServices(nullptr);
     EXPECT_TRUE(shutDown);
     ShutdownEngine();
+    zv::resetEngineForTests();
+}
+
+// Two host threads, each call one the header allows: B runs a parse, which holds the engine lock and
+// calls the pump; A starts a second parse, whose "already active" message reaches A's trace (or,
+// with one lent, its message box) without the engine lock, and from there A reads GetRecNumber,
+// which waits for B's parse. Meanwhile B's pump makes a call the engine refuses there, which is
+// traced. B must get through (its line waits for A's trace call to return), so both calls end,
+// every line arrives, and the trace is never entered by two threads at once.
+struct TwoThreadHost {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool bInPump = false;
+    bool aInsideItsMessage = false;
+    bool pumpDone = false;
+    bool secondStartToldBox = false;
+    std::string countReadInside;
+    std::vector<std::string> traces;
+    int inTrace = 0;
+    int mostInTraceAtOnce = 0;
+
+    void waitFor(const bool& flag) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&flag] { return flag; });
+    }
+    void set(bool& flag) {
+        {
+            std::lock_guard lock(mutex);
+            flag = true;
+        }
+        changed.notify_all();
+    }
+    // A, inside the second start's message: reads a value that needs the engine lock.
+    void readTheCountInside() {
+        set(aInsideItsMessage);
+        char count[ZV_NUMBER_BUFFER_SIZE] = {};
+        GetRecNumber(count);
+        std::lock_guard lock(mutex);
+        countReadInside = count;
+    }
+};
+
+TEST(HostServices, TheTraceAndTheEngineLockNeverWaitForEachOther) {
+    for (const bool throughTheMessageBox : {false, true}) {
+        SCOPED_TRACE(throughTheMessageBox ? "the message box" : "the trace");
+        zv::resetEngineForTests();
+        TwoThreadHost host;
+        ZvHostServices services{};
+        services.context = &host;
+        services.pump = [](void* context) {
+            auto* h = static_cast<TwoThreadHost*>(context);
+            {
+                std::lock_guard lock(h->mutex);
+                if (h->bInPump || h->pumpDone) return;
+            }
+            h->set(h->bInPump);
+            h->waitFor(h->aInsideItsMessage);
+            FixSpelling1();  // refused from inside the pump, with a trace line
+            h->set(h->pumpDone);
+        };
+        services.trace = [](void* context, const char* line) {
+            auto* h = static_cast<TwoThreadHost*>(context);
+            {
+                std::lock_guard lock(h->mutex);
+                h->traces.emplace_back(line);
+                h->mostInTraceAtOnce = std::max(h->mostInTraceAtOnce, ++h->inTrace);
+            }
+            if (std::string_view(line).find("DT3 Parser already active.") != std::string_view::npos) {
+                h->readTheCountInside();
+            }
+            std::lock_guard lock(h->mutex);
+            --h->inTrace;
+        };
+        if (throughTheMessageBox) {
+            services.messageBox = [](void* context, const char* text, const char*, uint32_t) {
+                auto* h = static_cast<TwoThreadHost*>(context);
+                if (std::string_view(text).find("DT3 Parser already active.") == std::string_view::npos) return;
+                h->set(h->secondStartToldBox);
+                h->readTheCountInside();
+            };
+        }
+        SetHostServices(&services);
+        const std::string memory =
+            "cats like dogs.\r\n\r\ncats chase dogs.\r\n\r\nbirds sing.\r\n\r\n\r\n\r\n"
+            "$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+        const int16_t once = 1;  // pairs in two sentences or more
+        {
+            zvtest::MustEndWithin watch(std::chrono::seconds(120), "two threads meeting in the trace");
+            std::thread b([&] { StartDT3Parse(memory.c_str(), "", &once); });
+            host.waitFor(host.bInPump);
+            std::thread a([&] { StartDT3Parse(memory.c_str(), "", &once); });
+            a.join();
+            b.join();
+        }
+        SetHostServices(nullptr);
+        EXPECT_TRUE(host.pumpDone);
+        EXPECT_EQ(host.secondStartToldBox, throughTheMessageBox);
+        EXPECT_EQ(host.countReadInside, "0");
+        EXPECT_EQ(host.mostInTraceAtOnce, 1);
+        const auto traced = [&host](std::string_view part) {
+            return std::count_if(host.traces.begin(), host.traces.end(),
+                                 [part](const std::string& line) { return line.find(part) != std::string::npos; });
+        };
+        EXPECT_EQ(traced("FixSpelling1 was called from inside the host's message pump"), 1);
+        EXPECT_EQ(traced("DT3 Parser already active."), throughTheMessageBox ? 0 : 1);
+        std::vector<char> result(static_cast<std::size_t>(GetDT3ParseResultLength()) + 1);
+        GetDT3ParseResult(result.data());
+        EXPECT_NE(std::string(result.data()).find("%cats{|dogs|"), std::string::npos) << "the first parse ran to its end: " << result.data();
+    }
+    zv::resetEngineForTests();
+}
+
+// The post function is part of the structure only: no export's work calls it, whatever road it
+// takes (a turn with its pump, a parse, a message box, a picture fetch, a callback-mode turn).
+TEST(HostServices, NoExportCallsThePostFunction) {
+    zv::resetEngineForTests();
+    struct Counts {
+        std::atomic<int> pumps{0};
+        std::atomic<int> boxes{0};
+        std::atomic<int> posts{0};
+    } counts;
+    ZvHostServices services{};
+    services.context = &counts;
+    services.pump = [](void* context) { ++static_cast<Counts*>(context)->pumps; };
+    services.messageBox = [](void* context, const char*, const char*, uint32_t) {
+        ++static_cast<Counts*>(context)->boxes;
+    };
+    services.postMessage = [](void* context, intptr_t, uint32_t, intptr_t, intptr_t) {
+        ++static_cast<Counts*>(context)->posts;
+    };
+    SetHostServices(&services);
+    LoadMemory("Cats purr all day long.\r\n\r\nDogs bark at night.\r\n\r\nend\r\n\r\n");
+    DeliverMessage("cats");
+    const int16_t once = 1;
+    StartDT3Parse("cats like dogs.\r\n\r\ncats chase dogs.\r\n\r\n\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n", "", &once);
+    LoadZuvaPersonality("", "", "");
+    GetFotoliaImage();
+    EXPECT_TRUE(zv::waitForPictureFetch(std::chrono::seconds(60)));
+    SetCallBack();
+    DeliverMessage("dogs");
+    ShutdownEngine();
+    SetHostServices(nullptr);
+    EXPECT_GT(counts.pumps.load(), 0);
+    EXPECT_EQ(counts.boxes.load(), 1);
+    EXPECT_EQ(counts.posts.load(), 0);
     zv::resetEngineForTests();
 }
 

@@ -287,6 +287,21 @@ TEST_F(StatementSearchTest, TheStatementBufferKeepsToTheStatedSizeWithWholeState
     EXPECT_EQ(copied.substr(copied.size() - 6), "x.\r\n\r\n");
 }
 
+// A first rank longer than the stated buffer allows leaves no whole entry to write: the text is
+// empty (no cut statement, no entry that would read as a rank without a candidate), while the
+// candidate is still counted.
+TEST_F(StatementSearchTest, TheStatementBufferIsEmptyWhenTheFirstRankAloneDoesNotFit) {
+    const std::string huge = "Tea " + std::string(70000, 'x') + ".";
+    LoadMemory(("Rain is wet.\r\n\r\n" + huge + "\r\n\r\nend\r\n\r\n").c_str());
+    setNumber(ChangeMinimumRelevance, 1);
+    search("tea");
+    ASSERT_NE(exported(GetRecNumber), "0");
+    std::vector<char> buffer(ZV_STATEMENT_BUFFER_SIZE + 64, '\x7f');
+    GetStatementBuffer(buffer.data());
+    EXPECT_EQ(std::string(buffer.data()), "");
+    EXPECT_TRUE(std::all_of(buffer.begin() + 1, buffer.end(), [](char c) { return c == '\x7f'; }));
+}
+
 // A rank that does not fit the stated buffer whole is left out with every rank after it: the text
 // ends in a blank line and holds only whole statements, also where the limit falls one byte past an
 // entry's first line break (1,020-byte statements) and where the entries fill it exactly.

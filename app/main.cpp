@@ -160,12 +160,17 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(zv::kProgramName);
     QCoreApplication::setApplicationVersion(zv::kProgramVersion);
     // --help and --version need no display and must not start the program, which installs its data
-    // folder: they are answered before the application is made. Qt's own options (-platform ...)
-    // are only known once it is, so anything else is judged then.
+    // folder: they are answered before the application is made, and so is a two-dash option nobody
+    // knows. Qt's own options (-platform ...) are only taken off the line once it is made, so
+    // everything else is judged then.
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
         const zv::ProgramOptions asked = zv::readProgramOptions(arguments, true);
+        if (asked.action == zv::ProgramOptions::Action::Refuse) {
+            std::fputs(asked.text.c_str(), stderr);
+            return 2;
+        }
         if (asked.action != zv::ProgramOptions::Action::Run) {
             std::fputs(asked.text.c_str(), stdout);
             return 0;

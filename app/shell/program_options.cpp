@@ -36,6 +36,13 @@ struct Parser {
         parser.addOptions({closeAfterStart, say, quietMs, walk, strayEnter, heldEnter, tourWindows});
         parser.addPositionalArgument("steps", "With --walk: how many steps the walk takes.", "[STEPS]");
     }
+
+    bool knows(const QString& name) const {
+        if (name == "help-all") return true;
+        for (const QCommandLineOption* option : {&help, &version, &closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows})
+            if (option->names().contains(name)) return true;
+        return false;
+    }
 };
 
 ProgramOptions refused(const QString& why) {
@@ -43,6 +50,30 @@ ProgramOptions refused(const QString& why) {
     options.action = ProgramOptions::Action::Refuse;
     options.text = why.toStdString() + "\nTry '" + kProgramName + " --help' for the options.\n";
     return options;
+}
+
+// Qt's own options, which the application takes off the line once it is made. Qt reads each with
+// one dash or two; only the two-dash spelling is judged before it exists (see below).
+bool isQtsOwnOption(const QString& name) {
+    static const QStringList qtOptions = {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                                          "qwindowgeometry", "qwindowicon", "qwindowtitle", "reverse", "session",
+                                          "display", "geometry", "name", "title", "icon", "visual", "ncols", "cmap",
+                                          "im", "inputstyle", "nograb", "dograb", "sync", "style", "stylesheet",
+                                          "widgetcount", "dialogs", "fontengine", "darkmode"};
+    return qtOptions.contains(name);
+}
+
+// Before the application exists: the first two-dash option that neither the program nor Qt knows.
+// Judging it here refuses it even where no display could be opened (a shell without one).
+std::optional<QString> unknownLongOption(const QStringList& arguments, const Parser& p) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == "--") break;
+        if (!argument.startsWith("--")) continue;
+        const QString name = argument.mid(2).section('=', 0, 0);
+        if (!p.knows(name) && !isQtsOwnOption(name)) return name;
+    }
+    return std::nullopt;
 }
 
 std::optional<long long> wholeNumber(const QString& text) {
@@ -70,7 +101,11 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool helpAndVers
         options.text = std::string(kProgramName) + " " + kProgramVersion + "\n";
         return options;
     }
-    if (helpAndVersionOnly) return options;
+    if (helpAndVersionOnly) {
+        if (const std::optional<QString> unknown = unknownLongOption(arguments, p))
+            return refused("Unknown option '" + *unknown + "'.");
+        return options;
+    }
     if (!parsed) return refused(p.parser.errorText());
 
     UnattendedMode& mode = options.unattended;

@@ -16,6 +16,7 @@
 #include "word_index.h"
 #include "word_split.h"
 #include "zv/files.h"
+#include "zv/letters.h"
 #include "zv/numbers.h"
 #include "zv/text.h"
 
@@ -427,11 +428,12 @@ std::string tokenCountTable(std::string_view wordFileText) {
         while (i < wordFileText.size() && !isWhiteSpace(wordFileText[i])) ++i;
         if (i > start) counts[std::string(wordFileText.substr(start, i - start))] += 1;
     }
+    static const std::string notSmallLetter = "*[!" + std::string(kSmallLetterMembers) + "]*";
     std::string table;
     for (const auto& [token, count] : counts) {
         std::string letters = token;
         removeCharacters(letters, "-");
-        if (isLike(letters, "*[!a-z]*")) continue;
+        if (isLike(letters, notSmallLetter)) continue;
         table += token + " " + formatText("%lld", static_cast<long long>(count));
         table += kTableLineEnd;
     }

@@ -47,6 +47,12 @@ TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
     const QStringList withQtsOwn = {"Zuva4", "-platform", "offscreen", "--help"};
     EXPECT_EQ(zv::readProgramOptions(withQtsOwn, true).action, ProgramOptions::Action::ShowHelp);
     EXPECT_EQ(zv::readProgramOptions({"Zuva4", "-platform", "offscreen"}, true).action, ProgramOptions::Action::Run);
+    EXPECT_EQ(zv::readProgramOptions({"Zuva4", "--platform", "offscreen", "--close-after-start"}, true).action,
+              ProgramOptions::Action::Run);
+    // An option nobody knows is refused before then too, so a shell without a display hears why.
+    const ProgramOptions early = zv::readProgramOptions({"Zuva4", "--frobnicate"}, true);
+    EXPECT_EQ(early.action, ProgramOptions::Action::Refuse);
+    EXPECT_NE(early.text.find("Unknown option 'frobnicate'."), std::string::npos) << early.text;
     const ProgramOptions version = optionsOf({"--close-after-start", "--version"});
     EXPECT_EQ(version.action, ProgramOptions::Action::ShowVersion);
     EXPECT_EQ(version.text, "Zuva4 4.55\n");

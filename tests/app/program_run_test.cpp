@@ -236,7 +236,7 @@ TEST(ProgramRun, HelpAndVersionPrintAndEndAndAnUnknownOptionIsRefused) {
         {{"-h"}, 0, "Usage: Zuva4 [options]", "", true},
         {{"--help-all"}, 0, "--say <line>", "", true},
         {{"--version"}, 0, "Zuva4 4.55\n", "", true},
-        {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'.\nTry 'Zuva4 --help' for the options.", false},
+        {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'.\nTry 'Zuva4 --help' for the options.", true},
         {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", false},
         {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", false},
         {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", false},

@@ -82,7 +82,7 @@ TEST_F(TableParseTest, TokenTableCountsLowerCaseWordsInByteOrder) {
     const std::vector<Case> cases = {
         {"cat-dog cat-dog Bird dog-", "cat-dog 2\r\r\ndog- 1\r\r\n"},
         {"---\r\nzebra\tapple  apple\r\n", "--- 1\r\r\napple 2\r\r\nzebra 1\r\r\n"},
-        {"caf\xE9 x1 ok", "ok 1\r\r\n"},
+        {"caf\xE9 x1 ok \xC9t\xE9", "caf\xE9 1\r\r\nok 1\r\r\n"},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(zv::tokenCountTable(c.words), c.table) << c.words;

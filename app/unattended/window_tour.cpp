@@ -104,15 +104,15 @@ private:
             steps_.push_back({name, std::move(open), [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }});
         };
         // The head opened first, before any window has been framed, and again last, after all the others.
-        const auto head = [this, &menu](const char* name) {
+        const auto head = [this, &menu](const char* name, bool closeAfter) {
             steps_.push_back({name, [&menu] { menu.onTalkingHead3dChosen(); },
                               [this](const std::vector<QWidget*>& opened) {
                                   offTheMenuRow(opened);
                                   headBesideItsEditor();
                               },
-                              true, 60000});
+                              closeAfter, 60000});
         };
-        head("Heads 3D first");
+        head("Heads 3D first", true);
         toolWindow("Main Options", [&menu] { menu.onOptionsChosen(); });
         toolWindow("PRO", [&menu] { menu.onMindTuningChosen(); });
         const std::pair<const char*, void (MindTuningWindow::*)()> tuningButtons[] = {
@@ -165,7 +165,20 @@ private:
                                   if (w) w->close();
                           },
                           [](const std::vector<QWidget*>&) {}});
-        head("Heads 3D");
+        head("Heads 3D", false);
+        // The head's menu opens tool windows too, with the head and its editor taking room.
+        toolWindow("Main Options from the head", [] {
+            if (auto* head = shownForm<TalkingHeadWindow>()) head->onMainOptionsChosen();
+        });
+        toolWindow("Awareness from the head", [] {
+            if (auto* head = shownForm<TalkingHeadWindow>()) head->onAwarenessChosen();
+        });
+        steps_.push_back({"close the head", [] {
+                              for (QWidget* w : std::initializer_list<QWidget*>{shownForm<FaceEditorWindow>(),
+                                                                                shownForm<TalkingHeadWindow>()})
+                                  if (w) w->close();
+                          },
+                          [](const std::vector<QWidget*>&) {}});
     }
 
     void poll() {
@@ -203,7 +216,7 @@ private:
         steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
-        if (opened.empty() && std::string(step.name) != "close the room")
+        if (opened.empty() && std::string(step.name).rfind("close the ", 0) != 0)
             std::printf("[place] %s opened no window\n", step.name);
         for (QWidget* w : opened) {
             std::printf("[place] %s at %s\n", caption(*w).c_str(), text(w->frameGeometry()).c_str());

@@ -22,14 +22,14 @@
 #include "program/program_state.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
-#include "shell/held_enter.h"
+#include "unattended/held_enter.h"
 #include "shell/intro_window.h"
 #include "shell/program_events_wiring.h"
 #include "shell/program_options.h"
 #include "platform/program_identity.h"
 #include "shell/splash_window.h"
-#include "shell/view_walk.h"
-#include "shell/window_tour.h"
+#include "unattended/view_walk.h"
+#include "unattended/window_tour.h"
 
 namespace {
 

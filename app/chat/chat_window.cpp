@@ -25,11 +25,22 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 ChatWindow& chatWindow() { return zv::form<ChatWindow>(); }
 
+// Under the main window, centred below it; the placing keeps it whole on the screen and off the
+// main window's Menu row, over the rest of the main window where the screen has no room below.
+QPoint ChatWindow::placeUnder(const QRect& mainFrame) const {
+    const QRect frame = zv::frameOnScreen(*this);
+    return {mainFrame.center().x() - frame.width() / 2, mainFrame.bottom() + 8};
+}
+
 ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Chat");
-    // Its place is under the main window (placeBelow), which the main window's own first placing
-    // decides.
-    placesItself();
+    // Its place is under the main window, whatever shows it first (detaching, the head's opening);
+    // until the main window shows, that place is not known and is owed (placeBelowMainWhenShown).
+    zv::setPlacing(*this, [this] {
+        zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
+        if (!main || !main->windowShown()) return zv::Placing{zv::Placing::Kind::Stays, {}, nullptr, {}, {}, {}, {}};
+        return zv::Placing{zv::Placing::Kind::Wanted, {}, nullptr, placeUnder(main->windowFrame()), {}, {}, {}};
+    });
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
     setPalette(background);
@@ -108,18 +119,7 @@ void ChatWindow::placeBelowMainWhenShown() {
     }
 }
 
-void ChatWindow::placeBelow(const zv::chat::MainChatPanel& main) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    const QRect under = main.windowFrame();
-    QRect place = zv::frameOnScreen(*this);
-    place.moveTopLeft(QPoint(under.center().x() - place.width() / 2, under.bottom() + 8));
-    // Kept whole on the screen, even when that means over the main window.
-    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
-    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
-    zv::moveFrameTo(*this, place.topLeft());
-}
+void ChatWindow::placeBelow(const zv::chat::MainChatPanel&) { zv::placeOnScreen(*this); }
 
 void ChatWindow::attachTo(zv::chat::MainChatPanel& main) {
     hide();

@@ -90,6 +90,7 @@ private:
     void layOut();
     // The first detaching puts the window under the main window, on the screen.
     void placeBelow(const zv::chat::MainChatPanel& main);
+    QPoint placeUnder(const QRect& mainFrame) const;
     bool placedOnce_ = false;
     bool placeBelowOwed_ = false;
 };

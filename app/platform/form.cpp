@@ -69,13 +69,17 @@ void Form::release() {
 
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (shownBefore_) return;
-    shownBefore_ = true;
-    if (placesItself_) return;
-    // A window that was moved before it was first shown has its own place.
-    placeAtFirstShow(*this, opensCentred_              ? FirstPlace::Centred
-                            : testAttribute(Qt::WA_Moved) ? FirstPlace::ItsOwn
-                                                          : FirstPlace::BesideTheAnchor);
+    if (placedAtShow_) return;
+    placedAtShow_ = true;
+    // A window without rules of its own opens centred, at the place it was moved to before it was
+    // first shown, or beside the main window.
+    if (!hasPlacing(*this)) {
+        Placing placing;
+        if (opensCentred_) placing.kind = Placing::Kind::Centred;
+        else if (testAttribute(Qt::WA_Moved)) placing = {Placing::Kind::Wanted, {}, nullptr, frameOnScreen(*this).topLeft(), {}, {}, {}};
+        setPlacing(*this, [placing] { return placing; });
+    }
+    placeOnScreen(*this);
 }
 
 QRegion uncoveredRegion(const QWidget& widget) {

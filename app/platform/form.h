@@ -38,6 +38,10 @@ public:
     // forgets it and it is deleted once control returns to the event loop. False when cancelled.
     bool unload();
 
+    // The window is placed again by its rules (window_placement.h) the next time it shows, as at
+    // its first show.
+    void placeAtNextShow() { placedAtShow_ = false; }
+
     // Used by form<T>() only.
     void attachAccessor(std::function<void()> forget);
     void runLoad();
@@ -46,9 +50,6 @@ protected:
     // The window opens in the middle of the screen the first time it is shown (off the main
     // window's Menu row: window_placement.h).
     void openCentred() { opensCentred_ = true; }
-    // The window places itself when it shows: the placement of the others (and its second try once
-    // the window manager has framed it) never moves it.
-    void placesItself() { placesItself_ = true; }
     void showEvent(QShowEvent* event) override;
     // Enter and Space run `action` (reported as `handlerName`), as they press a window's default button.
     void setDefaultAction(std::string handlerName, std::function<void()> action);
@@ -67,10 +68,9 @@ private:
     bool loaded_ = false;
     bool unloading_ = false;
     bool opensCentred_ = false;
-    bool placesItself_ = false;
     std::string defaultActionName_;
     std::function<void()> defaultAction_;
-    bool shownBefore_ = false;
+    bool placedAtShow_ = false;
     std::function<void()> forget_;
 };
 

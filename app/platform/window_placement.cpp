@@ -111,6 +111,40 @@ QRect framedRect(const QRect& client, const QRect& frame, const std::vector<QMar
     return client.marginsAdded(largest);
 }
 
+std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, const ScreenNow& now) {
+    using Kind = Placing::Kind;
+    if (placing.kind == Kind::Stays || now.screen.isEmpty()) return std::nullopt;
+    const bool besideAWindow = placing.kind == Kind::Beside && placing.beside.isValid();
+    if (placing.kind == Kind::BesideTheMain && !now.main.isValid()) return std::nullopt;
+    PlacementRules rules{frame, now.screen, {}, {}, placing.never, placing.keepClear, placing.open};
+    if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
+    switch (placing.kind) {
+        case Kind::Beside:
+            if (besideAWindow) {
+                rules.anchor = placing.beside;
+                for (const QRect& other : now.others)
+                    if (other != placing.beside) rules.open.push_back(other);
+                if (now.main.isValid()) rules.open.push_back(now.main);
+                break;
+            }
+            if (!now.main.isValid()) return std::nullopt;
+            [[fallthrough]];
+        case Kind::BesideTheMain:
+            rules.anchor = now.main;
+            rules.open.insert(rules.open.end(), now.others.begin(), now.others.end());
+            break;
+        case Kind::Centred: {
+            QRect centred(QPoint(0, 0), frame);
+            centred.moveCenter(now.screen.center());
+            rules.wanted = centred.topLeft();
+            break;
+        }
+        case Kind::Wanted: rules.wanted = placing.wanted; break;
+        case Kind::Stays: break;
+    }
+    return rules;
+}
+
 // ---- on the screen
 
 namespace {
@@ -158,50 +192,6 @@ bool coversWhatItNeedNot(const QWidget& window, const std::vector<QRect>& never,
     return covers && screenHasRoomFor(frame.size(), screen, never);
 }
 
-// A window placed before the window manager framed it (and no window framed before to tell how
-// large its frame would be), or before it took its final size, is placed again once its frame is
-// known, and for two seconds after its framing: the time counts from the framing, not the show, as
-// on a busy machine the window manager may frame a window seconds later. In that time a move this
-// placing did not make that leaves the window where it `standsWrong` (the window manager placing
-// it of itself, late) is undone; any other move is the user's or the program's and stays.
-void placeAgainOnceFramed(QWidget& window, std::function<void()> place, std::function<bool()> standsWrong) {
-    if (!framedByTheWindowManager(window)) return;
-    auto* poll = new QTimer(&window);
-    poll->setObjectName(kPlacingWatch);
-    struct Watch {
-        int ticks = 0, framedTicks = 0;
-        QSize placedSize;
-        QPoint placedAt;
-    };
-    auto watch = std::make_shared<Watch>();
-    if (framed(window)) {
-        watch->placedSize = window.frameGeometry().size();
-        watch->placedAt = window.frameGeometry().topLeft();
-    }
-    QObject::connect(poll, &QTimer::timeout, &window,
-                     [poll, watch, &window, place = std::move(place), standsWrong = std::move(standsWrong)] {
-        ++watch->ticks;
-        if (framed(window)) ++watch->framedTicks;
-        // A window never framed (no window manager) is given up after twenty seconds.
-        const bool done = watch->framedTicks >= 80 || watch->ticks >= 800;
-        if (!done && framed(window)) {
-            lastDecoration() = decorationOf(window);
-            const QRect frame = window.frameGeometry();
-            const bool resized = frame.size() != watch->placedSize;
-            const bool movedWrong = !resized && frame.topLeft() != watch->placedAt && standsWrong();
-            if (resized || movedWrong) {
-                place();
-                watch->placedSize = window.frameGeometry().size();
-                watch->placedAt = window.frameGeometry().topLeft();
-            }
-        }
-        if (!done) return;
-        poll->stop();
-        poll->deleteLater();
-    });
-    poll->start(25);
-}
-
 }  // namespace
 
 bool stillPlacing(const QWidget& window) {
@@ -236,72 +226,152 @@ void setOpeningAnchor(QWidget* anchor, std::function<std::vector<QRect>()> never
 
 namespace {
 
-void placeFirst(QWidget& window, FirstPlace how) {
-    const OpeningAnchor& anchor = openingAnchor();
-    const bool anchored = anchor.window && anchor.window != &window && anchor.window->isVisible();
-    if (how != FirstPlace::Centred && !anchored) return;
-    const QRect screen = freeScreenArea(anchored ? *anchor.window : window);
-    if (screen.isEmpty()) return;
-    const QRect frame = frameOnScreen(window);
-    PlacementRules rules{frame.size(), screen, {}, {}, {}, {}, {}};
-    if (anchored && anchor.neverCovered) rules.never = anchor.neverCovered();
-    switch (how) {
-        case FirstPlace::BesideTheAnchor:
-            rules.anchor = anchor.window->frameGeometry();
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w == &window || w == anchor.window || !w->isVisible()) continue;
-                if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
-                rules.open.push_back(frameOnScreen(*w));
-            }
-            break;
-        case FirstPlace::Centred: {
-            QRect centred(QPoint(0, 0), frame.size());
-            centred.moveCenter(screen.center());
-            rules.wanted = centred.topLeft();
-            break;
-        }
-        case FirstPlace::ItsOwn: rules.wanted = frame.topLeft(); break;
+constexpr const char* kPlacingRules = "zv-placing-rules";
+constexpr const char* kPlaceOwed = "zv-place-owed";
+
+class PlacingRules : public QObject {
+public:
+    PlacingRules(QWidget& window, std::function<Placing()> placing) : QObject(&window), placing(std::move(placing)) {
+        setObjectName(kPlacingRules);
     }
-    const QPoint place = placeWindow(rules);
-    if (how != FirstPlace::ItsOwn || place != frame.topLeft()) moveFrameTo(window, place);
+    std::function<Placing()> placing;
+};
+
+PlacingRules* placingRulesOf(const QWidget& window) {
+    return window.findChild<PlacingRules*>(kPlacingRules, Qt::FindDirectChildrenOnly);
+}
+
+Placing placingOf(const QWidget& window) {
+    if (PlacingRules* rules = placingRulesOf(window); rules && rules->placing) return rules->placing();
+    return {};
+}
+
+bool countsAsOpen(const QWidget& w) {
+    return w.isVisible() && w.windowType() != Qt::Popup && w.windowType() != Qt::ToolTip;
+}
+
+ScreenNow screenNow(const QWidget& window) {
+    const OpeningAnchor& anchor = openingAnchor();
+    const bool mainShows = anchor.window && anchor.window != &window && anchor.window->isVisible();
+    ScreenNow now;
+    now.screen = freeScreenArea(mainShows ? *anchor.window : window);
+    if (mainShows) {
+        now.main = anchor.window->frameGeometry();
+        if (anchor.neverCovered) now.mainKeepsFree = anchor.neverCovered();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || w == anchor.window || !countsAsOpen(*w)) continue;
+        now.others.push_back(frameOnScreen(*w));
+    }
+    return now;
+}
+
+// The window covers one of what it may never cover though the screen has room for it off them all.
+bool standsWrong(const QWidget& window) {
+    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), window.frameGeometry().size(), screenNow(window));
+    return rules && coversWhatItNeedNot(window, rules->never, rules->screen);
+}
+
+// Moves the window to its place by its rules; true when it moved.
+bool placeByRules(QWidget& window) {
+    const QRect frame = frameOnScreen(window);
+    const ScreenNow now = screenNow(window);
+    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), frame.size(), now);
+    // Shown before the main window, the window owes its place until that window shows: what of the
+    // main window it may not cover is not known before.
+    window.setProperty(kPlaceOwed, !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window);
+    if (!rules) return false;
+    const QPoint place = placeWindow(*rules);
+    if (place == frame.topLeft()) return false;
+    moveFrameTo(window, place);
+    return true;
+}
+
+// The windows standing beside `window` that it now stands over are placed beside it again.
+void takeAlongThoseBeside(const QWidget& window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &window || !countsAsOpen(*w) || !placingRulesOf(*w)) continue;
+        const Placing placing = placingOf(*w);
+        if (placing.kind == Placing::Kind::Beside && placing.besideWindow == &window &&
+            frameOnScreen(*w).intersects(frameOnScreen(window)))
+            placeByRules(*w);
+    }
+}
+
+// The one watch of a window's placing: placing the window again starts it afresh.
+void watchWhileFramed(QWidget& window) {
+    if (!framedByTheWindowManager(window)) return;
+    if (auto* old = window.findChild<QTimer*>(kPlacingWatch, Qt::FindDirectChildrenOnly)) {
+        old->stop();
+        old->deleteLater();
+        old->setObjectName(QString());
+    }
+    auto* poll = new QTimer(&window);
+    poll->setObjectName(kPlacingWatch);
+    struct Watch {
+        int ticks = 0, framedTicks = 0;
+        QSize placedSize;
+        QPoint placedAt;
+        QSize estimate;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->estimate = frameOnScreen(window).size();
+    if (framed(window)) {
+        watch->placedSize = window.frameGeometry().size();
+        watch->placedAt = window.frameGeometry().topLeft();
+    }
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window] {
+        ++watch->ticks;
+        if (framed(window)) ++watch->framedTicks;
+        // A window never framed (no window manager) is given up after twenty seconds.
+        const bool done = watch->framedTicks >= 80 || watch->ticks >= 800;
+        // Not framed yet (or its frame never told), it is measured by the frames of the others: once
+        // one of them is framed, it is placed again with the frame that one shows it will have.
+        if (!done && !framed(window) && window.isVisible() && frameOnScreen(window).size() != watch->estimate) {
+            if (placeByRules(window)) takeAlongThoseBeside(window);
+            watch->estimate = frameOnScreen(window).size();
+        }
+        if (!done && framed(window) && window.isVisible()) {
+            lastDecoration() = decorationOf(window);
+            const QRect frame = window.frameGeometry();
+            const bool resized = frame.size() != watch->placedSize;
+            const bool movedWrong = !resized && frame.topLeft() != watch->placedAt && standsWrong(window);
+            if (resized || movedWrong) {
+                if (placeByRules(window)) takeAlongThoseBeside(window);
+                watch->placedSize = window.frameGeometry().size();
+                watch->placedAt = window.frameGeometry().topLeft();
+            }
+        }
+        if (!done) return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(25);
 }
 
 }  // namespace
+
+void setPlacing(QWidget& window, std::function<Placing()> placing) {
+    if (PlacingRules* rules = placingRulesOf(window)) rules->placing = std::move(placing);
+    else new PlacingRules(window, std::move(placing));
+}
+
+void placeThoseOwed() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(kPlaceOwed).toBool()) placeOnScreen(*w);
+}
+
+bool hasPlacing(const QWidget& window) { return placingRulesOf(window) != nullptr; }
 
 // Left to itself, a window manager puts a dialog over the window that was active, where it hides
 // that window's controls (the main window's Menu button among them); a centred window or one with a
 // place of its own may stand there too.
-void placeAtFirstShow(QWidget& window, FirstPlace how) {
+void placeOnScreen(QWidget& window) {
     if (!window.isWindow()) return;
-    placeFirst(window, how);
-    placeAgainOnceFramed(window, [&window, how] { placeFirst(window, how); }, [&window] {
-        const OpeningAnchor& anchor = openingAnchor();
-        if (!anchor.window || anchor.window == &window || !anchor.neverCovered) return false;
-        return coversWhatItNeedNot(window, anchor.neverCovered(), freeScreenArea(*anchor.window));
-    });
-}
-
-namespace {
-
-void placeBesideNow(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear,
-                    const std::vector<QRect>& open) {
-    const QRect screen = freeScreenArea(other);
-    if (screen.isEmpty()) return;
-    // Its frame is known once the platform window is made, which showing it would do anyway.
-    if (window.isWindow()) (void)window.winId();
-    PlacementRules rules{frameOnScreen(window).size(), screen, frameOnScreen(other), {}, never, keepClear, open};
-    moveFrameTo(window, placeWindow(rules));
-}
-
-}  // namespace
-
-void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never, const std::vector<QRect>& keepClear,
-                 const std::vector<QRect>& open) {
-    placeBesideNow(window, other, never, keepClear, open);
-    QPointer<const QWidget> anchor(&other);
-    placeAgainOnceFramed(
-        window, [&window, anchor, never, keepClear, open] { if (anchor) placeBesideNow(window, *anchor, never, keepClear, open); },
-        [&window, anchor, never] { return anchor && coversWhatItNeedNot(window, never, freeScreenArea(*anchor)); });
+    // Its frame is known once the platform window is made, which showing it does anyway.
+    (void)window.winId();
+    if (placeByRules(window)) takeAlongThoseBeside(window);
+    watchWhileFramed(window);
 }
 
 }  // namespace zv

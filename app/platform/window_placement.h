@@ -60,20 +60,56 @@ QRect frameOnScreen(const QWidget& window);
 // `topLeft` (a window not framed yet is moved by its client area, which the frame then surrounds).
 void moveFrameTo(QWidget& window, QPoint topLeft);
 
-// How a window stands at its first show (Form::showEvent, before the window manager maps it).
-enum class FirstPlace { BesideTheAnchor, Centred, ItsOwn };
-// Beside the anchor and the windows open; centred on the screen; or where it was moved to: in each
-// case off what the anchor keeps free, whole on the screen, with the frame it will have.
-void placeAtFirstShow(QWidget& window, FirstPlace how);
+// How a window stands when the program places it: at its first show, at a show after
+// Form::placeAtNextShow, and again while the window manager frames it. What every window keeps to
+// (whole on the screen, off the main window's Menu row where the screen leaves room) is added by the
+// placing itself (rulesFor), never left to the window.
+struct Placing {
+    enum class Kind {
+        Stays,          // where it stands (no rule can be known yet)
+        BesideTheMain,  // beside the main window and the windows open
+        Centred,        // in the middle of the screen
+        Wanted,         // as near `wanted` as the rules allow (a place of its own)
+        Beside,         // beside `beside` (the frame of another window), then off the windows open
+    };
+    Kind kind = Kind::BesideTheMain;
+    QRect beside;
+    // The window stood beside: placed again, it takes along this one where it then stands over it.
+    const QWidget* besideWindow = nullptr;
+    QPoint wanted;
+    // The window's own rules, added to those every window keeps to (PlacementRules).
+    std::vector<QRect> never, keepClear, open;
+};
 
-// Whether the window's first placing still watches it (two seconds after its framing), ready to
-// place it again should the window manager frame, resize or move it.
+// What the screen holds as a window is placed, in screen coordinates.
+struct ScreenNow {
+    QRect screen;                      // the free area
+    QRect main;                        // the main window's frame; null while it does not show
+    std::vector<QRect> mainKeepsFree;  // what of the main window no window covers: its Menu row
+    std::vector<QRect> others;         // the frames of the other windows shown
+};
+
+// The one set of rules a window is placed by: its own and what every window keeps to. None: the
+// window stays where it stands (Stays, or beside a main window that does not show).
+std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, const ScreenNow& now);
+
+// The window's rules, asked afresh each time it is placed. A window without them stands beside the
+// main window.
+void setPlacing(QWidget& window, std::function<Placing()> placing);
+bool hasPlacing(const QWidget& window);
+// Places the window now by its rules and watches it while the window manager frames it (two seconds
+// after its framing): framed or resized, it is placed again with the frame it has; moved by someone
+// else onto what it may not cover (the window manager placing it of itself, late), it is placed
+// again; any other move (the user's, the program's) stays. A window standing beside this one that
+// its new place covers is placed again too.
+void placeOnScreen(QWidget& window);
+
+// Places the windows shown before the main window, whose place beside it was not known then; the
+// main window calls it once it shows, placed.
+void placeThoseOwed();
+
+// Whether the window's placing still watches it, ready to place it again should the window manager
+// frame, resize or move it.
 bool stillPlacing(const QWidget& window);
-
-// Moves the window beside `other` by placeWindow, with the frames of both, never over `never` where
-// the screen leaves room, as little over `keepClear` as it allows, then as little over `open` and
-// `other` (screen coordinates).
-void placeBeside(QWidget& window, const QWidget& other, const std::vector<QRect>& never = {},
-                 const std::vector<QRect>& keepClear = {}, const std::vector<QRect>& open = {});
 
 }  // namespace zv

@@ -392,8 +392,10 @@ void MainWindow::onRestored() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
-    // The detached chat owes its first place under this window until it shows here, placed.
+    // The detached chat owes its first place under this window until it shows here, placed, and so
+    // does every window shown before it (the scenes panel).
     QTimer::singleShot(0, this, [] {
+        zv::placeThoseOwed();
         if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->placeBelowMainWhenShown();
     });
 }

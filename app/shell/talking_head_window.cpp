@@ -45,7 +45,14 @@ void restoreIfMinimised(QWidget* window) {
 TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
     setWindowTitle(kLoadingCaption);
     resize(kWidth, kHeight);
-    openCentred();
+    // Beside its editor while the editor shows (never over it where the screen leaves room), else
+    // centred.
+    zv::setPlacing(*this, [] {
+        FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
+        if (!editor || !editor->isVisible()) return zv::Placing{zv::Placing::Kind::Centred, {}, nullptr, {}, {}, {}, {}};
+        const QRect besideFrame = zv::frameOnScreen(*editor);
+        return zv::Placing{zv::Placing::Kind::Beside, besideFrame, editor, {}, {}, {besideFrame}, {}};
+    });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");
     struct Item {
@@ -98,7 +105,7 @@ void TalkingHeadWindow::standBesideEditor() {
     FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
     // Frames with their title bars, also the one the window manager is still to put round a window.
     if (isVisible() && editor && editor->isVisible() && zv::frameOnScreen(*editor).intersects(zv::frameOnScreen(*this)))
-        zv::placeBeside(*this, *editor);
+        zv::placeOnScreen(*this);
 }
 
 void TalkingHeadWindow::showHeadLoaded() { setWindowTitle(kLoadedCaption); }

@@ -1,6 +1,6 @@
 // The real program with Enter held down as the X server sends it (a press, release and press
 // pairs of one instant that Qt marks as repeats only now and then, a release), driven by its
-// unattended --held-enter (shell/held_enter.h): a held key acts once, for the press the user made
+// unattended --held-enter (unattended/held_enter.h): a held key acts once, for the press the user made
 // where it acts, and nowhere else.
 #include <gtest/gtest.h>
 

@@ -369,6 +369,27 @@ public:
 
 }  // namespace
 
+// A window shown before the main window (the scenes panel at start-up) cannot know its place beside
+// it; once the main window shows, it stands beside it, off its Menu row.
+TEST_F(PlatformTest, AWindowShownBeforeTheMainWindowIsPlacedBesideItOnceItShows) {
+    QWidget main;
+    main.setGeometry(0, 0, 300, 300);
+    const QRect menuRow(0, 0, 300, 40);
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
+    ToolForm& early = zv::form<ToolForm>();
+    early.show();
+    ASSERT_TRUE(early.frameGeometry().intersects(menuRow)) << "where the screen put it before the main window showed";
+    main.show();
+    zv::placeThoseOwed();
+    EXPECT_FALSE(early.frameGeometry().intersects(menuRow));
+    EXPECT_FALSE(early.frameGeometry().intersects(main.frameGeometry()));
+    // Placed once, it stays where the user then puts it.
+    early.move(10, 10);
+    zv::placeThoseOwed();
+    EXPECT_EQ(early.pos(), QPoint(10, 10));
+    zv::setOpeningAnchor(nullptr);
+}
+
 TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     QWidget main;
     main.setGeometry(250, 150, 300, 300);

@@ -19,6 +19,7 @@
 #include "3d/head/face_profiles.h"
 #include "program/settings_file.h"
 #include "program_process.h"
+#include "window_manager.h"
 #include "zv/files.h"
 
 namespace {
@@ -74,6 +75,22 @@ std::optional<Judged> judgedViews(const std::string& output) {
     return j;
 }
 
+// The walk went to its end with no fault, judging at least three quarters of the views open at its
+// checks: a walk that judged no view, or few of them, proves nothing about drawing.
+void expectWalked(const WalkRun& run, const Walk& w) {
+    ASSERT_TRUE(run.finished) << run.output << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(w.seed) + ": " + std::to_string(w.steps) + " steps done"),
+              std::string::npos)
+        << run.output << run.errors;
+    EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+    const std::optional<Judged> judged = judgedViews(run.output);
+    ASSERT_TRUE(judged.has_value()) << run.output;
+    EXPECT_GT(judged->open, 0) << run.output;
+    EXPECT_GE(4 * judged->judged, 3 * judged->open) << run.output;
+}
+
 class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
@@ -82,18 +99,7 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
     ASSERT_TRUE(home.isValid());
     const Walk w = GetParam();
     const WalkRun run = walk(home.path(), w);
-    ASSERT_TRUE(run.finished) << run.output << run.errors;
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("[walk] seed " + std::to_string(w.seed) + ": " + std::to_string(w.steps) + " steps done"),
-              std::string::npos)
-        << run.output << run.errors;
-    EXPECT_EQ(run.errors.find("[walk] FAULT"), std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-    // A walk that judged no view, or few of those open at its checks, proves nothing about drawing.
-    const std::optional<Judged> judged = judgedViews(run.output);
-    ASSERT_TRUE(judged.has_value()) << run.output;
-    EXPECT_GT(judged->open, 0) << run.output;
-    EXPECT_GE(4 * judged->judged, 3 * judged->open) << run.output;
+    ASSERT_NO_FATAL_FAILURE(expectWalked(run, w));
 
     const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
     const std::string settings = fileText(documents / "Zuva4Std" / "Data" / "Settings.dat");
@@ -127,6 +133,24 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
 // right after full screen: her mouth is shut again once she has answered.
 INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
                          testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
+                         [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
+
+// The walk as users have the program, under a window manager that frames, places and raises the
+// windows. Seed 77 once took the dream view for still where the head stood over all of it but a
+// strip of unchanging text.
+class ViewWalkUnderAWindowManager : public testing::TestWithParam<Walk> {};
+
+TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const zvtest::WindowManager manager(zvtest::programEnvironment(home.path(), zvtest::ProgramScreen::XServer));
+    ASSERT_TRUE(manager.ready()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
+    const Walk w = GetParam();
+    expectWalked(walk(home.path(), w), w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager, testing::Values(Walk{77, 150}, Walk{11, 140}),
                          [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // A first run, whose greeting asks the user's name. Enter pressed in the main window and released

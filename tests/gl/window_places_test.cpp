@@ -1,18 +1,22 @@
-// The real program under the X server with a window manager that frames its windows (as a desktop
+// The real program under an X server with a window manager that frames its windows (as a desktop
 // does, the title bar added after the window is first shown and a click raising the window clicked),
-// its tool windows opened one after another by the unattended --tour-windows: none stands on the
-// main window's Menu row, the dressing rooms hide neither each other nor the avatar each dresses
-// and stay in front of the room when it is clicked, and the head stands beside its editor.
+// on a small, a usual and a wide screen, its tool windows opened one after another by the unattended
+// --tour-windows: every window stands whole on the screen and off the main window's Menu row, the
+// dressing rooms hide neither each other nor the avatar each dresses and stay in front of the room
+// when it is clicked, and the head stands off its editor whether opened first or last, wherever the
+// screen has room.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <string>
 
 #include "program_process.h"
+#include "window_manager.h"
+#include "x_server.h"
 
 namespace {
 
@@ -22,24 +26,21 @@ QProcessEnvironment programEnvironment(const QString& home) {
 
 }  // namespace
 
-TEST(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHeadStandApart) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
-    const QString windowManager = QStandardPaths::findExecutable("openbox");
-    ASSERT_FALSE(windowManager.isEmpty()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
+class WindowPlaces : public testing::TestWithParam<QSize> {};
+
+TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHeadStandApart) {
+    const zvtest::XServer screen(GetParam());
+    ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb (scripts/deps.sh) did not start";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcess manager;
-    manager.setProcessEnvironment(programEnvironment(home.path()));
-    manager.start(windowManager, {"--sm-disable"});
-    ASSERT_TRUE(manager.waitForStarted(10000));
-    QThread::msleep(1000);  // managing the screen
+    const QProcessEnvironment env = screen.on(programEnvironment(home.path()));
+    const zvtest::WindowManager manager(env);
+    ASSERT_TRUE(manager.ready()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
 
     const zvtest::ProgramRunResult run =
-        zvtest::runProgram(programEnvironment(home.path()), {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, 240000);
+        zvtest::runProgram(env, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, 240000);
     const std::string& output = run.output;
     const std::string& errors = run.errors;
-    manager.terminate();
-    if (!manager.waitForFinished(5000)) manager.kill();
 
     ASSERT_TRUE(run.finished) << output << errors;
     EXPECT_EQ(run.exitCode, 0) << errors;  // -1: it crashed
@@ -52,4 +53,12 @@ TEST(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheHea
                                "[place] her avatar at", "[place] the user's avatar at", "[place] Avatar Room at"})
         EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;
     EXPECT_NE(output.find(" windows placed"), std::string::npos) << output;
+    // The head opened first, before the others, and again last.
+    EXPECT_NE(output.find("[place] open Heads 3D first"), std::string::npos) << output;
 }
+
+// A small screen, where the windows must cover one another, the usual one, and a wide one.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPlaces, testing::Values(QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });

@@ -28,6 +28,24 @@ enum class Dresses { Companion, User, Garment };
 // avatar it dresses, then not over the level editor, the other avatar and the room. It stands over the
 // room as a dialog over its owner, so a click into the room (its menu opening the other dressing
 // room) never brings the room over it.
+zv::Placing dressingRoomPlacing(const QWidget& window, Dresses dresses) {
+    RoomWindow* room = zv::formIfLoaded<RoomWindow>();
+    if (!room || !room->isVisible()) return {};
+    zv::Placing placing{zv::Placing::Kind::Beside, zv::frameOnScreen(*room), room, {}, {}, {}, {}};
+    for (QWidget* other : std::initializer_list<QWidget*>{zv::formIfLoaded<CompanionDressingRoomWindow>(),
+                                                          zv::formIfLoaded<UserDressingRoomWindow>(),
+                                                          zv::formIfLoaded<ColorPickerWindow>()})
+        if (other && other != &window && other->isVisible()) placing.never.push_back(zv::frameOnScreen(*other));
+    if (QLayout* layout = room->layout(); layout && layout->menuBar()) placing.never.push_back(onScreen(*layout->menuBar()));
+    if (room->levelEditor->isVisible()) placing.open.push_back(onScreen(*room->levelEditor));
+    for (const bool companion : {true, false}) {
+        const std::optional<QRect> avatar = avatarOnScreen(*room, companion);
+        if (!avatar) continue;
+        (dresses == (companion ? Dresses::Companion : Dresses::User) ? placing.keepClear : placing.open).push_back(*avatar);
+    }
+    return placing;
+}
+
 void showBeside(zv::Form& window, Dresses dresses) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
     if (room && window.parentWidget() != room) {
@@ -35,23 +53,9 @@ void showBeside(zv::Form& window, Dresses dresses) {
         window.setParent(room, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         if (shown) window.show();
     }
-    if (!window.isVisible() && room && room->isVisible()) {
-        std::vector<QRect> never;
-        for (QWidget* other : std::initializer_list<QWidget*>{zv::formIfLoaded<CompanionDressingRoomWindow>(),
-                                                              zv::formIfLoaded<UserDressingRoomWindow>(),
-                                                              zv::formIfLoaded<ColorPickerWindow>()})
-            if (other && other != &window && other->isVisible()) never.push_back(zv::frameOnScreen(*other));
-        if (QLayout* layout = room->layout(); layout && layout->menuBar()) never.push_back(onScreen(*layout->menuBar()));
-        std::vector<QRect> dressed;
-        std::vector<QRect> editorAndOther;
-        if (room->levelEditor->isVisible()) editorAndOther.push_back(onScreen(*room->levelEditor));
-        for (const bool companion : {true, false}) {
-            const std::optional<QRect> avatar = avatarOnScreen(*room, companion);
-            if (!avatar) continue;
-            (dresses == (companion ? Dresses::Companion : Dresses::User) ? dressed : editorAndOther).push_back(*avatar);
-        }
-        zv::placeBeside(window, *room, never, dressed, editorAndOther);
-    }
+    zv::setPlacing(window, [&window, dresses] { return dressingRoomPlacing(window, dresses); });
+    // Shown again, it is placed again beside the room as it stands now.
+    if (!window.isVisible()) window.placeAtNextShow();
     window.show();
     window.raise();
     window.activateWindow();

@@ -119,6 +119,23 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
     }
 }
 
+// The chat window the menu item shows with the head opens under the main window, off its Menu row,
+// though nothing detached it before.
+TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadStandsOffTheMainWindowsMenuRow) {
+    MainWindow& main = mainWindow();
+    main.move(0, 0);
+    main.show();
+    ASSERT_EQ(zv::formIfLoaded<ChatWindow>(), nullptr);
+    mainMenu().runItem("Heads 3D");
+    ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
+    ASSERT_TRUE(chat && chat->isVisible());
+    const QRect menuRow = main.menuRowOnScreen(), frame = zv::frameOnScreen(*chat);
+    const QRect screen = chat->screen()->availableGeometry();
+    ASSERT_TRUE(zv::screenHasRoomFor(frame.size(), screen, {menuRow}));
+    EXPECT_FALSE(frame.intersects(menuRow)) << frame.x() << "," << frame.y();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+}
+
 TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
     mainMenu().runItem("Heads 3D");
     zv::web::newsState().avatarPanelOpen = true;

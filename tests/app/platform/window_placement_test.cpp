@@ -190,3 +190,63 @@ TEST(WindowPlacement, TwoDressingRoomsHideNeitherEachOtherNorTheirAvatarsWhereTh
         }
     }
 }
+
+// Every kind of window is placed by one set of rules: its own and what every window keeps to (whole
+// on the screen, off the main window's Menu row). Each case stands where dropping one rule would put
+// the window over what the case names.
+TEST(WindowPlacement, EachKindOfWindowKeepsItsOwnRulesAndTheMainWindowsMenuRow) {
+    using Kind = zv::Placing::Kind;
+    struct Screen {
+        QRect screen;
+        QRect main;
+    };
+    const Screen small{QRect(0, 0, 1024, 768), QRect(162, 120, 700, 536)};
+    const Screen middle{QRect(0, 0, 1280, 1024), QRect(290, 244, 700, 536)};
+    const Screen wide{QRect(0, 0, 1920, 1080), QRect(610, 272, 700, 536)};
+    const Screen low{QRect(0, 0, 1024, 768), QRect(162, 430, 700, 536)};
+    struct Case {
+        const char* what;
+        Screen on;
+        zv::Placing placing;
+        QSize frame;
+        std::vector<QRect> others;
+        std::vector<QRect> staysOff;  // besides the Menu row
+    };
+    // The face editor and the head beside it, the room and her dressing room, as they stand.
+    const QRect editorLow(500, 654, 652, 370);
+    const QRect room(157, 133, 966, 758), roomMenu(160, 160, 960, 24), herAvatar(560, 300, 160, 500);
+    const QRect leftRoom(0, 0, 860, 758), leftRoomMenu(3, 27, 854, 24), leftAvatar(300, 200, 160, 500);
+    const QRect smallRoom(29, 5, 966, 758), smallRoomMenu(32, 32, 960, 24), smallAvatar(430, 170, 160, 500);
+    const Case cases[] = {
+        {"centred, over the Menu row", middle, {Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(600, 700), {}, {}},
+        {"centred on a small screen", small, {Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(448, 356), {}, {}},
+        {"a stored place on the Menu row", middle, {Kind::Wanted, {}, nullptr, QPoint(300, 200), {}, {}, {}}, QSize(300, 200), {}, {}},
+        {"a stored place partly below the screen", middle, {Kind::Wanted, {}, nullptr, QPoint(800, 900), {}, {}, {}}, QSize(424, 515), {}, {}},
+        {"beside the main window, the screen too small for its sides", middle, {}, QSize(452, 359), {QRect(0, 0, 280, 200)}, {}},
+        {"beside the main window, its right taken", wide, {}, QSize(424, 515), {QRect(1311, 272, 424, 515)}, {QRect(1311, 272, 424, 515)}},
+        {"the head beside its editor", middle, {Kind::Beside, editorLow, nullptr, {}, {}, {editorLow}, {}}, QSize(467, 346), {editorLow}, {editorLow}},
+        {"the head beside its editor on a wide screen", wide, {Kind::Beside, QRect(1311, 272, 652, 370), nullptr, {}, {}, {QRect(1311, 272, 652, 370)}, {}}, QSize(467, 346), {QRect(1311, 272, 652, 370)}, {QRect(1311, 272, 652, 370)}},
+        {"the editor beside the main window with the head open", middle, {}, QSize(652, 370), {QRect(406, 339, 467, 346)}, {}},
+        {"her dressing room beside the room", middle, {Kind::Beside, room, nullptr, {}, {roomMenu}, {herAvatar}, {}}, QSize(418, 585), {room}, {roomMenu, herAvatar}},
+        {"her dressing room beside the room on a small screen", small, {Kind::Beside, smallRoom, nullptr, {}, {smallRoomMenu}, {smallAvatar}, {}}, QSize(418, 585), {smallRoom}, {smallRoomMenu, smallAvatar}},
+        {"the chat under the main window on a small screen", small, {Kind::Wanted, {}, nullptr, QPoint(249, 664), {}, {}, {}}, QSize(527, 314), {}, {}},
+        {"the chat under a main window moved low", low, {Kind::Wanted, {}, nullptr, QPoint(249, 974), {}, {}, {}}, QSize(527, 314), {}, {}},
+        {"her dressing room beside a room at the left", middle, {Kind::Beside, leftRoom, nullptr, {}, {leftRoomMenu}, {leftAvatar}, {}}, QSize(418, 585), {leftRoom}, {leftRoomMenu, leftAvatar}},
+    };
+    for (const Case& c : cases) {
+        const QRect menuRow = menuRowOf(c.on.main);
+        const zv::ScreenNow now{c.on.screen, c.on.main, {menuRow}, c.others};
+        const std::optional<zv::PlacementRules> rules = zv::rulesFor(c.placing, c.frame, now);
+        ASSERT_TRUE(rules.has_value()) << c.what;
+        const QRect placed(zv::placeWindow(*rules), c.frame);
+        EXPECT_TRUE(c.on.screen.contains(placed)) << c.what << ": " << text(placed);
+        EXPECT_FALSE(placed.intersects(menuRow)) << c.what << ": " << text(placed);
+        for (const QRect& off : c.staysOff) EXPECT_FALSE(placed.intersects(off)) << c.what << ": " << text(placed) << " over " << text(off);
+    }
+    // Without a main window shown, a window beside it stays where it stands; one centred is still
+    // centred.
+    const zv::ScreenNow alone{middle.screen, {}, {}, {}};
+    EXPECT_FALSE(zv::rulesFor({}, QSize(300, 200), alone).has_value());
+    EXPECT_FALSE(zv::rulesFor({Kind::Stays, {}, nullptr, {}, {}, {}, {}}, QSize(300, 200), alone).has_value());
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(300, 200), alone)), QPoint(490, 412));
+}

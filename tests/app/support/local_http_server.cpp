@@ -65,6 +65,8 @@ QUrl LocalHttpServer::url(const QByteArray& path) const {
 
 void LocalHttpServer::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        ++open_;
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { --open_; });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto received = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {

@@ -30,6 +30,8 @@ public:
     QList<QByteArray> requests() const { return requests_; }  // request lines, "GET /path HTTP/1.1"
     QByteArray lastRequestBody() const { return lastBody_; }
     QByteArray lastRequestHead() const { return lastHead_; }  // request line and headers
+    // Connections not closed yet, by either side: an answer still to come, or one the client has yet to hang up on.
+    int openConnections() const { return open_; }
 
 private:
     void accept();
@@ -40,6 +42,7 @@ private:
     QList<QByteArray> requests_;
     QByteArray lastBody_;
     QByteArray lastHead_;
+    int open_ = 0;
 };
 
 // A 200 answer with the body.

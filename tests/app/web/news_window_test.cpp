@@ -2,6 +2,8 @@
 // through the speaking path (recorded here) with its picture, and the buttons.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
@@ -204,8 +206,9 @@ TEST_F(NewsWindowTest, AnArticleStillOnItsWayWhenTheUserMovesOnIsNeverShownOrRea
         ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 2; }, 20000));
         news.itemList->setCurrentRow(0);
         c.moveOn(news);
-        // The late page comes meanwhile.
-        QTest::qWait(2500);
+        // Until the reader holds no article and the late page has come or been hung up on.
+        const QPointer<NewsWindow> open(&news);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0 && (!open || !open->reader().articlePending()); }, 20000));
         EXPECT_EQ(spoken, c.spoken);
         EXPECT_FALSE(server.requests().contains("GET /late.jpg HTTP/1.1")) << "the late article's picture was fetched";
         EXPECT_FALSE(zv::web::newsState().readingNews);

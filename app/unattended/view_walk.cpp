@@ -1,4 +1,4 @@
-#include "shell/view_walk.h"
+#include "unattended/view_walk.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -357,25 +357,50 @@ private:
         if (!shown && three_d::renderLoopRunning()) fault("no 3D view shows but the render loop runs");
     }
 
-    // Each open view's window is raised and the views draw in front before she answers.
+    // Each open view is judged in front: the views whose windows stand apart are raised together,
+    // and a view whose window meets one of theirs waits for a round of its own (she answers once a
+    // round), so no view is judged on a strip that another window leaves of it.
     void startCheck() {
         if (mainWindow().fullscreenOn()) {
             phase_ = Phase::Choose;
             return;
         }
-        std::vector<QWidget*> areas;
+        toJudge_.clear();
         for (int view = 0; view < kCheckedCount; ++view)
-            if (QWidget* area = checkedArea(view)) areas.push_back(area);
+            if (checkedArea(view)) toJudge_.push_back(view);
+        startRound();
+    }
+
+    void startRound() {
+        round_.clear();
+        std::vector<int> later;
+        for (int view : toJudge_) {
+            QWidget* area = checkedArea(view);
+            if (!area) continue;
+            const QRect frame = area->window()->frameGeometry();
+            const bool meets = std::any_of(round_.begin(), round_.end(),
+                                           [&](int other) { return checkedArea(other)->window()->frameGeometry().intersects(frame); });
+            (meets ? later : round_).push_back(view);
+        }
+        toJudge_ = later;
+        if (round_.empty()) {
+            phase_ = Phase::Choose;
+            return;
+        }
+        std::vector<QWidget*> areas;
+        for (int view : round_) areas.push_back(checkedArea(view));
         raiseInTurn(areas);
         askFrames();
         wait(Phase::Raise, kLongestWaitMs);
     }
 
-    // She answers a line; meanwhile each open view must change its picture where it shows.
+    bool inRound(int view) const { return std::find(round_.begin(), round_.end(), view) != round_.end(); }
+
+    // She answers a line; meanwhile each view of the round must change its picture where it shows.
     void beginAnswer() {
         if (!viewsDrew(kFramesAfterRaise)) faultViewsThatDrewNothing();
         for (int view = 0; view < kCheckedCount; ++view) {
-            three_d::OgreView* area = checkedArea(view);
+            three_d::OgreView* area = inRound(view) ? checkedArea(view) : nullptr;
             shown_[view] = area && onScreen() ? zv::uncoveredRegion(*area) : QRegion();
             changed_[view] = false;
             before_[view] = area ? picture(area, shown_[view]) : QImage();
@@ -389,7 +414,8 @@ private:
             answerFrom_[view] = area->framesPresented();
             frameWatch_[view] = connect(area, &three_d::OgreView::frameShown, this, [this, view] { frameDrawn(view); });
         }
-        dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk";
+        ++answers_;
+        dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk, answer " + std::to_string(answers_);
         three_d::drawViewWhenDue(ViewRole::Dream, [] { dream::drawProgramDreamFrame(); });
         mainWindow().inputBox->setPlainText(toQt(std::string("hello")));
         chat::chatTurn().onInputKeyReleased(chat::InputBox::Main, KeysPressedHere::kEnterKey);
@@ -417,6 +443,7 @@ private:
         if (!answered && waitFrom_.elapsed() < waitMs_) return;
         phase_ = Phase::Choose;
         for (QMetaObject::Connection& watch : frameWatch_) disconnect(watch);
+
         if (!answered) fault("no answer was spoken");
         for (int view = 0; view < kCheckedCount; ++view) {
             if (before_[view].isNull() || !checkedArea(view) || changed_[view]) continue;
@@ -425,6 +452,8 @@ private:
                 fault(std::string("the ") + checkedName(view) + "'s picture did not change while she answered (" +
                       std::to_string(checkedArea(view)->framesPresented() - answerFrom_[view]) + " frames drawn)");
         }
+        // The views left for another round are judged next.
+        if (!toJudge_.empty()) startRound();
     }
 
     void fault(const std::string& what) {
@@ -451,6 +480,9 @@ private:
     std::array<QMetaObject::Connection, kCheckedCount> frameWatch_;
     std::array<uint64_t, kCheckedCount> answerFrom_{};  // each judged view's frame count as she began
     bool heardSpeech_ = false;
+    std::vector<int> toJudge_;  // the views of this check not judged yet
+    std::vector<int> round_;    // the views judged in this round
+    int answers_ = 0;
     int open_ = 0;    // views open at the checks, summed over the checks
     int judged_ = 0;  // of them, those whose picture was judged
 };

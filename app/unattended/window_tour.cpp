@@ -1,4 +1,4 @@
-#include "shell/window_tour.h"
+#include "unattended/window_tour.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,6 +103,16 @@ private:
         const auto toolWindow = [this](const char* name, std::function<void()> open) {
             steps_.push_back({name, std::move(open), [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }});
         };
+        // The head opened first, before any window has been framed, and again last, after all the others.
+        const auto head = [this, &menu](const char* name, bool closeAfter) {
+            steps_.push_back({name, [&menu] { menu.onTalkingHead3dChosen(); },
+                              [this](const std::vector<QWidget*>& opened) {
+                                  offTheMenuRow(opened);
+                                  headBesideItsEditor();
+                              },
+                              closeAfter, 60000});
+        };
+        head("Heads 3D first", true);
         toolWindow("Main Options", [&menu] { menu.onOptionsChosen(); });
         toolWindow("PRO", [&menu] { menu.onMindTuningChosen(); });
         const std::pair<const char*, void (MindTuningWindow::*)()> tuningButtons[] = {
@@ -155,12 +165,20 @@ private:
                                   if (w) w->close();
                           },
                           [](const std::vector<QWidget*>&) {}});
-        steps_.push_back({"Heads 3D", [&menu] { menu.onTalkingHead3dChosen(); },
-                          [this](const std::vector<QWidget*>& opened) {
-                              offTheMenuRow(opened);
-                              headBesideItsEditor();
+        head("Heads 3D", false);
+        // The head's menu opens tool windows too, with the head and its editor taking room.
+        toolWindow("Main Options from the head", [] {
+            if (auto* head = shownForm<TalkingHeadWindow>()) head->onMainOptionsChosen();
+        });
+        toolWindow("Awareness from the head", [] {
+            if (auto* head = shownForm<TalkingHeadWindow>()) head->onAwarenessChosen();
+        });
+        steps_.push_back({"close the head", [] {
+                              for (QWidget* w : std::initializer_list<QWidget*>{shownForm<FaceEditorWindow>(),
+                                                                                shownForm<TalkingHeadWindow>()})
+                                  if (w) w->close();
                           },
-                          true, 60000});
+                          [](const std::vector<QWidget*>&) {}});
     }
 
     void poll() {
@@ -198,7 +216,7 @@ private:
         steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
-        if (opened.empty() && std::string(step.name) != "close the room")
+        if (opened.empty() && std::string(step.name).rfind("close the ", 0) != 0)
             std::printf("[place] %s opened no window\n", step.name);
         for (QWidget* w : opened) {
             std::printf("[place] %s at %s\n", caption(*w).c_str(), text(w->frameGeometry()).c_str());
@@ -213,12 +231,19 @@ private:
         ++next_;
     }
 
-    void offTheMenuRow(const std::vector<QWidget*>& opened) {
+    // Every window shown, those just opened and those open before (which an opening may have moved),
+    // stands whole on the screen and off the main window's Menu row where the screen has room.
+    void offTheMenuRow(const std::vector<QWidget*>&) {
         const QRect menuRow = mainWindow().menuRowOnScreen();
-        for (QWidget* w : opened) {
-            if (w == &mainWindow() || !w->frameGeometry().intersects(menuRow)) continue;
-            if (zv::screenHasRoomFor(w->frameGeometry().size(), screenOf(*w), {menuRow}))
-                fault(caption(*w) + " at " + text(w->frameGeometry()) + " stands on the main window's Menu row " + text(menuRow));
+        for (QWidget* w : shownWindows()) {
+            if (w == &mainWindow()) continue;
+            // The frame it has, or the one the window manager is still to put round it.
+            const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
+            if (!screen.contains(frame) && frame.width() <= screen.width() && frame.height() <= screen.height())
+                fault(caption(*w) + " at " + text(frame) + " stands partly off the screen " + text(screen));
+            if (!frame.intersects(menuRow)) continue;
+            if (zv::screenHasRoomFor(frame.size(), screen, {menuRow}))
+                fault(caption(*w) + " at " + text(frame) + " stands on the main window's Menu row " + text(menuRow));
             else
                 std::printf("[place] %s: the screen has no room for it off the Menu row\n", caption(*w).c_str());
         }
@@ -261,6 +286,7 @@ private:
         std::fflush(stdout);
     }
 
+    // The head off its editor, where the screen leaves room for it off the editor and the Menu row.
     void headBesideItsEditor() {
         auto* head = shownForm<TalkingHeadWindow>();
         auto* editor = shownForm<FaceEditorWindow>();
@@ -268,8 +294,12 @@ private:
             fault("the head and its editor do not show");
             return;
         }
-        if (head->frameGeometry().intersects(editor->frameGeometry()))
-            fault("the head " + text(head->frameGeometry()) + " stands over its editor " + text(editor->frameGeometry()));
+        const QRect frame = zv::frameOnScreen(*head), editorFrame = zv::frameOnScreen(*editor);
+        if (!frame.intersects(editorFrame)) return;
+        if (zv::screenHasRoomFor(frame.size(), screenOf(*head), {editorFrame, mainWindow().menuRowOnScreen()}))
+            fault("the head " + text(frame) + " stands over its editor " + text(editorFrame));
+        else
+            std::printf("[place] the screen has no room for the head off its editor and the Menu row\n");
     }
 
     std::function<void()> done_;

@@ -1,4 +1,4 @@
-#include "shell/held_enter.h"
+#include "unattended/held_enter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,47 @@
+// A window manager (openbox, which scripts/deps.sh installs) framing the windows on the X server of
+// DISPLAY for the life of the object, as a user's desktop does: the title bar added after a window is
+// first shown, windows placed and raised by it. Ready once openbox runs its start-up command, which
+// it does once it manages the screen; the command tells the test so on openbox's standard output.
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+
+namespace zvtest {
+
+class WindowManager {
+public:
+    explicit WindowManager(const QProcessEnvironment& env) {
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        if (openbox.isEmpty()) return;
+        process_.setProcessEnvironment(env);
+        process_.start(openbox, {"--sm-disable", "--startup", QString("echo ") + kReady});
+        if (!process_.waitForStarted(10000)) return;
+        const QDeadlineTimer deadline(20000);
+        QByteArray said;
+        while (!said.contains(kReady) && !deadline.hasExpired() && process_.state() == QProcess::Running)
+            if (process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) said += process_.readAllStandardOutput();
+        ready_ = said.contains(kReady);
+    }
+    ~WindowManager() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) process_.kill();
+        process_.waitForFinished(5000);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // openbox manages the screen (false: it is not installed, or did not start).
+    bool ready() const { return ready_; }
+
+private:
+    static constexpr const char* kReady = "zv-window-manager-ready";
+    QProcess process_;
+    bool ready_ = false;
+};
+
+}  // namespace zvtest

@@ -39,20 +39,11 @@
 #include "speech/sound_channels.h"
 #include "zv/files.h"
 #include "zv/greetings.h"
+#include "../support/wait_until.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 std::string boxText(const QPlainTextEdit* box) { return zv::fromQt(box->toPlainText()); }
 
@@ -102,7 +93,7 @@ TEST_F(ChatWindows, ALineTypedIntoTheMainWindowIsAnsweredShownAndLogged) {
     MainWindow& main = shownMain();
     engine.replies = {"Sunny all day."};
     typeAndEnter(main.inputBox, "how is the weather");
-    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Sunny all day."; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "Sunny all day."; }));
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"how is the weather."});
     EXPECT_TRUE(main.inputBox->toPlainText().isEmpty());
     EXPECT_EQ(boxText(chatLogWindow().logBox), "Ann: how is the weather.\nZuva: Sunny all day.\n");
@@ -127,7 +118,7 @@ TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
 
     MainWindow& main = shownMain();
     typeAndEnter(main.inputBox, "I like music");
-    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
     const std::string reply = boxText(main.repliesBox);
     EXPECT_NE(std::find(statements.begin(), statements.end(), reply), statements.end()) << reply;
     EXPECT_EQ(boxText(chatLogWindow().logBox), "Ann: I like music.\nZuva: " + reply + "\n");
@@ -156,7 +147,7 @@ TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
     for (const char* taught : {"skiff = boat!", "COPSE = WOODS!"}) {
         main.repliesBox->clear();
         typeAndEnter(main.inputBox, taught);
-        ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); })) << taught;
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); })) << taught;
         EXPECT_EQ(boxText(main.repliesBox), "I understand now.") << taught;
     }
     const std::string& related = zv::personalityTexts().relatedWordsText;
@@ -167,7 +158,7 @@ TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
 
     main.repliesBox->clear();
     typeAndEnter(main.inputBox, "I rowed my skiff");
-    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
     EXPECT_EQ(boxText(main.repliesBox), boat);
     zv::engine().LearningDisable();
     zv::engine().LoadDT2("");
@@ -191,7 +182,7 @@ TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
     // Typed as a keyboard with the letter gives it (the test's key clicks know ASCII only).
     main.inputBox->insertPlainText(QString::fromUtf8("caf\xC3\xA9=kettle"));
     QTest::keyClick(main.inputBox, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
     EXPECT_EQ(boxText(main.repliesBox), "I understand now.");
     EXPECT_NE(zv::personalityTexts().relatedWordsText.find("%caf\xE9{|caf\xE9|kettle|\r\n"), std::string::npos)
         << zv::personalityTexts().relatedWordsText;
@@ -202,7 +193,7 @@ TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
     main.repliesBox->clear();
     main.inputBox->insertPlainText(QString::fromUtf8("I heard my caf\xC3\xA9"));
     QTest::keyClick(main.inputBox, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); }));
     EXPECT_EQ(boxText(main.repliesBox), "A kettle whistled in the old kitchen.");
     zv::engine().LearningDisable();
     zv::engine().LoadDT2("");
@@ -215,7 +206,7 @@ TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     MainWindow& main = mainWindow();
     main.inputBox->setReadOnly(true);
     main.show();
-    ASSERT_TRUE(waitFor([&] { return v.startupDone; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return v.startupDone; }));
     EXPECT_EQ(boxText(main.repliesBox), zv::kFirstTalkQuestion);
     EXPECT_FALSE(main.inputBox->isReadOnly());
     EXPECT_FALSE(main.greetingTimer->enabled());
@@ -223,7 +214,7 @@ TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     EXPECT_EQ(zv::soundChannels().file(zv::kGreetingChannel), v.dataFolder + "Sounds/toodoo.wav");
     engine.replies = {"unused"};
     typeAndEnter(main.inputBox, "Mia");
-    ASSERT_TRUE(waitFor([&] { return v.userName == "Mia"; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return v.userName == "Mia"; }));
     EXPECT_EQ(zv::fromQt(optionsWindow().userNameBox->text()), "Mia");
     EXPECT_TRUE(boxText(main.repliesBox).starts_with("Hi Mia."));
 }
@@ -245,7 +236,7 @@ TEST_F(ChatWindows, TheDetachedChatWindowAnswersToo) {
     chat.show();
     engine.replies = {"From the chat window."};
     typeAndEnter(chat.inputBox, "news from afar");
-    ASSERT_TRUE(waitFor([&] { return boxText(chat.repliesBox) == "From the chat window."; }))
+    ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(chat.repliesBox) == "From the chat window."; }))
         << boxText(chat.repliesBox) << "|" << boxText(chat.inputBox) << "|" << engine.delivered.size() << "|"
         << zvtest::presenter().shown.size();
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"news from afar."});
@@ -274,7 +265,7 @@ TEST_F(ChatWindows, RulesAddedInTheReplyRulesWindowAnswerAndCanBeEditedAndDelete
     EXPECT_TRUE(rulesWindow.phraseBoxes[2]->text().isEmpty());
 
     typeAndEnter(main.inputBox, "nice Weather today");
-    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "I love rain."; }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "I love rain."; }));
     EXPECT_TRUE(engine.delivered.empty());
 
     rulesWindow.answerList->setCurrentRow(0);
@@ -430,7 +421,7 @@ TEST_F(ChatWindows, TheSpellingWindowKeepsTheTableThatCorrectsTypedLines) {
 
     engine.replies = {"Yes."};
     typeAndEnter(main.inputBox, "teh end");
-    ASSERT_TRUE(waitFor([&] { return !engine.delivered.empty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !engine.delivered.empty(); }));
     EXPECT_EQ(engine.delivered[0], "the end.");
 
     spell.misspellingList->setCurrentRow(0);
@@ -564,7 +555,7 @@ TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {
     MainWindow& main = shownMain();
     engine.replies = {"Hi there."};
     typeAndEnter(main.inputBox, "the sky is blue");
-    ASSERT_TRUE(waitFor([&] { return !boxText(main.repliesBox).empty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !boxText(main.repliesBox).empty(); }));
     ChatLogWindow& log = chatLogWindow();
     log.show();
     log.close();
@@ -600,7 +591,7 @@ TEST_F(ChatWindows, TheReplaceWindowCorrectsARecentReply) {
     engine.replies = {"One.", "Two.", "Three."};
     for (const char* line : {"first line", "second line", "third line"}) {
         typeAndEnter(main.inputBox, line);
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(zvtest::waitUntil([&] {
             return main.inputBox->toPlainText().isEmpty() && !zv::chat::chatTurn().conversation().answeringTypedLine;
         }));
     }
@@ -636,12 +627,12 @@ TEST_F(ChatWindows, TheTimeLimitReachesARunningSearchThroughTheEventPump) {
     engine.duringSearch = [&] {
         searching.start();
         const int before = engine.count("ForceReturn");
-        forced = waitFor([&] { return engine.count("ForceReturn") > before; }, 60000);
+        forced = zvtest::waitUntil([&] { return engine.count("ForceReturn") > before; }, 60000);
         forcedAfter = searching.elapsed();
     };
     engine.replies = {"Best so far."};
     typeAndEnter(main.inputBox, "think about it");
-    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Best so far."; }, 90000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "Best so far."; }, 90000));
     EXPECT_TRUE(forced);
     EXPECT_GE(forcedAfter, 800);  // the limit's second, not at once (a busy machine only makes it later)
     EXPECT_FALSE(zv::chat::mainChatControls()->responseTimeTimer->enabled());
@@ -657,7 +648,7 @@ TEST_F(ChatWindows, IdleTalkSpeaksThroughTheTimers) {
     talk.replyRounds = 1;
     engine.replies = {"Tea is lovely."};
     main.idleTalkTimer->setEnabled(true);
-    ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Tea is lovely."; }, 5000));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "Tea is lovely."; }, 5000));
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"switched(I like tea)"});
     EXPECT_TRUE(engine.called("LearningDisable"));
     EXPECT_FALSE(zv::chat::mainChatControls()->idleSendTimer->enabled());
@@ -718,7 +709,7 @@ TEST_F(ChatWindows, AnEnterWhosePressTheBoxNeverSawSendsNothing) {
     EXPECT_TRUE(engine.delivered.empty());
 
     QTest::keyClick(main.inputBox, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !engine.delivered.empty(); }));
+    ASSERT_TRUE(zvtest::waitUntil([&] { return !engine.delivered.empty(); }));
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"An earlier reply."});
 }
 
@@ -739,7 +730,7 @@ TEST_F(ChatWindows, TheChatLogOpensAtItsNewestEntry) {
     for (int i = 1; i <= 30; ++i) engine.replies.push_back("Reply number " + std::to_string(i) + ".");
     for (int i = 1; i <= 30; ++i) {
         typeAndEnter(main.inputBox, "line");
-        ASSERT_TRUE(waitFor([&] { return boxText(main.repliesBox) == "Reply number " + std::to_string(i) + "."; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return boxText(main.repliesBox) == "Reply number " + std::to_string(i) + "."; }));
     }
     ASSERT_FALSE(chatLogWindow().isVisible());
     mainMenu().runItem("Chat Log");

@@ -24,6 +24,7 @@
 #include "room_fixtures.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
+#include "support/wait_until.h"
 
 using namespace zv::room;
 
@@ -51,16 +52,6 @@ protected:
     }
 };
 
-
-bool roomWaitsFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // How keys reach the box: one after the other, each handled as it comes; all at once, as a busy
 // frame hands them over together; or rolled, each pressed before the one before it is let go.
@@ -334,7 +325,7 @@ TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     const auto sent = [&](const std::string& line) {
-        return roomWaitsFor([&] { return log.find("Ann: " + line + "\r\n", logBefore) != std::string::npos; });
+        return zvtest::waitUntil([&] { return log.find("Ann: " + line + "\r\n", logBefore) != std::string::npos; });
     };
     typeIntoRoom(window.typedBox, "Start line here\n", KeyWay::OneByOne);
     ASSERT_TRUE(sent("Start line here."));
@@ -377,12 +368,12 @@ TEST_F(RoomWindowTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
     const size_t logBefore = log.size();
     for (KeyWay way : {KeyWay::OneByOne, KeyWay::Rolled}) {
         typeIntoRoom(window.typedBox, "abc\ndef", way);
-        ASSERT_TRUE(roomWaitsFor([&] { return !window.sendTimer->enabled() && log.size() > logBefore; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !window.sendTimer->enabled() && log.size() > logBefore; }));
         EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "def");
         window.fadeTimer->setEnabled(false);
         roomState().typedTextFade = 50;
         typeIntoRoom(window.typedBox, "\n", KeyWay::OneByOne);
-        ASSERT_TRUE(roomWaitsFor([&] { return userLines(log.substr(logBefore), "Ann").size() == 2; }));
+        ASSERT_TRUE(zvtest::waitUntil([&] { return userLines(log.substr(logBefore), "Ann").size() == 2; }));
         EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), (std::vector<std::string>{"abc.", "def."}));
         zv::chat::chatTurn().state().chatLog.resize(logBefore);
     }

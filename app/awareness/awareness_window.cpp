@@ -7,6 +7,7 @@
 #include "awareness/awareness_profiles.h"
 #include "awareness/save_awareness_profile_window.h"
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -248,6 +249,7 @@ void AwarenessWindow::onTraitSliderChanged(int trait) {
 }
 
 void AwarenessWindow::onIdeaTextChanged(int idea) {
+    if (zv::refuseUnstorableLetter(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea")) return;
     aw::onIdeaTextChanged(zv::programState(), zv::engine(), idea, zv::fromQt(ideaBoxes[idea]->text()));
 }
 

@@ -6,6 +6,7 @@
 
 #include "chat/chat_log.h"
 #include "chat/chat_turn.h"
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -20,10 +21,12 @@ namespace {
 constexpr const char* kName = "ChatLogWindow";
 
 // The log holds CR LF line ends; the text box holds LF.
-QString logToBox(std::string log) {
+std::string logAsShown(std::string log) {
     zv::replaceExact(log, "\r\n", "\n");
-    return zv::toQt(log);
+    return log;
 }
+
+QString logToBox(std::string log) { return zv::toQt(logAsShown(std::move(log))); }
 
 std::string boxToLog(const QString& text) {
     std::string log = zv::fromQt(text);
@@ -76,8 +79,11 @@ void ChatLogWindow::caretToEnd() {
 }
 
 void ChatLogWindow::onLogEdited() {
-    // What the user types into the log is part of it.
-    if (!refreshing_) zv::chat::chatTurn().state().chatLog = boxToLog(logBox->toPlainText());
+    if (refreshing_) return;
+    std::string& log = zv::chat::chatTurn().state().chatLog;
+    // What the user types into the log is part of it, and goes into the file it is saved to.
+    if (zv::refuseUnstorableLetter(logBox, logAsShown(log), "chat log")) return;
+    log = boxToLog(logBox->toPlainText());
 }
 
 std::function<std::string()>& ChatLogWindow::saveFileChooser() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "chat/chat_turn.h"
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -108,6 +109,11 @@ void ReplaceReplyWindow::onDeleteClicked(int line) { zv::chat::chatTurn().delete
 void ReplaceReplyWindow::onExitClicked() { zv::chat::chatTurn().leaveReplaceWindow(); }
 
 void ReplaceReplyWindow::onApplyClicked() {
+    // The replacement goes into the memory file; the window stays open for the user to mend it.
+    if (const std::string problem = zv::unstorableLetterProblem(replacementBox->text(), "reply"); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
 }
 

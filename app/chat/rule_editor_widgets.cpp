@@ -1,7 +1,9 @@
 #include "chat/rule_editor_widgets.h"
 
 #include "chat/chat_turn.h"
+#include "controls/storable_text.h"
 #include "platform/list_choice.h"
+#include "platform/messagebox.h"
 #include "platform/qttext.h"
 
 namespace zv::chat::rule_editor {
@@ -60,6 +62,22 @@ std::string boxText(const QLineEdit* box) { return zv::fromQt(box->text()); }
 
 std::array<std::string, 3> boxTexts(QLineEdit* const (&boxes)[3]) {
     return {boxText(boxes[0]), boxText(boxes[1]), boxText(boxes[2])};
+}
+
+bool refusesUnstorableLetter(std::initializer_list<NamedBox> boxes) {
+    for (const NamedBox& named : boxes) {
+        if (const std::string problem = zv::unstorableLetterProblem(named.box->text(), named.field); !problem.empty()) {
+            zv::showMessage(problem);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool refusesUnstorableLetter(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]) {
+    return refusesUnstorableLetter({{phrases[0], "I Say text"}, {phrases[1], "I Say text"}, {phrases[2], "I Say text"},
+                                    {answers[0], "You Say text"}, {answers[1], "You Say text"},
+                                    {answers[2], "You Say text"}});
 }
 
 }  // namespace zv::chat::rule_editor

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "chat/reply_rules.h"
@@ -36,5 +37,16 @@ QString rowText(const std::string& stored);
 std::string boxText(const QLineEdit* box);
 // The texts of three boxes, top to bottom.
 std::array<std::string, 3> boxTexts(QLineEdit* const (&boxes)[3]);
+
+// A box, with the words that name its field to the user.
+struct NamedBox {
+    const QLineEdit* box;
+    const char* field;
+};
+// True when one of the boxes holds a letter the table files have no place for: the user is told
+// of the first one, in the order given, and nothing is to be stored.
+bool refusesUnstorableLetter(std::initializer_list<NamedBox> boxes);
+// The same over an I Say and a You Say column of three boxes each.
+bool refusesUnstorableLetter(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]);
 
 }  // namespace zv::chat::rule_editor

@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 #include <algorithm>
+#include <memory>
 
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
@@ -39,16 +40,32 @@ bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::stri
 }
 
 bool refuseUnstorableLetter(QPlainTextEdit* box, const std::string& stored, std::string_view what) {
-    const QString typed = box->toPlainText();
-    const std::string problem = unstorableLetterProblem(typed, what);
+    const std::string problem = takeBackUnstorableLetter(box, toQt(stored), what);
     if (problem.empty()) return false;
+    showMessage(problem);
+    return true;
+}
+
+std::string takeBackUnstorableLetter(QPlainTextEdit* box, const QString& stored, std::string_view what) {
+    const QString typed = box->toPlainText();
+    std::string problem = unstorableLetterProblem(typed, what);
+    if (problem.empty()) return problem;
     const auto place = static_cast<int>(firstUnstorableIn(typed).place);
-    box->setPlainText(toQt(stored));
+    box->setPlainText(stored);
     QTextCursor caret = box->textCursor();
     caret.setPosition(std::min(place, static_cast<int>(box->document()->characterCount() - 1)));
     box->setTextCursor(caret);
-    showMessage(problem);
-    return true;
+    return problem;
+}
+
+void refuseUnstorableLettersAsTyped(QPlainTextEdit* box, std::string_view what) {
+    // The text as of the box's last change that every letter of fits.
+    auto kept = std::make_shared<QString>(box->toPlainText());
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, kept, field = std::string(what)] {
+        const std::string problem = takeBackUnstorableLetter(box, *kept, field);
+        if (problem.empty()) *kept = box->toPlainText();
+        else showMessage(problem);
+    });
 }
 
 }  // namespace zv

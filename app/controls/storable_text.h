@@ -21,4 +21,14 @@ std::string unstorableLetterProblem(const QString& typed, std::string_view what 
 bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::string_view what);
 bool refuseUnstorableLetter(QPlainTextEdit* box, const std::string& stored, std::string_view what);
 
+// The same for a box that tells the user in its own way (a 3D view draws the words where the typed
+// line stands): the box goes back to `stored`, the caret where the letter was, and the words are
+// given back, "" when every letter fits and nothing was done.
+std::string takeBackUnstorableLetter(QPlainTextEdit* box, const QString& stored, std::string_view what);
+
+// For a box whose text is kept only later (a line sent at Enter): from now on a change that brings
+// in such a letter is refused as it is typed, the box going back to its text before that change.
+// Call before the box's own change steps are connected, so they see the box as it stays.
+void refuseUnstorableLettersAsTyped(QPlainTextEdit* box, std::string_view what);
+
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <optional>
 
+#include "controls/storable_text.h"
 #include "personality/relation_picture_window.h"
 #include "personality/relation_types.h"
 #include "personality/tuning_window_parts.h"
@@ -128,6 +129,10 @@ void RelationTypeWindow::onTypeChosen(int index) {
 }
 
 void RelationTypeWindow::onSaveDescriptionClicked() {
+    if (const std::string problem = zv::unstorableLetterProblem(descriptionBox->toPlainText(), "notes"); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
     // The box's lines are stored with the data files' CR LF between them.
     if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText().replace("\n", "\r\n")) + "\r\n"))

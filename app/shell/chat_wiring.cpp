@@ -17,6 +17,7 @@
 #include "chat/replace_done_window.h"
 #include "chat/replace_reply_window.h"
 #include "controls/keys_pressed_here.h"
+#include "controls/storable_text.h"
 #include "shell/dream_view_wiring.h"
 #include "shell/fullscreen_wiring.h"
 #include "shell/main_window.h"
@@ -234,6 +235,8 @@ private:
 
 // Hooks one input box to the turn's input steps: its key releases and its changes.
 void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box) {
+    // The line is learnt into the memory file, which has no place for some letters.
+    zv::refuseUnstorableLettersAsTyped(edit, "line");
     edit->installEventFilter(new KeyUpWatcher(owner, zv::guardedSlot(window, "onInputKeyReleased", [box](int key) {
         chatTurn().onInputKeyReleased(box, key);
     })));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImageReader>
 
+#include "controls/storable_text.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
@@ -161,6 +162,10 @@ void WordPictureEditor::onPictureChosen() {
 
 void WordPictureEditor::onSaveClicked() {
     if (selectedPicture_.empty()) return;
+    if (const std::string problem = zv::unstorableLetterProblem(wordsBox->text(), "words"); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     auto& state = zv::web::wordPictureState();
     if (state.mapFileUnreadable) {
         zv::showMessage("WordImages.Cfg could not be read, so it is kept as it is and the words were not saved.");

@@ -5,12 +5,14 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include "3d/engine/ogre_view.h"
 #include "3d/fullscreen/full_frame.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/shared/typed_box_keys.h"
+#include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -96,9 +98,22 @@ int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().pos
 std::string FullscreenWindow::takeEnteredLine() { return zv::fromQt(enteredLine_.take(*typedBox)); }
 
 void FullscreenWindow::onTypedBoxChanged() {
+    auto& typed = zv::fullscreen::fullscreenState().typed;
+    // The line is learnt into the memory file, which has no place for some letters: the change
+    // that brought one goes, unseen by the chat turn, and the words saying so stand where the line
+    // is drawn (a message box would take the keys from the full screen).
+    std::string problem;
+    {
+        const QSignalBlocker quiet(typedBox);
+        problem = zv::takeBackUnstorableLetter(typedBox, zv::toQt(typed.text()), "line");
+    }
+    if (!problem.empty()) {
+        typed.showNotice(problem);
+        return;
+    }
     const std::string text = zv::fromQt(typedBox->toPlainText());
     zv::fullscreen::typedBoxChanged(text.empty());
-    if (zv::fullscreen::fullscreenState().typed.onBoxChanged(text)) caretTimer->setEnabled(true);
+    if (typed.onBoxChanged(text)) caretTimer->setEnabled(true);
 }
 
 void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {

@@ -1,17 +1,20 @@
 #include "3d/fullscreen/typed_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zv::fullscreen {
 
 bool TypedText::onBoxChanged(const std::string& boxText) {
     text_ = boxText;
+    noticeShown_ = false;
     // The caret is gone until the next blink.
     shown_ = boxText;
     return !boxText.empty();
 }
 
 void TypedText::onCaretTick(int insertionPoint) {
+    if (noticeShown_) return;
     if (caretShown_) {
         // Every "|" goes, also those typed: they blink with the caret.
         std::erase(shown_, '|');
@@ -25,6 +28,12 @@ void TypedText::onCaretTick(int insertionPoint) {
         shown_ = text_.substr(0, at) + "|" + text_.substr(at);
     }
     caretShown_ = true;
+}
+
+void TypedText::showNotice(std::string words) {
+    shown_ = std::move(words);
+    caretShown_ = false;
+    noticeShown_ = true;
 }
 
 }  // namespace zv::fullscreen

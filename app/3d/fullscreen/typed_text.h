@@ -13,6 +13,9 @@ public:
     bool onBoxChanged(const std::string& boxText);
     // One blink: the caret goes, or comes back at `insertionPoint` (characters before it).
     void onCaretTick(int insertionPoint);
+    // The box refused a change: `words` are drawn in place of the text, without caret, until the
+    // box changes again.
+    void showNotice(std::string words);
 
     const std::string& text() const { return text_; }
     const std::string& shown() const { return shown_; }
@@ -22,6 +25,7 @@ private:
     std::string text_;
     std::string shown_;
     bool caretShown_ = false;
+    bool noticeShown_ = false;
 };
 
 }  // namespace zv::fullscreen

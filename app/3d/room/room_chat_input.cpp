@@ -23,6 +23,7 @@ std::string withCaret(const std::string& typed, int caret) {
 }
 
 void RoomChatInput::onTextChanged() {
+    noticeShown_ = false;
     const std::string boxText = controls_.typedBoxText();
     // The rule acts on the change the key makes, as that key goes down: at its release the keys
     // typed since would be in the box too. A box the program empties starts nothing.
@@ -43,6 +44,8 @@ void RoomChatInput::onTextChanged() {
 }
 
 void RoomChatInput::onKeyReleased(int keyCode) {
+    // The key whose letter was refused lets go after the words went up.
+    if (noticeShown_ && keyCode != KeysPressedHere::kEnterKey) return;
     if (std::exchange(freshLine_, false) || !state_.typedText.empty())
         state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
     else
@@ -56,6 +59,7 @@ void RoomChatInput::onKeyReleased(int keyCode) {
 }
 
 void RoomChatInput::onCaretTick() {
+    if (noticeShown_) return;
     if (state_.caretShown) {
         state_.typedTextShown = withoutCaret(state_.typedTextShown);
         state_.caretShown = false;
@@ -73,6 +77,16 @@ void RoomChatInput::onFadeTick() {
     // Enter took the line out of the box; what is there now was typed after it, and comes back
     // with its caret at the next blink.
     state_.typedTextShown = state_.typedText;
+}
+
+void RoomChatInput::showNotice(std::string words) {
+    if (state_.typedTextFade < 50) {
+        controls_.setTimer(Timer::Fade, false);
+        state_.typedTextFade = 50;
+    }
+    state_.typedTextShown = std::move(words);
+    state_.caretShown = false;
+    noticeShown_ = true;
 }
 
 }  // namespace zv::room

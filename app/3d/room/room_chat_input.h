@@ -27,6 +27,9 @@ public:
     void onCaretTick();               // 500 ms
     // The fade's end takes the faded line off the screen; the box keeps what was typed since Enter.
     void onFadeTick();                // 75 ms
+    // A letter the files have no place for was taken back out of the box: `words` stand where the
+    // typed line is drawn (the line that still fades gives way to them) until the box changes again.
+    void showNotice(std::string words);
 
 private:
     RoomState& state_;
@@ -36,6 +39,7 @@ private:
     std::string boxBefore_;
     // A fresh line was started since the last key release, which then shows the caret alone.
     bool freshLine_ = false;
+    bool noticeShown_ = false;
 };
 
 }  // namespace zv::room

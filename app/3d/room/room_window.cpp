@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "3d/room/room_program.h"
 #include "3d/shared/typed_box_keys.h"
 #include "3d/shared/view_hooks.h"
+#include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
 
@@ -127,8 +129,20 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RoomWindow::onTypedBoxChanged() {
+    if (const std::string problem = takeBackUnstorableLetter(); !problem.empty()) {
+        if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().showNotice(problem);
+        else zv::room::roomState().typedTextShown = problem;
+        return;
+    }
     if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onTextChanged();
     else zv::room::roomState().typedText = typedBoxText();
+}
+
+std::string RoomWindow::takeBackUnstorableLetter() {
+    // The line is learnt into the memory file, which has no place for some letters: the change
+    // that brought one goes, unseen by the room, and the view says why where the line is drawn.
+    const QSignalBlocker quiet(typedBox);
+    return zv::takeBackUnstorableLetter(typedBox, zv::toQt(zv::room::roomState().typedText).replace("\r\n", "\n"), "line");
 }
 
 void RoomWindow::onTypedBoxKeyReleased(int keyCode) {

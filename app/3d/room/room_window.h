@@ -70,6 +70,9 @@ protected:
 private:
     zv::Timer* timerOf(Timer timer);
     void onTypedBoxChanged();
+    // A letter the files have no place for taken back out of the typed box; the words that say so,
+    // "" when the change stands.
+    std::string takeBackUnstorableLetter();
     void onTypedBoxKeyReleased(int keyCode);
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;

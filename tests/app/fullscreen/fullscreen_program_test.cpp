@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QMouseEvent>
 
 #include "3d/engine/engine_start.h"
@@ -258,6 +259,34 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     fs::clearTypedBox();
     EXPECT_EQ(fs::typedBoxText(), "");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+// The line is learnt into the memory file: a letter it has no place for is taken back out of the
+// hidden box as it is typed, unseen by the chat turn, and the words saying why are drawn where the
+// typed line stands (a message box would take the keys from the full screen) until the box changes.
+TEST_F(FullscreenProgramTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWhy) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    presenter().shown.clear();
+    window.typedBox->setPlainText(QString::fromUtf8("Caf\xC3\xA9"));
+    window.typedBox->moveCursor(QTextCursor::End);
+    zv::chat::chatTurn().conversation().idleSeconds = 7;
+    window.typedBox->insertPlainText(QString(QChar(0x03A9)));
+    EXPECT_EQ(fs::typedBoxText(), "Caf\xE9");
+    EXPECT_EQ(window.insertionPoint(), 4);
+    const std::string words = "The line cannot hold the letter U+03A9 (letter 5 of the line): the program's files keep "
+                              "only Western European letters. Please write the line without it.";
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), words);
+    EXPECT_EQ(zv::chat::chatTurn().conversation().idleSeconds, 7);  // no change reached the chat turn
+    EXPECT_TRUE(presenter().shown.empty());
+    fs::fullscreenState().typed.onCaretTick(window.insertionPoint());
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), words);
+    window.onFrameTick();
+    EXPECT_NE(fs::fullscreenState().frame.typedWrapped.find("U+03A9"), std::string::npos);
+
+    window.typedBox->insertPlainText("s");
+    EXPECT_EQ(fs::typedBoxText(), "Caf\xE9s");
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), "Caf\xE9s");
 }
 
 // Enter that closed a message box or chose a menu item was pressed in that window; its release in

@@ -2,11 +2,27 @@
 // place for is refused where it is typed, in plain words naming it, and never stored as "?".
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QTextCursor>
 #include <filesystem>
+#include <functional>
 
+#include "awareness/awareness_window.h"
+#include "chat/chat_log_window.h"
+#include "chat/chat_turn.h"
+#include "chat/chat_window.h"
+#include "chat/edit_reply_rule_window.h"
+#include "chat/edit_spelling_correction_window.h"
+#include "chat/replace_reply_window.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "options/options_window.h"
+#include "personality/relation_type_window.h"
+#include "platform/qttext.h"
+#include "shell/main_window.h"
+#include "web/word_picture_editor.h"
+#include "web/word_picture_state.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/save_mind_profile_window.h"
 #include "personality/default_replies_window.h"
@@ -114,5 +130,170 @@ TEST_F(UnstorableLetters, AMindProfileNoteIsRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(shownText("The note cannot hold the letter U+03A9"));
     EXPECT_EQ(read("Data/Calm.mtd"), saved);
 }
+
+// Every other box whose text ends up in a file, each as the user stores it: typed into a box kept
+// at every change, or typed and then its button clicked.
+class UnstorableFields;
+struct StoredField {
+    const char* what;  // the words that name the field to the user
+    std::function<void(UnstorableFields&)> open;
+    std::function<void(const QString&)> enter;  // types the text and stores it as the window does
+    std::function<std::string(UnstorableFields&)> stored;
+    int letter = 10;  // where the refused letter stands in the field's whole text, from 1
+};
+
+void PrintTo(const StoredField& field, std::ostream* out) { *out << field.what; }
+
+class UnstorableFields : public UnstorableLetters, public ::testing::WithParamInterface<StoredField> {
+public:
+    std::filesystem::path root() const { return dataRoot; }
+    std::string file(const char* relative) { return read(relative); }
+    void makeFile(const char* relative, const std::string& text) { write(relative, text); }
+
+protected:
+    void TearDown() override {
+        zv::web::wordPictureState() = {};
+        UnstorableLetters::TearDown();
+    }
+};
+
+void setText(QLineEdit* box, const QString& text) { box->setText(text); }
+
+// A rule opened for editing in its window.
+void openRuleEdit(UnstorableFields& t) {
+    t.makeFile("Data/ISayYouSay.dat", "rain#Wet.\r\n");
+    ReplyRulesWindow& rules = replyRulesWindow();
+    rules.phraseList->setCurrentRow(0);
+    rules.onEditClicked();
+}
+
+void openSpellEdit(UnstorableFields& t) {
+    t.makeFile("Data/Spellchecker.dat", "teh#the\r\n");
+    SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
+    spell.misspellingList->setCurrentRow(0);
+    spell.onEditClicked();
+}
+
+const StoredField kStoredFields[] = {
+    {"I Say text", [](UnstorableFields& t) { std::filesystem::create_directories(t.root() / "Data"); },
+     [](const QString& text) {
+         ReplyRulesWindow& w = replyRulesWindow();
+         w.phraseBoxes[1]->setText(text);
+         w.answerBoxes[0]->setText("Fine.");
+         w.onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/ISayYouSay.dat"); }},
+    {"You Say text", [](UnstorableFields& t) { std::filesystem::create_directories(t.root() / "Data"); },
+     [](const QString& text) {
+         ReplyRulesWindow& w = replyRulesWindow();
+         w.phraseBoxes[0]->setText("rain");
+         w.answerBoxes[2]->setText(text);
+         w.onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/ISayYouSay.dat"); }},
+    {"You Say text", openRuleEdit,
+     [](const QString& text) {
+         editReplyRuleWindow().answerBoxes[0]->setText(text);
+         editReplyRuleWindow().onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/ISayYouSay.dat"); }},
+    {"misspelling", [](UnstorableFields& t) { std::filesystem::create_directories(t.root() / "Data"); },
+     [](const QString& text) {
+         SpellingCorrectionsWindow& w = spellingCorrectionsWindow();
+         w.misspellingBox->setText(text);
+         w.correctionBox->setText("right");
+         w.onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/Spellchecker.dat"); }},
+    {"correction", openSpellEdit,
+     [](const QString& text) {
+         editSpellingCorrectionWindow().correctionBox->setText(text);
+         editSpellingCorrectionWindow().onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/Spellchecker.dat"); }},
+    {"idea", [](UnstorableFields&) { awarenessWindow(); }, [](const QString& text) { setText(awarenessWindow().ideaBoxes[3], text); },
+     [](UnstorableFields&) { return zv::programState().ideaTexts[3]; }},
+    {"words",
+     [](UnstorableFields& t) {
+         QImage picture(8, 8, QImage::Format_RGB32);
+         picture.fill(Qt::darkCyan);
+         std::filesystem::create_directories(t.root() / "WordImages");
+         ASSERT_TRUE(picture.save(QString::fromStdString((t.root() / "WordImages/beach.jpg").string()), "JPG"));
+         ASSERT_EQ(wordPictureEditor().selectedPicture(), "beach.jpg");
+     },
+     [](const QString& text) {
+         wordPictureEditor().wordsBox->setText(text);
+         wordPictureEditor().onSaveClicked();
+     },
+     [](UnstorableFields& t) { return t.file("WordImages/WordImages.Cfg"); }},
+    {"reply",
+     [](UnstorableFields&) {
+         zv::chat::chatTurn().state().replaceLines = {"One.", "Two.", "Three."};
+         zv::personalityTexts().memoryText = "One.\r\n\r\n";
+         replaceReplyWindow().open();
+         replaceReplyWindow().replyChecks[0]->setChecked(true);
+     },
+     [](const QString& text) {
+         replaceReplyWindow().replacementBox->setText(text);
+         replaceReplyWindow().onApplyClicked();
+     },
+     [](UnstorableFields&) { return zv::personalityTexts().memoryText; }},
+    {"notes",
+     [](UnstorableFields& t) {
+         std::filesystem::create_directories(t.root() / "Data/Fractals");
+         relationTypeWindow();
+     },
+     [](const QString& text) {
+         relationTypeWindow().descriptionBox->setPlainText(text);
+         relationTypeWindow().onSaveDescriptionClicked();
+     },
+     [](UnstorableFields& t) { return t.file("Data/Fractals/Fractal001.dat"); }},
+    {"chat log",
+     [](UnstorableFields&) {
+         zv::chat::chatTurn().state().chatLog = "Ann: Hi.\r\n";
+         chatLogWindow().show();
+     },
+     [](const QString& text) {
+         chatLogWindow().logBox->moveCursor(QTextCursor::End);
+         chatLogWindow().logBox->insertPlainText(text);
+     },
+     [](UnstorableFields&) { return zv::chat::chatTurn().state().chatLog; }, 19},
+    // The lines typed to her are learnt into the memory file: the box is what Enter sends.
+    {"line", [](UnstorableFields&) { mainWindow(); }, [](const QString& text) { mainWindow().inputBox->setPlainText(text); },
+     [](UnstorableFields&) { return zv::fromQt(mainWindow().inputBox->toPlainText()); }},
+    {"line", [](UnstorableFields&) { chatWindow(); }, [](const QString& text) { chatWindow().inputBox->setPlainText(text); },
+     [](UnstorableFields&) { return zv::fromQt(chatWindow().inputBox->toPlainText()); }},
+};
+
+TEST_P(UnstorableFields, ALetterTheFilesCannotHoldIsRefusedInPlainWordsAndAnAccentedOneIsTaken) {
+    const StoredField& field = GetParam();
+    const std::string what = field.what;
+    field.open(*this);
+    presenter().shown.clear();
+    const std::string before = field.stored(*this);
+
+    field.enter(QString::fromUtf8("Caf\xC3\xA9 and ") + kOmega + "mega");
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].text, "The " + what + " cannot hold the letter U+03A9 (letter " + std::to_string(field.letter) + " of the " + what +
+                                             "): the program's files keep only Western European letters. Please "
+                                             "write the " + what + " without it.");
+    EXPECT_EQ(field.stored(*this), before);
+
+    field.enter(QString::fromUtf8("Caf\xC3\xA9 and more"));
+    EXPECT_EQ(presenter().shown.size(), 1u) << presenter().shown.back().text;
+    const std::string now = field.stored(*this);
+    EXPECT_NE(now.find("Caf\xE9 and more"), std::string::npos) << now;
+    EXPECT_EQ(now.find('?'), std::string::npos) << now;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStoredBox, UnstorableFields, ::testing::ValuesIn(kStoredFields),
+                         [](const ::testing::TestParamInfo<StoredField>& info) {
+                             return std::to_string(info.index) + "_" + [&] {
+                                 std::string name;
+                                 for (char c : std::string(info.param.what))
+                                     if (c != ' ') name += c;
+                                 return name;
+                             }();
+                         });
 
 }  // namespace

@@ -354,6 +354,56 @@ TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
     EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), expected);
 }
 
+// The line is learnt into the memory file: a letter it has no place for is taken back out of the
+// box as it is typed, and the room says why where the line is drawn, with no box over the view;
+// the words stay through the caret's blinks until the next key. The accented letters the file
+// holds are sent. Typed while the last line fades, the refused letter ends the fade as any key does.
+TEST_F(RoomWindowTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWhy) {
+    zv::programState().engineInUse = true;
+    zv::programState().textOnly = true;
+    RoomWindow& window = roomWindow();
+    window.show();
+    buildRoom();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    zvtest::presenter().shown.clear();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    const QString omega(QChar(0x03A9));
+    const std::string words = "The line cannot hold the letter U+03A9 (letter 6 of the line): the program's files keep "
+                              "only Western European letters. Please write the line without it.";
+
+    typeIntoRoom(window.typedBox, QString::fromUtf8("Caf\xC3\xA9 ") + omega, KeyWay::OneByOne);
+    QApplication::processEvents();  // the key releases' steps
+    EXPECT_EQ(window.typedBox->toPlainText(), QString::fromUtf8("Caf\xC3\xA9 "));
+    EXPECT_EQ(roomState().typedText, "Caf\xE9 ");
+    EXPECT_EQ(roomState().typedTextShown, words);
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    programRoom()->chatInput().onCaretTick();
+    programRoom()->chatInput().onCaretTick();
+    EXPECT_EQ(roomState().typedTextShown, words);
+
+    typeIntoRoom(window.typedBox, "ok", KeyWay::OneByOne);
+    QApplication::processEvents();
+    EXPECT_EQ(roomState().typedTextShown, "Caf\xE9 ok|");
+    typeIntoRoom(window.typedBox, "\n", KeyWay::OneByOne);
+    ASSERT_TRUE(roomWaitsFor([&] { return log.find("Ann: Caf\xE9 ok.\r\n", logBefore) != std::string::npos; })) << log;
+    EXPECT_EQ(log.find('?', logBefore), std::string::npos) << log;
+
+    // The test steps the fade itself, the fade timer on as while the line fades.
+    window.fadeTimer->setEnabled(false);
+    programRoom()->chatInput().onFadeTick();
+    window.fadeTimer->setEnabled(true);
+    ASSERT_LT(roomState().typedTextFade, 50);
+    typeIntoRoom(window.typedBox, omega, KeyWay::OneByOne);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.typedBox->toPlainText().isEmpty());
+    EXPECT_EQ(roomState().typedTextFade, 50);
+    EXPECT_FALSE(window.timerOn(RoomControls::Timer::Fade));
+    EXPECT_NE(roomState().typedTextShown.find("(letter 1 of the line)"), std::string::npos) << roomState().typedTextShown;
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+}
+
 // Keys typed after Enter went down, before the line's send step: the line sent is what the box
 // held at Enter, and those keys wait in the box for the next line.
 TEST_F(RoomWindowTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {

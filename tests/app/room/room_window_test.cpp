@@ -387,7 +387,7 @@ TEST_F(RoomWindowTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWh
     QApplication::processEvents();
     EXPECT_EQ(roomState().typedTextShown, "Caf\xE9 ok|");
     typeIntoRoom(window.typedBox, "\n", KeyWay::OneByOne);
-    ASSERT_TRUE(roomWaitsFor([&] { return log.find("Ann: Caf\xE9 ok.\r\n", logBefore) != std::string::npos; })) << log;
+    ASSERT_TRUE(zvtest::waitUntil([&] { return log.find("Ann: Caf\xE9 ok.\r\n", logBefore) != std::string::npos; })) << log;
     EXPECT_EQ(log.find('?', logBefore), std::string::npos) << log;
 
     // The test steps the fade itself, the fade timer on as while the line fades.

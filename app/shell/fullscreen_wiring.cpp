@@ -1,5 +1,6 @@
 #include "3d/fullscreen/fullscreen_program.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -90,7 +91,15 @@ public:
     bool typedBoxEnabled() override { return fullscreenWindow().typedBox->isEnabled(); }
     void focusTypedBox() override {
         FullscreenWindow& w = fullscreenWindow();
-        if (w.isVisible() && !w.typedBox->hasFocus()) w.typedBox->setFocus();
+        if (!w.isVisible()) return;
+        if (!w.typedBox->hasFocus()) w.typedBox->setFocus();
+        // The box's focus is the keyboard only while its window is the active one. A window manager
+        // may leave another of the program's windows active when the full screen shows (it weighs
+        // the last user input against the new window): the full screen takes the keyboard back
+        // from it. Never from a message box or menu in front, nor from another program.
+        if (!w.isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+            !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            w.activateWindow();
     }
     void clearTypedBox() override { fullscreenWindow().typedBox->clear(); }
     void saveTextPositions() override { fullscreen::saveTextPositions(); }

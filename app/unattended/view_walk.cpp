@@ -211,6 +211,7 @@ private:
                                     (QGuiApplication::focusWindow() == full->windowHandle() && full->typedBox->hasFocus());
                 if (!(drew && typing) && waitFrom_.elapsed() < waitMs_) return;
                 if (!drew) fault("the full screen drew no frame");
+                if (!typing) fault("the full screen never held the keyboard");
                 if (full) sendKey(full->typedBox, Qt::Key_Escape, true);
                 wait(Phase::FullScreenBack, kLongestWaitMs);
                 return;

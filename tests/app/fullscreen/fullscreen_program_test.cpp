@@ -319,6 +319,38 @@ TEST_F(FullscreenProgramTest, AKeyTappedBetweenTwoFramesStillCounts) {
     EXPECT_FALSE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // and let go after it
 }
 
+// A window manager may leave another of the program's windows active when the full screen shows:
+// the next frame takes the keyboard back into the typed box, so Esc and the typed line reach it.
+// A message box in front keeps the keyboard.
+TEST_F(FullscreenProgramTest, AFrameTakesTheKeyboardBackFromAnotherOfTheProgramsWindows) {
+    mainWindow().setFullscreenOn(true);
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.frameTimer->setEnabled(false);  // the test runs the frames itself
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 2000)) << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    ASSERT_FALSE(window.isActiveWindow());
+    window.onFrameTick();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isActiveWindow());
+    EXPECT_TRUE(window.typedBox->hasFocus());
+
+    QWidget box(nullptr, Qt::Dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QApplication::processEvents();
+    ASSERT_TRUE(box.isActiveWindow());
+    window.onFrameTick();
+    QApplication::processEvents();
+    EXPECT_TRUE(box.isActiveWindow());
+    box.hide();
+    mainWindow().setFullscreenOn(false);
+}
+
 TEST_F(FullscreenProgramTest, APressOnThePictureDragsAcrossFramesWithoutTakingTheKeyboard) {
     fs::initFullscreen();
     FullscreenWindow& window = fs::fullscreenWindow();

@@ -39,6 +39,17 @@ protected:
         zv::avatars::resetAvatarStateForTests();
         zvtest::room::writeSkeletonModels(dataRoot.string());
     }
+    // The room built and shown with the keyboard in its typed box, answering from the engine as text.
+    RoomWindow& openRoomForTyping() {
+        zv::programState().engineInUse = true;
+        zv::programState().textOnly = true;
+        RoomWindow& window = roomWindow();
+        window.show();
+        buildRoom();
+        window.activateWindow();
+        window.typedBox->setFocus();
+        return window;
+    }
     void TearDown() override {
         resetRoomForTests();
         resetThreeDStateForTests();
@@ -315,13 +326,7 @@ TEST_F(RoomWindowTest, AnEditOnALevelThatDidNotLoadLeavesTheFileAndSaysWhy) {
 // come: the first key typed during the fade starts a fresh line and is dropped; every key after it
 // reaches the line sent, letter for letter, and no line the user did not type is sent.
 TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
-    zv::programState().engineInUse = true;
-    zv::programState().textOnly = true;
-    RoomWindow& window = roomWindow();
-    window.show();
-    buildRoom();
-    window.activateWindow();
-    window.typedBox->setFocus();
+    RoomWindow& window = openRoomForTyping();
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     const auto sent = [&](const std::string& line) {
@@ -359,13 +364,7 @@ TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
 // the words stay through the caret's blinks until the next key. The accented letters the file
 // holds are sent. Typed while the last line fades, the refused letter ends the fade as any key does.
 TEST_F(RoomWindowTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWhy) {
-    zv::programState().engineInUse = true;
-    zv::programState().textOnly = true;
-    RoomWindow& window = roomWindow();
-    window.show();
-    buildRoom();
-    window.activateWindow();
-    window.typedBox->setFocus();
+    RoomWindow& window = openRoomForTyping();
     zvtest::presenter().shown.clear();
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
@@ -407,13 +406,7 @@ TEST_F(RoomWindowTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWh
 // Keys typed after Enter went down, before the line's send step: the line sent is what the box
 // held at Enter, and those keys wait in the box for the next line.
 TEST_F(RoomWindowTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
-    zv::programState().engineInUse = true;
-    zv::programState().textOnly = true;
-    RoomWindow& window = roomWindow();
-    window.show();
-    buildRoom();
-    window.activateWindow();
-    window.typedBox->setFocus();
+    RoomWindow& window = openRoomForTyping();
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     for (KeyWay way : {KeyWay::OneByOne, KeyWay::Rolled}) {

@@ -39,6 +39,16 @@ struct CameraRig {
                                x = 640;
                                y = 480;
                            }}};
+
+    // The camera set up and aimed at the placed object `id`, standing at `at`.
+    void aimAtPlacedObject(int id, Vec3 at) {
+        camera.initialize();
+        poll.initialize();
+        placed[id] = at;
+        state.cameraTarget = "Model";
+        state.selectedObject = id;
+        control.retargetPollApply();
+    }
 };
 
 }  // namespace
@@ -137,12 +147,7 @@ TEST(OrbitCamera, RetargetKeepsTheCameraWhereItIsAndLimitsTheCompanionsDistance)
 // limit along its line of sight, so the target is in view; brought back, it is in view again.
 TEST(OrbitCamera, ATargetBeyondTheLensBringsTheCameraIn) {
     CameraRig rig;
-    rig.camera.initialize();
-    rig.poll.initialize();
-    rig.placed[1] = {10, 0, 0};
-    rig.state.cameraTarget = "Model";
-    rig.state.selectedObject = 1;
-    rig.control.retargetPollApply();
+    rig.aimAtPlacedObject(1, {10, 0, 0});
     const float near = rig.camera.distance();
     EXPECT_LT(near, 3000);
     for (const Vec3& far : {Vec3{262144, 0, 0}, Vec3{1e7f, 0, 0}, Vec3{10, 0, 0}}) {
@@ -244,12 +249,7 @@ TEST(RoomCameraStep, InEditModeAWheelNotchStepsTheCameraFortyTowardsItsTargetAnd
 
 TEST(RoomCameraStep, ThePlacedObjectTargetAimsAtItsMeshAndAnObjectWithoutOneKeepsTheAim) {
     CameraRig rig;
-    rig.camera.initialize();
-    rig.poll.initialize();
-    rig.placed[3] = {200, 0, 40};
-    rig.state.cameraTarget = "Model";
-    rig.state.selectedObject = 3;
-    rig.control.retargetPollApply();
+    rig.aimAtPlacedObject(3, {200, 0, 40});
     expectNear(rig.camera.target(), {200, 0, 40});
     rig.state.selectedObject = 4;  // loaded as an actor: no mesh
     rig.control.retargetPollApply();

@@ -92,7 +92,17 @@ TEST_F(PictureCheck, FindsOnlyTheLevelsFolderFileItself) {
     EXPECT_EQ(levelsFileOf(levels.file("Levels"), levels.file("Levels/ok.jpg")), levels.file("Levels/ok.jpg"));
 }
 
-class LandscapeEditingTest : public LevelEditorTest {};
+class LandscapeEditingTest : public LevelEditorTest {
+protected:
+    // A refused edit leaves the landscape, the grass, the size and the level file as they were.
+    void expectLandscapeAsBefore(const auto& e, const auto& landscape, const auto& grass, const std::string& before) {
+        EXPECT_EQ(e.world.landscape(), landscape);
+        EXPECT_EQ(e.world.grassMiniMesh(), grass);
+        EXPECT_EQ(e.world.landscapeSize, 2);
+        EXPECT_EQ(e.standings, 0);
+        EXPECT_EQ(fileText(), before);
+    }
+};
 
 // A text that is no whole number is left as typed and stores nothing; no number stands in for it.
 TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresOnlyWholeNumbers) {
@@ -148,11 +158,7 @@ TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed
         messages.texts.clear();
         c.edit();
         EXPECT_EQ(messages.texts, std::vector<std::string>{c.said});
-        EXPECT_EQ(e.world.landscape(), landscape);
-        EXPECT_EQ(e.world.grassMiniMesh(), grass);
-        EXPECT_EQ(e.world.landscapeSize, 2);
-        EXPECT_EQ(e.standings, 0);
-        EXPECT_EQ(fileText(), before);
+        expectLandscapeAsBefore(e, landscape, grass, before);
     }
 }
 
@@ -299,11 +305,7 @@ TEST_F(LandscapeEditingTest, EditsRefuseValuesTheViewCannotDraw) {
         ASSERT_EQ(worldMessages.size(), 1u);
         EXPECT_NE(worldMessages[0].find(c.said), std::string::npos) << worldMessages[0];
         EXPECT_NE(worldMessages[0].find("cannot be drawn"), std::string::npos) << worldMessages[0];
-        EXPECT_EQ(e.world.landscape(), landscape);
-        EXPECT_EQ(e.world.grassMiniMesh(), grass);
-        EXPECT_EQ(e.world.landscapeSize, 2);
-        EXPECT_EQ(e.standings, 0);
-        EXPECT_EQ(fileText(), before);
+        expectLandscapeAsBefore(e, landscape, grass, before);
     }
     // Values the view draws go through again.
     worldMessages.clear();

@@ -231,12 +231,10 @@ Unwritten writePersonalityFiles() {
 std::string unwrittenMessage(const Unwritten& unwritten) {
     std::string told = fileNotWrittenMessage(unwritten.front());
     if (unwritten.size() > 1) {
-        std::string others;
-        for (std::size_t i = 1; i < unwritten.size(); ++i) {
-            if (i > 1) others += i + 1 == unwritten.size() ? " and " : ", ";
-            others += utf8ToCp1252(std::filesystem::path(unwritten[i]).filename().string());
-        }
-        told += " " + others + (unwritten.size() > 2 ? " were" : " was") + " not written either.";
+        std::vector<std::string> others;
+        for (std::size_t i = 1; i < unwritten.size(); ++i)
+            others.push_back(utf8ToCp1252(std::filesystem::path(unwritten[i]).filename().string()));
+        told += " " + listedInWords(others) + (unwritten.size() > 2 ? " were" : " was") + " not written either.";
     }
     return told + " What " + programState().personalityName + " learnt since the last save is not saved.";
 }

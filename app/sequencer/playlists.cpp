@@ -4,6 +4,7 @@
 
 #include "program/profile_records.h"
 #include "program/settings_file.h"
+#include "zv/text.h"
 
 namespace zv::sequencer {
 
@@ -44,20 +45,10 @@ std::optional<bool> loopChoice(std::string_view field) {
 }
 
 namespace {
-// "a", "a and b", "a, b and c".
-std::string joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
-        text += parts[i];
-    }
-    return text;
-}
-
 std::string rowsText(const std::vector<int>& rows) {
     std::vector<std::string> numbers;
     for (int r : rows) numbers.push_back(std::to_string(r));
-    return (rows.size() == 1 ? "row " : "rows ") + joined(numbers);
+    return (rows.size() == 1 ? "row " : "rows ") + listedInWords(numbers);
 }
 
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
@@ -85,9 +76,9 @@ std::string profileUseText(const ProfileUse& use) {
     if (!use.playlists.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : use.playlists) names.push_back(quoted(name));
-        parts.push_back((use.playlists.size() == 1 ? "the playlist " : "the playlists ") + joined(names));
+        parts.push_back((use.playlists.size() == 1 ? "the playlist " : "the playlists ") + listedInWords(names));
     }
-    return joined(parts);
+    return listedInWords(parts);
 }
 
 std::vector<int> rowsWithoutProfile(const SequencerState& s, const std::vector<std::string>& offered) {
@@ -113,7 +104,7 @@ std::string missingProfilesMessage(std::string_view playlist, const SequencerSta
     std::vector<std::string> parts;
     for (const auto& [profile, profileRows] : byProfile) parts.push_back(quoted(profile) + " (" + rowsText(profileRows) + ")");
     return "The playlist " + quoted(playlist) + " names awareness profiles that are not among the awareness profiles: " +
-           joined(parts) + ". Those rows go on with the awareness as it is until a profile of that name is saved again.";
+           listedInWords(parts) + ". Those rows go on with the awareness as it is until a profile of that name is saved again.";
 }
 
 TurnCellEntry turnCellEntry(std::string_view text) {

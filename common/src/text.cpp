@@ -49,6 +49,15 @@ std::string trimBlanks(std::string_view t) {
 
 int firstCharCode(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
 
+std::string listedInWords(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
 std::string piece(std::string_view t, long long pos, long long count) {
     if (pos < 0) pos = 0;
     if (count < 0) count = 0;

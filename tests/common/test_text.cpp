@@ -424,3 +424,11 @@ TEST(HoldsWordCharacter, LettersDigitsAndAccentedLettersCountMarksDoNot) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(zv::holdsWordCharacter(text), expected) << text;
 }
+
+TEST(ListedInWords, ItemsAreJoinedAsAMessageListsThem) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(zv::listedInWords(V{}), "");
+    EXPECT_EQ(zv::listedInWords(V{"a"}), "a");
+    EXPECT_EQ(zv::listedInWords(V{"a", "b"}), "a and b");
+    EXPECT_EQ(zv::listedInWords(V{"a", "b", "c", "d"}), "a, b, c and d");
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -39,12 +40,14 @@ std::string upperCase(std::string_view t);
 char lowerChar(char c);
 char upperChar(char c);
 bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR
-// The text holds a letter (A-Z, a-z, or a Windows-1252 letter from 0xC0) or a digit.
+// The text holds a letter (zv::isLetter: every letter Windows-1252 stores) or a digit.
 bool holdsWordCharacter(std::string_view t);
 std::string trimSpaces(std::string_view t);
 // Only the blank (code 32) is trimmed at both ends: a tab or a line break at an end stays.
 std::string trimBlanks(std::string_view t);
 int firstCharCode(std::string_view t);  // 0..255; 0 for empty
+// Items as a message lists them: "a", "a and b", "a, b and c".
+std::string listedInWords(const std::vector<std::string>& items);
 
 // Clamped substring helpers: a negative position or count counts as 0, the piece ends at the end.
 std::string piece(std::string_view t, long long pos, long long count);

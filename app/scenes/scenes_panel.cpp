@@ -155,11 +155,15 @@ void ScenesPanel::loadChosenScene() {
         zv::showMessage("The file of the scene " + v.currentSceneName + " is not there. The scene in use was loaded again.");
         return;
     }
-    const std::string& text = zv::currentScene().text;
-    const bool trigger = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
-    triggerWordsCheck->setEnabled(trigger);
-    if (trigger) triggerWordsCheck->setChecked(true);
+    if (enableTriggerWords()) triggerWordsCheck->setChecked(true);
     refreshSceneProperties();
+}
+
+bool ScenesPanel::enableTriggerWords() {
+    const std::string& text = zv::currentScene().text;
+    const bool takes = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
+    triggerWordsCheck->setEnabled(takes);
+    return takes;
 }
 
 // An open properties window follows the scene; one that is not open reads the scene when it opens.

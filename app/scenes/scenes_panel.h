@@ -43,6 +43,10 @@ public:
     void onSceneChosen();
     // Loads the scene named by currentSceneName and updates the trigger-word switch.
     void loadChosenScene();
+    // The trigger-word switch can be used only in a scene with an alternate or a trigger picture
+    // ("NI=" or "TP="): enabled for such a scene, disabled for any other; its tick stays. Whether
+    // the scene has one.
+    bool enableTriggerWords();
     void refreshSceneProperties();
     void onTriggerWordsToggled();
     void onSceneSoundsToggled();

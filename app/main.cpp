@@ -15,6 +15,7 @@
 
 #include "controls/keys_pressed_here.h"
 #include "shell/main_window.h"
+#include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
@@ -190,6 +191,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zv::KeysPressedHere::watchProgram(app);
     if (options.closeAfterStart) scheduleUnattendedRun(options.unattended);
+    // Without a usable engine every start-up step would fail on its own; it is told once, before
+    // anything is read or written, and the program ends.
+    if (const std::string problem = zv::engineProblem(); !problem.empty()) {
+        zv::showMessage(problem, zv::MessageButtons::Ok, zv::kProgramName, zv::MessageIcon::Critical);
+        return 1;
+    }
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

@@ -730,6 +730,27 @@ TEST_F(StartupAndShutdownTest, ASettingsSaveEndedByAnExceptionIsMadeAtTheNextSav
     }
 }
 
+// The trigger-word switch of the first scene is enabled only when that scene has a picture for
+// it, whatever the settings tick; the settings' tick itself stays.
+TEST_F(StartupAndShutdownTest, TheFirstScenesTriggerWordSwitchIsEnabledOnlyWhenTheSceneCanTakeIt) {
+    struct Case {
+        const char* scene;
+        bool enabled;
+    };
+    for (const Case c : {Case{"BG=garden;\r\n", false}, Case{"BG=garden;\r\nTP=t.jpg;\r\n", true},
+                         Case{"BG=garden;\r\nNI=n.jpg;\r\n", true}, Case{"BG=garden;\r\ntp=t.jpg;\r\n", false}}) {
+        SCOPED_TRACE(c.scene);
+        TearDown();
+        SetUp();
+        prepare(std::string(kSettings) + "AutoTrig=on\r\n");
+        write("Scenes/Garden.scn", c.scene);
+        start();
+        EXPECT_EQ(scenesPanel().triggerWordsCheck->isEnabled(), c.enabled);
+        EXPECT_TRUE(scenesPanel().triggerWordsCheck->isChecked());
+        EXPECT_TRUE(zv::programState().triggerWordsOn);
+    }
+}
+
 TEST_F(StartupAndShutdownTest, BrowserRefusesOtherAddresses) {
     zv::programState().dataFolder = dataRoot.string() + "/";
     for (const char* target : {"file:///etc/passwd", "/etc/passwd", "..\\x.html", "mailto:a@b"}) {

@@ -33,20 +33,25 @@ std::string dataFilePath(const std::string& root, std::string_view relativePath)
 
 namespace {
 
+struct BundledTree {
+    std::string path;
+    bool required = true;  // the build's hand-made trees are optional: not every tree has one
+};
+
 // Where the bundled trees named treeName belong: an installed program's own one, or the build
 // tree's hand-made and generated ones for the build tree's program; never the other's.
-std::vector<std::string> expectedTrees(const std::string& treeName) {
-    std::vector<std::string> trees;
+std::vector<BundledTree> expectedTrees(const std::string& treeName) {
+    std::vector<BundledTree> trees;
     if (!runsFromBuildTree()) {
         if (const std::string installed = installedDataFolder(); !installed.empty())
-            trees.push_back(installed + "/" + treeName);
+            trees.push_back({installed + "/" + treeName});
         return trees;
     }
 #ifdef ZV_BUNDLED_DATA_DIR
-    trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/" + treeName);
+    trees.push_back({std::string(ZV_BUNDLED_DATA_DIR) + "/" + treeName, false});
 #endif
 #ifdef ZV_GENERATED_DATA_DIR
-    trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/" + treeName);
+    trees.push_back({std::string(ZV_GENERATED_DATA_DIR) + "/" + treeName});
 #endif
     return trees;
 }
@@ -54,16 +59,16 @@ std::vector<std::string> expectedTrees(const std::string& treeName) {
 std::vector<std::string> bundledTrees(const std::string& treeName) {
     std::vector<std::string> present;
     std::error_code ec;
-    for (const std::string& t : expectedTrees(treeName))
-        if (fs::is_directory(t, ec)) present.push_back(t);
+    for (const BundledTree& t : expectedTrees(treeName))
+        if (fs::is_directory(t.path, ec)) present.push_back(t.path);
     return present;
 }
 
 std::vector<std::string> missingTrees(const std::string& treeName) {
     std::vector<std::string> missing;
     std::error_code ec;
-    for (const std::string& t : expectedTrees(treeName))
-        if (!fs::is_directory(t, ec)) missing.push_back(t);
+    for (const BundledTree& t : expectedTrees(treeName))
+        if (t.required && !fs::is_directory(t.path, ec)) missing.push_back(t.path);
     return missing;
 }
 

@@ -27,7 +27,8 @@ std::string dataFilePath(const std::string& root, std::string_view relativePath)
 // installedDataFolder), or for the build tree's program (runsFromBuildTree) the build tree's
 // hand-made defaults and the files the build generates. Folders that do not exist are left out.
 std::vector<std::string> bundledDataFolders();
-// Those of the same trees that are not there, which nothing else stands in for.
+// Those of the trees it needs (an install's one tree, the build's generated one) that are not
+// there, which nothing else stands in for.
 std::vector<std::string> missingBundledDataFolders();
 
 struct InstallResult {

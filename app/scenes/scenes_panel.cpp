@@ -40,6 +40,25 @@ zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
 
 ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 
+// A switch the scene cannot take is disabled, and must look it: the bare box (its caption is often
+// painted in the skin's picture) is filled grey, and a caption of the panel's own greys with it.
+void ScenesPanel::showsWhenDisabled(QCheckBox* box, QLabel* caption) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(128, 128, 128));
+    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(128, 128, 128));
+    box->setPalette(palette);
+    box->installEventFilter(this);
+    switchCaptions_[box] = caption;
+}
+
+bool ScenesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto it = switchCaptions_.find(watched); it != switchCaptions_.end())
+            it->second->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+    }
+    return zv::Form::eventFilter(watched, event);
+}
+
 ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scenes");
     setFixedSize(198, 605);
@@ -47,6 +66,7 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
         auto* l = new QLabel(text, this);
         l->setGeometry(r);
         captions_.push_back(l);
+        return l;
     };
     sceneList = new QListWidget(this);
     sceneList->setGeometry(4, 40, 190, 136);
@@ -66,10 +86,10 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     label("Scene sounds", {30, 325, 160, 17});
     alternatePictureCheck = new QCheckBox(this);
     alternatePictureCheck->setGeometry(12, 378, 13, 13);
-    label("Alternate picture", {30, 376, 160, 17});
+    showsWhenDisabled(alternatePictureCheck, label("Alternate picture", {30, 376, 160, 17}));
     triggerWordsCheck = new QCheckBox(this);
     triggerWordsCheck->setGeometry(10, 423, 13, 13);
-    label("Trigger words", {30, 421, 160, 17});
+    showsWhenDisabled(triggerWordsCheck, label("Trigger words", {30, 421, 160, 17}));
     propertiesPicture = clickArea(this, "Scene Properties", {13, 447, 120, 28});
     minimizePicture = clickArea(this, "_", {130, 6, 28, 26});
     closePicture = clickArea(this, "X", {162, 6, 28, 26});

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,13 @@ public:
 
 protected:
     void onLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showsWhenDisabled(QCheckBox* box, QLabel* caption);
+
     std::vector<QLabel*> captions_;
+    std::map<QObject*, QLabel*> switchCaptions_;  // a switch and its own caption, which greys with it
 };
 
 ScenesPanel& scenesPanel();

@@ -87,6 +87,9 @@ struct ScreenNow {
     QRect main;                        // the main window's frame; null while it does not show
     std::vector<QRect> mainKeepsFree;  // what of the main window no window covers: its Menu row
     std::vector<QRect> others;         // the frames of the other windows shown
+    // What of the other windows shown no window covers where the screen leaves room: the buttons a
+    // window opens the others with (setKeptClear).
+    std::vector<QRect> othersKeepClear;
 };
 
 // The one set of rules a window is placed by: its own and what every window keeps to. None: the
@@ -97,6 +100,10 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
 // main window.
 void setPlacing(QWidget& window, std::function<Placing()> placing);
 bool hasPlacing(const QWidget& window);
+// What of the window no window placed while it shows covers, as far as the screen allows (its
+// buttons that open the others), in screen coordinates, asked afresh at each placing.
+void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
+
 // Places the window now by its rules and watches it while the window manager frames it (two seconds
 // after its framing): framed or resized, it is placed again with the frame it has; moved by someone
 // else onto what it may not cover (the window manager placing it of itself, late), it is placed

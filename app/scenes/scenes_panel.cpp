@@ -1,5 +1,7 @@
 #include "scenes/scenes_panel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <functional>
 
@@ -75,6 +77,12 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     closePicture = clickArea(this, "X", {162, 6, 28, 26});
     label("Window size", {38, 504, 150, 16});
     windowSizeSlider = zv::pixelSlider(this, 200, 1920, 200, {38, 520, 117, 18});
+    // The slider ends where the main window would reach past the screen: every size it gives keeps
+    // the window whole on the screen, and each of its values gives the same size each time.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        windowSizeSlider->setMaximum(std::max(201, zv::widestMainWindowIn(room.width(), room.height(), 1920)));
+    }
 
     zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "onSceneChosen", [this] { onSceneChosen(); }));
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
@@ -204,7 +212,6 @@ void ScenesPanel::onWindowSizeChanged() {
     // The width the settings keep follows the slider, whatever the window makes of it.
     zv::programState().mainWindowWidth = windowSizeSlider->value();
     if (!zv::programState().startupDone) return;
-    if (zv::cutMainWindowToScreen()) return;
     zv::sizeMainWindow(windowSizeSlider->value());
     refitSkinToWindowSize();
 }

@@ -49,9 +49,9 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
     // centred.
     zv::setPlacing(*this, [] {
         FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
-        if (!editor || !editor->isVisible()) return zv::Placing{zv::Placing::Kind::Centred, {}, nullptr, {}, {}, {}, {}};
+        if (!editor || !editor->isVisible()) return zv::Placing{.kind = zv::Placing::Kind::Centred};
         const QRect besideFrame = zv::frameOnScreen(*editor);
-        return zv::Placing{zv::Placing::Kind::Beside, besideFrame, editor, {}, {}, {besideFrame}, {}};
+        return zv::Placing{.kind = zv::Placing::Kind::Beside, .beside = besideFrame, .besideWindow = editor, .keepClear = {besideFrame}};
     });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");

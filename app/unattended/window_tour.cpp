@@ -30,6 +30,7 @@
 #include "platform/guard.h"
 #include "platform/window_placement.h"
 #include "shell/main_menu.h"
+#include "unattended/faults.h"
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
 
@@ -46,10 +47,7 @@ std::string caption(const QWidget& window) {
     return title.empty() ? window.objectName().toStdString() : title;
 }
 
-void fault(const std::string& what) {
-    std::fprintf(stderr, "[place] FAULT %s\n", what.c_str());
-    std::fflush(stderr);
-}
+void fault(const std::string& what) { reportFault("place", what); }
 
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;

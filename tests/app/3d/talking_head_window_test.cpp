@@ -112,8 +112,7 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
         ASSERT_TRUE(head->isVisible() && editor.isVisible()) << editorFirst;
         const QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(head->pos(), zv::placeWindow({head->frameGeometry().size(), screen->availableGeometry(),
-                                                editor.frameGeometry(), {}, {}, {}, {}}))
+        EXPECT_EQ(head->pos(), zv::placeWindow({.frame = head->frameGeometry().size(), .screen = screen->availableGeometry(), .anchor = editor.frameGeometry()}))
             << editorFirst;
         EXPECT_FALSE(zv::frameOnScreen(*head).intersects(zv::frameOnScreen(editor))) << editorFirst;
     }

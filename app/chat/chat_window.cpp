@@ -40,10 +40,7 @@ ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinim
     zv::setPlacing(*this, [this] {
         zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
         if (!main || !main->windowShown()) return zv::Placing{.kind = zv::Placing::Kind::Stays};
-        // Clear of the main window where the screen has room beside or below it, else covering as
-        // little of it as the screen allows.
-        const QRect mainFrame = main->windowFrame();
-        return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = placeUnder(mainFrame), .keepClear = {mainFrame}};
+        return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = placeUnder(main->windowFrame()), .clearOfTheMain = true};
     });
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
@@ -99,6 +96,9 @@ void ChatWindow::detachFrom(zv::chat::MainChatPanel& main) {
 }
 
 void ChatWindow::keepInSight(zv::chat::MainChatPanel& main) {
+    // Until the start-up load sizes the main window, where its panel stands says nothing.
+    const auto& v = zv::programState();
+    if (!v.startingUp && !v.startupLoaded) return;
     const bool fits = main.chatPanelFits();
     if (!isVisible() && !fits) {
         placeAtNextShow();
@@ -131,7 +131,7 @@ void ChatWindow::onMinimizeClicked() { showMinimized(); }
 // user's close (its picture, the window manager's button) leaves it standing as its own window.
 bool ChatWindow::mainHasNoRoom() const {
     const zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
-    return main && main->windowShown() && !main->chatPanelFits();
+    return zv::programState().startupLoaded && main && main->windowShown() && !main->chatPanelFits();
 }
 
 void ChatWindow::closeEvent(QCloseEvent* event) {

@@ -120,6 +120,7 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
     PlacementRules rules{.frame = frame, .screen = now.screen, .never = placing.never, .keepClear = placing.keepClear, .open = placing.open};
     if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
     rules.keepClear.insert(rules.keepClear.end(), now.othersKeepClear.begin(), now.othersKeepClear.end());
+    if (placing.clearOfTheMain && now.main.isValid()) rules.keepClear.push_back(now.main);
     switch (placing.kind) {
         case Kind::Beside:
             if (besideAWindow) {
@@ -300,13 +301,15 @@ bool placeByRules(QWidget& window) {
     rememberDecorations();
     const QRect frame = frameOnScreen(window);
     const ScreenNow now = screenNow(window);
-    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), frame.size(), now);
+    const Placing placing = placingOf(window);
+    const std::optional<PlacementRules> rules = rulesFor(placing, frame.size(), now);
     // Shown before the main window, the window owes its place until that window shows: what of the
-    // main window it may not cover is not known before. One whose place needs the main window
-    // stays off the screen meanwhile (it counts as shown), rather than show where it does not stand.
+    // main window it may not cover is not known before. One that has no place at all before (its
+    // rules say it stays) stays off the screen meanwhile, counted as shown, rather than show where
+    // it does not stand.
     const bool owed = !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window;
     window.setProperty(kPlaceOwed, owed);
-    if (owed && !rules && !(window.windowHandle() && window.windowHandle()->isVisible())) {
+    if (owed && placing.kind == Placing::Kind::Stays && !(window.windowHandle() && window.windowHandle()->isVisible())) {
         window.setAttribute(Qt::WA_DontShowOnScreen, true);
         window.setProperty(kKeptOffScreen, true);
     }
@@ -395,13 +398,16 @@ void placeThoseOwed() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->property(kPlaceOwed).toBool()) continue;
         placeOnScreen(*w);
-        if (w->property(kPlaceOwed).toBool() || !w->property(kKeptOffScreen).toBool()) continue;
-        w->setProperty(kKeptOffScreen, false);
-        w->setAttribute(Qt::WA_DontShowOnScreen, false);
-        // Shown afresh, it reaches the screen now, at its place, in front of the main window that
-        // showed meanwhile.
-        w->hide();
-        w->show();
+        if (w->property(kPlaceOwed).toBool()) continue;
+        if (w->property(kKeptOffScreen).toBool()) {
+            w->setProperty(kKeptOffScreen, false);
+            w->setAttribute(Qt::WA_DontShowOnScreen, false);
+            // Shown afresh, it reaches the screen now, at its place.
+            w->hide();
+            w->show();
+        }
+        // In front of the main window that showed after it: where the screen has no room beside
+        // that window, the main window covers none of its buttons.
         w->raise();
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
@@ -45,6 +46,12 @@ ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scenes");
     setFixedSize(198, 605);
+    // Beside the main window, at the place a skin gives it, clear of that window where the screen
+    // has room, so its buttons and the main window's stay in sight.
+    zv::setPlacing(*this, [this] {
+        if (!testAttribute(Qt::WA_Moved)) return zv::Placing{.clearOfTheMain = true};
+        return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = zv::frameOnScreen(*this).topLeft(), .clearOfTheMain = true};
+    });
     auto label = [this](const char* text, QRect r) {
         auto* l = new QLabel(text, this);
         l->setGeometry(r);

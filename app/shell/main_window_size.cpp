@@ -27,7 +27,9 @@ void sizeMainWindowOnScreen(int width) {
     MainWindow& main = mainWindow();
     const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    if (room.isValid()) width = std::max(1, widestMainWindowIn(room.width(), room.height(), width));
+    // A window framed by the window manager (no skin's picture cuts it) keeps room for its frame.
+    const QSize frame = main.frameGeometry().size() - main.size();
+    if (room.isValid()) width = std::max(1, widestMainWindowIn(room.width() - frame.width(), room.height() - frame.height(), width));
     main.resize(mainWindowSizeFor(width));
     // Grown from where it stands, it may reach past the screen's right or bottom edge.
     if (main.isVisible() && room.isValid() && !room.contains(main.frameGeometry())) {
@@ -37,6 +39,10 @@ void sizeMainWindowOnScreen(int width) {
         main.move(main.pos() + (at - frame.topLeft()));
     }
     chatWindow().keepInSight(main);
+    // Grown over the windows that stand beside it, it leaves them in front, their buttons (the
+    // slider that sizes it among them) in reach.
+    for (QWidget* beside : {static_cast<QWidget*>(formIfLoaded<ScenesPanel>()), static_cast<QWidget*>(formIfLoaded<ChatWindow>())})
+        if (beside && beside->isVisible() && beside->frameGeometry().intersects(main.frameGeometry())) beside->raise();
 }
 
 [[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { sizeMainWindowOnScreen(width); });

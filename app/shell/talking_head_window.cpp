@@ -145,15 +145,21 @@ void TalkingHeadWindow::onUnload(bool&) {
     step("onUnload", [this] { hide(); });
     step("onUnload", [] {
         ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
-        if (chat) chat->hide();
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->geometry().height() > kTallScreen) {
+            if (chat) chat->hide();
             chatWindow().show();
             return;
         }
         MainWindow& main = mainWindow();
-        for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
-        if (main.isVisible()) main.inputBox->setFocus();
+        // The chat the head detached comes back with what was said and typed meanwhile.
+        if (chat && chat->isVisible()) {
+            chat->attachTo(main);
+        } else {
+            for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
+            if (main.isVisible()) main.inputBox->setFocus();
+        }
+        chatWindow().keepInSight(main);
     });
     step("onUnload", [] {
         restoreIfMinimised(zv::formIfLoaded<MainWindow>());

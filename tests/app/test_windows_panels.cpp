@@ -122,6 +122,7 @@ TEST_F(ScenesPanelTest, EveryWindowSizeKeepsTheMainWindowOnTheScreenAndTheChatIn
     ScenesPanel& w = scenesPanel();
     main.show();
     w.applySkin("Foot");
+    zv::programState().startupLoaded = true;
     zv::programState().startupDone = true;
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     const int widest = zv::widestMainWindowIn(room.width(), room.height(), 1920);
@@ -134,8 +135,10 @@ TEST_F(ScenesPanelTest, EveryWindowSizeKeepsTheMainWindowOnTheScreenAndTheChatIn
     for (int width : {700, 554, 200, widest, 1920, 554, 700}) {
         w.windowSizeSlider->setValue(width);
         const int given = std::min(width, widest);
-        EXPECT_TRUE(room.contains(main.frameGeometry())) << width;
-        if (auto [at, first] = sizes.emplace(given, main.size()); !first) EXPECT_EQ(main.size(), at->second) << width;
+        EXPECT_TRUE(room.contains(main.frameGeometry())) << width << " " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " " << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " in " << room.width() << "x" << room.height();
+        if (auto [at, first] = sizes.emplace(given, main.size()); !first) {
+            EXPECT_EQ(main.size(), at->second) << width;
+        }
         const bool fits = main.rect().contains(main.chatPanel->geometry());
         EXPECT_EQ(chat.isVisible(), !fits) << width;
         EXPECT_EQ(main.chatPanel->isHidden(), !fits) << width;

@@ -119,15 +119,21 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
 }
 
 // The chat window the menu item shows with the head opens under the main window, off its Menu row,
-// though nothing detached it before.
+// though nothing detached it before; her last reply and a half-typed line go with it, and the main
+// window's panel stands down, as at every detaching.
 TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadStandsOffTheMainWindowsMenuRow) {
     MainWindow& main = mainWindow();
     main.move(0, 0);
     main.show();
+    main.repliesBox->setPlainText("Hello, Sam.");
+    main.inputBox->setPlainText("half a li");
     ASSERT_EQ(zv::formIfLoaded<ChatWindow>(), nullptr);
     mainMenu().runItem("Heads 3D");
     ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
     ASSERT_TRUE(chat && chat->isVisible());
+    EXPECT_EQ(chat->repliesBox->toPlainText(), "Hello, Sam.");
+    EXPECT_EQ(chat->inputBox->toPlainText(), "half a li");
+    EXPECT_TRUE(main.chatPanel->isHidden());
     const QRect menuRow = main.menuRowOnScreen(), frame = zv::frameOnScreen(*chat);
     const QRect screen = chat->screen()->availableGeometry();
     ASSERT_TRUE(zv::screenHasRoomFor(frame.size(), screen, {menuRow}));

@@ -231,6 +231,8 @@ TEST(WindowPlacement, EachKindOfWindowKeepsItsOwnRulesAndTheMainWindowsMenuRow) 
         {"her dressing room beside the room on a small screen", small, {.kind = Kind::Beside, .beside = smallRoom, .never = {smallRoomMenu}, .keepClear = {smallAvatar}}, QSize(418, 585), {smallRoom}, {smallRoomMenu, smallAvatar}},
         {"the chat under the main window on a small screen", small, {.kind = Kind::Wanted, .wanted = QPoint(249, 664)}, QSize(527, 314), {}, {}},
         {"the chat under a main window moved low", low, {.kind = Kind::Wanted, .wanted = QPoint(249, 974)}, QSize(527, 314), {}, {}},
+        {"the chat under a main window with no room below it", wide, {.kind = Kind::Wanted, .wanted = QPoint(786, 816), .clearOfTheMain = true}, QSize(527, 314), {}, {wide.main}},
+        {"the scenes panel at its skin's place over the main window", middle, {.kind = Kind::Wanted, .wanted = QPoint(900, 244), .clearOfTheMain = true}, QSize(200, 632), {}, {middle.main}},
         {"her dressing room beside a room at the left", middle, {.kind = Kind::Beside, .beside = leftRoom, .never = {leftRoomMenu}, .keepClear = {leftAvatar}}, QSize(418, 585), {leftRoom}, {leftRoomMenu, leftAvatar}},
     };
     for (const Case& c : cases) {

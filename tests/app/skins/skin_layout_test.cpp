@@ -106,7 +106,9 @@ TEST(SkinLayout, TheWidestMainWindowAScreenTakesWhole) {
         EXPECT_EQ(width, c.expected) << c.roomWidth << "x" << c.roomHeight;
         if (width > 0) {
             EXPECT_LE(zv::mainWindowSizeFor(width).height(), c.roomHeight);
-            if (width < c.widest && width < c.roomWidth) EXPECT_GT(zv::mainWindowSizeFor(width + 1).height(), c.roomHeight);
+            if (width < c.widest && width < c.roomWidth) {
+                EXPECT_GT(zv::mainWindowSizeFor(width + 1).height(), c.roomHeight);
+            }
         }
     }
 }

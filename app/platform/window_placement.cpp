@@ -394,6 +394,11 @@ void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) {
     else new KeptClear(window, std::move(areas));
 }
 
+std::vector<QRect> keptClearAreas(const QWidget& window) {
+    KeptClear* kept = keptClearOf(window);
+    return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
+}
+
 void placeThoseOwed() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !w->property(kPlaceOwed).toBool()) continue;

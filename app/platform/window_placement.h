@@ -106,6 +106,7 @@ bool hasPlacing(const QWidget& window);
 // What of the window no window placed while it shows covers, as far as the screen allows (its
 // buttons that open the others), in screen coordinates, asked afresh at each placing.
 void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
+std::vector<QRect> keptClearAreas(const QWidget& window);
 
 // Places the window now by its rules and watches it while the window manager frames it (two seconds
 // after its framing): framed or resized, it is placed again with the frame it has; moved by someone

@@ -42,10 +42,11 @@ struct TransformLabels {
 };
 TransformLabels transformLabels(TransformMode mode, const three_d::Vec3& value);
 
-// The values "Set" gives a component, either way from 0: a position within the farthest ground the
-// view draws, a rotation within one turn, a scale up to a thousand times. Beyond them the object,
-// and the camera that orbits it, leave what the view can show.
-inline constexpr float kMostTypedPosition = 262144;
+// The values "Set" gives a component, either way from 0: a position inside the sky (a sphere of
+// radius 7500 round (0, 200, 0): a place within 4000 on every axis lies inside it), a rotation
+// within one turn, a scale up to a thousand times. Beyond them the object, and the camera that
+// orbits it, leave what the view can show.
+inline constexpr float kMostTypedPosition = 4000;
 inline constexpr float kMostTypedRotation = 360;
 inline constexpr float kMostTypedScale = 1000;
 float mostTypedValue(TransformMode mode);

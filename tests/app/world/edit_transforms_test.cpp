@@ -233,8 +233,9 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         {TransformMode::Position, Axis::X, "-", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "10000000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "1e30", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
-        {TransformMode::Position, Axis::Z, "-262144", true, {10, 7, -262144}, {0, 0, 0}, {1, 1, 1}, false},
-        {TransformMode::Position, Axis::Z, "-262145", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::Z, "-4000", true, {10, 7, -4000}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::Z, "-4000.5", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "20000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Rotation, Axis::Y, "-360", true, {10, 7, 20}, {0, -360, 0}, {1, 1, 1}, false},
         {TransformMode::Rotation, Axis::Y, "361", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Scale, Axis::X, "-1000", true, {10, 7, 20}, {0, 0, 0}, {-1000, 1, 1}, false},
@@ -256,7 +257,7 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
     }
     zvtest::presenter().shown.clear();
     EXPECT_EQ(zv::readNumberBox("10000000", typedValueBox(TransformMode::Position)).refusal,
-              "The position \"10000000\" is out of range. Nothing was changed: type a number from -262144 to 262144.");
+              "The position \"10000000\" is out of range. Nothing was changed: type a number from -4000 to 4000.");
     EXPECT_EQ(zv::readNumberBox("abc", typedValueBox(TransformMode::Scale)).refusal,
               "The scale \"abc\" is not a number. Nothing was changed: type a number from -1000 to 1000.");
     EXPECT_EQ(zv::readNumberBox("", typedValueBox(TransformMode::Rotation)).refusal,

@@ -15,7 +15,7 @@ std::string numberBoxText(const QString& typed) {
     for (const char32_t character : typed.toUcs4()) {
         const QString one = QString::fromUcs4(&character, 1);
         const std::u16string_view units(reinterpret_cast<const char16_t*>(one.utf16()), static_cast<std::size_t>(one.size()));
-        if (firstUnstorable(units).character != 0) text += "<" + characterCode(character) + ">";
+        if (character < 0x20 || firstUnstorable(units).character != 0) text += "<" + characterCode(character) + ">";
         else text += fromQt(one);
     }
     return text;

@@ -12,7 +12,8 @@
 namespace zv {
 
 // A box's text as the rules read and quote it: Windows-1252 text in which a letter the files have
-// no place for is written by its code ("<U+03A9>"), so a refusal shows what was typed, not "?".
+// no place for, or a control character, is written by its code ("<U+03A9>"), so a refusal shows
+// what was typed, not "?".
 std::string numberBoxText(const QString& typed);
 
 // What a box takes: `what` names its value in messages ("grass amount"); a whole-number box takes

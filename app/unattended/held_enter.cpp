@@ -21,6 +21,7 @@
 #include "shell/main_window.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
+#include "zv/cp1252.h"
 
 namespace zv {
 namespace {
@@ -34,12 +35,12 @@ constexpr int kQuietMs = 1500;
 constexpr int kLongestWaitMs = 30000;
 
 void report(const std::string& line) {
-    std::printf("[held enter] %s\n", line.c_str());
+    std::printf("[held enter] %s\n", cp1252ToUtf8(line).c_str());
     std::fflush(stdout);
 }
 
 void fault(const std::string& line) {
-    std::fprintf(stderr, "[held enter] FAULT %s\n", line.c_str());
+    std::fprintf(stderr, "[held enter] FAULT %s\n", cp1252ToUtf8(line).c_str());
     std::fflush(stderr);
 }
 
@@ -194,7 +195,7 @@ private:
                 const int sent = userLines() - linesBefore_;
                 if (sent != 1) fault("a typed line and Enter held sent " + std::to_string(sent) + " lines");
                 else report("held after a typed line: one line sent");
-                std::printf("< %s\n", chat::chatTurn().conversation().shownReply.c_str());
+                std::printf("< %s\n", cp1252ToUtf8(chat::chatTurn().conversation().shownReply).c_str());
                 otherBox_ = new QMessageBox(QMessageBox::Information, "Zuva4", "Enter", QMessageBox::Ok, &mainWindow());
                 otherBox_->setAttribute(Qt::WA_DeleteOnClose);
                 otherBox_->setDefaultButton(QMessageBox::Ok);

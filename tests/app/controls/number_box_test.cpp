@@ -74,6 +74,7 @@ TEST(NumberBoxRule, QuotesWhatWasTyped) {
         {QString::fromUtf8("\u00E9t\u00E9"), "\xE9t\xE9"},
         {QString::fromUtf8("\U0001F600 3"), "<U+1F600> 3"},
         {"?", "?"},
+        {QString("1") + QChar(u'\0') + "2", "1<U+0000>2"},
     };
     for (const Case& c : cases) EXPECT_EQ(zv::numberBoxText(c.typed), c.text) << c.typed.toStdString();
     EXPECT_EQ(readNumberBox(zv::numberBoxText(QString::fromUtf8("3\u03A9")), NumberBox{"grass amount", true, 0, 9}).refusal,

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                [&](const std::string& text, const std::string& font, int16_t width) {
                    return wordWrapText(*engine, text, font, width);
                },
-               [](int& x, int& y) { x = y = 0; }, [] {}});
+               [](int& x, int& y) { x = y = 0; }, [](const std::string&) { return true; }});
     room.build();
     state.replyText = "Hello, it is lovely to see you here in the room again today.";
     state.typedTextShown = "How are you|";

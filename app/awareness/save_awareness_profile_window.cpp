@@ -2,7 +2,6 @@
 
 #include "awareness/awareness_profiles.h"
 #include "awareness/awareness_window.h"
-#include "platform/built_in_layout.h"
 #include "controls/save_as_window.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
@@ -11,22 +10,12 @@
 
 namespace {
 namespace aw = zv::awareness;
-
-zv::SaveAsShape shape() {
-    zv::SaveAsShape s;
-    s.clientSize = {2970 / 15, 1500 / 15};
-    s.caption = "Name your profile:";
-    s.captionPlace = zv::layoutRect(525, 180, 2200, 390);
-    s.nameBoxPlace = zv::layoutRect(525, 660, 1995, 390);
-    s.savePlace = zv::layoutRect(1860, 1125, 1050, 285);
-    s.opensCentred = true;
-    return s;
-}
 }  // namespace
 
 SaveAwarenessProfileWindow& saveAwarenessProfileWindow() { return zv::form<SaveAwarenessProfileWindow>(); }
 
-SaveAwarenessProfileWindow::SaveAwarenessProfileWindow() : zv::SaveAsWindow("SaveAwarenessProfileWindow", shape()) {}
+SaveAwarenessProfileWindow::SaveAwarenessProfileWindow()
+    : zv::SaveAsWindow("SaveAwarenessProfileWindow", zv::recordSaveAsShape("profile", {2970, 1500}, 2200, 1125)) {}
 
 zv::SaveAsOutcome SaveAwarenessProfileWindow::saveUnder(const std::string& name) {
     auto& v = zv::programState();

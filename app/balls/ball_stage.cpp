@@ -1,6 +1,5 @@
 #include "balls/ball_stage.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <array>
 #include <memory>
@@ -20,14 +19,7 @@ constexpr int kFirstBallChannel = 2;  // ball b plays on channel b + 2
 
 double programRandom() { return QRandomGenerator::global()->generateDouble(); }
 
-uint32_t steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return static_cast<uint32_t>(clock.elapsed());
-}
+uint32_t ballClockMs() { return static_cast<uint32_t>(steadyMs()); }
 
 void programBounceSound(int ball, const std::string& name) {
     SoundChannels& channels = soundChannels();
@@ -104,7 +96,7 @@ public:
     Timer swarmTimer{nullptr, kOwner, "onSwarmTick", ballTimerCadence(1), false};
     std::array<std::unique_ptr<Timer>, kBallCount> spiralTimers;
     std::function<double()> random = programRandom;
-    std::function<uint32_t()> nowMs = steadyMs;
+    std::function<uint32_t()> nowMs = ballClockMs;
     std::function<void(int, const std::string&)> playSound = programBounceSound;
 };
 
@@ -216,7 +208,7 @@ void resetBallStageForTests() {
     p.swarmTimer.setEnabled(false);
     for (auto& t : p.spiralTimers) t->setEnabled(false);
     p.random = programRandom;
-    p.nowMs = steadyMs;
+    p.nowMs = ballClockMs;
     p.playSound = programBounceSound;
 }
 

@@ -51,14 +51,6 @@ public:
     // Input boxes.
     virtual std::string inputText(InputBox box) = 0;
     virtual void clearInput(InputBox box) = 0;
-    // The line the last Enter ended, taken out of the box. The full screen's and the room's boxes
-    // keep taking keys until her answer is given, and keep for the next line what was typed after
-    // Enter went down; any other box is simply read and emptied.
-    virtual std::string takeEnteredLine(InputBox box) {
-        std::string line = inputText(box);
-        clearInput(box);
-        return line;
-    }
     virtual void unlockInputBoxes() = 0;
     virtual void focusInputBox() = 0;
 

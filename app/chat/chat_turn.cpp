@@ -207,17 +207,23 @@ void ChatTurn::switchReplyPersons(std::string& text) const { switchPersons(text,
 void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
     const bool optionsOpen = traitsOf(box).checksOptionsWindow && screen_.optionsVisible();
     if (optionsOpen) services_.messageBox(kCloseOptionsMessage);
-    if (keyCode != KeysPressedHere::kEnterKey || optionsOpen) return;
+    // A box that gives its line up as Return goes down has sent it by now.
+    if (keyCode != KeysPressedHere::kEnterKey || optionsOpen || traitsOf(box).takesLineAtEnter) return;
     services_.engine().ForceReturn();
     talk_.answeringTypedLine = true;
-    if (traitsOf(box).takesLineAtEnter) {
-        const std::string line = screen_.takeEnteredLine(box);
-        std::optional<std::string>& waiting = state_.enteredLines[static_cast<int>(box)];
-        waiting = waiting ? *waiting + "\r\n" + line : line;
-        if (box == InputBox::Room3D) talk_.currentInput = line;
-    }
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
+}
+
+bool ChatTurn::onLineEntered(InputBox box, const std::string& line) {
+    if (traitsOf(box).checksOptionsWindow && screen_.optionsVisible()) return false;
+    services_.engine().ForceReturn();
+    talk_.answeringTypedLine = true;
+    state_.enteredLines[static_cast<int>(box)].push_back(line);
+    if (box == InputBox::Room3D) talk_.currentInput = line;
+    screen_.setResponseTimer(true);
+    screen_.setSendTimer(box, true);
+    return true;
 }
 
 void ChatTurn::onInputChanged(InputBox box, bool boxEmpty) {
@@ -244,8 +250,17 @@ void ChatTurn::onSendTick(InputBox box) {
         return;
     }
     ticks = 0;
-    screen_.setSendTimer(box, false);
-    if (program_.engineInUse) sendStep(box);
+    std::optional<std::string> line;
+    std::deque<std::string>& waiting = state_.enteredLines[static_cast<int>(box)];
+    if (traitsOf(box).takesLineAtEnter && !waiting.empty()) {
+        line = std::move(waiting.front());
+        waiting.pop_front();
+    }
+    // Each line Return took has a send step of its own, in the order typed: the timer runs on for
+    // the next (the turn of this one lets events run, so the next may start inside it, after
+    // this line is logged).
+    screen_.setSendTimer(box, !waiting.empty());
+    if (program_.engineInUse) sendStep(box, std::move(line));
 }
 
 std::string cleanEndOfLine(std::string line) {
@@ -272,7 +287,7 @@ std::string withLinesJoined(std::string_view text) {
     return line;
 }
 
-void ChatTurn::sendStep(InputBox box) {
+void ChatTurn::sendStep(InputBox box, std::optional<std::string> enteredLine) {
     // Each statement stands alone: one that fails is passed over, or reported where the window
     // asks for it (Retry runs the statement again, Ignore goes on with the next).
     const InputBoxTraits traits = traitsOf(box);
@@ -283,9 +298,7 @@ void ChatTurn::sendStep(InputBox box) {
     statement([&] { screen_.waitForBlink(); });
     std::string line;
     statement([&] {
-        line = withLinesJoined(traits.takesLineAtEnter
-                                   ? std::exchange(state_.enteredLines[static_cast<int>(box)], std::nullopt).value_or("")
-                                   : screen_.inputText(box));
+        line = withLinesJoined(traits.takesLineAtEnter ? enteredLine.value_or("") : screen_.inputText(box));
         talk_.lineRepeatsReply = line.size() <= 1;
         if (talk_.lineRepeatsReply) line = talk_.previousReply;
     });

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,9 +34,9 @@ struct ChatState {
     std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
     std::string idleTalkLine;
     int sendTicks[4] = {};  // the send timer's tick count of each input box
-    // Lines Enter took out of a box that goes on taking keys, waiting for that box's send step;
-    // a second Enter before it joins its line to the first, as two lines in one box would be.
-    std::optional<std::string> enteredLines[4];
+    // Lines Return took out of a box that goes on taking keys, oldest first, each waiting for a
+    // send step of its own.
+    std::deque<std::string> enteredLines[4];
     int idleSendTicks = 0;
     int greetingTicks = 0;
     std::string dictionaryText;  // Data\Mobypos.txt, the part-of-speech list the persons are switched by
@@ -82,6 +83,10 @@ public:
 
     // The input steps of every input box.
     void onInputKeyReleased(InputBox box, int keyCode);
+    // Return went down in a box that gives its line up at once (the full screen's, the room's): the
+    // line waits for a send step of its own and the box is free for the next. False when the line
+    // may not go yet (the Options window is open) and stays in the box.
+    bool onLineEntered(InputBox box, const std::string& line);
     void onInputChanged(InputBox box, bool boxEmpty);
     void onSendTick(InputBox box);
     void onResponseTimeTick();
@@ -100,7 +105,7 @@ public:
     void leaveReplaceWindow();
 
 private:
-    void sendStep(InputBox box);
+    void sendStep(InputBox box, std::optional<std::string> enteredLine);
     // Runs one statement of a method under the program's error report, which names the method.
     void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();

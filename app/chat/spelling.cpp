@@ -70,7 +70,8 @@ void loadSpellTable(SpellTable& table, const std::optional<std::string>& fileTex
 
 std::string correctSpelling(const SpellTable& table, std::string_view line) {
     std::string result;
-    for (std::string token : splitIntoTokens(line, kSpellTokenBound)) {
+    // Every word of the line is looked up: a long paste is corrected whole, never cut short.
+    for (std::string token : splitIntoTokens(line, kEveryToken)) {
         for (const SpellPair& pair : table.pairs) {
             if (pair.wrong.empty()) break;  // an empty misspelling ends the table
             if (pair.wrongLowered == zv::lowerCase(token)) token = pair.right;

@@ -34,6 +34,17 @@ SaveAsWindow::SaveAsWindow(std::string reportName, const SaveAsShape& shape)
     setDefaultAction("onSaveClicked", [this] { onSaveClicked(); });
 }
 
+SaveAsShape recordSaveAsShape(const QString& what, QSize formSize, int captionWidth, int saveTop) {
+    SaveAsShape s;
+    s.clientSize = {formSize.width() / 15, formSize.height() / 15};
+    s.caption = "Name your " + what + ":";
+    s.captionPlace = layoutRect(525, 180, captionWidth, 390);
+    s.nameBoxPlace = layoutRect(525, 660, 1995, 390);
+    s.savePlace = layoutRect(1860, saveTop, 1050, 285);
+    s.opensCentred = true;
+    return s;
+}
+
 void SaveAsWindow::onSaveClicked() {
     if (const std::string problem = unstorableLetterProblem(nameBox->text()); !problem.empty()) {
         showMessage(problem);

@@ -31,6 +31,11 @@ struct SaveAsShape {
     bool opensCentred = false;
 };
 
+// The shape of the Save As window of a list whose entries are records of one data file: "Name your
+// <what>:" over the name box, Save below it at the right, opening centred. Those windows differ only
+// in their size, the caption's width and Save's top, in layout units (layoutRect).
+SaveAsShape recordSaveAsShape(const QString& what, QSize formSize, int captionWidth, int saveTop);
+
 // What a save came to. Not saved and no problem: the window stays as it is, without a word.
 struct SaveAsOutcome {
     bool saved = false;

@@ -1,10 +1,20 @@
 #include "platform/timer.h"
 
+#include <QElapsedTimer>
 #include <utility>
 
 #include "platform/guard.h"
 
 namespace zv {
+
+long long steadyMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 Timer::Timer(QObject* parent, std::string ownerName, std::string handlerName, int intervalMs, bool enabled)
     : QObject(parent),

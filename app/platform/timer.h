@@ -10,6 +10,10 @@
 
 namespace zv {
 
+// Milliseconds on a steady clock that starts when the program first asks it: for the span between
+// two moments, never the time of day, and unmoved when the system's clock is set.
+long long steadyMs();
+
 class Timer : public QObject {
     Q_OBJECT
 public:

@@ -26,8 +26,9 @@ void formatAsSentence(std::string& text);
 std::string wordsBetween(std::string_view startWord, std::string_view endWord, std::string_view text);
 
 // Token arrays as the callers size them: an array with upper bound U keeps at most U - 1 tokens.
-inline constexpr std::size_t kSpellTokenBound = 400;
 inline constexpr std::size_t kWordTokenBound = 100;
+// No bound: every token is kept.
+inline constexpr std::size_t kEveryToken = static_cast<std::size_t>(-1);
 // Cuts a line into tokens: blanks separate words; "!", '"', "(", ")", "," and "?" are tokens of
 // their own; a full stop before a blank (or at the end) is one; an apostrophe stays inside a word
 // only before a lower-case letter. Keeps at most upperBound - 1 tokens; later ones are dropped.

@@ -1,6 +1,5 @@
 #include "sequencer/save_playlist_window.h"
 
-#include "platform/built_in_layout.h"
 #include "controls/save_as_window.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
@@ -9,22 +8,12 @@
 
 namespace {
 namespace sq = zv::sequencer;
-
-zv::SaveAsShape shape() {
-    zv::SaveAsShape s;
-    s.clientSize = {3015 / 15, 1485 / 15};
-    s.caption = "Name your playlist:";
-    s.captionPlace = zv::layoutRect(525, 180, 2300, 390);
-    s.nameBoxPlace = zv::layoutRect(525, 660, 1995, 390);
-    s.savePlace = zv::layoutRect(1860, 1110, 1050, 285);
-    s.opensCentred = true;
-    return s;
-}
 }  // namespace
 
 SavePlaylistWindow& savePlaylistWindow() { return zv::form<SavePlaylistWindow>(); }
 
-SavePlaylistWindow::SavePlaylistWindow() : zv::SaveAsWindow("SavePlaylistWindow", shape()) {}
+SavePlaylistWindow::SavePlaylistWindow()
+    : zv::SaveAsWindow("SavePlaylistWindow", zv::recordSaveAsShape("playlist", {3015, 1485}, 2300, 1110)) {}
 
 zv::SaveAsOutcome SavePlaylistWindow::saveUnder(const std::string& name) {
     const sq::SequencerState& s = sq::sequencerState();

@@ -78,11 +78,6 @@ public:
         QPlainTextEdit* edit = inputBoxOf(box);
         return edit ? zv::fromQt(edit->toPlainText()) : std::string();
     }
-    std::string takeEnteredLine(InputBox box) override {
-        if (box == InputBox::Room3D) return zv::room::takeEnteredLine();
-        if (box == InputBox::Fullscreen) return zv::fullscreen::takeEnteredLine();
-        return ChatScreen::takeEnteredLine(box);
-    }
     void clearInput(InputBox box) override {
         if (box == InputBox::Room3D) zv::room::clearTypedBox();
         if (box == InputBox::Fullscreen) zv::fullscreen::clearTypedBox();

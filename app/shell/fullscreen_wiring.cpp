@@ -233,11 +233,6 @@ void clearTypedBox() {
     if (auto* w = formIfLoaded<FullscreenWindow>()) w->typedBox->clear();
 }
 
-std::string takeEnteredLine() {
-    auto* w = formIfLoaded<FullscreenWindow>();
-    return w ? w->takeEnteredLine() : std::string();
-}
-
 void setSendTimer(bool on) {
     if (auto* w = formIfLoaded<FullscreenWindow>()) w->sendTimer->setEnabled(on);
 }
@@ -261,6 +256,8 @@ void resetFullscreenForTests() { fullscreenState() = FullscreenState{}; }
 [[maybe_unused]] const bool sendTickHandedIn = sendTick.handIn([]() { chat::chatTurn().onSendTick(chat::InputBox::Fullscreen); });
 
 [[maybe_unused]] const bool typedBoxChangedHandedIn = typedBoxChanged.handIn([](bool empty) { chat::chatTurn().onInputChanged(chat::InputBox::Fullscreen, empty); });
+
+[[maybe_unused]] const bool lineEnteredHandedIn = lineEntered.handIn([](const std::string& line) { return chat::chatTurn().onLineEntered(chat::InputBox::Fullscreen, line); });
 
 [[maybe_unused]] const bool typedKeyReleasedHandedIn = typedKeyReleased.handIn([](int keyCode) { chat::chatTurn().onInputKeyReleased(chat::InputBox::Fullscreen, keyCode); });
 

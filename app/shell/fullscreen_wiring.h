@@ -14,11 +14,9 @@ namespace zv::fullscreen {
 FullscreenWindow& fullscreenWindow();
 FullscreenInfoWindow& fullscreenInfoWindow();
 
-// The chat turn's full-screen box: its text, emptying it, the line Enter took out of it, its send
-// timer.
+// The chat turn's full-screen box: its text, emptying it, its send timer.
 std::string typedBoxText();
 void clearTypedBox();
-std::string takeEnteredLine();
 void setSendTimer(bool on);
 
 // Back to a program that never went full screen (tests).

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <memory>
 
-#include "controls/keys_pressed_here.h"
 #include "3d/dressing/dressing_rooms.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
@@ -117,7 +116,7 @@ void buildRoom() {
                           x = at.x();
                           y = at.y();
                       },
-                      [] { chat::chatTurn().onInputKeyReleased(chat::InputBox::Room3D, KeysPressedHere::kEnterKey); }};
+                      [](const std::string& line) { return chat::chatTurn().onLineEntered(chat::InputBox::Room3D, line); }};
     p.room = std::make_unique<Room>(std::move(parts));
     p.room->build();
 }
@@ -178,11 +177,6 @@ std::string typedBoxText() {
 
 void clearTypedBox() {
     if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->clearTypedBox();
-}
-
-std::string takeEnteredLine() {
-    RoomWindow* window = zv::formIfLoaded<RoomWindow>();
-    return window ? window->takeEnteredLine() : std::string();
 }
 
 void setSendTimer(bool on) {

@@ -45,11 +45,9 @@ void setRoomAvatars(RoomAvatars* avatars);
 // "CharBAhh", "CharBOoh" on the user's); the face's targets are not the room's and do nothing.
 void setAvatarMorphWeight(speech::MorphTarget target, float weight);
 
-// The chat turn's room input box: its text, emptying it, the line Enter took out of it, its send
-// timer.
+// The chat turn's room input box: its text, emptying it, its send timer.
 std::string typedBoxText();
 void clearTypedBox();
-std::string takeEnteredLine();
 void setSendTimer(bool on);
 
 }  // namespace zv::room

@@ -1,6 +1,5 @@
 #include "shell/scene_animation_wiring.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
@@ -92,15 +91,6 @@ private:
 };
 
 double randomUnit() { return QRandomGenerator::global()->generateDouble(); }
-
-long long steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 bool sceneUserMouthPresent() { return currentScene().userMouthPresent; }
 

@@ -1,7 +1,5 @@
 #include "shell/speech_wiring.h"
 
-#include <QElapsedTimer>
-
 #include "3d/room/room_state.h"
 #include "shell/talking_head_window.h"
 #include "chat/chat_window.h"
@@ -11,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/host_services.h"
 #include "platform/qttext.h"
+#include "platform/timer.h"
 #include "shell/scene_animation_wiring.h"
 #include "speech/face_timers.h"
 #include "speech/program_face.h"
@@ -22,15 +21,6 @@
 namespace zv::speech {
 
 namespace {
-
-long long steadyMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
 
 class ProgramSpeakingScreen final : public SpeakingScreen {
 public:

@@ -1,7 +1,6 @@
 #include "shell/three_d_views_wiring.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
+#include "platform/timer.h"
 #include "program/program_state.h"
 #include "speech/speech_redraws.h"
 #include "web/news_state.h"
@@ -134,14 +134,7 @@ ThreeDSettings currentSettings() {
 
 // ---- when the views draw (frame_pacing.h)
 
-int64_t nowMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
+int64_t nowMs() { return steadyMs(); }
 
 FramePacing& pacing() {
     static FramePacing p;

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -10,6 +9,7 @@
 #include <chrono>
 
 #include "platform/qttext.h"
+#include "platform/timer.h"
 #include "web/http_request.h"
 #include "web/news_article.h"
 #include "web/news_feed.h"
@@ -44,13 +44,7 @@ QString hostOfEntry(const QString& entry) {
 }  // namespace
 
 long long NewsReader::now() const {
-    if (clock) return clock();
-    static QElapsedTimer steady = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return steady.elapsed();
+    return clock ? clock() : steadyMs();
 }
 
 bool NewsReader::hostAllowed(const QUrl& url) const {

@@ -157,6 +157,26 @@ void appendWord(std::string& output, std::string& word, std::string& previous, b
     previous = std::move(word);
 }
 
+// Walks the split words in order, lets switchWord change each one (given its place, what stands
+// before it, the next word and the text so far) and joins them into the switched text.
+template <class SwitchWord>
+std::string switchWords(WordList& words, SwitchWord switchWord) {
+    std::string output;
+    std::string previous;
+    QuestionOpening opening;
+    for (std::size_t i = 0; !words[i].empty(); ++i) {
+        std::string word = words.take(i);
+        const std::string& next = words[i + 1];
+        const YouContext context{i > 0 ? &previous : nullptr, opening.previousOpens()};
+        switchWord(word, i, context, next, output);
+        opening.passed(word);
+        appendWord(output, word, previous, next.empty());
+    }
+    tidySpacing(output);
+    repairPronounPhrases(output);
+    return output;
+}
+
 void resetDictionary() { dictionaryState() = DictionaryState{}; }
 ZV_REGISTER_RESET(resetDictionary);
 
@@ -187,36 +207,21 @@ void switchPerson(std::string& text) {
 
     WordList words(kSwitchSlots);
     splitWords(text, words);
-    std::string output;
     bool inQuote = false;  // quoted words keep the person of whoever is quoted
-    std::string previous;
-    QuestionOpening opening;
-    for (std::size_t i = 0; !words[i].empty(); ++i) {
-        std::string word = words.take(i);
-        const std::string& next = words[i + 1];
-        const YouContext context{i > 0 ? &previous : nullptr, opening.previousOpens()};
+    text = switchWords(words, [&inQuote](std::string& word, std::size_t i, const YouContext& context,
+                                         const std::string& next, const std::string& output) {
         if (word == "\"" || word == "'") inQuote = !inQuote;
         if (!agreeBeVerb(word, i, context.previous, next, output, "i", true) && !inQuote) {
             swapLowerCaseWord(word, context, next);
         }
-        opening.passed(word);
-        appendWord(output, word, previous, next.empty());
-    }
-    tidySpacing(output);
-    repairPronounPhrases(output);
-    text = std::move(output);
+    });
 }
 
 void switchPersonCased(std::string& text) {
     WordList words(kSwitchSlots);
     splitWordsKeepDots(text, words);
-    std::string output;
-    std::string previous;
-    QuestionOpening opening;
-    for (std::size_t i = 0; !words[i].empty(); ++i) {
-        std::string word = words.take(i);
-        const std::string& next = words[i + 1];
-        const YouContext context{i > 0 ? &previous : nullptr, opening.previousOpens()};
+    text = switchWords(words, [](std::string& word, std::size_t i, const YouContext& context,
+                                 const std::string& next, const std::string& output) {
         if (i == 0) {
             if (word != "I" && word != "You") word = lowerCase(word);
             if (word == "i'm") word = "I am";
@@ -230,12 +235,7 @@ void switchPersonCased(std::string& text) {
                 swapCasedWord(word, context, next);
             }
         }
-        opening.passed(word);
-        appendWord(output, word, previous, next.empty());
-    }
-    tidySpacing(output);
-    repairPronounPhrases(output);
-    text = std::move(output);
+    });
 }
 
 void finishSentence(std::string& text) {

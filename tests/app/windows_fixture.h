@@ -12,6 +12,7 @@
 #include <string>
 
 #include "shell/chat_wiring.h"
+#include "platform/engine.h"
 #include "platform/form.h"
 #include "platform/output_gain.h"
 #include "program/program_state.h"
@@ -29,6 +30,15 @@ inline void focusList(QWidget& window, QListWidget* list) {
     QApplication::processEvents();
     list->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+}
+
+// The engine library itself in place of a recording engine, with the bundled settings loaded. Call it
+// inside ASSERT_NO_FATAL_FAILURE: the test stops when the settings cannot be read.
+inline void useEngineWithBundledSettings() {
+    zv::setEngine(nullptr);
+    std::string settings;
+    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    zv::engine().LoadZuvaSettings(settings.c_str());
 }
 
 class WindowsTest : public ::testing::Test {

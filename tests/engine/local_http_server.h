@@ -3,8 +3,6 @@
 // reaches beyond the loopback address.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "loopback_listener.h"
 
 namespace zvtest {
 
@@ -36,23 +36,8 @@ struct HttpResponse {
 
 class LocalHttpServer {
 public:
-    LocalHttpServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        const int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener_, 16) != 0) {
-            ::close(listener_);
-            listener_ = -1;
-            return;
-        }
-        socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
+    LocalHttpServer() : listener_(16) {
+        if (listener_.listening()) thread_ = std::thread([this] { serve(); });
     }
 
     ~LocalHttpServer() {
@@ -63,15 +48,14 @@ public:
         }
         changed_.notify_all();
         if (thread_.joinable()) thread_.join();
-        if (listener_ >= 0) ::close(listener_);
     }
 
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    bool running() const { return listener_ >= 0; }
-    int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    bool running() const { return listener_.listening(); }
+    int port() const { return listener_.port(); }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
 
     void route(const std::string& path, HttpResponse response) {
         std::lock_guard lock(mutex_);
@@ -104,9 +88,7 @@ private:
                 std::lock_guard lock(mutex_);
                 if (stopping_) return;
             }
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = ::accept(listener_, nullptr, nullptr);
+            const int connection = listener_.acceptSoon();
             if (connection < 0) continue;
             answer(connection);
             ::close(connection);
@@ -177,8 +159,7 @@ private:
         sendAll(connection, response.body.substr(0, bodyBytes));
     }
 
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable changed_;

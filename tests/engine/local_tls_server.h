@@ -3,12 +3,9 @@
 // with one fixed page, and stops when the test ends.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,11 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "loopback_listener.h"
+
 namespace zvtest {
 
 class LocalTlsServer {
 public:
-    explicit LocalTlsServer(std::string page) : page_(std::move(page)) {
+    explicit LocalTlsServer(std::string page) : page_(std::move(page)), listener_(4) {
         key_ = EVP_EC_gen("P-256");
         certificate_ = X509_new();
         if (!key_ || !certificate_) return;
@@ -37,25 +36,13 @@ public:
         context_ = SSL_CTX_new(TLS_server_method());
         if (!context_ || SSL_CTX_use_certificate(context_, certificate_) != 1 || SSL_CTX_use_PrivateKey(context_, key_) != 1) return;
 
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener_, 4) != 0) {
-            ::close(listener_);
-            listener_ = -1;
-            return;
-        }
-        socklen_t length = sizeof(address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        if (!listener_.listening()) return;
         thread_ = std::thread([this] { serve(); });
     }
 
     ~LocalTlsServer() {
         stopping_ = true;
         if (thread_.joinable()) thread_.join();
-        if (listener_ >= 0) ::close(listener_);
         SSL_CTX_free(context_);
         X509_free(certificate_);
         EVP_PKEY_free(key_);
@@ -64,16 +51,14 @@ public:
     LocalTlsServer(const LocalTlsServer&) = delete;
     LocalTlsServer& operator=(const LocalTlsServer&) = delete;
 
-    bool running() const { return listener_ >= 0; }
-    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    bool running() const { return listener_.listening() && thread_.joinable(); }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(listener_.port()) + path; }
     int handshakes() const { return handshakes_; }
 
 private:
     void serve() {
         while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
-            if (::poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = ::accept(listener_, nullptr, nullptr);
+            const int connection = listener_.acceptSoon();
             if (connection < 0) continue;
             timeval limit{2, 0};
             ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
@@ -97,8 +82,7 @@ private:
     EVP_PKEY* key_ = nullptr;
     X509* certificate_ = nullptr;
     SSL_CTX* context_ = nullptr;
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> handshakes_{0};
     std::thread thread_;

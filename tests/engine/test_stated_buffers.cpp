@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include "core.h"
+#include "default_reply_exports.h"
 #include "local_http_server.h"
 #include "picture_fetch.h"
 #include "zvcore.h"
@@ -59,20 +60,8 @@ protected:
 TEST_F(StatedBufferTest, TextsWithoutALengthExportAreCutAtTheStatedSize) {
     const std::string longReply(5000, 'r');
     const std::string cutReply(ZV_REPLY_BUFFER_SIZE - 1, 'r');
-    using Setter = void (*)(const char*);
-    using Getter = void (*)(char*);
-    const std::vector<std::pair<Setter, Getter>> defaults = {
-        {SetDefaultReply1, GetDefaultReply1},   {SetDefaultReply2, GetDefaultReply2},
-        {SetDefaultReply3, GetDefaultReply3},   {SetDefaultReply4, GetDefaultReply4},
-        {SetDefaultReply5, GetDefaultReply5},   {SetDefaultReply6, GetDefaultReply6},
-        {SetDefaultReply7, GetDefaultReply7},   {SetDefaultReply8, GetDefaultReply8},
-        {SetDefaultReply9, GetDefaultReply9},   {SetDefaultReply10, GetDefaultReply10},
-        {SetDefaultQReply1, GetDefaultQReply1}, {SetDefaultQReply2, GetDefaultQReply2},
-        {SetDefaultQReply3, GetDefaultQReply3}, {SetDefaultQReply4, GetDefaultQReply4},
-        {SetDefaultQReply5, GetDefaultQReply5},
-    };
     std::vector<Writer> writers;
-    for (const auto& [set, get] : defaults) {
+    for (const auto& [set, get] : zvtest::defaultReplyExports()) {
         writers.push_back({"a default reply", ZV_REPLY_BUFFER_SIZE, "", [&longReply, set = set] { set(longReply.c_str()); },
                            get, cutReply});
     }

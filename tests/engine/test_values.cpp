@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core.h"
+#include "default_reply_exports.h"
 #include "engine_values.h"
 #include "zvcore.h"
 
@@ -16,21 +17,12 @@ protected:
     void SetUp() override { zv::resetEngineForTests(); }
 };
 
-using TextSetter = void (*)(const char*);
-using TextGetter = void (*)(char*);
+using zvtest::TextGetter;
+using zvtest::TextSetter;
 using NumberSetter = void (*)(const int16_t*);
 
 TEST_F(ValuesTest, EveryDefaultReplyKeepsItsOwnText) {
-    const std::vector<std::pair<TextSetter, TextGetter>> replies = {
-        {SetDefaultReply1, GetDefaultReply1},   {SetDefaultReply2, GetDefaultReply2},
-        {SetDefaultReply3, GetDefaultReply3},   {SetDefaultReply4, GetDefaultReply4},
-        {SetDefaultReply5, GetDefaultReply5},   {SetDefaultReply6, GetDefaultReply6},
-        {SetDefaultReply7, GetDefaultReply7},   {SetDefaultReply8, GetDefaultReply8},
-        {SetDefaultReply9, GetDefaultReply9},   {SetDefaultReply10, GetDefaultReply10},
-        {SetDefaultQReply1, GetDefaultQReply1}, {SetDefaultQReply2, GetDefaultQReply2},
-        {SetDefaultQReply3, GetDefaultQReply3}, {SetDefaultQReply4, GetDefaultQReply4},
-        {SetDefaultQReply5, GetDefaultQReply5},
-    };
+    const auto& replies = zvtest::defaultReplyExports();
     for (std::size_t i = 0; i < replies.size(); ++i) {
         const std::string text = "Reply number " + std::to_string(i) + " caf\xE9";
         replies[i].first(text.c_str());

@@ -9,6 +9,7 @@
 
 #include "3d/fullscreen/full_frame.h"
 #include "render_fixture.h"
+#include "shown_texts_host.h"
 
 using namespace zv::three_d;
 using namespace zv::fullscreen;
@@ -17,24 +18,6 @@ namespace {
 
 constexpr int kLegibilityWidth = 320;
 constexpr int kLegibilityHeight = 240;
-
-class TextHost final : public FrameHost {
-public:
-    ViewportId view = 0;
-    ViewportId viewport() override { return view; }
-    bool typedBoxEnabled() override { return true; }
-    void focusTypedBox() override {}
-    void clearTypedBox() override {}
-    void saveTextPositions() override {}
-    bool fullscreenOn() override { return true; }
-    void leave() override {}
-    int sceneCount() override { return 1; }
-    int selectedScene() override { return 0; }
-    void stepToScene(int) override {}
-    LiveFace liveFace() override { return {}; }
-    std::string typedTextShown() override { return "what is your name|"; }
-    std::string reply() override { return "I am so happy to see you again today"; }
-};
 
 // A bright sky-and-window picture full of fine detail, and a dark evening.
 QImage busyBrightPicture() {
@@ -81,7 +64,7 @@ TEST(FullscreenLegibility, TextsInTheUsersColoursStandOutOverABrightBusyAndADark
     std::string why;
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-    TextHost host;
+    zvgl::ShownTextsHost host("what is your name|", "I am so happy to see you again today");
     host.view = engine->createPictureViewport(kLegibilityWidth, kLegibilityHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 13, false, false, false});
     engine->createFont(kReplyFont, {"DejaVu Sans", 15, true, false, false});

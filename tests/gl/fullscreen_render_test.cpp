@@ -7,6 +7,7 @@
 
 #include "3d/fullscreen/full_frame.h"
 #include "render_fixture.h"
+#include "shown_texts_host.h"
 
 using namespace zv::three_d;
 using namespace zv::fullscreen;
@@ -15,24 +16,6 @@ namespace {
 
 constexpr int kFullscreenWidth = 256;
 constexpr int kFullscreenHeight = 192;
-
-class PictureHost final : public FrameHost {
-public:
-    ViewportId view = 0;
-    ViewportId viewport() override { return view; }
-    bool typedBoxEnabled() override { return true; }
-    void focusTypedBox() override {}
-    void clearTypedBox() override {}
-    void saveTextPositions() override {}
-    bool fullscreenOn() override { return true; }
-    void leave() override {}
-    int sceneCount() override { return 1; }
-    int selectedScene() override { return 0; }
-    void stepToScene(int) override {}
-    LiveFace liveFace() override { return {}; }
-    std::string typedTextShown() override { return "typed"; }
-    std::string reply() override { return "reply"; }
-};
 
 // The box of the pixels whose colour passes the test.
 template <class Test>
@@ -48,7 +31,7 @@ TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesS
     std::string why;
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
     if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
-    PictureHost host;
+    zvgl::ShownTextsHost host("typed", "reply");
     host.view = engine->createPictureViewport(kFullscreenWidth, kFullscreenHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 12, true, false, false});
     engine->createFont(kReplyFont, {"DejaVu Sans", 12, true, false, false});

@@ -182,7 +182,7 @@ protected:
                                                   [this](const std::string& text, const std::string& font, int16_t width) {
                                                       return wordWrapText(*engine, text, font, width);
                                                   },
-                                                  [](int& x, int& y) { x = y = 0; }, [] {}});
+                                                  [](int& x, int& y) { x = y = 0; }, {}});
         room->build();
         room->frame();
     }

@@ -95,7 +95,12 @@ void FullscreenWindow::onFrameTick() {
 
 int FullscreenWindow::insertionPoint() const { return typedBox->textCursor().position(); }
 
-std::string FullscreenWindow::takeEnteredLine() { return zv::fromQt(enteredLine_.take(*typedBox)); }
+void FullscreenWindow::onReturnPressed() {
+    if (!zv::fullscreen::lineEntered(zv::fromQt(typedBox->toPlainText()))) return;
+    // The line is on its way: the box is free for the next, the caret rests until the user types.
+    typedBox->clear();
+    caretTimer->setEnabled(false);
+}
 
 void FullscreenWindow::onTypedBoxChanged() {
     auto& typed = zv::fullscreen::fullscreenState().typed;
@@ -118,8 +123,6 @@ void FullscreenWindow::onTypedBoxChanged() {
 
 void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
     zv::fullscreen::typedKeyReleased(keyCode);
-    // A line on its way: the caret rests until the user types again.
-    if (keyCode == zv::KeysPressedHere::kEnterKey && sendTimer->enabled()) caretTimer->setEnabled(false);
 }
 
 void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); }
@@ -156,8 +159,9 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
     }
     if (watched == typedBox) {
-        enteredLine_.watch(*typedBox, *event);
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
+        if (zv::three_d::returnTakesLine(*event, [this] { zv::guarded(kName, "onReturnPressed", [this] { onReturnPressed(); }); }))
+            return true;
     }
     return zv::Form::eventFilter(watched, event);
 }

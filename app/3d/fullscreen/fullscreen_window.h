@@ -34,13 +34,14 @@ public:
     void placeOverScreen();
     // Characters before the box's insertion point.
     int insertionPoint() const;
-    // The line the last Enter ended, out of the box; what was typed after Enter went down stays.
-    std::string takeEnteredLine();
 
     // One frame; then the keys let go before any frame saw them held are let go.
     void onFrameTick();
 
     void onTypedBoxChanged();
+    // Return went down: the line goes to its send step and the box is emptied for the next, unless
+    // the line may not go yet (the Options window is open).
+    void onReturnPressed();
     void onTypedBoxKeyReleased(int keyCode);
     void onMouseReleased();
 
@@ -53,7 +54,6 @@ private:
     std::set<int> pressedSinceFrame_;
     std::set<int> releaseAfterFrame_;
     zv::KeysPressedHere typedKeys_;
-    zv::three_d::EnteredLine enteredLine_;
     zv::three_d::ViewContext views_;
 };
 

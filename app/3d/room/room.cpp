@@ -28,7 +28,7 @@ Room::Room(Parts parts)
       behaviour_({p_.engine, p_.state, p_.controls, p_.random, [this] { return skeletons_; },
                   [this] { return p_.avatars.companionBody(); }}),
       face_(p_.engine, viewport_, p_.state),
-      chatInput_(p_.state, p_.controls, p_.enterPressed) {
+      chatInput_(p_.state, p_.controls, p_.lineEntered) {
     cameraControl_ = std::make_unique<CameraControl>(CameraControl::Parts{
         p_.engine, viewport_, p_.state, camera_, poll_,
         [this]() -> std::optional<Vec3> {

@@ -45,7 +45,8 @@ public:
         // too wide comes back empty, asking for the typed box to be emptied.
         std::function<three_d::WrappedText(const std::string& text, const std::string& font, int16_t width)> wordWrap;
         std::function<void(int& x, int& y)> cursor;  // the pointer on the screen
-        std::function<void()> enterPressed;          // hands the typed line to the chat turn
+        // Hands a typed line to the chat turn; false when it may not go yet.
+        std::function<bool(const std::string& line)> lineEntered;
     };
     explicit Room(Parts parts);
     ~Room();

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "controls/keys_pressed_here.h"
-
 namespace zv::room {
 namespace {
 
@@ -22,44 +20,47 @@ std::string withCaret(const std::string& typed, int caret) {
     return typed.substr(0, p) + "|" + typed.substr(p);
 }
 
+std::chrono::steady_clock::time_point RoomChatInput::now() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now();
+}
+
+void RoomChatInput::onReturnPressed() {
+    const std::string line = controls_.typedBoxText();
+    if (lineEntered_ && !lineEntered_(line)) return;
+    // The fade draws the line as it went; the box is free for the next at once.
+    controls_.setTimer(Timer::Caret, false);
+    endFade();
+    controls_.clearTypedBox();
+    state_.typedText.clear();
+    state_.typedTextShown = withoutCaret(line);
+    noticeShown_ = false;
+    fading_ = true;
+    fadeStart_ = now();
+    controls_.setTimer(Timer::Fade, true);
+}
+
 void RoomChatInput::onTextChanged() {
     noticeShown_ = false;
-    const std::string boxText = controls_.typedBoxText();
-    // The rule acts on the change the key makes, as that key goes down: at its release the keys
-    // typed since would be in the box too. A box the program empties starts nothing.
-    if (state_.typedTextFade < 50 && !boxText.empty()) {
-        controls_.setTimer(Timer::Fade, false);
-        state_.typedTextFade = 50;
-        const std::string before = boxBefore_;
-        if (before.empty()) controls_.clearTypedBox();
-        else controls_.setTypedBoxText(before);
-        state_.typedText = before;
+    state_.typedText = controls_.typedBoxText();
+    if (state_.typedText.empty()) return;
+    // The key is the next line's first: the faded line gives way to it.
+    if (fading_) {
+        endFade();
         state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
-        freshLine_ = true;
-        return;
     }
-    boxBefore_ = boxText;
-    state_.typedText = boxText;
-    if (!state_.typedText.empty()) controls_.setTimer(Timer::Caret, true);
+    controls_.setTimer(Timer::Caret, true);
 }
 
 void RoomChatInput::onKeyReleased(int keyCode) {
-    // The key whose letter was refused lets go after the words went up.
-    if (noticeShown_ && keyCode != KeysPressedHere::kEnterKey) return;
-    if (std::exchange(freshLine_, false) || !state_.typedText.empty())
-        state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
-    else
-        state_.typedTextShown.clear();
-    if (keyCode != KeysPressedHere::kEnterKey) return;
-    controls_.setTimer(Timer::Caret, false);
-    state_.typedTextShown = withoutCaret(state_.typedTextShown);
-    controls_.setTimer(Timer::Fade, true);
-    if (enterPressed_) enterPressed_();
-    controls_.setTimer(Timer::Caret, false);
+    (void)keyCode;
+    // The line that fades stays as it went (the box is empty while it fades); the words about a
+    // refused letter stay until the box changes.
+    if (fading_ || noticeShown_) return;
+    state_.typedTextShown = state_.typedText.empty() ? std::string() : withCaret(state_.typedText, controls_.caretPosition());
 }
 
 void RoomChatInput::onCaretTick() {
-    if (noticeShown_) return;
+    if (noticeShown_ || fading_) return;
     if (state_.caretShown) {
         state_.typedTextShown = withoutCaret(state_.typedTextShown);
         state_.caretShown = false;
@@ -70,20 +71,25 @@ void RoomChatInput::onCaretTick() {
 }
 
 void RoomChatInput::onFadeTick() {
-    --state_.typedTextFade;
+    if (!fading_) {
+        controls_.setTimer(Timer::Fade, false);
+        return;
+    }
+    const auto steps = (now() - fadeStart_) / kFadeStep;
+    state_.typedTextFade = static_cast<int16_t>(std::clamp<decltype(steps)>(kFadeSteps - steps, 0, kFadeSteps));
     if (state_.typedTextFade > 0) return;
+    endFade();
+    state_.typedTextShown = state_.typedText.empty() ? std::string() : withCaret(state_.typedText, controls_.caretPosition());
+}
+
+void RoomChatInput::endFade() {
+    fading_ = false;
     controls_.setTimer(Timer::Fade, false);
-    state_.typedTextFade = 50;
-    // Enter took the line out of the box; what is there now was typed after it, and comes back
-    // with its caret at the next blink.
-    state_.typedTextShown = state_.typedText;
+    state_.typedTextFade = kFadeSteps;
 }
 
 void RoomChatInput::showNotice(std::string words) {
-    if (state_.typedTextFade < 50) {
-        controls_.setTimer(Timer::Fade, false);
-        state_.typedTextFade = 50;
-    }
+    if (fading_) endFade();
     state_.typedTextShown = std::move(words);
     state_.caretShown = false;
     noticeShown_ = true;

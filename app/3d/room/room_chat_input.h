@@ -1,7 +1,8 @@
 // Typing in the 3D room: the hidden text box's line drawn over the view with a blinking caret,
-// the line that floats up and fades after Enter. The send step itself is the chat turn's.
+// and the line Return sends floating up and fading. The send step itself is the chat turn's.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,30 +16,44 @@ std::string withCaret(const std::string& typed, int caret);
 
 class RoomChatInput {
 public:
-    // `enterPressed` hands the line to the chat turn (stop a running search, start the response
-    // clocks and the send timer).
-    RoomChatInput(RoomState& state, RoomControls& controls, std::function<void()> enterPressed)
-        : state_(state), controls_(controls), enterPressed_(std::move(enterPressed)) {}
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // How long a sent line takes to fade, and the step its height and alpha move by.
+    static constexpr std::chrono::milliseconds kFadeStep{75};
+    static constexpr int16_t kFadeSteps = 50;
 
-    // A key that changes the box while the last line still fades starts a fresh line: that one
-    // change is undone and the fade ends; every key after it stays.
+    // `lineEntered` hands a line to the chat turn (which stops a running search, starts the response
+    // clocks and the send timer); false when it may not go, and it then stays in the box.
+    RoomChatInput(RoomState& state, RoomControls& controls, std::function<bool(const std::string& line)> lineEntered,
+                  Clock clock = {})
+        : state_(state), controls_(controls), lineEntered_(std::move(lineEntered)), clock_(std::move(clock)) {}
+
+    // Return went down: the box's line goes to the chat turn at once, before any key typed after
+    // it reaches the box, and its copy fades; the box is emptied for what follows.
+    void onReturnPressed();
+    // A key typed while the last line fades ends the fade: the line it starts is drawn instead.
     void onTextChanged();
-    void onKeyReleased(int keyCode);  // 13 is Enter
-    void onCaretTick();               // 500 ms
-    // The fade's end takes the faded line off the screen; the box keeps what was typed since Enter.
-    void onFadeTick();                // 75 ms
+    void onKeyReleased(int keyCode);
+    void onCaretTick();  // 500 ms
+    // The fade follows the clock from Return on, however late its ticks come; at its end the faded
+    // line leaves the screen.
+    void onFadeTick();  // 75 ms
     // A letter the files have no place for was taken back out of the box: `words` stand where the
     // typed line is drawn (the line that still fades gives way to them) until the box changes again.
     void showNotice(std::string words);
 
+    bool fading() const { return fading_; }
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
 private:
+    std::chrono::steady_clock::time_point now() const;
+    void endFade();
+
     RoomState& state_;
     RoomControls& controls_;
-    std::function<void()> enterPressed_;
-    // The box's text as of its last change, which a change during the fade goes back to.
-    std::string boxBefore_;
-    // A fresh line was started since the last key release, which then shows the caret alone.
-    bool freshLine_ = false;
+    std::function<bool(const std::string& line)> lineEntered_;
+    Clock clock_;
+    bool fading_ = false;
+    std::chrono::steady_clock::time_point fadeStart_{};
     bool noticeShown_ = false;
 };
 

@@ -80,8 +80,6 @@ public:
     // The hidden text box the user types into.
     virtual std::string typedBoxText() = 0;
     virtual void clearTypedBox() = 0;
-    // Puts a text back into the box, the insertion point at its end.
-    virtual void setTypedBoxText(const std::string& text) = 0;
     virtual int caretPosition() = 0;  // characters from the start
     virtual void setCaretPosition(int position) = 0;
     // The room's timers.

@@ -122,8 +122,13 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
                 views_.engine().input().key(code, down);
     }
     if (watched == typedBox) {
-        enteredLine_.watch(*typedBox, *event);
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
+        if (zv::three_d::returnTakesLine(*event, [] {
+                zv::guarded(kName, "onReturnPressed", [] {
+                    if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onReturnPressed();
+                });
+            }))
+            return true;
     }
     return zv::Form::eventFilter(watched, event);
 }
@@ -176,13 +181,6 @@ std::string RoomWindow::typedBoxText() {
 }
 
 void RoomWindow::clearTypedBox() { typedBox->clear(); }
-
-void RoomWindow::setTypedBoxText(const std::string& text) {
-    typedBox->setPlainText(zv::toQt(text).replace("\r\n", "\n"));
-    typedBox->moveCursor(QTextCursor::End);
-}
-
-std::string RoomWindow::takeEnteredLine() { return zv::fromQt(enteredLine_.take(*typedBox).replace("\n", "\r\n")); }
 
 int RoomWindow::caretPosition() {
     // Characters as the room counts them: a line break is CR LF, two.

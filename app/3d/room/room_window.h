@@ -52,10 +52,6 @@ public:
     float coveredLeft() override;
     std::string typedBoxText() override;
     void clearTypedBox() override;
-    void setTypedBoxText(const std::string& text) override;
-    // The line the last Enter ended, out of the box (line breaks as CR LF); what was typed after
-    // Enter went down stays in the box.
-    std::string takeEnteredLine();
     int caretPosition() override;
     void setCaretPosition(int position) override;
     void setTimer(Timer timer, bool on) override;
@@ -77,6 +73,5 @@ private:
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;
     zv::KeysPressedHere typedKeys_;
-    zv::three_d::EnteredLine enteredLine_;
     zv::three_d::ViewContext views_;
 };

@@ -1,15 +1,11 @@
 // The typed box of a 3D window (the room's, the full screen's): the code its key-up step tests,
-// that step run once the box holds its new text, and the line Enter ends in it.
+// that step run once the box holds its new text, and the Return that ends a line in it.
 #pragma once
 
 #include <QEvent>
-#include <QString>
 #include <functional>
-#include <optional>
 
 #include "controls/keys_pressed_here.h"
-
-class QPlainTextEdit;
 
 namespace zv::three_d {
 
@@ -19,29 +15,11 @@ namespace zv::three_d {
 void afterTypedKeyReleased(QObject* window, const char* windowName, KeysPressedHere& keys, const QEvent& event,
                            std::function<void(int code)> released);
 
-// What was typed after Enter went down, from the box's text and insertion point at that moment and
-// its text now: the text now less what stood before the insertion point, the line break Enter put
-// there and what stood after it. Nothing when the box was changed in another way.
-std::optional<QString> typedAfterEnter(const QString& atPress, int caretAtPress, const QString& now);
-
-// The line Enter ends is what the box held as Enter went down. The box goes on taking keys while
-// the line waits for its send step (and while she answers), so the line is taken out of the box
-// by itself, and what was typed since stays there for the next line.
-class EnteredLine {
-public:
-    // Fed every event of the box before the box takes it: notes the text and insertion point
-    // when Enter goes down.
-    void watch(const QPlainTextEdit& box, const QEvent& event);
-    // The line Enter ended, out of the box, which keeps what was typed since Enter went down. When
-    // no press was noted, or the box changed in another way since, the whole box is the line.
-    QString take(QPlainTextEdit& box);
-
-private:
-    struct AtPress {
-        QString text;
-        int caret = 0;
-    };
-    std::optional<AtPress> atPress_;
-};
+// Fed every event of the box before the box takes it. Return (either key) going down runs `take`
+// at once, in this key's own handling, before any key typed after it reaches the box: the window
+// takes the line out of the box there, so each line goes whole to a send step of its own whatever
+// the machine's load, and the box holds only what follows. A held Return's repeats take nothing.
+// True when `event` was such a Return: the box never takes the key.
+bool returnTakesLine(const QEvent& event, const std::function<void()>& take);
 
 }  // namespace zv::three_d

@@ -36,7 +36,7 @@ protected:
                                         return zv::three_d::WrappedText{text, false};
                                     },
                                     [](int& x, int& y) { x = y = 0; },
-                                    [] {}};
+                                    [](const std::string&) { return true; }};
         room = std::make_unique<zv::room::Room>(std::move(parts));
     }
 

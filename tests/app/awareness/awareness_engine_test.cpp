@@ -17,10 +17,7 @@ class AwarenessThroughTheEngine : public zvtest::WindowsTest {
 protected:
     void SetUp() override {
         WindowsTest::SetUp();
-        zv::setEngine(nullptr);
-        std::string settings;
-        ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
-        zv::engine().LoadZuvaSettings(settings.c_str());
+        ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
         zv::engine().LearningDisable();
         // Every trait at 10 keeps nothing out by chance; no idea and no ideas-only mode is left
         // over from another test (the library keeps its values).

@@ -213,9 +213,15 @@ struct TurnRig {
     }
     ScriptedEngine& engine() { return services.engineDouble; }
 
-    // Types the line into the main window's box and presses Enter; the send timer ticks twice.
+    // Types the line into the box and presses Enter; the send timer ticks twice. The full screen's
+    // and the room's boxes give their line up as Return goes down.
     void type(const std::string& line, InputBox box = InputBox::Main) {
-        screen.boxes[box] = line + "\n";
+        if (box == InputBox::Fullscreen || box == InputBox::Room3D) {
+            if (turn.onLineEntered(box, line)) screen.boxes[box].clear();
+            else screen.boxes[box] = line;
+        } else {
+            screen.boxes[box] = line + "\n";
+        }
         turn.onInputKeyReleased(box, zv::KeysPressedHere::kEnterKey);
         turn.onSendTick(box);
         turn.onSendTick(box);

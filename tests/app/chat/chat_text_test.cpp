@@ -93,7 +93,8 @@ TEST(SplitIntoTokens, KeepsOneTokenLessThanTheArrayBound) {
     ASSERT_EQ(tokens.size(), 99u);
     EXPECT_EQ(tokens.front(), "w0");
     EXPECT_EQ(tokens.back(), "w98");
-    EXPECT_EQ(splitIntoTokens(line, kSpellTokenBound).size(), 150u);
+    EXPECT_EQ(splitIntoTokens(line, 400).size(), 150u);
+    EXPECT_EQ(splitIntoTokens(line, kEveryToken).size(), 150u);
 }
 
 TEST(AddRelatedWord, RecordsArePlacedFoundAndExtendedOnce) {

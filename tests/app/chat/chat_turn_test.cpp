@@ -158,6 +158,44 @@ TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// The full screen's and the room's boxes give a line up as Return goes down. Lines entered before
+// any send step (a busy machine, a quick typist) each get a step of their own, in the order typed,
+// never joined.
+TEST_F(ChatTurnTest, EachLineEnteredBeforeItsSendStepIsSentOnItsOwnInOrder) {
+    for (InputBox box : {InputBox::Fullscreen, InputBox::Room3D}) {
+        SCOPED_TRACE(static_cast<int>(box));
+        turn.state().chatLog.clear();
+        engine.delivered.clear();
+        for (const char* line : {"Base line 1", "Alpha zero 1", "Third"}) ASSERT_TRUE(turn.onLineEntered(box, line));
+        int ticks = 0;
+        while (screen.sendTimers[box] && ticks < 20) {
+            turn.onSendTick(box);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 6);  // two ticks a line
+        EXPECT_EQ(engine.delivered, (std::vector<std::string>{"Base line 1.", "Alpha zero 1.", "Third."}));
+        std::vector<std::string> logged;
+        for (size_t at = turn.state().chatLog.find("Ann: "); at != std::string::npos; at = turn.state().chatLog.find("Ann: ", at + 1))
+            logged.push_back(turn.state().chatLog.substr(at + 5, turn.state().chatLog.find("\r\n", at) - at - 5));
+        EXPECT_EQ(logged, (std::vector<std::string>{"Base line 1.", "Alpha zero 1.", "Third."}));
+    }
+}
+
+// With the Options window open the full screen's line may not go: Return leaves it where it is and
+// the key's release says why; the room's box never asks.
+TEST_F(ChatTurnTest, AFullScreenLineWaitsWhileTheOptionsWindowIsOpen) {
+    screen.options = true;
+    EXPECT_FALSE(turn.onLineEntered(InputBox::Fullscreen, "held"));
+    EXPECT_FALSE(screen.sendTimers[InputBox::Fullscreen]);
+    EXPECT_FALSE(engine.called("ForceReturn"));
+    turn.onInputKeyReleased(InputBox::Fullscreen, zv::KeysPressedHere::kEnterKey);
+    EXPECT_EQ(services.messages, std::vector<std::string>{kCloseOptionsMessage});
+    EXPECT_FALSE(screen.sendTimers[InputBox::Fullscreen]);
+    EXPECT_TRUE(turn.onLineEntered(InputBox::Room3D, "room"));
+    EXPECT_TRUE(screen.sendTimers[InputBox::Room3D]);
+    EXPECT_TRUE(engine.called("ForceReturn"));
+}
+
 TEST_F(ChatTurnTest, TypingMarksTheUserAsInterruptingInTheMainBoxOnly) {
     talk.idleSeconds = 7;
     turn.onInputChanged(InputBox::Main, false);

@@ -106,14 +106,11 @@ TEST_F(ChatWindows, ALineTypedIntoTheMainWindowIsAnsweredShownAndLogged) {
 }
 
 TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
-    zv::setEngine(nullptr);
-    std::string settings;
-    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
     const std::vector<std::string> statements = {"What kind of music do you like best?", "Cats are lovely animals.",
                                                  "The sea is deep and blue."};
     std::string memory;
     for (const std::string& s : statements) memory += s + "\r\n\r\n";
-    zv::engine().LoadZuvaSettings(settings.c_str());
     zv::engine().LoadMemory(memory.c_str());
 
     MainWindow& main = shownMain();
@@ -130,15 +127,12 @@ TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
 // and in the engine's: the next line about the taught word is answered with what the memory says
 // of the word it was related to.
 TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
-    zv::setEngine(nullptr);
-    std::string settings;
-    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
+    ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
     const std::string boat = "A boat drifted across the lake.";
     const std::vector<std::string> statements = {"What kind of music do you like best?", "Cats are lovely animals.",
                                                  boat, "The sea is deep and blue."};
     std::string memory;
     for (const std::string& s : statements) memory += s + "\r\n\r\n";
-    zv::engine().LoadZuvaSettings(settings.c_str());
     zv::engine().LoadMemory(memory.c_str());
     zv::engine().LoadDT2("");
     zv::personalityTexts().relatedWordsText.clear();
@@ -167,10 +161,7 @@ TEST_F(ChatWindows, AWordTaughtWithAnEndMarkIsUsedByTheNextLine) {
 // Through the engine itself: a word that ends in an accented letter is taught, and the related-words
 // editor, open meanwhile, shows the pair at once.
 TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
-    zv::setEngine(nullptr);
-    std::string settings;
-    ASSERT_TRUE(zv::readWholeFile(std::string(ZV_BUNDLED_DATA_DIR) + "/Zuva4Std/Data/Settings.dat", settings));
-    zv::engine().LoadZuvaSettings(settings.c_str());
+    ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
     zv::engine().LoadMemory("What kind of music do you like best?\r\n\r\nCats are lovely animals.\r\n\r\n"
                             "A kettle whistled in the old kitchen.\r\n\r\nThe sea is deep and blue.\r\n\r\n");
     zv::engine().LoadDT2("");

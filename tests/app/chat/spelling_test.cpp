@@ -58,11 +58,15 @@ TEST(SpellPass, EveryWordEqualToAMisspellingIsCorrectedInTableOrder) {
     for (const Case& c : cases) EXPECT_EQ(correctSpelling(loadedSpellings(c.table), c.line), c.expected) << c.line;
 }
 
-TEST(SpellPass, ALineOfMoreThan399TokensIsCut) {
-    std::string line;
-    for (int i = 0; i < 420; ++i) line += "w ";
-    const std::string out = correctSpelling(SpellTable{}, line);
-    EXPECT_EQ(out.size(), 399u * 2 - 1);
+// A long paste is corrected word for word to its end, never cut to a word count.
+TEST(SpellPass, ALineOfManyWordsIsCorrectedWhole) {
+    std::string line, expected;
+    for (int i = 0; i < 499; ++i) {
+        line += i % 100 == 98 ? "teh " : "w" + std::to_string(i) + " ";
+        expected += i % 100 == 98 ? "the " : "w" + std::to_string(i) + " ";
+    }
+    expected.pop_back();
+    EXPECT_EQ(correctSpelling(loadedSpellings("teh#the\r\n"), line), expected);
 }
 
 TEST(SpellEditing, AddingNeedsBothBoxesAndAddsAtTheEnd) {

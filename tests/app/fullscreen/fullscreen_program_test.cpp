@@ -24,7 +24,10 @@
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
+#include "options/options_window.h"
 #include "support/stray_bytes.h"
+#include "support/typed_keys.h"
+#include "support/wait_until.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -251,14 +254,42 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::typedBoxText(), "hello");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "hello");
     EXPECT_TRUE(window.caretTimer->enabled());
+    // Return's release sends nothing: the line went as Return went down.
     window.onTypedBoxKeyReleased(13);
+    EXPECT_FALSE(window.sendTimer->enabled());
+    window.onReturnPressed();
     EXPECT_TRUE(window.sendTimer->enabled());
     EXPECT_FALSE(window.caretTimer->enabled());
+    EXPECT_EQ(fs::typedBoxText(), "");
+    EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
     fs::setSendTimer(false);
     EXPECT_FALSE(window.sendTimer->enabled());
+    window.typedBox->setPlainText("again");
     fs::clearTypedBox();
     EXPECT_EQ(fs::typedBoxText(), "");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+// With the Options window open a line may not go: Return leaves it in the box, and the key's
+// release says why once.
+TEST_F(FullscreenProgramTest, ReturnWithTheOptionsWindowOpenLeavesTheLineInTheBox) {
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.typedBox->setPlainText("hello");
+    optionsWindow().show();
+    presenter().shown.clear();
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.sendTimer->enabled());
+    EXPECT_EQ(fs::typedBoxText(), "hello");
+    EXPECT_EQ(presenter().shown.size(), 1u);
+    EXPECT_TRUE(shownText(zv::chat::kCloseOptionsMessage));
+    optionsWindow().hide();
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.sendTimer->enabled());
+    EXPECT_EQ(fs::typedBoxText(), "");
+    fs::setSendTimer(false);
 }
 
 // The line is learnt into the memory file: a letter it has no place for is taken back out of the
@@ -406,6 +437,35 @@ TEST_F(FullscreenProgramTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
     ASSERT_TRUE(waitForLines(2));
     EXPECT_EQ(userLinesSince(), (std::vector<std::string>{"abc.", "def."}));
     EXPECT_TRUE(window.typedBox->toPlainText().isEmpty());
+}
+
+// Keys as a busy machine hands them over: a line, Return, the next line, Return and more keys,
+// all queued before the program runs a step of any, and a quick typist's rolled keys. Each Return
+// sends its own line, whole and in order; the keys after the last wait in the box.
+TEST_F(FullscreenProgramTest, TwoLinesQueuedBeforeAnyStepArriveWholeAndInOrder) {
+    zv::programState().engineInUse = true;
+    zv::programState().textOnly = true;
+    fs::initFullscreen();
+    FullscreenWindow& window = fs::fullscreenWindow();
+    window.typedBox->setFocus();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    std::vector<std::string> expected;
+    int n = 0;
+    for (zvtest::KeyWay way : {zvtest::KeyWay::AllAtOnce, zvtest::KeyWay::Rolled, zvtest::KeyWay::AllAtOnce}) {
+        ++n;
+        SCOPED_TRACE("pair " + std::to_string(n));
+        const std::string base = "Base line " + std::to_string(n), alpha = "Alpha zero " + std::to_string(n);
+        zvtest::typeKeys(window.typedBox, QString::fromStdString(base + "\n" + alpha + "\nCharlie"), way);
+        expected.push_back(base + ".");
+        expected.push_back(alpha + ".");
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return zvtest::userLines(log.substr(logBefore), "Ann").size() >= expected.size() && !window.sendTimer->enabled();
+        })) << log;
+        EXPECT_EQ(zvtest::userLines(log.substr(logBefore), "Ann"), expected);
+        EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "Charlie");
+        window.typedBox->clear();
+    }
 }
 
 }  // namespace

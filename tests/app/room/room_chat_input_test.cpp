@@ -1,15 +1,18 @@
-// Typing in the room: the caret drawn at the insertion point and blinking, Enter handing the
-// line on and starting its fade, a key during the fade starting afresh, the fade's end, and
-// what the chat turn's moments do to the room.
+// Typing in the room: the caret drawn at the insertion point and blinking, Return handing the
+// line on at once and its copy fading by the clock, every key typed during the fade kept, and what
+// the chat turn's moments do to the room.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 
 #include "3d/room/room_chat_input.h"
 #include "3d/room/room_state.h"
-#include "3d/shared/typed_box_keys.h"
 #include "chat/chat_services.h"
 #include "room_fixtures.h"
 
 using namespace zv::room;
+using namespace std::chrono_literals;
 using zvtest::room::FakeControls;
 using Timer = RoomControls::Timer;
 
@@ -18,18 +21,36 @@ namespace {
 struct InputRig {
     RoomState state;
     FakeControls controls;
-    int enters = 0;
-    // The chat turn takes the line Enter ended out of the box.
-    RoomChatInput input{state, controls, [this] {
-                            ++enters;
-                            controls.clearTypedBox();
-                            input.onTextChanged();
-                        }};
+    std::vector<std::string> sent;  // the lines the chat turn took, in order
+    bool chatTakesLines = true;
+    std::chrono::steady_clock::time_point now{};
+    RoomChatInput input{state, controls,
+                        [this](const std::string& line) {
+                            if (!chatTakesLines) return false;
+                            sent.push_back(line);
+                            return true;
+                        },
+                        [this] { return now; }};
+    // The box holds `text` with the insertion point at `caret`, and the key that made it is let go.
     void type(const std::string& text, int caret) {
         controls.box = text;
         controls.caret = caret;
         input.onTextChanged();
         input.onKeyReleased('A');
+    }
+    // One key after the other at the insertion point, each going down (the box changes) and up.
+    void keys(const std::string& text) {
+        for (char c : text) {
+            controls.box.insert(static_cast<std::size_t>(controls.caret), 1, c);
+            ++controls.caret;
+            input.onTextChanged();
+            input.onKeyReleased(c);
+        }
+    }
+    // The fade's timer ticks once, `later` after Return.
+    void fadeTickAt(std::chrono::milliseconds later, std::chrono::steady_clock::time_point returnAt) {
+        now = returnAt + later;
+        input.onFadeTick();
     }
 };
 
@@ -60,44 +81,107 @@ TEST(RoomChatInput, ATypedBarGoesWithTheCaretOnScreenButReachesTheBoxUnchanged) 
     EXPECT_EQ(r.state.typedText, "a|b");
 }
 
-TEST(RoomChatInput, EnterStopsTheCaretStartsTheFadeAndHandsTheLineOn) {
+// Return hands the line on as it goes down and empties the box; the line is drawn without caret
+// (a "|" the user typed goes with it on screen only) and fades by the clock over 3.75 s.
+TEST(RoomChatInput, ReturnHandsTheLineOnAtOnceAndItsCopyFadesByTheClock) {
     InputRig r;
-    r.type("hello", 5);
-    r.controls.box = "hello\r\n";
-    r.input.onTextChanged();
-    r.input.onKeyReleased(13);
-    EXPECT_EQ(r.enters, 1);
-    EXPECT_FALSE(r.controls.timers[Timer::Caret]);
-    EXPECT_TRUE(r.controls.timers[Timer::Fade]);
-    EXPECT_EQ(r.state.typedTextShown.find('|'), std::string::npos);
-    // Fifty ticks of the fade, then the line and the box are gone and the counter rests.
-    for (int tick = 0; tick < 49; ++tick) r.input.onFadeTick();
-    EXPECT_EQ(r.state.typedTextFade, 1);
-    EXPECT_FALSE(r.state.typedTextShown.empty());
-    r.input.onFadeTick();
-    EXPECT_TRUE(r.state.typedTextShown.empty());
-    EXPECT_TRUE(r.controls.box.empty());
-    EXPECT_FALSE(r.controls.timers[Timer::Fade]);
-    EXPECT_EQ(r.state.typedTextFade, 50);
-}
-
-TEST(RoomChatInput, AKeyWhileTheLastLineFadesDropsItAndShowsOnlyTheCaret) {
-    InputRig r;
-    r.type("first", 5);
-    r.input.onKeyReleased(13);
-    r.input.onFadeTick();
-    r.type("x", 1);
+    r.type("a|bc", 4);
+    r.input.onCaretTick();
+    const auto returnAt = r.now;
+    r.input.onReturnPressed();
+    EXPECT_EQ(r.sent, std::vector<std::string>{"a|bc"});
     EXPECT_TRUE(r.controls.box.empty());
     EXPECT_TRUE(r.state.typedText.empty());
+    EXPECT_EQ(r.state.typedTextShown, "abc");
+    EXPECT_FALSE(r.controls.timers[Timer::Caret]);
+    EXPECT_TRUE(r.controls.timers[Timer::Fade]);
+    // Return's own release and the caret's blinks leave the fading line as it went.
+    r.input.onKeyReleased(13);
+    r.input.onCaretTick();
+    EXPECT_EQ(r.state.typedTextShown, "abc");
+    struct Step {
+        std::chrono::milliseconds later;
+        int16_t fade;
+    };
+    const Step steps[] = {{0ms, 50}, {74ms, 50}, {75ms, 49}, {1000ms, 37}, {3674ms, 2}, {3749ms, 1}};
+    for (const Step& step : steps) {
+        r.fadeTickAt(step.later, returnAt);
+        EXPECT_EQ(r.state.typedTextFade, step.fade) << step.later.count();
+        EXPECT_EQ(r.state.typedTextShown, "abc") << step.later.count();
+    }
+    r.fadeTickAt(3750ms, returnAt);
+    EXPECT_TRUE(r.state.typedTextShown.empty());
     EXPECT_FALSE(r.controls.timers[Timer::Fade]);
     EXPECT_EQ(r.state.typedTextFade, 50);
-    EXPECT_EQ(r.state.typedTextShown, "|");
 }
 
-TEST(RoomChatInput, EnterOnAnEmptyBoxStillHandsOnAndShowsNothing) {
+// On a busy machine the fade's ticks come late and few: the fade still ends 3.75 s after Return,
+// and a tick that comes late jumps to where the clock says.
+TEST(RoomChatInput, TheFadeLastsItsTimeHoweverFewTicksCome) {
+    struct Case {
+        std::vector<std::chrono::milliseconds> ticks;
+        int16_t fade;  // after the last tick; 50 when the fade is over
+        bool over;
+    };
+    const Case cases[] = {
+        {{2000ms}, 24, false},
+        {{600ms, 3750ms}, 50, true},
+        {{300ms, 3700ms}, 1, false},
+        {{5000ms}, 50, true},
+    };
+    for (const Case& c : cases) {
+        InputRig r;
+        r.type("line", 4);
+        const auto returnAt = r.now;
+        r.input.onReturnPressed();
+        for (auto tick : c.ticks) r.fadeTickAt(tick, returnAt);
+        EXPECT_EQ(r.state.typedTextFade, c.fade) << c.ticks.back().count();
+        EXPECT_EQ(r.input.fading(), !c.over) << c.ticks.back().count();
+        EXPECT_EQ(r.state.typedTextShown.empty(), c.over) << c.ticks.back().count();
+    }
+}
+
+// Keys typed at any point of the fade, from the instant after Return to its last step: each one
+// stays in the box; the first ends the fade and the new line is drawn with its caret; the next
+// Return sends it whole.
+TEST(RoomChatInput, EveryKeyTypedAtAnyPointOfTheFadeIsKept) {
+    for (int step = 0; step <= 50; ++step) {
+        SCOPED_TRACE("fade step " + std::to_string(step));
+        InputRig r;
+        r.keys("Base line 1");
+        const auto returnAt = r.now;
+        r.input.onReturnPressed();
+        if (step > 0) r.fadeTickAt(RoomChatInput::kFadeStep * step, returnAt);
+        ASSERT_EQ(r.input.fading(), step < 50);
+        r.keys("Alpha zero 1");
+        EXPECT_EQ(r.controls.box, "Alpha zero 1");
+        EXPECT_EQ(r.state.typedText, "Alpha zero 1");
+        EXPECT_EQ(r.state.typedTextShown, "Alpha zero 1|");
+        EXPECT_FALSE(r.input.fading());
+        EXPECT_EQ(r.state.typedTextFade, 50);
+        EXPECT_FALSE(r.controls.timers[Timer::Fade]);
+        r.input.onKeyReleased(13);  // the first Return let go only now
+        r.input.onReturnPressed();
+        EXPECT_EQ(r.sent, (std::vector<std::string>{"Base line 1", "Alpha zero 1"}));
+    }
+}
+
+// The chat turn may refuse the line (it cannot go yet): it stays in the box as typed, nothing fades.
+TEST(RoomChatInput, ALineTheChatTurnDoesNotTakeStaysInTheBox) {
     InputRig r;
-    r.input.onKeyReleased(13);
-    EXPECT_EQ(r.enters, 1);
+    r.keys("hello");
+    r.chatTakesLines = false;
+    r.input.onReturnPressed();
+    EXPECT_EQ(r.controls.box, "hello");
+    EXPECT_EQ(r.state.typedText, "hello");
+    EXPECT_FALSE(r.input.fading());
+    EXPECT_FALSE(r.controls.timers[Timer::Fade]);
+}
+
+TEST(RoomChatInput, ReturnOnAnEmptyBoxStillHandsOnAndShowsNothing) {
+    InputRig r;
+    r.input.onReturnPressed();
+    EXPECT_EQ(r.sent, std::vector<std::string>{""});
     EXPECT_TRUE(r.state.typedTextShown.empty());
 }
 
@@ -130,28 +214,4 @@ TEST(RoomChatTurn, TheTurnsMomentsMoveTheBrowTheTalkAndTheOverlay) {
     EXPECT_EQ(s.replyText, "Hello there.");
     EXPECT_TRUE(s.userTalkRequest);
     s = {};
-}
-
-// What was typed after Enter went down, from the box then and now; a box changed otherwise gives
-// nothing (the whole box is then the line).
-TEST(TypedAfterEnter, TheKeysAfterEnterAreTheBoxLessTheLineAndItsBreak) {
-    struct Case {
-        const char* atPress;
-        int caret;
-        const char* now;
-        std::optional<QString> typed;
-    };
-    const Case cases[] = {
-        {"abc", 3, "abc\n", QString()},
-        {"abc", 3, "abc\ndef", QString("def")},
-        {"", 0, "\n", QString()},
-        {"", 0, "\nx", QString("x")},
-        {"hello", 3, "hel\nXlo", QString("X")},  // Enter in the middle, a key after it
-        {"abc", 3, "abc", QString()},              // Enter's break taken by a dropped key
-        {"abc", 3, "ab", std::nullopt},            // a key took part of the line away
-        {"abc", 3, "xbc\n", std::nullopt},
-        {"abc", 9, "abc\nd", QString("d")},       // an insertion point past the end counts as the end
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(zv::three_d::typedAfterEnter(c.atPress, c.caret, c.now), c.typed) << c.atPress << " / " << c.now;
 }

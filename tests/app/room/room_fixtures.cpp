@@ -73,7 +73,10 @@ RoomRig::RoomRig() : previousDataFolder(zv::programState().dataFolder) {
                                     x = 321;
                                     y = 123;
                                 },
-                                [this] { ++enters; }};
+                                [this](const std::string&) {
+                                    ++enters;
+                                    return true;
+                                }};
     room = std::make_unique<zv::room::Room>(std::move(parts));
 }
 

@@ -43,10 +43,6 @@ public:
         box.clear();
         caret = 0;
     }
-    void setTypedBoxText(const std::string& text) override {
-        box = text;
-        caret = static_cast<int>(text.size());
-    }
     int caretPosition() override { return caret; }
     void setCaretPosition(int position) override { caret = position; }
     void setTimer(Timer timer, bool on) override { timers[timer] = on; }

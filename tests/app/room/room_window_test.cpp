@@ -2,6 +2,7 @@
 // typing into the hidden box, the program's room built and drawn into the window's viewport, and
 // no frame (nor a new window) once the window is gone.
 #include <QElapsedTimer>
+#include <chrono>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "room_fixtures.h"
 #include "windows_fixture.h"
 #include "world/level_editor_fixture.h"
+#include "support/typed_keys.h"
 #include "support/wait_until.h"
 
 using namespace zv::room;
@@ -64,61 +66,10 @@ protected:
 };
 
 
-// How keys reach the box: one after the other, each handled as it comes; all at once, as a busy
-// frame hands them over together; or rolled, each pressed before the one before it is let go.
-enum class KeyWay { OneByOne, AllAtOnce, Rolled };
+using zvtest::KeyWay;
+using zvtest::userLines;
 
-QKeyEvent* roomKeyEvent(QEvent::Type type, QChar c) {
-    const QChar upper = c.toUpper();
-    int key = Qt::Key_Space;
-    if (upper >= 'A' && upper <= 'Z') key = Qt::Key_A + (upper.unicode() - 'A');
-    else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c.unicode() - '0');
-    else if (c == '\n') key = Qt::Key_Return;
-    const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-    return new QKeyEvent(type, key, mods, c == '\n' ? QString("\r") : QString(c));
-}
-
-// Types `text` ("\n" for Enter) into the box the way given; nothing else runs before all keys are in.
-void typeIntoRoom(QWidget* box, const QString& text, KeyWay way) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (way == KeyWay::Rolled) {
-            std::unique_ptr<QKeyEvent> press(roomKeyEvent(QEvent::KeyPress, text[i]));
-            QApplication::sendEvent(box, press.get());
-            if (i > 0) {
-                std::unique_ptr<QKeyEvent> release(roomKeyEvent(QEvent::KeyRelease, text[i - 1]));
-                QApplication::sendEvent(box, release.get());
-            }
-            continue;
-        }
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent* event = roomKeyEvent(type, text[i]);
-            if (way == KeyWay::AllAtOnce) {
-                QCoreApplication::postEvent(box, event);
-            } else {
-                QApplication::sendEvent(box, event);
-                delete event;
-            }
-        }
-    }
-    if (way == KeyWay::Rolled && !text.isEmpty()) {
-        std::unique_ptr<QKeyEvent> release(roomKeyEvent(QEvent::KeyRelease, text.back()));
-        QApplication::sendEvent(box, release.get());
-    }
-}
-
-// The user's lines of the chat log, in order.
-std::vector<std::string> userLines(const std::string& log, const std::string& user) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < log.size()) {
-        size_t end = log.find("\r\n", at);
-        if (end == std::string::npos) end = log.size();
-        const std::string line = log.substr(at, end - at);
-        if (line.starts_with(user + ": ")) lines.push_back(line.substr(user.size() + 2));
-        at = end + 2;
-    }
-    return lines;
-}
+void typeIntoRoom(QWidget* box, const QString& text, KeyWay way) { zvtest::typeKeys(box, text, way); }
 
 }  // namespace
 
@@ -322,11 +273,14 @@ TEST_F(RoomWindowTest, AnEditOnALevelThatDidNotLoadLeavesTheFileAndSaysWhy) {
     EXPECT_EQ(bytes, broken);
 }
 
-// Lines typed while the last one still fades, at several points of the fade and however the keys
-// come: the first key typed during the fade starts a fresh line and is dropped; every key after it
-// reaches the line sent, letter for letter, and no line the user did not type is sent.
-TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
+// Lines typed while the last one still fades, at every point of the fade and however the keys
+// come: every key reaches the line sent, letter for letter, and no line the user did not type is
+// sent.
+TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesIsSent) {
     RoomWindow& window = openRoomForTyping();
+    // The test moves the clock the fade follows.
+    std::chrono::steady_clock::time_point now{};
+    programRoom()->chatInput().setClock([&] { return now; });
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     const auto sent = [&](const std::string& line) {
@@ -336,27 +290,51 @@ TEST_F(RoomWindowTest, EveryKeyTypedWhileTheLastLineFadesAfterTheFirstIsSent) {
     ASSERT_TRUE(sent("Start line here."));
 
     struct Case {
-        int fadeLeft;  // ticks of the fade still to come when the user starts typing
+        int fadeGone;  // steps of the fade gone when the user starts typing
         KeyWay way;
     };
-    const Case cases[] = {{49, KeyWay::OneByOne}, {40, KeyWay::AllAtOnce}, {25, KeyWay::Rolled},
-                          {10, KeyWay::OneByOne}, {1, KeyWay::AllAtOnce},  {30, KeyWay::OneByOne}};
+    const Case cases[] = {{0, KeyWay::OneByOne}, {0, KeyWay::AllAtOnce}, {1, KeyWay::Rolled},  {10, KeyWay::OneByOne},
+                          {25, KeyWay::AllAtOnce}, {40, KeyWay::Rolled},  {49, KeyWay::OneByOne}, {50, KeyWay::AllAtOnce}};
     std::vector<std::string> expected = {"Start line here."};
     int n = 0;
     for (const Case& c : cases) {
         ++n;
         SCOPED_TRACE("line " + std::to_string(n));
-        // The test steps the fade itself.
-        window.fadeTimer->setEnabled(false);
-        ASSERT_GE(roomState().typedTextFade, c.fadeLeft);
-        while (roomState().typedTextFade > c.fadeLeft) programRoom()->chatInput().onFadeTick();
+        now += RoomChatInput::kFadeStep * c.fadeGone;
+        programRoom()->chatInput().onFadeTick();
+        EXPECT_EQ(roomState().typedTextFade, c.fadeGone < 50 ? 50 - c.fadeGone : 50);
         const std::string line = "Echo " + std::to_string(n);
         typeIntoRoom(window.typedBox, QString::fromStdString(line) + "\n", c.way);
-        expected.push_back(line.substr(1) + ".");
+        expected.push_back(line + ".");
         ASSERT_TRUE(sent(expected.back())) << log;
         EXPECT_TRUE(window.typedBox->toPlainText().isEmpty());
     }
     EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), expected);
+}
+
+// Keys as a busy machine hands them over: a line, Return, the next line, Return and more keys,
+// all queued before the program runs a step of any. Each Return sends its own line, whole and in
+// order; the keys after the last Return wait in the box for the next line.
+TEST_F(RoomWindowTest, TwoLinesQueuedBeforeAnyStepArriveWholeAndInOrder) {
+    RoomWindow& window = openRoomForTyping();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const size_t logBefore = log.size();
+    std::vector<std::string> expected;
+    int n = 0;
+    for (KeyWay way : {KeyWay::AllAtOnce, KeyWay::OneByOne, KeyWay::Rolled, KeyWay::AllAtOnce}) {
+        ++n;
+        SCOPED_TRACE("pair " + std::to_string(n));
+        const std::string base = "Base line " + std::to_string(n), alpha = "Alpha zero " + std::to_string(n);
+        typeIntoRoom(window.typedBox, QString::fromStdString(base + "\n" + alpha + "\nCharlie"), way);
+        expected.push_back(base + ".");
+        expected.push_back(alpha + ".");
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return userLines(log.substr(logBefore), "Ann").size() >= expected.size() && !window.sendTimer->enabled();
+        })) << log;
+        EXPECT_EQ(userLines(log.substr(logBefore), "Ann"), expected);
+        EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "Charlie");
+        window.typedBox->clear();
+    }
 }
 
 // The line is learnt into the memory file: a letter it has no place for is taken back out of the
@@ -389,10 +367,13 @@ TEST_F(RoomWindowTest, ALetterTheFilesCannotHoldIsTakenBackAndTheTypedLineSaysWh
     ASSERT_TRUE(zvtest::waitUntil([&] { return log.find("Ann: Caf\xE9 ok.\r\n", logBefore) != std::string::npos; })) << log;
     EXPECT_EQ(log.find('?', logBefore), std::string::npos) << log;
 
-    // The test steps the fade itself, the fade timer on as while the line fades.
-    window.fadeTimer->setEnabled(false);
+    // The test moves the clock the fade follows a step on.
+    std::chrono::steady_clock::time_point now{};
+    programRoom()->chatInput().setClock([&] { return now; });
+    typeIntoRoom(window.typedBox, "Next\n", KeyWay::OneByOne);
+    ASSERT_TRUE(zvtest::waitUntil([&] { return log.find("Ann: Next.\r\n", logBefore) != std::string::npos; })) << log;
+    now += RoomChatInput::kFadeStep;
     programRoom()->chatInput().onFadeTick();
-    window.fadeTimer->setEnabled(true);
     ASSERT_LT(roomState().typedTextFade, 50);
     typeIntoRoom(window.typedBox, omega, KeyWay::OneByOne);
     QApplication::processEvents();

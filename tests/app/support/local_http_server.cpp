@@ -1,9 +1,13 @@
 #include "local_http_server.h"
 
+#include <QDeadlineTimer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QtGlobal>
 #include <memory>
+
+#include "platform/web_fetch.h"
 
 namespace zv::test {
 namespace {
@@ -97,6 +101,18 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& head, const Q
     };
     if (response.delayMs > 0) QTimer::singleShot(response.delayMs, socket, send);
     else send();
+}
+
+bool waitUntilLateAnswersArrived(LocalHttpServer& server, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    if (!QTest::qWaitFor([&] { return server.openConnections() == 0; }, timeoutMs)) return false;
+    // Answers reach their fetches in the order they arrive, and this one is asked only now.
+    bool answered = false;
+    web::FetchRequest request;
+    request.url = server.url("/answered-after-the-late-ones");
+    const std::unique_ptr<web::FetchInFlight> after =
+        web::startFetch(request, [&answered](const web::FetchReply&) { answered = true; });
+    return QTest::qWaitFor([&] { return answered; }, static_cast<int>(deadline.remainingTime()));
 }
 
 ClearProxyVariables::ClearProxyVariables() {

@@ -52,6 +52,12 @@ inline LocalHttpServer::Response served(const QByteArray& body) {
     return response;
 }
 
+// Waits until the server owes no answer (each was sent, or its client hung up), then until a fetch
+// asked after that has been answered: an answer sent before it has by then reached whoever asked
+// for it, so a test can see that a late answer was never heard. False when that takes longer than
+// timeoutMs.
+bool waitUntilLateAnswersArrived(LocalHttpServer& server, int timeoutMs);
+
 // Unsets the proxy variables for its lifetime, so that fetches to 127.0.0.1 go straight there.
 class ClearProxyVariables {
 public:

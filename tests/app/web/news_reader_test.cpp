@@ -150,8 +150,8 @@ TEST_F(NewsReaderTest, AFeedLeftBehindIsNeverHeard) {
     EXPECT_TRUE(reader.feedPending());
     const Told fast = chooseAndWait(1);
     EXPECT_EQ(fast.listed, (std::vector<std::string>{"Fast story 13 Jan"}));
-    // Both slow answers come and go meanwhile.
-    QTest::qWait(2500);
+    // Both slow answers come, or are hung up on, and whatever came has reached the reader.
+    ASSERT_TRUE(zv::test::waitUntilLateAnswersArrived(server, 20000));
     EXPECT_EQ(told.size(), 1u);
     EXPECT_FALSE(reader.feedPending());
     ASSERT_EQ(reader.itemLinks().size(), 3u);

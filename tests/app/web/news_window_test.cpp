@@ -156,7 +156,7 @@ TEST_F(NewsWindowTest, ASlowFeedLeftBehindNeverMixesIntoTheFeedChosenAfterIt) {
     QTimer::singleShot(200, &news, [&news] { news.feedList->setCurrentRow(1); });
     news.feedList->setCurrentRow(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return news.feedList->currentRow() == 1 && news.itemList->count() == 1; }, 20000));
-    QTest::qWait(2500);
+    ASSERT_TRUE(zv::test::waitUntilLateAnswersArrived(server, 20000));
     ASSERT_EQ(news.itemList->count(), 1);
     EXPECT_EQ(news.itemList->item(0)->text(), "Rain in London 13 Jan");
     EXPECT_TRUE(zvtest::presenter().shown.empty());

@@ -12,12 +12,12 @@
 namespace zv {
 namespace {
 
-// The first character the files cannot hold: a letter Windows-1252 has no byte for, or a control
-// character other than tab and the line ends (a paste can bring in a NUL, which would cut a line
-// short or end up in a file as a raw 0 byte).
+// The first character the files cannot hold: a letter Windows-1252 has no byte for, or a NUL (a
+// paste can bring one in; it would cut a line short or end up in a file as a raw 0 byte, which the
+// files' readers drop). Other control bytes come and go through the files unchanged.
 struct Refused {
     bool found = false;
-    bool control = false;
+    bool nul = false;
     char32_t character = 0;
     std::size_t place = 0;  // in characters
 };
@@ -28,7 +28,7 @@ Refused firstUnstorableIn(const QString& typed) {
     std::size_t place = 0;
     for (const char32_t c : typed.toUcs4()) {
         if (letter.character != 0 && place == letter.place) break;
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return {true, true, c, place};
+        if (c == 0) return {true, true, c, place};
         ++place;
     }
     if (letter.character != 0) return {true, false, letter.character, letter.place};
@@ -42,8 +42,8 @@ std::string unstorableLetterProblem(const QString& typed, std::string_view what)
     if (!found.found) return {};
     const std::string field(what);
     const std::string closing = field == "name" ? "Please choose another name." : "Please write the " + field + " without it.";
-    if (found.control)
-        return "The " + field + " cannot hold the control character " + characterCode(found.character) + " (character " +
+    if (found.nul)
+        return "The " + field + " cannot hold the NUL character " + characterCode(found.character) + " (character " +
                std::to_string(found.place + 1) + " of the " + field + "), which a paste can bring in. " + closing;
     return "The " + field + " cannot hold the letter " + characterCode(found.character) + " (letter " +
            std::to_string(found.place + 1) + " of the " + field +

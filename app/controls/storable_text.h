@@ -11,8 +11,7 @@
 namespace zv {
 
 // Why the typed text cannot be stored, for the user, naming its first letter that the files have no
-// place for (or a control character other than tab and the line ends, such as a pasted NUL) and
-// where it stands; "" when every letter fits. `what` names the field ("name", "note", "word",
+// place for (or a pasted NUL) and where it stands; "" when every letter fits. `what` names the field ("name", "note", "word",
 // "reply").
 std::string unstorableLetterProblem(const QString& typed, std::string_view what = "name");
 

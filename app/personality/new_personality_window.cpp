@@ -98,11 +98,12 @@ bool writeStartingFiles(const std::string& name, const std::string& memory) {
     return true;
 }
 
-// Default replies of the user's own, which a new personality's learner's replies would replace.
+// Default replies of the user's own, which a new personality's learner's replies would replace (an
+// empty one holds nothing to lose).
 bool ownDefaultReplies() {
     const auto& v = zv::programState();
     for (int i = 0; i < 10; ++i)
-        if (v.defaultReplies[i] != kLearnerReplies[i]) return true;
+        if (!v.defaultReplies[i].empty() && v.defaultReplies[i] != kLearnerReplies[i]) return true;
     return false;
 }
 

@@ -42,7 +42,7 @@ TEST(ProgramOptions, TheOptionsTheToolsUseAreRead) {
 }
 
 // A line given with --say reaches her as a typed line does: a letter the files cannot hold, or a
-// control character, is refused in plain words (the refusal itself is UTF-8), never turned into "?".
+// NUL, is refused in plain words (the refusal itself is UTF-8), never turned into "?".
 TEST(ProgramOptions, ASaidLineTheFilesCannotHoldIsRefused) {
     struct Case {
         QString line;
@@ -51,7 +51,7 @@ TEST(ProgramOptions, ASaidLineTheFilesCannotHoldIsRefused) {
     const Case cases[] = {
         {QString::fromUtf8("\u03A9=omega"), "cannot hold the letter U+03A9 (letter 1 of the line)"},
         {QString::fromUtf8("ab\U0001F600"), "cannot hold the letter U+1F600 (letter 3 of the line)"},
-        {QString("a\x01" "b"), "cannot hold the control character U+0001 (character 2 of the line)"},
+        {QString("a") + QChar(u'\0') + "b", "cannot hold the NUL character U+0000 (character 2 of the line)"},
     };
     for (const Case& c : cases) {
         const ProgramOptions said = optionsOf({"--close-after-start", "--say", c.line});

@@ -126,8 +126,15 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle(zv::kProgramTitle);
-    // Shown once the start-up load has sized it.
-    openCentred();
+    // Shown once the start-up load has sized it: centred, and clear of the scenes panel shown before
+    // it where the screen has room for both side by side (1024 x 768), so neither covers the other's
+    // buttons.
+    zv::setPlacing(*this, [] {
+        zv::Placing placing{.kind = zv::Placing::Kind::Centred};
+        if (const ScenesPanel* panel = zv::formIfLoaded<ScenesPanel>(); panel && panel->isVisible())
+            placing.keepClear.push_back(zv::frameOnScreen(*panel));
+        return placing;
+    });
     scenePicture = new QLabel(this);
     // A scene's background fills the picture's width from its top left, where its boxes are placed.
     scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -392,12 +399,9 @@ void MainWindow::onRestored() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
-    // The detached chat owes its first place under this window until it shows here, placed, and so
-    // does every window shown before it (the scenes panel).
-    QTimer::singleShot(0, this, [] {
-        zv::placeThoseOwed();
-        if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->placeBelowMainWhenShown();
-    });
+    // Every window shown before this one (the scenes panel, the detached chat) owes its place beside
+    // it until it shows here, placed.
+    QTimer::singleShot(0, this, [] { zv::placeThoseOwed(); });
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "shell/main_window.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
+#include "unattended/faults.h"
 #include "zv/cp1252.h"
 
 namespace zv {
@@ -39,10 +40,7 @@ void report(const std::string& line) {
     std::fflush(stdout);
 }
 
-void fault(const std::string& line) {
-    std::fprintf(stderr, "[held enter] FAULT %s\n", cp1252ToUtf8(line).c_str());
-    std::fflush(stderr);
-}
+void fault(const std::string& line) { reportFault("held enter", cp1252ToUtf8(line)); }
 
 // The lines of the chat log that are the user's (hers carry her name).
 int userLines() {

@@ -30,6 +30,7 @@
 #include "platform/guard.h"
 #include "platform/window_placement.h"
 #include "shell/main_menu.h"
+#include "unattended/faults.h"
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
 
@@ -46,10 +47,7 @@ std::string caption(const QWidget& window) {
     return title.empty() ? window.objectName().toStdString() : title;
 }
 
-void fault(const std::string& what) {
-    std::fprintf(stderr, "[place] FAULT %s\n", what.c_str());
-    std::fflush(stderr);
-}
+void fault(const std::string& what) { reportFault("place", what); }
 
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;
@@ -124,8 +122,18 @@ private:
             {"Mind Tuning: relation types", &MindTuningWindow::onRelationTypesClicked},
             {"Mind Tuning: analyzer", &MindTuningWindow::onAnalyzerClicked},
         };
+        // Each editor opened as a user opens it, from Mind Tuning on the screen: it leaves Mind
+        // Tuning's buttons free.
         for (const auto& [name, button] : tuningButtons)
-            toolWindow(name, [button] { (mindTuningWindow().*button)(); });
+            steps_.push_back({name,
+                              [&menu, button] {
+                                  menu.onMindTuningChosen();
+                                  (mindTuningWindow().*button)();
+                              },
+                              [this](const std::vector<QWidget*>& opened) {
+                                  offTheMenuRow(opened);
+                                  offTheOpenersButtons(opened, mindTuningWindow());
+                              }});
         toolWindow("Awareness", [&menu] { menu.onAwarenessChosen(); });
         toolWindow("Awareness: sequencer", [] { awarenessWindow().onSequencerClicked(); });
         toolWindow("News", [&menu] { menu.onNewsChosen(); });
@@ -249,6 +257,26 @@ private:
         }
     }
 
+    // The windows opened from `opener` stand off the buttons it opens them with, where the screen has
+    // room for that.
+    void offTheOpenersButtons(const std::vector<QWidget*>& opened, const QWidget& opener) {
+        const std::vector<QRect> buttons = zv::keptClearAreas(opener);
+        const QRect menuRow = mainWindow().menuRowOnScreen();
+        for (QWidget* w : opened) {
+            if (w == &opener || !w->isVisible()) continue;
+            const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
+            for (const QRect& block : buttons) {
+                if (!frame.intersects(block)) continue;
+                std::vector<QRect> avoid{menuRow};
+                avoid.insert(avoid.end(), buttons.begin(), buttons.end());
+                if (zv::screenHasRoomFor(frame.size(), screen, avoid))
+                    fault(caption(*w) + " at " + text(frame) + " stands over the buttons of " + caption(opener) + " " + text(block));
+                else
+                    std::printf("[place] %s: the screen has no room for it off the buttons of %s\n", caption(*w).c_str(), caption(opener).c_str());
+            }
+        }
+    }
+
     // Both dressing rooms in front of the room, over neither each other nor the avatar each dresses.
     void dressingRoomsApart() {
         auto* room = shownForm<RoomWindow>();
@@ -262,7 +290,6 @@ private:
         std::printf("[place] room at %s, its view at %s, its level editor at %s\n", text(room->frameGeometry()).c_str(),
                     text(onScreen(*room->view)).c_str(),
                     room->levelEditor->isVisible() ? text(onScreen(*room->levelEditor)).c_str() : "(hidden)");
-        if (her.intersects(user)) fault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
         const std::optional<QRect> herAvatar = dressing::avatarOnScreen(*room, true);
         const std::optional<QRect> userAvatar = dressing::avatarOnScreen(*room, false);
         if (!herAvatar || !userAvatar) {
@@ -272,9 +299,22 @@ private:
         for (const auto& [name, avatar] : {std::pair{"her", herAvatar}, std::pair{"the user's", userAvatar}})
             std::printf("[place] %s avatar at %s\n", name, text(*avatar).c_str());
         const QRect screen = screenOf(*room);
+        // A small screen (800 x 600) may leave no room for two of them apart, or for hers off her
+        // avatar: that is said, not taken for a fault.
+        if (her.intersects(user)) {
+            if (zv::screenHasRoomFor(user.size(), screen, {her}))
+                fault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
+            else
+                std::printf("[place] the screen has no room for the user's dressing room off hers\n");
+        }
         // Hers opened first, beside nothing of the user's: she keeps off her avatar; the user's keeps off
         // hers and then off his avatar where the screen leaves room for both.
-        if (her.intersects(*herAvatar)) fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
+        if (her.intersects(*herAvatar)) {
+            if (zv::screenHasRoomFor(her.size(), screen, {*herAvatar}))
+                fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
+            else
+                std::printf("[place] the screen has no room for her dressing room off her avatar\n");
+        }
         if (user.intersects(*userAvatar)) {
             if (zv::screenHasRoomFor(user.size(), screen, {her, *userAvatar}))
                 fault("the user's dressing room " + text(user) + " hides his avatar " + text(*userAvatar));

@@ -22,10 +22,12 @@
 #include "program/program_state.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
+#include "unattended/faults.h"
 #include "unattended/held_enter.h"
 #include "shell/intro_window.h"
 #include "shell/program_events_wiring.h"
 #include "shell/program_options.h"
+#include "platform/program.h"
 #include "platform/program_identity.h"
 #include "shell/splash_window.h"
 #include "unattended/view_walk.h"
@@ -74,25 +76,35 @@ private:
         switch (stage_) {
             case Stage::Greeting:
                 if (mode_.heldEnter) {
-                    stage_ = Stage::Walk;
+                    stage_ = Stage::HeldEnter;
                     return;
                 }
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
                 if (mode_.walk || mode_.strayEnter || mode_.tourWindows) {
-                    stage_ = Stage::Walk;
                     auto done = [this] {
                         quietSince_.start();
                         stage_ = Stage::QuietBeforeClose;
                     };
-                    if (mode_.walk) zv::startViewWalk(mode_.walk->seed, mode_.walk->steps, done);
-                    else if (mode_.tourWindows) zv::startWindowTour(done);
-                    else zv::startStrayEnter(done);
+                    if (mode_.walk) {
+                        stage_ = Stage::Walk;
+                        zv::startViewWalk(mode_.walk->seed, mode_.walk->steps, done);
+                    } else if (mode_.tourWindows) {
+                        stage_ = Stage::Tour;
+                        zv::startWindowTour(done);
+                    } else {
+                        stage_ = Stage::StrayEnter;
+                        zv::startStrayEnter(done);
+                    }
                     return;
                 }
                 stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
                 return;
-            case Stage::Walk: return;
+            // Another driver runs the program meanwhile; its end moves the run on to the close.
+            case Stage::HeldEnter:
+            case Stage::Walk:
+            case Stage::Tour:
+            case Stage::StrayEnter: return;
             case Stage::QuietBeforeLine:
                 if (quietSince_.elapsed() < mode_.quietMs) return;
                 stage_ = Stage::Answer;
@@ -117,7 +129,7 @@ private:
         }
     }
 
-    enum class Stage { Greeting, QuietBeforeLine, Answer, Walk, QuietBeforeClose };
+    enum class Stage { Greeting, QuietBeforeLine, Answer, HeldEnter, Walk, Tour, StrayEnter, QuietBeforeClose };
     UnattendedMode mode_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
@@ -141,6 +153,11 @@ private:
 void scheduleUnattendedRun(UnattendedMode mode) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
+    // A run that found a fault ends with status 1, whatever the exit script ends with.
+    zv::setProgramEndHandler([](int exitCode) {
+        zv::setProgramEndHandler({});
+        zv::endProgram(zv::unattendedExitStatus(exitCode));
+    });
     const bool heldEnter = mode.heldEnter;
     auto* run = new UnattendedRun(std::move(mode));
     QTimer::singleShot(0, [run, heldEnter] {

@@ -1,8 +1,8 @@
 #include "chat/chat_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 
 #include "chat/chat_turn.h"
@@ -25,8 +25,8 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 ChatWindow& chatWindow() { return zv::form<ChatWindow>(); }
 
-// Under the main window, centred below it; the placing keeps it whole on the screen and off the
-// main window's Menu row, over the rest of the main window where the screen has no room below.
+// Under the main window, centred below it; the placing keeps it whole on the screen, off the main
+// window's Menu row and clear of the rest of that window as far as the screen allows.
 QPoint ChatWindow::placeUnder(const QRect& mainFrame) const {
     const QRect frame = zv::frameOnScreen(*this);
     return {mainFrame.center().x() - frame.width() / 2, mainFrame.bottom() + 8};
@@ -35,11 +35,12 @@ QPoint ChatWindow::placeUnder(const QRect& mainFrame) const {
 ChatWindow::ChatWindow() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Chat");
     // Its place is under the main window, whatever shows it first (detaching, the head's opening);
-    // until the main window shows, that place is not known and is owed (placeBelowMainWhenShown).
+    // until the main window shows, that place is not known: the placing owes it, and keeps the
+    // window off the screen meanwhile (a message box during the start-up load runs its events).
     zv::setPlacing(*this, [this] {
         zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
-        if (!main || !main->windowShown()) return zv::Placing{zv::Placing::Kind::Stays, {}, nullptr, {}, {}, {}, {}};
-        return zv::Placing{zv::Placing::Kind::Wanted, {}, nullptr, placeUnder(main->windowFrame()), {}, {}, {}};
+        if (!main || !main->windowShown()) return zv::Placing{.kind = zv::Placing::Kind::Stays};
+        return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = placeUnder(main->windowFrame()), .clearOfTheMain = true};
     });
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
@@ -86,42 +87,30 @@ void ChatWindow::onLoad() { zv::quietly([this] { showCharacterNameAsTitle(); });
 void ChatWindow::showCharacterNameAsTitle() { setWindowTitle(zv::toQt(zv::programState().characterName)); }
 
 void ChatWindow::detachFrom(zv::chat::MainChatPanel& main) {
-    const bool firstShowing = !placedOnce_;
-    // Before the main window shows (a message during the start-up load), the place under it is
-    // not known: the chat counts as detached, but reaches the screen only once it is placed.
-    if (firstShowing && !main.windowShown()) setAttribute(Qt::WA_DontShowOnScreen, true);
+    detachedForRoom_ = false;
     show();
-    if (firstShowing) {
-        placedOnce_ = true;
-        placeBelowOwed_ = true;
-        // The main window may be placed only once this start-up step is through.
-        QTimer::singleShot(0, this, [this] { placeBelowMainWhenShown(); });
-    }
     main.showChatPanel(false);
     repliesBox->setPlainText(main.chatRepliesBox().toPlainText());
     inputBox->setPlainText(main.chatInputBox().toPlainText());
     main.chatInputBox().clear();
 }
 
-void ChatWindow::placeBelowMainWhenShown() {
-    if (!placeBelowOwed_) return;
-    // A message box during the start-up load runs this step's events before the main window is
-    // shown and placed; its place is not known yet.
-    zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
-    if (!main || !main->windowShown()) return;
-    placeBelowOwed_ = false;
-    zv::quietly([this, main] { placeBelow(*main); });
-    if (testAttribute(Qt::WA_DontShowOnScreen)) {
-        setAttribute(Qt::WA_DontShowOnScreen, false);
-        // Shown afresh, it reaches the screen now, at its place.
-        hide();
-        show();
+void ChatWindow::keepInSight(zv::chat::MainChatPanel& main) {
+    // Until the start-up load sizes the main window, where its panel stands says nothing.
+    const auto& v = zv::programState();
+    if (!v.startingUp && !v.startupLoaded) return;
+    const bool fits = main.chatPanelFits();
+    if (!isVisible() && !fits) {
+        placeAtNextShow();
+        detachFrom(main);
+        detachedForRoom_ = true;
+    } else if (isVisible() && fits && detachedForRoom_) {
+        attachTo(main);
     }
 }
 
-void ChatWindow::placeBelow(const zv::chat::MainChatPanel&) { zv::placeOnScreen(*this); }
-
 void ChatWindow::attachTo(zv::chat::MainChatPanel& main) {
+    detachedForRoom_ = false;
     hide();
     main.showChatPanel(true);
     if (main.windowShown()) main.chatInputBox().setFocus();
@@ -138,7 +127,23 @@ void ChatWindow::onUnload(bool& keepLoaded) {
 
 void ChatWindow::onMinimizeClicked() { showMinimized(); }
 
+// Back in a main window too small for its panel, the chat's box and her replies would not show: the
+// user's close (its picture, the window manager's button) leaves it standing as its own window.
+bool ChatWindow::mainHasNoRoom() const {
+    const zv::chat::MainChatPanel* main = zv::chat::loadedMainChatPanel();
+    return zv::programState().startupLoaded && main && main->windowShown() && !main->chatPanelFits();
+}
+
+void ChatWindow::closeEvent(QCloseEvent* event) {
+    if (mainHasNoRoom()) {
+        event->ignore();
+        return;
+    }
+    zv::Form::closeEvent(event);
+}
+
 void ChatWindow::onCloseClicked() {
+    if (mainHasNoRoom()) return;
     bool keepLoaded = false;
     onUnload(keepLoaded);
     hide();

@@ -28,6 +28,8 @@ public:
     // The panel and its controls: hidden while the chat is detached.
     virtual void showChatPanel(bool shown) = 0;
     virtual QRect windowFrame() const = 0;
+    // The panel stands whole inside the window, where the chat can show.
+    virtual bool chatPanelFits() const = 0;
     virtual bool windowShown() const = 0;
     virtual void setIdleTalkRunning(bool on) = 0;
 };
@@ -68,10 +70,12 @@ public:
     // input box is emptied).
     void attachTo(zv::chat::MainChatPanel& main);
 
-    // The first detaching's place under the main window, once that window shows (the start-up
-    // shows it last; until then the place is owed, and the window, though shown, stays off the
-    // screen). The shell calls it again when the main window shows.
-    void placeBelowMainWhenShown();
+    // Where the main window is too small for its chat panel, the chat stands as its own window,
+    // placed afresh beside the main window; once the panel fits again, a chat detached for that
+    // reason alone goes back in. Every change of the main window's size or of the panel's place
+    // asks.
+    void keepInSight(zv::chat::MainChatPanel& main);
+
     // The title is the character's name, which the start-up load reads after this window is made.
     void showCharacterNameAsTitle();
 
@@ -85,14 +89,13 @@ public:
 protected:
     void onLoad() override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void layOut();
-    // The first detaching puts the window under the main window, on the screen.
-    void placeBelow(const zv::chat::MainChatPanel& main);
+    bool mainHasNoRoom() const;
     QPoint placeUnder(const QRect& mainFrame) const;
-    bool placedOnce_ = false;
-    bool placeBelowOwed_ = false;
+    bool detachedForRoom_ = false;  // by keepInSight, not by the user or the skin
 };
 
 ChatWindow& chatWindow();

@@ -25,6 +25,7 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
 #include "program/program_state.h"
@@ -123,6 +124,15 @@ MindTuningWindow::MindTuningWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     defaultRepliesButton = zv::raisedButton(this, "Default Replies", {520, 72, 163, 32});
     relationTypesButton = zv::raisedButton(this, "Relation Types", {520, 118, 163, 30});
     analyzerButton = zv::raisedButton(this, "Personality Analyzer", {520, 160, 163, 27});
+    // The editors these buttons open stand off them where the screen has room, so the next one can
+    // be opened without moving a window first.
+    zv::setKeptClear(*this, [this] {
+        QRect block;
+        for (const QWidget* button : {relatedWordsButton, wordPicturesButton, wordWeightsButton, trivialWordsButton,
+                                      defaultRepliesButton, relationTypesButton, analyzerButton})
+            block |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        return std::vector<QRect>{block};
+    });
     wordWeightsCheck = new QCheckBox(this);
     wordWeightsCheck->setGeometry(314, 160, 14, 14);
     caption(this, "ENABLE WordWeights", {332, 157, 200, 20}, true);

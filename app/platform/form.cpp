@@ -76,7 +76,7 @@ void Form::showEvent(QShowEvent* event) {
     if (!hasPlacing(*this)) {
         Placing placing;
         if (opensCentred_) placing.kind = Placing::Kind::Centred;
-        else if (testAttribute(Qt::WA_Moved)) placing = {Placing::Kind::Wanted, {}, nullptr, frameOnScreen(*this).topLeft(), {}, {}, {}};
+        else if (testAttribute(Qt::WA_Moved)) placing = {.kind = Placing::Kind::Wanted, .wanted = frameOnScreen(*this).topLeft()};
         setPlacing(*this, [placing] { return placing; });
     }
     placeOnScreen(*this);

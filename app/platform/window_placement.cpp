@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -116,8 +117,10 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
     if (placing.kind == Kind::Stays || now.screen.isEmpty()) return std::nullopt;
     const bool besideAWindow = placing.kind == Kind::Beside && placing.beside.isValid();
     if (placing.kind == Kind::BesideTheMain && !now.main.isValid()) return std::nullopt;
-    PlacementRules rules{frame, now.screen, {}, {}, placing.never, placing.keepClear, placing.open};
+    PlacementRules rules{.frame = frame, .screen = now.screen, .never = placing.never, .keepClear = placing.keepClear, .open = placing.open};
     if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
+    rules.keepClear.insert(rules.keepClear.end(), now.othersKeepClear.begin(), now.othersKeepClear.end());
+    if (placing.clearOfTheMain && now.main.isValid()) rules.keepClear.push_back(now.main);
     switch (placing.kind) {
         case Kind::Beside:
             if (besideAWindow) {
@@ -204,10 +207,7 @@ QRect frameOnScreen(const QWidget& window) {
     if (!framedByTheWindowManager(window)) return frame;
     std::vector<QMargins> decorations{lastDecoration()};
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &window && w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) {
-            decorations.push_back(decorationOf(*w));
-            lastDecoration() = decorations.back();
-        }
+        if (w != &window && w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) decorations.push_back(decorationOf(*w));
     return framedRect(window.geometry(), frame, decorations);
 }
 
@@ -228,6 +228,7 @@ namespace {
 
 constexpr const char* kPlacingRules = "zv-placing-rules";
 constexpr const char* kPlaceOwed = "zv-place-owed";
+constexpr const char* kKeptOffScreen = "zv-kept-off-screen";
 
 class PlacingRules : public QObject {
 public:
@@ -240,6 +241,18 @@ public:
 PlacingRules* placingRulesOf(const QWidget& window) {
     return window.findChild<PlacingRules*>(kPlacingRules, Qt::FindDirectChildrenOnly);
 }
+
+constexpr const char* kKeptClear = "zv-kept-clear";
+
+class KeptClear : public QObject {
+public:
+    KeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) : QObject(&window), areas(std::move(areas)) {
+        setObjectName(kKeptClear);
+    }
+    std::function<std::vector<QRect>()> areas;
+};
+
+KeptClear* keptClearOf(const QWidget& window) { return window.findChild<KeptClear*>(kKeptClear, Qt::FindDirectChildrenOnly); }
 
 Placing placingOf(const QWidget& window) {
     if (PlacingRules* rules = placingRulesOf(window); rules && rules->placing) return rules->placing();
@@ -260,7 +273,12 @@ ScreenNow screenNow(const QWidget& window) {
         if (anchor.neverCovered) now.mainKeepsFree = anchor.neverCovered();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || w == anchor.window || !countsAsOpen(*w)) continue;
+        if (w == &window || !countsAsOpen(*w)) continue;
+        if (KeptClear* kept = keptClearOf(*w); kept && kept->areas) {
+            const std::vector<QRect> areas = kept->areas();
+            now.othersKeepClear.insert(now.othersKeepClear.end(), areas.begin(), areas.end());
+        }
+        if (w == anchor.window) continue;
         now.others.push_back(frameOnScreen(*w));
     }
     return now;
@@ -272,14 +290,29 @@ bool standsWrong(const QWidget& window) {
     return rules && coversWhatItNeedNot(window, rules->never, rules->screen);
 }
 
+// The decoration of a window framed now is kept for the windows framed once it is gone.
+void rememberDecorations() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) lastDecoration() = decorationOf(*w);
+}
+
 // Moves the window to its place by its rules; true when it moved.
 bool placeByRules(QWidget& window) {
+    rememberDecorations();
     const QRect frame = frameOnScreen(window);
     const ScreenNow now = screenNow(window);
-    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), frame.size(), now);
+    const Placing placing = placingOf(window);
+    const std::optional<PlacementRules> rules = rulesFor(placing, frame.size(), now);
     // Shown before the main window, the window owes its place until that window shows: what of the
-    // main window it may not cover is not known before.
-    window.setProperty(kPlaceOwed, !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window);
+    // main window it may not cover is not known before. One that has no place at all before (its
+    // rules say it stays) stays off the screen meanwhile, counted as shown, rather than show where
+    // it does not stand.
+    const bool owed = !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window;
+    window.setProperty(kPlaceOwed, owed);
+    if (owed && placing.kind == Placing::Kind::Stays && !(window.windowHandle() && window.windowHandle()->isVisible())) {
+        window.setAttribute(Qt::WA_DontShowOnScreen, true);
+        window.setProperty(kKeptOffScreen, true);
+    }
     if (!rules) return false;
     const QPoint place = placeWindow(*rules);
     if (place == frame.topLeft()) return false;
@@ -356,9 +389,32 @@ void setPlacing(QWidget& window, std::function<Placing()> placing) {
     else new PlacingRules(window, std::move(placing));
 }
 
+void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas) {
+    if (KeptClear* kept = keptClearOf(window)) kept->areas = std::move(areas);
+    else new KeptClear(window, std::move(areas));
+}
+
+std::vector<QRect> keptClearAreas(const QWidget& window) {
+    KeptClear* kept = keptClearOf(window);
+    return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
+}
+
 void placeThoseOwed() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->property(kPlaceOwed).toBool()) placeOnScreen(*w);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->property(kPlaceOwed).toBool()) continue;
+        placeOnScreen(*w);
+        if (w->property(kPlaceOwed).toBool()) continue;
+        if (w->property(kKeptOffScreen).toBool()) {
+            w->setProperty(kKeptOffScreen, false);
+            w->setAttribute(Qt::WA_DontShowOnScreen, false);
+            // Shown afresh, it reaches the screen now, at its place.
+            w->hide();
+            w->show();
+        }
+        // In front of the main window that showed after it: where the screen has no room beside
+        // that window, the main window covers none of its buttons.
+        w->raise();
+    }
 }
 
 bool hasPlacing(const QWidget& window) { return placingRulesOf(window) != nullptr; }

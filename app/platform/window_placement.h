@@ -15,22 +15,22 @@ class QWidget;
 namespace zv {
 
 struct PlacementRules {
-    QSize frame;   // the window's frame, title bar included
-    QRect screen;  // the screen's free area: the window stands whole on it
+    QSize frame{};   // the window's frame, title bar included
+    QRect screen{};  // the screen's free area: the window stands whole on it
     // The window it opens beside (none: a null rectangle). Among places equally good it stands at
     // the anchor's right at its top, else at its left at its top, else below it, else above it,
     // else as near that first place as it can.
-    QRect anchor;
+    QRect anchor{};
     // Where the window would stand of itself (centred, or a place of its own): it stands as near
     // there as the rectangles below allow, and the anchor and `open` do not count.
-    std::optional<QPoint> wanted;
+    std::optional<QPoint> wanted{};
     // Covered only as far as the screen leaves no room: the main window's Menu row, another window
     // of the same kind, the avatar a dressing room dresses.
-    std::vector<QRect> never;
+    std::vector<QRect> never{};
     // Then covered as little as the screen allows: controls that must stay readable.
-    std::vector<QRect> keepClear;
+    std::vector<QRect> keepClear{};
     // Then, with the anchor, covered as little as the screen allows: the other windows open.
-    std::vector<QRect> open;
+    std::vector<QRect> open{};
 };
 
 // The top-left of the window's frame by the rules.
@@ -73,20 +73,26 @@ struct Placing {
         Beside,         // beside `beside` (the frame of another window), then off the windows open
     };
     Kind kind = Kind::BesideTheMain;
-    QRect beside;
+    QRect beside{};
     // The window stood beside: placed again, it takes along this one where it then stands over it.
     const QWidget* besideWindow = nullptr;
-    QPoint wanted;
+    QPoint wanted{};
     // The window's own rules, added to those every window keeps to (PlacementRules).
-    std::vector<QRect> never, keepClear, open;
+    std::vector<QRect> never{}, keepClear{}, open{};
+    // It belongs beside the main window (the scenes panel, the detached chat): clear of that window
+    // too, as far as the screen allows, wherever it would stand of itself.
+    bool clearOfTheMain = false;
 };
 
 // What the screen holds as a window is placed, in screen coordinates.
 struct ScreenNow {
-    QRect screen;                      // the free area
-    QRect main;                        // the main window's frame; null while it does not show
-    std::vector<QRect> mainKeepsFree;  // what of the main window no window covers: its Menu row
-    std::vector<QRect> others;         // the frames of the other windows shown
+    QRect screen{};                      // the free area
+    QRect main{};                        // the main window's frame; null while it does not show
+    std::vector<QRect> mainKeepsFree{};  // what of the main window no window covers: its Menu row
+    std::vector<QRect> others{};         // the frames of the other windows shown
+    // What of the other windows shown no window covers where the screen leaves room: the buttons a
+    // window opens the others with (setKeptClear).
+    std::vector<QRect> othersKeepClear{};
 };
 
 // The one set of rules a window is placed by: its own and what every window keeps to. None: the
@@ -97,6 +103,11 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
 // main window.
 void setPlacing(QWidget& window, std::function<Placing()> placing);
 bool hasPlacing(const QWidget& window);
+// What of the window no window placed while it shows covers, as far as the screen allows (its
+// buttons that open the others), in screen coordinates, asked afresh at each placing.
+void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
+std::vector<QRect> keptClearAreas(const QWidget& window);
+
 // Places the window now by its rules and watches it while the window manager frames it (two seconds
 // after its framing): framed or resized, it is placed again with the frame it has; moved by someone
 // else onto what it may not cover (the window manager placing it of itself, late), it is placed

@@ -1,5 +1,7 @@
 #include "scenes/scenes_panel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <functional>
 
@@ -9,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
@@ -43,6 +46,12 @@ ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scenes");
     setFixedSize(198, 605);
+    // Beside the main window, at the place a skin gives it, clear of that window where the screen
+    // has room, so its buttons and the main window's stay in sight.
+    zv::setPlacing(*this, [this] {
+        if (!testAttribute(Qt::WA_Moved)) return zv::Placing{.clearOfTheMain = true};
+        return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = zv::frameOnScreen(*this).topLeft(), .clearOfTheMain = true};
+    });
     auto label = [this](const char* text, QRect r) {
         auto* l = new QLabel(text, this);
         l->setGeometry(r);
@@ -75,6 +84,12 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     closePicture = clickArea(this, "X", {162, 6, 28, 26});
     label("Window size", {38, 504, 150, 16});
     windowSizeSlider = zv::pixelSlider(this, 200, 1920, 200, {38, 520, 117, 18});
+    // The slider ends where the main window would reach past the screen: every size it gives keeps
+    // the window whole on the screen, and each of its values gives the same size each time.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        windowSizeSlider->setMaximum(std::max(201, zv::widestMainWindowIn(room.width(), room.height(), 1920)));
+    }
 
     zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "onSceneChosen", [this] { onSceneChosen(); }));
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
@@ -204,7 +219,6 @@ void ScenesPanel::onWindowSizeChanged() {
     // The width the settings keep follows the slider, whatever the window makes of it.
     zv::programState().mainWindowWidth = windowSizeSlider->value();
     if (!zv::programState().startupDone) return;
-    if (zv::cutMainWindowToScreen()) return;
     zv::sizeMainWindow(windowSizeSlider->value());
     refitSkinToWindowSize();
 }

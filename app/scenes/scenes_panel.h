@@ -27,7 +27,7 @@ public:
     zv::Slider* skinSlider;        // hidden; 1 to the number of skins
     zv::Slider* hueSlider;         // 0 to 100
     zv::Slider* volumeSlider;      // 0 to 100
-    zv::Slider* windowSizeSlider;  // the main window's width in pixels, 200 to 1920
+    zv::Slider* windowSizeSlider;  // the main window's width in pixels, 200 to 1920 or the widest the screen takes
     QCheckBox* sceneSoundsCheck;
     QCheckBox* alternatePictureCheck;  // the scene's alternate or trigger picture
     QCheckBox* triggerWordsCheck;
@@ -91,8 +91,6 @@ inline constinit zv::HandedIn<void(int hue)> changeProgramSkinHue{"changeProgram
 // when that moved or resized it: the scene's pictures were made for the old place).
 inline constinit zv::HandedIn<void(int width)> sizeMainWindow{"sizeMainWindow"};
 inline constinit zv::HandedIn<bool()> placeScenePicture{"placeScenePicture"};
-// A main window taller than the screen is cut to one pixel less than it; true when it was.
-inline constinit zv::HandedIn<bool()> cutMainWindowToScreen{"cutMainWindowToScreen"};
 // The alternate-picture switch: the trigger picture opens or closes, or, in a scene without one,
 // the scene picture shows the alternate picture or the background.
 inline constinit zv::HandedIn<void(bool on)> alternatePictureSwitched{"alternatePictureSwitched"};

@@ -392,12 +392,9 @@ void MainWindow::onRestored() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
-    // The detached chat owes its first place under this window until it shows here, placed, and so
-    // does every window shown before it (the scenes panel).
-    QTimer::singleShot(0, this, [] {
-        zv::placeThoseOwed();
-        if (ChatWindow* chat = zv::formIfLoaded<ChatWindow>()) chat->placeBelowMainWhenShown();
-    });
+    // Every window shown before this one (the scenes panel, the detached chat) owes its place beside
+    // it until it shows here, placed.
+    QTimer::singleShot(0, this, [] { zv::placeThoseOwed(); });
 }
 
 namespace {

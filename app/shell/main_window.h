@@ -85,6 +85,7 @@ public:
     QPlainTextEdit& chatInputBox() override { return *inputBox; }
     void showChatPanel(bool shown) override;
     QRect windowFrame() const override { return frameGeometry(); }
+    bool chatPanelFits() const override { return rect().contains(chatPanel->geometry()); }
     bool windowShown() const override { return isVisible(); }
     void setIdleTalkRunning(bool on) override;
 

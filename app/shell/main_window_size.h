@@ -11,4 +11,9 @@ namespace zv {
 QSize mainWindowSizeFor(int width);
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth);
 
+// The main window at an outer width, no wider than the screen takes it whole, moved back onto the
+// screen where its new size reaches past an edge; the chat stands as its own window where the
+// window has no room for its panel, and goes back in where a smaller window made it stand out.
+void sizeMainWindowOnScreen(int width);
+
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "shell/fullscreen_wiring.h"
+#include "shell/main_window.h"
 #include "shell/room_wiring.h"
 #include "shell/talking_head_window.h"
 #include "awareness/awareness_window.h"
@@ -50,7 +51,12 @@ constexpr Entry kEntries[] = {
     {MenuWindow::SpellingCorrections, "SpellingCorrections", openWindow<spellingCorrectionsWindow>},
     {MenuWindow::ChatLog, "ChatLog", openWindow<chatLogWindow>},
     {MenuWindow::Scenes, "Scenes", openWindow<scenesPanel>},
-    {MenuWindow::Chat, "Chat", openWindow<chatWindow>},
+    // Shown, the chat is detached, so the texts go with it: her last reply stays in sight.
+    {MenuWindow::Chat, "Chat", []() -> zv::Form& {
+         ChatWindow& chat = chatWindow();
+         if (!chat.isVisible()) chat.detachFrom(mainWindow());
+         return chat;
+     }},
     {MenuWindow::AwarenessEditor, "AwarenessEditor", openWindow<awarenessWindow>},
     {MenuWindow::News, "News", openWindow<newsWindow>},
     {MenuWindow::ReadTextFile, "ReadTextFile", openWindow<readTextWindow>},

@@ -38,6 +38,8 @@ namespace zv {
 namespace {
 
 constexpr const char* kOwner = "SkinEngine";
+// The typed box's height in the main window's console: one line, 345 twips.
+constexpr int kTypedBoxHeight = 23;
 constexpr const char* kNoSkins =
     "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
 
@@ -292,6 +294,10 @@ void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
     step("apply", [&] {
         if (skinForcesDetach(skin) && !chat.isVisible()) chat.detachFrom(main);
     });
+    // The console's place may leave it outside the window; the start-up asks once it sized the window.
+    step("apply", [&] {
+        if (!v.startingUp) chat.keepInSight(main);
+    });
     for (QWidget* w : {static_cast<QWidget*>(main.repliesBox), static_cast<QWidget*>(main.inputBox),
                        static_cast<QWidget*>(chat.repliesBox), static_cast<QWidget*>(chat.inputBox),
                        static_cast<QWidget*>(panel.sceneList)})
@@ -416,6 +422,11 @@ void SkinEngine::applyConsoleKeys(const SkinFiles& files) {
     addFour(table, "ConsolePauseButton", main.idleTalkPausePicture);
     addFour(table, "ConsoleZuvaText", main.repliesBox);
     addFour(table, "ConsoleUserText", main.inputBox, 3);
+    // A skin gives the typed box no height: it keeps the window's own one-line height, which the
+    // skins' consoles are drawn for, not the taller one of the layout without a skin.
+    step("apply", [&] {
+        if (skinValue(skin, "ConsoleUserTextY=")) main.inputBox->resize(main.inputBox->width(), kTypedBoxHeight);
+    });
     applyPlacements(skin, table);
 }
 

@@ -19,6 +19,7 @@
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "shell/main_window.h"
+#include "shell/main_window_size.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/mind_tuning_window.h"
@@ -364,15 +365,8 @@ void loadAtStartup() {
     startupStep("apply the skin", [&] {
         if (!scene.hasSkin) scenesPanel().applySkin(v.currentSkinName);
     });
-    startupStep("main window size", [&] {
-        // The window starts whole on the screen, its controls within reach, whatever size was stored.
-        int width = v.mainWindowWidth;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect room = screen->availableGeometry();
-            width = std::min({width, room.width(), static_cast<int>(room.height() * 1.325)});
-        }
-        main.resize(width, static_cast<int>(width / 1.325));
-    });
+    // The window starts whole on the screen, its controls within reach, whatever size was stored.
+    startupStep("main window size", [&] { sizeMainWindowOnScreen(v.mainWindowWidth); });
     startupStep("refit the skin", [&] { scenesPanel().refitSkinToWindowSize(); });
     startupStep("scene picture place", [&] {
         auto nearest = [](double pixels) { return static_cast<int>(std::lround(pixels)); };

@@ -49,9 +49,9 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
     // centred.
     zv::setPlacing(*this, [] {
         FaceEditorWindow* editor = zv::formIfLoaded<FaceEditorWindow>();
-        if (!editor || !editor->isVisible()) return zv::Placing{zv::Placing::Kind::Centred, {}, nullptr, {}, {}, {}, {}};
+        if (!editor || !editor->isVisible()) return zv::Placing{.kind = zv::Placing::Kind::Centred};
         const QRect besideFrame = zv::frameOnScreen(*editor);
-        return zv::Placing{zv::Placing::Kind::Beside, besideFrame, editor, {}, {}, {besideFrame}, {}};
+        return zv::Placing{.kind = zv::Placing::Kind::Beside, .beside = besideFrame, .besideWindow = editor, .keepClear = {besideFrame}};
     });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");
@@ -145,15 +145,21 @@ void TalkingHeadWindow::onUnload(bool&) {
     step("onUnload", [this] { hide(); });
     step("onUnload", [] {
         ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
-        if (chat) chat->hide();
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->geometry().height() > kTallScreen) {
+            if (chat) chat->hide();
             chatWindow().show();
             return;
         }
         MainWindow& main = mainWindow();
-        for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
-        if (main.isVisible()) main.inputBox->setFocus();
+        // The chat the head detached comes back with what was said and typed meanwhile.
+        if (chat && chat->isVisible()) {
+            chat->attachTo(main);
+        } else {
+            for (QWidget* control : main.chatPanelControls()) control->setVisible(true);
+            if (main.isVisible()) main.inputBox->setFocus();
+        }
+        chatWindow().keepInSight(main);
     });
     step("onUnload", [] {
         restoreIfMinimised(zv::formIfLoaded<MainWindow>());

@@ -1,5 +1,6 @@
 #include "skins/skin_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/guard.h"
@@ -36,6 +37,12 @@ int16_t skinWhole16(std::string_view value) {
 int32_t skinWhole32(std::string_view value) {
     if (auto n = int32Value(value)) return *n;
     notANumber(value);
+}
+
+int widestMainWindowIn(int roomWidth, int roomHeight, int widest) {
+    for (int width = std::min(roomWidth, widest); width > 0; --width)
+        if (std::nearbyint(mainWindowHeightFor(width)) <= roomHeight) return width;
+    return 0;
 }
 
 int volumePercentOf(uint16_t gain) { return static_cast<int>(std::nearbyint(gain / 65535.0 * 100.0)); }

@@ -34,6 +34,11 @@ inline double skinScaledY(int32_t value, double windowHeight) { return windowHei
 // (w / 1.4).
 inline double mainWindowHeightFor(double width) { return width / 1.325; }
 inline double scenePictureHeightFor(double width) { return width / 1.4; }
+// The widest main window, no wider than `widest`, that stands whole on a free screen area of
+// roomWidth x roomHeight pixels, its height following its width (rounded, halves to even); 0 when
+// not even a window one pixel wide fits. The window-size slider goes no further, so every size it
+// gives keeps the window's Menu, minimise and close buttons on the screen.
+int widestMainWindowIn(int roomWidth, int roomHeight, int widest);
 
 // The level the master-volume slider shows for an output gain (0 to 65535), and the reverse.
 int volumePercentOf(uint16_t gain);

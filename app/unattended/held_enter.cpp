@@ -21,6 +21,7 @@
 #include "shell/main_window.h"
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
+#include "unattended/faults.h"
 
 namespace zv {
 namespace {
@@ -38,10 +39,7 @@ void report(const std::string& line) {
     std::fflush(stdout);
 }
 
-void fault(const std::string& line) {
-    std::fprintf(stderr, "[held enter] FAULT %s\n", line.c_str());
-    std::fflush(stderr);
-}
+void fault(const std::string& line) { reportFault("held enter", line); }
 
 // The lines of the chat log that are the user's (hers carry her name).
 int userLines() {

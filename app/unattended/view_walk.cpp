@@ -43,6 +43,7 @@
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
+#include "unattended/faults.h"
 #include "speech/speech_state.h"
 
 namespace zv {
@@ -290,10 +291,10 @@ private:
         std::printf("[walk] seed %u: %d steps done\n", seed_, steps_);
         std::fflush(stdout);
         // A walk that judges too few views proves little however many steps it takes.
-        if (4 * judged_ < 3 * open_) {
-            std::fprintf(stderr, "[walk] FAULT seed %u: judged only %d of %d views\n", seed_, judged_, open_);
-            std::fflush(stderr);
-        }
+        // A walk that judged no view at all proves nothing either.
+        if (open_ == 0 || 4 * judged_ < 3 * open_)
+            reportFault("walk", "seed " + std::to_string(seed_) + ": judged only " + std::to_string(judged_) + " of " +
+                                    std::to_string(open_) + " views");
         done_();
         deleteLater();
     }
@@ -458,8 +459,7 @@ private:
     }
 
     void fault(const std::string& what) {
-        std::fprintf(stderr, "[walk] FAULT seed %u step %d (%s): %s\n", seed_, step_, moveName(move_), what.c_str());
-        std::fflush(stderr);
+        reportFault("walk", "seed " + std::to_string(seed_) + " step " + std::to_string(step_) + " (" + moveName(move_) + "): " + what);
     }
 
     std::mt19937 random_;
@@ -527,7 +527,7 @@ private:
             case Phase::RoomBuilt:
                 if (!(room && room->isVisible() && room::programRoom()) || waitFrom_.elapsed() < kSettleMs) {
                     if (waitFrom_.elapsed() > kLongestWaitMs) {
-                        std::fprintf(stderr, "[stray enter] FAULT the room was not built\n");
+                        reportFault("stray enter", "the room was not built");
                         finish();
                     }
                     return;
@@ -539,8 +539,7 @@ private:
                 return;
             case Phase::AfterStrayRelease:
                 if (logSize() != logBefore_ || chat::chatTurn().conversation().answeringTypedLine) {
-                    std::fprintf(stderr, "[stray enter] FAULT a release whose press the room never had sent a line\n");
-                    std::fflush(stderr);
+                    reportFault("stray enter", "a release whose press the room never had sent a line");
                 } else {
                     if (waitFrom_.elapsed() < kQuietMs) return;
                     report("the release alone sent nothing");
@@ -557,7 +556,7 @@ private:
                                       !speech::speechState().speakingNow;
                 if (!answered && waitFrom_.elapsed() < kLongestWaitMs) return;
                 if (answered) std::printf("< %s\n", chat::chatTurn().conversation().shownReply.c_str());
-                else std::fprintf(stderr, "[stray enter] FAULT the line typed in the room was not answered\n");
+                else reportFault("stray enter", "the line typed in the room was not answered");
                 finish();
                 return;
             }

@@ -30,6 +30,7 @@
 #include "platform/guard.h"
 #include "platform/window_placement.h"
 #include "shell/main_menu.h"
+#include "unattended/faults.h"
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
 
@@ -46,10 +47,7 @@ std::string caption(const QWidget& window) {
     return title.empty() ? window.objectName().toStdString() : title;
 }
 
-void fault(const std::string& what) {
-    std::fprintf(stderr, "[place] FAULT %s\n", what.c_str());
-    std::fflush(stderr);
-}
+void fault(const std::string& what) { reportFault("place", what); }
 
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;
@@ -124,8 +122,18 @@ private:
             {"Mind Tuning: relation types", &MindTuningWindow::onRelationTypesClicked},
             {"Mind Tuning: analyzer", &MindTuningWindow::onAnalyzerClicked},
         };
+        // Each editor opened as a user opens it, from Mind Tuning on the screen: it leaves Mind
+        // Tuning's buttons free.
         for (const auto& [name, button] : tuningButtons)
-            toolWindow(name, [button] { (mindTuningWindow().*button)(); });
+            steps_.push_back({name,
+                              [&menu, button] {
+                                  menu.onMindTuningChosen();
+                                  (mindTuningWindow().*button)();
+                              },
+                              [this](const std::vector<QWidget*>& opened) {
+                                  offTheMenuRow(opened);
+                                  offTheOpenersButtons(opened, mindTuningWindow());
+                              }});
         toolWindow("Awareness", [&menu] { menu.onAwarenessChosen(); });
         toolWindow("Awareness: sequencer", [] { awarenessWindow().onSequencerClicked(); });
         toolWindow("News", [&menu] { menu.onNewsChosen(); });
@@ -246,6 +254,26 @@ private:
                 fault(caption(*w) + " at " + text(frame) + " stands on the main window's Menu row " + text(menuRow));
             else
                 std::printf("[place] %s: the screen has no room for it off the Menu row\n", caption(*w).c_str());
+        }
+    }
+
+    // The windows opened from `opener` stand off the buttons it opens them with, where the screen has
+    // room for that.
+    void offTheOpenersButtons(const std::vector<QWidget*>& opened, const QWidget& opener) {
+        const std::vector<QRect> buttons = zv::keptClearAreas(opener);
+        const QRect menuRow = mainWindow().menuRowOnScreen();
+        for (QWidget* w : opened) {
+            if (w == &opener || !w->isVisible()) continue;
+            const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
+            for (const QRect& block : buttons) {
+                if (!frame.intersects(block)) continue;
+                std::vector<QRect> avoid{menuRow};
+                avoid.insert(avoid.end(), buttons.begin(), buttons.end());
+                if (zv::screenHasRoomFor(frame.size(), screen, avoid))
+                    fault(caption(*w) + " at " + text(frame) + " stands over the buttons of " + caption(opener) + " " + text(block));
+                else
+                    std::printf("[place] %s: the screen has no room for it off the buttons of %s\n", caption(*w).c_str(), caption(opener).c_str());
+            }
         }
     }
 

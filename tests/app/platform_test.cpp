@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,6 +390,36 @@ TEST_F(PlatformTest, AWindowShownBeforeTheMainWindowIsPlacedBesideItOnceItShows)
     zv::placeThoseOwed();
     EXPECT_EQ(early.pos(), QPoint(10, 10));
     zv::setOpeningAnchor(nullptr);
+}
+
+// A window placed again (its frame grew as the window manager framed it, or it was resized before
+// its first framing) takes along the window standing beside it that it now covers, as the face
+// editor takes the head: the neighbour stands beside it again, clear of it.
+TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCovers) {
+    // The editor has a place of its own near the screen's right edge: grown, it no longer fits there
+    // and moves left, over the head.
+    ToolForm& editor = zv::form<ToolForm>();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    editor.move(screen.right() - 300, 100);
+    editor.show();
+    SecondToolForm& head = zv::form<SecondToolForm>();
+    zv::setPlacing(head, [&editor] {
+        const QRect frame = zv::frameOnScreen(editor);
+        return zv::Placing{.kind = zv::Placing::Kind::Beside, .beside = frame, .besideWindow = &editor, .keepClear = {frame}};
+    });
+    head.show();
+    ASSERT_FALSE(head.frameGeometry().intersects(editor.frameGeometry()));
+    const QPoint headBefore = head.pos();
+
+    editor.resize(editor.width() + 250, editor.height());  // now over the head
+    ASSERT_TRUE(zv::stillPlacing(editor));
+    QElapsedTimer waited;
+    waited.start();
+    while (head.pos() == headBefore && zv::stillPlacing(editor) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_NE(head.pos(), headBefore);
+    EXPECT_FALSE(head.frameGeometry().intersects(editor.frameGeometry()))
+        << head.x() << "," << head.y() << " beside " << editor.x() << "," << editor.y() << " " << editor.width();
 }
 
 TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {

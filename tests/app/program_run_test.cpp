@@ -465,3 +465,15 @@ TEST(ProgramRun, AStartRemovesTheAwarenessRecordAKilledRunLeft) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(fileText(profiles), calm);
 }
+
+// An unattended run that finds a fault ends with status 1, so its caller needs no reading of its
+// output; a walk of no steps judged no view, which proves nothing, and is one.
+TEST(ProgramRun, AnUnattendedRunThatFoundAFaultEndsWithStatusOne) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const zvtest::ProgramRunResult run =
+        zvtest::runProgram(zvtest::programEnvironment(home.path()), {"--close-after-start", "--quiet-ms", "0", "--walk", "5", "0"}, 90000);
+    ASSERT_TRUE(run.finished) << run.output << run.errors;
+    EXPECT_NE(run.errors.find("[walk] FAULT seed 5: judged only 0 of 0 views\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+}

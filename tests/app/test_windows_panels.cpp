@@ -3,7 +3,10 @@
 // exit of the program use them.
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <map>
 
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
@@ -103,6 +106,56 @@ TEST_F(ScenesPanelTest, VolumeSoundsAndWindowSize) {
     w.windowSizeSlider->setValue(530);
     EXPECT_EQ(main.width(), 530);
     EXPECT_EQ(main.height(), 400);
+}
+
+// The slider's sizes all keep the main window whole on the screen, and each gives the same size each
+// time. Where the window has no room for the console the skin puts at its foot, the chat stands as
+// its own window with what was in the boxes; once there is room again it goes back in. A chat the
+// user detached stays detached, and the skin's console gets the one-line typed box it is drawn for.
+TEST_F(ScenesPanelTest, EveryWindowSizeKeepsTheMainWindowOnTheScreenAndTheChatInSight) {
+    write("Skins/Foot.skn",
+          "Skin=Foot\r\nConsoleBorderX=207\r\nConsoleBorderY=424\r\nConsoleBorderWidth=285\r\nConsoleBorderHeight=91\r\n"
+          "ConsoleZuvaTextX=8\r\nConsoleZuvaTextY=6\r\nConsoleZuvaTextWidth=244\r\nConsoleZuvaTextHeight=52\r\n"
+          "ConsoleUserTextX=8\r\nConsoleUserTextY=62\r\nConsoleUserTextWidth=244\r\n");
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    ScenesPanel& w = scenesPanel();
+    main.show();
+    w.applySkin("Foot");
+    zv::programState().startupLoaded = true;
+    zv::programState().startupDone = true;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const int widest = zv::widestMainWindowIn(room.width(), room.height(), 1920);
+    EXPECT_EQ(w.windowSizeSlider->maximum(), widest);
+    EXPECT_LE(main.inputBox->geometry().bottom(), main.chatPanel->height() - 1);
+
+    main.repliesBox->setPlainText("Hello there.");
+    main.inputBox->setPlainText("half a li");
+    std::map<int, QSize> sizes;
+    for (int width : {700, 554, 200, widest, 1920, 554, 700}) {
+        w.windowSizeSlider->setValue(width);
+        const int given = std::min(width, widest);
+        EXPECT_TRUE(room.contains(main.frameGeometry())) << width << " " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " " << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " in " << room.width() << "x" << room.height();
+        if (auto [at, first] = sizes.emplace(given, main.size()); !first) {
+            EXPECT_EQ(main.size(), at->second) << width;
+        }
+        const bool fits = main.rect().contains(main.chatPanel->geometry());
+        EXPECT_EQ(chat.isVisible(), !fits) << width;
+        EXPECT_EQ(main.chatPanel->isHidden(), !fits) << width;
+        EXPECT_EQ(zv::fromQt((fits ? main.repliesBox : chat.repliesBox)->toPlainText()), "Hello there.") << width;
+        EXPECT_EQ(zv::fromQt((fits ? main.inputBox : chat.inputBox)->toPlainText()), "half a li") << width;
+        if (width == 554) {
+            ASSERT_FALSE(fits);  // 554 x 418: the console would start below the window's foot
+            chat.onCloseClicked();
+            EXPECT_TRUE(chat.isVisible());
+        }
+    }
+    EXPECT_FALSE(chat.isVisible());
+
+    chat.detachFrom(main);  // as the menu does
+    w.windowSizeSlider->setValue(554);
+    w.windowSizeSlider->setValue(700);
+    EXPECT_TRUE(chat.isVisible());
 }
 
 TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {

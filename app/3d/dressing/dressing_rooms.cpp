@@ -31,7 +31,7 @@ enum class Dresses { Companion, User, Garment };
 zv::Placing dressingRoomPlacing(const QWidget& window, Dresses dresses) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
     if (!room || !room->isVisible()) return {};
-    zv::Placing placing{zv::Placing::Kind::Beside, zv::frameOnScreen(*room), room, {}, {}, {}, {}};
+    zv::Placing placing{.kind = zv::Placing::Kind::Beside, .beside = zv::frameOnScreen(*room), .besideWindow = room};
     for (QWidget* other : std::initializer_list<QWidget*>{zv::formIfLoaded<CompanionDressingRoomWindow>(),
                                                           zv::formIfLoaded<UserDressingRoomWindow>(),
                                                           zv::formIfLoaded<ColorPickerWindow>()})

@@ -112,23 +112,28 @@ TEST_F(TalkingHeadWindowTest, TheHeadStandsBesideItsEditorWhicheverShowsFirst) {
         ASSERT_TRUE(head->isVisible() && editor.isVisible()) << editorFirst;
         const QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(head->pos(), zv::placeWindow({head->frameGeometry().size(), screen->availableGeometry(),
-                                                editor.frameGeometry(), {}, {}, {}, {}}))
+        EXPECT_EQ(head->pos(), zv::placeWindow({.frame = head->frameGeometry().size(), .screen = screen->availableGeometry(), .anchor = editor.frameGeometry()}))
             << editorFirst;
         EXPECT_FALSE(zv::frameOnScreen(*head).intersects(zv::frameOnScreen(editor))) << editorFirst;
     }
 }
 
 // The chat window the menu item shows with the head opens under the main window, off its Menu row,
-// though nothing detached it before.
+// though nothing detached it before; her last reply and a half-typed line go with it, and the main
+// window's panel stands down, as at every detaching.
 TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadStandsOffTheMainWindowsMenuRow) {
     MainWindow& main = mainWindow();
     main.move(0, 0);
     main.show();
+    main.repliesBox->setPlainText("Hello, Sam.");
+    main.inputBox->setPlainText("half a li");
     ASSERT_EQ(zv::formIfLoaded<ChatWindow>(), nullptr);
     mainMenu().runItem("Heads 3D");
     ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
     ASSERT_TRUE(chat && chat->isVisible());
+    EXPECT_EQ(chat->repliesBox->toPlainText(), "Hello, Sam.");
+    EXPECT_EQ(chat->inputBox->toPlainText(), "half a li");
+    EXPECT_TRUE(main.chatPanel->isHidden());
     const QRect menuRow = main.menuRowOnScreen(), frame = zv::frameOnScreen(*chat);
     const QRect screen = chat->screen()->availableGeometry();
     ASSERT_TRUE(zv::screenHasRoomFor(frame.size(), screen, {menuRow}));

@@ -301,7 +301,7 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     const QRect menu(room.layout()->menuBar()->mapToGlobal(QPoint(0, 0)), room.layout()->menuBar()->size());
     const QRect editor(room.levelEditor->mapToGlobal(QPoint(0, 0)), room.levelEditor->size());
     // Never over hers nor the room's menu as far as the screen allows, then off the level editor.
-    EXPECT_EQ(his.topLeft(), zv::placeWindow({his.size(), screen, room.frameGeometry(), {}, {hers, menu}, {}, {editor}}));
+    EXPECT_EQ(his.topLeft(), zv::placeWindow({.frame = his.size(), .screen = screen, .anchor = room.frameGeometry(), .never = {hers, menu}, .open = {editor}}));
     EXPECT_NE(his.topLeft(), hers.topLeft());
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();

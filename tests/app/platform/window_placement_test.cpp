@@ -45,14 +45,14 @@ TEST(WindowPlacement, BesideTheAnchorThenBesideWhatIsOpenCoveringNothingWhereThe
         {"below an open window when nothing else is free", QRect(300, 0, 680, 800), {QRect(980, 0, 300, 200), QRect(0, 0, 300, 200)}, QPoint(980, 200)},
     };
     for (const Case& c : cases) {
-        const zv::PlacementRules rules{frame, room, c.anchor, {}, {menuRowOf(c.anchor)}, {}, c.open};
+        const zv::PlacementRules rules{.frame = frame, .screen = room, .anchor = c.anchor, .never = {menuRowOf(c.anchor)}, .open = c.open};
         EXPECT_EQ(zv::placeWindow(rules), c.place) << c.what;
     }
 
     // A screen the anchor fills: the place covers least and stays whole on the screen, off the
     // Menu row.
     const QRect filling(0, 0, 1280, 800);
-    const QRect crowded(zv::placeWindow({frame, room, filling, {}, {menuRowOf(filling)}, {}, {}}), frame);
+    const QRect crowded(zv::placeWindow({.frame = frame, .screen = room, .anchor = filling, .never = {menuRowOf(filling)}}), frame);
     EXPECT_TRUE(room.contains(crowded)) << text(crowded);
     EXPECT_FALSE(crowded.intersects(menuRowOf(filling))) << text(crowded);
 }
@@ -73,7 +73,7 @@ TEST(WindowPlacement, NoToolWindowStandsOnTheMainWindowsMenuRow) {
             const QRect menuRow = menuRowOf(main);
             std::vector<QRect> open;
             for (const QSize& tool : tools) {
-                zv::PlacementRules rules{tool, screen, main, {}, {menuRow}, {}, open};
+                zv::PlacementRules rules{.frame = tool, .screen = screen, .anchor = main, .never = {menuRow}, .open = open};
                 if (how == How::Centred) {
                     QRect centred(QPoint(0, 0), tool);
                     centred.moveCenter(screen.center());
@@ -92,10 +92,10 @@ TEST(WindowPlacement, NoToolWindowStandsOnTheMainWindowsMenuRow) {
     // A window centred or with a place of its own that stands off the Menu row keeps its place.
     const QRect screen(0, 0, 1280, 1024);
     const QRect main(290, 248, 700, 528);
-    EXPECT_EQ(zv::placeWindow({QSize(300, 200), screen, main, QPoint(490, 412), {menuRowOf(main)}, {}, {}}), QPoint(490, 412));
-    EXPECT_EQ(zv::placeWindow({QSize(200, 150), screen, main, QPoint(10, 20), {menuRowOf(main)}, {}, {}}), QPoint(10, 20));
+    EXPECT_EQ(zv::placeWindow({.frame = QSize(300, 200), .screen = screen, .anchor = main, .wanted = QPoint(490, 412), .never = {menuRowOf(main)}}), QPoint(490, 412));
+    EXPECT_EQ(zv::placeWindow({.frame = QSize(200, 150), .screen = screen, .anchor = main, .wanted = QPoint(10, 20), .never = {menuRowOf(main)}}), QPoint(10, 20));
     // One on it moves the least way off it.
-    EXPECT_EQ(zv::placeWindow({QSize(662, 546), screen, main, QPoint(309, 239), {menuRowOf(main)}, {}, {}}), QPoint(309, 288));
+    EXPECT_EQ(zv::placeWindow({.frame = QSize(662, 546), .screen = screen, .anchor = main, .wanted = QPoint(309, 239), .never = {menuRowOf(main)}}), QPoint(309, 288));
 }
 
 // A window not yet framed is placed as large as it will be once framed, its frame round its client
@@ -110,7 +110,7 @@ TEST(WindowPlacement, AWindowNotYetFramedIsPlacedWithTheFrameItWillHave) {
     const QRect screen(0, 0, 1280, 1024);
     const QRect main(290, 248, 700, 528);
     const QRect frame = zv::framedRect(client, client, {QMargins(1, 20, 1, 1)});
-    const QRect placed(zv::placeWindow({frame.size(), screen, main, {}, {menuRowOf(main)}, {}, {}}), frame.size());
+    const QRect placed(zv::placeWindow({.frame = frame.size(), .screen = screen, .anchor = main, .never = {menuRowOf(main)}}), frame.size());
     EXPECT_TRUE(screen.contains(placed)) << text(placed);
     // Too tall to stand above or below the Menu row and too wide to stand beside it: it covers the
     // fewest of its rows, its foot on the screen's bottom edge.
@@ -143,7 +143,7 @@ TEST(WindowPlacement, BesideAnotherWhereTheScreenHasRoomElseCoveringTheLeastAndN
         {"the head right of its editor", QSize(465, 321), QRect(0, 0, 650, 343), QRect(0, 0, 1280, 1024), {}, {}, {650, 0}},
     };
     for (const auto& c : cases) {
-        const zv::PlacementRules rules{c.size, c.screen, c.anchor, {}, c.never, c.keepClear, {}};
+        const zv::PlacementRules rules{.frame = c.size, .screen = c.screen, .anchor = c.anchor, .never = c.never, .keepClear = c.keepClear};
         EXPECT_EQ(zv::placeWindow(rules), c.expected) << c.what;
     }
 }
@@ -173,8 +173,8 @@ TEST(WindowPlacement, TwoDressingRoomsHideNeitherEachOtherNorTheirAvatarsWhereTh
             const QSize second = herFirst ? QSize(526, 544) : QSize(418, 580);
             const QRect& firstDresses = herFirst ? herAvatar : userAvatar;
             const QRect& secondDresses = herFirst ? userAvatar : herAvatar;
-            const QRect one(zv::placeWindow({first, s.screen, s.room, {}, {menu}, {firstDresses}, {editor, secondDresses}}), first);
-            const QRect two(zv::placeWindow({second, s.screen, s.room, {}, {one, menu}, {secondDresses}, {editor, firstDresses}}), second);
+            const QRect one(zv::placeWindow({.frame = first, .screen = s.screen, .anchor = s.room, .never = {menu}, .keepClear = {firstDresses}, .open = {editor, secondDresses}}), first);
+            const QRect two(zv::placeWindow({.frame = second, .screen = s.screen, .anchor = s.room, .never = {one, menu}, .keepClear = {secondDresses}, .open = {editor, firstDresses}}), second);
             for (const QRect& placed : {one, two}) {
                 EXPECT_TRUE(s.screen.contains(placed)) << what << " " << text(placed);
                 EXPECT_FALSE(placed.intersects(menu)) << what << " " << text(placed);
@@ -218,20 +218,22 @@ TEST(WindowPlacement, EachKindOfWindowKeepsItsOwnRulesAndTheMainWindowsMenuRow) 
     const QRect leftRoom(0, 0, 860, 758), leftRoomMenu(3, 27, 854, 24), leftAvatar(300, 200, 160, 500);
     const QRect smallRoom(29, 5, 966, 758), smallRoomMenu(32, 32, 960, 24), smallAvatar(430, 170, 160, 500);
     const Case cases[] = {
-        {"centred, over the Menu row", middle, {Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(600, 700), {}, {}},
-        {"centred on a small screen", small, {Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(448, 356), {}, {}},
-        {"a stored place on the Menu row", middle, {Kind::Wanted, {}, nullptr, QPoint(300, 200), {}, {}, {}}, QSize(300, 200), {}, {}},
-        {"a stored place partly below the screen", middle, {Kind::Wanted, {}, nullptr, QPoint(800, 900), {}, {}, {}}, QSize(424, 515), {}, {}},
+        {"centred, over the Menu row", middle, {.kind = Kind::Centred}, QSize(600, 700), {}, {}},
+        {"centred on a small screen", small, {.kind = Kind::Centred}, QSize(448, 356), {}, {}},
+        {"a stored place on the Menu row", middle, {.kind = Kind::Wanted, .wanted = QPoint(300, 200)}, QSize(300, 200), {}, {}},
+        {"a stored place partly below the screen", middle, {.kind = Kind::Wanted, .wanted = QPoint(800, 900)}, QSize(424, 515), {}, {}},
         {"beside the main window, the screen too small for its sides", middle, {}, QSize(452, 359), {QRect(0, 0, 280, 200)}, {}},
         {"beside the main window, its right taken", wide, {}, QSize(424, 515), {QRect(1311, 272, 424, 515)}, {QRect(1311, 272, 424, 515)}},
-        {"the head beside its editor", middle, {Kind::Beside, editorLow, nullptr, {}, {}, {editorLow}, {}}, QSize(467, 346), {editorLow}, {editorLow}},
-        {"the head beside its editor on a wide screen", wide, {Kind::Beside, QRect(1311, 272, 652, 370), nullptr, {}, {}, {QRect(1311, 272, 652, 370)}, {}}, QSize(467, 346), {QRect(1311, 272, 652, 370)}, {QRect(1311, 272, 652, 370)}},
+        {"the head beside its editor", middle, {.kind = Kind::Beside, .beside = editorLow, .keepClear = {editorLow}}, QSize(467, 346), {editorLow}, {editorLow}},
+        {"the head beside its editor on a wide screen", wide, {.kind = Kind::Beside, .beside = QRect(1311, 272, 652, 370), .keepClear = {QRect(1311, 272, 652, 370)}}, QSize(467, 346), {QRect(1311, 272, 652, 370)}, {QRect(1311, 272, 652, 370)}},
         {"the editor beside the main window with the head open", middle, {}, QSize(652, 370), {QRect(406, 339, 467, 346)}, {}},
-        {"her dressing room beside the room", middle, {Kind::Beside, room, nullptr, {}, {roomMenu}, {herAvatar}, {}}, QSize(418, 585), {room}, {roomMenu, herAvatar}},
-        {"her dressing room beside the room on a small screen", small, {Kind::Beside, smallRoom, nullptr, {}, {smallRoomMenu}, {smallAvatar}, {}}, QSize(418, 585), {smallRoom}, {smallRoomMenu, smallAvatar}},
-        {"the chat under the main window on a small screen", small, {Kind::Wanted, {}, nullptr, QPoint(249, 664), {}, {}, {}}, QSize(527, 314), {}, {}},
-        {"the chat under a main window moved low", low, {Kind::Wanted, {}, nullptr, QPoint(249, 974), {}, {}, {}}, QSize(527, 314), {}, {}},
-        {"her dressing room beside a room at the left", middle, {Kind::Beside, leftRoom, nullptr, {}, {leftRoomMenu}, {leftAvatar}, {}}, QSize(418, 585), {leftRoom}, {leftRoomMenu, leftAvatar}},
+        {"her dressing room beside the room", middle, {.kind = Kind::Beside, .beside = room, .never = {roomMenu}, .keepClear = {herAvatar}}, QSize(418, 585), {room}, {roomMenu, herAvatar}},
+        {"her dressing room beside the room on a small screen", small, {.kind = Kind::Beside, .beside = smallRoom, .never = {smallRoomMenu}, .keepClear = {smallAvatar}}, QSize(418, 585), {smallRoom}, {smallRoomMenu, smallAvatar}},
+        {"the chat under the main window on a small screen", small, {.kind = Kind::Wanted, .wanted = QPoint(249, 664)}, QSize(527, 314), {}, {}},
+        {"the chat under a main window moved low", low, {.kind = Kind::Wanted, .wanted = QPoint(249, 974)}, QSize(527, 314), {}, {}},
+        {"the chat under a main window with no room below it", wide, {.kind = Kind::Wanted, .wanted = QPoint(786, 816), .clearOfTheMain = true}, QSize(527, 314), {}, {wide.main}},
+        {"the scenes panel at its skin's place over the main window", middle, {.kind = Kind::Wanted, .wanted = QPoint(900, 244), .clearOfTheMain = true}, QSize(200, 632), {}, {middle.main}},
+        {"her dressing room beside a room at the left", middle, {.kind = Kind::Beside, .beside = leftRoom, .never = {leftRoomMenu}, .keepClear = {leftAvatar}}, QSize(418, 585), {leftRoom}, {leftRoomMenu, leftAvatar}},
     };
     for (const Case& c : cases) {
         const QRect menuRow = menuRowOf(c.on.main);
@@ -247,6 +249,42 @@ TEST(WindowPlacement, EachKindOfWindowKeepsItsOwnRulesAndTheMainWindowsMenuRow) 
     // centred.
     const zv::ScreenNow alone{middle.screen, {}, {}, {}};
     EXPECT_FALSE(zv::rulesFor({}, QSize(300, 200), alone).has_value());
-    EXPECT_FALSE(zv::rulesFor({Kind::Stays, {}, nullptr, {}, {}, {}, {}}, QSize(300, 200), alone).has_value());
-    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({Kind::Centred, {}, nullptr, {}, {}, {}, {}}, QSize(300, 200), alone)), QPoint(490, 412));
+    EXPECT_FALSE(zv::rulesFor({.kind = Kind::Stays}, QSize(300, 200), alone).has_value());
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, QSize(300, 200), alone)), QPoint(490, 412));
+}
+
+// A window opened from another stands off the buttons that window opens the others with (Mind
+// Tuning's block of editor buttons), wherever it would stand of itself (beside the main window, or
+// at a place of its own, as the word-picture editor's), where the screen has room for that.
+TEST(WindowPlacement, AWindowOpenedFromAnotherLeavesItsOpenersButtonsFree) {
+    using Kind = zv::Placing::Kind;
+    struct Case {
+        const char* what;
+        QRect screen, main, opener;
+        zv::Placing placing;
+        QSize frame;
+    };
+    // Mind Tuning's buttons stand 307 to 683 across and 33 to 187 down in its client area.
+    const auto buttonsOf = [](const QRect& opener) { return QRect(opener.topLeft() + QPoint(308, 57), QSize(377, 155)); };
+    const Case cases[] = {
+        {"an editor beside the main window, the opener right of it", QRect(0, 0, 1920, 1080), QRect(610, 272, 700, 536),
+         QRect(1190, 300, 722, 556), {}, QSize(505, 420)},
+        {"an editor beside the main window on a middle screen", QRect(0, 0, 1280, 1024), QRect(290, 244, 700, 536),
+         QRect(0, 330, 722, 556), {}, QSize(505, 420)},
+        {"the word-picture editor at its own place", QRect(0, 0, 1920, 1080), QRect(610, 272, 700, 536),
+         QRect(0, 200, 722, 556), {.kind = Kind::Wanted, .wanted = QPoint(298, 239)}, QSize(620, 470)},
+        {"the word-picture editor at its own place on a middle screen", QRect(0, 0, 1280, 1024), QRect(290, 244, 700, 536),
+         QRect(0, 100, 722, 556), {.kind = Kind::Wanted, .wanted = QPoint(298, 239)}, QSize(620, 470)},
+    };
+    for (const Case& c : cases) {
+        const QRect menuRow = menuRowOf(c.main), buttons = buttonsOf(c.opener);
+        ASSERT_TRUE(zv::screenHasRoomFor(c.frame, c.screen, {menuRow, buttons})) << c.what;
+        const zv::ScreenNow now{.screen = c.screen, .main = c.main, .mainKeepsFree = {menuRow}, .others = {c.opener}, .othersKeepClear = {buttons}};
+        const std::optional<zv::PlacementRules> rules = zv::rulesFor(c.placing, c.frame, now);
+        ASSERT_TRUE(rules.has_value()) << c.what;
+        const QRect placed(zv::placeWindow(*rules), c.frame);
+        EXPECT_TRUE(c.screen.contains(placed)) << c.what << ": " << text(placed);
+        EXPECT_FALSE(placed.intersects(menuRow)) << c.what << ": " << text(placed);
+        EXPECT_FALSE(placed.intersects(buttons)) << c.what << ": " << text(placed) << " over " << text(buttons);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "platform/guard.h"
+#include "skins/skin_file.h"
 #include "skins/skin_hue.h"
 #include "shell/main_window_size.h"
 #include "skins/skin_layout.h"
@@ -84,6 +85,32 @@ TEST(SkinLayout, TheMainWindowsSizeAndTheScenePicturesPlace) {
     EXPECT_EQ(zv::scenePicturePlace(700, 528, 700), QRect(47, 44, 607, 433));
     // The picture follows the inner width, the corner the outer size.
     EXPECT_EQ(zv::scenePicturePlace(716, 567, 700), QRect(48, 47, 607, 433));
+}
+
+// The widest main window a free screen area takes whole: the height, w / 1.325 rounded, is what
+// usually stops it, and a window exactly as high as the room still fits.
+TEST(SkinLayout, TheWidestMainWindowAScreenTakesWhole) {
+    struct Case {
+        int roomWidth, roomHeight, widest, expected;
+    };
+    for (const Case& c : {Case{1024, 768, 1920, 1018},   // 768.3 rounds to 768; 1019 gives 769
+                          Case{800, 600, 1920, 795},     // exactly 600 high
+                          Case{1920, 1080, 1920, 1431},  // exactly 1080 high
+                          Case{1366, 768, 1920, 1018},
+                          Case{1280, 1024, 1920, 1280},  // the width stops it first
+                          Case{2560, 1440, 1920, 1908},
+                          Case{3840, 2160, 1920, 1920},  // no wider than asked
+                          Case{1024, 768, 700, 700},
+                          Case{0, 0, 1920, 0}}) {
+        const int width = zv::widestMainWindowIn(c.roomWidth, c.roomHeight, c.widest);
+        EXPECT_EQ(width, c.expected) << c.roomWidth << "x" << c.roomHeight;
+        if (width > 0) {
+            EXPECT_LE(zv::mainWindowSizeFor(width).height(), c.roomHeight);
+            if (width < c.widest && width < c.roomWidth) {
+                EXPECT_GT(zv::mainWindowSizeFor(width + 1).height(), c.roomHeight);
+            }
+        }
+    }
 }
 
 QImage colourGrid() {

@@ -15,6 +15,7 @@
 
 #include "controls/keys_pressed_here.h"
 #include "shell/main_window.h"
+#include "platform/end_requests.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
@@ -178,9 +179,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(zv::kProgramName);
     QCoreApplication::setApplicationVersion(zv::kProgramVersion);
     // --help and --version need no display and must not start the program, which installs its data
-    // folder: they are answered before the application is made, and so is a two-dash option nobody
-    // knows. Qt's own options (-platform ...) are only taken off the line once it is made, so
-    // everything else is judged then.
+    // folder: they are answered before the application is made, and a line that is refused is
+    // refused then too, so a shell without a display hears why. Qt's own options (-platform ...)
+    // are only taken off the line once it is made, and judged there.
     {
         QStringList arguments;
         for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -211,5 +212,7 @@ int main(int argc, char** argv) {
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();
+    // A logout, a shutdown or Ctrl+C keeps what a close keeps, without the farewell.
+    zv::endOnRequestsFromOutside([] { zv::guarded("MainWindow", "endAfterTheExitSaves", [] { mainWindow().endAfterTheExitSaves(); }); });
     return QApplication::exec();
 }

@@ -118,7 +118,7 @@ void ChatTurn::runTurn(const std::string& line) {
         step("recordReplaceLines", [&] { recordReplaceLines(); });
     }
     talk_.replyReady = true;
-    step("finishTurn", [&] { finishTurn(!answered); });
+    step("finishTurn", [&] { finishTurn(); });
     step("runTurn", [&] { screen_.stepDreamPortal(); });
 }
 
@@ -160,7 +160,7 @@ void ChatTurn::askEngine(const std::string& line) {
     talk_.lastEngineReply = talk_.currentReply;
 }
 
-void ChatTurn::finishTurn(bool logTheReply) {
+void ChatTurn::finishTurn() {
     step("finishTurn", [&] {
         if (screen_.roomViewRunning()) screen_.roomMoment(RoomMoment::TurnEnds);
     });
@@ -175,7 +175,8 @@ void ChatTurn::finishTurn(bool logTheReply) {
     std::string reply = talk_.currentReply;
     const ReplyShown shown = [&](const std::string& text, zv::Speaker speaker) {
         reply = talk_.currentReply;
-        if (logTheReply) step("logReply", [&] { logReply(text, speaker); });
+        // Every reply shown is logged, a rule's as the engine's: the log is the whole conversation.
+        step("logReply", [&] { logReply(text, speaker); });
     };
     step("speakReply", [&] { speakReply(shown); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
@@ -390,7 +391,8 @@ void ChatTurn::onIdleSendTick() {
 }
 
 void ChatTurn::onGreetingTick() {
-    if (!screen_.mainWindowVisible()) return;
+    // A close before the greeting: she says goodbye, never hello after it.
+    if (!screen_.mainWindowVisible() || program_.shuttingDown) return;
     if (state_.greetingTicks == 4) {
         if (program_.userName == "User") {
             talk_.pendingReply = zv::kFirstTalkQuestion;

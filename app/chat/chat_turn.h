@@ -53,7 +53,7 @@ public:
     // The turn driver.
     void runTurn(const std::string& line);
     void askEngine(const std::string& line);
-    void finishTurn(bool logTheReply);
+    void finishTurn();
     void showLastRelevance();
     void askAboutUnknownWord();
 

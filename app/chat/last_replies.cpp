@@ -12,12 +12,29 @@
 namespace zv::chat {
 namespace {
 constexpr const char* kFile = "Data\\LastRawOutMsgs.dat";
+constexpr const char* kNotSaved = "The character's last replies of this run are not saved, so she may repeat them.";
+
+// The file was there at start but could not be read: it is kept as it is.
+bool& unreadableAtStart() {
+    static bool unreadable = false;
+    return unreadable;
 }
+}  // namespace
 
 void loadLastEngineReplies() {
     std::string path = dataPath(kFile);
     std::string text;
-    if (!path.empty() && fileExists(path) && readTextFile(path, text)) engine().LoadLastRawOutMessage(text.c_str());
+    unreadableAtStart() = false;
+    if (path.empty()) return;
+    const FileRead read = readTextFileChecked(path, text);
+    if (read == FileRead::Done) {
+        engine().LoadLastRawOutMessage(text.c_str());
+    } else if (read == FileRead::Unreadable) {
+        unreadableAtStart() = true;
+        tellUnreadFile(path, "The character's last replies",
+                       "She starts without them, so she may repeat a reply of an earlier run. The file is kept as it is: "
+                       "the replies of this run are not saved in it.");
+    }
 }
 
 void saveLastEngineReplies() {
@@ -30,8 +47,11 @@ void saveLastEngineReplies() {
         if (!file) return;
         std::string path = dataPath(kFile);
         if (path.empty()) ZV_RAISE(kErrPathNotFound, "Path not found: " + std::string(kFile));
-        writeOrAskAgain(path, *file, "The character's last replies of this run are not saved, so she may repeat them.",
-                        [&] { return writeFileAtomic(path, *file); });
+        if (unreadableAtStart()) {
+            tellKeptUnread(path, kNotSaved);
+            return;
+        }
+        writeOrAskAgain(path, *file, kNotSaved, [&] { return writeFileAtomic(path, *file); });
     });
 }
 

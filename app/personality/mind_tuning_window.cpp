@@ -64,10 +64,13 @@ std::string readProfile(const std::string& name) {
         case zv::FileRead::Missing: ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
         case zv::FileRead::Unreadable: break;
     }
-    // Before the start is through the failure is passed over without a report; a profile that is
-    // there all the same is told, so the user knows the tuning did not come from it.
-    if (!zv::programState().startupDone)
+    // Before the start is through there is no error report: a profile that is there all the same is
+    // told in plain words, so the user knows the tuning did not come from it, and nothing of it is
+    // taken.
+    if (!zv::programState().startupDone) {
         zv::tellUnreadFile(path, "The mind profile " + name, "The mind tuning keeps the values it had. The file is kept as it is.");
+        return {};
+    }
     ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
 }
 

@@ -96,7 +96,13 @@ std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems)
 }
 
 std::string fileNotWrittenMessage(const std::string& path) {
-    const fs::path file(path);
+    fs::path file(path);
+    // A link is written through: the folder that counts is that of the file it leads to.
+    std::error_code linkError;
+    if (fs::is_symlink(file, linkError)) {
+        const fs::path target = fs::read_symlink(file, linkError);
+        if (!linkError) file = target.is_absolute() ? target : fs::path(path).parent_path() / target;
+    }
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     const std::string named = "The file " + utf8ToCp1252(path) + " could not be written: ";
     std::error_code ec;
@@ -109,7 +115,8 @@ std::string fileNotWrittenMessage(const std::string& path) {
 std::string fileNotReadMessage(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return "The file " + utf8ToCp1252(path) + " is not there.";
-    return "The file " + utf8ToCp1252(path) + " could not be read.";
+    const std::string why = fileReadProblem(path);
+    return "The file " + utf8ToCp1252(path) + " could not be read" + (why.empty() ? std::string() : " (" + why + ")") + ".";
 }
 
 FailedSaveAnswer askAboutFailedSave(const std::string& told, bool canGiveUp) {

@@ -299,6 +299,35 @@ void readMainWindowWidth(const StoredKey& stored, SettingsValues& v) {
         if (auto n = int32Value(*s)) v.mainWindowWidth = std::clamp(*n, kMainWindowWidthMin, kMainWindowWidthMax);
 }
 
+// settingsLines' listing side: the keys whose line every write holds.
+class KeyLister {
+public:
+    explicit KeyLister(std::vector<std::string>& keys) : keys_(keys) {}
+    template <class Value>
+    void text(std::string_view key, const Value&, std::string_view = {}) { add(key); }
+    template <class Value>
+    void textWhenSet(std::string_view, const Value&) {}
+    template <class Int>
+    void whole(std::string_view key, Int, Int = 0) { add(key); }
+    void wholeNotZero(std::string_view key, int16_t, int16_t) { add(key); }
+    void fraction(std::string_view key, double, double) { add(key); }
+    void onOff(std::string_view key, bool, Written written, ReadBack) {
+        if (written == Written::Always) add(key);
+    }
+    template <class ReadRule>
+    void ruled(std::string_view key, std::string_view, ReadRule) { add(key); }
+    void writtenOnly(std::string_view key, std::string_view) { add(key); }
+    void font(const FontKeys& keys, const FontSpec&) {
+        for (const std::string* key : {&keys.name, &keys.size, &keys.bold, &keys.italic, &keys.color}) add(*key);
+    }
+
+private:
+    void add(std::string_view key) {
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.emplace_back(key);
+    }
+    std::vector<std::string>& keys_;
+};
+
 std::string numbered(std::string_view before, int number, std::string_view after) {
     return std::string(before).append(std::to_string(number)).append(after);
 }
@@ -429,6 +458,42 @@ bool SettingsFileWriter::write(const std::string& path, std::string_view text) {
     if (!writeSettingsFile(path, text)) return false;
     lastWritten_[path] = std::string(text);
     return true;
+}
+
+const std::vector<std::string>& keysAlwaysWritten() {
+    // Built once and never destroyed: nothing at the program's end may find it gone.
+    static const auto* const keys = [] {
+        auto* listed = new std::vector<std::string>;
+        KeyLister lister(*listed);
+        const SettingsValues values;  // no memory priority: its conditional first line is left out
+        SettingsWindowValues w;
+        w.multiThreadBoxTicked = true;  // the line written only while the box is unticked is left out
+        settingsLines(lister, values, w, std::string());
+        return listed;
+    }();
+    return *keys;
+}
+
+CompletedSettings completeFromBundled(std::string_view stored, std::string_view bundled) {
+    CompletedSettings done;
+    const std::vector<std::string>& keys = keysAlwaysWritten();
+    done.nothingUsable = std::none_of(keys.begin(), keys.end(), [&](const std::string& key) { return settingsValue(stored, key).has_value(); });
+    if (done.nothingUsable) {
+        done.text = bundled;
+        for (const std::string& key : keys)
+            if (settingsValue(bundled, key)) done.keysTaken.push_back(key.substr(0, key.size() - 1));
+        return done;
+    }
+    std::string taken;
+    for (const std::string& key : keys) {
+        if (settingsValue(stored, key)) continue;
+        const std::optional<std::string> value = settingsValue(bundled, key);
+        if (!value) continue;
+        taken += key + *value + "\r\n";
+        done.keysTaken.push_back(key.substr(0, key.size() - 1));
+    }
+    done.text = taken + std::string(stored);
+    return done;
 }
 
 void readSettingsInto(std::string_view text, SettingsValues& v, const std::string& dataRoot) {

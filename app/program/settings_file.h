@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -218,6 +219,21 @@ void readSettingsInto(std::string_view text, SettingsValues& v, const std::strin
 RunNumberValue readRunNumber(std::string_view settingsText);
 // The start click's intro rule: "Intro=True" turns it on, then "Intro=False" off; neither keeps it.
 void applyIntroSwitch(std::string_view settingsText, bool& introOn);
+
+// The keys a written file always holds, in file order, once each (a switch written only while on,
+// or a value written only when set, is left out: its absence says something).
+const std::vector<std::string>& keysAlwaysWritten();
+
+// A stored settings text completed from the settings the program comes with: the bundled line of
+// each key that the stored text lacks (or holds without a line end) goes before the stored lines, so
+// no key read from the result is blank where the bundled settings give a value. A stored text
+// holding none of the keys (empty, junk) is taken as nothing: the result is the bundled text.
+struct CompletedSettings {
+    std::string text;
+    std::vector<std::string> keysTaken;  // without their "=", in file order
+    bool nothingUsable = false;          // the stored text held none of the keys
+};
+CompletedSettings completeFromBundled(std::string_view stored, std::string_view bundled);
 
 // Whether this start is the first: the file lacks the line "38FirstOver=True".
 bool isFirstRun(std::string_view settingsText);

@@ -13,6 +13,7 @@
 #include "scenes/scenes_panel.h"
 #include "speech/face_timers.h"
 #include "speech/sound_channels.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 #include "zv/text.h"
@@ -79,7 +80,9 @@ SceneFileRead SceneLoader::readSceneFile(const std::string& sceneName) {
     // No file: the scene text in use is loaded again (nothing at all at the first start).
     if (outcome == FileRead::Missing) return SceneFileRead::Missing;
     if (outcome == FileRead::Unreadable) {
-        p_.neighbours.showMessage("The scene file of " + sceneName + " could not be read. The scene stays as it is.");
+        const std::string why = fileReadProblem(path);
+        p_.neighbours.showMessage("The scene file of " + sceneName + " could not be read (" + utf8ToCp1252(path) +
+                                  (why.empty() ? std::string() : ": " + why) + "). The scene stays as it is.");
         return SceneFileRead::Broken;
     }
     if (!looksLikeScene(text)) {

@@ -100,7 +100,7 @@ void IntroWindow::paintEvent(QPaintEvent*) {
 }
 
 void IntroWindow::onLoad() {
-    // Nothing here is reported: without the file the box stays empty.
+    // Without the file the box stays empty; a file that is there but cannot be read is told.
     zv::quietly([this] {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
@@ -108,7 +108,12 @@ void IntroWindow::onLoad() {
     zv::quietly([this] {
         std::string text;
         std::string path = zv::dataPath("Data\\Intro.dat");
-        if (path.empty() || !zv::readWholeFile(path, text)) return;
+        if (path.empty()) return;
+        if (const zv::FileRead read = zv::readWholeFileChecked(path, text); read != zv::FileRead::Done) {
+            if (read == zv::FileRead::Unreadable)
+                zv::tellUnreadFile(path, "The welcome text", "The Welcome window shows no text. The file is kept as it is.");
+            return;
+        }
         QString shown = zv::toQt(text);
         shown.replace("\r\n", "\n");
         introTextBox->setPlainText(shown);

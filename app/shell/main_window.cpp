@@ -489,8 +489,7 @@ void MainWindow::onUnload(bool& keepLoaded) {
     if (exitScriptTimer->enabled()) {
         keepLoaded = false;
         // Ending now must not lose what the script was still to save.
-        makePendingExitSaves();
-        zv::endProgram(0);
+        endAfterTheExitSaves();
         return;
     }
     // Each step has its own report: continuing past a failure goes on with the next step, so the
@@ -509,8 +508,22 @@ void MainWindow::onUnload(bool& keepLoaded) {
     step([this, &talk] { repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
     step([&talk] { chatWindow().repliesBox->setPlainText(zv::toQt(talk.currentReply)); });
     talk.currentSpeaker = v.talkativeOn ? zv::Speaker::User : zv::Speaker::Character;
-    step([] { zv::chat::chatTurn().speakReply(); });
+    // The script runs from here whatever the farewell's length: its ticks come while the farewell
+    // is spoken, and a close request during it ends the program after the saves.
     exitScriptTimer->setEnabled(true);
+    step([] { zv::chat::chatTurn().speakReply(); });
+}
+
+void MainWindow::endAfterTheExitSaves() {
+    if (zv::programState().startupLoaded && !exitScriptTimer->enabled()) {
+        // What a close does before the script saves: her awareness of before the random draws is
+        // what is kept, and the engine stops what it is at.
+        zv::quietly([] { endSchitzoMode(); });
+        zv::quietly([] { zv::engine().StopDT3Parse(); });
+        zv::quietly([] { zv::engine().ForceReturn(); });
+    }
+    if (zv::programState().startupLoaded) makePendingExitSaves();
+    zv::endProgram(0);
 }
 
 void MainWindow::onExitScriptTick() {

@@ -92,6 +92,9 @@ public:
     void onUnload(bool& keepLoaded) override;
     // The saves the exit script has still to make, made now: the program is about to end.
     void makePendingExitSaves();
+    // Ends the program after the saves a close makes, without the farewell: a request from outside
+    // (a logout, a signal). Before the start-up load is through there is nothing of this run to save.
+    void endAfterTheExitSaves();
     // The window comes back from the taskbar: the windows its minimise button took down with it
     // come back too.
     void onRestored();

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <algorithm>
+#include <vector>
 
 #include "controls/storable_text.h"
 #include "platform/program_identity.h"
@@ -31,18 +32,14 @@ struct Parser {
     QCommandLineOption heldEnter{"held-enter", "With --close-after-start: hold Enter down from the intro's Continue on."};
     QCommandLineOption tourWindows{"tour-windows", "With --close-after-start: open the tool windows one after another and judge where each stands."};
 
+    // The program's own options, the one list the parser goes by.
+    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows};
+
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8("Zuva 4: a companion who chats with you, learns from what you say, "
                                                            "speaks her replies and lives in 2D scenes and 3D rooms."));
-        parser.addOptions({closeAfterStart, say, quietMs, walk, strayEnter, heldEnter, tourWindows});
+        for (const QCommandLineOption* option : own) parser.addOption(*option);
         parser.addPositionalArgument("steps", "With --walk: how many steps the walk takes.", "[STEPS]");
-    }
-
-    bool knows(const QString& name) const {
-        if (name == "help-all") return true;
-        for (const QCommandLineOption* option : {&help, &version, &closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows})
-            if (option->names().contains(name)) return true;
-        return false;
     }
 };
 
@@ -53,28 +50,51 @@ ProgramOptions refused(const QString& why) {
     return options;
 }
 
-// Qt's own options, which the application takes off the line once it is made. Qt reads each with
-// one dash or two; only the two-dash spelling is judged before it exists (see below).
-bool isQtsOwnOption(const QString& name) {
-    static const QStringList qtOptions = {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-                                          "qwindowgeometry", "qwindowicon", "qwindowtitle", "reverse", "session",
-                                          "display", "geometry", "name", "title", "icon", "visual", "ncols", "cmap",
-                                          "im", "inputstyle", "nograb", "dograb", "sync", "style", "stylesheet",
-                                          "widgetcount", "dialogs", "fontengine", "darkmode"};
-    return qtOptions.contains(name);
+// Qt's own options, which the application takes off the line once it is made, with one dash or
+// two; those that take a value take the next argument unless it is joined with "=".
+struct QtsOwnOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtsOwnOption kQtsOwnOptions[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},
+    {"reverse", false},  {"session", true},            {"display", true},       {"geometry", true},
+    {"name", true},      {"title", true},              {"icon", true},          {"visual", true},
+    {"ncols", true},     {"cmap", false},              {"im", true},            {"inputstyle", true},
+    {"nograb", false},   {"dograb", false},            {"sync", false},         {"style", true},
+    {"stylesheet", true}, {"widgetcount", false},      {"dialogs", true},       {"fontengine", true},
+    {"darkmode", true}};
+
+const QtsOwnOption* qtsOwnOption(const QString& argument) {
+    if (!argument.startsWith('-')) return nullptr;
+    const QString name = argument.mid(argument.startsWith("--") ? 2 : 1).section('=', 0, 0);
+    for (const QtsOwnOption& option : kQtsOwnOptions)
+        if (name == QLatin1String(option.name)) return &option;
+    return nullptr;
 }
 
-// Before the application exists: the first two-dash option that neither the program nor Qt knows.
-// Judging it here refuses it even where no display could be opened (a shell without one).
-std::optional<QString> unknownLongOption(const QStringList& arguments, const Parser& p) {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == "--") break;
-        if (!argument.startsWith("--")) continue;
-        const QString name = argument.mid(2).section('=', 0, 0);
-        if (!p.knows(name) && !isQtsOwnOption(name)) return name;
+// The line as the application leaves it once it is made: without Qt's own options and their values.
+QStringList withoutQtsOwnOptions(const QStringList& arguments) {
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0 && arguments[i] == "--") {
+            left << arguments.mid(i);
+            break;
+        }
+        const QtsOwnOption* qts = i > 0 ? qtsOwnOption(arguments[i]) : nullptr;
+        if (!qts) {
+            left << arguments[i];
+            continue;
+        }
+        if (qts->takesValue && !arguments[i].contains('=')) ++i;
     }
-    return std::nullopt;
+    return left;
+}
+
+// A negative number where a value is read ("--walk 7 -3"): the parser takes it for an option.
+bool isNegativeNumber(const QString& argument) {
+    return argument.size() > 1 && argument[0] == '-' && std::all_of(argument.begin() + 1, argument.end(), [](QChar c) { return c.isDigit(); });
 }
 
 std::optional<long long> wholeNumber(const QString& text) {
@@ -85,10 +105,14 @@ std::optional<long long> wholeNumber(const QString& text) {
 
 }  // namespace
 
-ProgramOptions readProgramOptions(const QStringList& arguments, bool helpAndVersionOnly) {
+ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStillOnLine) {
     Parser p;
     ProgramOptions options;
-    const bool parsed = p.parser.parse(arguments);
+    // Before the application exists Qt's own options are still on the line; everything else is
+    // judged as it will be then, so that a line that is refused is refused even where no display
+    // could be opened.
+    const QStringList line = qtsOwnStillOnLine ? withoutQtsOwnOptions(arguments) : arguments;
+    const bool parsed = p.parser.parse(line);
     if (p.parser.isSet(p.help) || p.parser.isSet("help-all")) {
         options.action = ProgramOptions::Action::ShowHelp;
         QString text = p.parser.helpText();
@@ -102,15 +126,24 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool helpAndVers
         options.text = std::string(kProgramName) + " " + kProgramVersion + "\n";
         return options;
     }
-    if (helpAndVersionOnly) {
-        if (const std::optional<QString> unknown = unknownLongOption(arguments, p))
-            return refused("Unknown option '" + *unknown + "'.");
-        return options;
+    if (!parsed) {
+        const QStringList unknown = p.parser.unknownOptionNames();
+        const auto negative = std::find_if(line.begin() + 1, line.end(), isNegativeNumber);
+        if (!unknown.isEmpty() && negative != line.end() && unknown.front() == negative->mid(1)) {
+            if (line.contains("--walk"))
+                return refused("The steps of --walk must be a whole number from 0 to 2147483647: '" + *negative + "'.");
+            return refused("Unexpected argument '" + *negative + "'.");
+        }
+        return refused(p.parser.errorText());
     }
-    if (!parsed) return refused(p.parser.errorText());
 
     UnattendedMode& mode = options.unattended;
     options.closeAfterStart = p.parser.isSet(p.closeAfterStart);
+    // The others only shape an unattended run: without one they would be passed over unseen.
+    if (!options.closeAfterStart)
+        for (const QCommandLineOption* option : p.own)
+            if (option != &p.closeAfterStart && p.parser.isSet(*option))
+                return refused("--" + option->names().front() + " works only with --close-after-start.");
     mode.strayEnter = p.parser.isSet(p.strayEnter);
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
@@ -131,7 +164,7 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool helpAndVers
         if (!seed || *seed < 0 || *seed > UINT32_MAX) return refused("The seed of --walk must be a whole number from 0 to 4294967295: '" + p.parser.value(p.walk) + "'.");
         if (rest.isEmpty()) return refused("--walk needs the number of steps after its seed: --walk SEED STEPS.");
         const std::optional<long long> steps = wholeNumber(rest.front());
-        if (!steps || *steps < 0 || *steps > INT32_MAX) return refused("The steps of --walk must be a whole number: '" + rest.front() + "'.");
+        if (!steps || *steps < 0 || *steps > INT32_MAX) return refused("The steps of --walk must be a whole number from 0 to 2147483647: '" + rest.front() + "'.");
         mode.walk = WalkRequest{static_cast<uint32_t>(*seed), static_cast<int>(*steps)};
         rest.removeFirst();
     }

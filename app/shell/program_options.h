@@ -37,8 +37,9 @@ struct ProgramOptions {
 };
 
 // The options of `arguments` (the program's name first, as QCoreApplication::arguments gives it).
-// Options Qt itself takes (-platform ...) must be gone from them already, except while
-// helpAndVersionOnly: then only --help and --version are looked for, and anything else is Run.
-ProgramOptions readProgramOptions(const QStringList& arguments, bool helpAndVersionOnly = false);
+// Options Qt itself takes (-platform ...) must be gone from them already, unless qtsOwnStillOnLine
+// (before the application is made): then they and their values are passed over, and the rest is
+// judged as it will be once they are gone.
+ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStillOnLine = false);
 
 }  // namespace zv

@@ -40,8 +40,6 @@ namespace {
 constexpr const char* kOwner = "SkinEngine";
 // The typed box's height in the main window's console: one line, 345 twips.
 constexpr int kTypedBoxHeight = 23;
-constexpr const char* kNoSkins =
-    "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
 
 int pixels(double v) { return static_cast<int>(roundHalfEven(v)); }
 
@@ -162,7 +160,10 @@ SkinRead readSkin(const std::string& path) {
     switch (path.empty() ? FileRead::Missing : readTextFileChecked(path, skin.text)) {
         case FileRead::Done: break;
         case FileRead::Missing: return {std::nullopt, "there is no file " + file + " in the Skins folder"};
-        case FileRead::Unreadable: return {std::nullopt, "its file " + file + " cannot be read"};
+        case FileRead::Unreadable: {
+            const std::string why = fileReadProblem(path);
+            return {std::nullopt, "its file " + file + " cannot be read" + (why.empty() ? std::string() : " (" + why + ")")};
+        }
     }
     const std::pair<const char*, QImage*> pictures[] = {
         {"MainWindowImage=", &skin.main},
@@ -225,7 +226,11 @@ void SkinEngine::apply(const std::string& skinName) {
     if (inUse_.empty()) mainWindow().applyBuiltInLayout();
     if (toldNoSkins_) return;
     toldNoSkins_ = true;
-    showMessage(kNoSkins);
+    // A start whose settings name no skin asks for the default one.
+    const std::string asking = skinName.empty() ? std::string(kDefaultSkinName) : skinName;
+    const std::string why = skinName.empty() ? readSkin(skinPath(kDefaultSkinName)).refusal : asked.refusal;
+    showMessage("No skin can be used: the skin \"" + asking + "\" cannot be used (" + why + "), nor can any other in the folder " +
+                utf8ToCp1252(dataPath("Skins")) + ". The windows keep the program's own layout.");
 }
 
 // The chooser names the skin on show, whoever put it there (a pick, the slider, a scene's own skin):

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,8 +43,10 @@
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
+#include "zv/text.h"
 
 namespace zv {
 namespace {
@@ -111,6 +114,34 @@ void setFontSize(QPlainTextEdit* box, double points) {
     box->setFont(font);
 }
 
+// The stored settings with the bundled value of every key they lack, so that she answers and
+// nothing is written back blank. A file that lacks keys is told once; a file that is not there at
+// all is a new start's (its first save writes it whole), unless a link stands there to nothing.
+std::string completedSettingsText(const std::string& path, const std::string& stored) {
+    zv::CompletedSettings completed = zv::completeFromBundled(stored, zv::bundledSettingsText());
+    if (completed.keysTaken.empty()) return std::move(completed.text);
+    std::error_code ec;
+    const bool linkToNothing = std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec);
+    const bool missing = !linkToNothing && !std::filesystem::exists(path, ec);
+    if (missing) return std::move(completed.text);
+    std::string told = "The settings file " + zv::utf8ToCp1252(path);
+    if (linkToNothing) told += " is a link to " + zv::utf8ToCp1252(std::filesystem::read_symlink(path, ec).string()) + ", which is not there.";
+    else if (completed.nothingUsable) told += stored.empty() ? " is empty." : " holds none of the program's settings.";
+    else {
+        std::vector<std::string> named(completed.keysTaken.begin(),
+                                       completed.keysTaken.begin() + std::min<std::size_t>(completed.keysTaken.size(), 5));
+        if (completed.keysTaken.size() > named.size())
+            named.push_back(std::to_string(completed.keysTaken.size() - named.size()) + " more");
+        told += " lacks " + std::string(completed.keysTaken.size() == 1 ? "the setting " : "the settings ") +
+                zv::listedInWords(named) + ".";
+    }
+    if (linkToNothing) told += " The program runs on the settings it came with.";
+    else if (completed.nothingUsable) told += " The program runs on the settings it came with; they are saved in the file at exit.";
+    else told += " The program takes the settings it came with for those; they are saved in the file at exit.";
+    zv::showMessage(told, zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
+    return std::move(completed.text);
+}
+
 // A start-up step: a failure skips it without a word to the user, leaving a line with the step's
 // name and the error in the program's trace.
 bool startupStep(const std::string& name, const std::function<void()>& step) {
@@ -165,7 +196,7 @@ void loadAtStartup() {
         std::optional<std::string> text = zv::readSettingsFileChecked(path);
         v.settingsFileUnreadable = !text;
         if (text) {
-            v.settingsText = std::move(*text);
+            v.settingsText = completedSettingsText(path, *text);
             return;
         }
         // Every key missing would leave her without a voice, a name or default replies: a run on

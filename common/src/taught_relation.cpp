@@ -6,6 +6,12 @@
 namespace zv {
 namespace {
 
+// "*[letters]=[letters]*": a letter on each side of the "=", accented ones too.
+constexpr std::string_view kAnyThenOpen = "*[";
+constexpr std::string_view kCloseEqualsOpen = "]=[";
+constexpr std::string_view kCloseThenAny = "]*";
+constexpr std::string_view kLetterEqualsLetter = kJoinedText<kAnyThenOpen, kLetterMembers, kCloseEqualsOpen, kLetterMembers, kCloseThenAny>;
+
 // Blanks next to an "=" are dropped: "a = b" is read as "a=b".
 std::string withoutBlanksAroundEquals(std::string_view text) {
     std::string out;
@@ -59,8 +65,6 @@ std::optional<TaughtRelation> taughtRelation(std::string_view line) {
     } else {
         const std::string joined = withoutBlanksAroundEquals(lowered);
         // A letter on each side, accented ones too: "café=coffee" teaches as "cafe=coffee" does.
-        static const std::string kLetterEqualsLetter =
-            "*[" + std::string(kLetterMembers) + "]=[" + std::string(kLetterMembers) + "]*";
         if (!isLike(joined, kLetterEqualsLetter)) return std::nullopt;
         relation.word = withoutEndMarks(textBetween("", "=", joined));
         relation.related = relatedSide(after(joined, "="));

@@ -22,7 +22,7 @@ KeywordTable::KeywordTable(std::size_t rows, std::size_t rowCapacity)
     : rows_(rows), rowCapacity_(rowCapacity) {}
 
 const std::string& KeywordTable::cell(std::size_t row, std::size_t index) const {
-    static const std::string kEmpty;
+    static const std::string& kEmpty = lasting<std::string>();
     if (row >= rows_.size() || index >= rows_[row].cells.size()) return kEmpty;
     return rows_[row].cells[index];
 }
@@ -240,14 +240,10 @@ private:
 };
 
 // The pattern elements that take one character that is no letter (no small letter).
-const std::string& notLetter() {
-    static const std::string element = "[!" + std::string(kLetterMembers) + "]";
-    return element;
-}
-const std::string& notSmallLetter() {
-    static const std::string element = "[!" + std::string(kSmallLetterMembers) + "]";
-    return element;
-}
+constexpr std::string_view kOpenNot = "[!";
+constexpr std::string_view kClose = "]";
+constexpr std::string_view notLetter() { return kJoinedText<kOpenNot, kLetterMembers, kClose>; }
+constexpr std::string_view notSmallLetter() { return kJoinedText<kOpenNot, kSmallLetterMembers, kClose>; }
 
 bool hasPatternCharacter(std::string_view word) {
     return word.find_first_of("*?#[") != std::string_view::npos;
@@ -315,7 +311,7 @@ std::string joinMultiWordTerms(std::string_view line, std::string_view relatedTe
         if (brace == std::string_view::npos) break;
         if (brace - termStart < 2) continue;  // no term between the apostrophes
         const std::string term(relatedText.substr(termStart, brace - termStart - 1));
-        if (!isLike(joined, "*" + notSmallLetter() + term + notSmallLetter() + "*")) continue;
+        if (!isLike(joined, std::string("*").append(notSmallLetter()).append(term).append(notSmallLetter()).append("*"))) continue;
         std::string hyphenated = term;
         std::replace(hyphenated.begin(), hyphenated.end(), ' ', '-');
         replaceAllStable(joined, term, hyphenated);
@@ -355,8 +351,8 @@ KeywordScorer::KeywordScorer(const KeywordTable& table, std::string_view trivial
                 word.text = text;
                 word.plain = !text.empty() && !hasPatternCharacter(text);
                 if (!word.plain) {
-                    word.wholeWordPattern = "*" + notLetter() + text + notLetter() + "*";
-                    word.afterPattern = "*" + notLetter() + text + "*";
+                    word.wholeWordPattern = std::string("*").append(notLetter()).append(text).append(notLetter()).append("*");
+                    word.afterPattern = std::string("*").append(notLetter()).append(text).append("*");
                 }
                 words_.push_back(std::move(word));
             }

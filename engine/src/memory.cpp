@@ -566,7 +566,7 @@ void entriesLoaded() {
 }  // namespace
 
 const std::string& MemoryText::emptyText() {
-    static const std::string empty;
+    static const std::string& empty = lasting<std::string>();
     return empty;
 }
 

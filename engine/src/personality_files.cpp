@@ -60,7 +60,7 @@ void reportUnwritten(const std::string& path, std::string_view what) {
 DataTexts& dataTexts() { return texts(); }
 
 const std::string& trivialWords(int category) {
-    static const std::string kNone;
+    static const std::string& kNone = lasting<std::string>();
     if (category < 1 || category > kTrivialCategoryCount) return kNone;
     return texts().trivialWords[static_cast<std::size_t>(category - 1)];
 }

@@ -449,7 +449,7 @@ void rankThrough(int32_t rank) {
 }  // namespace
 
 const std::string& candidateTextInSlot(int32_t slot) {
-    static const std::string kNone;
+    static const std::string& kNone = lasting<std::string>();
     SearchState& s = state();
     if (!s.candidateArraysMade || !insideCandidateSlots(slot)) return kNone;
     const bool namesStatement = static_cast<std::size_t>(slot) < s.candidateStatement.size() && s.candidateStatement[slot] >= 0;
@@ -504,7 +504,7 @@ void readCandidatesAhead(int32_t rank) {
 }  // namespace
 
 const std::string& candidateAtRank(int32_t rank) {
-    static const std::string kNone;
+    static const std::string& kNone = lasting<std::string>();
     const SearchState& s = state();
     if (!s.candidateArraysMade || !insideCandidateSlots(rank)) return kNone;
     rankThrough(rank);

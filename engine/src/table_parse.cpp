@@ -23,6 +23,9 @@
 namespace zv {
 namespace {
 
+constexpr std::string_view kAnyThenOpenNot = "*[!";
+constexpr std::string_view kCloseThenAny = "]*";
+
 PairParseState& state() {
     static PairParseState& parse = lasting<PairParseState>();
     return parse;
@@ -428,7 +431,7 @@ std::string tokenCountTable(std::string_view wordFileText) {
         while (i < wordFileText.size() && !isWhiteSpace(wordFileText[i])) ++i;
         if (i > start) counts[std::string(wordFileText.substr(start, i - start))] += 1;
     }
-    static const std::string notSmallLetter = "*[!" + std::string(kSmallLetterMembers) + "]*";
+    constexpr std::string_view notSmallLetter = kJoinedText<kAnyThenOpenNot, kSmallLetterMembers, kCloseThenAny>;
     std::string table;
     for (const auto& [token, count] : counts) {
         std::string letters = token;

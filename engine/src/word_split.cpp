@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core.h"
 #include "personality_files.h"
 #include "zv/letters.h"
 #include "zv/text.h"
@@ -96,7 +97,7 @@ private:
 WordList::WordList(std::size_t slots) : slots_(std::max<std::size_t>(slots, 2)) {}
 
 const std::string& WordList::operator[](std::size_t index) const {
-    static const std::string endMark;
+    static const std::string& endMark = lasting<std::string>();
     return index < slots_.size() ? slots_[index] : endMark;
 }
 

@@ -42,6 +42,18 @@ TEST_F(IntroWindowTest, WithoutTheFileTheBoxIsEmptyAndContinueStillStartsTheProg
     EXPECT_EQ(zv::formIfLoaded<IntroWindow>(), &w);  // kept, hidden, until the exit
 }
 
+// An intro text that is there but cannot be read (a folder in its place) is told once, plainly,
+// and the box stays empty; the folder is left as it is.
+TEST_F(IntroWindowTest, AnIntroFileThatCannotBeReadIsTold) {
+    write("Data/Intro.dat/kept", "x");
+    IntroWindow& w = introWindow();
+    EXPECT_TRUE(w.introTextBox->toPlainText().isEmpty());
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    const std::string told = zvtest::presenter().shown[0].text;
+    EXPECT_EQ(told.rfind("The welcome text could not be read (", 0), 0u) << told;
+    EXPECT_NE(told.find("Intro.dat: Is a directory). The Welcome window shows no text."), std::string::npos) << told;
+}
+
 TEST_F(IntroWindowTest, TheBoxDecidesTheNextStart) {
     IntroWindow& w = introWindow();
     auto& v = zv::programState();

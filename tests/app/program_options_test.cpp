@@ -2,6 +2,9 @@
 // their options is read into the unattended run it asks for.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "shell/program_options.h"
 
 namespace {
@@ -95,12 +98,45 @@ TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
         {{"--close-after-start", "--walk", "7", "many"}, "The steps of --walk"},
         {{"--close-after-start", "--walk", "7", "8", "9"}, "Unexpected argument '9'."},
         {{"stray"}, "Unexpected argument 'stray'."},
+        {{"--close-after-start", "--walk", "1", "-3"}, "The steps of --walk must be a whole number from 0 to 2147483647: '-3'."},
+        {{"--close-after-start", "-3"}, "Unexpected argument '-3'."},
+        {{"--say", "hello"}, "--say works only with --close-after-start."},
+        {{"--walk", "1", "3"}, "--walk works only with --close-after-start."},
+        {{"--quiet-ms", "0"}, "--quiet-ms works only with --close-after-start."},
+        {{"--tour-windows"}, "--tour-windows works only with --close-after-start."},
     };
     for (const auto& r : refused) {
         const ProgramOptions read = optionsOf(r.arguments);
         EXPECT_EQ(read.action, ProgramOptions::Action::Refuse) << r.arguments.join(' ').toStdString();
         EXPECT_NE(read.text.find(r.told), std::string::npos) << read.text;
         EXPECT_NE(read.text.find("Try 'Zuva4 --help' for the options."), std::string::npos) << read.text;
+    }
+}
+
+// Each option the help lists, and each line the tables above judge, is judged the same before the
+// application exists (Qt's own options still on the line) as after: an option known to one pass
+// only would be refused by the other.
+TEST(ProgramOptions, BothPassesJudgeEveryLineAlike) {
+    const std::string help = optionsOf({"--help"}).text;
+    std::vector<QStringList> lines;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+        const std::string entry = help.substr(at + 3, help.find_first_of(" \n", at + 3) - at - 3);
+        if (entry == "--help" || entry == "--version" || entry == "--help-all") continue;
+        QStringList line{"Zuva4", "--close-after-start"};
+        if (entry != "--close-after-start") line << QString::fromStdString(entry);
+        if (help.compare(at + 3 + entry.size(), 2, " <") == 0) line << "7";  // its value
+        if (entry == "--walk") line << "3";                                    // its steps
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 7u) << help;
+    for (const QStringList& extra : {QStringList{"--frobnicate"}, QStringList{"--say"}, QStringList{"--walk", "1", "-3"}, QStringList{"stray"}})
+        lines.push_back(QStringList{"Zuva4", "--close-after-start"} + extra);
+    for (const QStringList& line : lines) {
+        SCOPED_TRACE(line.join(' ').toStdString());
+        const ProgramOptions after = zv::readProgramOptions(line);
+        const ProgramOptions before = zv::readProgramOptions(QStringList{line.front(), "-platform", "offscreen"} + line.mid(1), true);
+        EXPECT_EQ(before.action, after.action) << before.text << after.text;
+        EXPECT_EQ(before.text, after.text);
     }
 }
 

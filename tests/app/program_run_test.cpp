@@ -2,6 +2,7 @@
 // close itself, and checks what it left behind.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -214,6 +216,68 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
     EXPECT_EQ(fileText(settings), bytes);
 }
 
+// A settings file that reads but holds nothing usable (empty, junk bytes) or a link to nothing in
+// its place: the start says so once, runs on the settings the program comes with so that she
+// answers every line, and the exit writes them whole, nothing blank where they had a value.
+TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBackBlank) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* told;
+        bool saved;  // the exit can write the file
+    } const cases[] = {
+        {"empty", [](const fs::path& file) { writeText(file, ""); }, " is empty.", true},
+        {"junk", [](const fs::path& file) { writeText(file, std::string("\x01\x02\xff\xfe junk\r\n\x7f=\x80")); },
+         " holds none of the program's settings.", true},
+        {"link to nothing",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink(file.parent_path() / "gone" / "Settings.dat", file);  // a drive not mounted
+         },
+         // The link is written through: the exit cannot write where it leads, and says so.
+         " is a link to ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const fs::path settings = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Data" / "Settings.dat";
+        const QProcessEnvironment env = environmentWithHome(home.path());
+        ProgramRunResult run = runUnattended(env);  // installs the data folder
+        ASSERT_TRUE(run.finished) << run.errors;
+        c.damage(settings);
+
+        run = runUnattended(env, {}, {"Hello there.", "I like rainy days."});
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const std::vector<std::string> messages = run.messages();
+        ASSERT_EQ(messages.size(), c.saved ? 1u : 2u) << run.errors;
+        EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("The program runs on the settings it came with"), std::string::npos) << messages[0];
+        EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+        int replies = 0;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("< ", 0) != 0) continue;
+            ++replies;
+            EXPECT_GT(line.size(), 2u) << run.output;
+        }
+        EXPECT_EQ(replies, 2) << run.output;
+        if (!c.saved) {
+            EXPECT_NE(messages[1].find("Settings.dat could not be written: the folder " + (settings.parent_path() / "gone").string() +
+                                       " does not exist."),
+                      std::string::npos)
+                << messages[1];
+            EXPECT_TRUE(fs::is_symlink(settings));
+            continue;
+        }
+        const std::string saved = fileText(settings);
+        for (const char* key : {"BotsName=", "UsersName=", "Learning=", "SceneUI=", "Skin=", "DefaultReply1="})
+            EXPECT_NE(zv::settingsValue(saved, key).value_or(""), "") << key << "\n" << saved;
+        EXPECT_FALSE(zv::isFirstRun(saved));
+    }
+}
+
 // --help and --version print and end without starting the program (so nothing is installed) and
 // need no display; an option the program does not know, a missing value and a stray word are
 // refused with a message and a non-zero status, before anything starts. The options the other
@@ -237,10 +301,10 @@ TEST(ProgramRun, HelpAndVersionPrintAndEndAndAnUnknownOptionIsRefused) {
         {{"--help-all"}, 0, "--say <line>", "", true},
         {{"--version"}, 0, "Zuva4 4.55\n", "", true},
         {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'.\nTry 'Zuva4 --help' for the options.", true},
-        {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", false},
-        {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", false},
-        {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", false},
-        {{"--close-after-start", "stray"}, 2, "", "Unexpected argument 'stray'.", false},
+        {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", true},
+        {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", true},
+        {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", true},
+        {{"--close-after-start", "stray"}, 2, "", "Unexpected argument 'stray'.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -294,6 +358,58 @@ TEST(ProgramRun, AFirstStartKilledWhileItInstallsIsFinishedByTheNext) {
         EXPECT_TRUE(!installed.empty() && fs::exists(installed)) << file;
     }
     EXPECT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), "2");
+}
+
+// A logout, a shutdown or Ctrl+C during a run (TERM, HUP, INT; a second TERM right after the first)
+// saves what a close saves, without the farewell: the run count goes on as after a close, what she
+// is told this run (the user's name) is kept, the settings file is whole, and the program ends of
+// itself.
+TEST(ProgramRun, EndSignalsDuringARunSaveWhatACloseSaves) {
+    struct Case {
+        const char* name;
+        std::vector<int> sent;  // the signals, in order
+    } const cases[] = {{"TERM", {SIGTERM}}, {"HUP", {SIGHUP}}, {"INT", {SIGINT}}, {"TERM twice", {SIGTERM, SIGTERM}}};
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
+    const QProcessEnvironment env = environmentWithHome(home.path());
+    const ProgramRunResult install = runUnattended(env);  // installs the data folder; the run count is 2 after it
+    ASSERT_TRUE(install.finished) << install.errors;
+    int runCount = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(zv::settingsValue(fileText(root / "Data" / "Settings.dat"), "RunNum="), std::to_string(runCount));
+
+        // The signal comes once the line is answered, in the quiet before the run's own close (were
+        // it later, the close's exit script would be running: the same saves are owed then).
+        QProcess program;
+        program.setProcessEnvironment(env);
+        // The first start after the installation asks her user's name: the line names him.
+        program.start(ZV_ZUVA4_EXE, {"--close-after-start", "--quiet-ms", "3000", "--say", "Sam"});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        std::string output;
+        QElapsedTimer waited;
+        waited.start();
+        while (output.find("\n< ") == std::string::npos && output.rfind("< ", 0) != 0 && waited.elapsed() < 90000) {
+            program.waitForReadyRead(200);
+            output += program.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(output.find("< "), std::string::npos) << output;
+        for (int each : c.sent) ::kill(static_cast<pid_t>(program.processId()), each);
+        const bool ended = program.waitForFinished(60000);
+        const std::string errors = program.readAllStandardError().toStdString();
+        if (!ended) program.kill();
+        ASSERT_TRUE(ended) << errors;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(program.exitCode(), 0) << errors;
+        EXPECT_EQ(errors.find("[message]"), std::string::npos) << errors;
+
+        const std::string settings = fileText(root / "Data" / "Settings.dat");
+        EXPECT_EQ(zv::settingsValue(settings, "RunNum="), std::to_string(++runCount)) << settings;
+        ASSERT_GE(settings.size(), 4u);
+        EXPECT_EQ(settings.substr(settings.size() - 4), "\r\n\r\n");
+        EXPECT_EQ(zv::settingsValue(settings, "UsersName="), "Sam") << settings;
+    }
 }
 
 // One program per data folder, whatever path leads to the folder and wherever temporary files go:
@@ -414,9 +530,9 @@ TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<std::string> messages = run.messages();
     ASSERT_EQ(messages.size(), 1u) << run.errors;
-    EXPECT_NE(messages[0].find("NO SKINS FOUND! Attempting to use backup. You may have to reinstall application."),
-              std::string::npos)
-        << messages[0];
+    EXPECT_NE(messages[0].find(": No skin can be used: the skin \"Zuva\" cannot be used ("), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Zuva-chat.png"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("reinstall"), std::string::npos) << messages[0];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
 }
 

@@ -707,7 +707,7 @@ TEST_F(SaveFailures, AnOrdinaryMistakeUnderAClickIsToldInPlainWords) {
          [this] { fs::create_directories(dataRoot / "Data/ISayYouSay.dat"); }, ruleSaved,
          "The reply rules were not changed.",
          [this] {
-             EXPECT_TRUE(shownText("ISayYouSay.dat could not be read. The list shows none of its entries."));
+             EXPECT_TRUE(shownText("ISayYouSay.dat could not be read (Is a directory). The list shows none of its entries."));
              EXPECT_TRUE(fs::is_directory(dataRoot / "Data/ISayYouSay.dat"));
              // What the user typed stays for another try.
              EXPECT_EQ(replyRulesWindow().phraseBoxes[0]->text(), "moon");

@@ -601,3 +601,64 @@ TEST(SettingsFile, CheckedReadTellsAMissingFileFromAnUnreadableOne) {
     EXPECT_EQ(readSettingsFile(path), "");
     fs::remove_all(root);
 }
+
+// A stored text that lacks keys takes the bundled value of each, so that nothing read from it (and
+// nothing written back) is blank where the bundled settings give a value; what it holds stays.
+TEST(SettingsFile, MissingKeysAreCompletedFromTheBundledSettings) {
+    std::string bundled;
+    ASSERT_TRUE(readWholeFile(std::string(ZV_FIXTURES) + "/../../data/Zuva4Std/Data/Settings.dat", bundled));
+    const std::string everyKey = buildSettingsText(sampleValues(), {});
+    struct Case {
+        const char* name;
+        std::string stored;
+        bool nothingUsable;
+        std::vector<std::string> someTaken;  // keys the result takes from the bundled settings
+        std::vector<std::pair<std::string, std::string>> read;  // key, value read from the result
+    } const cases[] = {
+        {"empty", "", true, {"BotsName", "UsersName", "Learning"}, {{"BotsName=", "Zuva"}, {"Learning=", "1"}, {"UsersName=", "User"}}},
+        {"junk bytes", std::string("\x01\xff\x7fjunk\r\n=\r\nno key here", 25), true, {"BotsName"}, {{"BotsName=", "Zuva"}}},
+        {"no line ends", "UsersName=Sam", true, {"UsersName"}, {{"UsersName=", "User"}}},
+        {"some keys", "UsersName=Sam\r\nbotsname=Ada\r\n", false, {"Learning", "SceneUI", "DefaultReply1"},
+         {{"UsersName=", "Sam"}, {"BotsName=", "Ada"}, {"Learning=", "1"}, {"DefaultReply1=", "Tell me more."}}},
+        {"last line cut short", "UsersName=Sam\r\nBotsName=Ad", false, {"BotsName"}, {{"UsersName=", "Sam"}, {"BotsName=", "Zuva"}}},
+        {"every key", everyKey, false, {}, {{"UsersName=", "Sam"}, {"Learning=", "0"}, {"SceneUI=", "Garden"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompletedSettings done = completeFromBundled(c.stored, bundled);
+        EXPECT_EQ(done.nothingUsable, c.nothingUsable);
+        for (const std::string& key : c.someTaken)
+            EXPECT_NE(std::find(done.keysTaken.begin(), done.keysTaken.end(), key), done.keysTaken.end()) << key;
+        if (c.someTaken.empty()) {
+            EXPECT_TRUE(done.keysTaken.empty());
+            EXPECT_EQ(done.text, c.stored);
+        }
+        for (const auto& [key, value] : c.read) EXPECT_EQ(settingsValue(done.text, key), value) << key;
+        // Read and written back, no key the bundled settings filled is blank.
+        SettingsValues v;
+        readSettingsInto(done.text, v, "/data/");
+        const std::string written = buildSettingsText(v, {});
+        for (const std::string& name : done.keysTaken) {
+            const std::string key = name + "=";
+            const auto fromBundled = settingsValue(bundled, key);
+            // The fonts are the boxes' (the start applies them), the personality the loader's.
+            if (!fromBundled || fromBundled->empty() || key == "Personality=" || key.rfind("ZuvaFont", 0) == 0 ||
+                key.rfind("UserFont", 0) == 0)
+                continue;
+            EXPECT_NE(settingsValue(written, key).value_or(""), "") << key;
+        }
+    }
+}
+
+// The keys every write holds are those of a file written with no switch on; switches written only
+// while on, and values written only when set, are not among them.
+TEST(SettingsFile, KeysAlwaysWrittenAreTheLinesOfEveryWrite) {
+    SettingsWindowValues ticked;
+    ticked.multiThreadBoxTicked = true;
+    std::vector<std::string> written;
+    for (const std::string& line : linesOf(buildSettingsText(SettingsValues{}, ticked)))
+        if (!line.empty() && std::find(written.begin(), written.end(), keyOf(line)) == written.end()) written.push_back(keyOf(line));
+    EXPECT_EQ(keysAlwaysWritten(), written);
+    for (const char* never : {"LibidoBehave=", "LastWW=", "NewsFeedHost=", "MultiThreaded=", "Suggestible="})
+        EXPECT_EQ(std::find(keysAlwaysWritten().begin(), keysAlwaysWritten().end(), never), keysAlwaysWritten().end()) << never;
+}

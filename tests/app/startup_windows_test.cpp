@@ -353,7 +353,9 @@ TEST_F(StartupAndShutdownTest, StoredLearningOffStaysOff) {
                  {"Learning=1\r\n", "1", "LearningEnable", true},
                  // the box shows what the engine is told: any value that reads as 1 means on
                  {"Learning=1.0\r\n", "1", "LearningEnable", true},
-                 {"", "", "LearningDisable", false}};
+                 {"Learning=\r\n", "", "LearningDisable", false},
+                 // a file without the key takes the value of the settings the program comes with
+                 {"", "1", "LearningEnable", true}};
     for (const Case& c : cases) {
         SetUp();
         prepare(std::string("Personality=Ada\r\n38FirstOver=True\r\n") + c.line);
@@ -559,6 +561,60 @@ TEST_F(StartupAndShutdownTest, SecondCloseMakesThePendingSavesThenEnds) {
     EXPECT_NE(read("Data/Settings.dat").find("\r\n38FirstOver=True\r\n"), std::string::npos);
     EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
     EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+}
+
+// The farewell is shown and spoken with the exit script already running, so a farewell of any
+// length (a name of a thousand letters) holds the close no longer than the script's ticks, and a
+// close request during it ends the program after the saves.
+TEST_F(StartupAndShutdownTest, TheFarewellIsSpokenWithTheExitScriptRunning) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    main.exitScriptTimer->setInterval(1000000);  // the test drives the ticks
+    zv::programState().textOnly = true;          // shown without a voice, so the showing is seen
+    zv::programState().userName = std::string(1008, 'n');
+    // Whichever box shows the reply (the chat stands on its own where the main window has no room).
+    std::vector<bool> scriptOnWhenShown;
+    for (QPlainTextEdit* box : {main.repliesBox, chatWindow().repliesBox})
+        QObject::connect(box, &QPlainTextEdit::textChanged, box, [&] { scriptOnWhenShown.push_back(main.exitScriptTimer->enabled()); });
+    main.onCloseClicked();
+    ASSERT_FALSE(scriptOnWhenShown.empty());
+    EXPECT_TRUE(scriptOnWhenShown.back());
+    main.onCloseClicked();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+}
+
+// A request from outside to end (a signal, the desktop session's logout) saves what a close saves,
+// whether the exit script has begun or not, without the farewell; before the start-up load is
+// through there is nothing of the run to save.
+TEST_F(StartupAndShutdownTest, AnEndRequestFromOutsideSavesWhatACloseSavesWithoutTheFarewell) {
+    for (const bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "during the exit script" : "during the run");
+        SetUp();
+        prepare(kSettings);
+        start();
+        MainWindow& main = mainWindow();
+        main.exitScriptTimer->setInterval(1000000);
+        main.repliesBox->setPlainText("Hi.");
+        if (closedFirst) {
+            main.onCloseClicked();
+            main.onExitScriptTick();
+        }
+        main.endAfterTheExitSaves();
+        EXPECT_EQ(programEnds(), 1);
+        EXPECT_EQ(main.repliesBox->toPlainText() == "Hi.", !closedFirst);
+        EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos);
+        EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+        TearDown();
+    }
+    SetUp();
+    prepare(kSettings);
+    splashWindow();
+    mainWindow().endAfterTheExitSaves();
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_EQ(read("Data/Settings.dat"), kSettings);
 }
 
 // Every save replaces the file with a new one (written beside it, renamed over it), so the file's
@@ -864,7 +920,9 @@ TEST_F(StartupAndShutdownTest, TheOwnLayoutDrawsTheSceneWithTheMouthAndTheUsersP
     startAsAUser();
     std::string told;
     for (const auto& m : presenter().shown) told += m.text + " | ";
-    ASSERT_TRUE(presenter().showed("NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.")) << told;
+    ASSERT_NE(told.find("No skin can be used: the skin \"Zuva\" cannot be used (there is no file Zuva.skn in the Skins folder)"),
+              std::string::npos)
+        << told;
     MainWindow& main = mainWindow();
     QApplication::processEvents();
     const QImage shot = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -1616,6 +1674,7 @@ TEST_F(StartupAndShutdownTest, EachFileTheStartCannotReadIsToldOnceAtStartAndKep
         {"Data/Profile.dat", "The awareness profiles file", "Its profiles cannot be loaded until it can be read.", kSettings},
         {"Data/TrivialWords2.dat", "The trivial words list 2", "The program runs without that list.", kSettings},
         {"Data/Mobypos.txt", "The dictionary", "The program runs without it", kSettings},
+        {"Data/LastRawOutMsgs.dat", "The character's last replies", "She starts without them", kSettings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1630,6 +1689,7 @@ TEST_F(StartupAndShutdownTest, EachFileTheStartCannotReadIsToldOnceAtStartAndKep
         write("Data/Profile.dat", "Profile=Calm:5,5,\r\n");
         write("Data/TrivialWords2.dat", "of\r\n");
         write("Data/Mobypos.txt", "sun\\N\r\n");
+        write("Data/LastRawOutMsgs.dat", "Hello.\r\n");
         const fs::path file = dataRoot / c.file;
         const std::string bytes = read(c.file);
         fs::permissions(file, fs::perms::none);
@@ -1708,7 +1768,9 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
                  {"Associated=Cal;", "", "Zuva"}};
     for (const Case& c : cases) {
         SetUp();
-        prepare(std::string("SceneUI=Night\r\nPersonality=") + c.stored + "\r\n38FirstOver=True\r\n");
+        // Every other key as the program comes with it (a key read first wins), so that the start
+        // has nothing else to tell.
+        prepare(std::string("SceneUI=Night\r\nPersonality=") + c.stored + "\r\n38FirstOver=True\r\nIntro=False\r\n" + zv::bundledSettingsText());
         write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
         write("Personalities/Zuva.dt2", "{sun|moon}");
         write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");

@@ -218,7 +218,8 @@ TEST_F(StrayBytesInFiles, TheStartHandsOnSettingsTrivialWordsAndLastRepliesWhole
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
     splashWindow();
     splashWindow().onStartClicked();
-    EXPECT_EQ(engine.argsOf("LoadZuvaSettings"), "\"" + withoutNul(settings) + "\"");
+    // After the lines of the keys it lacks, taken from the settings the program comes with.
+    EXPECT_TRUE(engine.argsOf("LoadZuvaSettings").ends_with("\r\n" + withoutNul(settings) + "\"")) << engine.argsOf("LoadZuvaSettings");
     EXPECT_EQ(engine.argsOf("SetTrivs1"), "\"" + withoutNul(trivial) + "\"");
     EXPECT_EQ(engine.argsOf("LoadLastRawOutMessage"), "\"" + withoutNul(lastReplies) + "\"");
 

@@ -207,14 +207,19 @@ TEST_F(ScenesPanelTest, ASkinCanDetachTheChat) {
 // and the main window keeps its own layout at every size; the first usable skin is taken as the
 // stand-in, said once, and its name is the one kept.
 TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays) {
-    const std::string noSkins = "NO SKINS FOUND! Attempting to use backup. You may have to reinstall application.";
     auto& v = zv::programState();
     ScenesPanel& w = scenesPanel();
     MainWindow& main = mainWindow();
     write("Skins/Broken.skn", "Skin=Broken\r\nMainWindowImage=missing.png\r\nMainWindowExitButtonX=0\r\n");
     w.applySkin("Broken");
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_EQ(presenter().shown[0].text, noSkins);
+    // Plainly: the skin asked for, why, and that none stands in; no call to reinstall.
+    EXPECT_EQ(presenter().shown[0].text.rfind("No skin can be used: the skin \"Broken\" cannot be used (", 0), 0u) << presenter().shown[0].text;
+    EXPECT_NE(presenter().shown[0].text.find("missing.png"), std::string::npos) << presenter().shown[0].text;
+    EXPECT_NE(presenter().shown[0].text.find("), nor can any other in the folder " + (dataRoot / "Skins").string() +
+                                             ". The windows keep the program's own layout."),
+              std::string::npos)
+        << presenter().shown[0].text;
     EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::Ok);
     w.applySkin("..\\Data\\Settings");
     w.applySkin("Gone");

@@ -1,6 +1,7 @@
 #include "3d/avatars/appearance.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "3d/avatars/avatar_build.h"
@@ -11,9 +12,11 @@
 #include "3d/avatars/skin_sets.h"
 #include "platform/datafolder.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/owed_save.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 
 namespace zv::avatars {
@@ -69,20 +72,24 @@ void putOnOpacities(Engine3D& engine) {
     engine.setOpacity(s.materials.panties, s.opacities.panties / 100.0f);
 }
 
-// The file's look, or the reason it cannot be taken (raised for the error report).
-Appearance lookOfFile(const std::string& path, const Appearance& before) {
+// The file's look; nothing when it cannot be taken, which is told in plain words once.
+std::optional<Appearance> lookOfFile(const std::string& path, const Appearance& before) {
     std::string text;
     switch (readTextFileChecked(path, text)) {
         case FileRead::Done: break;
         case FileRead::Missing: text.clear(); break;  // the look of an empty file
         case FileRead::Unreadable:
-            ZV_RAISE(kErrFileAccess, "Path/File access error: " + path +
-                                         " could not be read, so the avatars keep their look and the file is kept");
+            tellUnreadFile(path, "The avatars' appearance file",
+                           "The avatars keep their look. The file is kept as it is: their look of this run is not saved in it.");
+            return std::nullopt;
     }
     AppearanceRead read = readAppearance(text, before);
-    if (!read.ok)
-        ZV_RAISE(kErrGeneral, "The appearance file " + path + " was not taken: " + read.problem +
-                                  ". The avatars keep their look and the file is kept as it is.");
+    if (!read.ok) {
+        showMessage("The avatars' appearance file " + utf8ToCp1252(path) + " was not taken: " + read.problem +
+                        ". The avatars keep their look and the file is kept as it is.",
+                    MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
+        return std::nullopt;
+    }
     return read.look;
 }
 

@@ -2,6 +2,8 @@
 // texts can hold, and the letter case of names. Plain C++, for both deliverables.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -52,6 +54,24 @@ inline bool isLetterOrDigit(char c) { return isLetter(c) || (c >= '0' && c <= '9
 inline constexpr std::string_view kLetterMembers =
     "a-zA-Z\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA\xC0-\xD6\xD8-\xF6\xF8-\xFF";
 inline constexpr std::string_view kSmallLetterMembers = "a-z\x83\x9A\x9C\x9E\xAA\xB5\xBA\xDF-\xF6\xF8-\xFF";
+
+// Pieces of text joined when the program is compiled (a pattern made of the members above): a
+// constant that is never made at run time nor destroyed, so a thread may read it while another
+// runs the process's exit. Each piece is a std::string_view constant of its own.
+namespace joined_text {
+template <const std::string_view&... Pieces>
+struct Joined {
+    static constexpr std::size_t size = (std::size_t{0} + ... + Pieces.size());
+    static constexpr std::array<char, size> chars = [] {
+        std::array<char, size> joined{};
+        std::size_t at = 0;
+        ((std::copy(Pieces.begin(), Pieces.end(), joined.begin() + static_cast<std::ptrdiff_t>(at)), at += Pieces.size()), ...);
+        return joined;
+    }();
+};
+}  // namespace joined_text
+template <const std::string_view&... Pieces>
+inline constexpr std::string_view kJoinedText{joined_text::Joined<Pieces...>::chars.data(), joined_text::Joined<Pieces...>::size};
 
 // Letter case: zv::lowerCase and zv::equalsNoCase (zv/text.h) fold every letter of the code page.
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <filesystem>
 
 #include "3d/avatars/appearance.h"
 #include "3d/avatars/avatar_state.h"
@@ -12,6 +13,7 @@
 #include "../support/recorders.h"
 #include "../support/stray_bytes.h"
 #include "avatar_fixtures.h"
+#include "program/data_files.h"
 #include "program/program_state.h"
 #include "zv/files.h"
 
@@ -304,29 +306,56 @@ TEST_F(Dressing, ALookSavedAndReadIntoAFreshBuildComesBackWhole) {
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }
 
-TEST_F(Dressing, AFileThatDoesNotParseKeepsTheLookSaysWhyAndIsNeverRewritten) {
-    wearGarment(engine, Garment::GirlJeans, true);
-    setBodyShape(engine, BodyShape::Bust, 35);
-    const Appearance before = currentAppearance(engine);
+// A file that does not parse, or cannot be read (a folder in its place): the avatars keep their
+// look, the user is told once in plain words (the file and why; no error report), and the file is
+// never rewritten.
+TEST_F(Dressing, AFileThatCannotBeTakenKeepsTheLookSaysWhyAndIsNeverRewritten) {
     const std::string broken = "GirlJeansOn=False\r\nGirlBigBreastsMorph=huge\r\nGirlHorns1On=True\r\n";
-    QDir().mkpath(QString::fromStdString(folder.path() + "/Zuva4Pro/3DMedia/Data"));
-    const std::string path = folder.path() + "/Zuva4Pro/3DMedia/Data/Character3D.dat";
-    ASSERT_TRUE(zv::writeFileAtomic(path, broken));
-    zv::programState().documentsFolder = folder.path();
-    EXPECT_EQ(appearanceFilePath(), path);
+    struct Case {
+        const char* name;
+        bool folderInItsPlace;
+        const char* told;
+    } const cases[] = {
+        {"does not parse", false, "Character3D.dat was not taken: "},
+        {"a folder in its place", true, "The avatars' appearance file could not be read ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zvtest::presenter().shown.clear();
+        zv::forgetSavesWentOnWithoutForTests();
+        wearGarment(engine, Garment::GirlJeans, true);
+        setBodyShape(engine, BodyShape::Bust, 35);
+        const Appearance before = currentAppearance(engine);
+        const std::string path = folder.path() + "/Zuva4Pro/3DMedia/Data/Character3D.dat";
+        std::filesystem::remove_all(path);
+        QDir().mkpath(QString::fromStdString(c.folderInItsPlace ? path : folder.path() + "/Zuva4Pro/3DMedia/Data"));
+        if (!c.folderInItsPlace) {
+            ASSERT_TRUE(zv::writeFileAtomic(path, broken));
+        }
+        zv::programState().documentsFolder = folder.path();
+        EXPECT_EQ(appearanceFilePath(), path);
 
-    loadAppearanceFile(engine);
-    zv::programState().documentsFolder.clear();
-    EXPECT_EQ(currentAppearance(engine), before);
-    EXPECT_FALSE(avatarState().wearing.girlHorns);
-    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
-    EXPECT_NE(zvtest::presenter().shown[0].text.find("GirlBigBreastsMorph="), std::string::npos);
-    EXPECT_NE(zvtest::presenter().shown[0].text.find("loadAppearanceFile"), std::string::npos);
+        loadAppearanceFile(engine);
+        EXPECT_EQ(currentAppearance(engine), before);
+        EXPECT_FALSE(avatarState().wearing.girlHorns);
+        ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+        const std::string told = zvtest::presenter().shown[0].text;
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find(c.folderInItsPlace ? "Is a directory" : "GirlBigBreastsMorph="), std::string::npos) << told;
+        EXPECT_EQ(told.find("Location:"), std::string::npos) << told;
+        EXPECT_EQ(told.find("Error "), std::string::npos) << told;
 
-    saveAppearanceAtExit([&]() -> zv::three_d::Engine3D& { return engine; });
-    std::string bytes;
-    ASSERT_TRUE(zv::readWholeFile(path, bytes));
-    EXPECT_EQ(bytes, broken);
+        saveAppearanceAtExit([&]() -> zv::three_d::Engine3D& { return engine; });
+        zv::programState().documentsFolder.clear();
+        EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
+        if (c.folderInItsPlace) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        } else {
+            std::string bytes;
+            ASSERT_TRUE(zv::readWholeFile(path, bytes));
+            EXPECT_EQ(bytes, broken);
+        }
+    }
 }
 
 // A NUL inside a number, a line of stray bytes and no line end after the last flag: every value

@@ -145,7 +145,7 @@ TEST_F(AwarenessWindowTest, AProfileFileThatCannotBeReadIsNeverRewritten) {
     std::filesystem::permissions(dataRoot / file, std::filesystem::perms::owner_all);
     EXPECT_EQ(read(file), kept);
     EXPECT_EQ(zvtest::presenter().shown.size(), 4u);
-    EXPECT_TRUE(shownText("Profile.dat could not be read. It was left as it is."));
+    EXPECT_TRUE(shownText("Profile.dat could not be read (Permission denied). It was left as it is."));
     EXPECT_EQ(entries(w.profileList), std::vector<std::string>{"Calm"});
     EXPECT_FALSE(w.schitzoCheck->isChecked());  // without the kept awareness the mode does not start
     EXPECT_FALSE(aw::awarenessState().schitzoOn);

@@ -158,7 +158,8 @@ TEST(ChatLogOfTurnsInsideASpokenReply, ALineSentWhileTheNameIsGreetedIsNotASecon
     EXPECT_EQ(rig.program.userName, "Sam");
     EXPECT_EQ(rig.screen.enteredNames, std::vector<std::string>{"Sam"});
     EXPECT_EQ(rig.services.engineDouble.delivered, std::vector<std::string>{"I love pizza."});
-    EXPECT_TRUE(rig.turn.state().chatLog.ends_with("Sam: I love pizza.\r\nZuva: Pizza is good.\r\n"))
+    // The name rule's hello is shown once the line's turn is through, and logged there.
+    EXPECT_TRUE(rig.turn.state().chatLog.ends_with("Sam: I love pizza.\r\nZuva: Pizza is good.\r\nZuva: Hi Sam. Where have you been?\r\n"))
         << rig.turn.state().chatLog;
 }
 

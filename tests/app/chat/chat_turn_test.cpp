@@ -497,7 +497,7 @@ TEST_F(ChatTurnTest, TheRuleChainRunsInItsOrder) {
     EXPECT_EQ(first.screen.sequenceSteps, 1);
 }
 
-TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRemembered) {
+TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownLoggedAndRemembered) {
     talk.replyRounds = 2;
     talk.secondReply = "Kept.";
     talk.lastEngineReply = "Engine said this.";
@@ -512,7 +512,7 @@ TEST_F(ChatTurnTest, ARuleAnswerSkipsTheEngineAndItsFollowersButIsShownAndRememb
     EXPECT_EQ(talk.secondReply, "Kept.");
     EXPECT_EQ(talk.lastEngineReply, "Engine said this.");
     EXPECT_EQ(talk.previousReply, "Engine said this.");
-    EXPECT_EQ(turn.state().chatLog, "Ann: hello.\r\n");
+    EXPECT_EQ(turn.state().chatLog, "Ann: hello.\r\nZuva: Hi babe.\r\n");
     EXPECT_EQ(turn.state().replaceLines, (std::array<std::string, 3>{"a", "b", "c"}));
     EXPECT_TRUE(screen.wordImages.empty());
     EXPECT_EQ(screen.dreamSteps, 1);

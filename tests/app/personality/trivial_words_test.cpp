@@ -100,7 +100,7 @@ TEST_F(TrivialWords, AListWhoseFileCannotBeReadIsNotWrittenOver) {
         }
         w.newWordBoxes[0]->setText("and");
         w.onAddClicked(1);
-        EXPECT_TRUE(shownText(file.string() + " could not be read. It is kept as it is, so the word list was not changed."));
+        EXPECT_TRUE(shownText(file.string() + " could not be read (Permission denied). It is kept as it is, so the word list was not changed."));
         EXPECT_FALSE(engine.called("SetTrivs1"));
     }
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

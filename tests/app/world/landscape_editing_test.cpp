@@ -88,6 +88,13 @@ protected:
         EXPECT_EQ(e.standings, 0);
         EXPECT_EQ(fileText(), before);
     }
+    // Writes the level file without the lines given and returns its text.
+    std::string writeLevelWithout(const std::string& lines) {
+        std::string text = zvtest::world::levelText();
+        zv::replaceExact(text, lines, "");
+        zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+        return text;
+    }
 };
 
 // Typing stores nothing, a number neither: a text that is no whole number is left as typed, and no
@@ -249,9 +256,7 @@ TEST_F(LandscapeEditingTest, ACancelledDialogOrARefusedPictureChangesNothing) {
 }
 
 TEST_F(LandscapeEditingTest, ALevelWithoutTheKeyKeepsItsFileAndSaysSo) {
-    std::string text = zvtest::world::levelText();
-    zv::replaceExact(text, "#colormap=color1.bmp\r\n", "");
-    zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+    const std::string text = writeLevelWithout("#colormap=color1.bmp\r\n");
     auto& e = load();
     e.editor->landscape().applyColorMap(folder.file("color2.jpg"));
     EXPECT_EQ(fileText(), text);
@@ -350,9 +355,7 @@ TEST_F(LandscapeEditingTest, TheGrassBoxOnlyHidesAndShowsGrassThatWasPlaced) {
 }
 
 TEST_F(LandscapeEditingTest, SwitchingGrassOnTheFirstTimeAsksForAPictureAndWritesTheKeys) {
-    std::string text = zvtest::world::levelText();
-    zv::replaceExact(text, "#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=300\r\n", "");
-    zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+    writeLevelWithout("#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=300\r\n");
     auto& e = load();
     ASSERT_FALSE(e.world.grassOn());
     e.startupDone = false;

@@ -147,11 +147,11 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.strayEnter = p.parser.isSet(p.strayEnter);
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
-    for (const QString& line : p.parser.values(p.say)) {
+    for (const QString& said : p.parser.values(p.say)) {
         // A line given here reaches her as a typed one does: what the files cannot hold is refused.
-        if (const std::string problem = unstorableLetterProblem(line, "line"); !problem.empty())
-            return refused("--say \"" + line + "\": " + toQt(problem));
-        mode.lines.push_back(fromQt(line));
+        if (const std::string problem = unstorableLetterProblem(said, "line"); !problem.empty())
+            return refused("--say \"" + said + "\": " + toQt(problem));
+        mode.lines.push_back(fromQt(said));
     }
     if (p.parser.isSet(p.quietMs)) {
         const std::optional<long long> ms = wholeNumber(p.parser.value(p.quietMs));

@@ -19,6 +19,7 @@
 #include "platform/web_fetch.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 
 #include "zv/files.h"
 
@@ -197,8 +198,8 @@ void AddOnDataWindow::onCheckForUpdateClicked() {
     const std::string versionAddress = zv::addon::resourceAddress(v.addOnVersionAddress, zv::addon::kVersionResource);
     const std::string dataAddress = zv::addon::resourceAddress(v.addOnDownloadAddress, zv::addon::kDataResource);
     if (versionAddress.empty() || dataAddress.empty()) {
-        zv::showMessage("The add-on data service is not set up: give its addresses in Data\\Settings.dat as "
-                        "AddOnVersionAddress= and AddOnDownloadAddress=.");
+        zv::showMessage("The add-on data service is not set up: give its addresses in " + zv::utf8ToCp1252(zv::dataPath("Data\\Settings.dat")) +
+                        " as AddOnVersionAddress= and AddOnDownloadAddress=, while the program is closed.");
         return;
     }
     for (const std::string& address : {versionAddress, dataAddress}) {

@@ -170,6 +170,8 @@ void ScenesPanel::onLoad() {
 
 void ScenesPanel::showChosenSkin() {
     const std::string& chosen = zv::programState().chosenSkinName;
+    // The list's row follows too, so that picking another row is a change the box shows.
+    skinChooser->setCurrentIndex(chosen.empty() ? -1 : skinChooser->findText(zv::toQt(chosen)));
     skinChooser->setEditText(chosen.empty() ? QString("Choose Skin") : zv::toQt(chosen));
 }
 
@@ -222,14 +224,14 @@ void ScenesPanel::onSceneSoundsToggled() {
 void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alternatePictureCheck->isChecked()); }
 
 void ScenesPanel::onSkinChosen() {
-    auto& v = zv::programState();
-    v.chosenSkinName = zv::fromQt(skinChooser->currentText());
+    const std::string picked = zv::fromQt(skinChooser->currentText());
+    zv::programState().chosenSkinName = picked;
     // The window takes the slider's size first, and a scene picture that moved with it is built
     // again for its new place; the skin chosen goes on last, so a scene's own skin does not come
     // back over it, and it fits the window as it now is.
     zv::sizeMainWindow(windowSizeSlider->value());
     if (zv::placeScenePicture()) zv::loadScene();
-    applySkin(v.chosenSkinName);
+    applySkin(picked);
     refitSkinToWindowSize();
 }
 

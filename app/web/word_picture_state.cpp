@@ -1,5 +1,8 @@
 #include "web/word_picture_state.h"
 
+#include "program/data_files.h"
+#include "zv/cp1252.h"
+
 namespace zv::web {
 
 WordPictureState& wordPictureState() {
@@ -11,10 +14,10 @@ std::string notSetUpMessage(PictureAddress address) {
     switch (address) {
         case PictureAddress::StockPhotoSearch:
             return "Stock photos are not set up: the image-search address is empty. Put it after "
-                   "\"StockPhotoSearchAddress=\" in Data\\Settings.dat while the program is closed.";
+                   "\"StockPhotoSearchAddress=\" in " + zv::utf8ToCp1252(zv::dataPath("Data\\Settings.dat")) + " while the program is closed.";
         case PictureAddress::StockPhotoSite:
             return "The stock photo pages are not set up: the service's address is empty. Put it after "
-                   "\"StockPhotoSiteAddress=\" in Data\\Settings.dat while the program is closed.";
+                   "\"StockPhotoSiteAddress=\" in " + zv::utf8ToCp1252(zv::dataPath("Data\\Settings.dat")) + " while the program is closed.";
     }
     return {};
 }

@@ -136,6 +136,8 @@ TEST_F(WordPicturesTest, SwitchesLastTheRunAndStockPhotosNeedTheirAddress) {
     EXPECT_FALSE(wordPictureState().stockPhotosOn);
     EXPECT_FALSE(editor.stockPhotosCheck->isChecked());
     EXPECT_TRUE(shownText("not set up"));
+    // The settings file as it is named on this system, not in the files' own backslashed form.
+    EXPECT_TRUE(shownText("\"StockPhotoSearchAddress=\" in " + (dataRoot / "Data" / "Settings.dat").string() + " while"));
 
     zv::programState().stockPhotoSearchAddress = "http://127.0.0.1:1";
     editor.stockPhotosCheck->setChecked(true);

@@ -71,9 +71,6 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
         if (!testAttribute(Qt::WA_Moved)) return zv::Placing{.clearOfTheMain = true};
         return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = zv::frameOnScreen(*this).topLeft(), .clearOfTheMain = true};
     });
-    // The panel is all controls, its Window size slider in use while the chat comes out beside a
-    // shrinking main window: the windows the program places keep off it where the screen has room.
-    zv::setKeptClear(*this, [this] { return std::vector<QRect>{zv::frameOnScreen(*this)}; });
     auto label = [this](const char* text, QRect r) {
         auto* l = new QLabel(text, this);
         l->setGeometry(r);

@@ -38,7 +38,19 @@ std::string localVersionForCheck(const std::optional<std::string>& recordText) {
     return localVersion(recordText).value_or("0");
 }
 
-std::optional<int16_t> remoteVersion(std::string_view text) { return int16Value(trimmed(text)); }
+std::optional<int16_t> remoteVersion(std::string_view text) {
+    // A version is a count of releases: a fraction or an exponent is a service's mistake, not a
+    // version to round and compare.
+    const std::string digits = trimmed(text);
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(value);
+}
 
 std::optional<int32_t> remoteSize(std::string_view text) { return int32Value(trimmed(text)); }
 
@@ -47,8 +59,16 @@ ServiceAnswer checkedServiceAnswer(std::string_view versionText, std::string_vie
     ServiceAnswer answer;
     const std::optional<int16_t> version = remoteVersion(versionText);
     const std::optional<double> size = numberValue(trimmed(sizeText));
-    if (!version || *version < 0) {
-        answer.problem = "The add-on data service did not say which version it has (its answer is no version number).";
+    if (!version) {
+        // A short answer of plain letters is quoted, so the user sees what the service said; a page
+        // or anything long or unprintable is only described.
+        const std::string said = trimmed(versionText);
+        const bool quotable = !said.empty() && said.size() <= 20 && std::all_of(said.begin(), said.end(), [](char c) {
+            return c >= ' ' && c <= '~';
+        });
+        answer.problem = quotable ? "The add-on data service did not say which version it has (its answer \"" + said +
+                                        "\" is not a whole version number)."
+                                  : "The add-on data service did not say which version it has (its answer is no version number).";
     } else if (!size) {
         answer.problem = "The add-on data service did not say how big its data is (its answer is no number).";
     } else if (*size < 0 || *size > static_cast<double>(kMaxDataBytes)) {

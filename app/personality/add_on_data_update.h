@@ -30,12 +30,15 @@ std::optional<std::string> localVersion(const std::optional<std::string>& record
 // The same for the check: a record that is no number counts as no record, so the update is offered
 // and its download writes a good one.
 std::string localVersionForCheck(const std::optional<std::string>& recordText);
-// The service's version and size texts as whole numbers (rounded); nothing when not numbers.
-// Blanks and line ends around the number are allowed.
+// The service's version: digits only, 0 to 32767 ("7.5", "1e3", "+4" and "-2" are no version);
+// nothing otherwise. Blanks and line ends around it are allowed.
 std::optional<int16_t> remoteVersion(std::string_view text);
+// The service's size as a whole number (rounded); nothing when not a number. Blanks and line ends
+// around the number are allowed.
 std::optional<int32_t> remoteSize(std::string_view text);
 
-// What the service said, checked before anything is offered: the version a whole number, the size
+// What the service said, checked before anything is offered: the version as remoteVersion reads it
+// (a short answer is quoted when it is no version), the size
 // a whole number of bytes from 0 (none announced) to kMaxDataBytes. Otherwise `problem` tells the
 // user in plain words what was wrong, and nothing is offered.
 struct ServiceAnswer {

@@ -92,19 +92,22 @@ struct DocFree {
 
 }  // namespace
 
-std::string htmlPlainText(std::string_view html) {
+std::string htmlPlainTextUtf8(std::string_view utf8) {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
-    if (html.empty()) return {};
-    // Bytes already in Windows-1252; the parser gives UTF-8 back.
-    const std::string utf8 = zv::cp1252ToUtf8(html);
+    if (utf8.empty()) return {};
     constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kOptions));
     if (!doc) return {};
     TextGatherer out;
     gather(xmlDocGetRootElement(doc.get()), out);
-    return zv::utf8ToCp1252(out.result());
+    return out.result();
+}
+
+std::string htmlPlainText(std::string_view html) {
+    // Bytes already in Windows-1252; the parser gives UTF-8 back.
+    return zv::utf8ToCp1252(htmlPlainTextUtf8(zv::cp1252ToUtf8(html)));
 }
 
 }  // namespace zv::web

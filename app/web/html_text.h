@@ -11,5 +11,7 @@ namespace zv::web {
 
 // Windows-1252 in and out; characters Windows-1252 cannot hold become "?".
 std::string htmlPlainText(std::string_view html);
+// UTF-8 in and out: for text that is only shown, every letter kept.
+std::string htmlPlainTextUtf8(std::string_view utf8Html);
 
 }  // namespace zv::web

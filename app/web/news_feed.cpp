@@ -28,7 +28,15 @@ std::string shownTitle(const std::string& title) {
     if (title.starts_with(open) && title.ends_with(close) && title.size() >= open.size() + close.size())
         return title.substr(open.size(), title.size() - open.size() - close.size());
     if (title.find('&') == std::string::npos) return title;
-    return zv::web::htmlPlainText(title);
+    return zv::web::htmlPlainTextUtf8(title);
+}
+
+// Letters, not bytes: a UTF-8 letter's bytes after its first are 10xxxxxx.
+std::size_t letterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
 }
 
 constexpr std::size_t kTitleShownAbove = 5;  // titles this long or shorter are passed over
@@ -82,7 +90,7 @@ FeedItems scanFeed(std::string_view feed) {
             title = std::string(feed.substr(s, e - s));
         if (auto v = field(feed, s, "<link>", "</link>")) link = *v;
         if (auto v = field(feed, s, "<pubDate>", "</pubDate>")) date = *v;
-        if (title.size() > kTitleShownAbove) {
+        if (letterCount(title) > kTitleShownAbove) {
             if (items.links.size() >= kUnlistedTitles) items.listed.push_back(shownTitle(title) + " " + shortNewsDate(date));
             items.links.push_back(link);
         }

@@ -22,7 +22,9 @@ std::string newsFeedAddress(std::string_view hostSetting, std::string_view path)
 
 // The items of a feed text. Every <title> longer than five characters counts, with the link and
 // publication date that follow it; the first two (the channel's and its image's titles) give
-// links only. links[n + 2] is the link of listed item n.
+// links only. links[n + 2] is the link of listed item n. The feed text is UTF-8 (see
+// zv::utf8WithStrayBytes) and so is everything found in it: the titles are only shown, so every
+// letter of them is kept.
 struct FeedItems {
     std::vector<std::string> listed;  // title, a blank, the six-character date
     std::vector<std::string> links;

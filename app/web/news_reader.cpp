@@ -74,11 +74,13 @@ void NewsReader::chooseFeed(int index, FeedListed listed) {
     feedFetch_ = startFetch(request, [this, name, listed = std::move(listed)](const FetchReply& reply) {
         feedFetch_.reset();
         if (!reply.ok) return listed({}, "The news feed \"" + name + "\" could not be fetched: " + zv::fromQt(reply.error) + ".");
-        const std::string text = pageText(reply.body);
+        // Titles are shown as the feed writes them; links go on as the program's own text.
+        const std::string text = zv::utf8WithStrayBytes(std::string_view(reply.body.constData(), reply.body.size()));
         FeedItems items = scanFeed(text);
         const std::string problem = feedAnswerProblem(text, items);
         if (!problem.empty()) return listed({}, "The news feed \"" + name + "\" " + problem);
-        links_ = std::move(items.links);
+        links_.clear();
+        for (const std::string& link : items.links) links_.push_back(zv::utf8ToCp1252(link));
         listed(items.listed, {});
     });
 }

@@ -51,7 +51,8 @@ class NewsReader {
 public:
     NewsReader(NewsScreen& screen, std::function<NewsSetup()> setup) : screen_(screen), setup_(std::move(setup)) {}
 
-    // What a chosen feed answers: its listed items, or why there are none in plain words.
+    // What a chosen feed answers: its listed items (UTF-8, as the feed writes them), or why there
+    // are none in plain words (the program's own text).
     using FeedListed = std::function<void(const std::vector<std::string>& listed, const std::string& error)>;
     // Fetches feed `index` of newsFeeds() without waiting; `listed` hears its items once it has
     // answered (at once when the reader is not set up). Only the feed chosen last is heard: one

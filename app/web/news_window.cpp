@@ -206,7 +206,7 @@ void NewsWindow::onFeedChosen() {
     // The answer comes later; only that of the feed chosen last is listed.
     reader_->chooseFeed(feedList->row(chosen), [this](const std::vector<std::string>& listed, const std::string& error) {
         if (!error.empty()) zv::showMessage(error);
-        for (const std::string& item : listed) itemList->addItem(zv::toQt(item));
+        for (const std::string& item : listed) itemList->addItem(QString::fromStdString(item));
     });
 }
 

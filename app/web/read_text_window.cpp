@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <filesystem>
 
 #include "controls/save_as_window.h"
@@ -36,6 +37,35 @@ std::string libraryPath(const std::string& name) { return zv::dataPath("TextFile
 bool fileThere(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// Why a file's bytes give her nothing to read aloud, in words that follow "The file <name>"; empty
+// when there is something to read. Read would otherwise say nothing at all.
+std::string nothingToReadProblem(std::string_view bytes) {
+    if (bytes.empty()) return "is empty";
+    if (!zv::web::isReadableText(bytes)) return "holds no text to read (it may be a program, a picture or an archive)";
+    const std::string said = zv::web::sayableText(bytes);
+    const bool words = std::any_of(said.begin(), said.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (!words) return "holds no words she can read aloud (she reads the letters a to z and digits)";
+    return {};
+}
+
+// The library's one order, at the start and after an Add: by name, letter case aside; a name
+// equal but for case goes after those there.
+void addInNameOrder(QListWidget* list, const std::string& name) {
+    const QString row = zv::toQt(name);
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == row) return;
+    int place = list->count();
+    for (int i = 0; i < list->count(); ++i) {
+        if (QString::compare(list->item(i)->text(), row, Qt::CaseInsensitive) > 0) {
+            place = i;
+            break;
+        }
+    }
+    list->insertItem(place, row);
 }
 }  // namespace
 
@@ -118,7 +148,7 @@ void ReadTextWindow::onLoad() {
     dir.setFilter(QDir::Files);
     // In name order whatever the file system lists first, so the library reads the same at every start.
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : dir.entryList()) zv::addRowOnce(fileList, zv::fromQt(name));
+    for (const QString& name : dir.entryList()) addInNameOrder(fileList, zv::fromQt(name));
 }
 
 void ReadTextWindow::onUnload(bool& keepLoaded) {
@@ -142,8 +172,8 @@ void ReadTextWindow::onAddClicked() {
         zv::showMessage("The file " + typed + " could not be read, so it was not added.");
         return;
     }
-    if (!zv::web::isReadableText(bytes)) {
-        zv::showMessage("The file " + typed + " holds no text to read (it may be a program, a picture or an archive), so it was not added.");
+    if (const std::string problem = nothingToReadProblem(bytes); !problem.empty()) {
+        zv::showMessage("The file " + typed + " " + problem + ", so it was not added.");
         return;
     }
     // The library holds a name once: a file of that name is replaced only when the user says so.
@@ -156,7 +186,7 @@ void ReadTextWindow::onAddClicked() {
         zv::showMessage(zv::fileNotWrittenMessage(libraryPath(name)) + " It was not added to the library.");
         return;
     }
-    zv::addRowOnce(fileList, name);
+    addInNameOrder(fileList, name);
 }
 
 void ReadTextWindow::onReadClicked() {
@@ -166,8 +196,9 @@ void ReadTextWindow::onReadClicked() {
     }
     const std::optional<std::string> text = chosenFileText();
     if (!text) return;
-    if (!zv::web::isReadableText(*text)) {
-        zv::showMessage("The file " + chosenFile() + " holds no text to read (it may be a program, a picture or an archive).");
+    // A file emptied since it was added, or put in the folder by hand, is told, not read as silence.
+    if (const std::string problem = nothingToReadProblem(*text); !problem.empty()) {
+        zv::showMessage("The file " + chosenFile() + " " + problem + ".");
         return;
     }
     readOut(zv::web::sayableText(*text));

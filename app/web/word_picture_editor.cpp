@@ -176,8 +176,10 @@ void WordPictureEditor::onSaveClicked() {
 }
 
 void WordPictureEditor::onPaintingsClicked() {
+    // The window opens only on a painting: when none can be made the user is told why, and an empty
+    // window would only say it again. One open from before keeps the painting it shows.
     PaintingWindow& window = paintingWindow();
+    if (!window.makePainting()) return;
     window.show();
     window.raise();
-    window.makePainting();
 }

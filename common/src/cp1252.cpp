@@ -113,6 +113,23 @@ std::string utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::string utf8WithStrayBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t u = 0;
+        const std::size_t length = decodeUtf8(text, i, u);
+        if (length == 0) {
+            appendUtf8(out, byteToUnicode(static_cast<unsigned char>(text[i])));
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::u16string cp1252ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -59,6 +59,24 @@ TEST(Cp1252, ReadsUtf8AndReplacesWhatItCannotHold) {
     for (const auto& c : cases) EXPECT_EQ(zv::utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
 
+// Text from the web is shown as it came: its UTF-8 whole, whatever the code page can hold, and a
+// byte that is no UTF-8 read as Windows-1252, so what comes out is always valid UTF-8.
+TEST(Cp1252, TextFromOutsideKeepsItsUtf8AndReadsStrayBytesAsTheCodePage) {
+    const struct {
+        const char* in;
+        const char* utf8;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xCE\xA9mega \xE6\x97\xA5", "\xCE\xA9mega \xE6\x97\xA5"},  // beyond the code page: kept
+        {"a\xF0\x9F\x98\x80" "b", "a\xF0\x9F\x98\x80" "b"},
+        {"Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},                  // Windows-1252 bytes
+        {"\xC3\xA9 and \xE9", "\xC3\xA9 and \xC3\xA9"},                 // both in one text
+        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},                          // cut short
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                               // overlong form
+    };
+    for (const auto& c : cases) EXPECT_EQ(zv::utf8WithStrayBytes(c.in), c.utf8) << c.in;
+}
+
 TEST(Cp1252, Utf16OutsideTheCodePageBecomesOneQuestionMark) {
     EXPECT_EQ(zv::utf16ToCp1252(u"\u65E5x"), "?x");
     EXPECT_EQ(zv::utf16ToCp1252(u"a\U0001F600b"), "a?b");

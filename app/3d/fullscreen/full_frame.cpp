@@ -101,6 +101,13 @@ void stepScenes(Engine3D& engine, FrameHost& host) {
     if (engine.keyHeld(kPreviousSceneKey) && host.selectedScene() > 0) host.stepToScene(host.selectedScene() - 1);
 }
 
+// The lines of a wrapped text (its breaks are CR LF).
+int lineCount(const std::string& text) {
+    int lines = 1;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
 // The soft band under a text, so it reads over any picture (the band's picture is made once).
 void drawBand(Engine3D& engine, FullFrameState& state, const std::string& text, float x, float y,
               const three_d::Rgba& color, three_d::FontId font) {
@@ -109,9 +116,7 @@ void drawBand(Engine3D& engine, FullFrameState& state, const std::string& text, 
     TextureId& band = dark ? state.darkBand : state.lightBand;
     if (band == 0) band = engine.createTexture(bandPicture(dark), "");
     const three_d::PixelSize size = engine.textSize(text, font);
-    int lines = 1;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-    const float pad = bandPad(size.height / lines);
+    const float pad = bandPad(size.height / lineCount(text));
     for (const BandPiece& piece : bandPieces({x, y, x + size.width, y + size.height}, pad))
         engine.drawPicture(band, piece.rect, piece.corners);
 }
@@ -122,10 +127,20 @@ void drawTexts(Engine3D& engine, FullFrameState& state) {
     const three_d::FontId replyFont = engine.fontByName(kReplyFont);
     step([&] { keepOnScreen(p.typedX, p.typedY, engine.textSize(state.typedWrapped, typedFont), state.screenWidth, state.screenHeight); });
     step([&] { keepOnScreen(p.replyX, p.replyY, engine.textSize(state.replyWrapped, replyFont), state.screenWidth, state.screenHeight); });
-    step([&] { drawBand(engine, state, state.typedWrapped, p.typedX, p.typedY, state.colors.typed, typedFont); });
+    // Two texts over each other read as neither: the typed one steps aside while they would meet.
+    float typedY = p.typedY;
+    step([&] {
+        if (state.typedWrapped.empty() || state.replyWrapped.empty()) return;
+        const three_d::PixelSize typed = engine.textSize(state.typedWrapped, typedFont);
+        const three_d::PixelSize reply = engine.textSize(state.replyWrapped, replyFont);
+        const float gap = bandPad(typed.height / lineCount(state.typedWrapped)) + bandPad(reply.height / lineCount(state.replyWrapped));
+        typedY = typedTopApart({p.typedX, p.typedY, p.typedX + typed.width, p.typedY + typed.height},
+                               {p.replyX, p.replyY, p.replyX + reply.width, p.replyY + reply.height}, gap, state.screenHeight);
+    });
+    step([&] { drawBand(engine, state, state.typedWrapped, p.typedX, typedY, state.colors.typed, typedFont); });
     step([&] { drawBand(engine, state, state.replyWrapped, p.replyX, p.replyY, state.colors.reply, replyFont); });
     engine.beginText();
-    step([&] { engine.drawText(state.typedWrapped, p.typedX, p.typedY, three_d::packColor(state.colors.typed), typedFont); });
+    step([&] { engine.drawText(state.typedWrapped, p.typedX, typedY, three_d::packColor(state.colors.typed), typedFont); });
     step([&] { engine.drawText(state.replyWrapped, p.replyX, p.replyY, three_d::packColor(state.colors.reply), replyFont); });
     engine.endText();
 }
@@ -177,6 +192,16 @@ std::optional<int> mouthIndexOfLevel(int mouthLevel) {
 std::optional<int> blinkIndexOf(int blinkLevel) {
     if (blinkLevel < 0 || blinkLevel > 4) return std::nullopt;
     return blinkLevel == 0 ? 0 : blinkLevel - 1;
+}
+
+float typedTopApart(const three_d::PixelRect& typed, const three_d::PixelRect& reply, float gap, int screenHeight) {
+    const bool meet = typed.left < reply.right + gap && reply.left < typed.right + gap && typed.top < reply.bottom + gap &&
+                      reply.top < typed.bottom + gap;
+    if (!meet) return typed.top;
+    const float height = typed.bottom - typed.top;
+    if (const float above = reply.top - gap - height; above >= 0) return above;
+    if (const float below = reply.bottom + gap; below + height <= static_cast<float>(screenHeight)) return below;
+    return typed.top;
 }
 
 void keepOnScreen(float& x, float& y, three_d::PixelSize textSize, int screenWidth, int screenHeight) {

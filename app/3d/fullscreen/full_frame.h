@@ -108,5 +108,10 @@ std::optional<int> blinkIndexOf(int blinkLevel);
 // The text's corner moved back onto the screen: its right and bottom sides not past the edges,
 // then its left and top not below 0.
 void keepOnScreen(float& x, float& y, three_d::PixelSize textSize, int screenWidth, int screenHeight);
+// The top at which the typed text (or the words of a refusal drawn in its place) is drawn so that
+// it never covers her reply: its own top when the two boxes, each with `gap` round it, stand apart;
+// else just above the reply, or just below it when there is no room above; its own top when the
+// screen has room for neither. The place the user gave is not changed.
+float typedTopApart(const three_d::PixelRect& typed, const three_d::PixelRect& reply, float gap, int screenHeight);
 
 }  // namespace zv::fullscreen

@@ -180,6 +180,26 @@ TEST(FullFrameRules, ATextIsKeptOnTheScreen) {
     }
 }
 
+// The typed text steps aside from her reply only while the two would meet: above the reply when
+// there is room, else below, else where it was.
+TEST(FullFrameRules, TheTypedTextStandsApartFromTheReply) {
+    struct Case {
+        PixelRect typed, reply;
+        float wantTop;
+    } cases[] = {
+        {{10, 10, 300, 60}, {10, 200, 300, 260}, 10},     // apart: as placed
+        {{10, 10, 300, 195}, {10, 200, 300, 260}, 5},     // within the gap, just room above: above
+        {{10, 10, 300, 250}, {10, 200, 300, 260}, 270},   // over it, no room above: below
+        {{10, 500, 300, 560}, {10, 520, 300, 600}, 450},  // over it with room above: above
+        {{600, 200, 900, 260}, {10, 200, 300, 260}, 200}, // side by side: as placed
+        {{305, 200, 600, 260}, {10, 200, 300, 260}, 130}, // side by side within the gap: above
+        {{10, 10, 300, 700}, {10, 200, 300, 900}, 10},    // no room either way: as placed
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(typedTopApart(c.typed, c.reply, 10, 1000), c.wantTop)
+            << c.typed.top << "-" << c.typed.bottom << " / " << c.reply.top << "-" << c.reply.bottom;
+}
+
 TEST(FullFrameRules, TheWindowsKeysBecomeTheScanCodesTheFrameTests) {
     EXPECT_EQ(scanCodeOfKey(Qt::Key_Escape), 1);
     EXPECT_EQ(scanCodeOfKey(Qt::Key_F2), 60);
@@ -266,6 +286,39 @@ TEST_F(FullFrameTest, TextsAreDrawnWrappedInTheirColoursWhereTheirPlacesSay) {
     EXPECT_FLOAT_EQ(texts[1].x, 1920 - size.width);
     EXPECT_FLOAT_EQ(texts[1].y, 1080 - size.height);
     EXPECT_FLOAT_EQ(state.positions.replyX, texts[1].x);  // the corrected place is the one kept
+}
+
+// Words of a refusal drawn where the typed text stands reach down over her reply at the places a
+// fresh scene gives: they are drawn apart, bands too, and the places kept are those the user gave.
+TEST_F(FullFrameTest, ALongTypedTextIsNeverDrawnOverTheReply) {
+    state.positions = {};  // typed at 10,10, reply at 10,200
+    state.colors = {{0, 0, 0.4f, 1}, {1, 1, 1, 1}};
+    host.typed = "The line cannot hold the letter \xCE\xA9 (U+03A9), so it was not taken: the files keep only the "
+                 "letters of Western European languages. Please type it another way, or leave the letter out: "
+                 "what was typed before it is still in the box, and Enter sends it as it stands now.";
+    host.replyText = "A reply that she gave before.";
+    const auto& presented = frame();
+    ASSERT_EQ(presented.texts.size(), 2u);
+    const auto box = [&](const auto& text) {
+        const zv::three_d::PixelSize size = engine.textSize(text.text, text.font);
+        return PixelRect{text.x, text.y, text.x + size.width, text.y + size.height};
+    };
+    const PixelRect typed = box(presented.texts[0]), reply = box(presented.texts[1]);
+    ASSERT_GT(typed.bottom - typed.top, 190) << "the words reach the reply's place";
+    EXPECT_TRUE(typed.top >= reply.bottom || typed.bottom <= reply.top)
+        << typed.top << "-" << typed.bottom << " / " << reply.top << "-" << reply.bottom;
+    // The bands do not meet either.
+    const auto reach = [&](TextureId band) {
+        PixelRect r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const auto& p : presented.pictures)
+            if (p.texture == band)
+                r = {std::min(r.left, p.rect.left), std::min(r.top, p.rect.top), std::max(r.right, p.rect.right),
+                     std::max(r.bottom, p.rect.bottom)};
+        return r;
+    };
+    const PixelRect typedBand = reach(state.lightBand), replyBand = reach(state.darkBand);
+    EXPECT_TRUE(typedBand.top >= replyBand.bottom || typedBand.bottom <= replyBand.top);
+    EXPECT_EQ(state.positions, TextPositions{});
 }
 
 TEST_F(FullFrameTest, AWideWordWithoutSpacesEmptiesTheTypedBox) {

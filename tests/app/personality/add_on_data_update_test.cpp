@@ -26,10 +26,17 @@ TEST(AddOnDataRules, VersionAndSizeTexts) {
     EXPECT_EQ(localVersion("3.7\r\n"), "3");
     EXPECT_EQ(localVersion(" 12 "), "12");
     EXPECT_EQ(localVersion("three"), std::nullopt);
-    EXPECT_EQ(remoteVersion("4\r\n"), 4);
-    EXPECT_EQ(remoteVersion("2.5"), 2);  // rounded, halves to even
-    EXPECT_EQ(remoteVersion("<html>"), std::nullopt);
-    EXPECT_EQ(remoteVersion("70000"), std::nullopt);
+    // A version is digits and nothing else: a fraction or an exponent is not rounded into one.
+    const struct {
+        const char* text;
+        std::optional<int16_t> version;
+    } versions[] = {
+        {"4\r\n", 4}, {" 12 ", 12}, {"0", 0}, {"32767", 32767}, {"007", 7},
+        {"2.5", std::nullopt}, {"7.5", std::nullopt}, {"7.0", std::nullopt}, {"1e3", std::nullopt},
+        {"+4", std::nullopt}, {"-2", std::nullopt}, {"32768", std::nullopt}, {"70000", std::nullopt},
+        {"", std::nullopt}, {"4 5", std::nullopt}, {"<html>", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto& v : versions) EXPECT_EQ(remoteVersion(v.text), v.version) << v.text;
     EXPECT_EQ(remoteSize("62914560\n"), 62914560);
     EXPECT_EQ(remoteSize(""), std::nullopt);
 }
@@ -48,6 +55,10 @@ TEST(AddOnDataRules, TheServiceAnswerIsANumberAndAPlausibleSize) {
         {"4", "100", "", 4, 100},
         {"<html>", "100", "did not say which version it has", 0, 0},
         {"-2", "100", "did not say which version it has", 0, 0},
+        {"7.5\r\n", "100", "(its answer \"7.5\" is not a whole version number)", 0, 0},
+        {"1e3", "100", "(its answer \"1e3\" is not a whole version number)", 0, 0},
+        {"<!DOCTYPE html><html><body>Not found</body></html>", "100", "(its answer is no version number)", 0, 0},
+        {"4\x01", "100", "(its answer is no version number)", 0, 0},
         {"4", "big", "did not say how big its data is", 0, 0},
         {"4", "", "did not say how big its data is", 0, 0},
         {"4", "-5", "announced a size that cannot be right (-5 bytes", 0, 0},

@@ -38,7 +38,8 @@ TEST(NewsFeedScan, FewTitlesListNothingAndMissingFieldsKeepTheLastValue) {
 
 // A feed's title carries its markup characters as entities; the list shows them as the letters
 // they stand for, once, and never as markup; a CDATA section's text is shown as it stands. Whether
-// a title is long enough to list still counts the feed's own text.
+// a title is long enough to list still counts the feed's own text. Titles are UTF-8 and keep every
+// letter, those the program's files cannot hold too.
 TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
     struct Case {
         std::string title;
@@ -47,8 +48,10 @@ TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
         {"Rain &amp; odd", "Rain & odd"},
         {"Tags like &lt;b&gt;bold&lt;/b&gt; stay text", "Tags like <b>bold</b> stay text"},
         {"&quot;Quoted&quot; and it&apos;s", "\"Quoted\" and it's"},
-        {"Caf&#233; and caf&#xE9;", "Caf\xE9 and caf\xE9"},
-        {"It&#8217;s here", "It\x92s here"},
+        {"Caf&#233; and caf&#xE9;", "Caf\xC3\xA9 and caf\xC3\xA9"},
+        {"It&#8217;s here", "It\xE2\x80\x99s here"},
+        {"&#937;mega &amp; \xE6\x97\xA5", "\xCE\xA9mega & \xE6\x97\xA5"},
+        {"\xCE\xA9mega rises", "\xCE\xA9mega rises"},
         {"Once: &amp;amp; stays &amp;", "Once: &amp; stays &"},
         {"No entities at all", "No entities at all"},
         {"&amp;&amp;", "&&"},  // long enough as the feed writes it
@@ -60,6 +63,25 @@ TEST(NewsFeedScan, TitlesAreListedWithTheirEntitiesDecoded) {
         const auto items = scanFeed(feed);
         ASSERT_EQ(items.listed.size(), 1u) << c.title;
         EXPECT_EQ(items.listed[0], c.listed + " 13 Jan") << c.title;
+    }
+}
+
+// "Longer than five characters" counts letters: five letters of two bytes each are still five.
+TEST(NewsFeedScan, ATitlesLengthCountsLettersNotBytes) {
+    struct Case {
+        std::string title;
+        bool listed;
+    } cases[] = {
+        {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", false},            // five Greek letters, ten bytes
+        {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\xCF\x82", true},   // six
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE6\x97\xA5\xE6\x9C\xAC\xE6\x97\xA5", false},  // five, fifteen bytes
+        {"Caf\xC3\xA9s", false},
+        {"Caf\xC3\xA9s!", true},
+    };
+    for (const Case& c : cases) {
+        const std::string feed = "<title>Channel one</title><title>Image title</title>" +
+                                 item(c.title, "http://h/1", "Tue, 13 Jan 2009 10:05:00 GMT");
+        EXPECT_EQ(scanFeed(feed).listed.size(), c.listed ? 1u : 0u) << c.title;
     }
 }
 

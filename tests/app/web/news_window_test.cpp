@@ -86,6 +86,29 @@ TEST_F(NewsWindowTest, ChoosingAFeedListsItsItemsAndAnItemIsReadAloud) {
     EXPECT_FALSE(main.newsPicture->isVisibleTo(&main));
 }
 
+// A feed's titles are only shown, so they keep the letters the program's files cannot hold, as
+// the feed writes them in UTF-8 or as entities; a feed in Windows-1252 shows its letters too.
+TEST_F(NewsWindowTest, FeedTitlesShowEveryLetterTheFeedWrites) {
+    server.route("/rss/edition_world.rss",
+                 served(QByteArray("<title>Channel title</title><title>Image title</title>"
+                                   "<item><title>\xCE\xA9mega and \xE6\x97\xA5 rise</title><link>http://h/1</link>"
+                                   "<pubDate>Tue, 13 Jan 2009 10:05:00 GMT</pubDate></item>"
+                                   "<item><title>It&#8217;s &#937; \xF0\x9F\x98\x80</title><link>http://h/2</link>"
+                                   "<pubDate>Wed, 14 Jan 2009 10:05:00 GMT</pubDate></item>")));
+    server.route("/rss/edition_asia.rss",
+                 served(QByteArray("<title>Channel title</title><title>Image title</title>"
+                                   "<item><title>Caf\xE9 \x80 prices</title><link>http://h/1</link>"
+                                   "<pubDate>Tue, 13 Jan 2009 10:05:00 GMT</pubDate></item>")));
+    NewsWindow& news = newsWindow();
+    news.feedList->setCurrentRow(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 2; }, 20000));
+    EXPECT_EQ(news.itemList->item(0)->text(), QString::fromUtf8("\u03A9mega and \u65E5 rise 13 Jan"));
+    EXPECT_EQ(news.itemList->item(1)->text(), QString::fromUtf8("It\u2019s \u03A9 \U0001F600 14 Jan"));
+    news.feedList->setCurrentRow(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news.itemList->count() == 1 && !news.reader().feedPending(); }, 20000));
+    EXPECT_EQ(news.itemList->item(0)->text(), QString::fromUtf8("Caf\u00E9 \u20AC prices 13 Jan"));
+}
+
 // The article's picture shows while it is read; when the reading ends the window and the main
 // window's news picture both go back to the default picture. The feed and the picture are asked
 // for in the program's own name.

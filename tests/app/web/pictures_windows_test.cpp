@@ -346,4 +346,25 @@ TEST_F(WordPicturesTest, PaintingsNeedBothKindsOfPicture) {
     EXPECT_EQ(painting.pixel(20, 15), QColor(Qt::cyan).rgb());
 }
 
+// The editor's Paintings button opens the window only on a painting; when none can be made the user
+// is told why and no empty window opens.
+TEST_F(WordPicturesTest, PaintingsOpensOnlyOnAPainting) {
+    WordPictureEditor& editor = wordPictureEditor();
+    editor.paintingsButton->onClicked();
+    EXPECT_TRUE(shownText("No painting can be made"));
+    EXPECT_FALSE(paintingWindow().isVisible());
+
+    std::filesystem::create_directories(dataRoot / "Data/Fotolia/AiPaintingData");
+    for (const auto& [name, colour] : {std::pair{"ZSky.bmp", Qt::cyan}, std::pair{"rose.bmp", Qt::red}}) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString((dataRoot / "Data/Fotolia/AiPaintingData" / name).string()), "BMP"));
+    }
+    zvtest::presenter().shown.clear();
+    editor.paintingsButton->onClicked();
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    EXPECT_TRUE(paintingWindow().isVisible());
+    EXPECT_FALSE(paintingWindow().paintingBox->pixmap().isNull());
+}
+
 }  // namespace

@@ -87,6 +87,77 @@ TEST_F(ReadTextWindowTest, AFileThatHoldsNoTextIsToldNotRead) {
     EXPECT_EQ(w.fileList->count(), 1);
 }
 
+// A file that gives her nothing to say (empty, blanks only, no letter she reads) is refused at Add,
+// and Read of such a file already in the library tells why instead of staying silent.
+TEST_F(ReadTextWindowTest, AFileWithNothingToReadIsToldAtAddAndAtRead) {
+    struct Case {
+        std::string bytes;
+        std::string told;  // follows "The file <name> "
+    } cases[] = {
+        {"", "is empty"},
+        {"   \r\n\r\n\t", "holds no words she can read aloud"},
+        {"--- *** ---", "holds no words she can read aloud"},
+        {"\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", "holds no words she can read aloud"},
+    };
+    const auto outside = dataRoot.parent_path() / "given.txt";
+    ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
+    ReadTextWindow& w = readTextWindow();
+    for (const Case& c : cases) {
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << c.bytes;
+        zvtest::presenter().shown.clear();
+        w.addButton->onClicked();
+        EXPECT_TRUE(shownText("The file given.txt " + c.told)) << c.bytes;
+        EXPECT_TRUE(shownText("so it was not added.")) << c.bytes;
+        EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/given.txt")) << c.bytes;
+        EXPECT_EQ(w.fileList->count(), 0) << c.bytes;
+
+        // The same bytes in a file of the library: Read tells, and says nothing.
+        write("TextFiles/kept.txt", "A story.");
+        w.fileList->addItem("kept.txt");
+        w.fileList->setCurrentRow(0);
+        write("TextFiles/kept.txt", c.bytes);
+        zvtest::presenter().shown.clear();
+        w.readButton->onClicked();
+        EXPECT_TRUE(shownText("The file kept.txt " + c.told)) << c.bytes;
+        EXPECT_TRUE(spoken.empty()) << c.bytes;
+        w.fileList->clear();
+    }
+    // One letter is enough to read.
+    std::ofstream(outside, std::ios::binary | std::ios::trunc) << "a";
+    w.addButton->onClicked();
+    EXPECT_EQ(read("TextFiles/given.txt"), "a");
+}
+
+// A file added takes its place in the library's name order at once, as it will at the next start,
+// and the row chosen before stays chosen.
+TEST_F(ReadTextWindowTest, AnAddedFileIsListedInNameOrderAtOnce) {
+    for (const char* name : {"alpha.txt", "Charlie.txt", "echo.txt"}) write(std::string("TextFiles/") + name, "text");
+    ReadTextWindow& w = readTextWindow();
+    w.fileList->setCurrentRow(1);
+    auto rows = [&] {
+        std::vector<std::string> inOrder;
+        for (int i = 0; i < w.fileList->count(); ++i) inOrder.push_back(w.fileList->item(i)->text().toStdString());
+        return inOrder;
+    };
+    for (const char* name : {"Delta.txt", "bravo.txt", "Zulu.txt", "Aardvark.txt"}) {
+        const auto outside = dataRoot.parent_path() / name;
+        std::ofstream(outside, std::ios::binary) << "some words";
+        ReadTextWindow::textFileChooser() = [&] { return QString::fromStdString(outside.string()); };
+        w.addButton->onClicked();
+    }
+    const std::vector<std::string> expected = {"Aardvark.txt", "alpha.txt", "bravo.txt", "Charlie.txt",
+                                               "Delta.txt", "echo.txt", "Zulu.txt"};
+    EXPECT_EQ(rows(), expected);
+    ASSERT_NE(w.fileList->currentItem(), nullptr);
+    EXPECT_EQ(w.fileList->currentItem()->text(), "Charlie.txt");
+    // The same order as a fresh start lists them.
+    zv::destroyAllFormsForTests();
+    ReadTextWindow& again = readTextWindow();
+    std::vector<std::string> fresh;
+    for (int i = 0; i < again.fileList->count(); ++i) fresh.push_back(again.fileList->item(i)->text().toStdString());
+    EXPECT_EQ(fresh, expected);
+}
+
 TEST_F(ReadTextWindowTest, ReadAndSpeakSayTheFilteredTextWholeAndStopCutsOff) {
     write("TextFiles/story.txt", "It's 5 o'clock.\r\nBye");
     ReadTextWindow& w = readTextWindow();

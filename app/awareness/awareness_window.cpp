@@ -186,8 +186,6 @@ AwarenessWindow::AwarenessWindow()
             zv::guardedSlot(kName, "onIdeasOnlyToggled", [this] { onIdeasOnlyToggled(); }));
     connect(schitzoCheck, &QCheckBox::toggled, this,
             zv::guardedSlot(kName, "onSchitzoToggled", [this] { onSchitzoToggled(); }));
-    connect(universeCountBox, &QLineEdit::textChanged, this,
-            zv::guardedSlot(kName, "onUniverseCountChanged", [this] { onUniverseCountChanged(); }));
     connect(schitzoIntervalBox, &QLineEdit::textChanged, this,
             zv::guardedSlot(kName, "onSchitzoIntervalChanged", [this] { onSchitzoIntervalChanged(); }));
     const auto click = [this](zv::PictureArea* button, const char* handler, void (AwarenessWindow::*fn)()) {
@@ -220,6 +218,8 @@ void AwarenessWindow::onLoad() {
     for (int t : {int(aw::kHorny), int(aw::kEgo), int(aw::kLove), 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         if (aw::behaveSwitch(v, t)) zv::quietly([&] { setSwitchBox(t, true); });
     const aw::AwarenessState& state = aw::awarenessState();
+    // The box shows the interval in use, the one its emptied text falls back to.
+    zv::quietly([&] { schitzoIntervalBox->setText(QString::number(state.schitzoInterval)); });
     if (state.schitzoOn) {
         zv::quietly([&] {
             randomTimer->setEnabled(true);
@@ -233,6 +233,7 @@ void AwarenessWindow::onLoad() {
 // Closing ends the Schitzo mode as unticking does: her awareness of before comes back and the
 // working record leaves the file, so no random draw outlives the window that shows it.
 void AwarenessWindow::onUnload(bool&) {
+    zv::closeTypedNumberBox(schitzoIntervalBox, schitzoInterval_);
     if (!aw::awarenessState().schitzoOn) return;
     endSchitzoMode();
     // At exit the advice to keep the window open would come too late to follow.
@@ -332,17 +333,10 @@ void AwarenessWindow::onRandomTick() {
     randomizer.onTick(*this, zv::programState(), randomSource(), aw::awarenessState().schitzoOn);
 }
 
-void AwarenessWindow::onUniverseCountChanged() { randomizer.onCountChanged(zv::fromQt(universeCountBox->text())); }
-
 void AwarenessWindow::onSchitzoIntervalChanged() {
-    const aw::IntervalEntry entry = aw::intervalEntry(zv::fromQt(schitzoIntervalBox->text()));
-    if (entry.replaceWithDefault) {
-        schitzoIntervalBox->setText("100");
-        return;
-    }
-    if (!entry.interval) return;
-    aw::awarenessState().schitzoInterval = *entry.interval;
-    randomTimer->setInterval(*entry.interval);
+    const auto interval = static_cast<int16_t>(zv::typedNumberBoxChanged(schitzoIntervalBox, schitzoInterval_));
+    aw::awarenessState().schitzoInterval = interval;
+    randomTimer->setInterval(interval);
 }
 
 void AwarenessWindow::onSchitzoToggled() {
@@ -381,8 +375,7 @@ void AwarenessWindow::setSwitchBox(int trait, bool ticked) { behaveChecks[trait]
 bool AwarenessWindow::switchBox(int trait) { return behaveChecks[trait]->isChecked(); }
 
 bool AwarenessWindow::universeCodeTicked() { return universeCodeCheck->isChecked(); }
-std::string AwarenessWindow::countBoxText() { return zv::fromQt(universeCountBox->text()); }
-void AwarenessWindow::setCountBoxText(const std::string& text) { universeCountBox->setText(zv::toQt(text)); }
+std::string AwarenessWindow::countBoxText() { return zv::numberBoxText(universeCountBox->text()); }
 void AwarenessWindow::setTimerOn(bool on) { randomTimer->setEnabled(on); }
 void AwarenessWindow::showBrainFrame(int frame) { brainPicture->setPixmap(QPixmap::fromImage(brainFrame(frame))); }
 void AwarenessWindow::message(const std::string& text) { zv::showMessage(text); }

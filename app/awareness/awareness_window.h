@@ -15,6 +15,7 @@
 
 #include "awareness/awareness_traits.h"
 #include "awareness/randomizer.h"
+#include "controls/number_box.h"
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/handed_in.h"
@@ -63,7 +64,6 @@ public:
     void onSequencerClicked();
     void onRandomizeClicked();
     void onRandomTick();
-    void onUniverseCountChanged();
     void onSchitzoIntervalChanged();
     void onSchitzoToggled();
     // Ends a running Schitzo mode as unticking its box does.
@@ -79,7 +79,6 @@ public:
 
     bool universeCodeTicked() override;
     std::string countBoxText() override;
-    void setCountBoxText(const std::string& text) override;
     void setTimerOn(bool on) override;
     void showBrainFrame(int frame) override;
     void message(const std::string& text) override;
@@ -90,6 +89,8 @@ protected:
     void onUnload(bool& keepLoaded) override;
 
 private:
+    // The draws' interval, in use as typed (also while the draws run); 100 as the box first shows.
+    zv::TypedNumberBox schitzoInterval_{{"Schitzo interval", true, 0, 32767}, 100};
     std::string chosenName() const;
     // Tells that the named row's record is gone and takes the row off.
     void takeGoneRow(const std::string& name);

@@ -1,6 +1,7 @@
 #include "awareness/randomizer.h"
 
 #include "awareness/awareness_profiles.h"
+#include "controls/number_box.h"
 #include "program/settings_file.h"
 #include "zv/files.h"
 
@@ -25,7 +26,12 @@ void Randomizer::onRandomizeClicked(RandomizerHost& host, SettingsValues& v, con
         host.message("Randomize with Universe Code is activated. Please enter a number in the box.");
         return;
     }
-    if (count.size() == 1 && (count[0] < '0' || count[0] > '9')) host.setCountBoxText("3");
+    const BoxNumber read = readNumberBox(count, NumberBox{"Universe Code count", true, -32768, 32767});
+    if (!read.number) {
+        host.message(read.refusal);
+        return;
+    }
+    universeTimes = static_cast<int32_t>(*read.number);
     nextFrame = 0;
     host.setTimerOn(true);
 }
@@ -41,17 +47,6 @@ void Randomizer::onTick(RandomizerHost& host, SettingsValues& v, const std::func
     }
     drawTraits(v, host.controls(), random);
     if (!counting && !schitzoOn) host.setTimerOn(false);
-}
-
-void Randomizer::onCountChanged(const std::string& text) {
-    if (auto n = int16Value(text)) universeTimes = *n;
-    else if (!text.empty()) universeTimes = 3;
-}
-
-IntervalEntry intervalEntry(const std::string& text) {
-    if (auto n = int16Value(text); n && *n >= 0) return {*n, false};
-    if (text.empty()) return {};
-    return {std::nullopt, true};
 }
 
 records::FileOutcome keepAwareness(const std::string& path, SettingsValues& v, TraitControls& controls) {

@@ -21,9 +21,8 @@ class RandomizerHost {
 public:
     virtual ~RandomizerHost() = default;
     virtual bool universeCodeTicked() = 0;
+    // The count box's text as a refusal quotes it (see zv::numberBoxText).
     virtual std::string countBoxText() = 0;
-    // Sets the count box; its change handler (Randomizer::onCountChanged) runs on a change.
-    virtual void setCountBoxText(const std::string& text) = 0;
     virtual void setTimerOn(bool on) = 0;
     virtual void showBrainFrame(int frame) = 0;  // 0..3
     virtual void message(const std::string& text) = 0;
@@ -36,24 +35,16 @@ void drawTraits(SettingsValues& v, TraitControls& controls, const std::function<
 
 class Randomizer {
 public:
-    int32_t universeTimes = 3;  // follows the count box
+    int32_t universeTimes = 3;  // the count box's number at the click that began the run
     int32_t nextFrame = 0;      // the brain frame the next tick shows
     int32_t ticksCounted = 0;   // ticks since the last reset
 
+    // With the Universe Code box ticked the count box is read at the click: a whole number (halves
+    // to even) in the 16-bit range is the run's count; an empty box, or a text that is no such
+    // number, is refused in plain words quoting it, and no run starts.
     void onRandomizeClicked(RandomizerHost& host, SettingsValues& v, const std::function<double()>& random);
     void onTick(RandomizerHost& host, SettingsValues& v, const std::function<double()>& random, bool schitzoOn);
-    // The count box's text: a whole number (halves to even) in the 16-bit range is the count; any
-    // other text but the empty one makes it 3.
-    void onCountChanged(const std::string& text);
 };
-
-// The interval box's text: the interval it gives (0 to 32767 ms), or nothing for an empty box; any
-// other text is to be replaced by "100".
-struct IntervalEntry {
-    std::optional<int16_t> interval;
-    bool replaceWithDefault = false;
-};
-IntervalEntry intervalEntry(const std::string& text);
 
 // The Schitzo mode's file steps on the profile file at path. Keeping writes the current awareness
 // (values, idea texts, switch boxes) as the temporary profile; restoring puts it back into the

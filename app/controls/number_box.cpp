@@ -1,6 +1,7 @@
 #include "controls/number_box.h"
 
 #include <QList>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "platform/messagebox.h"
@@ -48,6 +49,47 @@ std::optional<double> takeNumberBox(std::string_view text, const NumberBox& box)
     BoxNumber read = readNumberBox(text, box);
     if (!read.number) showMessage(read.refusal);
     return read.number;
+}
+
+std::string TypedNumberBox::settledText() const { return bound(settled_, rule_.whole); }
+
+TypedNumberBox::Change TypedNumberBox::changed(std::string_view text, bool typedByUser) {
+    const BoxNumber read = readNumberBox(text, rule_);
+    if (read.number) {
+        // A number the program put there is the one to come back to; one being typed is not yet.
+        if (!typedByUser) settled_ = *read.number;
+        return {*read.number, std::nullopt};
+    }
+    if (typedByUser) return {settled_, std::nullopt};
+    return {settled_, settledText()};
+}
+
+std::string TypedNumberBox::closing(std::string_view text) {
+    const BoxNumber read = readNumberBox(text, rule_);
+    if (read.number) {
+        settled_ = *read.number;
+        return {};
+    }
+    return read.refusal + " It stays " + settledText() + ".";
+}
+
+double typedNumberBoxChanged(QLineEdit* box, TypedNumberBox& rule) {
+    const TypedNumberBox::Change change = rule.changed(numberBoxText(box->text()), box->isVisible());
+    if (change.boxText) {
+        const QSignalBlocker quiet(box);
+        box->setText(toQt(*change.boxText));
+    }
+    return change.inUse;
+}
+
+void closeTypedNumberBox(QLineEdit* box, TypedNumberBox& rule) {
+    const std::string refusal = rule.closing(numberBoxText(box->text()));
+    if (refusal.empty()) return;
+    {
+        const QSignalBlocker quiet(box);
+        box->setText(toQt(rule.settledText()));
+    }
+    showMessage(refusal);
 }
 
 }  // namespace zv

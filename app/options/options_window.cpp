@@ -241,6 +241,7 @@ void OptionsWindow::onLoad() {
     quietly([&] { userNameBox->setText(zv::toQt(v.userName)); });
     quietly([&] { characterNameBox->setText(zv::toQt(v.characterName)); });
     quietly([&] { secondsBetweenCommentsBox->setText(zv::toQt(v.secondsBetweenComments)); });
+    if (const auto seconds = zv::int16Value(v.secondsBetweenComments)) secondsBetweenComments_.settle(*seconds);
     quietly([&] {
         if (v.replyMode == zv::ReplyMode::One) oneReplyOption->setChecked(true);
         else if (v.replyMode == zv::ReplyMode::Two) twoRepliesOption->setChecked(true);
@@ -257,6 +258,7 @@ void OptionsWindow::onLoad() {
 void OptionsWindow::onUnload(bool& keepLoaded) {
     // The window keeps its state between showings; only the exit lets it go.
     auto& v = zv::programState();
+    zv::closeTypedNumberBox(secondsBetweenCommentsBox, secondsBetweenComments_);
     if (v.shuttingDown) return;
     keepLoaded = true;
     if (v.talkativeOn) zv::programEvents().idleTalkSwitched(true);
@@ -402,9 +404,8 @@ void OptionsWindow::onUserNameChanged() {
 }
 
 void OptionsWindow::onSecondsBetweenCommentsChanged() {
-    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(secondsBetweenCommentsBox->text()), 8);
-    if (entry.replacementText) secondsBetweenCommentsBox->setText(zv::toQt(*entry.replacementText));
-    zv::programState().secondsBetweenComments = std::to_string(entry.value);
+    const double seconds = zv::typedNumberBoxChanged(secondsBetweenCommentsBox, secondsBetweenComments_);
+    zv::programState().secondsBetweenComments = std::to_string(static_cast<int16_t>(seconds));
 }
 
 void OptionsWindow::onQuestionFrequencyChanged() {

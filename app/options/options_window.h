@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/number_box.h"
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
@@ -105,6 +106,8 @@ private:
     // The dialog's underline and strikethrough start as they were last confirmed.
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;
+    // Idle seconds, in use as typed; 8 until a setting or the user gives another.
+    zv::TypedNumberBox secondsBetweenComments_{{"seconds between comments", true, -32768, 32767}, 8};
 };
 
 OptionsWindow& optionsWindow();

@@ -230,6 +230,7 @@ void MindTuningWindow::onLoad() {
     quietly([&] { wordWeightsCheck->setChecked(v.wordWeightsOn); });
     quietly([&] { returnImmediatelyCheck->setChecked(v.replyAsSoonAsReady); });
     quietly([&] { maximumSecondsBox->setText(QString::number(v.replyTimeLimitSeconds)); });
+    maximumSeconds_.settle(v.replyTimeLimitSeconds);
     quietly([&] {
         int master = std::clamp<int>(number16(v.maximumRelevance), maximumRelevanceSlider->minimum(), maximumRelevanceSlider->maximum());
         v.maximumRelevance = std::to_string(master);
@@ -254,7 +255,10 @@ void MindTuningWindow::onLoad() {
     });
 }
 
-void MindTuningWindow::onUnload(bool& keepLoaded) { zv::tuning::hideUnlessShuttingDown(this, keepLoaded); }
+void MindTuningWindow::onUnload(bool& keepLoaded) {
+    zv::closeTypedNumberBox(maximumSecondsBox, maximumSeconds_);
+    zv::tuning::hideUnlessShuttingDown(this, keepLoaded);
+}
 
 namespace {
 // A slider's value into its program-wide value and, while the engine is in use, to the engine.
@@ -284,9 +288,7 @@ void MindTuningWindow::onWordWeightsToggled() {
 void MindTuningWindow::onReturnImmediatelyToggled() { zv::programState().replyAsSoonAsReady = returnImmediatelyCheck->isChecked(); }
 
 void MindTuningWindow::onMaximumSecondsChanged() {
-    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(maximumSecondsBox->text()), 8);
-    if (entry.replacementText) maximumSecondsBox->setText(zv::toQt(*entry.replacementText));
-    zv::programState().replyTimeLimitSeconds = entry.value;
+    zv::programState().replyTimeLimitSeconds = static_cast<int16_t>(zv::typedNumberBoxChanged(maximumSecondsBox, maximumSeconds_));
 }
 
 void MindTuningWindow::onRecursionChosen(int16_t recursion) { zv::programState().recursionLevel = recursion; }

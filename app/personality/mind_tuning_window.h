@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <string>
 
+#include "controls/number_box.h"
 #include "controls/slider.h"
 #include "platform/form.h"
 #include "platform/handed_in.h"
@@ -88,6 +89,8 @@ protected:
     void onUnload(bool& keepLoaded) override;
 
 private:
+    // The engine's thinking time, in use as typed; 8 until a setting or the user gives another.
+    zv::TypedNumberBox maximumSeconds_{{"maximum seconds", true, -32768, 32767}, 8};
     std::string selectedProfile() const;
     std::optional<std::string> chosenProfileText(const std::string& name);
 };

@@ -77,6 +77,7 @@ void PersonalityChooser::onLoad() {
     zv::quietly([this] { listPersonalities(); });
     zv::quietly([this] { showLoadedPersonality(); });
     zv::quietly([&v, this] { autosaveMinutesBox->setText(QString::number(v.autosaveMinutes)); });
+    autosaveMinutes_.settle(v.autosaveMinutes);
 }
 
 void PersonalityChooser::showLoadedPersonality() {
@@ -114,6 +115,7 @@ void PersonalityChooser::showEvent(QShowEvent* event) {
 
 void PersonalityChooser::onUnload(bool& keepLoaded) {
     (void)keepLoaded;
+    zv::closeTypedNumberBox(autosaveMinutesBox, autosaveMinutes_);
     zv::programEvents().userInterruptedChanged(false);
 }
 
@@ -130,9 +132,7 @@ void PersonalityChooser::onNoteChanged() {
 }
 
 void PersonalityChooser::onAutosaveMinutesChanged() {
-    const zv::NumberBoxEntry entry = zv::numberBoxEntry(zv::fromQt(autosaveMinutesBox->text()), 2);
-    if (entry.replacementText) autosaveMinutesBox->setText(zv::toQt(*entry.replacementText));
-    zv::programState().autosaveMinutes = entry.value;
+    zv::programState().autosaveMinutes = static_cast<int32_t>(zv::typedNumberBoxChanged(autosaveMinutesBox, autosaveMinutes_));
 }
 
 void PersonalityChooser::onLoadPersonalityClicked() {

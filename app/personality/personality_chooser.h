@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "controls/number_box.h"
 #include "platform/form.h"
 #include "platform/picture_area.h"
 #include "platform/timer.h"
@@ -46,5 +47,9 @@ protected:
     // The box shows the named personality's note, or nothing when it has none.
     void showNoteOf(const std::string& name);
     void onUnload(bool& keepLoaded) override;
+
+private:
+    // The autosave interval, in use as typed; 2 until a setting or the user gives another.
+    zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, -32768, 32767}, 2};
 };
 PersonalityChooser& personalityChooser();

@@ -52,12 +52,12 @@ std::string nothingToReadProblem(std::string_view bytes) {
     return {};
 }
 
-// The library's one order, at the start and after an Add: by name, letter case aside; a name
-// equal but for case goes after those there.
+// The library's one order, at the start and after an Add: by name, letter case aside. A name is
+// one row whatever its case; names that differ only in a letter the order ignores keep the order
+// they came in.
 void addInNameOrder(QListWidget* list, const std::string& name) {
+    if (zv::rowNamed(list, name)) return;  // one row a name, whatever its letter case
     const QString row = zv::toQt(name);
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == row) return;
     int place = list->count();
     for (int i = 0; i < list->count(); ++i) {
         if (QString::compare(list->item(i)->text(), row, Qt::CaseInsensitive) > 0) {

@@ -114,21 +114,31 @@ TEST_F(OptionsWindowTest, MemoryButtonsAndSuggestibleBox) {
     EXPECT_FALSE(zv::programState().suggestibleOn);
 }
 
+// The seconds are in use as they are typed; what the box takes no number from (emptied, erased,
+// letters) keeps the seconds in use before, and the close tells so and shows them again.
 TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        const char* value;
-    } cases[] = {{"12", "12", "12"}, {"0", "0", "0"},   {"-5", "-5", "-5"},  {"2.5", "2.5", "2"},
-                 {"3.5", "3.5", "4"}, {"abc", "8", "8"}, {"40000", "8", "8"}, {"", "", "8"}};
     OptionsWindow& w = loaded(true);
-    for (const Case& c : cases) {
-        w.secondsBetweenCommentsBox->setText("7");
-        w.secondsBetweenCommentsBox->setText(c.typed);
-        EXPECT_EQ(zv::fromQt(w.secondsBetweenCommentsBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(zv::programState().secondsBetweenComments, c.value) << c.typed;
-    }
+    std::vector<TypedBoxCase> cases = typedBoxCases("seconds between comments");
+    cases.push_back({"-5", -5, "-5", ""});
+    checkTypedNumberBox(
+        [&] {
+            w.show();
+            return w.secondsBetweenCommentsBox;
+        },
+        [&] { w.unload(); }, [] { return std::stod(zv::programState().secondsBetweenComments); }, cases);
     EXPECT_EQ(zv::numberBoxEntry("  ", 8).value, 8);
+}
+
+// A setting the start puts in the box is in use at once; one that is no number leaves the seconds
+// in use and the box shows them.
+TEST_F(OptionsWindowTest, TheSettingPutInTheSecondsBoxIsTakenOrReplacedByTheSecondsInUse) {
+    OptionsWindow& w = loaded(true);
+    w.secondsBetweenCommentsBox->setText("20");
+    EXPECT_EQ(zv::programState().secondsBetweenComments, "20");
+    w.secondsBetweenCommentsBox->setText("soon");
+    EXPECT_EQ(zv::programState().secondsBetweenComments, "20");
+    EXPECT_EQ(w.secondsBetweenCommentsBox->text(), "20");
+    EXPECT_TRUE(presenter().shown.empty());
 }
 
 TEST_F(OptionsWindowTest, VoiceEntriesCountInterfaceFourModesFirst) {

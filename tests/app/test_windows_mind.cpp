@@ -182,18 +182,16 @@ TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
 }
 
 TEST_F(MindTuning, SecondsBoxAndReturnBox) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        int16_t delay;
-    } cases[] = {{"7", "7", 7}, {"0", "0", 0}, {"-3", "-3", -3}, {"soon", "8", 8}, {"", "", 8}};
     MindTuningWindow& w = loaded(true);
-    for (const Case& c : cases) {
-        w.maximumSecondsBox->setText("1");
-        w.maximumSecondsBox->setText(c.typed);
-        EXPECT_EQ(zv::fromQt(w.maximumSecondsBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(zv::programState().replyTimeLimitSeconds, c.delay) << c.typed;
-    }
+    std::vector<TypedBoxCase> cases = typedBoxCases("maximum seconds");
+    cases.push_back({"-3", -3, "-3", ""});
+    cases.push_back({"soon", 7, "7", "The maximum seconds \"soon\" is not a number."});
+    checkTypedNumberBox(
+        [&] {
+            w.show();
+            return w.maximumSecondsBox;
+        },
+        [&] { w.unload(); }, [] { return zv::programState().replyTimeLimitSeconds; }, cases);
     w.returnImmediatelyCheck->setChecked(false);
     EXPECT_FALSE(zv::programState().replyAsSoonAsReady);
 }

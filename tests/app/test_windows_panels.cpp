@@ -425,18 +425,17 @@ TEST_F(PersonalityChooserTest, ShowingListsThePersonalitiesAddedSinceItLoaded) {
 }
 
 TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        int32_t value;
-    } cases[] = {{"5", "5", 5}, {"0", "0", 0}, {"-1", "-1", -1}, {"x", "2", 2}, {"", "", 2}, {"70000", "2", 2}};
-    PersonalityChooser& w = personalityChooser();
-    for (const Case& c : cases) {
-        w.autosaveMinutesBox->setText("9");
-        w.autosaveMinutesBox->setText(c.typed);
-        EXPECT_EQ(zv::fromQt(w.autosaveMinutesBox->text()), c.shown) << c.typed;
-        EXPECT_EQ(zv::programState().autosaveMinutes, c.value) << c.typed;
-    }
+    std::vector<TypedBoxCase> cases = typedBoxCases("autosave minutes");
+    cases.push_back({"-1", -1, "-1", ""});
+    cases.push_back({"x", 7, "7", "The autosave minutes \"x\" is not a number."});
+    PersonalityChooser* w = nullptr;
+    checkTypedNumberBox(
+        [&] {
+            w = &personalityChooser();
+            w->show();
+            return w->autosaveMinutesBox;
+        },
+        [&] { w->unload(); }, [] { return zv::programState().autosaveMinutes; }, cases);
 }
 
 TEST_F(PersonalityChooserTest, AutosaveFallsOnEveryIntervalPlusOneTick) {

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
+#include <functional>
+#include <vector>
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +105,72 @@ protected:
         for (const auto& m : presenter().shown)
             if (m.text.find(part) != std::string::npos) return true;
         return false;
+    }
+
+    // A box as the user types into it: its text chosen whole and typed over key by key; "\b" is
+    // the Backspace key, and nothing typed erases the text.
+    static void typeOver(QLineEdit* box, const QString& typed) {
+        box->selectAll();
+        if (typed.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+        for (QChar c : typed) {
+            if (c == u'\b') {
+                QTest::keyClick(box, Qt::Key_Backspace);
+            } else if (c.unicode() < 128) {
+                QTest::keyClicks(box, QString(c));
+            } else {
+                // A letter no key of the test's keyboard names comes as its text, as an input method sends it.
+                QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
+    }
+
+    // A number box no button reads, used as the user uses it: its window opened and "7" typed and
+    // closed, then opened again and `typed` over it. While the box holds it, the number in use is
+    // `inUse`, and it stays so at the close, when the box shows `shownAtClose` and the user is told
+    // words holding `told` (nothing when it is empty).
+    struct TypedBoxCase {
+        QString typed;
+        double inUse;
+        QString shownAtClose;
+        std::string told;
+    };
+    void checkTypedNumberBox(const std::function<QLineEdit*()>& open, const std::function<void()>& close,
+                             const std::function<double()>& inUse, const std::vector<TypedBoxCase>& cases) {
+        for (const TypedBoxCase& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            typeOver(open(), "7");
+            close();
+            ASSERT_EQ(inUse(), 7);
+            QLineEdit* box = open();
+            ASSERT_TRUE(box->isVisible());
+            typeOver(box, c.typed);
+            EXPECT_EQ(inUse(), c.inUse);
+            presenter().shown.clear();
+            close();
+            EXPECT_EQ(box->text(), c.shownAtClose);
+            EXPECT_EQ(inUse(), c.inUse);
+            if (c.told.empty()) EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+            else EXPECT_TRUE(shownText(c.told));
+        }
+    }
+    // The cases every such box shares, from "7": numbers are taken as typed, and whatever is no
+    // number the box takes (emptied, erased key by key, letters, a letter the files cannot hold,
+    // too big) keeps 7 and is told quoting what was typed.
+    static std::vector<TypedBoxCase> typedBoxCases(const std::string& what) {
+        return {
+            {"12", 12, "12", ""},
+            {"2.5", 2, "2.5", ""},
+            {"3.5", 4, "3.5", ""},
+            {"0", 0, "0", ""},
+            {"", 7, "7", "The " + what + " box is empty. Nothing was changed"},
+            {"30\b\b", 7, "7", "The " + what + " box is empty. Nothing was changed"},
+            {"abc", 7, "7", "The " + what + " \"abc\" is not a number."},
+            {"12abc", 7, "7", "The " + what + " \"12abc\" is not a number."},
+            {QString::fromUtf8("3\u03A9"), 7, "7", "The " + what + " \"3<U+03A9>\" is not a number."},
+            {"40000", 7, "7", "The " + what + " \"40000\" is out of range. Nothing was changed"},
+            {"1e9", 7, "7", "It stays 7."},
+        };
     }
 };
 

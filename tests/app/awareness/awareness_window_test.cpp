@@ -169,6 +169,26 @@ TEST_F(AwarenessWindowTest, StrayBytesSurviveALoadAndASaveOver) {
     EXPECT_EQ(zvtest::withoutNul(read(file)), zvtest::withoutNul(before + calm + after + "\r\n"));
 }
 
+// The interval box takes 0 to 32767 ms as typed, at once (the draws may be running); what it takes
+// no number from keeps the interval in use, and the close tells so.
+TEST_F(AwarenessWindowTest, TheIntervalBoxTakesZeroTo32767AsTyped) {
+    std::vector<TypedBoxCase> cases = typedBoxCases("Schitzo interval");
+    cases.push_back({"32767", 32767, "32767", ""});
+    cases.push_back({"-5", 7, "7", "The Schitzo interval \"-5\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
+    AwarenessWindow* w = nullptr;
+    checkTypedNumberBox(
+        [&] {
+            w = &awarenessWindow();
+            w->show();
+            return w->schitzoIntervalBox;
+        },
+        [&] {
+            EXPECT_EQ(w->randomTimer->interval(), aw::awarenessState().schitzoInterval);
+            w->unload();
+        },
+        [] { return aw::awarenessState().schitzoInterval; }, cases);
+}
+
 TEST_F(AwarenessWindowTest, SchitzoDrawsWhileOnAndBringsTheAwarenessBack) {
     write(file, "Profile=Calm:05,\r\n");
     AwarenessWindow& w = awarenessWindow();

@@ -21,11 +21,6 @@ public:
 
     bool universeCodeTicked() override { return universeCode; }
     std::string countBoxText() override { return countBox; }
-    void setCountBoxText(const std::string& text) override {
-        if (text == countBox) return;
-        countBox = text;
-        randomizer.onCountChanged(text);
-    }
     void setTimerOn(bool on) override { timerOn = on; }
     void showBrainFrame(int frame) override { frames.push_back(frame); }
     void message(const std::string& text) override { messages.push_back(text); }
@@ -79,8 +74,7 @@ TEST_F(RandomizerTest, AUniverseCodeRunDrawsTheCountPlusFourTimesOneATick) {
     } cases[] = {{"3", 7}, {"0", 4}, {"-3", 1}, {"-20", 1}, {"2.5", 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        host.countBox.clear();
-        host.setCountBoxText(c.count);
+        host.countBox = c.count;
         host.universeCode = true;
         host.frames.clear();
         randomizer.onRandomizeClicked(host, v, random);
@@ -89,8 +83,7 @@ TEST_F(RandomizerTest, AUniverseCodeRunDrawsTheCountPlusFourTimesOneATick) {
         EXPECT_EQ(runTicks(), c.ticks);
         EXPECT_EQ(randomizer.ticksCounted, 0);
     }
-    host.countBox = "";
-    host.setCountBoxText("3");
+    host.countBox = "3";
     host.frames.clear();
     randomizer.onRandomizeClicked(host, v, random);
     runTicks();
@@ -106,16 +99,43 @@ TEST_F(RandomizerTest, TheCountBoxIsCheckedAtTheClick) {
     EXPECT_FALSE(host.timerOn);
     EXPECT_EQ(draws, 0);
 
-    host.countBox = "x";
-    randomizer.onCountChanged("x");
+    // What is no count is refused, quoting what was typed, and no run starts; the box keeps it.
+    const struct {
+        std::string count;
+        std::string told;
+    } refused[] = {
+        {"x", "The Universe Code count \"x\" is not a number."},
+        {"ab", "The Universe Code count \"ab\" is not a number."},
+        {"12abc", "The Universe Code count \"12abc\" is not a number."},
+        {"3<U+03A9>", "The Universe Code count \"3<U+03A9>\" is not a number."},
+        {" ", "The Universe Code count box is empty."},
+        {"40000", "The Universe Code count \"40000\" is out of range."},
+        {"1e9", "The Universe Code count \"1e9\" is out of range."},
+    };
+    for (const auto& c : refused) {
+        host.countBox = c.count;
+        host.messages.clear();
+        randomizer.onRandomizeClicked(host, v, random);
+        ASSERT_EQ(host.messages.size(), 1u) << c.count;
+        EXPECT_TRUE(host.messages[0].starts_with(c.told)) << host.messages[0];
+        EXPECT_FALSE(host.timerOn) << c.count;
+        EXPECT_EQ(host.countBox, c.count);
+        EXPECT_EQ(draws, 0);
+    }
+}
+
+// The count is the box's number at the click: what the box held before, or is typed during the
+// run, never counts.
+TEST_F(RandomizerTest, TheCountIsTakenAtTheClick) {
+    host.universeCode = true;
+    host.countBox = "12";
+    host.countBox = "";  // "12" typed and erased: nothing of it is kept
     randomizer.onRandomizeClicked(host, v, random);
-    EXPECT_EQ(host.countBox, "3");
-    EXPECT_EQ(runTicks(), 7);
-    host.countBox = "ab";  // two letters stay; the count is 3 all the same
-    randomizer.onCountChanged("ab");
+    EXPECT_FALSE(host.timerOn);
+    host.countBox = "1";
     randomizer.onRandomizeClicked(host, v, random);
-    EXPECT_EQ(host.countBox, "ab");
-    EXPECT_EQ(runTicks(), 7);
+    host.countBox = "50";  // typed during the run
+    EXPECT_EQ(runTicks(), 5);
 }
 
 TEST_F(RandomizerTest, SchitzoTicksGoOnUntilACountedRunEndsThem) {
@@ -127,20 +147,6 @@ TEST_F(RandomizerTest, SchitzoTicksGoOnUntilACountedRunEndsThem) {
     randomizer.onTick(host, v, random, true);
     EXPECT_FALSE(host.timerOn);
     EXPECT_EQ(randomizer.ticksCounted, 0);
-}
-
-TEST_F(RandomizerTest, TheIntervalBoxTakesZeroTo32767) {
-    const struct {
-        const char* text;
-        std::optional<int16_t> interval;
-        bool replace;
-    } cases[] = {{"100", 100, false}, {"0", 0, false}, {"32767", 32767, false}, {"", std::nullopt, false},
-                 {"-5", std::nullopt, true}, {"40000", std::nullopt, true}, {"abc", std::nullopt, true}};
-    for (const auto& c : cases) {
-        const IntervalEntry e = intervalEntry(c.text);
-        EXPECT_EQ(e.interval, c.interval) << c.text;
-        EXPECT_EQ(e.replaceWithDefault, c.replace) << c.text;
-    }
 }
 
 }  // namespace

@@ -81,4 +81,50 @@ TEST(NumberBoxRule, QuotesWhatWasTyped) {
               "The grass amount \"3<U+03A9>\" is not a number. Nothing was changed: type a whole number from 0 to 9.");
 }
 
+// A box no button reads: each step of the user's typing and of the program's, in order, with the
+// number in use after it. A number typed is in use; while the text is none (half typed, erased) the
+// number in use before the typing is; the close takes a number or tells and falls back.
+TEST(NumberBoxRule, ABoxNoButtonReadsKeepsWhatWasInUseUntilANumberIsTyped) {
+    zv::TypedNumberBox box({"seconds", true, -10, 100}, 8);
+    enum Step { Typed, Set, Close };
+    struct Case {
+        Step step;
+        std::string text;
+        double inUse;
+        std::string told;     // the refusal at a close, or the text the program's set shows instead
+    } cases[] = {
+        {Set, "20", 20, ""},
+        {Typed, "3", 3, ""},
+        {Typed, "30", 30, ""},
+        {Typed, "3", 3, ""},
+        {Typed, "", 20, ""},  // "30" erased key by key: 20, never 3
+        {Typed, "-", 20, ""},
+        {Typed, "12abc", 20, ""},
+        {Close, "12abc", 20, "The seconds \"12abc\" is not a number. Nothing was changed: type a whole number from -10 to 100. It stays 20."},
+        {Typed, "45", 45, ""},
+        {Close, "45", 45, ""},
+        {Typed, "", 45, ""},
+        {Close, "", 45, "The seconds box is empty. Nothing was changed: type a whole number from -10 to 100. It stays 45."},
+        {Typed, "2.5", 2, ""},
+        {Typed, "101", 45, ""},
+        {Set, "soon", 45, "45"},
+        {Set, "-10", -10, ""},
+        {Typed, "", -10, ""},
+    };
+    double inUse = box.settled();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.step == Close) {
+            EXPECT_EQ(box.closing(c.text), c.told);
+            EXPECT_EQ(box.settled(), c.inUse);
+            EXPECT_EQ(inUse, c.inUse);
+            continue;
+        }
+        const zv::TypedNumberBox::Change change = box.changed(c.text, c.step == Typed);
+        inUse = change.inUse;
+        EXPECT_EQ(inUse, c.inUse);
+        EXPECT_EQ(change.boxText.value_or(""), c.told);
+    }
+}
+
 }  // namespace

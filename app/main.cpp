@@ -16,6 +16,7 @@
 #include "controls/keys_pressed_here.h"
 #include "shell/main_window.h"
 #include "platform/end_requests.h"
+#include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/messagebox.h"
@@ -33,6 +34,7 @@
 #include "shell/splash_window.h"
 #include "unattended/view_walk.h"
 #include "unattended/window_tour.h"
+#include "zv/cp1252.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ namespace {
 class UnattendedPresenter final : public zv::MessagePresenter {
 public:
     zv::MessageResult present(const zv::MessageRequest& request) override {
-        std::fprintf(stderr, "[message] %s: %s\n", request.caption.c_str(), request.text.c_str());
+        std::fprintf(stderr, "[message] %s: %s\n", zv::cp1252ToUtf8(request.caption).c_str(), zv::cp1252ToUtf8(request.text).c_str());
         switch (request.buttons) {
             case zv::MessageButtons::Ok: return zv::MessageResult::Ok;
             case zv::MessageButtons::AbortRetryIgnore: return zv::MessageResult::Ignore;
@@ -110,14 +112,14 @@ private:
                 if (quietSince_.elapsed() < mode_.quietMs) return;
                 stage_ = Stage::Answer;
                 mainWindow().inputBox->setPlainText(zv::toQt(mode_.lines.front()));
-                std::printf("> %s\n", mode_.lines.front().c_str());
+                std::printf("> %s\n", zv::cp1252ToUtf8(mode_.lines.front()).c_str());
                 mode_.lines.pop_front();
                 zv::guarded("MainWindow", "onInputKeyReleased",
                             [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::KeysPressedHere::kEnterKey); });
                 return;
             case Stage::Answer:
                 if (!quiet()) return;
-                std::printf("< %s\n", zv::chat::chatTurn().conversation().shownReply.c_str());
+                std::printf("< %s\n", zv::cp1252ToUtf8(zv::chat::chatTurn().conversation().shownReply).c_str());
                 std::fflush(stdout);
                 quietSince_.start();
                 stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
@@ -208,6 +210,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zv::KeysPressedHere::watchProgram(app);
     if (options.closeAfterStart) scheduleUnattendedRun(options.unattended);
+    // Without a usable engine every start-up step would fail on its own; it is told once, before
+    // anything is read or written, and the program ends.
+    if (const std::string problem = zv::engineProblem(); !problem.empty()) {
+        zv::showMessage(problem, zv::MessageButtons::Ok, zv::kProgramName, zv::MessageIcon::Critical);
+        return 1;
+    }
     zv::guarded("Program", "main", [] { zv::installEngineHostServices(); });
     zv::connectProgramEvents();
     splashWindow();

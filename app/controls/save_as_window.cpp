@@ -57,7 +57,7 @@ void SaveAsWindow::onSaveClicked() {
 
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name) {
     for (int i = 0; i < list->count(); ++i)
-        if (equalsFolded(fromQt(list->item(i)->text()), name)) return list->item(i);
+        if (equalsNoCase(fromQt(list->item(i)->text()), name)) return list->item(i);
     return nullptr;
 }
 

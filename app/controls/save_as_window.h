@@ -57,7 +57,7 @@ protected:
 };
 
 // The row of the list whose name is name, or nullptr. Names are compared as every list of named
-// records compares them (zv::equalsFolded, as zv::records::sameName).
+// records compares them (zv::equalsNoCase, as zv::records::sameName).
 QListWidgetItem* rowNamed(const QListWidget* list, const std::string& name);
 // The names of the list's rows, in order.
 std::vector<std::string> rowNames(const QListWidget* list);

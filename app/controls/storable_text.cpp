@@ -1,5 +1,6 @@
 #include "controls/storable_text.h"
 
+#include <QList>
 #include <QTextCursor>
 #include <algorithm>
 #include <memory>
@@ -11,18 +12,39 @@
 namespace zv {
 namespace {
 
-Unstorable firstUnstorableIn(const QString& typed) {
-    return firstUnstorable(
+// The first character the files cannot hold: a letter Windows-1252 has no byte for, or a NUL (a
+// paste can bring one in; it would cut a line short or end up in a file as a raw 0 byte, which the
+// files' readers drop). Other control bytes come and go through the files unchanged.
+struct Refused {
+    bool found = false;
+    bool nul = false;
+    char32_t character = 0;
+    std::size_t place = 0;  // in characters
+};
+
+Refused firstUnstorableIn(const QString& typed) {
+    const Unstorable letter = firstUnstorable(
         std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<std::size_t>(typed.size())));
+    std::size_t place = 0;
+    for (const char32_t c : typed.toUcs4()) {
+        if (letter.character != 0 && place == letter.place) break;
+        if (c == 0) return {true, true, c, place};
+        ++place;
+    }
+    if (letter.character != 0) return {true, false, letter.character, letter.place};
+    return {};
 }
 
 }  // namespace
 
 std::string unstorableLetterProblem(const QString& typed, std::string_view what) {
-    const Unstorable found = firstUnstorableIn(typed);
-    if (found.character == 0) return {};
+    const Refused found = firstUnstorableIn(typed);
+    if (!found.found) return {};
     const std::string field(what);
     const std::string closing = field == "name" ? "Please choose another name." : "Please write the " + field + " without it.";
+    if (found.nul)
+        return "The " + field + " cannot hold the NUL character " + characterCode(found.character) + " (character " +
+               std::to_string(found.place + 1) + " of the " + field + "), which a paste can bring in. " + closing;
     return "The " + field + " cannot hold the letter " + characterCode(found.character) + " (letter " +
            std::to_string(found.place + 1) + " of the " + field +
            "): the program's files keep only Western European letters. " + closing;

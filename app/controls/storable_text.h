@@ -11,8 +11,8 @@
 namespace zv {
 
 // Why the typed text cannot be stored, for the user, naming its first letter that the files have no
-// place for and where it stands; "" when every letter fits. `what` names the field ("name", "note",
-// "word", "reply").
+// place for (or a pasted NUL) and where it stands; "" when every letter fits. `what` names the field ("name", "note", "word",
+// "reply").
 std::string unstorableLetterProblem(const QString& typed, std::string_view what = "name");
 
 // For a box whose every change is stored: when its text holds such a letter, the user is told and

@@ -58,8 +58,10 @@ DefaultRepliesWindow::DefaultRepliesWindow() : zv::Form(kName, nullptr, Qt::Dial
     }
 }
 
-void DefaultRepliesWindow::onLoad() {
-    // Setting a box runs its change step, so opening the window hands every reply to the engine.
+// Setting a box runs its change step, so opening the window hands every reply to the engine.
+void DefaultRepliesWindow::onLoad() { showRepliesInUse(); }
+
+void DefaultRepliesWindow::showRepliesInUse() {
     for (int box = 0; box < kBoxCount; ++box)
         zv::quietly([this, box] { replyBoxes[box]->setText(zv::toQt(replyValue(box))); });
 }

@@ -17,6 +17,8 @@ public:
     std::array<QLineEdit*, kBoxCount> replyBoxes{};
 
     void onReplyEdited(int box);
+    // Every box shows the reply in use (setting a box hands it to the engine, as an edit does).
+    void showRepliesInUse();
 
 protected:
     void onLoad() override;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "personality/default_replies_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
@@ -97,19 +98,26 @@ bool writeStartingFiles(const std::string& name, const std::string& memory) {
     return true;
 }
 
-// The conversation starts afresh with a new personality: learner's replies, no talking alone.
-// True when default replies of the user's own were replaced.
-bool applyStartingValues() {
+// Default replies of the user's own, which a new personality's learner's replies would replace (an
+// empty one holds nothing to lose).
+bool ownDefaultReplies() {
+    const auto& v = zv::programState();
+    for (int i = 0; i < 10; ++i)
+        if (!v.defaultReplies[i].empty() && v.defaultReplies[i] != kLearnerReplies[i]) return true;
+    return false;
+}
+
+// The conversation starts afresh with a new personality: learner's replies unless the user keeps
+// their own, no talking alone. An open Default Replies window shows the replies in use.
+void applyStartingValues(bool learnerReplies) {
     auto& v = zv::programState();
-    bool replaced = false;
-    for (int i = 0; i < 10; ++i) {
-        replaced = replaced || v.defaultReplies[i] != kLearnerReplies[i];
-        v.defaultReplies[i] = kLearnerReplies[i];
+    if (learnerReplies) {
+        for (int i = 0; i < 10; ++i) v.defaultReplies[i] = kLearnerReplies[i];
+        if (auto* replies = zv::formIfLoaded<DefaultRepliesWindow>()) replies->showRepliesInUse();
     }
     v.talkativeOn = false;
     zv::programEvents().talkativeChanged(false);
     v.replyMode = zv::ReplyMode::One;
-    return replaced;
 }
 }  // namespace
 
@@ -177,7 +185,18 @@ void NewPersonalityWindow::onCreateClicked() {
         zv::showMessage("There is already a personality called " + *taken + ". Please choose another name.");
         return;
     }
-    std::string memory = starterMemoryText();
+    // Replies the user set are replaced only when the user says so; Cancel makes nothing.
+    bool learnerReplies = true;
+    if (ownDefaultReplies()) {
+        const zv::MessageResult answer = zv::showMessage(
+            "A new personality starts with a learner's default replies (\"I am learning.\", \"I am still learning.\" "
+            "and eight more). Replace the default replies you set in the Mind Tuning window?\r\n\r\n"
+            "Yes: use the learner's replies. No: keep yours. Cancel: make no personality now.",
+            zv::MessageButtons::YesNoCancel, "New Personality", zv::MessageIcon::Question);
+        if (answer == zv::MessageResult::Cancel) return;
+        learnerReplies = answer == zv::MessageResult::Yes;
+    }
+    const std::string memory = starterMemoryText();
     // The personality in use stays loaded, and unchanged, when the new one's files cannot be made.
     if (!writeStartingFiles(name, memory)) return;
     auto& v = zv::programState();
@@ -186,17 +205,13 @@ void NewPersonalityWindow::onCreateClicked() {
     v.minimumRelevance = "5";
     v.maximumRelevance = "95";
     v.personalityName = name;
-    zv::loadPersonality(memory);
-    const bool repliesReplaced = applyStartingValues();
+    zv::usePersonalityMemory(memory);
+    applyStartingValues(learnerReplies);
     PersonalityChooser& chooser = personalityChooser();
     chooser.listPersonalities();
     chooser.showLoadedPersonality();
     // The name is the new personality's now: offered again it could only be refused.
     nameBox->clear();
     hide();
-    if (repliesReplaced)
-        zv::showMessage("The default replies are set back to a new personality's: \"I am learning.\", \"I am still "
-                        "learning.\" and eight more. The replies set before are replaced; Default Replies in the Mind Tuning "
-                        "window changes them again.");
     zv::showMessage("You may now begin to train your personality.");
 }

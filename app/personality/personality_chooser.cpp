@@ -137,7 +137,6 @@ void PersonalityChooser::onAutosaveMinutesChanged() {
 
 void PersonalityChooser::onLoadPersonalityClicked() {
     auto& v = zv::programState();
-    auto& texts = zv::personalityTexts();
     using zv::quietly;
     quietly([this] { autosaveTimer->setEnabled(false); });
     QListWidgetItem* item = zv::chosenItem(personalityList);
@@ -172,12 +171,9 @@ void PersonalityChooser::onLoadPersonalityClicked() {
         quietly([this] { autosaveTimer->setEnabled(true); });
         return;
     }
-    // The program's copy is the memory as read, as at start-up: what the analyser and the dream feed read.
-    texts.memoryFileText = *memory;
-    texts.memoryText = *memory;
     quietly([&] {
         v.personalityName = name;
-        zv::loadPersonality(texts.memoryFileText);
+        zv::usePersonalityMemory(*memory);
     });
     quietly([this] { showLoadedPersonality(); });
     quietly([&] {

@@ -319,6 +319,13 @@ void loadPersonality(std::string& memoryText) {
     step([] { programEvents().personalityTextsReplaced(); });
 }
 
+void usePersonalityMemory(const std::string& memoryText) {
+    auto& texts = personalityTexts();
+    texts.memoryFileText = memoryText;
+    texts.memoryText = memoryText;
+    loadPersonality(texts.memoryFileText);
+}
+
 void takeMemoryCopy(std::string memoryText) {
     const std::size_t marker = memoryText.find(kMarkerLine);
     if (marker == std::string::npos) return;

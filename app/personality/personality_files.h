@@ -31,6 +31,10 @@ void savePersonalityBeforeSwitch();
 // words or word weights that are there but cannot be read are told in plain words and kept; the
 // personality goes on without them.
 void loadPersonality(std::string& memoryText);
+// The personality named by personalityName takes the place of the one in use: the program's copy of
+// its memory (what the analyser and the dream feed read) becomes `memoryText` as read, then the
+// engine takes it (loadPersonality). Every window showing the personality hears of it.
+void usePersonalityMemory(const std::string& memoryText);
 // Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
 // end marker; without the marker nothing changes.
 void takeMemoryCopy(std::string memoryText);

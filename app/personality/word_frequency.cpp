@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "zv/letters.h"
+#include "zv/text.h"
 
 namespace zv::wordcount {
 namespace {
@@ -49,7 +50,7 @@ std::optional<WordTable> countWords(std::string_view text, Percent& percent, con
     std::string word;
     auto tally = [&] {
         if (word.empty()) return;
-        auto [at, added] = rowOf.try_emplace(foldLetters(word), table.size());
+        auto [at, added] = rowOf.try_emplace(lowerCase(word), table.size());
         if (added) table.push_back({word, 1});
         else ++table[at->second].count;
         word.clear();

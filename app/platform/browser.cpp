@@ -5,6 +5,7 @@
 
 #include "platform/browser_target.h"
 #include "platform/messagebox.h"
+#include "platform/program_identity.h"
 #include "platform/qttext.h"
 
 namespace zv {
@@ -33,7 +34,16 @@ void openInBrowser(const std::string& addressOrPath, const std::string& dataFold
     }
     QUrl url = target.kind == BrowserTargetKind::WebAddress ? QUrl(toQt(target.location), QUrl::StrictMode)
                                                             : QUrl::fromLocalFile(QString::fromStdString(target.location));
-    if (!url.isValid() || !QDesktopServices::openUrl(url)) browserFailed(0);
+    if (url.isValid() && QDesktopServices::openUrl(url)) return;
+    // A file that is there but that nothing opens: no program takes its type, which its own message
+    // says with the file's name.
+    if (target.kind == BrowserTargetKind::DataFile) {
+        browserUnavailable(std::string(kProgramName) + " could not find a file association for " + target.location +
+                           " on your system. You should check that your browser is correctly installed and "
+                           "associated with this type of file.");
+        return;
+    }
+    browserFailed(0);
 }
 
 }  // namespace zv

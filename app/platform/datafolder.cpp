@@ -33,31 +33,49 @@ std::string dataFilePath(const std::string& root, std::string_view relativePath)
 
 namespace {
 
-// The bundled trees named treeName: an installed program's own one, else the build tree's
-// hand-made and generated ones that exist.
-std::vector<std::string> bundledTrees(const std::string& treeName) {
-    std::error_code ec;
-    // An installed program brings its own tree; the build tree's are for a program run where it was built.
-    if (const std::string installed = installedDataFolder(); !installed.empty()) {
-        const std::string tree = installed + "/" + treeName;
-        if (fs::is_directory(tree, ec)) return {tree};
+struct BundledTree {
+    std::string path;
+    bool required = true;  // the build's hand-made trees are optional: not every tree has one
+};
+
+// Where the bundled trees named treeName belong: an installed program's own one, or the build
+// tree's hand-made and generated ones for the build tree's program; never the other's.
+std::vector<BundledTree> expectedTrees(const std::string& treeName) {
+    std::vector<BundledTree> trees;
+    if (!runsFromBuildTree()) {
+        if (const std::string installed = installedDataFolder(); !installed.empty())
+            trees.push_back({installed + "/" + treeName});
+        return trees;
     }
-    std::vector<std::string> trees;
 #ifdef ZV_BUNDLED_DATA_DIR
-    trees.push_back(std::string(ZV_BUNDLED_DATA_DIR) + "/" + treeName);
+    trees.push_back({std::string(ZV_BUNDLED_DATA_DIR) + "/" + treeName, false});
 #endif
 #ifdef ZV_GENERATED_DATA_DIR
-    trees.push_back(std::string(ZV_GENERATED_DATA_DIR) + "/" + treeName);
+    trees.push_back({std::string(ZV_GENERATED_DATA_DIR) + "/" + treeName});
 #endif
+    return trees;
+}
+
+std::vector<std::string> bundledTrees(const std::string& treeName) {
     std::vector<std::string> present;
-    for (const std::string& t : trees)
-        if (fs::is_directory(t, ec)) present.push_back(t);
+    std::error_code ec;
+    for (const BundledTree& t : expectedTrees(treeName))
+        if (fs::is_directory(t.path, ec)) present.push_back(t.path);
     return present;
+}
+
+std::vector<std::string> missingTrees(const std::string& treeName) {
+    std::vector<std::string> missing;
+    std::error_code ec;
+    for (const BundledTree& t : expectedTrees(treeName))
+        if (t.required && !fs::is_directory(t.path, ec)) missing.push_back(t.path);
+    return missing;
 }
 
 }  // namespace
 
 std::vector<std::string> bundledDataFolders() { return bundledTrees("Zuva4Std"); }
+std::vector<std::string> missingBundledDataFolders() { return missingTrees("Zuva4Std"); }
 
 namespace {
 
@@ -168,6 +186,7 @@ bool dataFolderNeedsInstall(const std::string& root) { return marksMissing(root,
 std::string roomRootUnder(const std::string& documentsFolder) { return documentsFolder + "/Zuva4Pro/"; }
 
 std::vector<std::string> bundledRoomFolders() { return bundledTrees("Zuva4Pro"); }
+std::vector<std::string> missingBundledRoomFolders() { return missingTrees("Zuva4Pro"); }
 
 bool roomFolderNeedsInstall(const std::string& root) { return marksMissing(root, kRoomFolderMarks); }
 

@@ -24,9 +24,12 @@ std::string dataRootUnder(const std::string& documentsFolder);
 std::string dataFilePath(const std::string& root, std::string_view relativePath);
 
 // The bundled trees installed into a new data folder: an installed program's one tree (see
-// installedDataFolder), else the build tree's hand-made defaults and the files the build generates.
-// Folders that do not exist are left out.
+// installedDataFolder), or for the build tree's program (runsFromBuildTree) the build tree's
+// hand-made defaults and the files the build generates. Folders that do not exist are left out.
 std::vector<std::string> bundledDataFolders();
+// Those of the trees it needs (an install's one tree, the build's generated one) that are not
+// there, which nothing else stands in for.
+std::vector<std::string> missingBundledDataFolders();
 
 struct InstallResult {
     int filesCopied = 0;
@@ -60,6 +63,7 @@ bool dataFolderNeedsInstall(const std::string& root);
 std::string roomRootUnder(const std::string& documentsFolder);
 // The bundled trees of the room's folder, found the way bundledDataFolders finds the data folder's.
 std::vector<std::string> bundledRoomFolders();
+std::vector<std::string> missingBundledRoomFolders();
 // The files whose presence marks a whole installation of the room's folder: its appearance file
 // and its level.
 inline const std::vector<std::string> kRoomFolderMarks = {"3DMedia\\Data\\Character3D.dat",

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <mutex>
@@ -25,16 +26,19 @@ ZV_ENGINE_EXPORTS(ZV_ENGINE_CHECK)
 
 constexpr const char* kLibraryFile = "libzvcore.so";
 
+// The one place the program's engine may come from: the build tree's engine folder for the build
+// tree's program, its own install's engine folder for an installed one.
 std::vector<std::string> libraryCandidates() {
-    std::vector<std::string> candidates;
-    std::string exeDir = executableFolder();
-    if (!exeDir.empty()) candidates.push_back(exeDir + "/" + kLibraryFile);
-    if (const std::string installed = installedEngineFolder(); !installed.empty())
-        candidates.push_back(installed + "/" + kLibraryFile);
+    std::string folder;
+    if (runsFromBuildTree()) {
 #ifdef ZV_BUILD_ENGINE_DIR
-    candidates.push_back(std::string(ZV_BUILD_ENGINE_DIR) + "/" + kLibraryFile);
+        folder = ZV_BUILD_ENGINE_DIR;
 #endif
-    return candidates;
+    } else {
+        folder = installedEngineFolder();
+    }
+    if (folder.empty()) return {};
+    return {folder + "/" + kLibraryFile};
 }
 
 // The shared library, opened on the first export call.
@@ -45,6 +49,28 @@ public:
     bool loaded() {
         std::lock_guard lock(mutex_);
         return handle_ != nullptr;
+    }
+
+    // Opens the library and looks up every function the program calls; what failed, in words.
+    std::string problem() {
+        try {
+            library();
+        } catch (const EngineBindingError& error) {
+            return error.what();
+        }
+        std::vector<std::string> missing;
+#define ZV_ENGINE_PROBE(ret, name, params, args) \
+    if (!dlsym(handle_, #name)) missing.push_back(#name);
+        ZV_ENGINE_EXPORTS(ZV_ENGINE_PROBE)
+#undef ZV_ENGINE_PROBE
+        if (missing.empty()) return {};
+        std::string names;
+        const std::size_t shown = std::min<std::size_t>(missing.size(), 5);
+        for (std::size_t i = 0; i < shown; ++i) names += (i ? ", " : "") + missing[i];
+        if (missing.size() > shown) names += " and " + std::to_string(missing.size() - shown) + " more";
+        return "The reply engine " + loadedFrom_ + " lacks " + std::to_string(missing.size()) +
+               (missing.size() == 1 ? " function" : " functions") + " this program calls (" + names +
+               "): it belongs to another version of the program.";
     }
 
 #define ZV_ENGINE_FORWARD(ret, name, params, args)                                   \
@@ -72,20 +98,21 @@ private:
         if (handle_) return handle_;
         std::string reasons;
         for (const std::string& path : candidates_) {
-            if (!std::filesystem::exists(path)) continue;
+            if (!std::filesystem::exists(path)) {
+                reasons += "\r\n" + path + " is not there.";
+                continue;
+            }
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (handle_) {
                 loadedFrom_ = path;
                 return handle_;
             }
             const char* why = dlerror();
-            reasons += "\r\n" + path + ": " + (why ? why : "cannot be loaded");
+            reasons += "\r\n" + path + " cannot be loaded: " + (why ? why : "no reason given") + ".";
         }
-        std::string looked;
-        for (const std::string& path : candidates_) looked += "\r\n" + path;
+        if (candidates_.empty()) reasons = "\r\nThis build names no place for it.";
         throw EngineBindingError(EngineBindingError::Kind::MissingLibrary,
-                                 std::string("The reply engine library ") + kLibraryFile +
-                                     " could not be loaded. Looked for:" + looked + reasons);
+                                 std::string("The reply engine ") + kLibraryFile + " could not be loaded." + reasons);
     }
 
     std::vector<std::string> candidates_;
@@ -121,6 +148,17 @@ void shutDownEngine() {
 
 std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates) {
     return std::make_unique<LibraryEngine>(std::move(candidates));
+}
+
+std::string engineLibraryProblem(std::vector<std::string> candidates) {
+    return LibraryEngine(std::move(candidates)).problem();
+}
+
+std::string engineProblem() {
+    if (replacementEngine) return {};
+    const std::string problem = libraryEngine().problem();
+    if (problem.empty()) return {};
+    return problem + "\r\n" + programRepairAdvice() + "\r\nThe program cannot answer without its engine, so it ends now.";
 }
 
 void setEngine(Engine* replacement) { replacementEngine = replacement; }

@@ -46,8 +46,16 @@ private:
 // places below). Each export is looked up on its first call.
 std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates);
 
-// Where the shared library is looked for, in order: beside the executable, then where an
-// installed program keeps it (installedEngineFolder), then the build tree's engine folder. Exposed for the error message and the tests.
+// What keeps an engine bound to these library files from being used (it cannot be loaded, or it
+// lacks a function the program calls), in words that name the files; empty when nothing does.
+std::string engineLibraryProblem(std::vector<std::string> candidates);
+// The same for the program's engine, which is looked for in one place only: the build tree's
+// engine folder for the build tree's program, the install's engine folder (installedEngineFolder)
+// for an installed one. The words also say what to do and that the program ends; empty when the
+// engine can be used, or when another engine was set.
+std::string engineProblem();
+
+// The shared library's file name.
 std::string engineLibraryName();
 
 // Engine text exchange helpers over the length-then-copy convention.

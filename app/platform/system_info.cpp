@@ -46,4 +46,35 @@ std::string installedDataFolder() {
 #endif
 }
 
+bool folderInside(const std::string& folder, const std::string& buildFolder) {
+    if (folder.empty() || buildFolder.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path inner = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const std::filesystem::path outer = std::filesystem::weakly_canonical(buildFolder, ec);
+    if (ec) return false;
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        // A trailing separator leaves an empty last element.
+        if (o->empty()) continue;
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+std::string programRepairAdvice() {
+    return runsFromBuildTree() ? "Build the program again (cmake --build) to make what is missing."
+                               : "The installation is incomplete: install the program again (cmake --install) to put "
+                                 "back what is missing.";
+}
+
+bool runsFromBuildTree() {
+#ifdef ZV_BUILD_TREE_DIR
+    return folderInside(executableFolder(), ZV_BUILD_TREE_DIR);
+#else
+    return false;
+#endif
+}
+
 }  // namespace zv

@@ -17,4 +17,15 @@ std::string executableFolder();
 std::string installedEngineFolder();
 std::string installedDataFolder();
 
+// Whether the running program is the build tree's own: its executable lies inside the build folder
+// it was built in. Any other program is an installed one. Each looks for its engine and its bundled
+// data only in its own place, so neither runs on the other's engine or data, of another version
+// perhaps.
+bool runsFromBuildTree();
+// What the user can do about a missing part of the program (its engine, its data): build it again
+// for the build tree's program, install it again for an installed one.
+std::string programRepairAdvice();
+// Whether `folder` is `buildFolder` or lies inside it; both are compared as canonical paths.
+bool folderInside(const std::string& folder, const std::string& buildFolder);
+
 }  // namespace zv

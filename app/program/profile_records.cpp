@@ -13,7 +13,7 @@ namespace zv::records {
 
 std::string cleanName(std::string_view typed) { return trimBlanks(typed); }
 
-bool sameName(std::string_view a, std::string_view b) { return equalsFolded(a, b); }
+bool sameName(std::string_view a, std::string_view b) { return equalsNoCase(a, b); }
 
 std::string withoutBlankLines(std::string_view text) {
     std::string out;

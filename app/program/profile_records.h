@@ -36,7 +36,7 @@ std::optional<std::string> withoutLine(std::string_view text, std::string_view n
 
 // The rules every list of named records keeps (the awareness profiles, the playlists, the mind
 // profiles, the text library, the personalities): a name is typed with its blanks at both ends
-// taken off, two names that differ only in letter case are one name (zv::equalsFolded: every letter
+// taken off, two names that differ only in letter case are one name (zv::equalsNoCase: every letter
 // the files can store; a file name is looked up in any case, and a user reads them as one), and a
 // list shows each name once. Letters the files cannot store are refused where the name is typed
 // (zv::unstorableLetterProblem).

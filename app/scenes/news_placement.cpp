@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "scenes/scene_file.h"
 #include "zv/files.h"
 #include "zv/numbers.h"
 
@@ -45,7 +46,7 @@ bool saveNewsPlace(const std::string& scenePath, int left, int top, std::string&
     std::string text;
     if (scenePath.empty() || !readTextFile(scenePath, text)) return false;
     text = withNewsPlace(std::move(text), left, top);
-    if (!writeFileAtomic(scenePath, text + std::string(kLineEnd))) return false;
+    if (!writeSceneText(scenePath, text)) return false;
     sceneText = std::move(text);
     return true;
 }

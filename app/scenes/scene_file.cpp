@@ -4,6 +4,7 @@
 
 #include "program/data_files.h"
 #include "program/settings_file.h"
+#include "zv/files.h"
 #include "zv/text.h"
 
 namespace zv {
@@ -16,6 +17,8 @@ std::optional<std::string> sceneValue(std::string_view sceneText, std::string_vi
     const std::size_t end = sceneText.find(';', start);
     return std::string(sceneText.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
+
+bool writeSceneText(const std::string& path, std::string_view sceneText) { return writeFileAtomic(path, sceneText); }
 
 bool sceneHas(std::string_view sceneText, std::string_view entry) {
     return !entry.empty() && sceneText.find(entry) != std::string_view::npos;

@@ -31,6 +31,11 @@ std::optional<double> sceneNumberOf(std::string_view sceneText, std::string_view
 // in a row (a picture or a truncated binary saved under a scene's name holds neither).
 bool looksLikeScene(std::string_view sceneText);
 
+// Every rewrite of a scene file: the text exactly as it stands, written whole through a temporary
+// file, so a rewrite adds nothing the edit did not change (the file does not grow by a line end at
+// each save). False when the file could not be written.
+bool writeSceneText(const std::string& path, std::string_view sceneText);
+
 // Whether a file name from a scene stays inside the folder it is joined to: sub-folders are fine;
 // "..", a root, a drive or a NUL are not.
 bool staysInFolder(std::string_view name);

@@ -12,7 +12,6 @@ namespace zv {
 namespace {
 
 constexpr int kErrInvalidCall = 5;
-constexpr int kVoiceTableSize = 201;
 
 // A key counts only where an entry starts, so "Voice=" is never taken out of the middle of
 // another entry whose key merely ends in those letters.
@@ -110,15 +109,18 @@ bool fitsSceneValue(std::string_view name) {
     return isSafeFileName(name) && name.find_first_of(";\r\n") == std::string_view::npos;
 }
 
-std::optional<int> sceneVoiceEntry(std::string_view text, int modeCount, int entryCount) {
-    const int number = sceneWhole16Of(text, "Voice=").value_or(0);
+std::string sceneVoiceLabel(std::string_view text, const std::vector<std::string>& entries, int modeCount) {
+    const std::optional<std::string> value = sceneValue(text, "Voice=");
+    if (!value) return kNotAssociated;
+    const std::optional<int16_t> number = sceneWhole16(*value);
     const int version = sceneWhole16Of(text, "VoiceVers=").value_or(0);
-    int entry = 0;
-    if (version == 4) entry = number - 1;
-    else if (version == 5) entry = modeCount + number;
-    else return std::nullopt;
-    if (entry < 0 || entry >= kVoiceTableSize || entry >= entryCount) return std::nullopt;
-    return entry;
+    const int count = static_cast<int>(entries.size());
+    if (number) {
+        // A mode number counts only among the modes, a voice position only among the voices.
+        if (version == 4 && *number >= 1 && *number <= modeCount) return entries[*number - 1];
+        if (version == 5 && *number >= 0 && modeCount + *number < count) return entries[modeCount + *number];
+    }
+    return " Not on this machine (voice " + *value + " of speech interface " + std::to_string(version) + ")";
 }
 
 std::string sceneFilePath(std::string_view sceneName) {
@@ -137,7 +139,7 @@ SceneEdit editSceneFile(std::string_view sceneName, const std::function<bool(std
     }
     currentScene().text = text;
     if (!edit(text)) return SceneEdit::Unchanged;
-    if (!writeFileAtomic(path, text + "\r\n")) {
+    if (!writeSceneText(path, text)) {
         showMessage(fileNotWrittenMessage(path) + " The scene was not changed.");
         return SceneEdit::Failed;
     }

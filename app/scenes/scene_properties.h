@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "speech/voice_choice.h"
 
@@ -51,15 +52,15 @@ void associateScenePersonality(std::string& text, std::string_view personality);
 // folder) that cannot end its entry or start a line of its own.
 bool fitsSceneValue(std::string_view name);
 
-// What the editor shows for the scene's voice: the entry of the voice list (modes first, then
-// voices) that "Voice=" and "VoiceVers=" name; nothing for another version or a place outside
-// the list's first 201 entries (or past its `entryCount` entries).
-std::optional<int> sceneVoiceEntry(std::string_view text, int modeCount, int entryCount);
+// What the editor shows for the scene's voice, from the voice list (`modeCount` modes first, then
+// the voices): " Not Associated" without "Voice="; the entry that "Voice=" and "VoiceVers=" name,
+// wherever it stands in the list; else words saying this machine has no such voice.
+std::string sceneVoiceLabel(std::string_view text, const std::vector<std::string>& entries, int modeCount);
 
 // The scene file's path; empty when the name is no plain file name.
 std::string sceneFilePath(std::string_view sceneName);
 // One edit of the scene file: read afresh, edited by `edit` (which returns whether to write), then
-// written whole with a CR LF after the text, atomically, and kept as the current scene's text.
+// written whole as it stands (writeSceneText), and kept as the current scene's text.
 // A file that cannot be read is never written; it, and a file that cannot be written, is told to
 // the user in plain words (Failed), and the scene's text stays as it was.
 enum class SceneEdit { Written, Unchanged, Failed };

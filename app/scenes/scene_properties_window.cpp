@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kName = "ScenePropertiesWindow";
-constexpr std::size_t kVoiceTableSize = 201;
 
 constexpr const char* kTriggerCaptions[13] = {"Love",   "Ego",    "Libido", "Idea 1", "Idea 2", "Idea 3", "Idea 4",
                                               "Idea 5", "Idea 6", "Idea 7", "Idea 8", "Idea 9", "Idea 10"};
@@ -136,9 +135,6 @@ void ScenePropertiesWindow::refresh() {
     quietly([this, &text] {
         personalityLabel->setText(zv::toQt(zv::sceneValue(text, "Associated=").value_or(zv::kNotAssociated)));
     });
-    quietly([this, &text] {
-        if (!zv::sceneValue(text, "Voice=")) voiceLabel->setText(zv::kNotAssociated);
-    });
     quietly([this] { dropMissingSkin(); });
     quietly([this] { showTriggers(zv::sceneTriggersOf(zv::currentScene().text)); });
     quietly([this] {
@@ -149,16 +145,11 @@ void ScenePropertiesWindow::refresh() {
         std::vector<std::string> names;
         for (int mode = 1; mode <= voices.modeCount(); ++mode) names.push_back(voices.modeName(mode));
         for (const std::string& name : voices.voiceNames()) names.push_back(name);
-        for (const std::string& name : names) {
-            voiceChooser->addItem(zv::toQt(name));
-            if (voiceNames_.size() < kVoiceTableSize) voiceNames_.push_back(name);
-        }
+        for (const std::string& name : names) voiceChooser->addItem(zv::toQt(name));
+        voiceNames_ = std::move(names);
         voiceChooser->setCurrentIndex(-1);
     });
-    quietly([this] {
-        const auto entry = zv::sceneVoiceEntry(zv::currentScene().text, modeCount_, static_cast<int>(voiceNames_.size()));
-        if (entry) voiceLabel->setText(zv::toQt(voiceNames_[*entry]));
-    });
+    quietly([this] { voiceLabel->setText(zv::toQt(zv::sceneVoiceLabel(zv::currentScene().text, voiceNames_, modeCount_))); });
     quietly([this] {
         if (voiceChooser->count() == 0)
             zv::showMessage("No Speech Engines Found! Please install a speech voice!", zv::MessageButtons::Ok, "Error!!",

@@ -53,7 +53,7 @@ private:
     void showTriggers(const std::array<bool, 13>& on);
     void dropMissingSkin();
 
-    std::vector<std::string> voiceNames_;  // the voice list's first entries, to name the scene's voice
+    std::vector<std::string> voiceNames_;  // the voice list's entries, to name the scene's voice
     int modeCount_ = 0;
     bool showingScene_ = false;  // the boxes are being set from the file: nothing to write
 };

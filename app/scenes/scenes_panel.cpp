@@ -43,6 +43,25 @@ zv::PictureArea* clickArea(QWidget* parent, const char* text, QRect place) {
 
 ScenesPanel& scenesPanel() { return zv::form<ScenesPanel>(); }
 
+// A switch the scene cannot take is disabled, and must look it: the bare box (its caption is often
+// painted in the skin's picture) is filled grey, and a caption of the panel's own greys with it.
+void ScenesPanel::showsWhenDisabled(QCheckBox* box, QLabel* caption) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(128, 128, 128));
+    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(128, 128, 128));
+    box->setPalette(palette);
+    box->installEventFilter(this);
+    switchCaptions_[box] = caption;
+}
+
+bool ScenesPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        if (auto it = switchCaptions_.find(watched); it != switchCaptions_.end())
+            it->second->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+    }
+    return zv::Form::eventFilter(watched, event);
+}
+
 ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Scenes");
     setFixedSize(198, 605);
@@ -52,13 +71,11 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
         if (!testAttribute(Qt::WA_Moved)) return zv::Placing{.clearOfTheMain = true};
         return zv::Placing{.kind = zv::Placing::Kind::Wanted, .wanted = zv::frameOnScreen(*this).topLeft(), .clearOfTheMain = true};
     });
-    // The panel is all controls, its Window size slider in use while the chat comes out beside a
-    // shrinking main window: the windows the program places keep off it where the screen has room.
-    zv::setKeptClear(*this, [this] { return std::vector<QRect>{zv::frameOnScreen(*this)}; });
     auto label = [this](const char* text, QRect r) {
         auto* l = new QLabel(text, this);
         l->setGeometry(r);
         captions_.push_back(l);
+        return l;
     };
     sceneList = new QListWidget(this);
     sceneList->setGeometry(4, 40, 190, 136);
@@ -78,10 +95,10 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
     label("Scene sounds", {30, 325, 160, 17});
     alternatePictureCheck = new QCheckBox(this);
     alternatePictureCheck->setGeometry(12, 378, 13, 13);
-    label("Alternate picture", {30, 376, 160, 17});
+    showsWhenDisabled(alternatePictureCheck, label("Alternate picture", {30, 376, 160, 17}));
     triggerWordsCheck = new QCheckBox(this);
     triggerWordsCheck->setGeometry(10, 423, 13, 13);
-    label("Trigger words", {30, 421, 160, 17});
+    showsWhenDisabled(triggerWordsCheck, label("Trigger words", {30, 421, 160, 17}));
     propertiesPicture = clickArea(this, "Scene Properties", {13, 447, 120, 28});
     minimizePicture = clickArea(this, "_", {130, 6, 28, 26});
     closePicture = clickArea(this, "X", {162, 6, 28, 26});
@@ -150,6 +167,8 @@ void ScenesPanel::onLoad() {
 
 void ScenesPanel::showChosenSkin() {
     const std::string& chosen = zv::programState().chosenSkinName;
+    // The list's row follows too, so that picking another row is a change the box shows.
+    skinChooser->setCurrentIndex(chosen.empty() ? -1 : skinChooser->findText(zv::toQt(chosen)));
     skinChooser->setEditText(chosen.empty() ? QString("Choose Skin") : zv::toQt(chosen));
 }
 
@@ -173,11 +192,15 @@ void ScenesPanel::loadChosenScene() {
         zv::showMessage("The file of the scene " + v.currentSceneName + " is not there. The scene in use was loaded again.");
         return;
     }
-    const std::string& text = zv::currentScene().text;
-    const bool trigger = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
-    triggerWordsCheck->setEnabled(trigger);
-    if (trigger) triggerWordsCheck->setChecked(true);
+    if (enableTriggerWords()) triggerWordsCheck->setChecked(true);
     refreshSceneProperties();
+}
+
+bool ScenesPanel::enableTriggerWords() {
+    const std::string& text = zv::currentScene().text;
+    const bool takes = zv::sceneHas(text, "NI=") || zv::sceneHas(text, "TP=");
+    triggerWordsCheck->setEnabled(takes);
+    return takes;
 }
 
 // An open properties window follows the scene; one that is not open reads the scene when it opens.
@@ -198,14 +221,14 @@ void ScenesPanel::onSceneSoundsToggled() {
 void ScenesPanel::onAlternatePictureToggled() { zv::alternatePictureSwitched(alternatePictureCheck->isChecked()); }
 
 void ScenesPanel::onSkinChosen() {
-    auto& v = zv::programState();
-    v.chosenSkinName = zv::fromQt(skinChooser->currentText());
+    const std::string picked = zv::fromQt(skinChooser->currentText());
+    zv::programState().chosenSkinName = picked;
     // The window takes the slider's size first, and a scene picture that moved with it is built
     // again for its new place; the skin chosen goes on last, so a scene's own skin does not come
     // back over it, and it fits the window as it now is.
     zv::sizeMainWindow(windowSizeSlider->value());
     if (zv::placeScenePicture()) zv::loadScene();
-    applySkin(v.chosenSkinName);
+    applySkin(picked);
     refitSkinToWindowSize();
 }
 

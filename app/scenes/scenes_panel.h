@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     void onSceneChosen();
     // Loads the scene named by currentSceneName and updates the trigger-word switch.
     void loadChosenScene();
+    // The trigger-word switch can be used only in a scene with an alternate or a trigger picture
+    // ("NI=" or "TP="): enabled for such a scene, disabled for any other; its tick stays. Whether
+    // the scene has one.
+    bool enableTriggerWords();
     void refreshSceneProperties();
     void onTriggerWordsToggled();
     void onSceneSoundsToggled();
@@ -70,9 +75,13 @@ public:
 
 protected:
     void onLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showsWhenDisabled(QCheckBox* box, QLabel* caption);
+
     std::vector<QLabel*> captions_;
+    std::map<QObject*, QLabel*> switchCaptions_;  // a switch and its own caption, which greys with it
 };
 
 ScenesPanel& scenesPanel();

@@ -220,7 +220,7 @@ FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>
         return;
     }
     sceneText = *saved;
-    if (!writeFileAtomic(path, sceneText + "\r\n"))
+    if (!writeSceneText(path, sceneText))
         showMessage("The scene file of " + programState().currentSceneName + " could not be written.");
 });
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/storable_text.h"
 #include "platform/program_identity.h"
 #include "platform/qttext.h"
 
@@ -146,7 +147,12 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.strayEnter = p.parser.isSet(p.strayEnter);
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
-    for (const QString& said : p.parser.values(p.say)) mode.lines.push_back(fromQt(said));
+    for (const QString& said : p.parser.values(p.say)) {
+        // A line given here reaches her as a typed one does: what the files cannot hold is refused.
+        if (const std::string problem = unstorableLetterProblem(said, "line"); !problem.empty())
+            return refused("--say \"" + said + "\": " + toQt(problem));
+        mode.lines.push_back(fromQt(said));
+    }
     if (p.parser.isSet(p.quietMs)) {
         const std::optional<long long> ms = wholeNumber(p.parser.value(p.quietMs));
         if (!ms || *ms > INT32_MAX) return refused("The value of --quiet-ms must be a whole number of milliseconds: '" + p.parser.value(p.quietMs) + "'.");

@@ -213,7 +213,10 @@ void SkinEngine::apply(const std::string& skinName) {
     step("apply", [] { scenesPanel().skinSlider->setValue(1); });
     const std::string path = skinPath(skinName);
     const SkinRead asked = path.empty() ? SkinRead{std::nullopt, "that is no name of a file in the Skins folder"} : readSkin(path);
-    if (asked.skin) return applySkin(*asked.skin, true);
+    if (asked.skin) {
+        applySkin(*asked.skin, true);
+        return nameSkinOnShow(skinName);
+    }
     for (const std::string& standIn : standInSkinFiles(path)) {
         if (SkinRead read = readSkin(standIn); read.skin) {
             applySkin(*read.skin, false);
@@ -230,12 +233,17 @@ void SkinEngine::apply(const std::string& skinName) {
                 utf8ToCp1252(dataPath("Skins")) + ". The windows keep the program's own layout.");
 }
 
+// The chooser names the skin on show, whoever put it there (a pick, the slider, a scene's own skin):
+// a refit, the settings and "Associate the skin in use" all take that name.
+void SkinEngine::nameSkinOnShow(const std::string& skinName) {
+    programState().chosenSkinName = skinName;
+    step("apply", [] { scenesPanel().showChosenSkin(); });
+}
+
 void SkinEngine::standInFor(std::string refused, const std::string& standIn, const std::string& why) {
     // The settings keep the skin on show, so the next start shows the same.
-    auto& v = programState();
-    v.currentSkinName = standIn;
-    if (v.chosenSkinName == refused) v.chosenSkinName = standIn;
-    step("apply", [] { scenesPanel().showChosenSkin(); });
+    programState().currentSkinName = standIn;
+    nameSkinOnShow(standIn);
     // A start whose settings name no skin asked for none: the default shows without a word.
     if (refused.empty() || !toldStandIns_.insert(refused + '\n' + why).second) return;
     showMessage("The skin \"" + refused + "\" cannot be used: " + why + ". The skin \"" + standIn +

@@ -52,6 +52,8 @@ private:
     // The stand-in on show in place of the refused skin becomes the skin in use; why, told once.
     // (refused by value: callers pass the stored name this replaces.)
     void standInFor(std::string refused, const std::string& standIn, const std::string& why);
+    // The chooser and the skin a refit reads become the skin now on show.
+    void nameSkinOnShow(const std::string& skinName);
     // The main-window picture as its file gives it, fitted to the window's size and hue.
     void showMainPicture(const QImage& source);
 

@@ -406,6 +406,7 @@ void loadAtStartup() {
         main.scenePicture->setGeometry(nearest(width / 15), nearest(height / 12), picWidth, nearest(picWidth / 1.4));
     });
     startupStep("load the first scene", [&] { loadScene(); });
+    startupStep("trigger words box follows the scene", [&] { scenesPanel().enableTriggerWords(); });
     startupStep("window size slider", [&] { scenesPanel().windowSizeSlider->setValue(v.mainWindowWidth); });
     v.startingUp = false;
     v.startupLoaded = true;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "3d/shared/blink_weight.h"
+
 namespace zv::speech {
 
 namespace {
@@ -17,18 +19,6 @@ constexpr int kSmileNoneFrame = 45;
 constexpr int kSmileFullFrame = 52;
 constexpr int kBrowChanceOutOf = 10;
 constexpr int kSmileChanceOutOf = 40;
-
-// The talking head's eyelids by blink frame. Frame 5 keeps the closed weight of frame 4, so the
-// eyes stay shut across the turn.
-std::optional<float> blinkWeight(int frame) {
-    switch (frame) {
-        case 1: return 0.0f;
-        case 2: return 0.33f;
-        case 3: return 0.66f;
-        case 4: return 1.0f;
-        default: return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -66,7 +56,8 @@ void FaceAnimation::showCharacterBlink() {
     }
     if (views_.renderLoopOn() && views_.faceLoaded()) {
         // The running render loop draws the new weight in its next pass.
-        if (const std::optional<float> weight = blinkWeight(f.blinkFrame))
+        // Frame 5 keeps the shut weight of frame 4, so the eyes stay shut across the turn.
+        if (const std::optional<float> weight = three_d::blinkMorphWeight(f.blinkFrame))
             views_.setMorphWeight(MorphTarget::FaceBlink, *weight);
     }
 }

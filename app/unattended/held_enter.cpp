@@ -22,6 +22,7 @@
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
 #include "unattended/faults.h"
+#include "zv/cp1252.h"
 
 namespace zv {
 namespace {
@@ -35,11 +36,11 @@ constexpr int kQuietMs = 1500;
 constexpr int kLongestWaitMs = 30000;
 
 void report(const std::string& line) {
-    std::printf("[held enter] %s\n", line.c_str());
+    std::printf("[held enter] %s\n", cp1252ToUtf8(line).c_str());
     std::fflush(stdout);
 }
 
-void fault(const std::string& line) { reportFault("held enter", line); }
+void fault(const std::string& line) { reportFault("held enter", cp1252ToUtf8(line)); }
 
 // The lines of the chat log that are the user's (hers carry her name).
 int userLines() {
@@ -192,7 +193,7 @@ private:
                 const int sent = userLines() - linesBefore_;
                 if (sent != 1) fault("a typed line and Enter held sent " + std::to_string(sent) + " lines");
                 else report("held after a typed line: one line sent");
-                std::printf("< %s\n", chat::chatTurn().conversation().shownReply.c_str());
+                std::printf("< %s\n", cp1252ToUtf8(chat::chatTurn().conversation().shownReply).c_str());
                 otherBox_ = new QMessageBox(QMessageBox::Information, "Zuva4", "Enter", QMessageBox::Ok, &mainWindow());
                 otherBox_->setAttribute(Qt::WA_DeleteOnClose);
                 otherBox_->setDefaultButton(QMessageBox::Ok);

@@ -45,6 +45,7 @@
 #include "shell/three_d_views_wiring.h"
 #include "unattended/faults.h"
 #include "speech/speech_state.h"
+#include "zv/cp1252.h"
 
 namespace zv {
 namespace {
@@ -512,7 +513,7 @@ private:
 
     static std::size_t logSize() { return chat::chatTurn().state().chatLog.size(); }
     static void report(const std::string& line) {
-        std::printf("[stray enter] %s\n", line.c_str());
+        std::printf("[stray enter] %s\n", cp1252ToUtf8(line).c_str());
         std::fflush(stdout);
     }
     void finish() {
@@ -555,7 +556,7 @@ private:
                 const bool answered = logSize() != logBefore_ && !chat::chatTurn().conversation().answeringTypedLine &&
                                       !speech::speechState().speakingNow;
                 if (!answered && waitFrom_.elapsed() < kLongestWaitMs) return;
-                if (answered) std::printf("< %s\n", chat::chatTurn().conversation().shownReply.c_str());
+                if (answered) std::printf("< %s\n", cp1252ToUtf8(chat::chatTurn().conversation().shownReply).c_str());
                 else reportFault("stray enter", "the line typed in the room was not answered");
                 finish();
                 return;

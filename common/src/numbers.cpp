@@ -128,6 +128,31 @@ double parseNumber(std::string_view t) {
     return negative ? -value : value;
 }
 
+std::optional<double> wholeTextNumber(std::string_view text) {
+    const std::string t = trimBlanks(text);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') ++digits;
+        else if (t[i] == '.' && !point) point = true;
+        else break;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++exponentDigits;
+        if (exponentDigits == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    const double v = parseNumber(t);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 int32_t roundToInt(double x) {
     if (std::isnan(x)) return 0;
     const double r = std::round(x);  // halves away from zero

@@ -32,7 +32,7 @@ bool startsWithDrive(std::string_view part) {
 }
 
 // The entry of folder whose name equals name (a Windows-1252 name), an exact match preferred over
-// one that differs only in letter case (equalsFolded); empty when there is none or the folder cannot
+// one that differs only in letter case (equalsNoCase); empty when there is none or the folder cannot
 // be read. Entries are UTF-8 on disk; one that Windows-1252 cannot spell matches only exactly.
 std::string findEntry(const std::string& folder, std::string_view name) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
@@ -46,7 +46,7 @@ std::string findEntry(const std::string& folder, std::string_view name) {
         const std::string spelt = utf8ToCp1252(candidate);
         // A "?" that stands for a character the code page has none for is no "?" of the name.
         const bool spelledWhole = std::count(spelt.begin(), spelt.end(), '?') == std::count(candidate.begin(), candidate.end(), '?');
-        if (spelledWhole && equalsFolded(spelt, name)) caseless = candidate;
+        if (spelledWhole && equalsNoCase(spelt, name)) caseless = candidate;
     }
     return caseless;
 }

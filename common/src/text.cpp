@@ -9,7 +9,33 @@
 
 namespace zv {
 
-char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
+
+// Every letter Windows-1252 holds in two cases to its small form: A-Z, 0xC0-0xDE but the
+// multiplication sign, and the pairs S/s and Z/z with caron, OE/oe, Y with diaeresis. A letter with
+// no capital in the code page (sharp s, micro sign) stays itself, so a word keeps its spelling
+// ("STRASSE" folds to "strasse", not to a sharp s).
+constexpr char smallForm(unsigned char b) {
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
+    switch (b) {
+        case 0x8A: case 0x8C: case 0x8E: return static_cast<char>(b + 0x10);
+        case 0x9F: return static_cast<char>(0xFF);
+        default: return static_cast<char>(b);
+    }
+}
+
+struct SmallForms {
+    char of[256] = {};
+    constexpr SmallForms() {
+        for (int b = 0; b < 256; ++b) of[b] = smallForm(static_cast<unsigned char>(b));
+    }
+};
+constexpr SmallForms kSmallForms{};
+
+}  // namespace
+
+char lowerChar(char c) { return kSmallForms.of[static_cast<unsigned char>(c)]; }
 char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string lowerCase(std::string_view t) {
@@ -80,35 +106,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerChar(a[i]) != lowerChar(b[i])) return false;
-    return true;
-}
-
-char foldLetter(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
-    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
-    switch (b) {
-    case 0x8A:  // S with caron
-    case 0x8C:  // OE
-    case 0x8E:  // Z with caron
-        return static_cast<char>(b + 0x10);
-    case 0x9F:  // Y with diaeresis
-        return static_cast<char>(0xFF);
-    default:
-        return c;
-    }
-}
-
-std::string foldLetters(std::string_view t) {
-    std::string out(t);
-    for (char& c : out) c = foldLetter(c);
-    return out;
-}
-
-bool equalsFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldLetter(a[i]) != foldLetter(b[i])) return false;
     return true;
 }
 

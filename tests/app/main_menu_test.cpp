@@ -275,6 +275,17 @@ TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {
     EXPECT_EQ(presenter().shown[0].text,
               "Problem running your web browser. You should check that your browser is correctly installed. (Error 2)");
     EXPECT_EQ(presenter().shown[0].icon, zv::MessageIcon::Exclamation);
+
+    // With the document there but no program to open it (the offscreen platform opens nothing),
+    // the message names the file, not a number.
+    write("Docs/Docs.html", "<html></html>");
+    presenter().shown.clear();
+    mainMenu().runItem("Help");
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
+    EXPECT_EQ(presenter().shown[0].text, "Zuva4 could not find a file association for " + (dataRoot / "Docs/Docs.html").string() +
+                                             " on your system. You should check that your browser is correctly installed "
+                                             "and associated with this type of file.");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "platform/single_instance.h"
+#include "platform/system_info.h"
 #include "platform/speech_voices.h"
 #include "platform/timer.h"
 #include "platform/trace.h"
@@ -261,6 +262,46 @@ TEST_F(PlatformTest, EngineBindingNamesWhatIsMissing) {
         EXPECT_EQ(e.kind(), zv::EngineBindingError::Kind::MissingExport);
         EXPECT_NE(std::string(e.what()).find("DeliverMessage"), std::string::npos);
     }
+}
+
+#define ZV_COUNT_EXPORT(ret, name, params, args) +1
+constexpr int kEngineExports = 0 ZV_ENGINE_EXPORTS(ZV_COUNT_EXPORT);
+#undef ZV_COUNT_EXPORT
+
+TEST_F(PlatformTest, AnEngineThatCannotServeIsToldWholeInOneText) {
+    // Nothing at the place: the place is named.
+    std::string problem = zv::engineLibraryProblem({"/nonexistent/libzvcore.so"});
+    EXPECT_NE(problem.find("/nonexistent/libzvcore.so is not there."), std::string::npos) << problem;
+    // A library that loads but is no engine of this program: every function it lacks is counted
+    // in the one text, not found one call at a time.
+    problem = zv::engineLibraryProblem({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
+    EXPECT_NE(problem.find("libm.so.6 lacks " + std::to_string(kEngineExports) + " functions"), std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find("and " + std::to_string(kEngineExports - 5) + " more"), std::string::npos) << problem;
+    // The build tree's own engine serves, so the program in the build tree starts.
+    EXPECT_EQ(zv::engineLibraryProblem({std::string(ZV_BUILD_ENGINE_DIR) + "/libzvcore.so"}), "");
+    ASSERT_TRUE(zv::runsFromBuildTree());
+    EXPECT_EQ(zv::engineProblem(), "");
+}
+
+TEST(ProgramPlace, AFolderIsInsideTheBuildFolderOnlyAlongItsWholeNames) {
+    struct Case {
+        const char* folder;
+        const char* build;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/work/build/app", "/work/build", true},
+        {"/work/build", "/work/build/", true},
+        {"/work/build/app/../tests", "/work/build", true},
+        {"/work/build-asan/app", "/work/build", false},  // a longer name is another folder
+        {"/work/prefix/bin", "/work/build", false},
+        {"/work/build/../prefix/bin", "/work/build", false},
+        {"/work", "/work/build", false},
+        {"", "/work/build", false},
+        {"/work/build/app", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zv::folderInside(c.folder, c.build), c.inside) << c.folder << " in " << c.build;
 }
 
 TEST_F(PlatformTest, EngineTextsByLength) {

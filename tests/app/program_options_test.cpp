@@ -44,6 +44,27 @@ TEST(ProgramOptions, TheOptionsTheToolsUseAreRead) {
     EXPECT_EQ(optionsOf({"--close-after-start", "--quiet-ms", "-5"}).unattended.quietMs, 0);
 }
 
+// A line given with --say reaches her as a typed line does: a letter the files cannot hold, or a
+// NUL, is refused in plain words (the refusal itself is UTF-8), never turned into "?".
+TEST(ProgramOptions, ASaidLineTheFilesCannotHoldIsRefused) {
+    struct Case {
+        QString line;
+        const char* said;  // part of the refusal
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("\u03A9=omega"), "cannot hold the letter U+03A9 (letter 1 of the line)"},
+        {QString::fromUtf8("ab\U0001F600"), "cannot hold the letter U+1F600 (letter 3 of the line)"},
+        {QString("a") + QChar(u'\0') + "b", "cannot hold the NUL character U+0000 (character 2 of the line)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramOptions said = optionsOf({"--close-after-start", "--say", c.line});
+        EXPECT_EQ(said.action, ProgramOptions::Action::Refuse) << c.said;
+        EXPECT_NE(said.text.find(c.said), std::string::npos) << said.text;
+        EXPECT_NE(said.text.find(("--say \"" + c.line + "\"").toStdString()), std::string::npos) << said.text;
+        EXPECT_TRUE(said.unattended.lines.empty());
+    }
+}
+
 TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
     // Before the application exists Qt's own options are still on the line: only help and version
     // are looked for then.

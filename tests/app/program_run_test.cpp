@@ -301,10 +301,10 @@ TEST(ProgramRun, HelpAndVersionPrintAndEndAndAnUnknownOptionIsRefused) {
         {{"--help-all"}, 0, "--say <line>", "", true},
         {{"--version"}, 0, "Zuva4 4.55\n", "", true},
         {{"--frobnicate"}, 2, "", "Unknown option 'frobnicate'.\nTry 'Zuva4 --help' for the options.", true},
-        {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", false},
-        {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", false},
-        {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", false},
-        {{"--close-after-start", "stray"}, 2, "", "Unexpected argument 'stray'.", false},
+        {{"--close-after-start", "--say"}, 2, "", "Missing value after '--say'.", true},
+        {{"--close-after-start", "--quiet-ms", "soon"}, 2, "", "--quiet-ms must be a whole number", true},
+        {{"--close-after-start", "--walk", "77"}, 2, "", "--walk needs the number of steps", true},
+        {{"--close-after-start", "stray"}, 2, "", "Unexpected argument 'stray'.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

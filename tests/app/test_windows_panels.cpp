@@ -82,6 +82,32 @@ TEST_F(ScenesPanelTest, PickingASceneSetsTheTriggerSwitchOnceTheGreetingHasRun) 
     EXPECT_FALSE(v.triggerWordsOn);
 }
 
+// A switch the scene cannot take looks disabled: its box is filled grey, not white as when it can
+// be ticked, and a caption of the panel's own greys with it.
+TEST_F(ScenesPanelTest, ASwitchTheSceneCannotTakeLooksDisabled) {
+    ScenesPanel& w = scenesPanel();
+    w.show();
+    for (QCheckBox* box : {w.alternatePictureCheck, w.triggerWordsCheck}) {
+        auto middle = [box] {
+            const QImage shot = box->grab().toImage();
+            return QColor(shot.pixel(shot.width() / 2, shot.height() / 2)).lightness();
+        };
+        QLabel* caption = nullptr;
+        for (QLabel* label : w.findChildren<QLabel*>())
+            if (label->geometry().top() <= box->geometry().center().y() && label->geometry().bottom() >= box->geometry().center().y() &&
+                label->geometry().left() > box->geometry().right())
+                caption = label;
+        ASSERT_NE(caption, nullptr);
+        box->setEnabled(true);
+        const int enabled = middle();
+        EXPECT_TRUE(caption->isEnabled());
+        box->setEnabled(false);
+        const int disabled = middle();
+        EXPECT_FALSE(caption->isEnabled());
+        EXPECT_GE(enabled - disabled, 60) << caption->text().toStdString() << ": " << enabled << " against " << disabled;
+    }
+}
+
 TEST_F(ScenesPanelTest, VolumeSoundsAndWindowSize) {
     ScenesPanel& w = scenesPanel();
     for (int percent : {50, 0, 100}) {

@@ -326,9 +326,9 @@ TEST(InStrRev, FindsTheLastOccurrenceWithinTheFirstCharacters) {
 }
 
 TEST(CaseAndBlanks, OnlyAsciiLettersChangeCase) {
-    EXPECT_EQ(zv::lowerCase("AbC \xC0\xE9 Z[@"), "abc \xC0\xE9 z[@");
+    EXPECT_EQ(zv::lowerCase("AbC \xC0\xE9 Z[@"), "abc \xE0\xE9 z[@");
     EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xE0\xC9 Z{`");
-    EXPECT_EQ(zv::lowerChar('\xC9'), '\xC9');
+    EXPECT_EQ(zv::lowerChar('\xC9'), '\xE9');
     EXPECT_EQ(zv::upperChar('\xFF'), '\xFF');
 }
 
@@ -372,7 +372,8 @@ TEST(Pieces, ClampInsteadOfThrowing) {
 
 TEST(NoCase, ComparesAndFindsIgnoringAsciiCase) {
     EXPECT_TRUE(zv::equalsNoCase("Teaching=TRUE", "teaching=true"));
-    EXPECT_FALSE(zv::equalsNoCase("\xE9", "\xC9"));
+    EXPECT_TRUE(zv::equalsNoCase("\xE9", "\xC9"));
+    EXPECT_EQ(zv::findNoCase("CAF\xC9 caf\xE9", "caf\xE9", 1), 5u);
     EXPECT_FALSE(zv::equalsNoCase("abc", "ab"));
     EXPECT_EQ(zv::findNoCase("Hello", "LL"), 2u);
     EXPECT_EQ(zv::findNoCase("Hello hello", "HELLO", 1), 6u);
@@ -381,7 +382,8 @@ TEST(NoCase, ComparesAndFindsIgnoringAsciiCase) {
     EXPECT_EQ(zv::findNoCase("Hi", "Hi!"), std::string::npos);
 }
 
-// Names the user gives are one name in any letter case, for every letter the files can store.
+// Words and names are one in any letter case, for every letter the files can store; a word keeps
+// its spelling ("STRASSE" stays "strasse": the code page has no capital sharp s).
 TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
     const std::pair<std::string, std::string> same[] = {
         {"\xC9vian", "\xE9VIAN"},   // E acute
@@ -389,10 +391,13 @@ TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
         {"\xD0\xD1\xD6\xD8\xDE", "\xF0\xF1\xF6\xF8\xFE"},
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"},   // S, OE, Z with caron, Y with diaeresis
         {"Calm", "cALM"},
+        {"\xC9T\xC9", "\xE9t\xE9"},
+        {"NA\xCF" "F", "na\xEF" "f"},
     };
     for (const auto& [a, b] : same) {
-        EXPECT_TRUE(zv::equalsFolded(a, b)) << a;
-        EXPECT_EQ(zv::foldLetters(a), zv::foldLetters(b)) << a;
+        EXPECT_TRUE(zv::equalsNoCase(a, b)) << a;
+        EXPECT_EQ(zv::lowerCase(a), zv::lowerCase(b)) << a;
+        EXPECT_NE(zv::findNoCase("x" + b, a), std::string::npos) << a;
     }
     const std::pair<std::string, std::string> different[] = {
         {"\xD7", "\xF7"},   // the multiplication and division signs are no letters
@@ -402,16 +407,17 @@ TEST(FoldedCase, EveryWindows1252LetterWithTwoCasesIsOneLetter) {
         {"Calm", "Calms"},
         {"a", "@"},
     };
-    for (const auto& [a, b] : different) EXPECT_FALSE(zv::equalsFolded(a, b)) << a;
+    for (const auto& [a, b] : different) EXPECT_FALSE(zv::equalsNoCase(a, b)) << a;
     // Every byte folds to one that folds to itself, and only letters change.
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        EXPECT_EQ(zv::foldLetter(zv::foldLetter(c)), zv::foldLetter(c)) << b;
-        if (zv::foldLetter(c) != c) {
+        EXPECT_EQ(zv::lowerChar(zv::lowerChar(c)), zv::lowerChar(c)) << b;
+        if (zv::lowerChar(c) != c) {
             EXPECT_TRUE(zv::holdsWordCharacter(std::string(1, c)) || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F) << b;
         }
     }
-    EXPECT_EQ(zv::foldLetters("\xC9vian-\xD7"), "\xE9vian-\xD7");
+    EXPECT_EQ(zv::lowerCase("\xC9vian-\xD7"), "\xE9vian-\xD7");
+    EXPECT_EQ(zv::lowerCase("STRASSE \xDF"), "strasse \xDF");
 }
 
 }  // namespace

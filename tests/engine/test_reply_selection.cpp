@@ -27,6 +27,19 @@ protected:
         setNumber(ChangeSameWordValue, 10);
     }
 
+    // The topic rules on the line typed, as on the first turn.
+    static void topicRulesOn(const std::string& line) {
+        zv::replyTurn().currentInMessage = line;
+        zv::memory().replyDecided = false;
+        zv::topicRules();
+    }
+    // The topic rules on the line typed after the replies last and before.
+    static void topicRulesAfter(const std::string& last, const std::string& before, const std::string& line) {
+        zv::replyHistory().rawOutMessage = last;
+        zv::replyHistory().prevRawOutMessage = before;
+        topicRulesOn(line);
+    }
+
     static std::string inLog() {
         std::string buffer(static_cast<std::size_t>(GetLastRawInMessagesLength()) + 1, '\x7f');
         GetLastRawInMessages(buffer.data());
@@ -136,11 +149,7 @@ TEST_F(ReplySelectionTest, ShortAnswersAreTakenAsCommentsOnTheLastReplies) {
         {"Cats purr.", "Cats purr.", false},
     };
     for (const Case& c : cases) {
-        zv::replyHistory().rawOutMessage = last;
-        zv::replyHistory().prevRawOutMessage = before;
-        zv::replyTurn().currentInMessage = c.line;
-        zv::memory().replyDecided = false;
-        zv::topicRules();
+        topicRulesAfter(last, before, c.line);
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
         EXPECT_EQ(zv::memory().replyDecided, c.decided) << c.line;
     }
@@ -170,11 +179,7 @@ TEST_F(ReplySelectionTest, FollowUpRowsCountOnlyAsWordsOfTheLine) {
         {"you do", true},
     };
     for (const Case& c : cases) {
-        zv::replyHistory().rawOutMessage = "I love rain.";
-        zv::replyHistory().prevRawOutMessage = "Snow is cold.";
-        zv::replyTurn().currentInMessage = c.line;
-        zv::memory().replyDecided = false;
-        zv::topicRules();
+        topicRulesAfter("I love rain.", "Snow is cold.", c.line);
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.followsUp ? "I love rain." : c.line) << c.line;
         EXPECT_EQ(zv::memory().replyDecided, c.followsUp) << c.line;
     }
@@ -214,11 +219,7 @@ TEST_F(ReplySelectionTest, FollowUpRowsCountOnlyOnAShortAnswer) {
         {"Maybe we could go to the park?", "Maybe we could go to the park?"},
     };
     for (const Case& c : cases) {
-        zv::replyHistory().rawOutMessage = last;
-        zv::replyHistory().prevRawOutMessage = before;
-        zv::replyTurn().currentInMessage = c.line;
-        zv::memory().replyDecided = false;
-        zv::topicRules();
+        topicRulesAfter(last, before, c.line);
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
         EXPECT_EQ(zv::memory().replyDecided, c.searchedOn != c.line) << c.line;
     }
@@ -237,9 +238,7 @@ TEST_F(ReplySelectionTest, OnTheFirstTurnOnlyTheTalkAboutRulesApply) {
         {"Why do you think so?", "Why  so?"},
     };
     for (const Case& c : cases) {
-        zv::replyTurn().currentInMessage = c.line;
-        zv::memory().replyDecided = false;
-        zv::topicRules();
+        topicRulesOn(c.line);
         EXPECT_EQ(zv::replyTurn().currentInMessage, c.searchedOn) << c.line;
         EXPECT_FALSE(zv::memory().replyDecided) << c.line;
     }

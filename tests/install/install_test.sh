@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built program into a fresh prefix, moves the installed tree elsewhere, and starts
 # it from there on a fresh home folder: it must find its engine and its data in the installed
-# tree alone, install the data folder and close cleanly.
+# tree alone, install the data folder and close cleanly. Then two damaged copies of the install:
+# without its engine it says so once and ends, without its data it says so and takes nothing from
+# the build tree.
 # Usage: install_test.sh <build folder>
 set -euo pipefail
 build=$1
@@ -40,4 +42,41 @@ data=$work/home/Documents/Zuva4Std
 [ -f "$work/home/Documents/Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl" ] || \
   fail "the room's level was not installed beside the data folder"
 grep -q "RunNum=2" "$data/Data/Settings.dat" || fail "the settings were not saved at exit"
+
+# Starts a copy of the install on a fresh home; its messages go to $work/<name>.log.
+run_damaged() {
+  local name=$1
+  mkdir -p "$work/$name-home/Documents"
+  set +e
+  HOME=$work/$name-home XDG_CONFIG_HOME=$work/$name-home/.config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+    LD_DEBUG=files timeout 120 "$work/$name/bin/Zuva4" --close-after-start --quiet-ms 0 2>"$work/$name.log"
+  status=$?
+  set -e
+  grep -v "^ *[0-9]*:" "$work/$name.log" >"$work/$name.messages" || true
+}
+
+# Without its engine: one message, naming where it looked and what to do, then the program ends
+# before it makes a data folder, and no other engine is loaded in its place.
+cp -a "$prefix" "$work/no-engine"
+rm "$work/no-engine/${engine#"$prefix"/}"
+run_damaged no-engine
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "the install without its engine did not end at once (status $status)"
+boxes=$(grep -c "^\[message\]" "$work/no-engine.messages" || true)
+[ "$boxes" -eq 1 ] || { cat "$work/no-engine.messages" >&2; fail "the missing engine was told in $boxes messages, not one"; }
+grep -q "${engine/#"$prefix"/"$work/no-engine"} is not there" "$work/no-engine.messages" || \
+  { cat "$work/no-engine.messages" >&2; fail "the message does not name where the engine belongs"; }
+grep -q "install the program again" "$work/no-engine.messages" || fail "the message does not say what to do"
+if grep -q "libzvcore.so.*dynamically loaded" "$work/no-engine.log"; then fail "another engine was loaded in its place"; fi
+[ ! -e "$work/no-engine-home/Documents/Zuva4Std" ] || fail "the install without its engine made a data folder"
+
+# Without its data: told, naming the missing folder, and the data folder gets nothing from the
+# build tree beside it.
+cp -a "$prefix" "$work/no-data"
+rm -r "$work/no-data/share/zuva4"
+run_damaged no-data
+grep -q "The program's own data is missing:" "$work/no-data.messages" || \
+  { cat "$work/no-data.messages" >&2; fail "the missing data was not told"; }
+grep -q "$work/no-data/share/zuva4/Zuva4Std" "$work/no-data.messages" || fail "the message does not name the missing data"
+[ ! -e "$work/no-data-home/Documents/Zuva4Std/Scenes/Zuva-Universe.scn" ] || \
+  fail "the install without its data filled the data folder from elsewhere"
 echo "installed program ran from $prefix"

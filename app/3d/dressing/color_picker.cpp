@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "controls/number_box.h"
 #include "zv/numbers.h"
 
 namespace zv::dressing {
@@ -177,18 +178,12 @@ std::optional<std::string> ColorPicker::enterInBox(Component pressed) {
 
 std::optional<std::string> ColorPicker::ok() {
     // The colour applied is the one the boxes show, typed with or without Enter; a box that holds
-    // no component is refused before anything is applied, and keeps what was typed.
-    const std::pair<const char*, std::string*> boxes[] = {{"Red", &redBox}, {"Green", &greenBox}, {"Blue", &blueBox}};
+    // no component, an emptied one too, is refused before anything is applied, and keeps what was typed.
+    const std::pair<const char*, std::string*> boxes[] = {{"red value", &redBox}, {"green value", &greenBox}, {"blue value", &blueBox}};
     for (const auto& [name, text] : boxes) {
-        if (text->empty()) continue;
-        const std::optional<int> n = boxNumber(*text);
-        const double raw = n ? parseNumber(*text) : 0;
-        if (!n || raw < 0 || raw > 255)
-            return "The " + std::string(name) + " box holds \"" + *text +
-                   "\": Red, Green and Blue each take a number from 0 to 255. No colour was applied.";
+        const BoxNumber read = readNumberBox(*text, NumberBox{name, true, 0, 255});
+        if (!read.number) return read.refusal;
     }
-    for (const auto& [name, text] : boxes)
-        if (text->empty()) *text = "0";
     preview = colorNumber({componentIn(redBox), componentIn(greenBox), componentIn(blueBox)});
     rewriteHex();
     longTransfer = parseNumber(longBox);

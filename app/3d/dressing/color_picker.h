@@ -103,9 +103,9 @@ public:
     // Enter in a component box. Refused (the box set to "0", nothing else changed): the message
     // to show.
     std::optional<std::string> enterInBox(Component box);
-    // OK: the colour of the three boxes (an empty box counts as 0) becomes the preview, then the
-    // transfer fields are set and the colour applied. Refused (nothing changed but empty boxes
-    // is "0"): nothing changes; why, in plain words, when a box holds no number from 0 to 255.
+    // OK: the colour of the three boxes becomes the preview, then the transfer fields are set and
+    // the colour applied. Refused, with nothing changed, by the number-box rule: why, in plain
+    // words, when a box is empty or holds no whole number from 0 to 255.
     std::optional<std::string> ok();
     // ">>".
     void toggleWidth() { width = width == kWideWidth ? kNarrowWidth : kWideWidth; }

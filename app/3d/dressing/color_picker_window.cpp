@@ -7,6 +7,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "controls/number_box.h"
 #include "platform/qttext.h"
 
 using zv::dressing::Component;
@@ -189,9 +190,9 @@ void ColorPickerWindow::showFields() {
 
 void ColorPickerWindow::takeBoxes() {
     zv::dressing::ColorPicker& r = rules();
-    r.redBox = zv::fromQt(redBox->text());
-    r.greenBox = zv::fromQt(greenBox->text());
-    r.blueBox = zv::fromQt(blueBox->text());
+    r.redBox = zv::numberBoxText(redBox->text());
+    r.greenBox = zv::numberBoxText(greenBox->text());
+    r.blueBox = zv::numberBoxText(blueBox->text());
 }
 
 void ColorPickerWindow::pickFrom(const QImage& shown, int x, int y) {

@@ -1,5 +1,6 @@
 #include "3d/fullscreen/fullscreen_window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -213,6 +214,21 @@ void FullscreenInfoWindow::onOkClicked() {
 }
 
 void FullscreenInfoWindow::onUnload(bool&) {
-    // Closed without starting: the mode the menu switched on does not run.
+    // Unloaded by the program (at its exit) without starting: the mode the menu switched on does not run.
     zv::fullscreen::cancelStart();
+}
+
+// The window's one button is OK, and it reads as a message: Esc and its close button go on into
+// the full screen as OK does, keeping the box's tick.
+void FullscreenInfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        zv::guarded(kInfoName, "onOkClicked", [this] { onOkClicked(); });
+        return;
+    }
+    zv::Form::keyPressEvent(event);
+}
+
+void FullscreenInfoWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    zv::guarded(kInfoName, "onOkClicked", [this] { onOkClicked(); });
 }

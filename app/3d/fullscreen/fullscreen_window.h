@@ -70,4 +70,6 @@ public:
 
 protected:
     void onUnload(bool& keepLoaded) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "3d/room/skeletons.h"
+#include "3d/shared/blink_weight.h"
 #include "zv/text.h"
 
 namespace zv::room {
@@ -11,17 +12,6 @@ namespace {
 using Timer = RoomControls::Timer;
 
 bool standing(const std::string& posture) { return posture == kStandingTalking || posture == kStandingIdling; }
-
-// The blink's morph weight by step; other steps set nothing.
-std::optional<float> blinkWeight(int step) {
-    switch (step) {
-        case 1: return 0.0f;
-        case 2: return 0.33f;
-        case 3: return 0.66f;
-        case 4: return 1.0f;
-        default: return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ void AvatarBehaviour::onBlinkTick() {
     RoomState& st = p_.state;
     const auto setWeight = [&](int step) {
         if (!st.started) return;
-        if (std::optional<float> w = blinkWeight(step)) p_.engine.setMorphWeight(p_.companionBody(), "CharABlink", *w);
+        if (std::optional<float> w = three_d::blinkMorphWeight(step)) p_.engine.setMorphWeight(p_.companionBody(), "CharABlink", *w);
     };
     if (st.blinkStep == 5) st.blinkDirection = 0;
     if (st.blinkStep == 1) st.blinkDirection = 1;

@@ -57,10 +57,10 @@ void OrbitCamera::initialize() {
 void OrbitCamera::retarget(const TargetPoint& target, float distanceMax) {
     const Vec3 p = target ? target().value_or(Vec3{}) : Vec3{};
     defaultDistance_ = distanceBetween(engine_.cameraPosition(viewport_), p);
-    // Kept, a distance beyond the lens would stay so for good, since each re-target measures it
+    // Kept, a distance beyond the sky would stay so for good, since each re-target measures it
     // again from where the last one put the camera: a target moved far away and back, and the view
-    // would show nothing ever after.
-    if (!(defaultDistance_ < kCameraFarDistance)) defaultDistance_ = distanceMax;
+    // would show no sky ever after.
+    if (!(defaultDistance_ <= kWidestOrbit)) defaultDistance_ = distanceMax;
     defaultTarget_ = p;
     const Vec3 r = engine_.cameraRotation(viewport_);
     defaultAngles_ = {r.y + 90, -r.x, -r.z};

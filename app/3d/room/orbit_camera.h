@@ -15,6 +15,9 @@ using three_d::Vec3;
 
 // How far the lens sees.
 inline constexpr float kCameraFarDistance = 100000;
+// The widest orbit a re-target keeps: the room's sky is a sphere of this radius, and a camera
+// farther than this from what it orbits has left the sky, where the view shows nothing behind.
+inline constexpr float kWidestOrbit = 7500;
 
 class OrbitCamera {
 public:
@@ -28,8 +31,8 @@ public:
     // Defaults and the first pose (target (0, 103, -800), distance 500, angles 90 / -19 / 0).
     void initialize();
     // Re-targets on `target` (with the upper distance limit `distanceMax`) keeping the camera's place,
-    // unless that place is as far from the target as the lens sees or farther: then the camera comes
-    // in to `distanceMax` along its line of sight.
+    // unless that place is farther from the target than kWidestOrbit: then the camera comes in to
+    // `distanceMax` along its line of sight.
     void retarget(const TargetPoint& target, float distanceMax);
     // The pose goes to the engine camera: position, then look-at point.
     void frameUpdate();

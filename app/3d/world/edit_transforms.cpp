@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "3d/world/level_text.h"
-#include "platform/messagebox.h"
 
 namespace zv::world {
 
@@ -62,15 +61,10 @@ float mostTypedValue(TransformMode mode) {
     }
 }
 
-std::optional<std::string> typedValueRefusal(TransformMode mode, std::string_view text) {
+NumberBox typedValueBox(TransformMode mode) {
     const char* what = mode == TransformMode::Rotation ? "rotation" : mode == TransformMode::Scale ? "scale" : "position";
-    const std::string most = singleText(mostTypedValue(mode));
-    const std::string range = "A " + std::string(what) + " goes from -" + most + " to " + most + ".";
-    const std::optional<float> v = singleNumber(text);
-    if (!v) return "The " + std::string(what) + " \"" + std::string(text) + "\" is not a number. Nothing was changed. " + range;
-    if (!(std::abs(*v) <= mostTypedValue(mode)))
-        return "The " + std::string(what) + " " + std::string(text) + " is out of range. Nothing was changed. " + range;
-    return std::nullopt;
+    const double most = mostTypedValue(mode);
+    return {what, false, -most, most};
 }
 
 Vec3 EditTransforms::read(three_d::ObjectId o) const {
@@ -159,12 +153,10 @@ void EditTransforms::setAxisBox(Axis axis, int value) {
 
 bool EditTransforms::setTypedValue(Axis axis, std::string_view text) {
     const three_d::ObjectId o = p_.selected ? p_.selected() : 0;
-    if (text.empty() || !o || mode_ == TransformMode::None) return false;
-    if (std::optional<std::string> refusal = typedValueRefusal(mode_, text)) {
-        showMessage(*refusal);
-        return false;
-    }
-    const float v = *singleNumber(text);
+    if (!o || mode_ == TransformMode::None) return false;
+    const std::optional<double> typed = takeNumberBox(text, typedValueBox(mode_));
+    if (!typed) return false;
+    const auto v = static_cast<float>(*typed);
     Vec3 value = read(o);
     switch (axis) {
         case Axis::X: value.x = v; break;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "3d/engine/engine3d.h"
+#include "controls/number_box.h"
 
 namespace zv::world {
 
@@ -41,16 +42,16 @@ struct TransformLabels {
 };
 TransformLabels transformLabels(TransformMode mode, const three_d::Vec3& value);
 
-// The values "Set" gives a component, either way from 0: a position within the farthest ground the
-// view draws, a rotation within one turn, a scale up to a thousand times. Beyond them the object,
-// and the camera that orbits it, leave what the view can show.
-inline constexpr float kMostTypedPosition = 262144;
+// The values "Set" gives a component, either way from 0: a position inside the sky (a sphere of
+// radius 7500 round (0, 200, 0): a place within 4000 on every axis lies inside it), a rotation
+// within one turn, a scale up to a thousand times. Beyond them the object, and the camera that
+// orbits it, leave what the view can show.
+inline constexpr float kMostTypedPosition = 4000;
 inline constexpr float kMostTypedRotation = 360;
 inline constexpr float kMostTypedScale = 1000;
 float mostTypedValue(TransformMode mode);
-// Why a "Set" refuses a box's text in a mode ("Position", "Rotation", "Scale"), in plain words;
-// nothing when it takes it.
-std::optional<std::string> typedValueRefusal(TransformMode mode, std::string_view text);
+// What the X, Y and Z boxes take in a mode: numbers within the mode's values.
+NumberBox typedValueBox(TransformMode mode);
 
 class EditTransforms {
 public:
@@ -76,9 +77,9 @@ public:
     // An axis box's value: 1 ticked, 0 not; any other value changes nothing.
     void setAxisBox(Axis axis, int value);
     bool axisOn(Axis axis) const { return axes_[static_cast<int>(axis)]; }
-    // A "Set" button: the box's number replaces one component of the current mode's triple. An
-    // empty box or no selection changes nothing; a text that is no number, or a number outside the
-    // mode's range, changes nothing and says why. True when the value was applied.
+    // A "Set" button: the box's number replaces one component of the current mode's triple. No
+    // selection changes nothing; a box the number-box rule refuses changes nothing and says why.
+    // True when the value was applied.
     bool setTypedValue(Axis axis, std::string_view text);
 
 private:

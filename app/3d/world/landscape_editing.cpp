@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "3d/world/level_text.h"
+#include "controls/number_box.h"
 #include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "zv/cp1252.h"
@@ -76,39 +77,24 @@ PictureSizeReader programPictureSize() {
     };
 }
 
-BoxText boxTextKind(std::string_view text) {
-    if (text.empty()) return BoxText::Empty;
-    return wholeNumber(text) ? BoxText::WholeNumber : BoxText::NotANumber;
-}
-
-std::string notAWholeNumberMessage(std::string_view what, std::string_view text) {
-    return "The " + std::string(what) + " \"" + std::string(text) +
-           "\" is not a whole number. Nothing was changed: type a whole number, such as 4.";
-}
+// The three boxes take 32-bit whole numbers; whether the view can draw the value is the world's to say.
+const NumberBox kScaleBox{"landscape scale", true, -2147483648.0, 2147483647.0};
+const NumberBox kHeightBox{"height texture value", true, -2147483648.0, 2147483647.0};
+const NumberBox kGrassAmountBox{"grass amount", true, -2147483648.0, 2147483647.0};
 
 // ---- "Landscape"
 
-// A text that is no number yet (a lone "-", a letter) is left to the user: putting a number back
-// would join the digits typed next to it.
-void LandscapeEditing::scaleBoxChanged(std::string_view text) {
-    scaleText_ = std::string(text);
-    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.landscapeScale = static_cast<float>(*value);
-}
+// Typing only keeps the text: the value counts when a button reads it.
+void LandscapeEditing::scaleBoxChanged(std::string_view text) { scaleText_ = std::string(text); }
+void LandscapeEditing::heightBoxChanged(std::string_view text) { heightText_ = std::string(text); }
 
-void LandscapeEditing::heightBoxChanged(std::string_view text) {
-    heightText_ = std::string(text);
-    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.landscapeHeight = static_cast<float>(*value);
-}
-
-bool LandscapeEditing::landscapeBoxesReadable() {
-    if (boxTextKind(scaleText_) == BoxText::NotANumber) {
-        showMessage(notAWholeNumberMessage("landscape scale", scaleText_));
-        return false;
-    }
-    if (boxTextKind(heightText_) == BoxText::NotANumber) {
-        showMessage(notAWholeNumberMessage("height texture value", heightText_));
-        return false;
-    }
+bool LandscapeEditing::takeLandscapeBoxes() {
+    const std::optional<double> scale = takeNumberBox(scaleText_, kScaleBox);
+    if (!scale) return false;
+    const std::optional<double> height = takeNumberBox(heightText_, kHeightBox);
+    if (!height) return false;
+    p_.world.landscapeScale = static_cast<float>(*scale);
+    p_.world.landscapeHeight = static_cast<float>(*height);
     return true;
 }
 
@@ -124,7 +110,13 @@ bool LandscapeEditing::rewriteAndSave(std::string_view section, std::string_view
 }
 
 bool LandscapeEditing::rebuildFromLevelHeightMap() {
-    if (!landscapeBoxesReadable() || !p_.world.landscapeDrawable()) return false;
+    const float scale = p_.world.landscapeScale, height = p_.world.landscapeHeight;
+    if (!takeLandscapeBoxes()) return false;
+    if (!p_.world.landscapeDrawable()) {
+        p_.world.landscapeScale = scale;
+        p_.world.landscapeHeight = height;
+        return false;
+    }
     // The level's own height map: a map loaded since then lasts only until this rebuild.
     if (!p_.world.heightMapPath.empty()) p_.world.copyToWorkPicture(p_.world.heightMapPath, kHeightMapWorkFile);
     // Laid out as the room's build lays it, so the saved level loads back to the same ground.
@@ -180,9 +172,13 @@ void LandscapeEditing::loadSkyTexture() {
 
 void LandscapeEditing::applyHeightMap(const std::string& path) {
     // The level file keeps its own height map: this one lasts until the next rebuild from it.
-    if (!landscapeBoxesReadable() || !p_.world.landscapeDrawable() ||
-        !p_.world.copyToWorkPicture(path, kHeightMapWorkFile))
+    const float scale = p_.world.landscapeScale, height = p_.world.landscapeHeight;
+    if (!takeLandscapeBoxes()) return;
+    if (!p_.world.landscapeDrawable() || !p_.world.copyToWorkPicture(path, kHeightMapWorkFile)) {
+        p_.world.landscapeScale = scale;
+        p_.world.landscapeHeight = height;
         return;
+    }
     p_.world.rebuildLandscape(LandscapeBuild::First);
 }
 
@@ -232,14 +228,15 @@ void LandscapeEditing::loadGrassPlacement() {
     if (std::optional<std::string> path = choosePicture(kGrassPlacementFilter)) p_.world.updateGrassPlaceTexture(*path);
 }
 
-void LandscapeEditing::grassCountBoxChanged(std::string_view text) {
-    grassCountText_ = std::string(text);
-    if (std::optional<int32_t> value = wholeNumber(text)) p_.world.grassCount = *value;
-}
+void LandscapeEditing::grassCountBoxChanged(std::string_view text) { grassCountText_ = std::string(text); }
 
 void LandscapeEditing::setGrassCount() {
-    if (boxTextKind(grassCountText_) == BoxText::NotANumber) {
-        showMessage(notAWholeNumberMessage("grass amount", grassCountText_));
+    const std::optional<double> count = takeNumberBox(grassCountText_, kGrassAmountBox);
+    if (!count) return;
+    const int32_t standing = p_.world.grassCount;
+    p_.world.grassCount = static_cast<int32_t>(*count);
+    if (!p_.world.grassCountDrawable()) {
+        p_.world.grassCount = standing;
         return;
     }
     p_.world.updateGrassCount();

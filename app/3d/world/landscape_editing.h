@@ -39,14 +39,6 @@ std::optional<std::string> pictureRefusal(const std::string& levelsFolder, const
 // The program's reader, through the picture worker.
 PictureSizeReader programPictureSize();
 
-// A number box's text as the editor takes it: a whole number (halves to even) is stored as it is
-// typed; an empty text keeps the value; any other text ("-" on the way to "-3", letters) is left as
-// the user typed it, stores nothing, and is refused when the value is used.
-enum class BoxText { Empty, WholeNumber, NotANumber };
-BoxText boxTextKind(std::string_view text);
-// The message that refuses a box's text that is no whole number: `what` names the box's value.
-std::string notAWholeNumberMessage(std::string_view what, std::string_view text);
-
 class LandscapeEditing {
 public:
     struct Parts {
@@ -80,9 +72,9 @@ public:
     void setGrassCount();                          // "Set" beside "Grass Amount"
 
 private:
-    // False, with a message, when the scale or height box holds a text that is no whole number:
-    // the landscape is then not built from the values they held before.
-    bool landscapeBoxesReadable();
+    // The scale and height boxes' numbers into the world; false, with a message and nothing
+    // changed, when either box holds none.
+    bool takeLandscapeBoxes();
     // The dialog, then the picture check; the accepted picture's Levels-folder path.
     std::optional<std::string> choosePicture(const char* filter);
     // Rewrites one key line of the level text, collapses blank lines once and saves.
@@ -91,7 +83,7 @@ private:
     bool rebuildFromLevelHeightMap();
 
     Parts p_;
-    // The boxes' texts as last typed.
+    // The boxes' texts as they stand: a button reads them when pressed.
     std::string scaleText_, heightText_, grassCountText_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "3d/world/level_editor_panel.h"
 #include "3d/world/object_panel.h"
+#include "controls/number_box.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -113,10 +114,10 @@ QWidget* LevelEditorPages::buildLandscapePage() {
     skyButton = button(page, "Load Sky Texture", onPage(255, 4680, 1545, 495));
 
     connect(scaleBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("onScaleBoxChanged", [&](LevelEditor& e) { e.landscape().scaleBoxChanged(fromQt(text)); });
+        handle("onScaleBoxChanged", [&](LevelEditor& e) { e.landscape().scaleBoxChanged(numberBoxText(text)); });
     });
     connect(heightBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("onHeightBoxChanged", [&](LevelEditor& e) { e.landscape().heightBoxChanged(fromQt(text)); });
+        handle("onHeightBoxChanged", [&](LevelEditor& e) { e.landscape().heightBoxChanged(numberBoxText(text)); });
     });
     const auto sizeButton = [this](QPushButton* b, int chunks) {
         connect(b, &QPushButton::clicked, this, [this, chunks] {
@@ -195,7 +196,7 @@ QWidget* LevelEditorPages::buildModelsPage() {
             handle("onAxisBoxClicked", [&](LevelEditor& e) { e.transforms().setAxisBox(axis, on ? 1 : 0); });
         });
         connect(typedSetButtons[i], &QPushButton::clicked, this, [this, axis, i] {
-            const std::string text = fromQt(typedBoxes[i]->text());
+            const std::string text = numberBoxText(typedBoxes[i]->text());
             handle("onSetTypedValueClicked", [&](LevelEditor& e) { e.setTypedValue(axis, text); });
         });
     }
@@ -271,7 +272,7 @@ QWidget* LevelEditorPages::buildGrassPage() {
     connect(placementButton, &QPushButton::clicked, this,
             [this] { handle("onLoadGrassPlacementClicked", [](LevelEditor& e) { e.landscape().loadGrassPlacement(); }); });
     connect(grassCountBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        handle("onGrassAmountChanged", [&](LevelEditor& e) { e.landscape().grassCountBoxChanged(fromQt(text)); });
+        handle("onGrassAmountChanged", [&](LevelEditor& e) { e.landscape().grassCountBoxChanged(numberBoxText(text)); });
     });
     connect(setGrassCountButton, &QPushButton::clicked, this,
             [this] { handle("onSetGrassAmountClicked", [](LevelEditor& e) { e.landscape().setGrassCount(); }); });
@@ -327,6 +328,11 @@ void LevelEditorPages::removeObjectRow(int row) {
     delete objectList->takeItem(row);
     objectList->clearSelection();
     objectList->setCurrentRow(-1);
+}
+
+void LevelEditorPages::chooseObjectRow(int row) {
+    objectList->setCurrentRow(row);
+    if (QListWidgetItem* item = objectList->item(row)) item->setSelected(true);
 }
 
 int LevelEditorPages::chosenObjectRow() {

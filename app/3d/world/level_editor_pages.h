@@ -83,6 +83,7 @@ public:
     void addObjectRow(const std::string& row) override;
     void removeObjectRow(int row) override;
     int chosenObjectRow() override;
+    void chooseObjectRow(int row) override;
     void showCurrentObject(const std::string& text) override;
     void showCurrentId(const std::string& text) override;
     void showCurrentActor(const std::string& text) override;

@@ -37,6 +37,7 @@ public:
     virtual void addObjectRow(const std::string& row) = 0;
     virtual void removeObjectRow(int row) = 0;  // afterwards no row is chosen
     virtual int chosenObjectRow() = 0;          // -1: none
+    virtual void chooseObjectRow(int row) = 0;
 
     // Labels.
     virtual void showCurrentObject(const std::string& text) = 0;  // under "Current Object:"

@@ -25,38 +25,9 @@ std::string collapseBlankLines(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// Sign, digits with at most one point, an optional exponent: the whole text, nothing else.
-std::optional<double> strictNumber(std::string_view text) {
-    std::string t = trimBlanks(text);
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9') ++digits;
-        else if (t[i] == '.' && !point) point = true;
-        else break;
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        size_t exponentDigits = 0;
-        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++exponentDigits;
-        if (exponentDigits == 0) return std::nullopt;
-    }
-    if (i != t.size()) return std::nullopt;
-    double v = parseNumber(t);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-}  // namespace
 
 std::optional<int32_t> wholeNumber(std::string_view text) {
-    std::optional<double> v = strictNumber(text);
+    std::optional<double> v = wholeTextNumber(text);
     if (!v) return std::nullopt;
     double rounded = std::nearbyint(*v);  // the default rounding: halves to even
     if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
@@ -65,7 +36,7 @@ std::optional<int32_t> wholeNumber(std::string_view text) {
 }
 
 std::optional<float> singleNumber(std::string_view text) {
-    std::optional<double> v = strictNumber(text);
+    std::optional<double> v = wholeTextNumber(text);
     if (!v || std::abs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(*v);
 }

@@ -76,8 +76,12 @@ void ObjectPanel::loadAsMesh(const std::string& modelRow) {
     } else if (const int index = p_.world.addPlacedMesh(modelRow)) {
         select(index);
         recordSelected();
-        if (const PlacedObject* object = p_.world.placedObject(index))
+        if (const PlacedObject* object = p_.world.placedObject(index)) {
             p_.view.addObjectRow(modelRow + " id=" + std::to_string(object->record.id));
+            // The new object is the one "Set" moves: its row is chosen and the labels name it.
+            p_.view.chooseObjectRow(static_cast<int>(p_.world.placedObjectList().size()) - 1);
+            showSelected(index);
+        }
     }
     editReady_ = true;
     // Unticking runs the box's handler when it was ticked: the selected object's alpha goes off.
@@ -113,17 +117,23 @@ void ObjectPanel::chooseRow(const std::string& row) {
         p_.room.cameraTarget = std::string(room::kTargetPlacedObject);
         select(index);
         if (p_.reaimCamera) p_.reaimCamera();
-        const std::string name = p_.engine.objectName(object->engineObject());
-        if (object->actor == 0) {
-            p_.view.showCurrentId("MESH ID: " + std::to_string(index));
-            p_.view.showCurrentObject(name);
-            p_.view.showCurrentActor("Model Not Actor");
-        } else {
-            p_.view.showCurrentId("ACTOR ID: " + std::to_string(index));
-            p_.view.showCurrentObject(name);
-            p_.view.showCurrentActor("Current Actor: " + name);
-        }
+        showSelected(index);
         return;
+    }
+}
+
+void ObjectPanel::showSelected(int index) {
+    const PlacedObject* object = p_.world.placedObject(index);
+    if (!object) return;
+    const std::string name = p_.engine.objectName(object->engineObject());
+    if (object->actor == 0) {
+        p_.view.showCurrentId("MESH ID: " + std::to_string(index));
+        p_.view.showCurrentObject(name);
+        p_.view.showCurrentActor("Model Not Actor");
+    } else {
+        p_.view.showCurrentId("ACTOR ID: " + std::to_string(index));
+        p_.view.showCurrentObject(name);
+        p_.view.showCurrentActor("Current Actor: " + name);
     }
 }
 

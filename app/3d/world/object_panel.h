@@ -63,6 +63,8 @@ public:
 
 private:
     void select(int index);
+    // The labels under "Current Object:" name the placed object of `index`.
+    void showSelected(int index);
 
     Parts p_;
     bool editReady_ = false;

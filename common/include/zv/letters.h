@@ -73,13 +73,7 @@ struct Joined {
 template <const std::string_view&... Pieces>
 inline constexpr std::string_view kJoinedText{joined_text::Joined<Pieces...>::chars.data(), joined_text::Joined<Pieces...>::size};
 
-// The case rule of names the user gives (profiles, playlists, personalities, files): every letter
-// Windows-1252 holds in two cases folds to its small form (A-Z, 0xC0-0xDE but the multiplication
-// sign, and the pairs S/s and Z/z with caron, OE/oe, Y with diaeresis); every other byte is kept.
-// The ASCII-only rules of zv/text.h stay for stored keys and the engine's matching.
-char foldLetter(char c);
-std::string foldLetters(std::string_view t);
-bool equalsFolded(std::string_view a, std::string_view b);
+// Letter case: zv::lowerCase and zv::equalsNoCase (zv/text.h) fold every letter of the code page.
 
 // The first character of a text (UTF-16, as a window holds it) that Windows-1252 cannot hold, and
 // its place (0-based, in characters); character 0 when every one fits.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ std::string formatText(const char* format, ...) __attribute__((format(printf, 1,
 // The number at the start of t: leading white space, then sign, digits, point and exponent only
 // (no hex, no inf/nan); 0 when t does not start with a number. Never depends on the locale.
 double parseNumber(std::string_view t);
+// The number a whole text stands for: blanks round it, then sign, digits with at most one point and
+// an optional exponent, nothing else; nothing when the text is no such number. A number beyond the
+// double range reads as the largest double of its sign. Never depends on the locale.
+std::optional<double> wholeTextNumber(std::string_view t);
 // parseNumber rounded half away from zero, saturated to the 32-bit range.
 int32_t valRounded(std::string_view t);
 // x rounded half away from zero, saturated to the 32-bit range (NaN gives 0).

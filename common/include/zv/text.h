@@ -34,10 +34,13 @@ void replaceExact(std::string& t, std::string_view s, std::string_view r);
 // Trimmed text between the first `after` and the next `before` (1-based rules of the stored files).
 std::string textBetween(std::string_view after, std::string_view before, std::string_view t);
 
-// Only A-Z and a-z change case; every other byte is kept.
+// The one case rule of words and names: every letter Windows-1252 holds in two cases goes to its
+// small form (A-Z, the accented capitals, S/Z with caron, OE, Y with diaeresis); every other byte is
+// kept. A taught word, a keyword, a counted word and a name the user gives all fold by it.
 std::string lowerCase(std::string_view t);
-std::string upperCase(std::string_view t);
 char lowerChar(char c);
+// Only a-z are raised; every other byte is kept.
+std::string upperCase(std::string_view t);
 char upperChar(char c);
 bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR
 // The text holds a letter (zv::isLetter: every letter Windows-1252 stores) or a digit.
@@ -57,7 +60,7 @@ std::string rightChars(std::string_view t, long long count);
 // `part` occurs in `text` (case-sensitive); linear in both.
 bool contains(std::string_view text, std::string_view part);
 
-// Case-insensitive (A-Z/a-z only) equality and search, 0-based; npos when not found. The searches
+// Equality and search without regard to letter case (lowerChar's rule), 0-based; npos when not found. The searches
 // take time linear in the text and the sought text, whatever they hold.
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);

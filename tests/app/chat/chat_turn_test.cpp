@@ -625,6 +625,11 @@ TEST_F(ChatTurnTest, TeachingRelatedWordsFromALine) {
         {"r\xE9sum\xE9=cv", "%r\xE9sum\xE9{|r\xE9sum\xE9|cv|\r\n%cv{|cv|r\xE9sum\xE9|\r\n\r\n"},
         {"em\xFA=bird", "%em\xFA{|em\xFA|bird|\r\n%bird{|bird|em\xFA|\r\n\r\n"},
         {"\xE9t\xE9=summer", "%\xE9t\xE9{|\xE9t\xE9|summer|\r\n%summer{|summer|\xE9t\xE9|\r\n\r\n"},
+        // Capitals with accents fold as A-Z do; a word keeps its spelling.
+        {"\xC9T\xC9=summer", "%\xE9t\xE9{|\xE9t\xE9|summer|\r\n%summer{|summer|\xE9t\xE9|\r\n\r\n"},
+        {"CAF\xC9=coffee", "%caf\xE9{|caf\xE9|coffee|\r\n%coffee{|coffee|caf\xE9|\r\n\r\n"},
+        {"\x8C" "UVRE=work", "%\x9C" "uvre{|\x9C" "uvre|work|\r\n%work{|work|\x9C" "uvre|\r\n\r\n"},
+        {"STRASSE=street", "%strasse{|strasse|street|\r\n%street{|street|strasse|\r\n\r\n"},
     };
     for (const Case& c : cases) {
         TurnRig fresh;

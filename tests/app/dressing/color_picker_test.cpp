@@ -166,25 +166,37 @@ TEST_F(ColorPickerRules, TypedComponentsMakeThePreviewButOnlyOkAppliesThem) {
 }
 
 // OK takes the boxes as they stand: typed without Enter they are the colour applied; one that
-// holds no component refuses the whole OK and changes nothing.
+// holds no component, or is empty, refuses the whole OK, quotes what it holds and changes nothing.
 TEST_F(ColorPickerRules, OkTakesTheBoxesAndRefusesOneThatHoldsNoComponent) {
-    for (const char* bad : {"abc", "-5", "99999", "255.5", "1e3"}) {
+    struct Case {
+        const char* typed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"abc", "The blue value \"abc\" is not a number."},
+        {"-5", "The blue value \"-5\" is out of range."},
+        {"99999", "The blue value \"99999\" is out of range."},
+        {"255.5", "The blue value \"255.5\" is out of range."},
+        {"1e3", "The blue value \"1e3\" is out of range."},
+        {"", "The blue value box is empty."},
+        {" ", "The blue value box is empty."},
+    };
+    for (const Case& c : cases) {
         picker.reopen();
-        picker.blueBox = bad;
+        picker.blueBox = c.typed;
         const ColorPicker before = picker;
         const std::optional<std::string> refused = picker.ok();
-        ASSERT_TRUE(refused) << bad;
-        EXPECT_NE(refused->find("The Blue box holds \"" + std::string(bad) + "\""), std::string::npos) << *refused;
-        EXPECT_EQ(picker.blueBox, bad);
+        ASSERT_TRUE(refused) << c.typed;
+        EXPECT_EQ(*refused, c.said + " Nothing was changed: type a whole number from 0 to 255.");
+        EXPECT_EQ(picker.blueBox, c.typed);
         EXPECT_EQ(picker.preview, before.preview);
         EXPECT_EQ(picker.hexTransfer, before.hexTransfer);
     }
     EXPECT_TRUE(actions.calls.empty());
     picker.redBox = "10";
-    picker.greenBox = "";
+    picker.greenBox = "0";
     picker.blueBox = " 30 ";
     EXPECT_EQ(picker.ok(), std::nullopt);
-    EXPECT_EQ(picker.greenBox, "0");
     EXPECT_EQ(picker.hexTransfer, "#0A001E");
     EXPECT_EQ(actions.calls, (Calls{"color bra " + std::to_string(colorNumber({10, 0, 30}))}));
 }

@@ -251,27 +251,46 @@ TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
 }
 
 // OK takes what the boxes hold, typed with or without Enter; a box that holds no number from 0 to
-// 255 is told by its name, nothing is applied and the window stays open with the text as typed.
+// 255, or that was emptied, is told by its name, quoting what it holds, nothing is applied and the
+// window stays open with the text as typed.
 TEST_F(DressingWindows, OkRefusesABoxThatHoldsNoComponentAndAppliesTypedOnes) {
     programColorPicker().target = "bra";
     ColorPickerWindow& picker = colorPickerWindow();
     picker.show();
-    for (const char* bad : {"abc", "-5", "99999"}) {
-        SCOPED_TRACE(bad);
+    struct Case {
+        QString typed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"abc", "The green value \"abc\" is not a number."},
+        {"-5", "The green value \"-5\" is out of range."},
+        {"99999", "The green value \"99999\" is out of range."},
+        {"", "The green value box is empty."},
+        {QString::fromUtf8("2\u03A9"), "The green value \"2<U+03A9>\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
         zvtest::presenter().shown.clear();
-        picker.greenBox->setText(bad);
+        picker.greenBox->setText(c.typed);
         picker.okButton->click();
         ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
-        EXPECT_EQ(zvtest::presenter().shown[0].text, std::string("The Green box holds \"") + bad +
-                                                        "\": Red, Green and Blue each take a number from 0 to 255. "
-                                                        "No colour was applied.");
+        EXPECT_EQ(zvtest::presenter().shown[0].text, c.said + " Nothing was changed: type a whole number from 0 to 255.");
         EXPECT_TRUE(picker.isVisible());
-        EXPECT_EQ(picker.greenBox->text(), bad);
+        EXPECT_EQ(picker.greenBox->text(), c.typed);
         EXPECT_TRUE(actions.calls.empty());
     }
+    // Typed and erased: the box is empty, and nothing is applied.
+    picker.greenBox->clear();
+    QTest::keyClicks(picker.greenBox, "20");
+    QTest::keyClick(picker.greenBox, Qt::Key_Backspace);
+    QTest::keyClick(picker.greenBox, Qt::Key_Backspace);
+    zvtest::presenter().shown.clear();
+    picker.okButton->click();
+    EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_TRUE(actions.calls.empty());
     picker.redBox->setText("10");
     picker.greenBox->setText("20");
-    picker.blueBox->setText("");  // an empty box is 0
+    picker.blueBox->setText("0");
     picker.okButton->click();
     EXPECT_EQ(actions.calls, (Calls{"color bra " + std::to_string(colorNumber({10, 20, 0}))}));
     EXPECT_FALSE(zv::formIfLoaded<ColorPickerWindow>() && zv::formIfLoaded<ColorPickerWindow>()->isVisible());

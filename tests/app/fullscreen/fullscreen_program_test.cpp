@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <QApplication>
+#include <functional>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -111,7 +112,9 @@ TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLe
     EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 100, 90}));
     const std::string file = read("Scenes/Garden.scn");
     EXPECT_EQ(file.find("BG=garden;\r\nZM=mouth01.bmp;\r\nZMx=20;\r\nZMy=10;\r\n"), 0u);
-    EXPECT_TRUE(file.ends_with("//EndFullCoords\r\n\r\n"));
+    // Written as it stands: the block ends the file with its own line end, no empty line after it.
+    EXPECT_TRUE(file.ends_with("//EndFullCoords\r\n")) << file;
+    EXPECT_FALSE(file.ends_with("\r\n\r\n")) << file;
 
     // Escape leaves: the window hides and the mode is off.
     input.key(fs::kEscapeKey, true);
@@ -197,7 +200,7 @@ TEST_F(FullscreenProgramTest, StrayBytesSurviveTheSettingsTheSceneAndTheSavedTex
     fs::drawProgramFrame();
     const std::string newBlock = "//StartFullCoords\r\nFullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\n"
                                  "FullOutTextCoordsX=100;\r\nFullOutTextCoordsY=90;\r\n//EndFullCoords\r\n";
-    EXPECT_EQ(zvtest::withoutNul(read("Scenes/Garden.scn")), zvtest::withoutNul(head + tail + newBlock + "\r\n"));
+    EXPECT_EQ(zvtest::withoutNul(read("Scenes/Garden.scn")), zvtest::withoutNul(head + tail + newBlock));
 }
 
 TEST_F(FullscreenProgramTest, TheInformationWindowStartsTheModeAndKeepsItsTick) {
@@ -238,13 +241,53 @@ TEST_F(FullscreenProgramTest, EnterInTheInformationWindowStartsTheMode) {
     EXPECT_FALSE(info.isVisible());
 }
 
-TEST_F(FullscreenProgramTest, ClosingTheInformationWindowUndoesTheStart) {
+TEST_F(FullscreenProgramTest, UnloadingTheInformationWindowUndoesTheStart) {
     zv::programState().hideFullscreenInfo = false;
     mainMenu().runItem("Go Fullscreen");
     EXPECT_TRUE(mainWindow().fullscreenOn());
     fs::fullscreenInfoWindow().unload();
     EXPECT_FALSE(mainWindow().fullscreenOn());
     EXPECT_FALSE(fs::fullscreenReady());
+}
+
+// The window's one button is OK: Esc and its close button go on into the full screen as OK does,
+// and the box keeps its tick.
+TEST_F(FullscreenProgramTest, EscAndTheCloseButtonOfTheInformationWindowGoOnAsOkDoes) {
+    struct Way {
+        const char* name;
+        std::function<void(FullscreenInfoWindow&)> answer;
+    };
+    const Way ways[] = {
+        {"Esc",
+         [](FullscreenInfoWindow& info) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(info.doNotShowCheck, &esc);
+         }},
+        {"close button", [](FullscreenInfoWindow& info) { info.close(); }},
+    };
+    auto& input = zv::three_d::engine3D().input();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        zv::programState().hideFullscreenInfo = false;
+        mainMenu().runItem("Go Fullscreen");
+        FullscreenInfoWindow& info = fs::fullscreenInfoWindow();
+        ASSERT_TRUE(info.isVisible());
+        ASSERT_FALSE(fs::fullscreenWindow().isVisible());
+        info.doNotShowCheck->setChecked(true);
+        way.answer(info);
+        EXPECT_TRUE(fs::fullscreenReady());
+        EXPECT_TRUE(mainWindow().fullscreenOn());
+        EXPECT_TRUE(fs::fullscreenWindow().isVisible());
+        EXPECT_FALSE(info.isVisible());
+        ASSERT_EQ(zv::formIfLoaded<FullscreenInfoWindow>(), &info);
+        EXPECT_TRUE(info.doNotShowCheck->isChecked());
+        // Back to the desktop for the next way.
+        input.key(fs::kEscapeKey, true);
+        fs::drawProgramFrame();
+        input.key(fs::kEscapeKey, false);
+        ASSERT_FALSE(fs::fullscreenWindow().isVisible());
+        info.doNotShowCheck->setChecked(false);
+    }
 }
 
 TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {

@@ -42,7 +42,7 @@ TEST(FullscreenTextPositions, TheBlockHasSixLinesEachEndedByCrLf) {
 }
 
 TEST(FullscreenTextPositions, SavingAgainAndAgainKeepsOneBlockAtTheEndAndTheFileDoesNotGrow) {
-    // The file as the program writes it: the text and one CR LF.
+    // The file as the program writes it: the text as it stands.
     std::string file = kScene;
     std::size_t sizeAfterSecond = 0;
     for (int save = 1; save <= 5; ++save) {
@@ -57,10 +57,10 @@ TEST(FullscreenTextPositions, SavingAgainAndAgainKeepsOneBlockAtTheEndAndTheFile
         TextPositions back;
         readTextPositions(*text, back);
         EXPECT_EQ(back, p);
-        file = *text + "\r\n";
+        file = *text;
         if (save == 2) sizeAfterSecond = file.size();
         if (save > 2) {
-            EXPECT_LE(file.size(), sizeAfterSecond + 1) << save;
+            EXPECT_EQ(file.size(), sizeAfterSecond) << save;
         }
     }
     EXPECT_EQ(file.find("\r\n\r\n\r\n"), std::string::npos);

@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "shell/chat_wiring.h"
+#include "personality/default_replies_window.h"
 #include "personality/new_personality_window.h"
+#include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
@@ -149,21 +151,73 @@ TEST_F(NewPersonality, TypingIntoTheWindowShownAgainReplacesTheNameLeftInIt) {
     EXPECT_TRUE(w.nameBox->text().isEmpty());
 }
 
-// The new personality's replies take the place of default replies the user set: as asked, but
-// told, so no edit is lost unseen. Replies that were a new personality's already are not told of.
-TEST_F(NewPersonality, DefaultRepliesOfTheUsersOwnThatAreReplacedAreTold) {
-    auto& v = zv::programState();
-    const std::string replaced = "The default replies are set back to a new personality's";
-    v.defaultReplies[3] = "Fancy that!";
-    create("Nova");
-    EXPECT_TRUE(shownText(replaced));
-    EXPECT_EQ(v.defaultReplies[3], "That is very interesting.");
-    ASSERT_FALSE(presenter().shown.empty());
-    EXPECT_EQ(presenter().shown.back().text, "You may now begin to train your personality.");
+// Default replies the user set are replaced only when the user says so, before anything is made:
+// Yes takes the learner's replies, No keeps the user's (a long one and an accented one whole), Cancel
+// makes no personality at all. Replies that were a new personality's already are not asked about.
+TEST_F(NewPersonality, DefaultRepliesOfTheUsersOwnAreReplacedOnlyWhenTheUserSaysSo) {
+    const std::string asked = "Replace the default replies you set";
+    const std::string longReply(10000, 'r');
+    struct Case {
+        const char* name;
+        zv::MessageResult answer;
+        bool made;
+        bool learnerReplies;
+    } cases[] = {
+        {"Nova", zv::MessageResult::Yes, true, true},
+        {"Vera", zv::MessageResult::No, true, false},
+        {"Zena", zv::MessageResult::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& v = zv::programState();
+        v.personalityName = "Old";
+        v.defaultReplies[3] = "Fancy that!";
+        v.defaultReplies[4] = longReply;
+        v.defaultReplies[5] = "C'est l'\xE9t\xE9.";
+        presenter().shown.clear();
+        presenter().answers = {c.answer};
+        create(c.name);
+        ASSERT_FALSE(presenter().shown.empty());
+        EXPECT_NE(presenter().shown.front().text.find(asked), std::string::npos) << presenter().shown.front().text;
+        EXPECT_EQ(presenter().shown.front().buttons, zv::MessageButtons::YesNoCancel);
+        EXPECT_EQ(std::filesystem::exists(dataRoot / ("Personalities/" + std::string(c.name) + ".mem")), c.made);
+        EXPECT_EQ(v.personalityName, c.made ? c.name : "Old");
+        EXPECT_EQ(v.defaultReplies[3], c.learnerReplies ? "That is very interesting." : "Fancy that!");
+        EXPECT_EQ(v.defaultReplies[4], c.learnerReplies ? "Can you teach me more about that?" : longReply);
+        EXPECT_EQ(v.defaultReplies[5], c.learnerReplies ? "Can you explain?" : "C'est l'\xE9t\xE9.");
+        EXPECT_EQ(presenter().showed("You may now begin to train your personality."), c.made);
+    }
+    // Once the learner's replies are in use there is nothing to ask.
+    presenter().answers = {zv::MessageResult::Yes};
+    create("Ines");
+    ASSERT_EQ(zv::programState().personalityName, "Ines");
     presenter().shown.clear();
-    create("Vera");
-    EXPECT_FALSE(shownText(replaced));
-    EXPECT_TRUE(presenter().showed("You may now begin to train your personality."));
+    create("Juno");
+    ASSERT_EQ(zv::programState().personalityName, "Juno");
+    for (const zv::MessageRequest& shown : presenter().shown) EXPECT_EQ(shown.text.find(asked), std::string::npos);
+}
+
+// After New Personality every window that shows the personality shows the new one: the analyser
+// open during the switch, and opened afresh after it; an open Default Replies window shows the
+// replies in use.
+TEST_F(NewPersonality, TheWindowsShowingThePersonalityShowTheNewOne) {
+    zv::personalityTexts().memoryText = "Old talks of apples.\r\n\r\n" + kMarker + "\r\n";
+    auto& v = zv::programState();
+    v.defaultReplies[0] = "Mine.";
+    DefaultRepliesWindow& replies = defaultRepliesWindow();
+    replies.show();
+    ASSERT_EQ(replies.replyBoxes[0]->text(), "Mine.");
+    PersonalityAnalyzerWindow& opened = personalityAnalyzerWindow();
+    opened.show();
+    ASSERT_TRUE(opened.textBox->toPlainText().contains("apples"));
+    presenter().answers = {zv::MessageResult::Yes};
+    create("Nova");
+    ASSERT_EQ(v.personalityName, "Nova");
+    EXPECT_TRUE(opened.textBox->toPlainText().contains("You love me."));
+    EXPECT_FALSE(opened.textBox->toPlainText().contains("apples"));
+    EXPECT_EQ(replies.replyBoxes[0]->text(), "I am learning.");
+    zv::destroyAllFormsForTests();
+    EXPECT_TRUE(personalityAnalyzerWindow().textBox->toPlainText().contains("You love me."));
 }
 
 TEST_F(NewPersonality, TheLongestNameThatFitsIsCreatedAndSaved) {

@@ -286,6 +286,22 @@ TEST_P(UnstorableFields, ALetterTheFilesCannotHoldIsRefusedInPlainWordsAndAnAcce
     EXPECT_EQ(now.find('?'), std::string::npos) << now;
 }
 
+// A pasted NUL would end up in the file as a raw 0 byte, or cut a line short: it is refused as such
+// a letter is, and nothing of it is stored.
+TEST_P(UnstorableFields, APastedNulIsRefusedAndNothingOfItIsStored) {
+    const StoredField& field = GetParam();
+    field.open(*this);
+    presenter().shown.clear();
+    const std::string before = field.stored(*this);
+    field.enter(QString("Hi") + QChar(u'\0') + "there");
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_NE(presenter().shown[0].text.find("cannot hold the NUL character U+0000 (character "), std::string::npos)
+        << presenter().shown[0].text;
+    const std::string now = field.stored(*this);
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(now.find('\0'), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStoredBox, UnstorableFields, ::testing::ValuesIn(kStoredFields),
                          [](const ::testing::TestParamInfo<StoredField>& info) {
                              return std::to_string(info.index) + "_" + [&] {

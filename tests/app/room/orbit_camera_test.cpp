@@ -143,19 +143,26 @@ TEST(OrbitCamera, RetargetKeepsTheCameraWhereItIsAndLimitsTheCompanionsDistance)
     expectNear(looking.engine.cameraPosition(looking.viewport), before, 0.05f);
 }
 
-// A target beyond what the lens sees (an object set far away) brings the camera in to the orbit's
-// limit along its line of sight, so the target is in view; brought back, it is in view again.
-TEST(OrbitCamera, ATargetBeyondTheLensBringsTheCameraIn) {
+// A target beyond the sky (an object set or dragged far away) brings the camera in to the orbit's
+// limit along its line of sight, so the target is in view; brought back, the camera comes back with
+// it, into the sky.
+TEST(OrbitCamera, ATargetBeyondTheSkyBringsTheCameraIn) {
     CameraRig rig;
     rig.aimAtPlacedObject(1, {10, 0, 0});
     const float near = rig.camera.distance();
     EXPECT_LT(near, 3000);
-    for (const Vec3& far : {Vec3{262144, 0, 0}, Vec3{1e7f, 0, 0}, Vec3{10, 0, 0}}) {
+    // Each place in turn, and how far the camera may then be from it: within the sky's reach of a
+    // target that moved a little, in to the orbit's limit from beyond it.
+    const std::pair<Vec3, float> places[] = {
+        {{20000, 0, 0}, 3000.5f}, {{10, 0, 0}, 3000.5f}, {{0, 0, -4000}, kWidestOrbit},
+        {{262144, 0, 0}, 3000.5f}, {{1e7f, 0, 0}, 3000.5f}, {{10, 0, 0}, 3000.5f},
+    };
+    for (const auto& [far, most] : places) {
         rig.placed[1] = far;
         for (int frame = 0; frame < 3; ++frame) rig.control.retargetPollApply();
         const Vec3 camera = rig.engine.cameraPosition(rig.viewport);
         const double dx = camera.x - far.x, dy = camera.y - far.y, dz = camera.z - far.z;
-        EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), kCameraFarDistance) << far.x;
+        EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), most) << far.x << " " << far.z;
         EXPECT_TRUE(std::isfinite(rig.camera.theta()) && std::isfinite(rig.camera.phi())) << far.x;
     }
     EXPECT_LE(rig.camera.distance(), 3000.5f);

@@ -56,17 +56,17 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(NewsFileTest, WritesTheFileWholeWithOneLineEndAddedAndKeepsTheText) {
+TEST_F(NewsFileTest, WritesTheFileWholeAsItStandsAndKeepsTheText) {
     write("BG=park;\r\n");
     std::string sceneText = "old";
     ASSERT_TRUE(saveNewsPlace(path(), 30, 40, sceneText));
-    EXPECT_EQ(read(), "BG=park;\r\nNewsX=30;\r\nNewsY=40;\r\n\r\n");
+    EXPECT_EQ(read(), "BG=park;\r\nNewsX=30;\r\nNewsY=40;\r\n");
     EXPECT_EQ(sceneText, "BG=park;\r\nNewsX=30;\r\nNewsY=40;\r\n");
     EXPECT_EQ(files(), std::vector<std::string>{"Park.scn"});  // no temporary file left behind
 
-    // A second drag rewrites the entries in place.
-    ASSERT_TRUE(saveNewsPlace(path(), 31, 41, sceneText));
-    EXPECT_EQ(read(), "BG=park;\r\nNewsX=31;\r\nNewsY=41;\r\n\r\n\r\n");
+    // Later drags rewrite the entries in place; the file does not grow by a line end at each.
+    for (int drag = 1; drag <= 9; ++drag) ASSERT_TRUE(saveNewsPlace(path(), 31, 41, sceneText));
+    EXPECT_EQ(read(), "BG=park;\r\nNewsX=31;\r\nNewsY=41;\r\n");
 }
 
 TEST_F(NewsFileTest, AMissingFileIsNeitherMadeNorTheTextChanged) {

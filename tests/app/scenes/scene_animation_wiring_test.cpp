@@ -115,7 +115,7 @@ TEST_F(SceneAnimationWiringTest, DroppingTheNewsPictureWritesItsPlaceIntoTheCurr
     main.newsPicture->onMoved({kLeftButton, 30, 15});
     main.newsPicture->onReleased({kLeftButton, 30, 15});
     EXPECT_EQ(main.newsPicture->pos(), QPoint(60, 55));
-    EXPECT_EQ(read("Scenes/Park.scn"), "BG=park;\r\nNewsX=60;\r\nNewsY=55;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Park.scn"), "BG=park;\r\nNewsX=60;\r\nNewsY=55;\r\n");
     EXPECT_EQ(currentScene().text, "BG=park;\r\nNewsX=60;\r\nNewsY=55;\r\n");
     EXPECT_EQ(currentScene().newsX, 60);
     EXPECT_EQ(currentScene().newsY, 55);

@@ -101,7 +101,7 @@ TEST_F(SceneProgramTest, ChoosingABrokenSceneKeepsTheSceneInUse) {
 }
 
 // A scene with stray bytes inside its entries loads whole, and every edit that writes the scene
-// file back keeps everything but the NUL.
+// file back keeps everything but the NUL, and adds no line end the file did not have.
 TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) {
     using zvtest::kStrayBytes;
     // No line end after the last entry; the love switch stands after the NUL.
@@ -115,7 +115,7 @@ TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) 
         std::string saved;
     } cases[] = {
         {"a switch of the scene's properties", [] { scenePropertiesWindow().triggerChecks[3]->setChecked(true); },
-         "Idea1Trig=1;\r\n" + scene("5", "6") + "\r\n"},
+         "Idea1Trig=1;\r\n" + scene("5", "6")},
         {"the news picture dropped",
          [] {
              MainWindow& main = mainWindow();
@@ -124,7 +124,7 @@ TEST_F(SceneProgramTest, StrayBytesSurviveTheLoadAndEveryEditThatSavesTheScene) 
              main.newsPicture->onMoved({zv::kLeftButton, 30, 15});
              main.newsPicture->onReleased({zv::kLeftButton, 30, 15});
          },
-         scene("60", "55") + "\r\n"},
+         scene("60", "55")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edited);

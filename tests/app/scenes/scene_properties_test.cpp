@@ -72,21 +72,38 @@ TEST(SceneKeyLines, SkinAssociationsAndTheirLock) {
     EXPECT_EQ(text, "BG=a.jpg;\r\n");
 }
 
-TEST(SceneKeyLines, TheVoiceListEntryOfTheScenesVoice) {
-    // Three modes, then three voices: entries 0-2 are modes 1-3, entries 3-5 voices 0-2.
+TEST(SceneKeyLines, TheScenesVoiceIsNamedWhereverItStandsInTheList) {
+    // 135 modes, then 135 voices: a list longer than 201 entries, the voice of the second
+    // interface far down it.
+    std::vector<std::string> entries;
+    for (int mode = 1; mode <= 135; ++mode) entries.push_back("mode " + std::to_string(mode));
+    for (int voice = 0; voice < 135; ++voice) entries.push_back("voice " + std::to_string(voice));
+    const std::string lacking = " Not on this machine (voice ";
     struct Case {
         const char* text;
-        std::optional<int> entry;
+        std::string label;
     };
     const Case cases[] = {
-        {"Voice=3;VoiceVers=4;", 2},   {"Voice=0;VoiceVers=5;", 3}, {"Voice=2;VoiceVers=5;", 5},
-        {"Voice=0;VoiceVers=4;", {}},  {"Voice=3;VoiceVers=5;", {}}, {"Voice=1;VoiceVers=6;", {}},
-        {"VoiceVers=4;", {}},          {"Voice=1;", {}},
+        {"Voice=3;VoiceVers=4;", "mode 3"},
+        {"Voice=135;VoiceVers=4;", "mode 135"},
+        {"Voice=0;VoiceVers=5;", "voice 0"},
+        {"Voice=133;VoiceVers=5;", "voice 133"},
+        {"Voice=134;VoiceVers=5;", "voice 134"},
+        {"VoiceVers=4;", zv::kNotAssociated},
+        {"Voice=135;VoiceVers=5;", lacking + "135 of speech interface 5)"},
+        {"Voice=136;VoiceVers=4;", lacking + "136 of speech interface 4)"},  // not the first voice
+        {"Voice=0;VoiceVers=4;", lacking + "0 of speech interface 4)"},
+        {"Voice=-1;VoiceVers=5;", lacking + "-1 of speech interface 5)"},
+        {"Voice=1;VoiceVers=6;", lacking + "1 of speech interface 6)"},
+        {"Voice=1;", lacking + "1 of speech interface 0)"},
+        {"Voice=two;VoiceVers=5;", lacking + "two of speech interface 5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(zv::sceneVoiceEntry(c.text, 3, 6), c.entry);
+        EXPECT_EQ(zv::sceneVoiceLabel(c.text, entries, 135), c.label);
     }
+    // A machine without voices names none of them.
+    EXPECT_EQ(zv::sceneVoiceLabel("Voice=0;VoiceVers=5;", {}, 0), lacking + "0 of speech interface 5)");
     // The choice at the border between modes and voices.
     std::string text;
     zv::associateSceneVoice(text, zv::voiceChoice(2, 3));
@@ -104,16 +121,28 @@ TEST(SceneKeyLines, OnlyPlainNamesBecomeValues) {
 
 class SceneFileEdit : public zvtest::WindowsTest {};
 
-TEST_F(SceneFileEdit, WritesTheWholeTextWithACrLfAfterItAndKeepsItAsTheScenesText) {
+TEST_F(SceneFileEdit, WritesTheWholeTextAsItStandsAndKeepsItAsTheScenesText) {
     write("Scenes/Day.scn", "BG=a.jpg;\r\n");
     EXPECT_EQ(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }),
               zv::SceneEdit::Written);
-    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n");
     EXPECT_EQ(zv::currentScene().text, "LoveTrig=1;\r\nBG=a.jpg;\r\n");
     // Nothing to change: nothing written.
     EXPECT_EQ(zv::editSceneFile("Day", [](std::string& text) { return zv::setSceneTrigger(text, "LoveTrig=", true); }),
               zv::SceneEdit::Unchanged);
-    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "LoveTrig=1;\r\nBG=a.jpg;\r\n");
+    // Many edits that end where they began leave the file as it was: it does not grow by a line
+    // end at each write, and a file without a last line end gets none.
+    for (const char* start : {"BG=a.jpg;\r\nTP=t.jpg;\r\n", "BG=a.jpg;\r\nTP=t.jpg;"}) {
+        SCOPED_TRACE(start);
+        write("Scenes/Day.scn", start);
+        for (int edit = 0; edit < 9; ++edit) {
+            const bool on = edit % 2 == 0;
+            ASSERT_EQ(zv::editSceneFile("Day", [on](std::string& text) { return zv::setSceneTrigger(text, "EgoTrig=", on); }),
+                      zv::SceneEdit::Written);
+        }
+        EXPECT_EQ(read("Scenes/Day.scn"), std::string("EgoTrig=1;\r\n") + start);
+    }
     // Only the file itself is left behind (the write goes through a temporary file).
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dataRoot / "Scenes")) ++files;

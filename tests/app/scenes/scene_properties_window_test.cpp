@@ -83,7 +83,7 @@ TEST_F(ScenePropertiesWindowTest, ASkinThatIsNotThereLosesItsAssociationAtLoad) 
         presenter().shown.clear();
         ScenePropertiesWindow& w = scenePropertiesWindow();
         EXPECT_TRUE(presenter().showed("The Skin that this Scene is associated with was not found on your hard drive."));
-        EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n\r\n");
+        EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n");
         EXPECT_EQ(zv::fromQt(w.skinLabel->text()), zv::kNotAssociated);
         w.unload();
     }
@@ -94,13 +94,13 @@ TEST_F(ScenePropertiesWindowTest, TickingAndClearingASwitchWritesTheFileAndSetsT
     ScenePropertiesWindow& w = opened();
     auto& scene = zv::currentScene();
     w.triggerChecks[3]->setChecked(true);  // idea 1
-    EXPECT_EQ(read("Scenes/Day.scn"), "Idea1Trig=1;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "Idea1Trig=1;\r\nBG=a.jpg;\r\n");
     EXPECT_TRUE(scene.ideaTriggers[0]);
     w.triggerChecks[1]->setChecked(true);  // ego
     EXPECT_TRUE(scene.egoTrigger);
     w.triggerChecks[3]->setChecked(false);
     EXPECT_FALSE(scene.ideaTriggers[0]);
-    EXPECT_EQ(read("Scenes/Day.scn"), "Idea1Trig=0;\r\nEgoTrig=1;\r\nBG=a.jpg;\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "Idea1Trig=0;\r\nEgoTrig=1;\r\nBG=a.jpg;\r\n");
     EXPECT_TRUE(presenter().shown.empty());
 
     // Without its file the switch is told in plain words and goes back, and nothing is written anywhere.
@@ -124,13 +124,13 @@ TEST_F(ScenePropertiesWindowTest, PersonalityAssociation) {
 
     w.personalityList->setCurrentRow(0);
     click(w.associatePersonalityPicture);
-    EXPECT_EQ(read("Scenes/Day.scn"), "Associated=Ada;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "Associated=Ada;\r\nBG=a.jpg;\r\n");
     EXPECT_EQ(zv::fromQt(w.personalityLabel->text()), "Ada");
     EXPECT_TRUE(presenter().showed("Scene 'Day' is now associated with 'Ada'.\r\nPlease reload the scene for changes to take effect."));
     EXPECT_EQ(zv::programState().personalityName, "");  // not loaded
 
     click(w.removePersonalityPicture);
-    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n");
     EXPECT_EQ(zv::fromQt(w.personalityLabel->text()), zv::kNotAssociated);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ScenePropertiesWindowTest, SkinAssociationTakesTheChosenSkinAndThePanelsH
     zv::programState().chosenSkinName = "Blue";
     scenesPanel().hueSlider->setValue(35);
     click(w.associateSkinPicture);
-    EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n");
     EXPECT_EQ(zv::fromQt(w.skinLabel->text()), "Blue");
 
     // A name typed into the panel's skin chooser that is no plain file name is refused.
@@ -156,10 +156,10 @@ TEST_F(ScenePropertiesWindowTest, SkinAssociationTakesTheChosenSkinAndThePanelsH
     EXPECT_EQ(presenter().shown.size(), 1u);
     EXPECT_TRUE(presenter().showed("The name \"..\\Data\\Settings\" cannot be kept in a scene file. The scene was not changed."));
     EXPECT_EQ(zv::fromQt(w.skinLabel->text()), "Blue");
-    EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n");
 
     click(w.removeSkinPicture);
-    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n");
 }
 
 TEST_F(ScenePropertiesWindowTest, TheVoiceListAndTheVoiceAssociation) {
@@ -174,17 +174,27 @@ TEST_F(ScenePropertiesWindowTest, TheVoiceListAndTheVoiceAssociation) {
     const int last = w.voiceChooser->count() - 1;  // the last voice of the second interface
     w.voiceChooser->activated(last);
     const int position = last - w.voiceChooser->count() / 2;
-    EXPECT_EQ(read("Scenes/Day.scn"), "Voice=" + std::to_string(position) + ";\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n\r\n");
+    EXPECT_EQ(read("Scenes/Day.scn"), "Voice=" + std::to_string(position) + ";\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n");
     EXPECT_EQ(zv::programState().characterVoice.speechInterface, 5);
     EXPECT_EQ(zv::programState().characterVoice.visemeVoicePosition, position);
     EXPECT_EQ(w.voiceLabel->text(), w.voiceChooser->itemText(last));
-    w.refresh();
-    EXPECT_EQ(w.voiceLabel->text(), w.voiceChooser->itemText(last));
+    const QString chosen = w.voiceChooser->itemText(last);
+    // Closed and opened again, the window names the scene's voice from the file alone, wherever
+    // the voice stands in the list.
+    w.unload();
+    ScenePropertiesWindow& again = scenePropertiesWindow();
+    EXPECT_EQ(again.voiceLabel->text(), chosen);
+    // A voice this machine does not have is named as such.
+    write("Scenes/Day.scn", "Voice=" + std::to_string(last + 1) + ";\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n");
+    again.refresh();
+    EXPECT_EQ(zv::fromQt(again.voiceLabel->text()),
+              " Not on this machine (voice " + std::to_string(last + 1) + " of speech interface 5)");
+    write("Scenes/Day.scn", "Voice=" + std::to_string(position) + ";\r\nVoiceVers=5;\r\nBG=a.jpg;\r\n");
 
     presenter().shown.clear();
-    click(w.removeVoicePicture);
-    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n\r\n\r\n");
-    EXPECT_EQ(zv::fromQt(w.voiceLabel->text()), zv::kNotAssociated);
+    click(again.removeVoicePicture);
+    EXPECT_EQ(read("Scenes/Day.scn"), "BG=a.jpg;\r\n");
+    EXPECT_EQ(zv::fromQt(again.voiceLabel->text()), zv::kNotAssociated);
     EXPECT_EQ(zv::programState().characterVoice.speechInterface, 5);  // the voice in use stays
     EXPECT_EQ(presenter().shown.size(), 1u);
 }

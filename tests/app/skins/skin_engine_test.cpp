@@ -333,9 +333,9 @@ TEST_F(SkinEngineTest, ASkinnedWindowIsDraggedByItsPicture) {
 }
 
 // A pick in the skin chooser applies that skin, sizes the main window from the window-size slider
-// and fits the picked skin to it; later refits keep to the picked skin even after a scene applied
-// another.
-TEST_F(SkinEngineTest, APickedSkinIsTheOneARefitReads) {
+// and fits the picked skin to it; after a scene applied its own skin, the chooser names that one and
+// later refits keep to it: what the chooser names is what shows.
+TEST_F(SkinEngineTest, TheSkinOnShowIsTheOneTheChooserNamesAndARefitReads) {
     plainSkin("Blue", kBody);
     plainSkin("Orange", kOtherBody);
     MainWindow& main = mainWindow();
@@ -353,9 +353,12 @@ TEST_F(SkinEngineTest, APickedSkinIsTheOneARefitReads) {
 
     panel.applySkin("Blue");  // as a scene naming its own skin would
     EXPECT_EQ(v.currentSkinName, "Blue");
+    // The chooser names the skin on show, and a refit keeps to it.
+    EXPECT_EQ(v.chosenSkinName, "Blue");
+    EXPECT_EQ(panel.skinChooser->currentText().toStdString(), "Blue");
     main.resize(600, 453);
     panel.refitSkinToWindowSize();
-    EXPECT_EQ(backgroundAt(main, {300, 226}), kOtherBody & 0xFFFFFF);
+    EXPECT_EQ(backgroundAt(main, {300, 226}), kBody & 0xFFFFFF);
     EXPECT_FALSE(main.mask().contains(QPoint(10, 10)));
     EXPECT_TRUE(main.mask().contains(QPoint(300, 226)));
 }
@@ -399,6 +402,8 @@ TEST_F(SkinEngineTest, AChosenSkinLeavesTheScenePictureFillingTheWindowAtAnySize
     zv::placeScenePicture();
     zv::loadScene();
     ASSERT_EQ(v.currentSkinName, "Blue");
+    EXPECT_EQ(panel.skinChooser->currentText(), "Blue");
+    panel.skinChooser->setCurrentIndex(panel.skinChooser->findText("Orange"));
     panel.onSkinChosen();
     EXPECT_EQ(main.width(), 640);
     EXPECT_EQ(v.currentSkinName, "Orange");

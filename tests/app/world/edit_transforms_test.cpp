@@ -225,14 +225,17 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         {TransformMode::Rotation, Axis::X, "2.5", true, {10, 7, 20}, {2.5f, 0, 0}, {1, 1, 1}, false},
         {TransformMode::Position, Axis::Y, " -4 ", true, {10, -4, 20}, {0, 0, 0}, {1, 1, 1}, false},
         {TransformMode::Scale, Axis::Z, "1e1", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 10}, false},
-        {TransformMode::Rotation, Axis::X, "", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Rotation, Axis::X, "", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "  ", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
         {TransformMode::Rotation, Axis::X, "abc", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Rotation, Axis::X, "2.5", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
         {TransformMode::Position, Axis::X, "-", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "10000000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "1e30", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
-        {TransformMode::Position, Axis::Z, "-262144", true, {10, 7, -262144}, {0, 0, 0}, {1, 1, 1}, false},
-        {TransformMode::Position, Axis::Z, "-262145", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::Z, "-4000", true, {10, 7, -4000}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::Z, "-4000.5", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::Position, Axis::X, "20000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Rotation, Axis::Y, "-360", true, {10, 7, 20}, {0, -360, 0}, {1, 1, 1}, false},
         {TransformMode::Rotation, Axis::Y, "361", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Scale, Axis::X, "-1000", true, {10, 7, 20}, {0, 0, 0}, {-1000, 1, 1}, false},
@@ -245,7 +248,7 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         zvtest::presenter().shown.clear();
         EditTransforms t = make();
         t.setMode(c.mode);
-        EXPECT_EQ(t.setTypedValue(c.axis, c.text), !c.told && c.haveSelection && !c.text.empty()) << c.text;
+        EXPECT_EQ(t.setTypedValue(c.axis, c.text), !c.told && c.haveSelection) << c.text;
         EXPECT_EQ(engine.position(object), c.position) << c.text;
         EXPECT_EQ(engine.rotation(object), c.rotation) << c.text;
         EXPECT_EQ(engine.scale(object), c.scale) << c.text;
@@ -253,10 +256,12 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         EXPECT_EQ(zvtest::presenter().shown.size(), c.told ? 1u : 0u) << c.text;
     }
     zvtest::presenter().shown.clear();
-    EXPECT_EQ(typedValueRefusal(TransformMode::Position, "10000000"),
-              "The position 10000000 is out of range. Nothing was changed. A position goes from -262144 to 262144.");
-    EXPECT_EQ(typedValueRefusal(TransformMode::Scale, "abc"),
-              "The scale \"abc\" is not a number. Nothing was changed. A scale goes from -1000 to 1000.");
+    EXPECT_EQ(zv::readNumberBox("10000000", typedValueBox(TransformMode::Position)).refusal,
+              "The position \"10000000\" is out of range. Nothing was changed: type a number from -4000 to 4000.");
+    EXPECT_EQ(zv::readNumberBox("abc", typedValueBox(TransformMode::Scale)).refusal,
+              "The scale \"abc\" is not a number. Nothing was changed: type a number from -1000 to 1000.");
+    EXPECT_EQ(zv::readNumberBox("", typedValueBox(TransformMode::Rotation)).refusal,
+              "The rotation box is empty. Nothing was changed: type a number from -360 to 360.");
 }
 
 TEST_F(EditTransformsTest, TheBoxIsDrawnIntoTheFrameOnlyWhileEditModeIsOnAndAnObjectIsSelected) {

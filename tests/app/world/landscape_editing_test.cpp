@@ -21,20 +21,6 @@ TEST(PictureSides, ArePowersOfTwoFromFourTo65536) {
     for (int side : {-4, 0, 1, 2, 3, 96, 1000, 131072}) EXPECT_FALSE(isPictureSide(side)) << side;
 }
 
-TEST(NumberBoxes, TellWholeNumbersFromEmptyAndFromEverythingElse) {
-    struct Case {
-        std::string text;
-        BoxText kind;
-    };
-    const Case cases[] = {
-        {"2.5", BoxText::WholeNumber}, {"3.5", BoxText::WholeNumber}, {" 12 ", BoxText::WholeNumber},
-        {"-7", BoxText::WholeNumber},  {"", BoxText::Empty},          {"-", BoxText::NotANumber},
-        {".", BoxText::NotANumber},    {"abc", BoxText::NotANumber},  {"99999999999", BoxText::NotANumber},
-        {"1e30", BoxText::NotANumber}, {"4x", BoxText::NotANumber},
-    };
-    for (const Case& c : cases) EXPECT_EQ(boxTextKind(c.text), c.kind) << '"' << c.text << '"';
-}
-
 class PictureCheck : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,10 +88,18 @@ protected:
         EXPECT_EQ(e.standings, 0);
         EXPECT_EQ(fileText(), before);
     }
+    // Writes the level file without the lines given and returns its text.
+    std::string writeLevelWithout(const std::string& lines) {
+        std::string text = zvtest::world::levelText();
+        zv::replaceExact(text, lines, "");
+        zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+        return text;
+    }
 };
 
-// A text that is no whole number is left as typed and stores nothing; no number stands in for it.
-TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresOnlyWholeNumbers) {
+// Typing stores nothing, a number neither: a text that is no whole number is left as typed, and no
+// number stands in for it.
+TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresNothing) {
     auto& e = load();
     EXPECT_EQ(e.view.scaleText, "4");
     EXPECT_EQ(e.view.heightText, "3");
@@ -116,8 +110,12 @@ TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresOnlyWholeNumbe
     EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     e.view.setLandscapeScaleText("");
     EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
+    e.view.setLandscapeScaleText("7");
+    EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     e.view.setLandscapeHeightText("3.5");
-    EXPECT_FLOAT_EQ(e.world.landscapeHeight, 4);
+    EXPECT_FLOAT_EQ(e.world.landscapeHeight, 3);
+    e.view.setGrassCountText("30");
+    EXPECT_EQ(e.world.grassCount, 300);
     e.view.setGrassCountText("99999999999");
     EXPECT_EQ(e.view.grassCountText, "99999999999");
     EXPECT_EQ(e.world.grassCount, 300);
@@ -125,33 +123,53 @@ TEST_F(LandscapeEditingTest, TheLoaderFillsTheBoxesAndTypingStoresOnlyWholeNumbe
     EXPECT_EQ(fileText(), zvtest::world::levelText() );
 }
 
-// "Set", a size button and a new height map with a box holding no whole number: one message names
-// the box and its text, and the landscape, the grass and the level file stay as they were.
+// "Set", a size button and a new height map with a box holding no whole number, or emptied: one
+// message names the box and quotes its text, and the landscape, the grass and the level file stay
+// as they were. A number typed and erased is never applied.
 TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed) {
     auto& e = load();
     const std::string before = fileText();
     const auto landscape = e.world.landscape();
     const auto grass = e.world.grassMiniMesh();
+    const std::string wholeRange = "Nothing was changed: type a whole number from -2147483648 to 2147483647.";
     struct Case {
         const char* name;
         std::function<void()> edit;
         std::string said;
     } cases[] = {
         {"scale", [&] { e.view.setLandscapeScaleText("-"); e.editor->landscape().setScaleAndHeight(); },
-         notAWholeNumberMessage("landscape scale", "-")},
+         "The landscape scale \"-\" is not a number. " + wholeRange},
+        {"scale erased", [&] {
+             e.view.setLandscapeScaleText("5");
+             e.view.setLandscapeScaleText("50");
+             e.view.setLandscapeScaleText("5");
+             e.view.setLandscapeScaleText("");
+             e.editor->landscape().setScaleAndHeight();
+         }, "The landscape scale box is empty. " + wholeRange},
         {"height", [&] {
              e.view.setLandscapeScaleText("4");
              e.view.setLandscapeHeightText("abc");
              e.editor->landscape().setScaleAndHeight();
-         }, notAWholeNumberMessage("height texture value", "abc")},
-        {"size", [&] { e.editor->landscape().setSize(8); }, notAWholeNumberMessage("height texture value", "abc")},
+         }, "The height texture value \"abc\" is not a number. " + wholeRange},
+        {"size", [&] { e.editor->landscape().setSize(8); }, "The height texture value \"abc\" is not a number. " + wholeRange},
         {"height map", [&] { e.editor->landscape().applyHeightMap(folder.file("height2.bmp")); },
-         notAWholeNumberMessage("height texture value", "abc")},
+         "The height texture value \"abc\" is not a number. " + wholeRange},
         {"grass amount", [&] {
              e.view.setLandscapeHeightText("3");
              e.view.setGrassCountText("1e30");
              e.editor->landscape().setGrassCount();
-         }, notAWholeNumberMessage("grass amount", "1e30")},
+         }, "The grass amount \"1e30\" is out of range. " + wholeRange},
+        {"grass amount erased", [&] {
+             e.view.setGrassCountText("3");
+             e.view.setGrassCountText("30");
+             e.view.setGrassCountText("300");
+             e.view.setGrassCountText("30");
+             e.view.setGrassCountText("3");
+             e.view.setGrassCountText("");
+             e.editor->landscape().setGrassCount();
+         }, "The grass amount box is empty. " + wholeRange},
+        {"grass amount blanks", [&] { e.view.setGrassCountText("   "); e.editor->landscape().setGrassCount(); },
+         "The grass amount box is empty. " + wholeRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +177,8 @@ TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed
         c.edit();
         EXPECT_EQ(messages.texts, std::vector<std::string>{c.said});
         expectLandscapeAsBefore(e, landscape, grass, before);
+        EXPECT_EQ(e.world.grassCount, 300);
+        EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
     }
 }
 
@@ -236,9 +256,7 @@ TEST_F(LandscapeEditingTest, ACancelledDialogOrARefusedPictureChangesNothing) {
 }
 
 TEST_F(LandscapeEditingTest, ALevelWithoutTheKeyKeepsItsFileAndSaysSo) {
-    std::string text = zvtest::world::levelText();
-    zv::replaceExact(text, "#colormap=color1.bmp\r\n", "");
-    zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+    const std::string text = writeLevelWithout("#colormap=color1.bmp\r\n");
     auto& e = load();
     e.editor->landscape().applyColorMap(folder.file("color2.jpg"));
     EXPECT_EQ(fileText(), text);
@@ -296,7 +314,11 @@ TEST_F(LandscapeEditingTest, EditsRefuseValuesTheViewCannotDraw) {
              e.view.setGrassCountText("1000000000");
              e.editor->landscape().setGrassCount();
          }, "\"#grasscount=\""},
-        {"placement", [&] { e.world.updateGrassPlaceTexture(folder.file("place1.bmp")); }, "\"#grasscount=\""},
+        {"placement", [&] {
+             e.world.grassCount = 1000000000;
+             e.world.updateGrassPlaceTexture(folder.file("place1.bmp"));
+             e.world.grassCount = 300;
+         }, "\"#grasscount=\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,9 +355,7 @@ TEST_F(LandscapeEditingTest, TheGrassBoxOnlyHidesAndShowsGrassThatWasPlaced) {
 }
 
 TEST_F(LandscapeEditingTest, SwitchingGrassOnTheFirstTimeAsksForAPictureAndWritesTheKeys) {
-    std::string text = zvtest::world::levelText();
-    zv::replaceExact(text, "#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=300\r\n", "");
-    zv::writeFileAtomic(folder.file("Sanctuary.lvl"), text);
+    writeLevelWithout("#grasstexture=blade1.png\r\n#grassplacetexture=place1.bmp\r\n#grasscount=300\r\n");
     auto& e = load();
     ASSERT_FALSE(e.world.grassOn());
     e.startupDone = false;

@@ -75,6 +75,7 @@ public:
         chosenRow = -1;
     }
     int chosenObjectRow() override { return chosenRow; }
+    void chooseObjectRow(int row) override { chosenRow = row; }
     void showCurrentObject(const std::string& t) override { currentObject = t; }
     void showCurrentId(const std::string& t) override { currentId = t; }
     void showCurrentActor(const std::string& t) override { currentActor = t; }

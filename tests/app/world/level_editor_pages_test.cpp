@@ -118,8 +118,9 @@ TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
 }
 
 // Typed into the real boxes as the user types, key by key: a "-" or a letter is never replaced by
-// a number the user did not type, and "Set" refuses what cannot be used, saying why, with the
-// landscape, the grass and the level file as they were.
+// a number the user did not type, a number typed and erased is never applied, and "Set" refuses
+// what cannot be used, saying why and quoting what was typed, with the landscape, the grass and the
+// level file as they were.
 TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
     auto& e = load();
     QTabWidget tabs;
@@ -135,26 +136,42 @@ TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
     const auto grass = e.world.grassMiniMesh();
     struct Case {
         QLineEdit* box;
-        const char* typed;
+        QString typed;
+        int erased;  // Backspaces after typing
         QPushButton* set;
+        std::string said;  // part of the one message
     } cases[] = {
-        {pages.scaleBox, "-3", pages.setScaleButton},
-        {pages.grassCountBox, "-4", pages.setGrassCountButton},
-        {pages.grassCountBox, "-100", pages.setGrassCountButton},
-        {pages.heightBox, "abc", pages.setScaleButton},
+        {pages.scaleBox, "-3", 0, pages.setScaleButton, "\"#landscapescale=\""},
+        {pages.grassCountBox, "-4", 0, pages.setGrassCountButton, "\"#grasscount=\""},
+        {pages.grassCountBox, "-100", 0, pages.setGrassCountButton, "\"#grasscount=\""},
+        {pages.heightBox, "abc", 0, pages.setScaleButton, "The height texture value \"abc\" is not a number."},
+        {pages.grassCountBox, "300", 3, pages.setGrassCountButton, "The grass amount box is empty."},
+        {pages.scaleBox, "50", 2, pages.setScaleButton, "The landscape scale box is empty."},
+        {pages.grassCountBox, QString::fromUtf8("12\u03A9"), 0, pages.setGrassCountButton,
+         "The grass amount \"12<U+03A9>\" is not a number."},
+        {pages.grassCountBox, "99999999999", 0, pages.setGrassCountButton, "The grass amount \"99999999999\" is out of range."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.toStdString());
         c.box->selectAll();
         QTest::keyClick(c.box, Qt::Key_Delete);
-        QTest::keyClicks(c.box, c.typed);
-        EXPECT_EQ(c.box->text().toStdString(), c.typed);
+        // The key helpers know no letter beyond ASCII: such a letter comes in as an input method gives it.
+        for (const QChar letter : c.typed) {
+            if (letter.unicode() < 128) QTest::keyClick(c.box, letter.toLatin1());
+            else c.box->insert(QString(letter));
+        }
+        EXPECT_EQ(c.box->text(), c.typed);
+        for (int i = 0; i < c.erased; ++i) QTest::keyClick(c.box, Qt::Key_Backspace);
         messages.texts.clear();
         worldMessages.clear();
         c.set->click();
-        EXPECT_EQ(messages.texts.size() + worldMessages.size(), 1u);
+        ASSERT_EQ(messages.texts.size() + worldMessages.size(), 1u);
+        const std::string said = messages.texts.empty() ? worldMessages[0] : messages.texts[0];
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(e.world.landscape(), landscape);
         EXPECT_EQ(e.world.grassMiniMesh(), grass);
+        EXPECT_EQ(e.world.grassCount, 300);
+        EXPECT_FLOAT_EQ(e.world.landscapeScale, 4);
         EXPECT_EQ(fileText(), before);
         c.box->setText(c.box == pages.grassCountBox ? "300" : c.box == pages.scaleBox ? "4" : "3");
     }
@@ -183,6 +200,35 @@ TEST_F(PagesOverTheWorld, ASetMoveIsInTheLevelFileAtOnce) {
     pages.typedSetButtons[0]->click();
     EXPECT_NE(fileText().find("#tree1 @ [-3,0,20]"), std::string::npos) << fileText();
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// "Load Object As Mesh" in the real page: the new object's row is the chosen one and the label
+// names it, so what the panel shows is what "Set" moves.
+TEST_F(PagesOverTheWorld, AnObjectLoadedAsAMeshIsTheOneThePanelNames) {
+    auto& e = load();
+    QTabWidget tabs;
+    LevelEditorPages pages(&tabs);
+    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
+                        {}, {}});
+    pages.setEditor(&editor);
+    editor.populate();
+    pages.addObjectRow("tree1.x id=12");
+    pages.addObjectRow("rock.x id=123456");
+    ASSERT_GT(pages.modelList->count(), 0);
+    const QList<QListWidgetItem*> rock = pages.modelList->findItems("rock.x", Qt::MatchExactly);
+    ASSERT_EQ(rock.size(), 1);
+    pages.modelList->setCurrentItem(rock[0]);
+    pages.loadMeshButton->click();
+    ASSERT_EQ(e.world.selectedObject, 3);
+    EXPECT_EQ(pages.chosenObjectRow(), 2);
+    EXPECT_EQ(pages.objectList->currentItem()->text().toStdString(),
+              "rock.x id=" + std::to_string(e.world.placedObject(3)->record.id));
+    EXPECT_EQ(pages.currentIdLabel->text(), "MESH ID: 3");
+    EXPECT_EQ(pages.currentObjectLabel->text(), "rock.x");
+    QTest::keyClicks(pages.typedBoxes[0], "7");
+    pages.typedSetButtons[0]->click();
+    EXPECT_EQ(engine.position(e.world.placedObject(3)->engineObject()).x, 7);
+    EXPECT_EQ(engine.position(e.world.placedObject(1)->engineObject()).x, 10);
 }
 
 }  // namespace

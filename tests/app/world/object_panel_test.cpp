@@ -56,6 +56,11 @@ TEST_F(ObjectPanelTest, AnAddedModelIsAMeshAtTheOriginWithAFreshIdInTheFileAndTh
     EXPECT_NE(id, 123456);
     EXPECT_EQ(engine.position(added->mesh), (Vec3{0, 0, 0}));
     EXPECT_EQ(e.view.objectRows.back(), "tree1.x id=" + std::to_string(id));
+    // The panel names the object that "Set" moves now: its row is chosen, the labels are its.
+    EXPECT_EQ(e.view.chosenRow, 2);
+    EXPECT_EQ(e.view.currentId, "MESH ID: 3");
+    EXPECT_EQ(e.view.currentObject, "tree1.x");
+    EXPECT_EQ(e.view.currentActor, "Model Not Actor");
     // The line: no actor part, two blanks for the missing water part, the scale of a fresh mesh.
     const std::string line = "#tree1 @ [0,0,0] , rot=[0,0,0] , scl=[1,1,1]  alpha=[false] invisible=[false] id=" +
                              std::to_string(id) + "\r\n";
@@ -96,7 +101,7 @@ TEST_F(ObjectPanelTest, ChoosingARowSelectsItsObjectAimsTheCameraAndShowsItsInde
 
 TEST_F(ObjectPanelTest, DeletingTheChosenRowTakesOnlyThatObjectsLineAndASecondPressDoesNothing) {
     auto& e = load();
-    e.editor->objects().loadAsMesh("rock.x");  // the new mesh is selected, the row chosen is the first
+    e.editor->objects().loadAsMesh("rock.x");  // the new mesh is selected and its row chosen
     const int32_t newId = e.world.placedObject(3)->record.id;
     e.view.chosenRow = 0;
     e.editor->objects().deleteChosen();

@@ -100,6 +100,18 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// She answered with words: the run shows `lines` replies ("< " lines), none of them empty.
+void expectRepliesWithWords(const ProgramRunResult& run, int lines) {
+    int replies = 0;
+    std::istringstream shown(run.output);
+    for (std::string line; std::getline(shown, line);) {
+        if (line.rfind("< ", 0) != 0) continue;
+        ++replies;
+        EXPECT_GT(line.size(), 2u) << run.output;
+    }
+    EXPECT_EQ(replies, lines) << run.output;
+}
+
 }  // namespace
 
 // The first scene names a personality the user does not have: the run starts on the bundled one,
@@ -205,14 +217,7 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
               std::string::npos)
         << messages[0];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-    int replies = 0;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("< ", 0) != 0) continue;
-        ++replies;
-        EXPECT_GT(line.size(), 2u) << run.output;
-    }
-    EXPECT_EQ(replies, 2) << run.output;
+    expectRepliesWithWords(run, 2);
     EXPECT_EQ(fileText(settings), bytes);
 }
 
@@ -255,14 +260,7 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
         EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("The program runs on the settings it came with"), std::string::npos) << messages[0];
         EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-        int replies = 0;
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("< ", 0) != 0) continue;
-            ++replies;
-            EXPECT_GT(line.size(), 2u) << run.output;
-        }
-        EXPECT_EQ(replies, 2) << run.output;
+        expectRepliesWithWords(run, 2);
         if (!c.saved) {
             EXPECT_NE(messages[1].find("Settings.dat could not be written: the folder " + (settings.parent_path() / "gone").string() +
                                        " does not exist."),

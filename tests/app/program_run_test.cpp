@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -89,6 +90,15 @@ ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList
     return zvtest::runProgram(env, arguments, 90000, wrapper);
 }
 
+// What runs the program without the superuser's right to read and write past permissions, so that
+// a run meant to meet them does: nothing for another user; none when setpriv is not there.
+std::optional<QStringList> runnerMeetingPermissions() {
+    if (::geteuid() != 0) return QStringList{};
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) return std::nullopt;
+    return QStringList{setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+}
+
 std::string fileText(const fs::path& path) {
     std::string text;
     zv::readWholeFile(path.string(), text);
@@ -150,12 +160,8 @@ TEST(ProgramRun, AFirstSceneWithAMissingPersonalityStartsOnTheStoredOne) {
 // refused it and that what was learnt is not saved, and shows no error report. The superuser writes past folder permissions, so its
 // run goes without that right.
 TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExit) {
-    QStringList wrapper;
-    if (::geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
-        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-    }
+    const std::optional<QStringList> wrapper = runnerMeetingPermissions();
+    if (!wrapper) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
@@ -167,7 +173,7 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
 
     const fs::path personalities = root / "Personalities";
     fs::permissions(personalities, fs::perms::owner_read | fs::perms::owner_exec);
-    run = runUnattended(env, wrapper);
+    run = runUnattended(env, *wrapper);
     fs::permissions(personalities, fs::perms::owner_all);
     ASSERT_TRUE(run.finished) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -190,12 +196,8 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
 // settings the program comes with, so she answers every line; the exit says nothing more of it and
 // the file keeps its bytes.
 TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
-    QStringList wrapper;
-    if (::geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
-        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-    }
+    const std::optional<QStringList> wrapper = runnerMeetingPermissions();
+    if (!wrapper) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path settings = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Data" / "Settings.dat";
@@ -206,7 +208,7 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
     ASSERT_FALSE(bytes.empty());
 
     fs::permissions(settings, fs::perms::none);
-    run = runUnattended(env, wrapper, {"Hello there.", "I like rainy days."});
+    run = runUnattended(env, *wrapper, {"Hello there.", "I like rainy days."});
     fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(run.finished) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;

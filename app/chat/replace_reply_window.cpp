@@ -110,10 +110,7 @@ void ReplaceReplyWindow::onExitClicked() { zv::chat::chatTurn().leaveReplaceWind
 
 void ReplaceReplyWindow::onApplyClicked() {
     // The replacement goes into the memory file; the window stays open for the user to mend it.
-    if (const std::string problem = zv::unstorableLetterProblem(replacementBox->text(), "reply"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(replacementBox->text(), "reply")) return;
     zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
 }
 

@@ -3,7 +3,6 @@
 #include "chat/chat_turn.h"
 #include "controls/storable_text.h"
 #include "platform/list_choice.h"
-#include "platform/messagebox.h"
 #include "platform/qttext.h"
 
 namespace zv::chat::rule_editor {
@@ -65,12 +64,8 @@ std::array<std::string, 3> boxTexts(QLineEdit* const (&boxes)[3]) {
 }
 
 bool refusesUnstorableLetter(std::initializer_list<NamedBox> boxes) {
-    for (const NamedBox& named : boxes) {
-        if (const std::string problem = zv::unstorableLetterProblem(named.box->text(), named.field); !problem.empty()) {
-            zv::showMessage(problem);
-            return true;
-        }
-    }
+    for (const NamedBox& named : boxes)
+        if (!zv::storableOrTold(named.box->text(), named.field)) return true;
     return false;
 }
 

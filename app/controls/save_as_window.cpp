@@ -46,10 +46,7 @@ SaveAsShape recordSaveAsShape(const QString& what, QSize formSize, int captionWi
 }
 
 void SaveAsWindow::onSaveClicked() {
-    if (const std::string problem = unstorableLetterProblem(nameBox->text()); !problem.empty()) {
-        showMessage(problem);
-        return;
-    }
+    if (!storableOrTold(nameBox->text())) return;
     const SaveAsOutcome outcome = saveUnder(trimBlanks(fromQt(nameBox->text())));
     if (!outcome.problem.empty()) showMessage(outcome.problem);
     if (outcome.saved) hide();

@@ -50,6 +50,13 @@ std::string unstorableLetterProblem(const QString& typed, std::string_view what)
            "): the program's files keep only Western European letters. " + closing;
 }
 
+bool storableOrTold(const QString& typed, std::string_view what) {
+    const std::string problem = unstorableLetterProblem(typed, what);
+    if (problem.empty()) return true;
+    showMessage(problem);
+    return false;
+}
+
 bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::string_view what) {
     const QString typed = box->text();
     const std::string problem = unstorableLetterProblem(typed, what);

@@ -15,6 +15,10 @@ namespace zv {
 // "reply").
 std::string unstorableLetterProblem(const QString& typed, std::string_view what = "name");
 
+// For text kept when a button is clicked: true when every letter fits; otherwise the user is told
+// which letter the files cannot hold and the answer is false, so the caller stops there.
+bool storableOrTold(const QString& typed, std::string_view what = "name");
+
 // For a box whose every change is stored: when its text holds such a letter, the user is told and
 // the box goes back to `stored` (what is kept), the caret where the letter was. True when refused;
 // the caller then keeps what it stored.

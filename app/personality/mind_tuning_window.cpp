@@ -405,10 +405,7 @@ void MindTuningWindow::onSaveProfileClicked() {
         zv::showMessage("The profile " + name + " has no note in " + file + ", so it was not saved over. Save As keeps the values under a new name.");
         return;
     }
-    if (const std::string problem = zv::unstorableLetterProblem(profileNoteBox->toPlainText(), "note"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(profileNoteBox->toPlainText(), "note")) return;
     const std::string note = zv::fromQt(profileNoteBox->toPlainText());
     if (!zv::writeFileAtomic(profilePath(name), *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note))) {
         zv::showMessage(zv::fileNotWrittenMessage(profilePath(name)) + " It keeps what it held before.");

@@ -16,6 +16,7 @@
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
@@ -162,10 +163,7 @@ void NewPersonalityWindow::showEvent(QShowEvent* event) {
 
 void NewPersonalityWindow::onCreateClicked() {
     // "Zuva " would name files of its own that the list shows as a second "Zuva".
-    if (const std::string problem = zv::unstorableLetterProblem(nameBox->text()); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(nameBox->text())) return;
     const std::string name = zv::records::cleanName(zv::fromQt(nameBox->text()));
     if (name.empty()) {
         zv::showMessage(nameBox->text().isEmpty() ? "Please type a name for the new personality."

@@ -156,10 +156,7 @@ void RelatedWordsWindow::onCellClicked(int row, int column) {
 void RelatedWordsWindow::onChangeClicked() {
     const std::string newText = zv::fromQt(newTextBox->text());
     if (!choice_ || (choice_->empty && newText.empty())) return;
-    if (const std::string problem = zv::unstorableLetterProblem(newTextBox->text(), "word"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(newTextBox->text(), "word")) return;
     if (!zv::isAcceptableRelatedWord(newText)) {
         zv::showMessage(kRefusedCharacters);
         return;
@@ -207,10 +204,7 @@ void RelatedWordsWindow::onTeachingLineEntered() {
         zv::showMessage(kRefusedCharacters);
         return;
     }
-    if (const std::string problem = zv::unstorableLetterProblem(teachingBox->text(), "line"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(teachingBox->text(), "line")) return;
     zv::chat::teachRelatedWords(relatedWords(), line);
     handToEngine();
     fillGrid();

@@ -129,10 +129,7 @@ void RelationTypeWindow::onTypeChosen(int index) {
 }
 
 void RelationTypeWindow::onSaveDescriptionClicked() {
-    if (const std::string problem = zv::unstorableLetterProblem(descriptionBox->toPlainText(), "notes"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(descriptionBox->toPlainText(), "notes")) return;
     const std::string file = zv::relationTypeDescription(zv::programState().keptCurrentFractal);
     // The box's lines are stored with the data files' CR LF between them.
     if (!zv::writeDataFile(file, zv::fromQt(descriptionBox->toPlainText().replace("\n", "\r\n")) + "\r\n"))

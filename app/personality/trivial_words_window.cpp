@@ -118,10 +118,7 @@ void TrivialWordsWindow::onValueChanged(int list) {
 
 void TrivialWordsWindow::onAddClicked(int list) {
     QLineEdit* box = newWordBoxes[list - 1];
-    if (const std::string problem = zv::unstorableLetterProblem(box->text(), "word"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(box->text(), "word")) return;
     const std::string word = zv::fromQt(box->text());
     if (word.empty()) return;
     zv::addTrivialWord(zv::trivialWordLists().texts[list - 1], word);

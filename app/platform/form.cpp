@@ -132,6 +132,14 @@ void Form::closeEvent(QCloseEvent* event) {
     unload();
 }
 
+bool Form::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ZOrderChange && isWindow())
+        for (QWidget* owned : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (owned->isWindow() && owned->isVisible()) owned->raise();
+    return handled;
+}
+
 void bringForward(QWidget& window) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();

@@ -60,6 +60,9 @@ protected:
     virtual void onUnload(bool& keepLoaded) { (void)keepLoaded; }
 
     void closeEvent(QCloseEvent* event) override;
+    // Raised, the window raises after it the windows it owns (its dialogs), which belong over it: a
+    // window manager keeps them there, and without one nothing else would.
+    bool event(QEvent* event) override;
 
 private:
     void release();

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
@@ -131,10 +132,7 @@ void ReadTextWindow::onUnload(bool& keepLoaded) {
 void ReadTextWindow::onAddClicked() {
     const QString source = textFileChooser()();
     if (source.isEmpty()) return;
-    if (const std::string problem = zv::unstorableLetterProblem(QFileInfo(source).fileName()); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(QFileInfo(source).fileName())) return;
     const std::string typed = zv::records::cleanName(zv::fromQt(QFileInfo(source).fileName()));
     if (!zv::isSafeFileName(typed)) return;
     std::string bytes;

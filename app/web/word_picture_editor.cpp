@@ -162,10 +162,7 @@ void WordPictureEditor::onPictureChosen() {
 
 void WordPictureEditor::onSaveClicked() {
     if (selectedPicture_.empty()) return;
-    if (const std::string problem = zv::unstorableLetterProblem(wordsBox->text(), "words"); !problem.empty()) {
-        zv::showMessage(problem);
-        return;
-    }
+    if (!zv::storableOrTold(wordsBox->text(), "words")) return;
     auto& state = zv::web::wordPictureState();
     if (state.mapFileUnreadable) {
         zv::showMessage("WordImages.Cfg could not be read, so it is kept as it is and the words were not saved.");

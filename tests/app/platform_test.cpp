@@ -463,6 +463,38 @@ TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCover
         << head.x() << "," << head.y() << " beside " << editor.x() << "," << editor.y() << " " << editor.width();
 }
 
+namespace {
+
+// Notes, in order, the windows raised among those it watches.
+class RaiseRecorder : public QObject {
+public:
+    std::vector<const QObject*> raised;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange) raised.push_back(watched);
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, ARaisedWindowRaisesTheShownDialogsItOwnsAfterIt) {
+    // Without a window manager nothing keeps a dialog over its owner: the owner brought forward
+    // would cover it.
+    ToolForm& owner = zv::form<ToolForm>();
+    owner.show();
+    auto* shownDialog = new QWidget(&owner, Qt::Dialog);
+    shownDialog->show();
+    auto* hiddenDialog = new QWidget(&owner, Qt::Dialog);
+    auto* part = new QWidget(&owner);  // a part of the window, not a window of its own
+    part->show();
+    RaiseRecorder recorder;
+    for (QObject* watched : std::initializer_list<QObject*>{&owner, shownDialog, hiddenDialog, part})
+        watched->installEventFilter(&recorder);
+
+    owner.raise();
+    EXPECT_EQ(recorder.raised, (std::vector<const QObject*>{&owner, shownDialog}));
+}
+
 TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     QWidget main;
     main.setGeometry(250, 150, 300, 300);

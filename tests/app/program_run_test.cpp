@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -89,6 +90,15 @@ ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList
     return zvtest::runProgram(env, arguments, 90000, wrapper);
 }
 
+// What runs the program without the superuser's right to read and write past permissions, so that
+// a run meant to meet them does: nothing for another user; none when setpriv is not there.
+std::optional<QStringList> runnerMeetingPermissions() {
+    if (::geteuid() != 0) return QStringList{};
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) return std::nullopt;
+    return QStringList{setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+}
+
 std::string fileText(const fs::path& path) {
     std::string text;
     zv::readWholeFile(path.string(), text);
@@ -98,6 +108,18 @@ std::string fileText(const fs::path& path) {
 void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// She answered with words: the run shows `lines` replies ("< " lines), none of them empty.
+void expectRepliesWithWords(const ProgramRunResult& run, int lines) {
+    int replies = 0;
+    std::istringstream shown(run.output);
+    for (std::string line; std::getline(shown, line);) {
+        if (line.rfind("< ", 0) != 0) continue;
+        ++replies;
+        EXPECT_GT(line.size(), 2u) << run.output;
+    }
+    EXPECT_EQ(replies, lines) << run.output;
 }
 
 }  // namespace
@@ -138,12 +160,8 @@ TEST(ProgramRun, AFirstSceneWithAMissingPersonalityStartsOnTheStoredOne) {
 // refused it and that what was learnt is not saved, and shows no error report. The superuser writes past folder permissions, so its
 // run goes without that right.
 TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExit) {
-    QStringList wrapper;
-    if (::geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
-        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-    }
+    const std::optional<QStringList> wrapper = runnerMeetingPermissions();
+    if (!wrapper) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path root = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std";
@@ -155,7 +173,7 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
 
     const fs::path personalities = root / "Personalities";
     fs::permissions(personalities, fs::perms::owner_read | fs::perms::owner_exec);
-    run = runUnattended(env, wrapper);
+    run = runUnattended(env, *wrapper);
     fs::permissions(personalities, fs::perms::owner_all);
     ASSERT_TRUE(run.finished) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -178,12 +196,8 @@ TEST(ProgramRun, AFolderThatCannotBeWrittenIsNamedAtStartAndTheLostLearningAtExi
 // settings the program comes with, so she answers every line; the exit says nothing more of it and
 // the file keeps its bytes.
 TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
-    QStringList wrapper;
-    if (::geteuid() == 0) {
-        const QString setpriv = QStandardPaths::findExecutable("setpriv");
-        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
-        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-    }
+    const std::optional<QStringList> wrapper = runnerMeetingPermissions();
+    if (!wrapper) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const fs::path settings = fs::path(home.path().toStdString()) / "Documents" / "Zuva4Std" / "Data" / "Settings.dat";
@@ -194,7 +208,7 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
     ASSERT_FALSE(bytes.empty());
 
     fs::permissions(settings, fs::perms::none);
-    run = runUnattended(env, wrapper, {"Hello there.", "I like rainy days."});
+    run = runUnattended(env, *wrapper, {"Hello there.", "I like rainy days."});
     fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(run.finished) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -205,14 +219,7 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
               std::string::npos)
         << messages[0];
     EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-    int replies = 0;
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("< ", 0) != 0) continue;
-        ++replies;
-        EXPECT_GT(line.size(), 2u) << run.output;
-    }
-    EXPECT_EQ(replies, 2) << run.output;
+    expectRepliesWithWords(run, 2);
     EXPECT_EQ(fileText(settings), bytes);
 }
 
@@ -255,14 +262,7 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
         EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("The program runs on the settings it came with"), std::string::npos) << messages[0];
         EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-        int replies = 0;
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("< ", 0) != 0) continue;
-            ++replies;
-            EXPECT_GT(line.size(), 2u) << run.output;
-        }
-        EXPECT_EQ(replies, 2) << run.output;
+        expectRepliesWithWords(run, 2);
         if (!c.saved) {
             EXPECT_NE(messages[1].find("Settings.dat could not be written: the folder " + (settings.parent_path() / "gone").string() +
                                        " does not exist."),

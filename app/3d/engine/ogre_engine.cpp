@@ -648,6 +648,7 @@ void OgreEngine3D::destroy(ObjectId id) {
     r.shapes.erase(it);
 }
 
+// Like every setter here: the record takes the change, then the scene is brought in line (one override a call).
 void OgreEngine3D::setPosition(ObjectId id, const Vec3& position) {
     RecordingEngine3D::setPosition(id, position);
     syncTransform(id);

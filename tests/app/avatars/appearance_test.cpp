@@ -39,6 +39,7 @@ protected:
     zvtest::TempFolder folder;
 };
 
+// Written out again on purpose: the names the files and the engine must see, as this test expects them.
 struct PartCase {
     ColourPart part;
     const char* key;

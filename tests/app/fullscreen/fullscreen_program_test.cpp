@@ -75,6 +75,15 @@ protected:
     zv::three_d::RecordingEngine3D& recording() {
         return dynamic_cast<zv::three_d::RecordingEngine3D&>(zv::three_d::engine3D());
     }
+    // The window open with the engine answering in text only, keys going to its typed line.
+    FullscreenWindow& typingOnTheEngine() {
+        zv::programState().engineInUse = true;
+        zv::programState().textOnly = true;
+        fs::initFullscreen();
+        FullscreenWindow& window = fs::fullscreenWindow();
+        window.typedBox->setFocus();
+        return window;
+    }
     fs::TextPositions storedPositions() {
         fs::TextPositions p{-1, -1, -1, -1};
         fs::readTextPositions(read("Scenes/Garden.scn"), p);
@@ -500,11 +509,7 @@ TEST_F(FullscreenProgramTest, APressOnThePictureDragsAcrossFramesWithoutTakingTh
 // The line Enter ends is what the box held as Enter went down: keys typed before its send step
 // stay in the box for the next line, rather than joining the line sent or being emptied with it.
 TEST_F(FullscreenProgramTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
-    zv::programState().engineInUse = true;
-    zv::programState().textOnly = true;
-    fs::initFullscreen();
-    FullscreenWindow& window = fs::fullscreenWindow();
-    window.typedBox->setFocus();
+    FullscreenWindow& window = typingOnTheEngine();
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     const auto userLinesSince = [&] {
@@ -534,11 +539,7 @@ TEST_F(FullscreenProgramTest, KeysTypedBeforeTheSendStepBelongToTheNextLine) {
 // all queued before the program runs a step of any, and a quick typist's rolled keys. Each Return
 // sends its own line, whole and in order; the keys after the last wait in the box.
 TEST_F(FullscreenProgramTest, TwoLinesQueuedBeforeAnyStepArriveWholeAndInOrder) {
-    zv::programState().engineInUse = true;
-    zv::programState().textOnly = true;
-    fs::initFullscreen();
-    FullscreenWindow& window = fs::fullscreenWindow();
-    window.typedBox->setFocus();
+    FullscreenWindow& window = typingOnTheEngine();
     const std::string& log = zv::chat::chatTurn().state().chatLog;
     const size_t logBefore = log.size();
     std::vector<std::string> expected;

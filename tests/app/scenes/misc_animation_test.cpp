@@ -50,6 +50,15 @@ MiscAnimationState settings(MiscLoopMode mode, int frames) {
     return s;
 }
 
+// The same with an extra animation of `extraFrames` frames waiting to play at `side` of a cycle.
+MiscAnimationState withExtra(MiscLoopMode mode, int frames, int extraFrames, CycleSide side) {
+    MiscAnimationState s = settings(mode, frames);
+    s.extraFrameCount = extraFrames;
+    s.extraAt = side;
+    s.extraPending = true;
+    return s;
+}
+
 struct MiscCycleCase {
     const char* name;
     MiscAnimationState state;
@@ -114,11 +123,7 @@ TEST(MiscAnimation, AModeItCannotPlayKeepsThePlayerOff) {
 }
 
 TEST(MiscAnimation, AnExtraAnimationAtTheEndOfALoopPlaysThenStopsOnItsLastFrame) {
-    MiscAnimationState s = settings(MiscLoopMode::Loop, 2);
-    s.extraFrameCount = 2;
-    s.extraAt = CycleSide::End;
-    s.extraPending = true;
-    MiscRig rig(s);
+    MiscRig rig(withExtra(MiscLoopMode::Loop, 2, 2, CycleSide::End));
     EXPECT_EQ(rig.traceAfter(2000), "2 3 101 102 103");
     EXPECT_FALSE(rig.playing());
     EXPECT_FALSE(rig.state.extraPending);
@@ -130,11 +135,7 @@ TEST(MiscAnimation, AnExtraAnimationAtTheEndOfALoopPlaysThenStopsOnItsLastFrame)
 }
 
 TEST(MiscAnimation, AnExtraAnimationAtTheStartOfAPingPongEndsOnFrameOneAndStops) {
-    MiscAnimationState s = settings(MiscLoopMode::PingPong, 2);
-    s.extraFrameCount = 1;
-    s.extraAt = CycleSide::Start;
-    s.extraPending = true;
-    MiscRig rig(s);
+    MiscRig rig(withExtra(MiscLoopMode::PingPong, 2, 1, CycleSide::Start));
     // Position 2 is shown, then the extra plays from the next tick; frame 01 closes it.
     EXPECT_EQ(rig.traceAfter(1000), "2 101 102 1");
     EXPECT_FALSE(rig.playing());
@@ -142,20 +143,12 @@ TEST(MiscAnimation, AnExtraAnimationAtTheStartOfAPingPongEndsOnFrameOneAndStops)
 }
 
 TEST(MiscAnimation, AnExtraAnimationAtTheEndOfAPingPongPlaysOnWithoutStopping) {
-    MiscAnimationState s = settings(MiscLoopMode::PingPong, 2);
-    s.extraFrameCount = 1;
-    s.extraAt = CycleSide::End;
-    s.extraPending = true;
-    MiscRig rig(s);
+    MiscRig rig(withExtra(MiscLoopMode::PingPong, 2, 1, CycleSide::End));
     EXPECT_EQ(rig.traceAfter(700), "2 3 101 102 2 1 2");
 }
 
 TEST(MiscAnimation, AnExtraAnimationAtNeitherSideNeverPlays) {
-    MiscAnimationState s = settings(MiscLoopMode::Loop, 2);
-    s.extraFrameCount = 1;
-    s.extraAt = CycleSide::None;
-    s.extraPending = true;
-    MiscRig rig(s);
+    MiscRig rig(withExtra(MiscLoopMode::Loop, 2, 1, CycleSide::None));
     EXPECT_EQ(rig.traceAfter(500), "2 3 2 3 2");
     EXPECT_TRUE(rig.state.extraPending);
 }

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
 
 #include "3d/world/level_editor_pages.h"
 #include "level_editor_fixture.h"
@@ -88,16 +89,35 @@ TEST(LevelEditorPages, FiltersBecomeQtFiltersAndDialogsStartInTheLevelsFolder) {
     EXPECT_EQ(filter, "Images Files (*.bmp *.jpg)");
 }
 
-class PagesOverTheWorld : public zvtest::world::LevelEditorTest {};
+// The real pages, with an editor over the loaded world behind their controls.
+class PagesOverTheWorld : public zvtest::world::LevelEditorTest {
+protected:
+    void TearDown() override {
+        editor.reset();
+        shownPages.reset();
+        tabs.reset();
+        LevelEditorTest::TearDown();
+    }
+
+    // Loads the level and puts an editor over the same world whose controls are these pages.
+    LevelEditorPages& pagesOverLoaded() {
+        auto& e = load();
+        tabs = std::make_unique<QTabWidget>();
+        shownPages = std::make_unique<LevelEditorPages>(tabs.get());
+        editor = std::make_unique<LevelEditor>(LevelEditor::Parts{
+            e.world, engine, e.room, *shownPages, [&e] { return e.viewport; }, {}, {}, [] { return true; }, {}, {}});
+        shownPages->setEditor(editor.get());
+        return *shownPages;
+    }
+
+    std::unique_ptr<QTabWidget> tabs;
+    std::unique_ptr<LevelEditorPages> shownPages;
+    std::unique_ptr<LevelEditor> editor;
+};
 
 TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
-    auto& e = load();
-    QTabWidget tabs;
-    LevelEditorPages pages(&tabs);
-    // An editor over the same world whose controls are these pages.
-    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
-                        {}, {}});
-    pages.setEditor(&editor);
+    LevelEditorPages& pages = pagesOverLoaded();
+    auto& e = *loaded;
     // A scale box holding no number keeps what was typed and stores nothing.
     pages.scaleBox->setText("x");
     EXPECT_EQ(pages.scaleBox->text(), "x");
@@ -122,12 +142,8 @@ TEST_F(PagesOverTheWorld, TheControlsRunTheEditorsRules) {
 // what cannot be used, saying why and quoting what was typed, with the landscape, the grass and the
 // level file as they were.
 TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
-    auto& e = load();
-    QTabWidget tabs;
-    LevelEditorPages pages(&tabs);
-    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
-                        {}, {}});
-    pages.setEditor(&editor);
+    LevelEditorPages& pages = pagesOverLoaded();
+    auto& e = *loaded;
     pages.scaleBox->setText("4");
     pages.heightBox->setText("3");
     pages.grassCountBox->setText("300");
@@ -180,13 +196,9 @@ TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
 // "Set" beside PositionX, pressed in the real page: the object moves and its line is in the level
 // file at once, without a mouse release over the view.
 TEST_F(PagesOverTheWorld, ASetMoveIsInTheLevelFileAtOnce) {
-    auto& e = load();
-    QTabWidget tabs;
-    LevelEditorPages pages(&tabs);
-    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
-                        {}, {}});
-    pages.setEditor(&editor);
-    editor.populate();
+    LevelEditorPages& pages = pagesOverLoaded();
+    auto& e = *loaded;
+    editor->populate();
     pages.addObjectRow("tree1.x id=12");
     QListWidgetItem* row = pages.objectList->item(0);
     pages.objectList->setCurrentItem(row);
@@ -205,13 +217,9 @@ TEST_F(PagesOverTheWorld, ASetMoveIsInTheLevelFileAtOnce) {
 // "Load Object As Mesh" in the real page: the new object's row is the chosen one and the label
 // names it, so what the panel shows is what "Set" moves.
 TEST_F(PagesOverTheWorld, AnObjectLoadedAsAMeshIsTheOneThePanelNames) {
-    auto& e = load();
-    QTabWidget tabs;
-    LevelEditorPages pages(&tabs);
-    LevelEditor editor({e.world, engine, e.room, pages, [&e] { return e.viewport; }, {}, {}, [] { return true; },
-                        {}, {}});
-    pages.setEditor(&editor);
-    editor.populate();
+    LevelEditorPages& pages = pagesOverLoaded();
+    auto& e = *loaded;
+    editor->populate();
     pages.addObjectRow("tree1.x id=12");
     pages.addObjectRow("rock.x id=123456");
     ASSERT_GT(pages.modelList->count(), 0);

@@ -86,9 +86,9 @@ void ChatLogWindow::onLogEdited() {
     log = boxToLog(logBox->toPlainText());
 }
 
-std::function<std::string()>& ChatLogWindow::saveFileChooser() {
-    static std::function<std::string()> chooser = [] {
-        QFileDialog dialog(nullptr, "Save Chat Log", QString(), "Text Files (*.txt)");
+std::function<std::string(const std::string&)>& ChatLogWindow::saveFileChooser() {
+    static std::function<std::string(const std::string&)> chooser = [](const std::string& startFolder) {
+        QFileDialog dialog(nullptr, "Save Chat Log", QString::fromStdString(startFolder), "Text Files (*.txt)");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
@@ -98,7 +98,9 @@ std::function<std::string()>& ChatLogWindow::saveFileChooser() {
 }
 
 void ChatLogWindow::onSaveClicked() {
-    const std::string path = saveFileChooser()();
+    // The log is the user's own text: the dialog starts where she keeps her documents, not in the
+    // program's folder.
+    const std::string path = saveFileChooser()(zv::programState().usersDocumentsFolder);
     if (path.empty()) return;
     if (!zv::writeFileAtomic(path, zv::chat::chatLogFileText(zv::chat::chatTurn().state().chatLog)))
         zv::showMessage(zv::fileNotWrittenMessage(path) + " The chat log was not saved.");

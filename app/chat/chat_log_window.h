@@ -20,8 +20,9 @@ public:
     void refresh();
     void onSaveClicked();
 
-    // Asks where to save; an empty answer means cancelled. Tests replace it.
-    static std::function<std::string()>& saveFileChooser();
+    // Asks where to save, starting in the folder given; an empty answer means cancelled. Tests
+    // replace it.
+    static std::function<std::string(const std::string& startFolder)>& saveFileChooser();
 
 protected:
     void onLoad() override;

@@ -430,12 +430,20 @@ void MindTuningWindow::onDeleteProfileClicked() {
     const std::string path = profilePath(name);
     std::error_code ec;
     const bool there = std::filesystem::exists(path, ec);
-    if (there && !std::filesystem::remove(path, ec)) {
-        // The profile is still there, so its row stays.
-        zv::showMessage("The file " + profileFile(name) + " could not be deleted, so the profile " + name + " stays.");
-        return;
+    if (there) {
+        // A profile deleted is gone for good: the user says so first, as for an awareness profile.
+        const zv::MessageResult answer =
+            zv::showMessage("Delete the mind profile \"" + name + "\"? Its file " + profileFile(name) + " is removed for good.",
+                            zv::MessageButtons::YesNo, "Delete Profile?");
+        if (answer != zv::MessageResult::Yes) return;
+        if (!std::filesystem::remove(path, ec) && ec) {
+            // The profile is still there, so its row stays.
+            zv::showMessage("The file " + profileFile(name) + " could not be deleted, so the profile " + name + " stays.");
+            return;
+        }
+    } else {
+        zv::showMessage(zv::records::goneMessage("profile", name, "the Data folder"));
     }
-    if (!there) zv::showMessage(zv::records::goneMessage("profile", name, "the Data folder"));
     // The list then has no entry chosen, so a second DELETE takes nothing, and the neighbour that
     // becomes current does not put its note over the one shown.
     zv::takeRow(profileList, zv::chosenItem(profileList));

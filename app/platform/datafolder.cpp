@@ -1,6 +1,10 @@
 #include "platform/datafolder.h"
 
+#include <QDir>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -182,6 +186,29 @@ InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees
 }
 
 bool dataFolderNeedsInstall(const std::string& root) { return marksMissing(root, kDataFolderMarks); }
+
+std::string folderMakeProblem(const std::string& folder) {
+    std::error_code ec;
+    fs::path at = fs::path(folder);
+    while (at.has_relative_path() && !at.has_filename()) at = at.parent_path();  // "a/b/" is "a/b"
+    if (fs::is_directory(at, ec)) return {};
+    while (!at.empty() && !fs::exists(fs::symlink_status(at, ec)) && at.has_relative_path()) at = at.parent_path();
+    if (fs::exists(at, ec) && !fs::is_directory(at, ec)) return "the file " + at.string() + " stands where a folder should be";
+    if (!fs::is_directory(at, ec)) return {};
+    const std::string problem = folderWriteProblem(at.string());
+    return problem.empty() ? std::string() : "the folder " + at.string() + " cannot be written (" + problem + ")";
+}
+
+std::string makeStandInFolder(std::string& problem) {
+    std::string pattern = QDir::tempPath().toStdString() + "/Zuva4-copy-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) {
+        problem = QDir::tempPath().toStdString() + ": " + std::strerror(errno);
+        return {};
+    }
+    return name.data();
+}
 
 std::string roomRootUnder(const std::string& documentsFolder) { return documentsFolder + "/Zuva4Pro/"; }
 

@@ -58,6 +58,16 @@ inline const std::vector<std::string> kDataFolderMarks = {"Data\\Settings.dat"};
 // Whether the data folder still needs (the rest of) its installation: its mark is missing.
 bool dataFolderNeedsInstall(const std::string& root);
 
+// Why a folder that is not there cannot be made, for the user: the folder above it that is there
+// and the system's reason no folder can be made in it ("the folder F cannot be written (Permission
+// denied)"), or the file that stands where a folder of its path should be; empty when nothing
+// stands in the way.
+std::string folderMakeProblem(const std::string& folder);
+// A new, empty folder of this run's own in the system's temporary folder, for a copy of the data
+// when the data folder cannot be made; empty, with `problem` set to the system's reason, when none
+// can be made.
+std::string makeStandInFolder(std::string& problem);
+
 // The 3D room's folder beside the data folder, ending in "/": "<documents>/Zuva4Pro/" (its level
 // and the avatars' appearance file).
 std::string roomRootUnder(const std::string& documentsFolder);

@@ -72,11 +72,13 @@ void Form::showEvent(QShowEvent* event) {
     if (placedAtShow_) return;
     placedAtShow_ = true;
     // A window without rules of its own opens centred, at the place it was moved to before it was
-    // first shown, or beside the main window.
+    // first shown (a place of its own, kept as far off the main window as it is off a main window
+    // centred on the screen), or beside the main window.
     if (!hasPlacing(*this)) {
         Placing placing;
         if (opensCentred_) placing.kind = Placing::Kind::Centred;
-        else if (testAttribute(Qt::WA_Moved)) placing = {.kind = Placing::Kind::Wanted, .wanted = frameOnScreen(*this).topLeft()};
+        else if (testAttribute(Qt::WA_Moved))
+            placing = {.kind = Placing::Kind::Wanted, .wanted = frameOnScreen(*this).topLeft(), .followsTheMain = true};
         setPlacing(*this, [placing] { return placing; });
     }
     placeOnScreen(*this);

@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace zv {
 namespace {
 std::function<void(int)>& endHandler() {
     static std::function<void(int)> handler;
     return handler;
+}
+std::vector<std::function<void()>>& endTasks() {
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
 }
 }  // namespace
 
@@ -26,10 +31,18 @@ void endProgram(int exitCode) {
         shutDownEngine();
     } catch (...) {
     }
+    for (const auto& task : endTasks()) {
+        try {
+            task();
+        } catch (...) {
+        }
+    }
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
 
 void setProgramEndHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
+
+void atProgramEnd(std::function<void()> task) { endTasks().push_back(std::move(task)); }
 
 }  // namespace zv

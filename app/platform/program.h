@@ -11,5 +11,8 @@ namespace zv {
 void endProgram(int exitCode = 0);
 // Replaces the ending (tests); an empty function restores the default.
 void setProgramEndHandler(std::function<void(int)> handler);
+// Runs `task` as the default ending ends the program, after the engine's threads have ended: for
+// what a run leaves that no later run needs (a copy of the data in the temporary folder).
+void atProgramEnd(std::function<void()> task);
 
 }  // namespace zv

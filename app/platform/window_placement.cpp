@@ -56,6 +56,21 @@ bool screenHasRoomFor(QSize size, const QRect& screen, const std::vector<QRect>&
     return false;
 }
 
+QSize sizeWithRoom(QSize frame, const QRect& screen, const std::vector<QRect>& never) {
+    if (frame.isEmpty() || screenHasRoomFor(frame, screen, never)) return frame;
+    const auto ofHeight = [&frame](int height) {
+        return QSize(std::max(1, static_cast<int>(static_cast<long long>(frame.width()) * height / frame.height())), height);
+    };
+    // Found by halving the heights between one that has room and one that has none.
+    int fits = (frame.height() + 1) / 2, tooBig = frame.height();
+    if (!screenHasRoomFor(ofHeight(fits), screen, never)) return frame;
+    while (tooBig - fits > 1) {
+        const int height = (fits + tooBig) / 2;
+        (screenHasRoomFor(ofHeight(height), screen, never) ? fits : tooBig) = height;
+    }
+    return ofHeight(fits);
+}
+
 QPoint placeWindow(const PlacementRules& rules) {
     const QSize size = rules.frame;
     const int w = size.width(), h = size.height();
@@ -80,15 +95,22 @@ QPoint placeWindow(const PlacementRules& rules) {
         covered = rules.open;
         covered.push_back(anchor);
     }
+    // A window whose top edge stands by another's, across it, hides that one's title bar.
+    constexpr int kStep = 32;
+    const auto onAnothersTitle = [&covered, w](QPoint at) {
+        return std::any_of(covered.begin(), covered.end(), [&at, w](const QRect& r) {
+            return std::abs(r.top() - at.y()) < kStep && overlap(r.left(), r.right(), at.x(), at.x() + w - 1);
+        });
+    };
     struct Cost {
         long long never, keepClear, covered;
         int side;
         int distance;
         auto operator<=>(const Cost&) const = default;
     };
-    Cost best{};
-    QPoint chosen = first;
-    bool any = false;
+    Cost best{}, bestOffTitles{};
+    QPoint chosen = first, chosenOffTitles = first;
+    bool any = false, anyOffTitles = false;
     for (int x : xs)
         for (int y : ys) {
             const QRect place(wholeOn(rules.screen, {x, y}, size), size);
@@ -99,7 +121,29 @@ QPoint placeWindow(const PlacementRules& rules) {
                 best = cost;
                 chosen = place.topLeft();
             }
+            if (beside && !onAnothersTitle(place.topLeft()) && (!anyOffTitles || cost < bestOffTitles)) {
+                anyOffTitles = true;
+                bestOffTitles = cost;
+                chosenOffTitles = place.topLeft();
+            }
         }
+    if (!beside || best.covered == 0) return chosen;
+    // No place leaves the windows open uncovered: the one covering least of them is often a corner of
+    // the screen, far from the window it was opened beside. It stands at its first place instead,
+    // stepped down and right past the windows whose title bar is there already (a cascade), as far
+    // off what it may not cover as the best place; where the cascade runs into the screen's corner,
+    // where it covers least off the others' title bars.
+    const auto asFarOff = [&](const QRect& place, const Cost& than) {
+        return coveredArea(place, rules.never) == than.never && coveredArea(place, rules.keepClear) == than.keepClear;
+    };
+    QPoint previous(-1, -1);
+    for (int step = 0;; ++step) {
+        const QRect place(wholeOn(rules.screen, first + QPoint(step, step) * kStep, size), size);
+        if (place.topLeft() == previous) break;  // held in the screen's corner
+        previous = place.topLeft();
+        if (asFarOff(place, best) && !onAnothersTitle(place.topLeft())) return place.topLeft();
+    }
+    if (anyOffTitles && asFarOff(QRect(chosenOffTitles, size), best)) return chosenOffTitles;
     return chosen;
 }
 
@@ -142,7 +186,14 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
             rules.wanted = centred.topLeft();
             break;
         }
-        case Kind::Wanted: rules.wanted = placing.wanted; break;
+        case Kind::Wanted:
+            rules.wanted = placing.wanted;
+            if (placing.followsTheMain && now.main.isValid()) {
+                QRect centred(QPoint(0, 0), now.main.size());
+                centred.moveCenter(now.screen.center());
+                *rules.wanted += now.main.topLeft() - centred.topLeft();
+            }
+            break;
         case Kind::Stays: break;
     }
     return rules;
@@ -314,6 +365,16 @@ bool placeByRules(QWidget& window) {
         window.setProperty(kKeptOffScreen, true);
     }
     if (!rules) return false;
+    if (placing.scales) {
+        const QSize fitted = sizeWithRoom(rules->frame, rules->screen, rules->never);
+        const QSize before = window.size();
+        if (fitted != rules->frame) window.resize(before - (rules->frame - fitted));
+        // Placed afresh at the size it took (a window may refuse to be as small as asked).
+        if (window.size() != before) {
+            placeByRules(window);
+            return true;
+        }
+    }
     const QPoint place = placeWindow(*rules);
     if (place == frame.topLeft()) return false;
     moveFrameTo(window, place);

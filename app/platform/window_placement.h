@@ -40,6 +40,11 @@ QPoint placeWindow(const PlacementRules& rules);
 // `avoid`: where there is none, no placing can keep a window off them all.
 bool screenHasRoomFor(QSize size, const QRect& screen, const std::vector<QRect>& avoid);
 
+// The size a window whose view scales takes where the screen has no room for `frame` off `never`:
+// the largest of the same shape, down to half of it, that has room; `frame` where it has room, or
+// where even half of it has none (then it covers what it must at its own size).
+QSize sizeWithRoom(QSize frame, const QRect& screen, const std::vector<QRect>& never);
+
 // The frame a window will have: its frame once the window manager has framed it; before that only
 // its client area is known, and it will be framed as the windows already framed are: the largest of
 // their decorations (the frame's margins round the client: its title bar above) is put round the
@@ -82,6 +87,12 @@ struct Placing {
     // It belongs beside the main window (the scenes panel, the detached chat): clear of that window
     // too, as far as the screen allows, wherever it would stand of itself.
     bool clearOfTheMain = false;
+    // Its place of its own (`wanted`) is one on a screen where the main window stands centred, as
+    // it opens: the window stands as far off wherever the main window stands now.
+    bool followsTheMain = false;
+    // Its view scales (the room): where the screen has no room for it off what it may never cover,
+    // it is made smaller, keeping its shape (sizeWithRoom), rather than stand over that.
+    bool scales = false;
 };
 
 // What the screen holds as a window is placed, in screen coordinates.

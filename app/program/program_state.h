@@ -21,9 +21,16 @@ struct ProgramState : SettingsValues {
     bool personalitiesFolderUnwritable = false;
     bool roomDataFolderUnwritable = false;
 
-    // The documents folder and the data folder in it, "<documents>/Zuva4Std/" (ending in "/").
+    // The documents folder and the data folder in it, "<documents>/Zuva4Std/" (ending in "/"); the
+    // room's folder is beside the data folder. A run whose data folder cannot be made works on a copy
+    // in a folder of its own (standInFolder), and these name that copy.
     std::string documentsFolder;
     std::string dataFolder;
+    // The user's own documents folder, where a file she saves by choice (the chat log) starts: the
+    // documents folder above, except in a run on a copy, which is removed when the program ends.
+    std::string usersDocumentsFolder;
+    // The folder of that copy; empty in every other run.
+    std::string standInFolder;
 
     // Replies are shown and not spoken (the Options window's switch; not saved).
     bool textOnly = false;

@@ -37,9 +37,12 @@ std::string_view replyModeText(ReplyMode mode) {
 }
 
 int16_t nextRunNumber(const RunNumberValue& run) {
-    if (run.number) return *run.number >= 32767 ? int16_t{32767} : static_cast<int16_t>(*run.number + 1);
-    // An empty counter (no settings file) or one that is not a number starts the count anew.
-    return 1;
+    if (run.number && *run.number >= 1)
+        return *run.number >= 32767 ? int16_t{32767} : static_cast<int16_t>(*run.number + 1);
+    // A counter lost with a damaged file (none, no number, cut short, no count a run can have) starts
+    // anew, but never at 1: that marks the first run, which this was not, and the first run's voices
+    // would be given again over the ones the user chose.
+    return 2;
 }
 
 std::optional<std::string> settingsValue(std::string_view text, std::string_view key) {

@@ -162,7 +162,8 @@ FontKeys fontKeys(ChatFontBox box);
 std::string buildSettingsText(const SettingsValues& v, const SettingsWindowValues& w);
 // "O" unless DreamerType is exactly "O" or "P"; the writer stores the normalised value back.
 std::string normalisedDreamerType(const std::string& dreamerType);
-// The value stored for the next run: one more than this run, stopping at 32767.
+// The value stored for the next run: one more than this run, stopping at 32767; 2 when this run's
+// count could not be read (the next run is not the first).
 int16_t nextRunNumber(const RunNumberValue& run);
 
 // Reading rule: a key is found at the start of a line only, ignoring letter case; its value runs

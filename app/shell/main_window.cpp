@@ -126,8 +126,15 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 MainWindow::MainWindow() : zv::Form(kName) {
     setWindowTitle(zv::kProgramTitle);
-    // Shown once the start-up load has sized it.
-    openCentred();
+    // Shown once the start-up load has sized it: centred, and clear of the scenes panel shown before
+    // it where the screen has room for both side by side (1024 x 768), so neither covers the other's
+    // buttons.
+    zv::setPlacing(*this, [] {
+        zv::Placing placing{.kind = zv::Placing::Kind::Centred};
+        if (const ScenesPanel* panel = zv::formIfLoaded<ScenesPanel>(); panel && panel->isVisible())
+            placing.keepClear.push_back(zv::frameOnScreen(*panel));
+        return placing;
+    });
     scenePicture = new QLabel(this);
     // A scene's background fills the picture's width from its top left, where its boxes are placed.
     scenePicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);

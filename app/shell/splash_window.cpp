@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "shell/intro_window.h"
 #include "shell/startup_load.h"
 #include "platform/system_info.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/text.h"
 
@@ -107,8 +109,9 @@ bool claimDataFolder(const std::string& dataFolder) {
 }
 
 // Every folder the program saves into is tried at start, and the user is told once, in one
-// message, which cannot be written; the saves into them then stay silent rather than fail.
-void checkWrittenFolders() {
+// message, which cannot be written (unless `tell` is false: the user has been told already); the
+// saves into them then stay silent rather than fail.
+void checkWrittenFolders(bool tell) {
     auto& v = zv::programState();
     const std::string data = zv::dataPath("Data"), personalities = zv::dataPath("Personalities");
     std::vector<std::string> folders = {data, personalities, zv::dataPath("Scenes"), zv::dataPath("Skins")};
@@ -127,7 +130,54 @@ void checkWrittenFolders() {
     v.dataFolderUnwritable = unwritable(data);
     v.personalitiesFolderUnwritable = unwritable(personalities);
     v.roomDataFolderUnwritable = unwritable(roomData);
-    if (!problems.empty()) zv::showMessage(zv::unwritableFoldersMessage(problems));
+    if (tell && !problems.empty()) zv::showMessage(zv::unwritableFoldersMessage(problems));
+}
+
+// A data folder its installation could not make (a home or documents folder that cannot be
+// written) would leave the run without a personality, skins or settings, and every file it reads
+// told as missing. The run works on a copy of the program's data in a folder of its own instead,
+// removed when the program ends; the user is told once, at start, why and what this means. True
+// when told. A data folder that is there holds the user's own files: the run stays on it.
+bool runOnACopyWhereTheDataFolderCannotBeMade(zv::ProgramState& v) {
+    std::string folder = v.dataFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec) || !zv::missingBundledDataFolders().empty()) return false;
+    const std::vector<std::string> dataTrees = zv::bundledDataFolders();
+    if (dataTrees.empty()) return false;
+    std::string why = zv::folderMakeProblem(folder);
+    if (why.empty()) why = "no folder can be made there";
+    std::string told = "Your data folder " + folder + " cannot be made: " + why + ".";
+    std::string problem;
+    const std::string copy = zv::makeStandInFolder(problem);
+    bool copied = false;
+    if (!copy.empty()) {
+        copied = zv::installDataTree(dataTrees, zv::dataRootUnder(copy), zv::kDataFolderMarks).whole() &&
+                 zv::installDataTree(zv::bundledRoomFolders(), zv::roomRootUnder(copy), zv::kRoomFolderMarks).whole();
+        if (!copied) {
+            problem = copy + ": not every file could be copied into it";
+            std::error_code ec;
+            std::filesystem::remove_all(copy, ec);
+        }
+    }
+    if (copied) {
+        v.documentsFolder = copy;
+        v.dataFolder = zv::dataRootUnder(copy);
+        v.standInFolder = copy;
+        zv::atProgramEnd([copy] {
+            std::error_code ec;
+            std::filesystem::remove_all(copy, ec);
+        });
+        told += "\r\nThis run works on a copy of the data the program came with, made in " + copy +
+                " and removed when the program ends: nothing of this run is kept (your name, what is learnt, the "
+                "settings). Make the folder writable, or free it, and the next start installs the data there.";
+    } else {
+        told += "\r\nNor can a copy of the program's data be made in the temporary folder (" + problem +
+                "). The program runs without its data: there is no personality to answer from, and nothing of this "
+                "run is saved.";
+    }
+    zv::showMessage(zv::utf8ToCp1252(told), zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
+    return true;
 }
 
 // The bundled trees are looked for only in the program's own place (an install's, or the build
@@ -163,6 +213,7 @@ void tellMissingBundledData(const std::string& dataFolder, const std::string& do
 void SplashWindow::onLoad() {
     auto& v = zv::programState();
     v.documentsFolder = zv::specialFolder(zv::kDocumentsFolderNumber);
+    v.usersDocumentsFolder = v.documentsFolder;
     v.dataFolder = zv::dataRootUnder(v.documentsFolder);
     // Another program already works on this data folder: it comes forward instead.
     if (!claimDataFolder(v.dataFolder)) {
@@ -181,13 +232,15 @@ void SplashWindow::onLoad() {
         const std::string room = zv::roomRootUnder(v.documentsFolder);
         zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks);
     });
+    bool toldOfTheDataFolder = false;
+    zv::quietly([&] { toldOfTheDataFolder = runOnACopyWhereTheDataFolderCannotBeMade(v); });
     // A save or an installation the last run could not finish left its temporary file beside the
     // file it kept, in the data folder or in the room's.
     zv::quietly([&] { zv::removeUnfinishedWrites(v.dataFolder); });
     zv::quietly([&] {
         if (!v.documentsFolder.empty()) zv::removeUnfinishedWrites(zv::roomRootUnder(v.documentsFolder));
     });
-    zv::quietly(checkWrittenFolders);
+    zv::quietly([&] { checkWrittenFolders(!toldOfTheDataFolder); });
     mainWindow().inputBox->setReadOnly(true);
     chatWindow().inputBox->setReadOnly(true);
     v.startingUp = true;

@@ -163,7 +163,12 @@ protected:
                 saveMindProfileWindow().saveButton->onClicked();
             },
             [] { mindTuningWindow().loadProfileButton->onClicked(); },
-            [] { mindTuningWindow().deleteProfileButton->onClicked(); }));
+            [] {
+                // DELETE asks before a profile's file goes: the user says Yes.
+                presenter().answers.push_back(zv::MessageResult::Yes);
+                mindTuningWindow().deleteProfileButton->onClicked();
+                presenter().answers.clear();
+            }));
         all.push_back(folderFiles(
             "text library", "TextFiles/", "", [](const std::string&) { return std::string(kSeed); },
             [] { return readTextWindow().fileList; },

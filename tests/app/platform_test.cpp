@@ -463,6 +463,29 @@ TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCover
         << head.x() << "," << head.y() << " beside " << editor.x() << "," << editor.y() << " " << editor.width();
 }
 
+// Its view scales (the room): on a screen with no room for it off the main window's Menu row, the
+// window opens smaller, keeping its shape, rather than over the row.
+TEST_F(PlatformTest, AWindowWhoseViewScalesOpensSmallerRatherThanOverTheMenuRow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(QRect(screen.topLeft() + QPoint(40, 30), QSize(screen.width() - 80, screen.height() - 60)));
+    main.show();
+    const QRect menuRow(main.frameGeometry().topLeft(), QSize(main.frameGeometry().width(), 40));
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
+    ToolForm& view = zv::form<ToolForm>();
+    // Taller than the screen below the row, too wide for either side of the main window.
+    const QSize asked(screen.width() - 100, screen.height() - 40);
+    view.resize(asked);
+    zv::setPlacing(view, [] { return zv::Placing{.scales = true}; });
+    view.show();
+    zv::setOpeningAnchor(nullptr);
+    const QRect frame = view.frameGeometry();
+    EXPECT_FALSE(frame.intersects(menuRow)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(screen.contains(frame));
+    EXPECT_LT(view.height(), asked.height());
+    EXPECT_NEAR(static_cast<double>(view.width()) / view.height(), static_cast<double>(asked.width()) / asked.height(), 0.01);
+}
+
 namespace {
 
 // Notes, in order, the windows raised among those it watches.
@@ -514,9 +537,18 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     EXPECT_FALSE(second.frameGeometry().intersects(anchor));
     EXPECT_FALSE(first.frameGeometry().intersects(second.frameGeometry()));
     EXPECT_EQ(first.frameGeometry().top(), anchor.top());
-    // A window that places itself keeps its place off the main window's Menu row, and one centred
-    // stays centred there; on the Menu row either moves off it.
-    EXPECT_EQ(placed.geometry().topLeft(), QPoint(10, 20));
+    // A window that places itself keeps its place off the main window's Menu row (as far off the
+    // main window as from one centred on the screen), and one centred stays centred there; on the
+    // Menu row either moves off it.
+    // The main window here stands 100 pixels above the centre: the place, moved as far up, stops at
+    // the screen's top edge.
+    const QRect screenArea = main.screen()->availableGeometry();
+    QRect mainCentred = anchor;
+    mainCentred.moveCenter(screenArea.center());
+    const QPoint followed = QPoint(10, 20) + (anchor.topLeft() - mainCentred.topLeft());
+    const QPoint frameEdge = placed.geometry().topLeft() - placed.frameGeometry().topLeft();
+    EXPECT_EQ(placed.geometry().topLeft(), QPoint(std::max(followed.x(), screenArea.left() + frameEdge.x()),
+                                                  std::max(followed.y(), screenArea.top() + frameEdge.y())));
     zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
     CentredForm& centred = zv::form<CentredForm>();
     centred.show();

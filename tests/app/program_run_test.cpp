@@ -275,6 +275,9 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
         for (const char* key : {"BotsName=", "UsersName=", "Learning=", "SceneUI=", "Skin=", "DefaultReply1="})
             EXPECT_NE(zv::settingsValue(saved, key).value_or(""), "") << key << "\n" << saved;
         EXPECT_FALSE(zv::isFirstRun(saved));
+        // The run count went with the file, but the next run is not made the first (1 marks it,
+        // and the first run's voices would be given again).
+        EXPECT_EQ(zv::settingsValue(saved, "RunNum="), "2") << saved;
     }
 }
 
@@ -282,6 +285,61 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
 // need no display; an option the program does not know, a missing value and a stray word are
 // refused with a message and a non-zero status, before anything starts. The options the other
 // runs here use keep working (those tests run with them).
+// A first start whose home, or documents folder, cannot be written cannot make its data folder
+// there. The start says so once, naming the folder that refused and the system's reason, and the
+// run works on a copy of the program's data in the temporary folder: she answers from her own
+// personality, no file is called missing and no reinstall is asked for, and the copy is gone when
+// the program ends. The superuser writes past folder permissions, so its run goes without that right.
+TEST(ProgramRun, AFirstStartWhoseDataFolderCannotBeMadeRunsOnACopyAndSaysSoOnce) {
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) GTEST_SKIP() << "run as the superuser, who writes past folder permissions, without setpriv";
+        wrapper = {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+    }
+    const struct {
+        const char* name;
+        bool documentsThere;  // the documents folder is there and cannot be written; else the home cannot
+    } cases[] = {{"a home that cannot be written", false}, {"a documents folder that cannot be written", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home, temporary;
+        ASSERT_TRUE(home.isValid() && temporary.isValid());
+        const fs::path documents = fs::path(home.path().toStdString()) / "Documents";
+        if (c.documentsThere) fs::create_directories(documents);
+        const fs::path locked = c.documentsThere ? documents : fs::path(home.path().toStdString());
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        QProcessEnvironment env = environmentWithHome(home.path());
+        env.insert("TMPDIR", temporary.path());
+        const ProgramRunResult run = runUnattended(env, wrapper, {"Sam", "I like rainy days."});
+        fs::permissions(locked, fs::perms::owner_all);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        const std::vector<std::string> messages = run.messages();
+        ASSERT_EQ(messages.size(), 1u) << run.errors;
+        EXPECT_NE(messages[0].find("Your data folder " + (documents / "Zuva4Std").string() + " cannot be made: the folder " +
+                                   locked.string() + " cannot be written (Permission denied)."),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_NE(run.errors.find("This run works on a copy of the data the program came with"), std::string::npos) << run.errors;
+        for (const char* wrong : {"missing", "reinstall", "Location: QUELLISA."})
+            EXPECT_EQ(run.errors.find(wrong), std::string::npos) << wrong << "\n" << run.errors;
+        int replies = 0;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("< ", 0) != 0) continue;
+            ++replies;
+            EXPECT_GT(line.size(), 2u) << run.output;
+        }
+        EXPECT_EQ(replies, 2) << run.output;
+        EXPECT_FALSE(fs::exists(documents / "Zuva4Std"));
+        // Nothing of the copy is left (the temporary folder holds what the libraries keep there).
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(temporary.path().toStdString(), ec), end; !ec && it != end; it.increment(ec))
+            EXPECT_NE(it->path().filename(), "Zuva4Std") << "the copy is left behind: " << it->path();
+    }
+}
+
 TEST(ProgramRun, HelpAndVersionPrintAndEndAndAnUnknownOptionIsRefused) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

@@ -489,7 +489,7 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/chat.txt", "Old log\r\n"}},
          [this] {
              zv::chat::chatTurn().state().chatLog = "Ann: the sky is blue.\r\nZuva: Hi there.";
-             ChatLogWindow::saveFileChooser() = [path = (dataRoot / "chat.txt").string()] { return path; };
+             ChatLogWindow::saveFileChooser() = [path = (dataRoot / "chat.txt").string()](const std::string&) { return path; };
          },
          [] { chatLogWindow().saveButton->onClicked(); },
          [this] { return toldPlainly("The chat log was not saved."); }},

@@ -273,18 +273,22 @@ TEST(SettingsFile, ALoneCrInsideAValueKeepsTheRestOfTheValue) {
     EXPECT_NE(buildSettingsText(back, {}).find("\r\nDefaultReply2=I  see.\r\n"), std::string::npos);
 }
 
+// A count that cannot be read (no line, no number, cut short, no count a run can have) is lost with
+// the file, but the run after it is never counted the first: 1 marks the first run, whose voices
+// would be given again over the user's.
 TEST(SettingsFile, RunCounterCountsUpAndStops) {
     struct Case {
         const char* stored;  // nullptr: no "RunNum=" line
         int16_t next;
-    } cases[] = {{nullptr, 1}, {"1", 2}, {"7", 8}, {"32766", 32767}, {"32767", 32767},
-                 {"abc", 1},   {"-3", -2}, {"2.5", 3}};
+    } cases[] = {{nullptr, 2}, {"1", 2}, {"7", 8}, {"32766", 32767}, {"32767", 32767},
+                 {"abc", 2},   {"-3", 2}, {"0", 2},  {"2.5", 3}};
     for (const Case& c : cases) {
         std::string text = c.stored ? std::string("RunNum=") + c.stored + "\r\n" : "Intro=True\r\n";
         RunNumberValue run = readRunNumber(text);
         EXPECT_EQ(run.present, c.stored != nullptr);
         EXPECT_EQ(nextRunNumber(run), c.next) << (c.stored ? c.stored : "(none)");
     }
+    EXPECT_EQ(nextRunNumber(readRunNumber("Intro=True\r\nRunNum=7")), 2);  // cut short: read as 0
     RunNumberValue seven = readRunNumber("Intro=False\r\nRunNum=7\r\n");
     EXPECT_EQ(seven.text, "7");
     ASSERT_TRUE(seven.number);

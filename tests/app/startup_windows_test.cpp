@@ -42,6 +42,7 @@
 #include "scenes/scene_loader.h"
 #include "scenes/scene_properties_window.h"
 #include "scenes/scenes_panel.h"
+#include "platform/window_placement.h"
 #include "shell/main_window_size.h"
 #include "shell/intro_window.h"
 #include "shell/splash_window.h"
@@ -1434,13 +1435,27 @@ TEST_F(StartupAndShutdownTest, AbortWhereverOfferedEndsOnlyAfterTheOtherSaves) {
     }
 }
 
+// The main window opens centred, as near as the scenes panel shown before it allows: where the
+// screen has room for both side by side, neither stands over the other's buttons.
 TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     prepare("Personality=Ada\r\n38FirstOver=True\r\nSceneSize=500\r\n");
     start();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    QPoint offset = mainWindow().frameGeometry().center() - screen->availableGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    const QRect main = mainWindow().frameGeometry();
+    QRect centred = main;
+    centred.moveCenter(screen->availableGeometry().center());
+    const QRect panel = scenesPanel().isVisible() ? scenesPanel().frameGeometry() : QRect();
+    if (!panel.isValid() || !centred.intersects(panel)) {
+        const QPoint offset = main.center() - centred.center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+        return;
+    }
+    ASSERT_TRUE(zv::screenHasRoomFor(main.size(), screen->availableGeometry(), {panel}));
+    EXPECT_FALSE(main.intersects(panel));
+    // Moved across no further than clearing the panel takes.
+    EXPECT_NEAR(main.center().y(), centred.center().y(), 1);
+    EXPECT_TRUE(main.left() == panel.right() + 1 || main.right() == panel.left() - 1) << main.left() << " beside " << panel.left() << ".." << panel.right();
 }
 
 TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsToldOnceInPlainWords) {

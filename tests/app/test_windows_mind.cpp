@@ -274,9 +274,37 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     EXPECT_EQ(w.profileList->item(1)->text(), "Second");
 
     w.profileList->setCurrentRow(1);
+    presenter().answers.push_back(zv::MessageResult::Yes);
     w.onDeleteProfileClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Second.mtd"));
     EXPECT_EQ(w.profileList->count(), 1);
+}
+
+// DELETE asks before a profile's file goes, as the awareness window asks: No keeps the file and its
+// row, still chosen; Yes takes both.
+TEST_F(MindTuning, DeleteAsksFirstAndNoKeepsTheProfile) {
+    const std::string mine = "Profile=Mine:01,\r\nMineNoteBegin--mine--MineNoteEnd\r\n";
+    write("Data/Mine.mtd", mine);
+    MindTuningWindow& w = loaded(true);
+    w.profileList->setCurrentRow(0);
+    const struct {
+        zv::MessageResult answer;
+        bool kept;
+    } cases[] = {{zv::MessageResult::No, true}, {zv::MessageResult::No, true}, {zv::MessageResult::Yes, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept ? "No" : "Yes");
+        presenter().shown.clear();
+        presenter().answers.push_back(c.answer);
+        w.deleteProfileButton->onClicked();
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::YesNo);
+        EXPECT_NE(presenter().shown[0].text.find("Delete the mind profile \"Mine\"?"), std::string::npos)
+            << presenter().shown[0].text;
+        EXPECT_EQ(read("Data/Mine.mtd"), c.kept ? mine : std::string());
+        EXPECT_EQ(std::filesystem::exists(dataRoot / "Data/Mine.mtd"), c.kept);
+        EXPECT_EQ(w.profileList->count(), c.kept ? 1 : 0);
+        EXPECT_EQ(w.profileList->selectedItems().size(), c.kept ? 1 : 0);
+    }
 }
 
 // A name the profile cannot have is told for what it is, and nothing is written.
@@ -343,6 +371,7 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
     w.profileList->setCurrentRow(1);
     ASSERT_EQ(w.profileNoteBox->toPlainText(), "note B");
     w.profileNoteBox->setPlainText("typed");
+    presenter().answers.push_back(zv::MessageResult::Yes);
     w.onDeleteProfileClicked();
     EXPECT_EQ(w.profileNoteBox->toPlainText(), "typed");
     EXPECT_TRUE(w.profileList->selectedItems().isEmpty());
@@ -350,7 +379,9 @@ TEST_F(MindTuning, DeletingLeavesNoProfileChosen) {
     EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/A.mtd"));
     EXPECT_TRUE(std::filesystem::exists(dataRoot / "Data/C.mtd"));
     EXPECT_EQ(w.profileList->count(), 2);
-    EXPECT_TRUE(presenter().shown.empty());
+    // Only the first DELETE asked: the second had nothing to delete.
+    ASSERT_EQ(presenter().shown.size(), 1u);
+    EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::YesNo);
 }
 
 // A profile whose file is gone, or whose file cannot be read as a profile, is told in plain words
@@ -376,7 +407,12 @@ TEST_F(MindTuning, AProfileWhoseFileIsGoneOrBrokenIsToldPlainlyAndItsRowGoes) {
          }},
         {"LOAD", [](MindTuningWindow& w) { w.loadProfileButton->onClicked(); }},
         {"SAVE", [](MindTuningWindow& w) { w.saveProfileButton->onClicked(); }},
-        {"DELETE", [](MindTuningWindow& w) { w.deleteProfileButton->onClicked(); }},
+        {"DELETE",
+         [](MindTuningWindow& w) {
+             presenter().answers.push_back(zv::MessageResult::Yes);  // to the question, when one is asked
+             w.deleteProfileButton->onClicked();
+             presenter().answers.clear();
+         }},
     };
     zv::programState().startupDone = true;
     for (const auto& f : files) {
@@ -393,9 +429,10 @@ TEST_F(MindTuning, AProfileWhoseFileIsGoneOrBrokenIsToldPlainlyAndItsRowGoes) {
             c.command(w);
             ASSERT_EQ(w.profileList->count(), 1);
             EXPECT_EQ(w.profileList->item(0)->text(), "Q");
-            // Deleting a broken profile is what the user asked for: it goes without a word.
+            // Deleting a broken profile is what the user asked for: it goes with no word but the question.
             if (f.file && std::string(c.what) == "DELETE") {
-                EXPECT_TRUE(presenter().shown.empty());
+                ASSERT_EQ(presenter().shown.size(), 1u);
+                EXPECT_EQ(presenter().shown[0].buttons, zv::MessageButtons::YesNo);
                 EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/P.mtd"));
                 continue;
             }

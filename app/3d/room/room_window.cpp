@@ -16,6 +16,7 @@
 #include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_
     zv::room::registerRoomView();
     setWindowTitle("Zuva 3D");
     resize(966, 731);
+    // Beside the main window; its view scales, so on a screen with no room for it off the main
+    // window's Menu row it opens smaller rather than over the Menu button.
+    zv::setPlacing(*this, [] { return zv::Placing{.scales = true}; });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -557,17 +557,29 @@ TEST_F(ChatWindows, TheChatLogSurvivesClosingAndIsSavedWithItsEdits) {
     log.logBox->insertPlainText("my note");
 
     const std::string path = (fs::path(folder.path().toStdString()) / "saved").string();
-    ChatLogWindow::saveFileChooser() = [] { return std::string(); };
+    // The dialog starts in the user's documents folder, where her own files are, not in the
+    // program's folder (nor in the data folder).
+    const std::string documents = (fs::path(folder.path().toStdString()) / "My Documents").string();
+    zv::programState().usersDocumentsFolder = documents;
+    std::vector<std::string> startedIn;
+    ChatLogWindow::saveFileChooser() = [&](const std::string& start) {
+        startedIn.push_back(start);
+        return std::string();
+    };
     log.onSaveClicked();
     EXPECT_FALSE(fs::exists(path));
-    ChatLogWindow::saveFileChooser() = [&] { return path; };
+    ChatLogWindow::saveFileChooser() = [&](const std::string& start) {
+        startedIn.push_back(start);
+        return path;
+    };
     zvtest::clickOn(log.saveButton);
+    EXPECT_EQ(startedIn, std::vector<std::string>(2, documents));
     std::string saved;
     ASSERT_TRUE(zv::readWholeFile(path, saved));
     EXPECT_EQ(saved, "Ann: the sky is blue.\r\nZuva: Hi there.\r\nmy note\r\n");
     // A folder that is not there is told in plain words, not by the error report.
     const std::string nowhere = (fs::path(folder.path().toStdString()) / "no folder" / "saved").string();
-    ChatLogWindow::saveFileChooser() = [&] { return nowhere; };
+    ChatLogWindow::saveFileChooser() = [&](const std::string&) { return nowhere; };
     zvtest::presenter().shown.clear();
     log.onSaveClicked();
     ASSERT_EQ(zvtest::presenter().shown.size(), 1u);

@@ -288,3 +288,117 @@ TEST(WindowPlacement, AWindowOpenedFromAnotherLeavesItsOpenersButtonsFree) {
         EXPECT_FALSE(placed.intersects(buttons)) << c.what << ": " << text(placed) << " over " << text(buttons);
     }
 }
+
+// A window whose view scales (the room, 966x731) opens smaller, keeping its shape, where the screen
+// has no room for it off the main window's Menu row: the largest such size; at its own size where it
+// has room, or where even half of it has none.
+TEST(WindowPlacement, AWindowWhoseViewScalesTakesTheLargestSizeTheScreenHasRoomForOffTheMenuRow) {
+    const QSize roomFrame(966, 731);
+    struct Case {
+        const char* what;
+        QRect screen;
+        QRect main;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a wide low screen, the main window centred", QRect(0, 0, 1366, 768), centredMain(QRect(0, 0, 1366, 768), QSize(700, 528)), true},
+        {"a small screen", QRect(0, 0, 1024, 768), centredMain(QRect(0, 0, 1024, 768), QSize(700, 528)), true},
+        {"a small screen, a main window as large as it takes", QRect(0, 0, 1024, 768), QRect(3, 0, 1018, 768), true},
+        {"a wide screen with room beside the main window", QRect(0, 0, 1920, 1080), centredMain(QRect(0, 0, 1920, 1080), QSize(700, 528)), false},
+        {"a screen with room below the Menu row", QRect(0, 0, 1280, 1024), QRect(290, 0, 700, 528), false},
+        {"a screen smaller than half of it", QRect(0, 0, 480, 360), QRect(0, 0, 480, 360), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<QRect> never{menuRowOf(c.main)};
+        const QSize size = zv::sizeWithRoom(roomFrame, c.screen, never);
+        if (!c.cut) {
+            EXPECT_EQ(size, roomFrame) << c.what << ": " << size.width() << "x" << size.height();
+            continue;
+        }
+        EXPECT_LT(size.height(), roomFrame.height()) << c.what;
+        EXPECT_GE(size.height(), roomFrame.height() / 2) << c.what;
+        EXPECT_NEAR(static_cast<double>(size.width()) / size.height(), 966.0 / 731.0, 0.01) << c.what;
+        EXPECT_TRUE(zv::screenHasRoomFor(size, c.screen, never)) << c.what;
+        // The largest: a pixel taller, of the same shape, has no room.
+        const QSize taller(966 * (size.height() + 1) / 731, size.height() + 1);
+        EXPECT_FALSE(zv::screenHasRoomFor(taller, c.screen, never)) << c.what << ": " << size.width() << "x" << size.height();
+        // Placed at that size, it stands whole on the screen off the Menu row.
+        const zv::ScreenNow now{.screen = c.screen, .main = c.main, .mainKeepsFree = never};
+        const std::optional<zv::PlacementRules> rules = zv::rulesFor({.scales = true}, size, now);
+        ASSERT_TRUE(rules.has_value()) << c.what;
+        const QRect placed(zv::placeWindow(*rules), size);
+        EXPECT_TRUE(c.screen.contains(placed)) << c.what << ": " << text(placed);
+        EXPECT_FALSE(placed.intersects(never.front())) << c.what << ": " << text(placed);
+    }
+}
+
+// A window with a place of its own (the picture window's) has it on a screen where the main window
+// stands centred: it stands as far off the main window wherever the user moved that window, whole on
+// the screen.
+TEST(WindowPlacement, APlaceOfItsOwnFollowsTheMainWindowMovedToACorner) {
+    using Kind = zv::Placing::Kind;
+    const QRect screen(0, 0, 1280, 1024);
+    const QSize mainSize(700, 536), frame(369, 371);
+    const QRect centred = centredMain(screen, mainSize);
+    const QPoint own(848, 352);
+    struct Case {
+        const char* what;
+        QRect main;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {"the main window centred: its own place", centred, own},
+        {"the main window moved to the top-left corner", QRect(QPoint(0, 0), mainSize), own - centred.topLeft()},
+        {"the main window moved left: as far off it", QRect(QPoint(100, 244), mainSize), QPoint(658, 352)},
+        {"the main window in the bottom-right corner: whole on the screen", QRect(QPoint(580, 488), mainSize), QPoint(911, 596)},
+    };
+    for (const Case& c : cases) {
+        const zv::ScreenNow now{.screen = screen, .main = c.main, .mainKeepsFree = {menuRowOf(c.main)}};
+        const std::optional<zv::PlacementRules> rules = zv::rulesFor({.kind = Kind::Wanted, .wanted = own, .followsTheMain = true}, frame, now);
+        ASSERT_TRUE(rules.has_value()) << c.what;
+        const QRect placed(zv::placeWindow(*rules), frame);
+        EXPECT_EQ(placed.topLeft(), c.place) << c.what << ": " << text(placed);
+        EXPECT_TRUE(screen.contains(placed)) << c.what << ": " << text(placed);
+    }
+    // No main window shown: its own place as it is; a place that does not follow stays put.
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Wanted, .wanted = own, .followsTheMain = true}, frame, {.screen = screen})), own);
+    const QRect inTheCorner(QPoint(0, 0), mainSize);
+    const zv::ScreenNow corner{.screen = screen, .main = inTheCorner, .mainKeepsFree = {menuRowOf(inTheCorner)}};
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Wanted, .wanted = own}, frame, corner)), own);
+}
+
+// Windows opened one after another beside the main window until the screen has no free place left:
+// each then stands by its first place, stepped down past the title bars already there, rather than
+// in the corner of the screen that covers least of the others or over another's title bar.
+TEST(WindowPlacement, OnACrowdedScreenAWindowCascadesFromItsFirstPlaceOffTheOthersTitleBars) {
+    const std::vector<QSize> tools{{662, 546}, {754, 490}, {633, 363}, {565, 276}, {520, 420}, {610, 470},
+                                   {450, 380}, {700, 560}, {505, 420}, {467, 346}, {600, 500}};
+    struct Case {
+        QRect screen;
+        std::size_t opened;  // how many the screen takes before every place is on a title bar
+    };
+    const Case cases[] = {{QRect(0, 0, 1024, 768), 5}, {QRect(0, 0, 1280, 1024), 7}, {QRect(0, 0, 1920, 1080), tools.size()}};
+    for (const Case& c : cases) {
+        const QRect main = centredMain(c.screen, QSize(700, 528));
+        const QRect menuRow = menuRowOf(main);
+        std::vector<QRect> open;
+        bool crowded = false;
+        for (std::size_t i = 0; i < c.opened; ++i) {
+            const zv::PlacementRules rules{.frame = tools[i], .screen = c.screen, .anchor = main, .never = {menuRow}, .open = open};
+            const QRect placed(zv::placeWindow(rules), tools[i]);
+            const std::string what = text(c.screen) + " window " + std::to_string(i) + " at " + text(placed);
+            crowded = crowded || placed.intersects(main) ||
+                      std::any_of(open.begin(), open.end(), [&](const QRect& r) { return r.intersects(placed); });
+            EXPECT_TRUE(c.screen.contains(placed)) << what;
+            EXPECT_FALSE(placed.intersects(menuRow)) << what;
+            EXPECT_NE(placed.topLeft(), c.screen.topLeft()) << what;
+            open.push_back(main);
+            for (const QRect& other : open)
+                EXPECT_FALSE(std::abs(other.top() - placed.top()) < 32 && other.left() <= placed.right() && placed.left() <= other.right())
+                    << what << " on the title bar of " << text(other);
+            open.pop_back();
+            open.push_back(placed);
+        }
+        EXPECT_TRUE(crowded) << text(c.screen) << ": the windows found free places to the last";
+    }
+}

@@ -106,6 +106,12 @@ QRegion uncoveredRegion(const QWidget& widget) {
     return shown & QRect(QPoint(0, 0), widget.size());
 }
 
+bool keysReach(const QWidget& box) {
+    const QWidget* window = box.window();
+    return box.isVisible() && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle() &&
+           window->focusWidget() == &box;
+}
+
 void Form::setDefaultAction(std::string handlerName, std::function<void()> action) {
     defaultActionName_ = std::move(handlerName);
     defaultAction_ = std::move(action);

@@ -83,6 +83,12 @@ private:
 // no picture of a covered part, which shows whatever lies over it.
 QRegion uncoveredRegion(const QWidget& widget);
 
+// The keys a user types now reach `box`: its window is the one the windowing system gives the
+// keyboard to, and the box is that window's focus. Whether the toolkit also counts the window as
+// active does not matter to the keys: a window shown again right after it was hidden may hold the
+// keyboard while the toolkit still counts none as active.
+bool keysReach(const QWidget& box);
+
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.
 void bringForward(QWidget& window);

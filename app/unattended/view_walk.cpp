@@ -128,8 +128,9 @@ three_d::OgreView* checkedArea(int view) {
 // Raises the windows of the open views as a user clicking each in turn would, the last raised
 // standing over the others, in the order that leaves the most of them in front: first the most
 // views with some part showing, then the most with their middles showing (where her head, the
-// avatars and the dream text stand), then the most area showing.
-void raiseInTurn(const std::vector<QWidget*>& areas) {
+// avatars and the dream text stand), then the most area showing. Returns the areas whose middles
+// that order leaves in front.
+std::vector<QWidget*> raiseInTurn(const std::vector<QWidget*>& areas) {
     struct Showing {
         int views = 0;
         int middles = 0;
@@ -162,6 +163,23 @@ void raiseInTurn(const std::vector<QWidget*>& areas) {
         }
     } while (std::next_permutation(order.begin(), order.end()));
     for (std::size_t i : best) areas[i]->window()->raise();
+    std::vector<QWidget*> middlesInFront;
+    for (std::size_t at = 0; at < best.size(); ++at) {
+        QWidget* area = areas[best[at]];
+        const QPoint middle = area->mapToGlobal(area->rect().center());
+        bool shown = true;
+        for (std::size_t above = at + 1; above < best.size(); ++above)
+            shown = shown && !areas[best[above]]->window()->frameGeometry().contains(middle);
+        if (shown) middlesInFront.push_back(area);
+    }
+    return middlesInFront;
+}
+
+// The windowing system has put the area's window in front at its middle: a raise is a request,
+// which a window manager carries out in its own time.
+bool middleInFront(QWidget* area) {
+    const QWindow* own = area->window()->windowHandle();
+    return own && QGuiApplication::topLevelAt(area->mapToGlobal(area->rect().center())) == own;
 }
 
 // What the screen shows of the drawing area in `part` (its own coordinates), black elsewhere.
@@ -176,9 +194,19 @@ QImage picture(QWidget* area, const QRegion& part) {
     return seen;
 }
 
-void sendKey(QWidget* to, int key, bool down) {
+void sendKey(QObject* to, int key, bool down) {
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(to, &event);
+}
+
+// A key as the user types it: on the X server it goes to the window that has the keyboard, which
+// hands it to its focus widget; off the screen, where no window has the keyboard, to `box`.
+void typeKey(QWidget* box, int key, bool down) {
+    if (!onScreen()) {
+        sendKey(box, key, down);
+        return;
+    }
+    if (QWindow* keyboard = QGuiApplication::focusWindow()) sendKey(keyboard, key, down);
 }
 
 // The walk waits on the views' own frames, never on the clock: a step is over once every open
@@ -195,7 +223,7 @@ public:
     }
 
 private:
-    enum class Phase { Choose, Settle, FullScreenShown, FullScreenBack, Raise, Answer };
+    enum class Phase { Choose, Settle, FullScreenWelcome, FullScreenShown, FullScreenBack, Raise, Answer };
 
     void poll() {
         switch (phase_) {
@@ -204,28 +232,39 @@ private:
                 if (!viewsDrew(1) && waitFrom_.elapsed() < waitMs_) return;
                 settled();
                 return;
+            case Phase::FullScreenWelcome: {
+                // OK as a user would click it: on the welcome window once it shows.
+                auto* welcome = shownForm<FullscreenInfoWindow>();
+                const bool seen = !onScreen() || !welcome || (welcome->windowHandle() && welcome->windowHandle()->isExposed());
+                if (!seen && waitFrom_.elapsed() < waitMs_) return;
+                if (!seen) fault("the full screen's welcome window never showed");
+                if (welcome) welcome->onOkClicked();
+                wait(Phase::FullScreenShown, kLongestWaitMs);
+                return;
+            }
             case Phase::FullScreenShown: {
-                // Esc as a user would press it: once the full screen has drawn and holds the keyboard
-                // (a key in a box that then loses the focus is let go before the frame reads it).
+                // Esc as a user would press it: once the full screen has drawn and the keys typed
+                // reach its typed box.
                 auto* full = formIfLoaded<FullscreenWindow>();
                 const bool drew = !onScreen() || !full || full->view->framesPresented() != fullScreenFrames_;
-                const bool typing = !onScreen() || !full ||
-                                    (QGuiApplication::focusWindow() == full->windowHandle() && full->typedBox->hasFocus());
+                const bool typing = !onScreen() || !full || keysReach(*full->typedBox);
                 if (!(drew && typing) && waitFrom_.elapsed() < waitMs_) return;
                 if (!drew) fault("the full screen drew no frame");
-                if (!typing) fault("the full screen never held the keyboard");
-                if (full) sendKey(full->typedBox, Qt::Key_Escape, true);
+                if (!typing) fault("the keys typed never reached the full screen");
+                if (full) typeKey(full->typedBox, Qt::Key_Escape, true);
                 wait(Phase::FullScreenBack, kLongestWaitMs);
                 return;
             }
             case Phase::FullScreenBack:
                 if (mainWindow().fullscreenOn() && waitFrom_.elapsed() < waitMs_) return;
-                if (auto* full = formIfLoaded<FullscreenWindow>()) sendKey(full->typedBox, Qt::Key_Escape, false);
+                if (auto* full = formIfLoaded<FullscreenWindow>()) typeKey(full->typedBox, Qt::Key_Escape, false);
                 if (mainWindow().fullscreenOn()) fault("Esc did not end the full screen");
                 startSettle();
                 return;
             case Phase::Raise:
-                if (!viewsDrew(kFramesAfterRaise) && waitFrom_.elapsed() < waitMs_) return;
+                // She answers once the raised views stand in front where they were raised to and
+                // have drawn there.
+                if (!(raised() && viewsDrew(kFramesAfterRaise)) && waitFrom_.elapsed() < waitMs_) return;
                 beginAnswer();
                 return;
             case Phase::Answer: answer(); return;
@@ -282,7 +321,8 @@ private:
         auto* full = formIfLoaded<FullscreenWindow>();
         fullScreenFrames_ = full ? full->view->framesPresented() : 0;
         make(move_);
-        if (move_ == Move::FullScreenAndBack && mainWindow().fullscreenOn()) wait(Phase::FullScreenShown, kLongestWaitMs);
+        if (move_ == Move::FullScreenAndBack && mainWindow().fullscreenOn())
+            wait(shownForm<FullscreenInfoWindow>() ? Phase::FullScreenWelcome : Phase::FullScreenShown, kLongestWaitMs);
         else startSettle();
     }
 
@@ -316,10 +356,7 @@ private:
             case Move::CloseDream:
                 if (auto* dream = shownForm<DreamViewWindow>()) dream->close();
                 return;
-            case Move::FullScreenAndBack:
-                menu.onFullscreenChosen();
-                if (auto* info = shownForm<FullscreenInfoWindow>()) info->onOkClicked();
-                return;
+            case Move::FullScreenAndBack: menu.onFullscreenChosen(); return;
             case Move::OpenCompanionDressingRoom:
                 if (room) room->companionDressingRoomItem->trigger();
                 return;
@@ -392,9 +429,21 @@ private:
         }
         std::vector<QWidget*> areas;
         for (int view : round_) areas.push_back(checkedArea(view));
-        raiseInTurn(areas);
+        middlesInFront_ = raiseInTurn(areas);
         askFrames();
         wait(Phase::Raise, kLongestWaitMs);
+    }
+
+    // Every raised view whose middle the raise leaves in front stands in front there (off the
+    // screen, where nothing stacks, at once). A view closed meanwhile counts as in front.
+    bool raised() {
+        if (!onScreen()) return true;
+        bool all = true;
+        for (int view : round_)
+            if (QWidget* area = checkedArea(view);
+                area && std::find(middlesInFront_.begin(), middlesInFront_.end(), area) != middlesInFront_.end())
+                all = all && middleInFront(area);
+        return all;
     }
 
     bool inRound(int view) const { return std::find(round_.begin(), round_.end(), view) != round_.end(); }
@@ -451,9 +500,16 @@ private:
         for (int view = 0; view < kCheckedCount; ++view) {
             if (before_[view].isNull() || !checkedArea(view) || changed_[view]) continue;
             compare(view);
-            if (!changed_[view])
+            if (!changed_[view]) {
+                // How much of the view was judged tells a still view from one judged on a strip.
+                long long cells = 0;
+                for (const QRect& rect : shown_[view]) cells += static_cast<long long>(rect.width()) * rect.height();
+                const QWidget* area = checkedArea(view);
+                const long long whole = std::max(1LL, static_cast<long long>(area->width()) * area->height());
                 fault(std::string("the ") + checkedName(view) + "'s picture did not change while she answered (" +
-                      std::to_string(checkedArea(view)->framesPresented() - answerFrom_[view]) + " frames drawn)");
+                      std::to_string(checkedArea(view)->framesPresented() - answerFrom_[view]) + " frames drawn, " +
+                      std::to_string(100 * cells / whole) + "% of it in sight)");
+            }
         }
         // The views left for another round are judged next.
         if (!toJudge_.empty()) startRound();
@@ -484,6 +540,7 @@ private:
     bool heardSpeech_ = false;
     std::vector<int> toJudge_;  // the views of this check not judged yet
     std::vector<int> round_;    // the views judged in this round
+    std::vector<QWidget*> middlesInFront_;  // of their areas, those raised to stand in front at their middles
     int answers_ = 0;
     int open_ = 0;    // views open at the checks, summed over the checks
     int judged_ = 0;  // of them, those whose picture was judged

@@ -131,13 +131,17 @@ TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
 // raised again while open): their answers at steps 105 and 140 judged only still ground. Seed 11
 // once looked at the head on the clock on a busy machine and missed her mouth moving at step 70,
 // right after full screen: her mouth is shut again once she has answered.
+// Seed 11 once took a full screen shown again right after Esc for one that never held the keyboard,
+// where the keys typed reached it.
 INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
                          testing::Values(Walk{1, 80}, Walk{2, 80}, Walk{3, 80}, Walk{11, 140}, Walk{99, 105}),
                          [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // The walk as users have the program, under a window manager that frames, places and raises the
 // windows. Seed 77 once took the dream view for still where the head stood over all of it but a
-// strip of unchanging text.
+// strip of unchanging text, and on a busy machine lost its Esc when the window manager moved the
+// keyboard for a moment as the full screen came up. Seed 2026 once judged the head still on a busy
+// machine before the window manager had carried out its raise.
 class ViewWalkUnderAWindowManager : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
@@ -150,7 +154,7 @@ TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
     expectWalked(walk(home.path(), w), w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager, testing::Values(Walk{77, 150}, Walk{11, 140}),
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager, testing::Values(Walk{77, 150}, Walk{11, 140}, Walk{2026, 150}),
                          [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
 
 // A first run, whose greeting asks the user's name. Enter pressed in the main window and released

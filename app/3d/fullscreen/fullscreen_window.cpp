@@ -145,12 +145,13 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
         zv::guarded(kName, "onMouseReleased", [this] { onMouseReleased(); });
     }
     if (watched == typedBox && event->type() == QEvent::FocusOut) {
-        // Keys let go elsewhere never reach the box.
+        // Keys let go elsewhere never reach the box: they are let go now. A key pressed since the
+        // last frame is let go after the next one, as a tap is, so a press that the window manager
+        // moved the keyboard away right after (Esc as the full screen comes up) still counts.
         for (int code : {zv::fullscreen::kEscapeKey, zv::fullscreen::kBlinkOnKey, zv::fullscreen::kBlinkOffKey,
                          zv::fullscreen::kPreviousSceneKey, zv::fullscreen::kNextSceneKey})
-            views_.engine().input().key(code, false);
-        pressedSinceFrame_.clear();
-        releaseAfterFrame_.clear();
+            if (pressedSinceFrame_.count(code)) releaseAfterFrame_.insert(code);
+            else views_.engine().input().key(code, false);
     }
     if (watched == typedBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -402,6 +402,54 @@ TEST_F(FullscreenProgramTest, AKeyTappedBetweenTwoFramesStillCounts) {
     EXPECT_FALSE(zv::three_d::engine3D().keyHeld(fs::kEscapeKey));  // and let go after it
 }
 
+// The keyboard moving elsewhere lets go of the keys held in the box, since their release will not
+// reach it; but a key pressed since the last frame still counts for the next one (a window manager
+// may move the keyboard away for a moment just as the full screen comes up and Esc goes down).
+TEST_F(FullscreenProgramTest, TheKeyboardMovingAwayLetsGoOfHeldKeysButNotOfAPressNoFrameSawYet) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        int code;
+        bool frameBetween;   // a frame ran between the press and the keyboard moving away
+        bool heldAfterMove;  // the engine still holds the key once the keyboard moved
+    };
+    const Case cases[] = {
+        {"Esc pressed, then the keyboard moved", Qt::Key_Escape, fs::kEscapeKey, false, true},
+        {"F2 held through a frame, then the keyboard moved", Qt::Key_F2, fs::kBlinkOnKey, true, false},
+        {"F2 pressed, then the keyboard moved", Qt::Key_F2, fs::kBlinkOnKey, false, true},
+    };
+    auto& engine = zv::three_d::engine3D();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow().setFullscreenOn(true);
+        if (fs::fullscreenReady()) fs::loadProgramFullScene();
+        else fs::initFullscreen();
+        FullscreenWindow& window = fs::fullscreenWindow();
+        window.frameTimer->setEnabled(false);  // the test runs the frames itself
+        window.onFrameTick();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(window.typedBox, &press);
+        if (c.frameBetween) window.onFrameTick();
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(window.typedBox, &away);
+        EXPECT_EQ(engine.keyHeld(c.code), c.heldAfterMove);
+        window.onFrameTick();
+        EXPECT_FALSE(engine.keyHeld(c.code));  // let go once a frame has seen it
+        EXPECT_EQ(mainWindow().fullscreenOn(), c.key != Qt::Key_Escape);
+        EXPECT_EQ(window.isVisible(), c.key != Qt::Key_Escape);
+        if (window.isVisible()) {
+            QKeyEvent escDown(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QKeyEvent escUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window.typedBox, &escDown);
+            QApplication::sendEvent(window.typedBox, &escUp);
+            window.onFrameTick();
+        }
+        ASSERT_FALSE(window.isVisible());
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QApplication::sendEvent(window.typedBox, &release);
+    }
+}
+
 // A window manager may leave another of the program's windows active when the full screen shows:
 // the next frame takes the keyboard back into the typed box, so Esc and the typed line reach it.
 // A message box in front keeps the keyboard.

@@ -27,7 +27,9 @@ TEST(GrowthCheck, PassesLinearWorkAndFailsSquareWork) {
     };
     const Case cases[] = {
         {"linear", [](std::uint64_t n) { return 40 * n; }, true},
-        {"square", [](std::uint64_t n) { return (n * n) >> 13; }, false},
+        // Long enough that the small run takes a millisecond or more: a few hundred microseconds that
+        // a busy machine adds to any run would otherwise make a shorter square run look in proportion.
+        {"square", [](std::uint64_t n) { return (n * n) >> 10; }, false},
     };
     constexpr std::uint64_t kSmall = 1 << 15;
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/profile_records.h"
+#include "program/settings_file.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "zv/cp1252.h"
@@ -101,10 +102,17 @@ bool writeStartingFiles(const std::string& name, const std::string& memory) {
 
 // Default replies of the user's own, which a new personality's learner's replies would replace (an
 // empty one holds nothing to lose).
+// Replies the program came with, or a new personality's, are nobody's own: only a reply the user
+// typed in makes New Personality ask before replacing it.
 bool ownDefaultReplies() {
     const auto& v = zv::programState();
-    for (int i = 0; i < 10; ++i)
-        if (!v.defaultReplies[i].empty() && v.defaultReplies[i] != kLearnerReplies[i]) return true;
+    const std::string bundled = zv::bundledSettingsText();
+    for (int i = 0; i < 10; ++i) {
+        const std::string& reply = v.defaultReplies[i];
+        if (reply.empty() || reply == kLearnerReplies[i]) continue;
+        if (reply == zv::settingsValue(bundled, "DefaultReply" + std::to_string(i + 1) + "=")) continue;
+        return true;
+    }
     return false;
 }
 

@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <optional>
+#include <string>
+
 #include "shell/chat_wiring.h"
 #include "personality/default_replies_window.h"
 #include "personality/new_personality_window.h"
@@ -15,6 +18,8 @@
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/qttext.h"
+#include "program/data_files.h"
+#include "program/settings_file.h"
 #include "scenes/scene_loader.h"
 #include "../windows_fixture.h"
 
@@ -195,6 +200,32 @@ TEST_F(NewPersonality, DefaultRepliesOfTheUsersOwnAreReplacedOnlyWhenTheUserSays
     create("Juno");
     ASSERT_EQ(zv::programState().personalityName, "Juno");
     for (const zv::MessageRequest& shown : presenter().shown) EXPECT_EQ(shown.text.find(asked), std::string::npos);
+}
+
+// The replies the program comes with are not the user's: a first New Personality on a fresh
+// install asks nothing. One reply typed over them is.
+TEST_F(NewPersonality, TheRepliesTheProgramComesWithAreReplacedWithoutAsking) {
+    const std::string asked = "Replace the default replies you set";
+    const std::string bundled = zv::bundledSettingsText();
+    auto& v = zv::programState();
+    for (int i = 0; i < 10; ++i) {
+        const std::optional<std::string> reply = zv::settingsValue(bundled, "DefaultReply" + std::to_string(i + 1) + "=");
+        ASSERT_TRUE(reply && !reply->empty()) << i;
+        v.defaultReplies[i] = *reply;
+    }
+    presenter().shown.clear();
+    create("Nova");
+    ASSERT_EQ(v.personalityName, "Nova");
+    for (const zv::MessageRequest& shown : presenter().shown) EXPECT_EQ(shown.text.find(asked), std::string::npos);
+    EXPECT_EQ(v.defaultReplies[0], "I am learning.");
+
+    v.defaultReplies[7] = "Mine.";
+    presenter().shown.clear();
+    presenter().answers = {zv::MessageResult::No};
+    create("Vera");
+    ASSERT_FALSE(presenter().shown.empty());
+    EXPECT_NE(presenter().shown.front().text.find(asked), std::string::npos);
+    EXPECT_EQ(v.defaultReplies[7], "Mine.");
 }
 
 // After New Personality every window that shows the personality shows the new one: the analyser

@@ -391,15 +391,6 @@ int32_t countUnloadReply(char16_t* reply) {
     return 0;
 }
 
-// A joined thread can stay listed for a moment while the kernel finishes its exit.
-std::size_t threadsAfterSettling(std::size_t expected) {
-    std::size_t now = threadCount();
-    for (int i = 0; i < 5000 && now > expected; ++i) {
-        usleep(1000);
-        now = threadCount();
-    }
-    return now;
-}
 
 // Loads the library, gives it a large memory, starts a turn and unloads it; returns what went wrong.
 // In callback mode every other round waits for a reply first, so the unload meets the workers both
@@ -441,7 +432,7 @@ std::string loadTurnAndUnload(TurnMode mode, const std::string& memory, int roun
     const int repliesAtUnload = gUnloadReplies;
     const std::size_t expected = threadsBefore + (round == 0 ? kSanitizerThreads : 0);
     std::string problems;
-    if (const std::size_t now = threadsAfterSettling(expected); now > expected) {
+    if (const std::size_t now = zvtest::threadsAfterSettling(expected); now > expected) {
         problems += std::to_string(now - threadsBefore) + " threads outlived the unload; ";
     }
     if (libraryMapped()) problems += "the library stayed mapped; ";

@@ -376,7 +376,8 @@ TEST_F(ReplyTurnTest, ShutdownEndsEveryWorkerAndNoReplyArrivesAfterIt) {
     SetOutMessageCallback(receive);
     for (int i = 0; i < 6; ++i) DeliverMessage("cats purr");
     ShutdownEngine();
-    EXPECT_LE(zvtest::threadCount(), before + zvtest::kSanitizerThreads) << "a worker outlived the shutdown";
+    EXPECT_LE(zvtest::threadsAfterSettling(before + zvtest::kSanitizerThreads), before + zvtest::kSanitizerThreads)
+        << "a worker outlived the shutdown";
     std::size_t handedOver = 0;
     {
         std::lock_guard lock(received.mutex);

@@ -1305,7 +1305,7 @@ TEST_F(StatementScanTest, ShutdownEndsTheHelpersThatSumAheadAndALaterWalkStartsT
     scan(line);
     EXPECT_EQ(zvtest::threadCount(), before + 2) << "the next walk wakes the same helpers";
     ShutdownEngine();
-    EXPECT_EQ(zvtest::threadCount(), before) << "a helper outlived the shutdown";
+    EXPECT_EQ(zvtest::threadsAfterSettling(before), before) << "a helper outlived the shutdown";
     // The shutdown asked the search to stop; the next line's turn lets searches run again (and
     // leaves other filters in force than before it).
     DeliverMessage("x");

@@ -1,6 +1,8 @@
 // Counting this process's threads, for tests that check that the engine's threads have ended.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <filesystem>
 
@@ -11,6 +13,18 @@ inline std::size_t threadCount() {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
     return n;
+}
+
+// The count once it has come down to `expected`, or as it stands after five seconds: a joined
+// thread can stay listed for a moment while the kernel finishes its exit, where a thread still
+// running stays listed far longer.
+inline std::size_t threadsAfterSettling(std::size_t expected) {
+    std::size_t now = threadCount();
+    for (int i = 0; i < 5000 && now > expected; ++i) {
+        usleep(1000);
+        now = threadCount();
+    }
+    return now;
 }
 
 // Threads a sanitizer starts for itself when the process makes its first thread: a count taken

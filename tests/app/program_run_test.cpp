@@ -324,14 +324,7 @@ TEST(ProgramRun, AFirstStartWhoseDataFolderCannotBeMadeRunsOnACopyAndSaysSoOnce)
         EXPECT_NE(run.errors.find("This run works on a copy of the data the program came with"), std::string::npos) << run.errors;
         for (const char* wrong : {"missing", "reinstall", "Location: QUELLISA."})
             EXPECT_EQ(run.errors.find(wrong), std::string::npos) << wrong << "\n" << run.errors;
-        int replies = 0;
-        std::istringstream lines(run.output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("< ", 0) != 0) continue;
-            ++replies;
-            EXPECT_GT(line.size(), 2u) << run.output;
-        }
-        EXPECT_EQ(replies, 2) << run.output;
+        expectRepliesWithWords(run, 2);
         EXPECT_FALSE(fs::exists(documents / "Zuva4Std"));
         // Nothing of the copy is left (the temporary folder holds what the libraries keep there).
         std::error_code ec;

@@ -95,10 +95,13 @@ QPoint placeWindow(const PlacementRules& rules) {
         covered = rules.open;
         covered.push_back(anchor);
     }
-    // A window whose top edge stands by another's, across it, hides that one's title bar.
+    // A window whose top edge stands by another's, across it, hides that one's title bar. A window
+    // with a place of its own steps off the title bars of the windows open too (two centred windows
+    // of about one size would otherwise stand exactly over each other).
     constexpr int kStep = 32;
-    const auto onAnothersTitle = [&covered, w](QPoint at) {
-        return std::any_of(covered.begin(), covered.end(), [&at, w](const QRect& r) {
+    const std::vector<QRect>& titled = beside ? covered : rules.open;
+    const auto onAnothersTitle = [&titled, w](QPoint at) {
+        return std::any_of(titled.begin(), titled.end(), [&at, w](const QRect& r) {
             return std::abs(r.top() - at.y()) < kStep && overlap(r.left(), r.right(), at.x(), at.x() + w - 1);
         });
     };
@@ -127,22 +130,35 @@ QPoint placeWindow(const PlacementRules& rules) {
                 chosenOffTitles = place.topLeft();
             }
         }
-    if (!beside || best.covered == 0) return chosen;
+    const auto asFarOff = [&](const QRect& place, const Cost& than) {
+        return coveredArea(place, rules.never) == than.never && coveredArea(place, rules.keepClear) == than.keepClear;
+    };
+    // The first place off the others' title bars and as far off what it may not cover as the best,
+    // stepping from `from` by `step` (a cascade) until the screen's edge holds it.
+    const auto cascade = [&](QPoint from, QPoint step) -> std::optional<QPoint> {
+        QPoint previous = wholeOn(rules.screen, from, size) - QPoint(1, 1);
+        for (QPoint at = from;; at += step) {
+            const QRect place(wholeOn(rules.screen, at, size), size);
+            if (place.topLeft() == previous) return std::nullopt;  // held in the screen's corner
+            previous = place.topLeft();
+            if (asFarOff(place, best) && !onAnothersTitle(place.topLeft())) return place.topLeft();
+        }
+    };
+    if (!beside) {
+        // At its own place, unless another window's title bar is there: then down and right from
+        // it, else up and left where the screen's corner holds it.
+        if (!onAnothersTitle(chosen)) return chosen;
+        if (const auto down = cascade(chosen, QPoint(kStep, kStep))) return *down;
+        if (const auto up = cascade(chosen, QPoint(-kStep, -kStep))) return *up;
+        return chosen;
+    }
+    if (best.covered == 0) return chosen;
     // No place leaves the windows open uncovered: the one covering least of them is often a corner of
     // the screen, far from the window it was opened beside. It stands at its first place instead,
     // stepped down and right past the windows whose title bar is there already (a cascade), as far
     // off what it may not cover as the best place; where the cascade runs into the screen's corner,
     // where it covers least off the others' title bars.
-    const auto asFarOff = [&](const QRect& place, const Cost& than) {
-        return coveredArea(place, rules.never) == than.never && coveredArea(place, rules.keepClear) == than.keepClear;
-    };
-    QPoint previous(-1, -1);
-    for (int step = 0;; ++step) {
-        const QRect place(wholeOn(rules.screen, first + QPoint(step, step) * kStep, size), size);
-        if (place.topLeft() == previous) break;  // held in the screen's corner
-        previous = place.topLeft();
-        if (asFarOff(place, best) && !onAnothersTitle(place.topLeft())) return place.topLeft();
-    }
+    if (const auto stepped = cascade(first, QPoint(kStep, kStep))) return *stepped;
     if (anyOffTitles && asFarOff(QRect(chosenOffTitles, size), best)) return chosenOffTitles;
     return chosen;
 }
@@ -184,6 +200,10 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
             QRect centred(QPoint(0, 0), frame);
             centred.moveCenter(now.screen.center());
             rules.wanted = centred.topLeft();
+            // Every centred window wants the same middle: one opening there keeps off the title bars
+            // of those already open.
+            rules.open.insert(rules.open.end(), now.others.begin(), now.others.end());
+            if (now.main.isValid()) rules.open.push_back(now.main);
             break;
         }
         case Kind::Wanted:

@@ -22,7 +22,9 @@ struct PlacementRules {
     // else as near that first place as it can.
     QRect anchor{};
     // Where the window would stand of itself (centred, or a place of its own): it stands as near
-    // there as the rectangles below allow, and the anchor and `open` do not count.
+    // there as the rectangles below allow, and the anchor does not count; of `open` only their title
+    // bars count: a window whose place is on one steps down and right off it (a cascade) where the
+    // screen has room.
     std::optional<QPoint> wanted{};
     // Covered only as far as the screen leaves no room: the main window's Menu row, another window
     // of the same kind, the avatar a dressing room dresses.

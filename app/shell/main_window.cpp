@@ -380,6 +380,8 @@ void giveKeyboardOnceAllAreBack(QWidget* chosen) {
 
 void MainWindow::changeEvent(QEvent* event) {
     zv::Form::changeEvent(event);
+    // Brought in front (a click into it), it leaves the windows beside it that it covers in front.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) zv::keepBesideWindowsInFront();
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible())

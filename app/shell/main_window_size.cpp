@@ -6,6 +6,7 @@
 
 #include "chat/chat_window.h"
 #include "controls/slider_logic.h"
+#include "platform/window_placement.h"
 #include "scenes/scenes_panel.h"
 #include "shell/main_window.h"
 #include "skins/skin_file.h"
@@ -31,18 +32,27 @@ void sizeMainWindowOnScreen(int width) {
     const QSize frame = main.frameGeometry().size() - main.size();
     if (room.isValid()) width = std::max(1, widestMainWindowIn(room.width() - frame.width(), room.height() - frame.height(), width));
     main.resize(mainWindowSizeFor(width));
-    // Grown from where it stands, it may reach past the screen's right or bottom edge.
-    if (main.isVisible() && room.isValid() && !room.contains(main.frameGeometry())) {
+    // Grown from where it stands, it may reach past the screen's edges or over the scenes panel: it
+    // moves the least it takes to stand whole on the screen and, where the screen has room, off the
+    // panel, so the slider that sizes it stays uncovered.
+    if (main.isVisible() && room.isValid()) {
         const QRect frame = main.frameGeometry();
-        const QPoint at(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width() + 1)),
-                        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height() + 1)));
-        main.move(main.pos() + (at - frame.topLeft()));
+        PlacementRules rules{.frame = frame.size(), .screen = room, .wanted = frame.topLeft()};
+        const ScenesPanel* panel = formIfLoaded<ScenesPanel>();
+        if (panel && panel->isVisible() && !panel->isMinimized() && screenHasRoomFor(frame.size(), room, {frameOnScreen(*panel)}))
+            rules.never.push_back(frameOnScreen(*panel));
+        if (const QPoint at = placeWindow(rules); at != frame.topLeft()) main.move(main.pos() + (at - frame.topLeft()));
     }
     chatWindow().keepInSight(main);
-    // Grown over the windows that stand beside it, it leaves them in front, their buttons (the
-    // slider that sizes it among them) in reach.
+    keepBesideWindowsInFront();
+}
+
+void keepBesideWindowsInFront() {
+    const MainWindow* main = formIfLoaded<MainWindow>();
+    if (!main || !main->isVisible()) return;
     for (QWidget* beside : {static_cast<QWidget*>(formIfLoaded<ScenesPanel>()), static_cast<QWidget*>(formIfLoaded<ChatWindow>())})
-        if (beside && beside->isVisible() && beside->frameGeometry().intersects(main.frameGeometry())) beside->raise();
+        if (beside && beside->isVisible() && !beside->isMinimized() && beside->frameGeometry().intersects(main->frameGeometry()))
+            beside->raise();
 }
 
 [[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { sizeMainWindowOnScreen(width); });

@@ -16,4 +16,10 @@ QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth
 // window has no room for its panel, and goes back in where a smaller window made it stand out.
 void sizeMainWindowOnScreen(int width);
 
+// The windows that stand beside the main window (the scenes panel, the detached chat) stay in front
+// of it where it covers them: the main window grown over them, or brought in front by a click into
+// it, never hides the slider that sizes it nor the chat's box. Asked after each change of size and
+// whenever the main window becomes the active one.
+void keepBesideWindowsInFront();
+
 }  // namespace zv

@@ -24,6 +24,7 @@
 #include "platform/trace.h"
 #include "platform/window_placement.h"
 #include "zv/files.h"
+#include "support/raise_recorder.h"
 #include "support/recorders.h"
 
 using zvtest::presenter;
@@ -486,20 +487,6 @@ TEST_F(PlatformTest, AWindowWhoseViewScalesOpensSmallerRatherThanOverTheMenuRow)
     EXPECT_NEAR(static_cast<double>(view.width()) / view.height(), static_cast<double>(asked.width()) / asked.height(), 0.01);
 }
 
-namespace {
-
-// Notes, in order, the windows raised among those it watches.
-class RaiseRecorder : public QObject {
-public:
-    std::vector<const QObject*> raised;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ZOrderChange) raised.push_back(watched);
-        return false;
-    }
-};
-
-}  // namespace
-
 TEST_F(PlatformTest, ARaisedWindowRaisesTheShownDialogsItOwnsAfterIt) {
     // Without a window manager nothing keeps a dialog over its owner: the owner brought forward
     // would cover it.
@@ -510,7 +497,7 @@ TEST_F(PlatformTest, ARaisedWindowRaisesTheShownDialogsItOwnsAfterIt) {
     auto* hiddenDialog = new QWidget(&owner, Qt::Dialog);
     auto* part = new QWidget(&owner);  // a part of the window, not a window of its own
     part->show();
-    RaiseRecorder recorder;
+    zvtest::RaiseRecorder recorder;
     for (QObject* watched : std::initializer_list<QObject*>{&owner, shownDialog, hiddenDialog, part})
         watched->installEventFilter(&recorder);
 

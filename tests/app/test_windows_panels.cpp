@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
@@ -22,10 +24,12 @@
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/output_gain.h"
+#include "platform/window_placement.h"
 #include "platform/qttext.h"
 #include "scenes/scene_loader.h"
 #include "scenes/scenes_panel.h"
 #include "skins/skin_file.h"
+#include "support/raise_recorder.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -182,6 +186,79 @@ TEST_F(ScenesPanelTest, EveryWindowSizeKeepsTheMainWindowOnTheScreenAndTheChatIn
     w.windowSizeSlider->setValue(554);
     w.windowSizeSlider->setValue(700);
     EXPECT_TRUE(chat.isVisible());
+}
+
+
+// The slider that sizes the main window stays in reach at every size: grown from a place over the
+// scenes panel or at the screen's edge, the main window moves the least it takes to stand whole on
+// the screen and off the panel where the screen has room; where it has none, the panel is raised
+// over it, and again whenever a click into the main window makes that the active window, as is the
+// detached chat it covers. A window it does not cover is left where it stands in the stacking.
+TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
+    write("Skins/Plain.skn", "Skin=Plain\r\n");
+    MainWindow& main = mainWindow();
+    ScenesPanel& w = scenesPanel();
+    w.applySkin("Plain");
+    zv::programState().startupLoaded = true;
+    zv::programState().startupDone = true;
+    zvtest::RaiseRecorder recorder;
+    w.installEventFilter(&recorder);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint panelAt, mainAt;
+    };
+    const Case cases[] = {
+        {"panel at the left, main beside it", room.topLeft(), room.topLeft() + QPoint(w.width(), 0)},
+        {"panel at the left, main over it", room.topLeft(), room.topLeft() + QPoint(40, 60)},
+        {"panel at the right, main at the left", QPoint(room.right() - w.width() + 1, room.top()), room.topLeft()},
+        {"panel at the right, main at the right edge", QPoint(room.right() - w.width() + 1, room.top() + 50), QPoint(room.right() - 400, 100)},
+    };
+    for (const Case& c : cases) {
+        w.move(c.panelAt);
+        w.show();
+        main.move(c.mainAt);
+        main.show();
+        QApplication::processEvents();
+        for (int width : {300, room.width() - w.width(), w.windowSizeSlider->maximum(), 700, 1920}) {
+            recorder.raised.clear();
+            w.windowSizeSlider->setValue(width);
+            const QRect frame = main.frameGeometry(), panel = w.frameGeometry();
+            const std::string what = std::string(c.what) + ", " + std::to_string(width) + ": main " + std::to_string(frame.x()) + "," +
+                                     std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+            EXPECT_TRUE(room.contains(frame)) << what;
+            if (zv::screenHasRoomFor(frame.size(), room, {panel})) {
+                EXPECT_FALSE(frame.intersects(panel)) << what;
+            } else {
+                EXPECT_FALSE(recorder.raised.empty()) << what << ": the panel left under it";
+            }
+        }
+    }
+    // Brought in front over the panel, the main window leaves the panel and the chat over it.
+    ChatWindow& chat = chatWindow();
+    w.windowSizeSlider->setValue(w.windowSizeSlider->maximum());
+    ASSERT_TRUE(main.frameGeometry().intersects(w.frameGeometry()));
+    chat.show();
+    chat.move(main.frameGeometry().center());
+    chat.installEventFilter(&recorder);
+    const auto activateMain = [&] {
+        w.activateWindow();
+        QApplication::processEvents();
+        recorder.raised.clear();
+        main.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &main);
+    };
+    activateMain();
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end());
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
+    // Beside the panel, with the chat away from it, the main window covers neither.
+    w.windowSizeSlider->setValue(300);
+    chat.move(main.frameGeometry().bottomRight() + QPoint(1, 1));
+    ASSERT_FALSE(main.frameGeometry().intersects(w.frameGeometry()));
+    activateMain();
+    EXPECT_TRUE(recorder.raised.empty());
+    chat.hide();
 }
 
 TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {

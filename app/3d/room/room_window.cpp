@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr const char* kName = "RoomWindow";
+// The level editor's strip at its own size, which every page's controls fit.
+constexpr QSize kLevelEditorSize(362, 678);
 }  // namespace
 
 RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_(std::move(views)) {
@@ -53,7 +56,7 @@ RoomWindow::RoomWindow(zv::three_d::ViewContext views) : zv::Form(kName), views_
     layout->addWidget(view);
 
     levelEditor = new QTabWidget(this);
-    levelEditor->setGeometry(0, menuBar->sizeHint().height(), 362, 678);
+    levelEditor->setGeometry(0, menuBar->sizeHint().height(), kLevelEditorSize.width(), kLevelEditorSize.height());
     // Over the engine's native view only a native window of its own shows.
     levelEditor->setAttribute(Qt::WA_NativeWindow);
     levelEditorPages = zv::room::makeLevelEditorPages(*levelEditor);
@@ -166,6 +169,17 @@ void RoomWindow::setDressingRoomOpeners(std::function<void()> companion, std::fu
 }
 
 float RoomWindow::innerWidth() { return static_cast<float>(view->width()); }
+
+void RoomWindow::resizeEvent(QResizeEvent* event) {
+    zv::Form::resizeEvent(event);
+    if (!levelEditor) return;  // sized in the making, before the editor is there
+    // The editor keeps its own size where the room is tall enough; in a room opened smaller it ends
+    // at the room's foot and its pages scroll, widened by the scroll bar so none of them is cut.
+    const int top = levelEditor->y();
+    const int height = std::clamp(this->height() - top, 1, kLevelEditorSize.height());
+    const int scrollBar = height < kLevelEditorSize.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0;
+    levelEditor->setGeometry(0, top, kLevelEditorSize.width() + scrollBar, height);
+}
 
 void RoomWindow::showLevelEditor(bool shown) {
     levelEditor->setVisible(shown);

@@ -32,7 +32,7 @@ public:
 
     zv::three_d::OgreView* view;
     QPlainTextEdit* typedBox;    // where the user types; never on screen
-    QTabWidget* levelEditor;     // the level editor's tabs
+    QTabWidget* levelEditor = nullptr;  // the level editor's tabs
     zv::world::LevelEditorPages* levelEditorPages;
     QAction* companionDressingRoomItem;
     QAction* userDressingRoomItem;
@@ -62,6 +62,7 @@ protected:
     void onUnload(bool& keepLoaded) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     zv::Timer* timerOf(Timer timer);

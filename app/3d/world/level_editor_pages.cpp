@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -48,6 +49,19 @@ QCheckBox* checkBox(QWidget* parent, const char* caption, const QRect& place) {
     return placed(new QCheckBox(caption, parent), place);
 }
 
+// A page in a strip lower than its controls reach (a room opened smaller than its full size) scrolls,
+// so every control stays whole and in reach; in a strip tall enough it shows as it is.
+QScrollArea* scrolling(QWidget* page) {
+    const QRect controls = page->childrenRect();
+    page->setMinimumSize(controls.right() + 1, controls.bottom() + 1);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
 // A control no handler serves: shown as the panel has it, but not to be used.
 template <typename W>
 W* inert(W* widget) {
@@ -83,12 +97,12 @@ LevelEditorPages::LevelEditorPages(QTabWidget* tabWidget) : QObject(tabWidget), 
     // Six tabs side by side in the strip's width, none behind a scroll arrow.
     tabs->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
     tabs->setUsesScrollButtons(false);
-    tabs->addTab(buildLandscapePage(), "Landscape");
-    tabs->addTab(buildModelsPage(), "Models");
-    tabs->addTab(buildActorsPage(), "Actors");
-    tabs->addTab(buildTreesPage(), "Trees");
-    tabs->addTab(buildGrassPage(), "Grass");
-    tabs->addTab(buildLightsPage(), "Lights");
+    tabs->addTab(scrolling(buildLandscapePage()), "Landscape");
+    tabs->addTab(scrolling(buildModelsPage()), "Models");
+    tabs->addTab(scrolling(buildActorsPage()), "Actors");
+    tabs->addTab(scrolling(buildTreesPage()), "Trees");
+    tabs->addTab(scrolling(buildGrassPage()), "Grass");
+    tabs->addTab(scrolling(buildLightsPage()), "Lights");
     tabs->setCurrentIndex(4);
 }
 
@@ -305,6 +319,9 @@ QWidget* LevelEditorPages::buildLightsPage() {
     }
     checkBox(light, "Cast Shadow", layoutRect(150, 2640, 2000, 300));
     button(light, "Record to Level File", layoutRect(150, 3060, 2400, 420));
+    // As large as its controls reach, so the page scrolls no further than they do.
+    const QRect controls = all->childrenRect();
+    all->resize(controls.right() + 1, controls.bottom() + 1);
     return page;
 }
 

@@ -3,6 +3,7 @@
 // log and the replace window; once through the real engine library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -751,11 +752,28 @@ TEST_F(ChatWindows, TheToolWindowsOpenInTheMiddleOfTheScreenAndLongRepliesShowTh
     const QPoint middle = screen->availableGeometry().center();
     const std::vector<zv::Form*> windows = {&chatLogWindow(), &replaceReplyWindow(), &replaceDoneWindow(),
                                             &replyRulesWindow(), &spellingCorrectionsWindow()};
+    // Each opens in the middle, or, where one opened before has its title bar there, stepped down and
+    // right from the middle until it stands off every title bar.
+    std::vector<QRect> open;
     for (zv::Form* window : windows) {
         window->show();
         QCoreApplication::processEvents();
-        const QPoint centre = window->frameGeometry().center();
-        EXPECT_LE((centre - middle).manhattanLength(), 2) << window->reportName();
+        const QRect frame = window->frameGeometry();
+        const QPoint off = frame.center() - middle;
+        const int steps = (off.x() + 16) / 32;
+        EXPECT_LE((off - QPoint(steps, steps) * 32).manhattanLength(), 2) << window->reportName();
+        const auto onTitleOf = [&frame](const QRect& other) {
+            return std::abs(other.top() - frame.top()) < 32 && other.left() <= frame.right() && frame.left() <= other.right();
+        };
+        EXPECT_TRUE(std::none_of(open.begin(), open.end(), onTitleOf)) << window->reportName() << " on a title bar";
+        if (steps > 0) {
+            const QRect oneStepLess = frame.translated(-32, -32);
+            EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const QRect& other) {
+                return std::abs(other.top() - oneStepLess.top()) < 32 && other.left() <= oneStepLess.right() &&
+                       oneStepLess.left() <= other.right();
+            })) << window->reportName() << " stepped further than a title bar asks";
+        }
+        open.push_back(frame);
     }
 
     auto& lines = zv::chat::chatTurn().state().replaceLines;

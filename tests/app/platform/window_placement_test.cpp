@@ -402,3 +402,41 @@ TEST(WindowPlacement, OnACrowdedScreenAWindowCascadesFromItsFirstPlaceOffTheOthe
         EXPECT_TRUE(crowded) << text(c.screen) << ": the windows found free places to the last";
     }
 }
+
+// Centred windows all want the middle of the screen: a second one opening while the first shows
+// (I Say You Say, then the spelling corrections; two of one size) steps down and right off the first
+// one's title bar, kept off the Menu row and whole on the screen; a window the screen has no room to
+// step takes its place as it is.
+TEST(WindowPlacement, ACentredWindowOpeningOverAnotherCentredOneStepsOffItsTitleBar) {
+    using Kind = zv::Placing::Kind;
+    const QSize replyRules(754, 490), spelling(753, 375), chatLog(414, 260);
+    struct Case {
+        QRect screen;
+        QSize first, second;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1024, 768), replyRules, spelling},  {QRect(0, 0, 1024, 768), spelling, spelling},
+        {QRect(0, 0, 1280, 1024), replyRules, spelling}, {QRect(0, 0, 1280, 1024), chatLog, chatLog},
+        {QRect(0, 0, 1920, 1080), spelling, replyRules}, {QRect(0, 0, 1920, 1080), chatLog, chatLog},
+    };
+    for (const Case& c : cases) {
+        const QRect main = centredMain(c.screen, QSize(700, 528));
+        const zv::ScreenNow alone{.screen = c.screen, .main = main, .mainKeepsFree = {menuRowOf(main)}};
+        const QRect first(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.first, alone)), c.first);
+        zv::ScreenNow now = alone;
+        now.others.push_back(first);
+        const QRect second(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.second, now)), c.second);
+        const std::string what = text(c.screen) + ": " + text(second) + " opened over " + text(first);
+        EXPECT_TRUE(c.screen.contains(second)) << what;
+        EXPECT_FALSE(second.intersects(menuRowOf(main))) << what;
+        EXPECT_FALSE(std::abs(second.top() - first.top()) < 32 && second.left() <= first.right() && first.left() <= second.right())
+            << what << ": on its title bar";
+        // Stepped from where it would stand alone, not sent elsewhere on the screen.
+        const QRect alonePlace(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.second, alone)), c.second);
+        EXPECT_LE((second.topLeft() - alonePlace.topLeft()).manhattanLength(), 4 * 32) << what << " alone at " << text(alonePlace);
+    }
+    // As large as the screen: no step keeps it whole, so it stands where it would alone.
+    const QRect screen(0, 0, 1024, 768);
+    const zv::ScreenNow full{.screen = screen, .others = {screen}};
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, screen.size(), full)), screen.topLeft());
+}

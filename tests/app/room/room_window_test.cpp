@@ -8,6 +8,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "3d/avatars/avatar_state.h"
@@ -123,6 +127,50 @@ TEST_F(RoomWindowTest, TheBuiltRoomDrawsIntoTheWindowAndTypingShowsWithTheCaret)
     EXPECT_EQ(roomState().typedText, "hi");
     EXPECT_EQ(roomState().typedTextShown, "hi|");
     EXPECT_TRUE(window.timerOn(RoomControls::Timer::Caret));
+}
+
+// The room opened smaller than its own size (a screen with no room for it off the Menu row): the
+// level editor ends at the room's foot and every control of every page can be scrolled to, whole and
+// inside the editor; at its own size the editor shows its pages as they are, without scroll bars.
+TEST_F(RoomWindowTest, TheLevelEditorIsWholeAndEveryControlInReachInARoomOpenedSmaller) {
+    RoomWindow& window = roomWindow();
+    window.show();
+    window.showLevelEditor(true);
+    const QTabWidget& tabs = *window.levelEditor;
+    for (const QSize size : {QSize(966, 731), QSize(808, 612), QSize(483, 366)}) {
+        window.resize(size);
+        QApplication::processEvents();
+        const bool ownSize = size == QSize(966, 731);
+        const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        EXPECT_TRUE(window.rect().contains(tabs.geometry())) << what;
+        for (int i = 0; i < tabs.count(); ++i) {
+            window.levelEditor->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto* area = qobject_cast<QScrollArea*>(tabs.widget(i));
+            ASSERT_NE(area, nullptr) << what;
+            const std::string page = what + " " + tabs.tabText(i).toStdString();
+            if (ownSize) {
+                EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << page;
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << page;
+            }
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << page << ": cut at its right";
+            std::vector<QWidget*> controls;
+            for (QWidget* w : area->widget()->findChildren<QWidget*>())
+                if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QListWidget*>(w) ||
+                    qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
+                    controls.push_back(w);
+            EXPECT_FALSE(controls.empty()) << page;
+            for (QWidget* control : controls) {
+                area->ensureWidgetVisible(control, 0, 0);
+                const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(shown)) << page << ": a control out of reach";
+                const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(window.rect().contains(inWindow)) << page << ": a control below the room's foot";
+            }
+            area->verticalScrollBar()->setValue(0);
+        }
+    }
+    window.levelEditor->setCurrentIndex(4);
 }
 
 // Enter that chose "Zuva 3D" from the menu, or closed a message box over the room, was pressed in

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -38,7 +39,10 @@ TEST(LevelEditorPages, EveryCaptionFitsItsControl) {
     tabs.resize(362, 678);
     LevelEditorPages pages(&tabs);
     for (int t = 0; t < tabs.count(); ++t) {
-        QWidget* page = tabs.widget(t);
+        // Each page stands in a scroll area of its own (it scrolls in a room opened smaller).
+        auto* area = qobject_cast<QScrollArea*>(tabs.widget(t));
+        ASSERT_NE(area, nullptr) << tabs.tabText(t).toStdString();
+        QWidget* page = area->widget();
         for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
             const QFontMetrics metrics(b->font());
             int widest = 0;

@@ -53,7 +53,7 @@ struct WalkRun {
 WalkRun runProgram(const QString& home, QStringList arguments) {
     arguments << "--quiet-ms" << "0";
     const zvtest::ProgramRunResult ran =
-        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, 240000);
+        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, zvtest::kLongRunBoundMs);
     return {ran.finished, ran.exitCode, ran.output, ran.errors};
 }
 

@@ -355,10 +355,16 @@ ScreenNow screenNow(const QWidget& window) {
     return now;
 }
 
-// The window covers one of what it may never cover though the screen has room for it off them all.
+// The window stands partly off the screen though it fits there, or covers one of what it may never
+// cover though the screen has room for it off them all. The first happens when the platform takes a
+// move made while the window manager is still framing the window for the client's place rather than
+// the frame's: the window lands a frame's width and a title bar's height from where it was put.
 bool standsWrong(const QWidget& window) {
-    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), window.frameGeometry().size(), screenNow(window));
-    return rules && coversWhatItNeedNot(window, rules->never, rules->screen);
+    const QRect frame = window.frameGeometry();
+    const std::optional<PlacementRules> rules = rulesFor(placingOf(window), frame.size(), screenNow(window));
+    if (!rules) return false;
+    const bool fits = frame.width() <= rules->screen.width() && frame.height() <= rules->screen.height();
+    return (fits && !rules->screen.contains(frame)) || coversWhatItNeedNot(window, rules->never, rules->screen);
 }
 
 // The decoration of a window framed now is kept for the windows framed once it is gone.

@@ -464,6 +464,29 @@ TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCover
         << head.x() << "," << head.y() << " beside " << editor.x() << "," << editor.y() << " " << editor.width();
 }
 
+// The platform can take a move made while the window manager frames a window for the client's place
+// rather than the frame's, and the window lands partly off the screen: while its placing is watched,
+// such a window is placed again, whole on the screen.
+TEST_F(PlatformTest, AWindowThatLandsPartlyOffTheScreenAsItIsFramedIsPlacedAgainWhole) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left(), screen.top(), 300, 300);
+    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
+    main.show();
+    ToolForm& tool = zv::form<ToolForm>();
+    tool.show();
+    ASSERT_TRUE(zv::stillPlacing(tool));
+    ASSERT_TRUE(screen.contains(tool.frameGeometry()));
+    tool.move(screen.left() - 1, screen.bottom() - 100);
+    ASSERT_FALSE(screen.contains(tool.frameGeometry()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!screen.contains(tool.frameGeometry()) && zv::stillPlacing(tool) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(screen.contains(tool.frameGeometry())) << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
+}
+
 // Its view scales (the room): on a screen with no room for it off the main window's Menu row, the
 // window opens smaller, keeping its shape, rather than over the row.
 TEST_F(PlatformTest, AWindowWhoseViewScalesOpensSmallerRatherThanOverTheMenuRow) {

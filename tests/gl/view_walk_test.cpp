@@ -53,7 +53,7 @@ struct WalkRun {
 WalkRun runProgram(const QString& home, QStringList arguments) {
     arguments << "--quiet-ms" << "0";
     const zvtest::ProgramRunResult ran =
-        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, 240000);
+        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, zvtest::kLongRunBoundMs);
     return {ran.finished, ran.exitCode, ran.output, ran.errors};
 }
 
@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
 // windows. Seed 77 once took the dream view for still where the head stood over all of it but a
 // strip of unchanging text, and on a busy machine lost its Esc when the window manager moved the
 // keyboard for a moment as the full screen came up. Seed 2026 once judged the head still on a busy
-// machine before the window manager had carried out its raise.
+// machine before the window manager had carried out its raise, and once lost its Esc when the window
+// manager handed the head's or dream view's picture the keyboard and back as the full screen came up.
 class ViewWalkUnderAWindowManager : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {

@@ -38,7 +38,7 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     ASSERT_TRUE(manager.ready()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
 
     const zvtest::ProgramRunResult run =
-        zvtest::runProgram(env, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, 240000);
+        zvtest::runProgram(env, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, zvtest::kLongRunBoundMs);
     const std::string& output = run.output;
     const std::string& errors = run.errors;
 

@@ -26,7 +26,7 @@ void InputState::key(int scanCode, bool down) {
 void InputState::releaseAll() {
     keys_.clear();
     for (bool& b : buttons_) b = false;
-    havePosition_ = false;
+    forgetPosition();
 }
 
 MouseState InputState::takeMouseState() {

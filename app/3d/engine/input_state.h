@@ -20,8 +20,10 @@ public:
     void wheelTurned(int steps) { wheel_ += steps; }
     // Scan codes count as the keyboard's own set-1 codes (A is 30, Space 57).
     void key(int scanCode, bool down);
-    // A window that loses the focus gets no releases: everything it held counts as let go.
+    // Everything counts as let go, and the next mouse position starts afresh.
     void releaseAll();
+    // The next mouse position moves nothing (the mouse comes back from elsewhere).
+    void forgetPosition() { havePosition_ = false; }
 
     MouseState takeMouseState();
     bool keyHeld(int scanCode) const { return keys_.count(scanCode) != 0; }

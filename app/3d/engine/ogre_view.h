@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <set>
 
 #include "3d/engine/engine3d.h"
 
@@ -35,10 +37,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A window that loses the keyboard gets no releases: the keys and buttons pressed here count
+    // as let go. Only these: the engine's keyboard is fed by other windows too (the full screen's
+    // typed box), and a key pressed there must stay held until its frame reads it, even when the
+    // window manager hands this view the keyboard for a moment.
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Engine3D& engine_;
+    std::set<int> keysHeldHere_;
+    std::array<bool, 4> buttonsHeldHere_{};
     uint64_t framesPresented_ = 0;
 };
 

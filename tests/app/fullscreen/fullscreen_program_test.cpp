@@ -450,6 +450,69 @@ TEST_F(FullscreenProgramTest, TheKeyboardMovingAwayLetsGoOfHeldKeysButNotOfAPres
     }
 }
 
+// The engine's keyboard and mouse are fed by every 3D window. A view that loses the keyboard lets
+// go of what was pressed in it, never of what the full screen holds: as the full screen comes up
+// the window manager may hand the keyboard to another view (the dream view) and back, and an Esc
+// pressed just before must still end the full screen at the next frame.
+TEST_F(FullscreenProgramTest, AnotherViewLosingTheKeyboardLetsGoOfItsOwnPressesOnly) {
+    enum class Press { EscInTheFullScreen, ButtonOnTheFullScreen, ButtonInTheOtherView };
+    struct Case {
+        const char* name;
+        Press press;
+        bool heldAfterMove;  // the engine still holds the press once the other view lost the keyboard
+    };
+    const Case cases[] = {
+        {"Esc typed in the full screen", Press::EscInTheFullScreen, true},
+        {"left button pressed on the full screen's picture", Press::ButtonOnTheFullScreen, true},
+        {"left button pressed in the view that then loses the keyboard", Press::ButtonInTheOtherView, false},
+    };
+    auto& engine = zv::three_d::engine3D();
+    const auto button = [](QWidget* on, QEvent::Type type) {
+        QMouseEvent event(type, QPointF(50, 50), on->mapToGlobal(QPointF(50, 50)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &event);
+    };
+    const auto key = [](QWidget* on, QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(on, &event);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow().setFullscreenOn(true);
+        if (fs::fullscreenReady()) fs::loadProgramFullScene();
+        else fs::initFullscreen();
+        FullscreenWindow& window = fs::fullscreenWindow();
+        window.frameTimer->setEnabled(false);  // the test runs the frames itself
+        window.onFrameTick();
+        zv::three_d::OgreView other(engine);
+        switch (c.press) {
+            case Press::EscInTheFullScreen: {
+                key(window.typedBox, QEvent::KeyPress);
+                QFocusEvent toOther(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(window.typedBox, &toOther);
+                break;
+            }
+            case Press::ButtonOnTheFullScreen: button(window.view, QEvent::MouseButtonPress); break;
+            case Press::ButtonInTheOtherView: button(&other, QEvent::MouseButtonPress); break;
+        }
+        QFocusEvent back(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(&other, &back);
+        const bool held = c.press == Press::EscInTheFullScreen ? engine.keyHeld(fs::kEscapeKey) : engine.mouseState().buttons[0];
+        EXPECT_EQ(held, c.heldAfterMove);
+        window.onFrameTick();
+        EXPECT_EQ(mainWindow().fullscreenOn(), c.press != Press::EscInTheFullScreen);
+        if (c.press == Press::EscInTheFullScreen) key(window.typedBox, QEvent::KeyRelease);
+        if (c.press == Press::ButtonOnTheFullScreen) button(window.view, QEvent::MouseButtonRelease);
+        if (window.isVisible()) {
+            key(window.typedBox, QEvent::KeyPress);
+            key(window.typedBox, QEvent::KeyRelease);
+            window.onFrameTick();
+        }
+        ASSERT_FALSE(window.isVisible());
+        EXPECT_FALSE(engine.mouseState().buttons[0]);
+    }
+}
+
 // A window manager may leave another of the program's windows active when the full screen shows:
 // the next frame takes the keyboard back into the typed box, so Esc and the typed line reach it.
 // A message box in front keeps the keyboard.

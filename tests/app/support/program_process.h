@@ -38,6 +38,11 @@ struct ProgramRunResult {
     }
 };
 
+// How long a run that opens the 3D views one after another (a walk, the window tour) may take before
+// it counts as hung: a minute or two alone, three or more when the whole suite shares a small machine.
+// The bound only catches a run that never ends; slowness alone fails nothing.
+inline constexpr int kLongRunBoundMs = 480000;
+
 // Runs the program with `arguments` (through `wrapper`, a command and its arguments, when given)
 // and waits up to waitMs for it to end; one that does not is killed.
 inline ProgramRunResult runProgram(const QProcessEnvironment& env, const QStringList& arguments, int waitMs,

@@ -201,9 +201,8 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
             centred.moveCenter(now.screen.center());
             rules.wanted = centred.topLeft();
             // Every centred window wants the same middle: one opening there keeps off the title bars
-            // of those already open.
-            rules.open.insert(rules.open.end(), now.others.begin(), now.others.end());
-            if (now.main.isValid()) rules.open.push_back(now.main);
+            // of the centred windows already open.
+            rules.open.insert(rules.open.end(), now.centred.begin(), now.centred.end());
             break;
         }
         case Kind::Wanted:
@@ -351,6 +350,7 @@ ScreenNow screenNow(const QWidget& window) {
         }
         if (w == anchor.window) continue;
         now.others.push_back(frameOnScreen(*w));
+        if (placingRulesOf(*w) && placingOf(*w).kind == Placing::Kind::Centred) now.centred.push_back(now.others.back());
     }
     return now;
 }

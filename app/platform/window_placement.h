@@ -24,7 +24,7 @@ struct PlacementRules {
     // Where the window would stand of itself (centred, or a place of its own): it stands as near
     // there as the rectangles below allow, and the anchor does not count; of `open` only their title
     // bars count: a window whose place is on one steps down and right off it (a cascade) where the
-    // screen has room.
+    // screen has room (a centred window counts the other centred windows shown).
     std::optional<QPoint> wanted{};
     // Covered only as far as the screen leaves no room: the main window's Menu row, another window
     // of the same kind, the avatar a dressing room dresses.
@@ -103,6 +103,7 @@ struct ScreenNow {
     QRect main{};                        // the main window's frame; null while it does not show
     std::vector<QRect> mainKeepsFree{};  // what of the main window no window covers: its Menu row
     std::vector<QRect> others{};         // the frames of the other windows shown
+    std::vector<QRect> centred{};        // those of them that opened centred
     // What of the other windows shown no window covers where the screen leaves room: the buttons a
     // window opens the others with (setKeptClear).
     std::vector<QRect> othersKeepClear{};

@@ -405,8 +405,8 @@ TEST(WindowPlacement, OnACrowdedScreenAWindowCascadesFromItsFirstPlaceOffTheOthe
 
 // Centred windows all want the middle of the screen: a second one opening while the first shows
 // (I Say You Say, then the spelling corrections; two of one size) steps down and right off the first
-// one's title bar, kept off the Menu row and whole on the screen; a window the screen has no room to
-// step takes its place as it is.
+// one's title bar, kept off the Menu row and whole on the screen; a window of another kind there
+// leaves it at its place, and a window the screen has no room to step takes its place as it is.
 TEST(WindowPlacement, ACentredWindowOpeningOverAnotherCentredOneStepsOffItsTitleBar) {
     using Kind = zv::Placing::Kind;
     const QSize replyRules(754, 490), spelling(753, 375), chatLog(414, 260);
@@ -425,6 +425,7 @@ TEST(WindowPlacement, ACentredWindowOpeningOverAnotherCentredOneStepsOffItsTitle
         const QRect first(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.first, alone)), c.first);
         zv::ScreenNow now = alone;
         now.others.push_back(first);
+        now.centred.push_back(first);
         const QRect second(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.second, now)), c.second);
         const std::string what = text(c.screen) + ": " + text(second) + " opened over " + text(first);
         EXPECT_TRUE(c.screen.contains(second)) << what;
@@ -435,8 +436,14 @@ TEST(WindowPlacement, ACentredWindowOpeningOverAnotherCentredOneStepsOffItsTitle
         const QRect alonePlace(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, c.second, alone)), c.second);
         EXPECT_LE((second.topLeft() - alonePlace.topLeft()).manhattanLength(), 4 * 32) << what << " alone at " << text(alonePlace);
     }
+    // Another kind of window (one beside the main window) whose title bar is there leaves it at its
+    // place: it was not opened to the same middle.
+    const QRect wide(0, 0, 1920, 1080);
+    const QRect centred(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, spelling, {.screen = wide})), spelling);
+    const zv::ScreenNow besideOne{.screen = wide, .others = {centred.translated(200, 10)}};
+    EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, spelling, besideOne)), centred.topLeft());
     // As large as the screen: no step keeps it whole, so it stands where it would alone.
     const QRect screen(0, 0, 1024, 768);
-    const zv::ScreenNow full{.screen = screen, .others = {screen}};
+    const zv::ScreenNow full{.screen = screen, .others = {screen}, .centred = {screen}};
     EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, screen.size(), full)), screen.topLeft());
 }

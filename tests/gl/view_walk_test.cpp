@@ -150,7 +150,7 @@ TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const zvtest::WindowManager manager(zvtest::programEnvironment(home.path(), zvtest::ProgramScreen::XServer));
-    ASSERT_TRUE(manager.ready()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
+    ASSERT_TRUE(manager.ready()) << manager.why();
     const Walk w = GetParam();
     expectWalked(walk(home.path(), w), w);
 }

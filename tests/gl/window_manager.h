@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <string>
 
 namespace zvtest {
 
@@ -20,11 +21,16 @@ public:
         process_.setProcessEnvironment(env);
         process_.start(openbox, {"--sm-disable", "--startup", QString("echo ") + kReady});
         if (!process_.waitForStarted(10000)) return;
-        const QDeadlineTimer deadline(20000);
+        // A minute: on a small machine running the whole suite openbox has taken over twenty seconds.
+        const QDeadlineTimer deadline(60000);
         QByteArray said;
         while (!said.contains(kReady) && !deadline.hasExpired() && process_.state() == QProcess::Running)
             if (process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) said += process_.readAllStandardOutput();
         ready_ = said.contains(kReady);
+        if (ready_) return;
+        complaint_ = process_.readAllStandardError().toStdString();
+        complaint_ += process_.state() == QProcess::Running ? "(no start-up word within a minute)"
+                                                            : "(it ended, status " + std::to_string(process_.exitCode()) + ")";
     }
     ~WindowManager() {
         if (process_.state() == QProcess::NotRunning) return;
@@ -37,11 +43,16 @@ public:
 
     // openbox manages the screen (false: it is not installed, or did not start).
     bool ready() const { return ready_; }
+    // Why it is not ready, as openbox said it: what a failed test shows.
+    std::string why() const {
+        return "openbox (scripts/deps.sh) frames the windows as a desktop does; it did not start: " + complaint_;
+    }
 
 private:
     static constexpr const char* kReady = "zv-window-manager-ready";
     QProcess process_;
     bool ready_ = false;
+    std::string complaint_;
 };
 
 }  // namespace zvtest

@@ -35,7 +35,7 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     ASSERT_TRUE(home.isValid());
     const QProcessEnvironment env = screen.on(programEnvironment(home.path()));
     const zvtest::WindowManager manager(env);
-    ASSERT_TRUE(manager.ready()) << "openbox (scripts/deps.sh) frames the windows as a desktop does";
+    ASSERT_TRUE(manager.ready()) << manager.why();
 
     const zvtest::ProgramRunResult run =
         zvtest::runProgram(env, {"--close-after-start", "--quiet-ms", "0", "--tour-windows"}, zvtest::kLongRunBoundMs);

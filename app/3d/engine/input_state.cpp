@@ -29,6 +29,25 @@ void InputState::releaseAll() {
     forgetPosition();
 }
 
+void PressesOfOneWindow::key(InputState& input, int scanCode, bool down) {
+    input.key(scanCode, down);
+    if (down) keys_.insert(scanCode);
+    else keys_.erase(scanCode);
+}
+
+void PressesOfOneWindow::mouseButton(InputState& input, int button, bool down) {
+    input.mouseButton(button, down);
+    if (button >= 0 && button < 4) buttons_[static_cast<std::size_t>(button)] = down;
+}
+
+void PressesOfOneWindow::letGo(InputState& input) {
+    for (int code : keys_) input.key(code, false);
+    keys_.clear();
+    for (std::size_t button = 0; button < buttons_.size(); ++button)
+        if (buttons_[button]) input.mouseButton(static_cast<int>(button), false);
+    buttons_ = {};
+}
+
 MouseState InputState::takeMouseState() {
     MouseState s;
     s.dx = dx_;

@@ -2,6 +2,7 @@
 // keys held. The 3D windows feed it from their Qt events.
 #pragma once
 
+#include <array>
 #include <set>
 
 namespace zv::three_d {
@@ -37,6 +38,20 @@ private:
     int wheel_ = 0;
     bool buttons_[4] = {false, false, false, false};
     std::set<int> keys_;
+};
+
+// The keys and buttons one window pressed into the shared keyboard and mouse. A window that loses
+// the keyboard gets no releases, so it lets go of these, and only these: a key another window fed
+// in (the full screen's Esc, not yet read by its frame) stays held.
+class PressesOfOneWindow {
+public:
+    void key(InputState& input, int scanCode, bool down);
+    void mouseButton(InputState& input, int button, bool down);
+    void letGo(InputState& input);
+
+private:
+    std::set<int> keys_;
+    std::array<bool, 4> buttons_{};
 };
 
 }  // namespace zv::three_d

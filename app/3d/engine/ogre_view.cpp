@@ -51,43 +51,28 @@ void OgreView::mouseMoveEvent(QMouseEvent* event) {
 void OgreView::mousePressEvent(QMouseEvent* event) {
     // A view that leaves the keyboard to a typed box of its window (the room's) keeps it there.
     if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
-    const int button = buttonIndex(event->button());
-    engine_.input().mouseButton(button, true);
-    if (button >= 0) buttonsHeldHere_[static_cast<std::size_t>(button)] = true;
+    presses_.mouseButton(engine_.input(), buttonIndex(event->button()), true);
 }
 
 void OgreView::mouseReleaseEvent(QMouseEvent* event) {
-    const int button = buttonIndex(event->button());
-    engine_.input().mouseButton(button, false);
-    if (button >= 0) buttonsHeldHere_[static_cast<std::size_t>(button)] = false;
+    presses_.mouseButton(engine_.input(), buttonIndex(event->button()), false);
 }
 
 void OgreView::wheelEvent(QWheelEvent* event) { engine_.input().wheelTurned(event->angleDelta().y() / 120); }
 
 void OgreView::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
-    if (int code = scanCodeOf(event->nativeScanCode(), QGuiApplication::platformName())) {
-        engine_.input().key(code, true);
-        keysHeldHere_.insert(code);
-    }
+    if (int code = scanCodeOf(event->nativeScanCode(), QGuiApplication::platformName())) presses_.key(engine_.input(), code, true);
 }
 
 void OgreView::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
-    if (int code = scanCodeOf(event->nativeScanCode(), QGuiApplication::platformName())) {
-        engine_.input().key(code, false);
-        keysHeldHere_.erase(code);
-    }
+    if (int code = scanCodeOf(event->nativeScanCode(), QGuiApplication::platformName())) presses_.key(engine_.input(), code, false);
 }
 
 void OgreView::focusOutEvent(QFocusEvent*) {
-    InputState& input = engine_.input();
-    for (int code : keysHeldHere_) input.key(code, false);
-    keysHeldHere_.clear();
-    for (std::size_t button = 0; button < buttonsHeldHere_.size(); ++button)
-        if (buttonsHeldHere_[button]) input.mouseButton(static_cast<int>(button), false);
-    buttonsHeldHere_ = {};
-    input.forgetPosition();
+    presses_.letGo(engine_.input());
+    engine_.input().forgetPosition();
 }
 
 // X11 key codes are the kernel's key numbers plus 8, and for the keys of a PC keyboard's main

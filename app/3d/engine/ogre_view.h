@@ -3,10 +3,9 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
-#include <set>
 
 #include "3d/engine/engine3d.h"
+#include "3d/engine/input_state.h"
 
 namespace zv::three_d {
 
@@ -45,8 +44,7 @@ protected:
 
 private:
     Engine3D& engine_;
-    std::set<int> keysHeldHere_;
-    std::array<bool, 4> buttonsHeldHere_{};
+    PressesOfOneWindow presses_;
     uint64_t framesPresented_ = 0;
 };
 

@@ -126,8 +126,10 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
         // The room's edit-mode keys are read from the engine's keyboard, which the box feeds.
         if (!key->isAutoRepeat())
             if (int code = zv::three_d::scanCodeOf(key->nativeScanCode(), QGuiApplication::platformName()))
-                views_.engine().input().key(code, down);
+                typedBoxPresses_.key(views_.engine().input(), code, down);
     }
+    // Keys let go elsewhere never reach the box.
+    if (watched == typedBox && event->type() == QEvent::FocusOut) typedBoxPresses_.letGo(views_.engine().input());
     if (watched == typedBox) {
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
         if (zv::three_d::returnTakesLine(*event, [] {

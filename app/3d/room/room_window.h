@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+#include "3d/engine/input_state.h"
 #include "3d/room/room_scene.h"
 #include "3d/shared/typed_box_keys.h"
 #include "3d/shared/view_context.h"
@@ -74,5 +75,7 @@ private:
     std::function<void()> openCompanionDressingRoom_;
     std::function<void()> openUserDressingRoom_;
     zv::KeysPressedHere typedKeys_;
+    // The edit-mode keys the typed box fed into the engine's keyboard, let go when it loses the keyboard.
+    zv::three_d::PressesOfOneWindow typedBoxPresses_;
     zv::three_d::ViewContext views_;
 };

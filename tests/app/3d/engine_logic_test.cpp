@@ -368,6 +368,29 @@ TEST(ViewInput, MovementIsCountedSinceTheLastReadAndFocusLossLetsGo) {
     input.mouseButton(7, true);  // no such button: ignored
 }
 
+// Two windows feed one keyboard (a view and the full screen's typed box): the one that loses the
+// keyboard lets go of its own keys and buttons, never of the other's.
+TEST(ViewInput, AWindowLettingGoReleasesItsOwnPressesOnly) {
+    InputState input;
+    PressesOfOneWindow view, fullScreen;
+    view.key(input, 30, true);
+    view.key(input, 31, true);
+    view.key(input, 31, false);
+    view.mouseButton(input, 0, true);
+    fullScreen.key(input, 1, true);
+    fullScreen.mouseButton(input, 1, true);
+    view.letGo(input);
+    EXPECT_FALSE(input.keyHeld(30));
+    EXPECT_TRUE(input.keyHeld(1));
+    MouseState s = input.takeMouseState();
+    EXPECT_FALSE(s.buttons[0]);
+    EXPECT_TRUE(s.buttons[1]);
+    // The full screen losing the keyboard in turn lets go of what it pressed.
+    fullScreen.letGo(input);
+    EXPECT_FALSE(input.keyHeld(1));
+    EXPECT_FALSE(input.takeMouseState().buttons[1]);
+}
+
 // ---- frames and the choice of back-end
 
 TEST(FramePumpTest, RunsPassesUntilNoViewIsLeft) {

@@ -181,6 +181,7 @@ std::optional<PlacementRules> rulesFor(const Placing& placing, QSize frame, cons
     if (now.main.isValid()) rules.never.insert(rules.never.end(), now.mainKeepsFree.begin(), now.mainKeepsFree.end());
     rules.keepClear.insert(rules.keepClear.end(), now.othersKeepClear.begin(), now.othersKeepClear.end());
     if (placing.clearOfTheMain && now.main.isValid()) rules.keepClear.push_back(now.main);
+    if (placing.clearOfTheMain) rules.keepClear.insert(rules.keepClear.end(), now.besideTheMain.begin(), now.besideTheMain.end());
     switch (placing.kind) {
         case Kind::Beside:
             if (besideAWindow) {
@@ -350,7 +351,10 @@ ScreenNow screenNow(const QWidget& window) {
         }
         if (w == anchor.window) continue;
         now.others.push_back(frameOnScreen(*w));
-        if (placingRulesOf(*w) && placingOf(*w).kind == Placing::Kind::Centred) now.centred.push_back(now.others.back());
+        if (!placingRulesOf(*w)) continue;
+        const Placing placing = placingOf(*w);
+        if (placing.kind == Placing::Kind::Centred) now.centred.push_back(now.others.back());
+        if (placing.clearOfTheMain) now.besideTheMain.push_back(now.others.back());
     }
     return now;
 }

@@ -87,7 +87,9 @@ struct Placing {
     // The window's own rules, added to those every window keeps to (PlacementRules).
     std::vector<QRect> never{}, keepClear{}, open{};
     // It belongs beside the main window (the scenes panel, the detached chat): clear of that window
-    // too, as far as the screen allows, wherever it would stand of itself.
+    // and of the others that belong beside it too, as far as the screen allows, wherever it would
+    // stand of itself (the chat, detached as the main window is made smaller, leaves the slider
+    // that sizes it in sight).
     bool clearOfTheMain = false;
     // Its place of its own (`wanted`) is one on a screen where the main window stands centred, as
     // it opens: the window stands as far off wherever the main window stands now.
@@ -104,6 +106,7 @@ struct ScreenNow {
     std::vector<QRect> mainKeepsFree{};  // what of the main window no window covers: its Menu row
     std::vector<QRect> others{};         // the frames of the other windows shown
     std::vector<QRect> centred{};        // those of them that opened centred
+    std::vector<QRect> besideTheMain{};  // those of them that belong beside the main window
     // What of the other windows shown no window covers where the screen leaves room: the buttons a
     // window opens the others with (setKeptClear).
     std::vector<QRect> othersKeepClear{};

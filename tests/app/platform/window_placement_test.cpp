@@ -447,3 +447,23 @@ TEST(WindowPlacement, ACentredWindowOpeningOverAnotherCentredOneStepsOffItsTitle
     const zv::ScreenNow full{.screen = screen, .others = {screen}, .centred = {screen}};
     EXPECT_EQ(zv::placeWindow(*zv::rulesFor({.kind = Kind::Centred}, screen.size(), full)), screen.topLeft());
 }
+
+// The windows that belong beside the main window keep clear of each other as of the main window: the
+// chat, detached as the main window is made small on 1024 x 768, stands where it covers least of the
+// main window and the scenes panel (whose slider sizes the main window), not over the panel's foot.
+TEST(WindowPlacement, TheChatDetachedBesideASmallMainWindowLeavesTheScenesPanelInSight) {
+    using Kind = zv::Placing::Kind;
+    const QRect screen(0, 0, 1024, 768), panel(0, 0, 198, 605);
+    const QSize chat(525, 289);
+    for (const int width : {515, 592, 640}) {
+        const QRect main(QPoint(198, 120), QSize(width, width * 1000 / 1325));
+        const zv::ScreenNow now{.screen = screen, .main = main, .mainKeepsFree = {menuRowOf(main)}, .others = {panel}, .besideTheMain = {panel}};
+        const QPoint under(main.center().x() - chat.width() / 2, main.bottom() + 8);
+        const zv::Placing placing{.kind = Kind::Wanted, .wanted = under, .clearOfTheMain = true};
+        const QRect placed(zv::placeWindow(*zv::rulesFor(placing, chat, now)), chat);
+        const std::string what = std::to_string(width) + ": chat at " + text(placed);
+        EXPECT_TRUE(screen.contains(placed)) << what;
+        EXPECT_FALSE(placed.intersects(panel)) << what;
+        EXPECT_FALSE(placed.intersects(menuRowOf(main))) << what;
+    }
+}

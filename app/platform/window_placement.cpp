@@ -460,7 +460,12 @@ void watchWhileFramed(QWidget& window) {
             const QRect frame = window.frameGeometry();
             const bool resized = frame.size() != watch->placedSize;
             const bool movedWrong = !resized && frame.topLeft() != watch->placedAt && standsWrong(window);
-            if (resized || movedWrong) {
+            // The platform took the frame's place for the client's (the move came while the frame was
+            // still being put round the window): the frame stands a border and a title bar off its
+            // place, over whatever that place kept clear of.
+            const bool movedAsClient =
+                !resized && frame.topLeft() != watch->placedAt && window.geometry().topLeft() == watch->placedAt;
+            if (resized || movedWrong || movedAsClient) {
                 if (placeByRules(window)) takeAlongThoseBeside(window);
                 watch->placedSize = window.frameGeometry().size();
                 watch->placedAt = window.frameGeometry().topLeft();

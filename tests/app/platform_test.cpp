@@ -487,6 +487,33 @@ TEST_F(PlatformTest, AWindowThatLandsPartlyOffTheScreenAsItIsFramedIsPlacedAgain
     zv::setOpeningAnchor(nullptr);
 }
 
+// The same fault where the window stays on the screen: its client stands where its frame was put,
+// so the frame is a border and a title bar off its place (over the buttons it was put clear of). It
+// is moved back while its placing is watched.
+TEST_F(PlatformTest, AWindowWhoseClientLandsWhereItsFrameWasPutIsMovedBack) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left() + 100, screen.top() + 100, 300, 300);
+    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
+    main.show();
+    ToolForm& tool = zv::form<ToolForm>();
+    tool.show();
+    ASSERT_TRUE(zv::stillPlacing(tool));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const QRect placed = tool.frameGeometry();
+    ASSERT_NE(placed, tool.geometry()) << "the test screen frames its windows";
+    tool.setGeometry(QRect(placed.topLeft(), tool.size()));
+    ASSERT_NE(tool.frameGeometry().topLeft(), placed.topLeft());
+    QElapsedTimer waited;
+    waited.start();
+    while (tool.frameGeometry().topLeft() != placed.topLeft() && zv::stillPlacing(tool) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(tool.frameGeometry().topLeft(), placed.topLeft())
+        << "placed " << placed.x() << "," << placed.y() << "; client now " << tool.x() << "," << tool.y() << " frame "
+        << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
+}
+
 // Its view scales (the room): on a screen with no room for it off the main window's Menu row, the
 // window opens smaller, keeping its shape, rather than over the row.
 TEST_F(PlatformTest, AWindowWhoseViewScalesOpensSmallerRatherThanOverTheMenuRow) {

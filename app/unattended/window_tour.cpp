@@ -290,7 +290,13 @@ private:
         std::printf("[place] room at %s, its view at %s, its level editor at %s\n", text(room->frameGeometry()).c_str(),
                     text(onScreen(*room->view)).c_str(),
                     room->levelEditor->isVisible() ? text(onScreen(*room->levelEditor)).c_str() : "(hidden)");
-        if (her.intersects(user)) fault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
+        const QRect screen = screenOf(*room);
+        if (her.intersects(user)) {
+            if (zv::screenHasRoomFor(user.size(), screen, {her}))
+                fault("the dressing rooms stand over each other: " + text(her) + " and " + text(user));
+            else
+                std::printf("[place] the screen has no room for the dressing rooms apart\n");
+        }
         const std::optional<QRect> herAvatar = dressing::avatarOnScreen(*room, true);
         const std::optional<QRect> userAvatar = dressing::avatarOnScreen(*room, false);
         if (!herAvatar || !userAvatar) {
@@ -299,10 +305,14 @@ private:
         }
         for (const auto& [name, avatar] : {std::pair{"her", herAvatar}, std::pair{"the user's", userAvatar}})
             std::printf("[place] %s avatar at %s\n", name, text(*avatar).c_str());
-        const QRect screen = screenOf(*room);
         // Hers opened first, beside nothing of the user's: she keeps off her avatar; the user's keeps off
         // hers and then off his avatar where the screen leaves room for both.
-        if (her.intersects(*herAvatar)) fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
+        if (her.intersects(*herAvatar)) {
+            if (zv::screenHasRoomFor(her.size(), screen, {*herAvatar}))
+                fault("her dressing room " + text(her) + " hides her avatar " + text(*herAvatar));
+            else
+                std::printf("[place] the screen has no room for her dressing room off her avatar\n");
+        }
         if (user.intersects(*userAvatar)) {
             if (zv::screenHasRoomFor(user.size(), screen, {her, *userAvatar}))
                 fault("the user's dressing room " + text(user) + " hides his avatar " + text(*userAvatar));

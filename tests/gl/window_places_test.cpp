@@ -57,8 +57,10 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     EXPECT_NE(output.find("[place] open Heads 3D first"), std::string::npos) << output;
 }
 
-// A small screen, where the windows must cover one another, the usual one, and a wide one.
-INSTANTIATE_TEST_SUITE_P(Screens, WindowPlaces, testing::Values(QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
+// The smallest screen the program is used on and a small one, where the windows must cover one
+// another, the usual one, and a wide one.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowPlaces,
+                         testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });

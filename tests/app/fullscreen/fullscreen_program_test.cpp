@@ -61,6 +61,16 @@ protected:
         mainWindow();
         presenter().shown.clear();
     }
+    // The full screen on, shown or shown again, its frames run by the test itself; one frame drawn.
+    static FullscreenWindow& fullScreenWithFramesByHand() {
+        mainWindow().setFullscreenOn(true);
+        if (fs::fullscreenReady()) fs::loadProgramFullScene();
+        else fs::initFullscreen();
+        FullscreenWindow& window = fs::fullscreenWindow();
+        window.frameTimer->setEnabled(false);
+        window.onFrameTick();
+        return window;
+    }
     void TearDown() override {
         fs::resetFullscreenForTests();
         resetThreeDStateForTests();
@@ -421,12 +431,7 @@ TEST_F(FullscreenProgramTest, TheKeyboardMovingAwayLetsGoOfHeldKeysButNotOfAPres
     auto& engine = zv::three_d::engine3D();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainWindow().setFullscreenOn(true);
-        if (fs::fullscreenReady()) fs::loadProgramFullScene();
-        else fs::initFullscreen();
-        FullscreenWindow& window = fs::fullscreenWindow();
-        window.frameTimer->setEnabled(false);  // the test runs the frames itself
-        window.onFrameTick();
+        FullscreenWindow& window = fullScreenWithFramesByHand();
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
         QApplication::sendEvent(window.typedBox, &press);
         if (c.frameBetween) window.onFrameTick();
@@ -478,12 +483,7 @@ TEST_F(FullscreenProgramTest, AnotherViewLosingTheKeyboardLetsGoOfItsOwnPressesO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mainWindow().setFullscreenOn(true);
-        if (fs::fullscreenReady()) fs::loadProgramFullScene();
-        else fs::initFullscreen();
-        FullscreenWindow& window = fs::fullscreenWindow();
-        window.frameTimer->setEnabled(false);  // the test runs the frames itself
-        window.onFrameTick();
+        FullscreenWindow& window = fullScreenWithFramesByHand();
         zv::three_d::OgreView other(engine);
         switch (c.press) {
             case Press::EscInTheFullScreen: {

@@ -252,8 +252,13 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     activateMain();
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end());
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
-    // Beside the panel, with the chat away from it, the main window covers neither.
+    // Beside the panel, with the chat away from it, the main window covers neither. The chat's own
+    // placing, which watches it for a while after it shows, is let finish first: it may still move it.
     w.windowSizeSlider->setValue(300);
+    QElapsedTimer waited;
+    waited.start();
+    while ((zv::stillPlacing(chat) || zv::stillPlacing(main) || zv::stillPlacing(w)) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     chat.move(main.frameGeometry().bottomRight() + QPoint(1, 1));
     ASSERT_FALSE(main.frameGeometry().intersects(w.frameGeometry()));
     activateMain();

@@ -392,6 +392,8 @@ void OptionsWindow::onSuggestibleHelpClicked() {
 void OptionsWindow::onCharacterNameChanged() {
     auto& v = zv::programState();
     if (zv::refuseUnstorableLetter(characterNameBox, v.characterName, "name")) return;
+    // The name is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(characterNameBox, v.characterName, "name", "", "the settings file")) return;
     v.characterName = zv::fromQt(characterNameBox->text());
     if (v.engineInUse) zv::engine().SetBotsName(v.characterName.c_str());
 }
@@ -399,6 +401,8 @@ void OptionsWindow::onCharacterNameChanged() {
 void OptionsWindow::onUserNameChanged() {
     auto& v = zv::programState();
     if (zv::refuseUnstorableLetter(userNameBox, v.userName, "name")) return;
+    // The name is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(userNameBox, v.userName, "name", "", "the settings file")) return;
     v.userName = zv::fromQt(userNameBox->text());
     if (v.engineInUse) zv::engine().SetUsersName(v.userName.c_str());
 }

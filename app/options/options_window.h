@@ -107,7 +107,7 @@ private:
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;
     // Idle seconds, in use as typed; 8 until a setting or the user gives another.
-    zv::TypedNumberBox secondsBetweenComments_{{"seconds between comments", true, -32768, 32767}, 8};
+    zv::TypedNumberBox secondsBetweenComments_{{"seconds between comments", true, 0, 32767}, 8};
 };
 
 OptionsWindow& optionsWindow();

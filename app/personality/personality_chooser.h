@@ -50,6 +50,6 @@ protected:
 
 private:
     // The autosave interval, in use as typed; 2 until a setting or the user gives another.
-    zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, -32768, 32767}, 2};
+    zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, 0, 32767}, 2};
 };
 PersonalityChooser& personalityChooser();

@@ -119,7 +119,8 @@ TEST_F(OptionsWindowTest, MemoryButtonsAndSuggestibleBox) {
 TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
     OptionsWindow& w = loaded(true);
     std::vector<TypedBoxCase> cases = typedBoxCases("seconds between comments");
-    cases.push_back({"-5", -5, "-5", ""});
+    // Negative seconds are no wait: refused, naming the range taken.
+    cases.push_back({"-5", 7, "7", "The seconds between comments \"-5\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     checkTypedNumberBox(
         [&] {
             w.show();

@@ -184,7 +184,8 @@ TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
 TEST_F(MindTuning, SecondsBoxAndReturnBox) {
     MindTuningWindow& w = loaded(true);
     std::vector<TypedBoxCase> cases = typedBoxCases("maximum seconds");
-    cases.push_back({"-3", -3, "-3", ""});
+    // Negative seconds are no time limit: refused, naming the range taken.
+    cases.push_back({"-3", 7, "7", "The maximum seconds \"-3\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     cases.push_back({"soon", 7, "7", "The maximum seconds \"soon\" is not a number."});
     checkTypedNumberBox(
         [&] {

@@ -508,7 +508,8 @@ TEST_F(PersonalityChooserTest, ShowingListsThePersonalitiesAddedSinceItLoaded) {
 
 TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {
     std::vector<TypedBoxCase> cases = typedBoxCases("autosave minutes");
-    cases.push_back({"-1", -1, "-1", ""});
+    // Autosave every -100 minutes is no interval: refused, naming the range taken.
+    cases.push_back({"-100", 7, "7", "The autosave minutes \"-100\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     cases.push_back({"x", 7, "7", "The autosave minutes \"x\" is not a number."});
     PersonalityChooser* w = nullptr;
     checkTypedNumberBox(

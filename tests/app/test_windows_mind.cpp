@@ -222,9 +222,18 @@ TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
     EXPECT_TRUE(presenter().showed("Can't delete Defaults."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
     SaveMindProfileWindow& save = saveMindProfileWindow();
+    // Save As under the shipped name, or with no name, writes nothing and says why.
     save.nameBox->setText("DEFAULT-3.8");
+    presenter().shown.clear();
     save.onSaveClicked();
+    EXPECT_TRUE(presenter().showed(
+        "The profile \"DEFAULT-3.8\" is the program's own and cannot be saved over. Please choose another name."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
+    EXPECT_EQ(w.profileList->count(), 1);
+    save.nameBox->setText("");
+    presenter().shown.clear();
+    save.onSaveClicked();
+    EXPECT_TRUE(presenter().showed("Please type a name for the profile."));
     EXPECT_EQ(w.profileList->count(), 1);
 }
 

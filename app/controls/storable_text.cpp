@@ -79,7 +79,8 @@ std::string quotedAsTyped(const QString& typed) {
 std::string recordBreakProblem(const QString& typed, std::string_view what, std::string_view marks,
                                std::string_view file) {
     const std::string field(what);
-    if (typed.contains(u'\n') || typed.contains(u'\r'))
+    // A line feed ends a line of every file the program reads; a lone CR stays inside its line.
+    if (typed.contains(u'\n'))
         return "The " + field + " " + quotedAsTyped(typed) + " holds a line break: " + std::string(file) +
                " keeps each of its records on one line, so it would be split. Nothing was stored: please write the " +
                field + " on one line.";

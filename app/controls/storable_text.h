@@ -21,7 +21,8 @@ bool storableOrTold(const QString& typed, std::string_view what = "name");
 
 // Text that becomes one record, or one field of a record, of a file that keeps one record a line
 // and parts its fields with marks of its own ("#" in the spelling file, "," in a profile): a line
-// break would split the record (or add one), and a mark would be read back as a field's end. Why
+// break (LF, alone or after a CR; a lone CR stays inside its line as the files read it) would split
+// the record (or add one), and a mark would be read back as a field's end. Why
 // the typed text cannot be kept so, for the user, quoting it (a line break shown as "<line
 // break>") and naming what it holds; "" when it can. `marks` are the file's marks the text may not
 // hold; `file` names the file in words ("the spelling file").

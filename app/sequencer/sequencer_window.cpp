@@ -147,7 +147,10 @@ void SequencerWindow::onUnload(bool& keepLoaded) {
     std::string told;
     for (int r = 0; r < kRows; ++r) {
         const sq::TurnCellEntry entry = sq::turnCellEntry(r + 1, zv::numberBoxText(turnCells[r]->text()));
-        if (entry.count) continue;
+        if (entry.count) {
+            settledTurns_[static_cast<std::size_t>(r)] = *entry.count;
+            continue;
+        }
         const std::string& kept = settledTurns_[static_cast<std::size_t>(r)];
         if (told.empty())
             told = entry.refusal + (kept.empty() ? " The row keeps no count." : " The row keeps the count " + kept + ".");
@@ -256,12 +259,11 @@ void SequencerWindow::onTurnCellChanged(int r) {
     // The program's own texts (the window's load, a playlist) are put by putTurnCell; a change made
     // while the window is not shown is the program's too.
     if (puttingCells_ || !isVisible()) return;
-    // The cell keeps what was typed: a count is in use at once; a text that is no count leaves the
-    // last count in use, and is refused where the count would be stored or played.
+    // The cell keeps what was typed: a count is in use at once; while the text is no count (half
+    // typed, letters, out of range) the count of before the typing is, so a digit typed on the way
+    // to a refused text never counts. The text is refused where it would be stored or played.
     const sq::TurnCellEntry entry = sq::turnCellEntry(r + 1, zv::numberBoxText(turnCells[r]->text()));
-    std::string& kept = settledTurns_[static_cast<std::size_t>(r)];
-    if (entry.count) kept = *entry.count;
-    row(r).turns = kept;
+    row(r).turns = entry.count.value_or(settledTurns_[static_cast<std::size_t>(r)]);
 }
 
 void SequencerWindow::onProfilePicked(int r) {

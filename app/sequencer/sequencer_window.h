@@ -76,7 +76,8 @@ private:
     // Puts a text into a turn cell as the program's own: the row takes it as it is.
     void putTurnCell(int row, const std::string& text);
 
-    // Each row's last count its cell held: in use while the cell holds a text that is no count.
+    // Each row's count before the user began typing in its cell (as the window opened or a
+    // playlist loaded, or emptied by a click): in use while the cell holds a text that is no count.
     std::array<std::string, kRows> settledTurns_;
     bool puttingCells_ = false;
 };

@@ -324,7 +324,7 @@ TEST_F(MindTuning, AProfileNameOfBlanksOrTooLongIsToldWhatIsWrong) {
         QString typed;
         const char* told;  // nullptr: nothing shown
     } cases[] = {
-        {"", nullptr},
+        {"", "Please type a name for the profile."},
         {"   ", "The name holds only blanks. Please type a name for the profile."},
         {QString(241, QChar(u'a')), "The name is too long: a profile's name can have at most 240 letters"},
         {QString(121, QChar(0xE9)), "The name is too long"},  // two bytes a letter on disk

@@ -468,8 +468,9 @@ TEST_F(PersonalityChooserTest, ListsPersonalitiesAndShowsTheLoadedOnesNote) {
     ASSERT_EQ(w.personalityList->count(), 2);
     EXPECT_EQ(w.personalityList->item(0)->text(), "Ada");
     EXPECT_EQ(w.loadedPersonalityLabel->text(), "Ada");
-    EXPECT_EQ(w.noteBox->toPlainText(), "First linesecond line");
-    EXPECT_EQ(zv::personalityTexts().note, "First linesecond line");
+    // The note keeps its lines (they were once glued into one).
+    EXPECT_EQ(w.noteBox->toPlainText(), "First line\nsecond line");
+    EXPECT_EQ(zv::personalityTexts().note, "First line\r\nsecond line");
     EXPECT_EQ(w.autosaveMinutesBox->text(), "5");
     EXPECT_TRUE(w.autosaveTimer->enabled());
     EXPECT_TRUE(zv::chat::chatTurn().conversation().userInterrupted);

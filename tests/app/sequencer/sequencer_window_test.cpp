@@ -108,16 +108,17 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
 }
 
 // Typed key by key, a turn cell shows what was typed and never another number; a text that is no
-// count leaves the row's count as it was before the typing, and the switch-on, SAVE, SAVE AS and
-// the close say so quoting it: nothing is played or stored that the user did not type.
+// count leaves the row's count as it was before the typing (a digit typed on the way, as the "1" of
+// "1e5", never counts), and the switch-on, SAVE, SAVE AS and the close say so quoting it: nothing is
+// played or stored that the user did not type.
 TEST_F(SequencerWindowTest, ATurnCellTextThatIsNoCountIsNeitherPlayedNorSavedAsAnotherNumber) {
     const std::string stored = "Profile=Evening:Calm,,,,,,,,,,,,,,,,,,,,5,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n";
     for (const char* typed : {"-100", "1e5", "12abc", "99999999999", "-"}) {
         SCOPED_TRACE(typed);
         write(playlists, stored);
         state = {};
+        state.rows[0] = {"Calm", "5", ""};
         SequencerWindow& w = shown();
-        pick(w, 0, "Calm", "5", "");
         zvtest::presenter().shown.clear();
         const QString text = QString::fromLatin1(typed);
         w.turnCells[0]->setFocus();

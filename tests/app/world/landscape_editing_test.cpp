@@ -340,7 +340,9 @@ TEST_F(LandscapeEditingTest, EditsRefuseValuesTheViewCannotDraw) {
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(messages.texts.size() + worldMessages.size(), 1u);
         EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
-        if (!c.byBox) EXPECT_NE(said[0].find("cannot be drawn"), std::string::npos) << said[0];
+        if (!c.byBox) {
+            EXPECT_NE(said[0].find("cannot be drawn"), std::string::npos) << said[0];
+        }
         expectLandscapeAsBefore(e, landscape, grass, before);
     }
     // Values the view draws go through again.

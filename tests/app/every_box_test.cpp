@@ -3,7 +3,8 @@
 // "12abc", a huge number, a pasted line break and each mark the program's files part their
 // records and fields with. No key ever turns a box into a text the user did not type unless the
 // user is told why, quoting what was typed; and the settings file, where the boxes kept at every
-// change end up, keeps one line a setting whatever was pasted.
+// change end up, keeps one line a setting whatever was pasted, never a pasted line break made
+// blanks (a name or an idea once came back so after a restart).
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -82,7 +83,7 @@ std::vector<OddInput> oddInputs() {
     std::vector<OddInput> inputs = {
         {"erased", "7\b"},       {"-100", "-100"}, {"1e5", "1e5"},
         {"12abc", "12abc"},       {"huge", "99999999999999999999"},
-        {"line break", "a\r\nb", true}, {"lone line feed", "a\nb", true},
+        {"line break", "zq\r\nzq7", true}, {"lone line feed", "zq\nzq7", true},
     };
     for (const char* mark : {"#", "%", "$", "|", "{", "}", ",", ":", "=", ";", "\""})
         inputs.push_back({mark, QString("a") + mark + "b"});
@@ -214,7 +215,18 @@ TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine)
             if (!walked.insert(box).second) continue;
             ++boxes;
             for (const OddInput& input : inputs) {
-                const std::string fault = faultOf(box, input);
+                std::string fault = faultOf(box, input);
+                // A box kept at every change is in the program's values now: a paste it kept must
+                // not have broken a line of the settings file.
+                if (fault.empty() && input.pasted) {
+                    zv::saveSettings();
+                    const std::string saved = read("Data/Settings.dat");
+                    if (settingsKeys(saved) != keysBefore) fault = "the settings file no longer keeps one line a setting";
+                    // The settings writer turns a line break into blanks: kept so, the text would
+                    // come back as what nobody typed.
+                    else if (saved.find("zq zq7") != std::string::npos || saved.find("zq  zq7") != std::string::npos)
+                        fault = "the settings file keeps the pasted text with its line break made blanks";
+                }
                 if (!fault.empty())
                     faults.push_back(zv::fromQt(window.objectName()) + " box " + zv::fromQt(box->metaObject()->className()) +
                                      " at " + std::to_string(box->mapTo(&window, QPoint(0, 0)).x()) + "," +

@@ -9,8 +9,13 @@
 #include <QTest>
 #include <QWindow>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +35,9 @@
 #include "personality/personality_state.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
+#include "platform/end_requests.h"
 #include "platform/form.h"
+#include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
@@ -615,6 +622,59 @@ TEST_F(StartupAndShutdownTest, AnEndRequestFromOutsideSavesWhatACloseSavesWithou
     mainWindow().endAfterTheExitSaves();
     EXPECT_EQ(programEnds(), 1);
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+}
+
+namespace {
+
+// The settings' save at the end is asked about (the file cannot be written), and while its box is
+// up, a second TERM comes: a logout sends one after another. The box runs the program's events as
+// a real one does; Try Again then finds the folder mended.
+class SecondSignalDuringTheBox final : public zv::MessagePresenter {
+public:
+    explicit SecondSignalDuringTheBox(fs::path blocked) : blocked_(std::move(blocked)) {}
+    zv::MessageResult present(const zv::MessageRequest& request) override {
+        presenter().shown.push_back(request);
+        if (request.buttons != zv::MessageButtons::TryAgainGoOn) return zv::MessageResult::Ok;
+        endsWhenAsked = programEnds();
+        ::raise(SIGTERM);
+        for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        endsAfterTheSecondSignal = programEnds();
+        fs::remove_all(blocked_);
+        return zv::MessageResult::Retry;
+    }
+    int endsWhenAsked = -1;
+    int endsAfterTheSecondSignal = -1;
+
+private:
+    fs::path blocked_;
+};
+
+}  // namespace
+
+// The program ends on the first TERM, HUP or INT only: one that comes while the exit's saves are
+// being made (here while a save asks the user) cuts none of them short and ends nothing twice.
+TEST_F(StartupAndShutdownTest, ASecondEndSignalDuringTheExitSavesIsPassedOver) {
+    prepare(kSettings);
+    start();
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
+    SecondSignalDuringTheBox box(dataRoot / "Data/Settings.dat");
+    zv::setMessagePresenter(&box);
+    zv::endOnRequestsFromOutside([] { zv::guarded("MainWindow", "endAfterTheExitSaves", [] { mainWindow().endAfterTheExitSaves(); }); });
+    ::raise(SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (programEnds() == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The signals go back to ending this test program.
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+    zv::setMessagePresenter(&presenter());
+
+    EXPECT_EQ(box.endsWhenAsked, 0) << "the settings' save was not asked about";
+    EXPECT_EQ(box.endsAfterTheSecondSignal, 0) << "the second signal ended the program under the save's box";
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos) << read("Data/Settings.dat");
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
 // Every save replaces the file with a new one (written beside it, renamed over it), so the file's
@@ -1456,6 +1516,48 @@ TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     // Moved across no further than clearing the panel takes.
     EXPECT_NEAR(main.center().y(), centred.center().y(), 1);
     EXPECT_TRUE(main.left() == panel.right() + 1 || main.right() == panel.left() - 1) << main.left() << " beside " << panel.left() << ".." << panel.right();
+}
+
+// Run alone by the test below, on a screen of the height it chooses: the start detaches the chat
+// into a window of its own only on a screen more than 1000 pixels high.
+TEST_F(StartupAndShutdownTest, DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly) {
+    splashWindow();  // installs the bundled data folder, whose settings show the intro first
+    splashWindow().onStartClicked();
+    if (introWindow().isVisible()) introWindow().onContinueClicked();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int height = screen->geometry().height();
+    std::printf("screen height %d\n", height);
+    ASSERT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(chatWindow().isVisible(), height > 1000) << height;
+    for (QWidget* control : mainWindow().chatPanelControls()) EXPECT_EQ(control->isVisibleTo(&mainWindow()), height <= 1000) << height;
+}
+
+TEST(StartOnAScreen, TheChatStandsApartOnlyWhereTheScreenIsMoreThan1000PixelsHigh) {
+    const char* const check = "StartupAndShutdownTest.DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly";
+    for (const int height : {1000, 1001}) {
+        SCOPED_TRACE(height);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString configuration = folder.filePath("screen.json");
+        std::ofstream(configuration.toStdString())
+            << R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1600, "height": )" << height
+            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        QProcess alone;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", QString("--gtest_filter=") + check});
+        ASSERT_TRUE(alone.waitForStarted(10000));
+        const bool finished = alone.waitForFinished(120000);
+        const std::string output = alone.readAll().toStdString();
+        if (!finished) alone.kill();
+        ASSERT_TRUE(finished) << output;
+        EXPECT_NE(output.find("screen height " + std::to_string(height) + "\n"), std::string::npos) << output;
+        EXPECT_EQ(alone.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
 }
 
 TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsToldOnceInPlainWords) {

@@ -24,6 +24,7 @@
 #include "chat/chat_window.h"
 #include "chat/last_replies.h"
 #include "shell/main_window.h"
+#include "shell/menu_windows.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
@@ -998,6 +999,34 @@ TEST_F(StartupAndShutdownTest, ASecondStartBringsBackEveryWindowTheProgramShows)
     main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
     EXPECT_FALSE(minimised(chat));
     EXPECT_FALSE(panel.isVisible());
+}
+
+// A second start brings back every window the user has open, also those the user minimised with
+// their own button while the main window stayed up: each of the menu's 2D windows in turn.
+TEST_F(StartupAndShutdownTest, ASecondStartBringsBackAWindowTheUserMinimisedOnItsOwn) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    // The 3D views show a render of their own that only a display with OpenGL gives.
+    const std::set<MenuWindow> threeD = {MenuWindow::Room3d, MenuWindow::TalkingHead, MenuWindow::TalkingHeadOptions,
+                                         MenuWindow::DreamView, MenuWindow::FullscreenInfo};
+    int tried = 0;
+    for (int i = 0; i < kMenuWindowCount; ++i) {
+        const auto which = static_cast<MenuWindow>(i);
+        if (threeD.count(which)) continue;
+        SCOPED_TRACE(menuWindowName(which));
+        QWidget& window = menuWindow(which);
+        window.show();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        ASSERT_FALSE(main.isMinimized());
+        bringProgramForward();  // what a second start on the data folder asks of this program
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_FALSE(main.isMinimized());
+        ++tried;
+    }
+    EXPECT_EQ(tried, kMenuWindowCount - static_cast<int>(threeD.size()));
 }
 
 // Each of the program's windows beside the main one, restored from its own taskbar entry, brings

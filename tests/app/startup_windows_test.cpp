@@ -1824,7 +1824,10 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
         write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
         write("Personalities/Zuva.dt2", "{sun|moon}");
         write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");
-        write("Skins/Zuva.skn", "Skin=Zuva\r\n");  // a usable skin, so the start has nothing else to tell
+        // A background that reads and a usable skin, so that the start has nothing else to tell.
+        std::filesystem::create_directories(dataRoot / "Images");
+        QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString((dataRoot / "Images/a.jpg").string()), "JPG");
+        write("Skins/Zuva.skn", "Skin=Zuva\r\n");
         start();
         auto& v = zv::programState();
         EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;

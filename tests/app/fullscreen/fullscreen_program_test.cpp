@@ -316,9 +316,6 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::typedBoxText(), "hello");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "hello");
     EXPECT_TRUE(window.caretTimer->enabled());
-    // Return's release sends nothing: the line went as Return went down.
-    window.onTypedBoxKeyReleased(13);
-    EXPECT_FALSE(window.sendTimer->enabled());
     window.onReturnPressed();
     EXPECT_TRUE(window.sendTimer->enabled());
     EXPECT_FALSE(window.caretTimer->enabled());
@@ -332,20 +329,27 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
 }
 
-// With the Options window open a line may not go: Return leaves it in the box, and the key's
-// release says why once.
+// With the Options window open a line may not go: Return leaves it in the box and says why in
+// front of the full screen, without taking the keyboard from it: the keys typed meanwhile go on
+// into the line, none is lost, and other keys ask nothing.
 TEST_F(FullscreenProgramTest, ReturnWithTheOptionsWindowOpenLeavesTheLineInTheBox) {
     fs::initFullscreen();
     FullscreenWindow& window = fs::fullscreenWindow();
-    window.typedBox->setPlainText("hello");
     optionsWindow().show();
+    window.activateWindow();
+    window.typedBox->setFocus();
     presenter().shown.clear();
+    QTest::keyClicks(window.typedBox, "hel");
+    EXPECT_TRUE(presenter().shown.empty());
     QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QTest::keyClicks(window.typedBox, "lo");
     QApplication::processEvents();
     EXPECT_FALSE(window.sendTimer->enabled());
     EXPECT_EQ(fs::typedBoxText(), "hello");
-    EXPECT_EQ(presenter().shown.size(), 1u);
+    ASSERT_EQ(presenter().shown.size(), 1u);
     EXPECT_TRUE(shownText(zv::chat::kCloseOptionsMessage));
+    EXPECT_FALSE(presenter().shown[0].waits);
+    EXPECT_TRUE(presenter().shown[0].over);
     optionsWindow().hide();
     QTest::keyClick(window.typedBox, Qt::Key_Return);
     QApplication::processEvents();

@@ -325,10 +325,13 @@ TEST(InStrRev, FindsTheLastOccurrenceWithinTheFirstCharacters) {
             << c.s << " in " << c.t << " start " << c.start;
 }
 
-TEST(CaseAndBlanks, OnlyAsciiLettersChangeCase) {
+// Lowering folds every letter with two cases (FoldedCase below walks them all); raising changes
+// only a-z: an accented small letter, and every other byte, stays as it is.
+TEST(CaseAndBlanks, LoweringFoldsAccentedCapitalsRaisingChangesOnlyAToZ) {
     EXPECT_EQ(zv::lowerCase("AbC \xC0\xE9 Z[@"), "abc \xE0\xE9 z[@");
-    EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xE0\xC9 Z{`");
     EXPECT_EQ(zv::lowerChar('\xC9'), '\xE9');
+    EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xE0\xC9 Z{`");
+    EXPECT_EQ(zv::upperCase("\xE0\xE9\xFF\x9A\x9C\x9E\xDF"), "\xE0\xE9\xFF\x9A\x9C\x9E\xDF");
     EXPECT_EQ(zv::upperChar('\xFF'), '\xFF');
 }
 

@@ -784,3 +784,10 @@ TEST_F(ChatWindows, TheToolWindowsOpenInTheMiddleOfTheScreenAndLongRepliesShowTh
     replaceReplyWindow().refresh();
     EXPECT_EQ(replaceReplyWindow().replyBoxes[0]->cursorPosition(), 0);
 }
+
+// The chat has a window of its own at the start, and keeps it when the talking head closes, only
+// on a screen more than 1000 pixels high.
+TEST(ChatWindowPlace, TheChatStandsApartOnlyOnAScreenMoreThan1000PixelsHigh) {
+    const std::pair<int, bool> cases[] = {{0, false}, {768, false}, {999, false}, {1000, false}, {1001, true}, {1440, true}};
+    for (const auto& [height, apart] : cases) EXPECT_EQ(chatStandsApartOnScreen(height), apart) << height;
+}

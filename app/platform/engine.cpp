@@ -186,7 +186,10 @@ void setEngine(Engine* replacement) { replacementEngine = replacement; }
 std::string engineLibraryName() { return kLibraryFile; }
 
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
-    Engine& e = engine();
+    return engineTextByLength(engine(), length, copy);
+}
+
+std::string engineTextByLength(Engine& e, int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
     int32_t n = (e.*length)();
     if (n <= 0) return {};
     // One more for the terminating zero and a little slack against an off-by-one in a count.

@@ -61,6 +61,7 @@ std::string engineLibraryName();
 // Engine text exchange helpers over the length-then-copy convention.
 // Fetches a text whose length the engine tells first (GetMemoryLength + GetMemoryString, ...).
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*));
+std::string engineTextByLength(Engine& engine, int32_t (Engine::*length)(), void (Engine::*copy)(char*));
 // Fetches a text that has no length export into a buffer of the given size, which must be at least
 // the size zvcore.h states for that export (ZV_REPLY_BUFFER_SIZE for the replies); the default is
 // above every stated size but the word-flags report's.

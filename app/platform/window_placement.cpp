@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -300,6 +302,13 @@ namespace {
 constexpr const char* kPlacingRules = "zv-placing-rules";
 constexpr const char* kPlaceOwed = "zv-place-owed";
 constexpr const char* kKeptOffScreen = "zv-kept-off-screen";
+// The order the windows came to owe their places in: they are placed in it once the main window shows.
+constexpr const char* kOwedSince = "zv-owed-since";
+
+int& owedCount() {
+    static int count = 0;
+    return count;
+}
 
 class PlacingRules : public QObject {
 public:
@@ -356,6 +365,14 @@ ScreenNow screenNow(const QWidget& window) {
         if (placing.kind == Placing::Kind::Centred) now.centred.push_back(now.others.back());
         if (placing.clearOfTheMain) now.besideTheMain.push_back(now.others.back());
     }
+    // The toolkit lists its windows in no fixed order; where the rules find places equally good, the
+    // one taken must not follow that order, so each start places a window alike.
+    const auto inOrder = [](std::vector<QRect>& rects) {
+        std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+            return std::tuple(a.y(), a.x(), a.height(), a.width()) < std::tuple(b.y(), b.x(), b.height(), b.width());
+        });
+    };
+    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear}) inOrder(*rects);
     return now;
 }
 
@@ -377,8 +394,28 @@ void rememberDecorations() {
         if (w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) lastDecoration() = decorationOf(*w);
 }
 
+// Set while the placing moves or resizes a window: its own changes of size are not the program's.
+bool& placingNow() {
+    static bool now = false;
+    return now;
+}
+
+// A window larger than the screen is made as small as the screen: what stands at its right and
+// foot is cut rather than the window reaching past the screen's edge. True when it was made smaller
+// (a window may refuse: its layout's least size).
+bool fitWithin(QWidget& window, QSize frame, const QRect& screen) {
+    const QSize over = (frame - screen.size()).expandedTo(QSize(0, 0));
+    if (over == QSize(0, 0)) return false;
+    const QSize before = window.size(), client = (before - over).expandedTo(QSize(1, 1));
+    window.setMinimumSize(window.minimumSize().boundedTo(client));
+    window.resize(client);
+    return window.size() != before;
+}
+
 // Moves the window to its place by its rules; true when it moved.
 bool placeByRules(QWidget& window) {
+    const bool wasPlacing = std::exchange(placingNow(), true);
+    const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
     rememberDecorations();
     const QRect frame = frameOnScreen(window);
     const ScreenNow now = screenNow(window);
@@ -390,6 +427,7 @@ bool placeByRules(QWidget& window) {
     // it does not stand.
     const bool owed = !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window;
     window.setProperty(kPlaceOwed, owed);
+    if (owed && !window.property(kOwedSince).isValid()) window.setProperty(kOwedSince, ++owedCount());
     if (owed && placing.kind == Placing::Kind::Stays && !(window.windowHandle() && window.windowHandle()->isVisible())) {
         window.setAttribute(Qt::WA_DontShowOnScreen, true);
         window.setProperty(kKeptOffScreen, true);
@@ -404,6 +442,10 @@ bool placeByRules(QWidget& window) {
             placeByRules(window);
             return true;
         }
+    }
+    if (fitWithin(window, rules->frame, rules->screen)) {
+        placeByRules(window);
+        return true;
     }
     const QPoint place = placeWindow(*rules);
     if (place == frame.topLeft()) return false;
@@ -495,11 +537,41 @@ std::vector<QRect> keptClearAreas(const QWidget& window) {
     return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
 }
 
+void keepWholeAsResized(QWidget& window) {
+    if (placingNow() || !window.isWindow() || !window.isVisible() || &window == openingAnchor().window.data() ||
+        stillPlacing(window))
+        return;
+    const bool wasPlacing = std::exchange(placingNow(), true);
+    const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
+    const ScreenNow now = screenNow(window);
+    if (now.screen.isEmpty()) return;
+    QRect frame = frameOnScreen(window);
+    const auto rulesHere = [&] {
+        return rulesFor(Placing{.kind = Placing::Kind::Wanted, .wanted = frame.topLeft()}, frame.size(), now);
+    };
+    std::optional<PlacementRules> rules = rulesHere();
+    if (!rules) return;
+    const bool covers = std::any_of(rules->never.begin(), rules->never.end(), [&](const QRect& r) { return r.intersects(frame); });
+    if (rules->screen.contains(frame) && !(covers && screenHasRoomFor(frame.size(), rules->screen, rules->never))) return;
+    if (fitWithin(window, frame.size(), rules->screen)) {
+        frame = frameOnScreen(window);
+        rules = rulesHere();
+    }
+    if (const QPoint at = placeWindow(*rules); at != frame.topLeft()) moveFrameTo(window, at);
+}
+
 void placeThoseOwed() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->property(kPlaceOwed).toBool()) continue;
+    // In the order they were shown, whatever the order the toolkit lists them in: the one shown first
+    // takes its place first, and the next keeps clear of it.
+    std::vector<QWidget*> owed;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(kPlaceOwed).toBool()) owed.push_back(w);
+    std::sort(owed.begin(), owed.end(),
+              [](const QWidget* a, const QWidget* b) { return a->property(kOwedSince).toInt() < b->property(kOwedSince).toInt(); });
+    for (QWidget* w : owed) {
         placeOnScreen(*w);
         if (w->property(kPlaceOwed).toBool()) continue;
+        w->setProperty(kOwedSince, QVariant());
         if (w->property(kKeptOffScreen).toBool()) {
             w->setProperty(kKeptOffScreen, false);
             w->setAttribute(Qt::WA_DontShowOnScreen, false);

@@ -604,3 +604,49 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     EXPECT_EQ(first.pos(), QPoint(600, 0));
 }
 
+
+// Closed (hidden, as the options window's close does) and opened again after the main window moved,
+// a window stands where it would if opened first beside the main window where it stands now, not at
+// its old place, which the moved main window's Menu row may now be under: beside the main window,
+// centred, or at a place of its own that follows the main window.
+TEST_F(PlatformTest, AWindowOpenedAgainAfterTheMainWindowMovedStandsWhereItWouldIfOpenedFirst) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect centredMain(screen.center() - QPoint(149, 149), QSize(300, 300));
+    struct Case {
+        const char* kind;
+        zv::Form& (*open)();
+        QPoint mainMovedTo;  // its Menu row over where the window first stood
+    };
+    const Case cases[] = {
+        {"beside the main window", [] () -> zv::Form& { return zv::form<ToolForm>(); },
+         QPoint(centredMain.right() - 100, centredMain.top())},
+        {"centred", [] () -> zv::Form& { return zv::form<CentredForm>(); }, QPoint(centredMain.left(), screen.center().y() - 20)},
+        {"a place of its own", [] () -> zv::Form& { return zv::form<PlacedForm>(); }, screen.topLeft()},
+    };
+    for (const Case& c : cases) {
+        QWidget main;
+        main.setGeometry(centredMain);
+        main.show();
+        const auto menuRow = [&main] { return QRect(main.frameGeometry().topLeft(), QSize(main.frameGeometry().width(), 40)); };
+        zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow()}; });
+        zv::Form& window = c.open();
+        window.show();
+        const QRect first = window.frameGeometry();
+        ASSERT_FALSE(first.intersects(menuRow())) << c.kind;
+        window.hide();
+        main.move(c.mainMovedTo);
+        ASSERT_TRUE(first.intersects(menuRow())) << c.kind << ": the case must move the Menu row over its old place";
+        window.show();
+        const QRect again = window.frameGeometry();
+        EXPECT_FALSE(again.intersects(menuRow())) << c.kind << " at " << again.x() << "," << again.y();
+        EXPECT_TRUE(screen.contains(again)) << c.kind;
+        if (std::string(c.kind) == "beside the main window") EXPECT_FALSE(again.intersects(main.frameGeometry())) << c.kind;
+        // Moved by the program while closed, it stays where it was put.
+        window.hide();
+        window.move(screen.topLeft() + QPoint(5, 300));
+        window.show();
+        EXPECT_EQ(window.pos(), screen.topLeft() + QPoint(5, 300)) << c.kind;
+        zv::setOpeningAnchor(nullptr);
+        zv::destroyAllFormsForTests();
+    }
+}

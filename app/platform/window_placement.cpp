@@ -353,7 +353,9 @@ ScreenNow screenNow(const QWidget& window) {
         if (anchor.neverCovered) now.mainKeepsFree = anchor.neverCovered();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || !countsAsOpen(*w)) continue;
+        // A window that still owes its place does not stand where it will: it keeps clear of this one
+        // once placed.
+        if (w == &window || !countsAsOpen(*w) || w->property(kPlaceOwed).toBool()) continue;
         if (KeptClear* kept = keptClearOf(*w); kept && kept->areas) {
             const std::vector<QRect> areas = kept->areas();
             now.othersKeepClear.insert(now.othersKeepClear.end(), areas.begin(), areas.end());
@@ -432,8 +434,7 @@ bool placeByRules(QWidget& window) {
         window.setAttribute(Qt::WA_DontShowOnScreen, true);
         window.setProperty(kKeptOffScreen, true);
     }
-    if (!rules) return false;
-    if (placing.scales) {
+    if (rules && placing.scales) {
         const QSize fitted = sizeWithRoom(rules->frame, rules->screen, rules->never);
         const QSize before = window.size();
         if (fitted != rules->frame) window.resize(before - (rules->frame - fitted));
@@ -443,10 +444,14 @@ bool placeByRules(QWidget& window) {
             return true;
         }
     }
-    if (fitWithin(window, rules->frame, rules->screen)) {
-        placeByRules(window);
+    // Also where it has no place yet (shown before the main window): whole on the screen it stands on.
+    if (!now.screen.isEmpty() && fitWithin(window, frame.size(), now.screen)) {
+        if (rules) placeByRules(window);
+        else if (const QRect fitted = frameOnScreen(window); !now.screen.contains(fitted))
+            moveFrameTo(window, wholeOn(now.screen, fitted.topLeft(), fitted.size()));
         return true;
     }
+    if (!rules) return false;
     const QPoint place = placeWindow(*rules);
     if (place == frame.topLeft()) return false;
     moveFrameTo(window, place);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -264,6 +265,38 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     activateMain();
     EXPECT_TRUE(recorder.raised.empty());
     chat.hide();
+}
+
+// The window manager stacks the main window over the others as it maps it: shown at the start after
+// the scenes panel, it would cover the panel's slider where the screen has no room for the two side
+// by side (800 x 600). Each time the main window reaches the screen, and when it is moved over the
+// panel, the panel it stands over is raised over it.
+TEST_F(ScenesPanelTest, TheMainWindowReachingTheScreenOrMovedOverThePanelLeavesThePanelInFront) {
+    write("Skins/Plain.skn", "Skin=Plain\r\n");
+    MainWindow& main = mainWindow();
+    ScenesPanel& w = scenesPanel();
+    w.applySkin("Plain");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    w.move(room.topLeft());
+    w.show();
+    main.move(room.topLeft() + QPoint(w.width() + 10, 0));
+    main.show();
+    QApplication::processEvents();
+    zvtest::RaiseRecorder recorder;
+    w.installEventFilter(&recorder);
+    main.move(room.topLeft() + QPoint(100, 36));
+    ASSERT_TRUE(main.frameGeometry().intersects(w.frameGeometry()));
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end()) << "moved over it";
+    recorder.raised.clear();
+    QExposeEvent reached{QRegion(QRect(QPoint(0, 0), main.size()))};
+    ASSERT_TRUE(main.windowHandle() && main.windowHandle()->isExposed());
+    QCoreApplication::sendEvent(main.windowHandle(), &reached);
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end()) << "reaching the screen";
+    // Beside it, the panel is left where it stands in the stacking.
+    main.move(room.topLeft() + QPoint(w.frameGeometry().width() + 10, 0));
+    recorder.raised.clear();
+    QCoreApplication::sendEvent(main.windowHandle(), &reached);
+    EXPECT_TRUE(recorder.raised.empty());
 }
 
 TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {

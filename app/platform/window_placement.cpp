@@ -445,7 +445,10 @@ bool placeByRules(QWidget& window) {
         }
     }
     // Also where it has no place yet (shown before the main window): whole on the screen it stands on.
-    if (!now.screen.isEmpty() && fitWithin(window, frame.size(), now.screen)) {
+    // The main window sizes itself, keeping its shape (sizeMainWindowOnScreen), as does a window
+    // whose view scales, by its rules.
+    if (!now.screen.isEmpty() && &window != openingAnchor().window.data() && !placing.scales &&
+        fitWithin(window, frame.size(), now.screen)) {
         if (rules) placeByRules(window);
         else if (const QRect fitted = frameOnScreen(window); !now.screen.contains(fitted))
             moveFrameTo(window, wholeOn(now.screen, fitted.topLeft(), fitted.size()));
@@ -550,18 +553,12 @@ void keepWholeAsResized(QWidget& window) {
     const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
     const ScreenNow now = screenNow(window);
     if (now.screen.isEmpty()) return;
-    QRect frame = frameOnScreen(window);
-    const auto rulesHere = [&] {
-        return rulesFor(Placing{.kind = Placing::Kind::Wanted, .wanted = frame.topLeft()}, frame.size(), now);
-    };
-    std::optional<PlacementRules> rules = rulesHere();
+    const QRect frame = frameOnScreen(window);
+    const std::optional<PlacementRules> rules =
+        rulesFor(Placing{.kind = Placing::Kind::Wanted, .wanted = frame.topLeft()}, frame.size(), now);
     if (!rules) return;
     const bool covers = std::any_of(rules->never.begin(), rules->never.end(), [&](const QRect& r) { return r.intersects(frame); });
     if (rules->screen.contains(frame) && !(covers && screenHasRoomFor(frame.size(), rules->screen, rules->never))) return;
-    if (fitWithin(window, frame.size(), rules->screen)) {
-        frame = frameOnScreen(window);
-        rules = rulesHere();
-    }
     if (const QPoint at = placeWindow(*rules); at != frame.topLeft()) moveFrameTo(window, at);
 }
 

@@ -278,7 +278,8 @@ private:
         steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
-        if (opened.empty() && std::string(step.name).rfind("close the ", 0) != 0)
+        const std::string name = step.name;
+        if (opened.empty() && name.rfind("close the ", 0) != 0 && name.rfind("move the ", 0) != 0 && name != "the start")
             std::printf("[place] %s opened no window\n", step.name);
         for (QWidget* w : opened) {
             std::printf("[place] %s at %s\n", caption(*w).c_str(), text(w->frameGeometry()).c_str());

@@ -225,6 +225,7 @@ void MainWindow::showScenePicture(zv::SceneBox box, const QImage& picture) {
 });
 
 void MainWindow::applyBuiltInLayout() {
+    chatPanelInUsualWindow_.reset();
     const int w = width();
     closePicture->setGeometry(w - 40, 8, 30, 28);
     minimisePicture->setGeometry(w - 76, 8, 30, 28);
@@ -428,6 +429,18 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     if (isVisible()) zv::keepBesideWindowsInFront();
 }
 
+// The chat panel keeps its place from the window's foot and middle in a window larger than the one
+// the skins place it in.
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    zv::Form::resizeEvent(event);
+    if (chatPanelInUsualWindow_) chatPanel->move(*chatPanelInUsualWindow_ + zv::consoleShiftFor(size()));
+}
+
+void MainWindow::placeChatPanelAt(QPoint inUsualWindow) {
+    chatPanelInUsualWindow_ = inUsualWindow;
+    chatPanel->move(inUsualWindow + zv::consoleShiftFor(size()));
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
     if (!findChild<QObject*>(MainWindowExposeWatcher::kObjectName, Qt::FindDirectChildrenOnly))
@@ -510,6 +523,7 @@ void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     if (e.buttons != zv::kLeftButton) return;
     chatPanel->move(e.x + chatPanel->x() - chatPanelGrabX, chatPanel->y());
     chatPanel->move(chatPanel->x(), e.y + chatPanel->y() - chatPanelGrabY);
+    if (chatPanelInUsualWindow_) chatPanelInUsualWindow_ = chatPanel->pos() - zv::consoleShiftFor(size());
 }
 
 void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }

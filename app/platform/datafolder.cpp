@@ -7,8 +7,10 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "platform/install_check.h"
 #include "platform/system_info.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -93,10 +95,15 @@ fs::path existingEntry(const fs::path& folder, const std::string& name) {
 }
 
 // Through the atomic write: an install cut short leaves no half file, which the next start would
-// keep as the user's own.
+// keep as the user's own. A file of the program's installation is copied only at the size the
+// installation gave it, so a bundled file damaged since the start's check is not copied either: a
+// file is installed whole or not at all, and the next start on a repaired installation copies it.
 bool copyFile(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    return readWholeFile(from.string(), bytes) && writeFileAtomic(to.string(), bytes);
+    if (!readWholeFile(from.string(), bytes)) return false;
+    if (const std::optional<std::uintmax_t> size = installedSizeOf(from.string()); size && *size != bytes.size())
+        return false;
+    return writeFileAtomic(to.string(), bytes);
 }
 
 // One installation: what it copies last and whom it tells of each copy.

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include "platform/library_file_check.h"
 #include "platform/system_info.h"
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <mutex>
@@ -25,6 +27,10 @@ ZV_ENGINE_EXPORTS(ZV_ENGINE_CHECK)
 #undef ZV_ENGINE_CHECK
 
 constexpr const char* kLibraryFile = "libzvcore.so";
+
+#define ZV_ENGINE_COUNT(ret, name, params, args) +1
+constexpr std::size_t kEngineExportCount = 0 ZV_ENGINE_EXPORTS(ZV_ENGINE_COUNT);
+#undef ZV_ENGINE_COUNT
 
 // The one place the program's engine may come from: the build tree's engine folder for the build
 // tree's program, its own install's engine folder for an installed one.
@@ -54,43 +60,66 @@ public:
     // Opens the library and looks up every function the program calls; what failed, in words.
     std::string problem() {
         try {
-            library();
+            exports();
         } catch (const EngineBindingError& error) {
             return error.what();
         }
+        const Exports& found = exports();
         std::vector<std::string> missing;
 #define ZV_ENGINE_PROBE(ret, name, params, args) \
-    if (!dlsym(handle_, #name)) missing.push_back(#name);
+    if (!found.name) missing.push_back(#name);
         ZV_ENGINE_EXPORTS(ZV_ENGINE_PROBE)
 #undef ZV_ENGINE_PROBE
         if (missing.empty()) return {};
+        // A library without a single one of the functions is another library altogether; one that
+        // lacks some may be another build of the engine or something else: neither is guessed at.
+        if (missing.size() == kEngineExportCount)
+            return loadedFrom_ + " is not this program's reply engine: it has none of the functions the program calls.";
         std::string names;
         const std::size_t shown = std::min<std::size_t>(missing.size(), 5);
         for (std::size_t i = 0; i < shown; ++i) names += (i ? ", " : "") + missing[i];
         if (missing.size() > shown) names += " and " + std::to_string(missing.size() - shown) + " more";
-        return "The reply engine " + loadedFrom_ + " lacks " + std::to_string(missing.size()) +
-               (missing.size() == 1 ? " function" : " functions") + " this program calls (" + names +
-               "): it belongs to another version of the program.";
+        return loadedFrom_ + " is not the reply engine this program was built with: it lacks " +
+               std::to_string(missing.size()) + (missing.size() == 1 ? " function" : " functions") +
+               " the program calls (" + names + ").";
     }
 
-#define ZV_ENGINE_FORWARD(ret, name, params, args)                                   \
-    ret name params override {                                                       \
-        if (!name##_) name##_ = reinterpret_cast<decltype(&::name)>(lookup(#name));   \
-        return name##_ args;                                                         \
+#define ZV_ENGINE_FORWARD(ret, name, params, args)                  \
+    ret name params override {                                      \
+        const auto function = exports().name;                       \
+        if (!function) throw missingExport(#name);                  \
+        return function args;                                       \
     }
     ZV_ENGINE_EXPORTS(ZV_ENGINE_FORWARD)
 #undef ZV_ENGINE_FORWARD
 
 private:
-    void* lookup(const char* exportName) {
-        void* lib = library();
-        dlerror();
-        void* symbol = dlsym(lib, exportName);
-        if (!symbol)
-            throw EngineBindingError(EngineBindingError::Kind::MissingExport,
-                                     std::string("The reply engine ") + loadedFrom_ +
-                                         " has no function " + exportName + ".");
-        return symbol;
+    // Every export the program calls, as the library has it (nothing for one it lacks).
+    struct Exports {
+#define ZV_ENGINE_SLOT(ret, name, params, args) decltype(&::name) name = nullptr;
+        ZV_ENGINE_EXPORTS(ZV_ENGINE_SLOT)
+#undef ZV_ENGINE_SLOT
+    };
+
+    // The exports are called from background threads too: the table is filled once, whole, under
+    // the lock, and read only after it is published. A library that cannot be loaded fills
+    // nothing, so the next call tries again and is told again.
+    const Exports& exports() {
+        if (bound_.load(std::memory_order_acquire)) return exports_;
+        std::lock_guard lock(bindMutex_);
+        if (!bound_.load(std::memory_order_relaxed)) {
+            void* lib = library();
+#define ZV_ENGINE_LOOKUP(ret, name, params, args) exports_.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));
+            ZV_ENGINE_EXPORTS(ZV_ENGINE_LOOKUP)
+#undef ZV_ENGINE_LOOKUP
+            bound_.store(true, std::memory_order_release);
+        }
+        return exports_;
+    }
+
+    EngineBindingError missingExport(const char* exportName) const {
+        return EngineBindingError(EngineBindingError::Kind::MissingExport,
+                                  std::string("The reply engine ") + loadedFrom_ + " has no function " + exportName + ".");
     }
 
     void* library() {
@@ -100,6 +129,11 @@ private:
         for (const std::string& path : candidates_) {
             if (!std::filesystem::exists(path)) {
                 reasons += "\r\n" + path + " is not there.";
+                continue;
+            }
+            // A file cut short would end the program inside dlopen (see library_file_check.h).
+            if (const std::string damage = sharedLibraryFileProblem(path); !damage.empty()) {
+                reasons += "\r\n" + damage;
                 continue;
             }
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -119,9 +153,9 @@ private:
     std::mutex mutex_;
     void* handle_ = nullptr;
     std::string loadedFrom_;
-#define ZV_ENGINE_SLOT(ret, name, params, args) decltype(&::name) name##_ = nullptr;
-    ZV_ENGINE_EXPORTS(ZV_ENGINE_SLOT)
-#undef ZV_ENGINE_SLOT
+    std::mutex bindMutex_;  // taken before mutex_, never after it
+    std::atomic<bool> bound_{false};
+    Exports exports_;
 };
 
 Engine* replacementEngine = nullptr;
@@ -154,11 +188,9 @@ std::string engineLibraryProblem(std::vector<std::string> candidates) {
     return LibraryEngine(std::move(candidates)).problem();
 }
 
-std::string engineProblem() {
+std::string engineLoadProblem() {
     if (replacementEngine) return {};
-    const std::string problem = libraryEngine().problem();
-    if (problem.empty()) return {};
-    return problem + "\r\n" + programRepairAdvice() + "\r\nThe program cannot answer without its engine, so it ends now.";
+    return libraryEngine().problem();
 }
 
 void setEngine(Engine* replacement) { replacementEngine = replacement; }
@@ -166,7 +198,10 @@ void setEngine(Engine* replacement) { replacementEngine = replacement; }
 std::string engineLibraryName() { return kLibraryFile; }
 
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
-    Engine& e = engine();
+    return engineTextByLength(engine(), length, copy);
+}
+
+std::string engineTextByLength(Engine& e, int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
     int32_t n = (e.*length)();
     if (n <= 0) return {};
     // One more for the terminating zero and a little slack against an off-by-one in a count.

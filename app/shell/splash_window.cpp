@@ -180,34 +180,6 @@ bool runOnACopyWhereTheDataFolderCannotBeMade(zv::ProgramState& v) {
     return true;
 }
 
-// The bundled trees are looked for only in the program's own place (an install's, or the build
-// tree's), so a missing one is never made up for from elsewhere; the user learns which is missing.
-void tellMissingBundledData(const std::string& dataFolder, const std::string& documentsFolder) {
-    std::vector<std::string> missing;
-    std::vector<std::string> unfilled;
-    if (zv::dataFolderNeedsInstall(dataFolder)) {
-        if (const auto trees = zv::missingBundledDataFolders(); !trees.empty()) {
-            missing.insert(missing.end(), trees.begin(), trees.end());
-            unfilled.push_back(dataFolder);
-        }
-    }
-    if (!documentsFolder.empty()) {
-        const std::string room = zv::roomRootUnder(documentsFolder);
-        if (zv::roomFolderNeedsInstall(room)) {
-            if (const auto trees = zv::missingBundledRoomFolders(); !trees.empty()) {
-                missing.insert(missing.end(), trees.begin(), trees.end());
-                unfilled.push_back(room);
-            }
-        }
-    }
-    if (missing.empty()) return;
-    std::string text = "The program's own data is missing:";
-    for (const std::string& tree : missing) text += "\r\n" + tree;
-    text += "\r\nso " + zv::listedInWords(unfilled) + (unfilled.size() == 1 ? " gets" : " get") +
-            " none of its defaults.\r\n" + zv::programRepairAdvice();
-    zv::showMessage(text);
-}
-
 }  // namespace
 
 void SplashWindow::onLoad() {
@@ -220,9 +192,7 @@ void SplashWindow::onLoad() {
         zv::endProgram(0);
         return;
     }
-    // A folder that needs its defaults while the program's own copy of them is not there: told,
-    // and the start goes on with what the folders hold.
-    zv::quietly([&] { tellMissingBundledData(v.dataFolder, v.documentsFolder); });
+    // The program's own copy of the defaults was checked whole before the splash (ownPartsProblem).
     // A new data folder gets the bundled defaults, and one whose installation was cut short gets
     // the rest of them; no file the user has is ever replaced.
     zv::quietly([&] { zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks); });

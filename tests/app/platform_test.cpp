@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <latch>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/install_check.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -265,6 +269,34 @@ TEST_F(PlatformTest, EngineBindingNamesWhatIsMissing) {
     }
 }
 
+// The program's first calls of the engine may come from several threads at once (background jobs
+// beside the window thread): each reaches the library, and each call of an export the library
+// lacks is refused with the export's name.
+TEST_F(PlatformTest, ExportsCalledFirstOnManyThreadsAtOnceReachTheLibraryOrAreRefused) {
+    constexpr int kThreads = 8;
+    auto engine = zv::makeLibraryEngine({std::string(ZV_BUILD_ENGINE_DIR) + "/libzvcore.so"});
+    auto wrong = zv::makeLibraryEngine({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
+    std::latch start(kThreads);
+    std::vector<int> answers(kThreads, -1);
+    std::vector<std::string> refusals(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            answers[i] = engine->IsJEMActive();
+            try {
+                wrong->ForceReturn();
+            } catch (const zv::EngineBindingError& e) {
+                if (e.kind() == zv::EngineBindingError::Kind::MissingExport) refusals[i] = e.what();
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(answers[i], 0) << i;
+        EXPECT_NE(refusals[i].find("has no function ForceReturn."), std::string::npos) << i << ": " << refusals[i];
+    }
+}
+
 #define ZV_COUNT_EXPORT(ret, name, params, args) +1
 constexpr int kEngineExports = 0 ZV_ENGINE_EXPORTS(ZV_COUNT_EXPORT);
 #undef ZV_COUNT_EXPORT
@@ -273,16 +305,19 @@ TEST_F(PlatformTest, AnEngineThatCannotServeIsToldWholeInOneText) {
     // Nothing at the place: the place is named.
     std::string problem = zv::engineLibraryProblem({"/nonexistent/libzvcore.so"});
     EXPECT_NE(problem.find("/nonexistent/libzvcore.so is not there."), std::string::npos) << problem;
-    // A library that loads but is no engine of this program: every function it lacks is counted
-    // in the one text, not found one call at a time.
+    // A library that loads but has none of the engine's functions is called what it is: another
+    // library, not another version of the program.
     problem = zv::engineLibraryProblem({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
-    EXPECT_NE(problem.find("libm.so.6 lacks " + std::to_string(kEngineExports) + " functions"), std::string::npos)
-        << problem;
-    EXPECT_NE(problem.find("and " + std::to_string(kEngineExports - 5) + " more"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("libm.so.6 is not this program's reply engine: it has none of the " +
+                           std::string("functions the program calls.")),
+              std::string::npos)
+        << problem << " (" << kEngineExports << " functions)";
+    EXPECT_EQ(problem.find("version"), std::string::npos) << problem;
     // The build tree's own engine serves, so the program in the build tree starts.
     EXPECT_EQ(zv::engineLibraryProblem({std::string(ZV_BUILD_ENGINE_DIR) + "/libzvcore.so"}), "");
     ASSERT_TRUE(zv::runsFromBuildTree());
-    EXPECT_EQ(zv::engineProblem(), "");
+    EXPECT_EQ(zv::engineLoadProblem(), "");
+    EXPECT_EQ(zv::ownPartsProblem(), "");
 }
 
 TEST(ProgramPlace, AFolderIsInsideTheBuildFolderOnlyAlongItsWholeNames) {

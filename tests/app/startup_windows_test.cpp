@@ -9,8 +9,13 @@
 #include <QTest>
 #include <QWindow>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,13 +29,16 @@
 #include "chat/chat_window.h"
 #include "chat/last_replies.h"
 #include "shell/main_window.h"
+#include "shell/menu_windows.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
+#include "platform/end_requests.h"
 #include "platform/form.h"
+#include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
@@ -617,6 +625,59 @@ TEST_F(StartupAndShutdownTest, AnEndRequestFromOutsideSavesWhatACloseSavesWithou
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
 }
 
+namespace {
+
+// The settings' save at the end is asked about (the file cannot be written), and while its box is
+// up, a second TERM comes: a logout sends one after another. The box runs the program's events as
+// a real one does; Try Again then finds the folder mended.
+class SecondSignalDuringTheBox final : public zv::MessagePresenter {
+public:
+    explicit SecondSignalDuringTheBox(fs::path blocked) : blocked_(std::move(blocked)) {}
+    zv::MessageResult present(const zv::MessageRequest& request) override {
+        presenter().shown.push_back(request);
+        if (request.buttons != zv::MessageButtons::TryAgainGoOn) return zv::MessageResult::Ok;
+        endsWhenAsked = programEnds();
+        ::raise(SIGTERM);
+        for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        endsAfterTheSecondSignal = programEnds();
+        fs::remove_all(blocked_);
+        return zv::MessageResult::Retry;
+    }
+    int endsWhenAsked = -1;
+    int endsAfterTheSecondSignal = -1;
+
+private:
+    fs::path blocked_;
+};
+
+}  // namespace
+
+// The program ends on the first TERM, HUP or INT only: one that comes while the exit's saves are
+// being made (here while a save asks the user) cuts none of them short and ends nothing twice.
+TEST_F(StartupAndShutdownTest, ASecondEndSignalDuringTheExitSavesIsPassedOver) {
+    prepare(kSettings);
+    start();
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
+    SecondSignalDuringTheBox box(dataRoot / "Data/Settings.dat");
+    zv::setMessagePresenter(&box);
+    zv::endOnRequestsFromOutside([] { zv::guarded("MainWindow", "endAfterTheExitSaves", [] { mainWindow().endAfterTheExitSaves(); }); });
+    ::raise(SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (programEnds() == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The signals go back to ending this test program.
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+    zv::setMessagePresenter(&presenter());
+
+    EXPECT_EQ(box.endsWhenAsked, 0) << "the settings' save was not asked about";
+    EXPECT_EQ(box.endsAfterTheSecondSignal, 0) << "the second signal ended the program under the save's box";
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos) << read("Data/Settings.dat");
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
+}
+
 // Every save replaces the file with a new one (written beside it, renamed over it), so the file's
 // inode tells whether a save wrote it.
 TEST_F(StartupAndShutdownTest, TheExitWritesTheSettingsFileAgainOnlyWhenItsTextChanged) {
@@ -998,6 +1059,34 @@ TEST_F(StartupAndShutdownTest, ASecondStartBringsBackEveryWindowTheProgramShows)
     main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
     EXPECT_FALSE(minimised(chat));
     EXPECT_FALSE(panel.isVisible());
+}
+
+// A second start brings back every window the user has open, also those the user minimised with
+// their own button while the main window stayed up: each of the menu's 2D windows in turn.
+TEST_F(StartupAndShutdownTest, ASecondStartBringsBackAWindowTheUserMinimisedOnItsOwn) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    // The 3D views show a render of their own that only a display with OpenGL gives.
+    const std::set<MenuWindow> threeD = {MenuWindow::Room3d, MenuWindow::TalkingHead, MenuWindow::TalkingHeadOptions,
+                                         MenuWindow::DreamView, MenuWindow::FullscreenInfo};
+    int tried = 0;
+    for (int i = 0; i < kMenuWindowCount; ++i) {
+        const auto which = static_cast<MenuWindow>(i);
+        if (threeD.count(which)) continue;
+        SCOPED_TRACE(menuWindowName(which));
+        QWidget& window = menuWindow(which);
+        window.show();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        ASSERT_FALSE(main.isMinimized());
+        bringProgramForward();  // what a second start on the data folder asks of this program
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_FALSE(main.isMinimized());
+        ++tried;
+    }
+    EXPECT_EQ(tried, kMenuWindowCount - static_cast<int>(threeD.size()));
 }
 
 // Each of the program's windows beside the main one, restored from its own taskbar entry, brings
@@ -1458,6 +1547,48 @@ TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     EXPECT_TRUE(main.left() == panel.right() + 1 || main.right() == panel.left() - 1) << main.left() << " beside " << panel.left() << ".." << panel.right();
 }
 
+// Run alone by the test below, on a screen of the height it chooses: the start detaches the chat
+// into a window of its own only on a screen more than 1000 pixels high.
+TEST_F(StartupAndShutdownTest, DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly) {
+    splashWindow();  // installs the bundled data folder, whose settings show the intro first
+    splashWindow().onStartClicked();
+    if (introWindow().isVisible()) introWindow().onContinueClicked();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int height = screen->geometry().height();
+    std::printf("screen height %d\n", height);
+    ASSERT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(chatWindow().isVisible(), height > 1000) << height;
+    for (QWidget* control : mainWindow().chatPanelControls()) EXPECT_EQ(control->isVisibleTo(&mainWindow()), height <= 1000) << height;
+}
+
+TEST(StartOnAScreen, TheChatStandsApartOnlyWhereTheScreenIsMoreThan1000PixelsHigh) {
+    const char* const check = "StartupAndShutdownTest.DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly";
+    for (const int height : {1000, 1001}) {
+        SCOPED_TRACE(height);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString configuration = folder.filePath("screen.json");
+        std::ofstream(configuration.toStdString())
+            << R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1600, "height": )" << height
+            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        QProcess alone;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", QString("--gtest_filter=") + check});
+        ASSERT_TRUE(alone.waitForStarted(10000));
+        const bool finished = alone.waitForFinished(120000);
+        const std::string output = alone.readAll().toStdString();
+        if (!finished) alone.kill();
+        ASSERT_TRUE(finished) << output;
+        EXPECT_NE(output.find("screen height " + std::to_string(height) + "\n"), std::string::npos) << output;
+        EXPECT_EQ(alone.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+}
+
 TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsToldOnceInPlainWords) {
     prepare(kSettings);
     start();
@@ -1795,7 +1926,10 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
         write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
         write("Personalities/Zuva.dt2", "{sun|moon}");
         write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");
-        write("Skins/Zuva.skn", "Skin=Zuva\r\n");  // a usable skin, so the start has nothing else to tell
+        // A background that reads and a usable skin, so that the start has nothing else to tell.
+        std::filesystem::create_directories(dataRoot / "Images");
+        QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString((dataRoot / "Images/a.jpg").string()), "JPG");
+        write("Skins/Zuva.skn", "Skin=Zuva\r\n");
         start();
         auto& v = zv::programState();
         EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;

@@ -280,7 +280,7 @@ struct Allowed {
     const char* reason;
 };
 constexpr Allowed kAllowed[] = {
-    {"common/src/files.cpp", "file created by mkostemp",
+    {"common/src/files.cpp", "open for writing",
      "the atomic helper itself: its temporary files, and the probe of whether a folder takes files"},
     {"app/platform/single_instance.cpp", "open for writing",
      "the lock file of the one running instance: held open for its lock, nothing is ever written to it"},

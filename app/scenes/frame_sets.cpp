@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/imaging.h"
 #include "scenes/scene_file.h"
 
 namespace zv {
@@ -21,10 +22,7 @@ void addPicture(ImageList& list, int position, const QImage& picture, const std:
 
 }  // namespace
 
-QImage readPictureFile(const std::string& path) {
-    if (path.empty()) return {};
-    return QImage(QString::fromStdString(path));
-}
+QImage readPictureFile(const std::string& path) { return pictureFile(path); }
 
 std::optional<std::string> frameSetBase(std::string_view value) {
     const std::size_t at = value.rfind("01");

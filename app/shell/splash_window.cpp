@@ -208,6 +208,15 @@ void tellMissingBundledData(const std::string& dataFolder, const std::string& do
     zv::showMessage(text);
 }
 
+// An installation that could not copy every file (a full disk, a folder that refused): the user
+// hears which folder and why at once, not only from what the missing files later fail to bring.
+// A folder that cannot be made at all is told by the run on a copy instead. Empty when whole.
+std::string unfinishedInstallMessage(const zv::InstallResult& result, const std::string& target) {
+    std::error_code ec;
+    if (result.whole() || !std::filesystem::is_directory(target, ec)) return {};
+    return zv::installFailureMessage(result, target);
+}
+
 }  // namespace
 
 void SplashWindow::onLoad() {
@@ -223,14 +232,27 @@ void SplashWindow::onLoad() {
     // A folder that needs its defaults while the program's own copy of them is not there: told,
     // and the start goes on with what the folders hold.
     zv::quietly([&] { tellMissingBundledData(v.dataFolder, v.documentsFolder); });
+    // The copy a run on a data folder that could not be made worked on, left by a run that ended
+    // without its close (killed, a power cut).
+    zv::quietly([] { zv::removeLeftStandInFolders(); });
     // A new data folder gets the bundled defaults, and one whose installation was cut short gets
-    // the rest of them; no file the user has is ever replaced.
-    zv::quietly([&] { zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks); });
+    // the rest of them; no file the user has is ever replaced. One that could not be whole (a full
+    // disk) is told at once, before anything else the missing files would bring.
+    std::string installFailures;
+    zv::quietly([&] {
+        const zv::InstallResult data = zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
+        installFailures = unfinishedInstallMessage(data, v.dataFolder);
+    });
     // The 3D room's folder beside it gets its defaults the same way, also under an older data folder.
     zv::quietly([&] {
         if (v.documentsFolder.empty()) return;
         const std::string room = zv::roomRootUnder(v.documentsFolder);
-        zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks);
+        const std::string told = unfinishedInstallMessage(zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks), room);
+        if (!told.empty()) installFailures += (installFailures.empty() ? "" : "\r\n") + told;
+    });
+    zv::quietly([&] {
+        if (!installFailures.empty())
+            zv::showMessage(zv::utf8ToCp1252(installFailures), zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
     });
     bool toldOfTheDataFolder = false;
     zv::quietly([&] { toldOfTheDataFolder = runOnACopyWhereTheDataFolderCannotBeMade(v); });

@@ -533,8 +533,9 @@ TEST(ProgramRun, ANulByteInThePersonalitysFilesLosesNothingElse) {
 }
 
 // A skin that cannot be used, stored by name or with a picture cut short, gives way to the default
-// skin: the start says once which skin stands in and why, and the exit keeps the skin on show. With
-// no usable skin at all the start says so once.
+// skin for that run only: the start says once which skin stands in and why, and the exit keeps the
+// user's choice, so the skin shows again once it can be used. With no usable skin at all the start
+// says so once.
 TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -559,10 +560,8 @@ TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
                           Case{"Nowhere", nullptr, "there is no file Nowhere.skn in the Skins folder"}}) {
         SCOPED_TRACE(c.stored);
         storeSkin(c.stored);
-        if (c.cut) {
-            const std::string whole = fileText(root / "Skins" / c.cut);
-            writeText(root / "Skins" / c.cut, whole.substr(0, whole.size() / 2));
-        }
+        const std::string whole = c.cut ? fileText(root / "Skins" / c.cut) : std::string();
+        if (c.cut) writeText(root / "Skins" / c.cut, whole.substr(0, whole.size() / 2));
         run = runUnattended(env);
         ASSERT_TRUE(run.finished) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -572,8 +571,16 @@ TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
                                    ". The skin \"Zuva\" is shown in its place."),
                   std::string::npos)
             << messages[0];
-        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), "Zuva");
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
+        if (!c.cut) continue;
+        // Mended, the skin chosen is the skin shown, without a word.
+        writeText(root / "Skins" / c.cut, whole);
+        run = runUnattended(env);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_TRUE(run.messages().empty()) << run.errors;
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
     }
+    storeSkin("Zuva");
 
     fs::remove(root / "Skins" / "Zuva-chat.png");
     run = runUnattended(env);

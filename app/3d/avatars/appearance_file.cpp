@@ -41,6 +41,7 @@ public:
     std::optional<std::string> value(std::string_view key) const {
         std::size_t at = findNoCase(text_, key);
         if (at == std::string_view::npos) return std::nullopt;
+        ++keysFound_;
         std::size_t start = at + key.size();
         std::size_t end = text_.find(kCrLf, start);
         if (end == std::string_view::npos) throw Refusal{"\"" + std::string(key) + "\" has no line end after it"};
@@ -63,7 +64,14 @@ public:
         return v && *v == "True";
     }
 
-    bool has(std::string_view wholeLine) const { return findNoCase(text_, wholeLine) != std::string_view::npos; }
+    bool has(std::string_view wholeLine) const {
+        const bool found = findNoCase(text_, wholeLine) != std::string_view::npos;
+        if (found) ++keysFound_;
+        return found;
+    }
+
+    // How many of the keys asked for so far the text holds.
+    int keysFound() const { return keysFound_; }
 
 private:
     static std::optional<int32_t> wholeNumber(std::string_view raw, int32_t low, int32_t high) {
@@ -80,6 +88,7 @@ private:
     }
 
     std::string_view text_;
+    mutable int keysFound_ = 0;
 };
 
 constexpr int32_t kMin16 = std::numeric_limits<int16_t>::min();
@@ -140,6 +149,9 @@ Appearance readOver(std::string_view text, Appearance look) {
     take(r, "BoyEyeTextureName=", look.boyIris);
     for (const UserFlag& f : kUserFlags)
         if (r.has(f.line)) look.*f.flag = true;
+    // A text that names nothing of the look (junk, another file) is no look: taking it would dress
+    // the avatars as a new file does and save that over the file at exit.
+    if (!text.empty() && r.keysFound() == 0) throw Refusal{"it holds none of the avatars' look"};
     if (look.girlSkinSet.empty()) look.girlSkinSet = "Pellira";
     if (look.boySkinSet.empty()) look.boySkinSet = "Brusk";
     return look;

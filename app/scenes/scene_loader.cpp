@@ -86,7 +86,9 @@ SceneFileRead SceneLoader::readSceneFile(const std::string& sceneName) {
         return SceneFileRead::Broken;
     }
     if (!looksLikeScene(text)) {
-        p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene. The scene stays as it is.");
+        const std::string why = fileReadProblem(path);  // zero bytes alone are named as such
+        p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene (" + utf8ToCp1252(path) +
+                                  (why.empty() ? std::string() : ": " + why) + "). The scene stays as it is.");
         return SceneFileRead::Broken;
     }
     // Dropped only now: a picture is known by its runs of NUL bytes; a stray NUL in a scene is no end.

@@ -190,8 +190,13 @@ SkinRead readSkin(const std::string& path) {
         {"SceneWindowSliderRailImage=", &skin.rail},
         {"SceneWindowSliderThumbImage=", &skin.thumb},
     };
+    // Every picture that cannot be used is named, so that one message tells them all.
+    std::vector<std::string> refusals;
     for (const auto& [key, picture] : pictures)
-        if (auto refusal = namedPictureRefusal(skin.text, key, *picture)) return {std::nullopt, *refusal};
+        if (auto refusal = namedPictureRefusal(skin.text, key, *picture);
+            refusal && std::find(refusals.begin(), refusals.end(), *refusal) == refusals.end())
+            refusals.push_back(*refusal);
+    if (!refusals.empty()) return {std::nullopt, listedInWords(refusals)};
     return {std::move(skin), {}};
 }
 

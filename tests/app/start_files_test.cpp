@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,14 +52,15 @@ std::string fileBytes(const fs::path& path) {
 
 // A copy of a folder tree whose files are hard links to the original's: cheap, and the program
 // never writes a file in place (every save goes to a new file renamed over the old), so the
-// original stays as it was.
+// original stays as it was. The lock a program holds on its data folder is left out: one file for
+// all copies would let only one of them run at a time.
 void linkTree(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
         const fs::path target = to / fs::relative(entry.path(), from);
         if (entry.is_symlink()) fs::copy_symlink(entry.path(), target);
         else if (entry.is_directory()) fs::create_directories(target);
-        else fs::create_hard_link(entry.path(), target);
+        else if (entry.path().filename() != ".zuva4.lock") fs::create_hard_link(entry.path(), target);  // the lock is each run's own
     }
 }
 
@@ -176,6 +178,25 @@ std::vector<Damage> damages() {
     };
 }
 
+// The messages an unattended run answered, each whole: its own line ends are CR LF, its end a
+// line feed alone.
+std::vector<std::string> wholeMessages(const std::string& errors) {
+    std::vector<std::string> found;
+    for (std::size_t at = errors.find("[message] "); at != std::string::npos; at = errors.find("[message] ", at + 1)) {
+        std::size_t end = errors.find('\n', at);
+        while (end != std::string::npos && end > 0 && errors[end - 1] == '\r') end = errors.find('\n', end + 1);
+        found.push_back(errors.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    }
+    return found;
+}
+
+// The message names the file: its name stands there whole, not as the end of a longer name.
+bool names(const std::string& message, const std::string& name) {
+    for (std::size_t at = message.find(name); at != std::string::npos; at = message.find(name, at + 1))
+        if (at == 0 || !std::isalnum(static_cast<unsigned char>(message[at - 1]))) return true;
+    return false;
+}
+
 // She answered with words: a shown reply ("< " line) that is not empty.
 bool answered(const std::string& output) {
     std::istringstream shown(output);
@@ -226,12 +247,18 @@ protected:
         return watch.filesRead();
     }
 
+    // One kind of damage in place of files one kind of start reads.
+    struct Job {
+        const Damage* damage;
+        const StartKind* kind;
+        std::vector<std::string> files;  // still to be told
+    };
+    // One start of the program on a home of its own, with files damaged in it.
     struct Start {
         std::unique_ptr<QTemporaryDir> home;
         std::unique_ptr<QProcess> program;
-        std::string file;  // relative to the documents folder
-        const Damage* damage = nullptr;
-        const StartKind* kind = nullptr;
+        Job* job = nullptr;
+        std::vector<std::string> files;  // damaged, relative to the documents folder
     };
 
     QTemporaryDir pristine_;
@@ -264,69 +291,106 @@ TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceShe
     for (const auto& [file, kind] : startFiles) std::printf("start file: %s (%s)\n", file.c_str(), kind->name);
 
     const std::string pristineSettings = fileBytes(pristineDocuments_ / kSettingsFile);
+
+    // For each kind of damage and each kind of start, every file that start reads is damaged at
+    // once (the settings file in starts of its own: it changes what every other step reads). A
+    // file another damaged file kept the start from reading (a skin's pictures behind the skin
+    // file, a scene's behind the scene file) is damaged again in the next start, without the
+    // files already told; a start that tells none of those left ends the search for them.
+    std::vector<Job> jobs;
     const std::vector<Damage> kinds = damages();
-    struct Case {
-        std::string file;
-        const StartKind* kind;
-        const Damage* damage;
+    for (const Damage& damage : kinds) {
+        for (const StartKind* kind : {&first, &later}) {
+            Job rest{&damage, kind, {}};
+            for (const auto& [file, readBy] : startFiles) {
+                if (readBy != kind) continue;
+                if (file == kSettingsFile) jobs.push_back({&damage, kind, {file}});
+                else rest.files.push_back(file);
+            }
+            if (!rest.files.empty()) jobs.push_back(std::move(rest));
+        }
+    }
+
+    // One start for a job: a copy of the pristine home with the job's files damaged.
+    auto startFor = [&](Job& job) {
+        auto start = std::make_unique<Start>();
+        start->home = std::make_unique<QTemporaryDir>();
+        start->job = &job;
+        start->files = job.files;
+        const fs::path documents = fs::path(start->home->path().toStdString()) / "Documents";
+        linkTree(pristineDocuments_, documents);
+        job.kind->prepare(documents);
+        for (const std::string& file : start->files) job.damage->make(documents / file);
+        start->program = std::make_unique<QProcess>();
+        start->program->setProcessEnvironment(zvtest::programEnvironment(start->home->path()));
+        QStringList command = *wrapper;
+        command << ZV_ZUVA4_EXE << arguments(job.kind->lines);
+        start->program->start(command.takeFirst(), command);
+        return start;
     };
-    std::vector<Case> cases;
-    for (const auto& [file, kind] : startFiles)
-        for (const Damage& damage : kinds) cases.push_back({file, kind, &damage});
 
-    // Four starts at a time; each has a home of its own.
-    constexpr std::size_t kAtOnce = 4;
-    for (std::size_t first = 0; first < cases.size(); first += kAtOnce) {
-        std::vector<Start> starts;
-        for (std::size_t i = first; i < std::min(cases.size(), first + kAtOnce); ++i) {
-            Start start;
-            start.home = std::make_unique<QTemporaryDir>();
-            start.file = cases[i].file;
-            start.damage = cases[i].damage;
-            start.kind = cases[i].kind;
-            const fs::path documents = fs::path(start.home->path().toStdString()) / "Documents";
-            linkTree(pristineDocuments_, documents);
-            start.kind->prepare(documents);
-            start.damage->make(documents / start.file);
-            start.program = std::make_unique<QProcess>();
-            start.program->setProcessEnvironment(zvtest::programEnvironment(start.home->path()));
-            QStringList command = *wrapper;
-            command << ZV_ZUVA4_EXE << arguments(start.kind->lines);
-            start.program->start(command.takeFirst(), command);
-            starts.push_back(std::move(start));
+    // What a start that ended shows; the files it told of leave its job.
+    auto judge = [&](Start& start) {
+        Job& job = *start.job;
+        SCOPED_TRACE(std::string(job.damage->name) + " in place of " + std::to_string(start.files.size()) + " file(s), " +
+                     job.kind->name);
+        zvtest::ProgramRunResult run;
+        run.finished = start.program->waitForFinished(240000);
+        if (!run.finished) {
+            start.program->kill();
+            start.program->waitForFinished(10000);
         }
-        for (Start& start : starts) {
-            SCOPED_TRACE(start.file + ", " + start.damage->name + ", " + start.kind->name);
-            zvtest::ProgramRunResult run;
-            run.finished = start.program->waitForFinished(240000);
-            if (!run.finished) {
-                start.program->kill();
-                start.program->waitForFinished(10000);
-            }
-            run.exitCode = run.finished && start.program->exitStatus() == QProcess::NormalExit ? start.program->exitCode() : -1;
-            run.errors = start.program->readAllStandardError().toStdString();
-            run.output = start.program->readAllStandardOutput().toStdString();
-            EXPECT_TRUE(run.finished) << "the start waited on it";
-            EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
-            EXPECT_TRUE(answered(run.output)) << run.output << run.errors;
+        run.exitCode = run.finished && start.program->exitStatus() == QProcess::NormalExit ? start.program->exitCode() : -1;
+        run.errors = start.program->readAllStandardError().toStdString();
+        run.output = start.program->readAllStandardOutput().toStdString();
+        EXPECT_TRUE(run.finished) << "the start waited";
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
+        EXPECT_TRUE(answered(run.output)) << run.output << run.errors;
 
-            const std::string name = fs::path(start.file).filename().string();
+        const fs::path documents = fs::path(start.home->path().toStdString()) / "Documents";
+        std::vector<std::string> untold;
+        for (const std::string& file : start.files) {
+            SCOPED_TRACE(file);
+            const std::string name = fs::path(file).filename().string();
             std::vector<std::string> toldOfIt;
-            for (const std::string& message : run.messages())
-                if (message.find(name) != std::string::npos) toldOfIt.push_back(message);
-            EXPECT_EQ(toldOfIt.size(), 1u) << run.errors;
-            if (toldOfIt.size() == 1) EXPECT_NE(toldOfIt[0].find(start.damage->told), std::string::npos) << toldOfIt[0];
-
-            const fs::path documents = fs::path(start.home->path().toStdString()) / "Documents";
-            EXPECT_TRUE(start.damage->kept(documents / start.file)) << "not kept";
-            // Whatever stood in for it was for this run only: the user's choices are saved as they were.
-            if (start.file != kSettingsFile) {
-                const std::string saved = fileBytes(documents / kSettingsFile);
-                for (const char* key : kChoiceKeys)
-                    EXPECT_EQ(zv::settingsValue(saved, key), zv::settingsValue(pristineSettings, key)) << key;
+            for (const std::string& message : wholeMessages(run.errors))
+                if (names(message, name)) toldOfIt.push_back(message);
+            EXPECT_TRUE(job.damage->kept(documents / file)) << "not kept";
+            if (toldOfIt.empty()) {
+                untold.push_back(file);
+                continue;
             }
+            EXPECT_EQ(toldOfIt.size(), 1u) << run.errors;
+            EXPECT_NE(toldOfIt[0].find(job.damage->told), std::string::npos) << toldOfIt[0];
         }
+        // Whatever stood in was for this run only: the user's choices are saved as they were.
+        if (std::find(start.files.begin(), start.files.end(), kSettingsFile) == start.files.end()) {
+            const std::string saved = fileBytes(documents / kSettingsFile);
+            for (const char* key : kChoiceKeys)
+                EXPECT_EQ(zv::settingsValue(saved, key), zv::settingsValue(pristineSettings, key)) << key;
+        }
+        if (untold.size() == start.files.size()) {
+            for (const std::string& file : untold) ADD_FAILURE() << file << " in " << job.damage->name << " was never told\n" << run.errors;
+            untold.clear();
+        }
+        job.files = std::move(untold);
+    };
+
+    // Several starts at a time: each mostly waits on its speech.
+    constexpr std::size_t kAtOnce = 6;
+    std::vector<Job*> waiting;
+    for (Job& job : jobs) waiting.push_back(&job);
+    std::vector<std::unique_ptr<Start>> running;
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && running.size() < kAtOnce) {
+            running.push_back(startFor(*waiting.front()));
+            waiting.erase(waiting.begin());
+        }
+        std::unique_ptr<Start> done = std::move(running.front());
+        running.erase(running.begin());
+        judge(*done);
+        if (!done->job->files.empty()) waiting.push_back(done->job);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "3d/avatars/appearance_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,7 +42,6 @@ public:
     std::optional<std::string> value(std::string_view key) const {
         std::size_t at = findNoCase(text_, key);
         if (at == std::string_view::npos) return std::nullopt;
-        ++keysFound_;
         std::size_t start = at + key.size();
         std::size_t end = text_.find(kCrLf, start);
         if (end == std::string_view::npos) throw Refusal{"\"" + std::string(key) + "\" has no line end after it"};
@@ -64,14 +64,7 @@ public:
         return v && *v == "True";
     }
 
-    bool has(std::string_view wholeLine) const {
-        const bool found = findNoCase(text_, wholeLine) != std::string_view::npos;
-        if (found) ++keysFound_;
-        return found;
-    }
-
-    // How many of the keys asked for so far the text holds.
-    int keysFound() const { return keysFound_; }
+    bool has(std::string_view wholeLine) const { return findNoCase(text_, wholeLine) != std::string_view::npos; }
 
 private:
     static std::optional<int32_t> wholeNumber(std::string_view raw, int32_t low, int32_t high) {
@@ -88,7 +81,6 @@ private:
     }
 
     std::string_view text_;
-    mutable int keysFound_ = 0;
 };
 
 constexpr int32_t kMin16 = std::numeric_limits<int16_t>::min();
@@ -149,9 +141,6 @@ Appearance readOver(std::string_view text, Appearance look) {
     take(r, "BoyEyeTextureName=", look.boyIris);
     for (const UserFlag& f : kUserFlags)
         if (r.has(f.line)) look.*f.flag = true;
-    // A text that names nothing of the look (junk, another file) is no look: taking it would dress
-    // the avatars as a new file does and save that over the file at exit.
-    if (!text.empty() && r.keysFound() == 0) throw Refusal{"it holds none of the avatars' look"};
     if (look.girlSkinSet.empty()) look.girlSkinSet = "Pellira";
     if (look.boySkinSet.empty()) look.boySkinSet = "Brusk";
     return look;
@@ -161,7 +150,29 @@ const char* trueFalse(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
 
+namespace {
+
+// Whether the text names any key the file keeps (every line a whole look is saved with).
+bool namesAnyKey(std::string_view text) {
+    Appearance whole;
+    whole.boyJeans = whole.boyJacket = whole.boyTShirt = whole.boySneakers = whole.boyShoes = true;
+    const std::string lines = appearanceText(whole);
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = std::min(lines.find(kCrLf, start), lines.size());
+        const std::size_t equals = lines.find('=', start);
+        if (equals < end && findNoCase(text, std::string_view(lines).substr(start, equals + 1 - start)) != std::string_view::npos)
+            return true;
+        start = end + kCrLf.size();
+    }
+    return false;
+}
+
+}  // namespace
+
 AppearanceRead readAppearance(std::string_view text, const Appearance& before) {
+    // A text that names nothing of the look (junk, another file) is no look: taking it would dress
+    // the avatars as a new file does and save that over the file at exit.
+    if (!text.empty() && !namesAnyKey(text)) return {false, before, "it holds none of the avatars' look"};
     // The two skin sets fall back to their defaults when their keys are missing, not to the sets
     // worn before.
     Appearance base = before;

@@ -9,6 +9,7 @@
 #include "chat/chat_log.h"
 #include "program/chat_text.h"
 #include "chat/pronoun_switch.h"
+#include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "zv/greetings.h"
@@ -181,12 +182,20 @@ void ChatTurn::finishTurn() {
     step("speakReply", [&] { speakReply(shown); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
     step("finishTurn", [&] { screen_.loadSequencerScene(); });
-    personality_.memoryText += reply + kCrLf + kCrLf;
+    // What she knows now is the engine's memory: her reply came from it or from a rule, and the line
+    // she learnt is in it. Without a personality in the engine, the copy gains the reply.
+    step("finishTurn", [&] {
+        if (!followEngineMemory()) personality_.memoryText += reply + kCrLf + kCrLf;
+    });
     talk_.previousReply = talk_.lastEngineReply;
     talk_.answeringTypedLine = false;
     talk_.idleSecondsSinceReply = 0;
     if (!screen_.fullscreenOn()) step("showLastRelevance", [&] { showLastRelevance(); });
     step("finishTurn", [&] { screen_.unlockInputBoxes(); });
+}
+
+bool ChatTurn::followEngineMemory() {
+    return program_.engineInUse && zv::takeMemoryFromEngine(services_.engine(), personality_);
 }
 
 void ChatTurn::showLastRelevance() {

@@ -25,6 +25,16 @@ zv::PictureArea* clickArea(QWidget* parent, const char* caption) {
 
 ChatWindow& chatWindow() { return zv::form<ChatWindow>(); }
 
+bool chatStandsApartOnScreen(int screenHeight) {
+    constexpr int kTallScreenHeight = 1000;
+    return screenHeight > kTallScreenHeight;
+}
+
+int primaryScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
 // Under the main window, centred below it; the placing keeps it whole on the screen, off the main
 // window's Menu row and clear of the rest of that window as far as the screen allows.
 QPoint ChatWindow::placeUnder(const QRect& mainFrame) const {

@@ -99,3 +99,9 @@ private:
 };
 
 ChatWindow& chatWindow();
+
+// A screen more than 1000 pixels high has room for the chat in a window of its own: the start
+// detaches it there, and it stays apart when the talking head closes.
+bool chatStandsApartOnScreen(int screenHeight);
+// The primary screen's height in pixels (0 without a screen).
+int primaryScreenHeight();

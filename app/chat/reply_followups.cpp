@@ -88,8 +88,10 @@ void ChatTurn::recordReplaceLines() {
 void ChatTurn::replaceReply(int tickedLine, const std::string& replacement) {
     for (int i = 0; i < 3; ++i) {
         if (state_.replaceLines[i].empty() || tickedLine != i || replacement.empty()) continue;
-        if (i == 0) replaceMemoryEntries(personality_.memoryText, state_.replaceLines[0], replacement);
         if (program_.engineInUse) replaceInEngine(services_.engine(), i, replacement);
+        // The engine rewrote the statement the line came from; without a personality in it, the
+        // oldest line is rewritten in the copy.
+        if (!followEngineMemory() && i == 0) replaceMemoryEntries(personality_.memoryText, state_.replaceLines[0], replacement);
         screen_.showDone();
     }
     if (program_.talkativeOn) screen_.setIdleTalkTimer(true);
@@ -99,6 +101,7 @@ void ChatTurn::replaceReply(int tickedLine, const std::string& replacement) {
 bool ChatTurn::deleteReply(int line) {
     if (line < 0 || line > 2 || state_.replaceLines[line].empty()) return false;
     if (program_.engineInUse) replaceInEngine(services_.engine(), line, "");
+    followEngineMemory();
     screen_.closeReplaceWindow();
     screen_.showDone();
     if (program_.talkativeOn) screen_.setIdleTalkTimer(true);

@@ -66,6 +66,13 @@ void DefaultRepliesWindow::showRepliesInUse() {
         zv::quietly([this, box] { replyBoxes[box]->setText(zv::toQt(replyValue(box))); });
 }
 
+void useDefaultReplies() {
+    if (auto* window = zv::formIfLoaded<DefaultRepliesWindow>()) window->showRepliesInUse();
+    if (!zv::programState().engineInUse) return;
+    for (int box = 0; box < DefaultRepliesWindow::kBoxCount; ++box)
+        if (EngineSetter setter = kBoxes[box].setter) (zv::engine().*setter)(replyValue(box).c_str());
+}
+
 void DefaultRepliesWindow::onReplyEdited(int box) {
     std::string& value = replyValue(box);
     if (zv::refuseUnstorableLetter(replyBoxes[box], value, "reply")) return;

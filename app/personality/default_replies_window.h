@@ -24,3 +24,6 @@ protected:
     void onLoad() override;
 };
 DefaultRepliesWindow& defaultRepliesWindow();
+// The replies in use (the program's values) go to the engine, the window open or not, as an edit of
+// each box would hand them; an open window shows them.
+void useDefaultReplies();

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "personality/default_replies_window.h"
+#include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
+#include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "controls/save_as_window.h"
@@ -116,13 +118,31 @@ bool ownDefaultReplies() {
     return false;
 }
 
+// The relevance range a new personality starts with, in use at once: the engine and an open Mind
+// Tuning window take it as the program does.
+void useStartingRelevance() {
+    auto& v = zv::programState();
+    constexpr int16_t kMinimum = 5, kMaximum = 95;
+    v.minimumRelevance = std::to_string(kMinimum);
+    v.maximumRelevance = std::to_string(kMaximum);
+    if (auto* mind = zv::formIfLoaded<MindTuningWindow>()) {
+        mind->minimumRelevanceSlider->setValue(kMinimum);
+        mind->maximumRelevanceSlider->setValue(kMaximum);
+    }
+    if (!v.engineInUse) return;
+    int16_t minimum = kMinimum, maximum = kMaximum;
+    zv::engine().ChangeMinimumRelevance(&minimum);
+    zv::engine().ChangeMaximumRelevance(&maximum);
+}
+
 // The conversation starts afresh with a new personality: learner's replies unless the user keeps
-// their own, no talking alone. An open Default Replies window shows the replies in use.
+// their own, in use at once (the engine answers with them, an open Default Replies window shows
+// them), no talking alone.
 void applyStartingValues(bool learnerReplies) {
     auto& v = zv::programState();
     if (learnerReplies) {
         for (int i = 0; i < 10; ++i) v.defaultReplies[i] = kLearnerReplies[i];
-        if (auto* replies = zv::formIfLoaded<DefaultRepliesWindow>()) replies->showRepliesInUse();
+        useDefaultReplies();
     }
     v.talkativeOn = false;
     zv::programEvents().talkativeChanged(false);
@@ -208,8 +228,7 @@ void NewPersonalityWindow::onCreateClicked() {
     auto& v = zv::programState();
     // What the personality in use learnt is kept before the engine takes the new one.
     zv::savePersonalityBeforeSwitch();
-    v.minimumRelevance = "5";
-    v.maximumRelevance = "95";
+    useStartingRelevance();
     v.personalityName = name;
     zv::usePersonalityMemory(memory);
     applyStartingValues(learnerReplies);

@@ -87,6 +87,7 @@ void PersonalityChooser::showLoadedPersonality() {
 }
 
 void PersonalityChooser::showNoteOf(const std::string& name) {
+    noteOwner_ = name;
     noteBox->clear();
     // A box that is empty already sends no change, and the note kept may be another personality's.
     zv::personalityTexts().note.clear();
@@ -182,8 +183,22 @@ void PersonalityChooser::onLoadPersonalityClicked() {
     });
 }
 
+// The note goes to the personality whose note the box shows, which need not be the one in use: a
+// note written for another would replace that one's and leave its own unmade.
 void PersonalityChooser::onSaveNoteClicked() {
-    const std::string& name = zv::programState().personalityName;
+    const std::string name = noteOwner_;
+    if (name.empty()) {
+        zv::showMessage("Please choose a personality.");
+        return;
+    }
+    // A personality whose files went from the folder since it was listed gets no note of its own.
+    std::error_code gone;
+    if (name != zv::programState().personalityName &&
+        !std::filesystem::exists(zv::dataPath(personalityFile(name, ".mem")), gone)) {
+        zv::showMessage(zv::records::goneMessage("personality", name, "the Personalities folder") + " The note was not saved.");
+        for (QListWidgetItem* row : personalityList->findItems(zv::toQt(name), Qt::MatchExactly)) zv::takeRow(personalityList, row);
+        return;
+    }
     if (zv::showMessage("Do you want to save the note for " + name + " Personality?", zv::MessageButtons::YesNo,
                    "Save Note?") != zv::MessageResult::Yes)
         return;

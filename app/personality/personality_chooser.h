@@ -44,11 +44,14 @@ public:
 protected:
     void onLoad() override;
     void showEvent(QShowEvent* event) override;
-    // The box shows the named personality's note, or nothing when it has none.
+    // The box shows the named personality's note, or nothing when it has none; Save Note then
+    // saves the box under that name.
     void showNoteOf(const std::string& name);
     void onUnload(bool& keepLoaded) override;
 
 private:
+    // The personality whose note the box shows: the one clicked last, or the one in use since a load.
+    std::string noteOwner_;
     // The autosave interval, in use as typed; 2 until a setting or the user gives another.
     zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, -32768, 32767}, 2};
 };

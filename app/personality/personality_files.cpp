@@ -93,7 +93,12 @@ void readWordWeights() {
     MemoryFile file = readPersonalityFileChecked(name, ".dt3");
     texts.wordWeightsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
     switch (file.outcome) {
-        case zv::FileRead::Missing: return;
+        case zv::FileRead::Missing:
+            // A personality without word weights has none: those of the one before are not its own,
+            // and a save would write them under its name.
+            texts.wordWeightsText.clear();
+            zv::engine().LoadDT3("");
+            return;
         case zv::FileRead::Unreadable:
             texts.wordWeightsText.clear();
             zv::tellUnreadFile(file.path, "The word weights of " + name,
@@ -155,6 +160,12 @@ void tidyFetchedMemory(std::string& memory) {
     memory.replace(runStart, marker - runStart, kBlankLine);
 }
 
+// The engine's memory into the program's copy, in the form the memory file keeps.
+void fetchMemory(zv::Engine& engine, PersonalityTexts& texts) {
+    texts.memoryText = zv::engineTextByLength(engine, &zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
+    tidyFetchedMemory(texts.memoryText);
+}
+
 // What the program holds in place of a file it could not read is not that file's text: writing it
 // would lose the file. True when the file is kept so (and the user told).
 bool keptUnread(bool unread, const std::string& extension) {
@@ -208,9 +219,8 @@ Unwritten writePersonalityFiles() {
     Unwritten unwritten;
     // Its own report for each step: a fault in one must not keep the other files from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
-    step([&texts] { texts.memoryText = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); });
+    step([&texts] { fetchMemory(zv::engine(), texts); });
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
-    step([&texts] { tidyFetchedMemory(texts.memoryText); });
     step([&] {
         if (keptUnread(texts.memoryFileUnreadable, ".mem")) return;
         if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
@@ -324,6 +334,12 @@ void usePersonalityMemory(const std::string& memoryText) {
     texts.memoryFileText = memoryText;
     texts.memoryText = memoryText;
     loadPersonality(texts.memoryFileText);
+}
+
+bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts) {
+    if (!texts.heldByEngine) return false;
+    fetchMemory(engine, texts);
+    return true;
 }
 
 void takeMemoryCopy(std::string memoryText) {

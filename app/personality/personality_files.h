@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "personality/personality_state.h"
 #include "zv/files.h"
 
 namespace zv {
+class Engine;
 // Fetches the memory and the related words from the engine and rewrites the personality's files;
 // the word weights are written as wordWeightsText holds them. With no personality in use (no name)
 // there is nothing to save. A memory file that could not be read at load (memoryFileUnreadable) is
@@ -38,6 +40,10 @@ void usePersonalityMemory(const std::string& memoryText);
 // Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
 // end marker; without the marker nothing changes.
 void takeMemoryCopy(std::string memoryText);
+// The program's copy of the memory (what the analyser, the word-weight build, the dream feed and the
+// new-word question read) becomes the memory the engine holds, what it learnt included, in the form
+// its file keeps. Only once a personality has reached the engine (heldByEngine); false otherwise.
+bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts);
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
 // file), or there but not readable.
 struct MemoryFile {

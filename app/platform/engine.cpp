@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <mutex>
@@ -54,13 +55,14 @@ public:
     // Opens the library and looks up every function the program calls; what failed, in words.
     std::string problem() {
         try {
-            library();
+            exports();
         } catch (const EngineBindingError& error) {
             return error.what();
         }
+        const Exports& found = exports();
         std::vector<std::string> missing;
 #define ZV_ENGINE_PROBE(ret, name, params, args) \
-    if (!dlsym(handle_, #name)) missing.push_back(#name);
+    if (!found.name) missing.push_back(#name);
         ZV_ENGINE_EXPORTS(ZV_ENGINE_PROBE)
 #undef ZV_ENGINE_PROBE
         if (missing.empty()) return {};
@@ -73,24 +75,42 @@ public:
                "): it belongs to another version of the program.";
     }
 
-#define ZV_ENGINE_FORWARD(ret, name, params, args)                                   \
-    ret name params override {                                                       \
-        if (!name##_) name##_ = reinterpret_cast<decltype(&::name)>(lookup(#name));   \
-        return name##_ args;                                                         \
+#define ZV_ENGINE_FORWARD(ret, name, params, args)                  \
+    ret name params override {                                      \
+        const auto function = exports().name;                       \
+        if (!function) throw missingExport(#name);                  \
+        return function args;                                       \
     }
     ZV_ENGINE_EXPORTS(ZV_ENGINE_FORWARD)
 #undef ZV_ENGINE_FORWARD
 
 private:
-    void* lookup(const char* exportName) {
-        void* lib = library();
-        dlerror();
-        void* symbol = dlsym(lib, exportName);
-        if (!symbol)
-            throw EngineBindingError(EngineBindingError::Kind::MissingExport,
-                                     std::string("The reply engine ") + loadedFrom_ +
-                                         " has no function " + exportName + ".");
-        return symbol;
+    // Every export the program calls, as the library has it (nothing for one it lacks).
+    struct Exports {
+#define ZV_ENGINE_SLOT(ret, name, params, args) decltype(&::name) name = nullptr;
+        ZV_ENGINE_EXPORTS(ZV_ENGINE_SLOT)
+#undef ZV_ENGINE_SLOT
+    };
+
+    // The exports are called from background threads too: the table is filled once, whole, under
+    // the lock, and read only after it is published. A library that cannot be loaded fills
+    // nothing, so the next call tries again and is told again.
+    const Exports& exports() {
+        if (bound_.load(std::memory_order_acquire)) return exports_;
+        std::lock_guard lock(bindMutex_);
+        if (!bound_.load(std::memory_order_relaxed)) {
+            void* lib = library();
+#define ZV_ENGINE_LOOKUP(ret, name, params, args) exports_.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));
+            ZV_ENGINE_EXPORTS(ZV_ENGINE_LOOKUP)
+#undef ZV_ENGINE_LOOKUP
+            bound_.store(true, std::memory_order_release);
+        }
+        return exports_;
+    }
+
+    EngineBindingError missingExport(const char* exportName) const {
+        return EngineBindingError(EngineBindingError::Kind::MissingExport,
+                                  std::string("The reply engine ") + loadedFrom_ + " has no function " + exportName + ".");
     }
 
     void* library() {
@@ -119,9 +139,9 @@ private:
     std::mutex mutex_;
     void* handle_ = nullptr;
     std::string loadedFrom_;
-#define ZV_ENGINE_SLOT(ret, name, params, args) decltype(&::name) name##_ = nullptr;
-    ZV_ENGINE_EXPORTS(ZV_ENGINE_SLOT)
-#undef ZV_ENGINE_SLOT
+    std::mutex bindMutex_;  // taken before mutex_, never after it
+    std::atomic<bool> bound_{false};
+    Exports exports_;
 };
 
 Engine* replacementEngine = nullptr;
@@ -166,7 +186,10 @@ void setEngine(Engine* replacement) { replacementEngine = replacement; }
 std::string engineLibraryName() { return kLibraryFile; }
 
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
-    Engine& e = engine();
+    return engineTextByLength(engine(), length, copy);
+}
+
+std::string engineTextByLength(Engine& e, int32_t (Engine::*length)(), void (Engine::*copy)(char*)) {
     int32_t n = (e.*length)();
     if (n <= 0) return {};
     // One more for the terminating zero and a little slack against an off-by-one in a count.

@@ -1,7 +1,7 @@
 // The program's binding to the reply engine. Code calls zv::engine().DeliverMessage(...) and so on;
-// the default engine loads libzvcore.so on the first call and looks each export up when it is
-// first used, so a missing library or a missing export is an error at that call (EngineBindingError,
-// which the handler guard reports). Tests install an engine of their own with setEngine().
+// the default engine loads libzvcore.so on the first call and looks up every export then, once for
+// all threads, so a missing library or a missing export is an error at the call that needs it
+// (EngineBindingError, which the handler guard reports). Tests install an engine of their own with setEngine().
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ private:
 };
 
 // An engine bound to the first of these library files that exists (the default engine uses the
-// places below). Each export is looked up on its first call.
+// places below). The library is loaded and its exports looked up at the first call.
 std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates);
 
 // What keeps an engine bound to these library files from being used (it cannot be loaded, or it
@@ -61,6 +61,7 @@ std::string engineLibraryName();
 // Engine text exchange helpers over the length-then-copy convention.
 // Fetches a text whose length the engine tells first (GetMemoryLength + GetMemoryString, ...).
 std::string engineTextByLength(int32_t (Engine::*length)(), void (Engine::*copy)(char*));
+std::string engineTextByLength(Engine& engine, int32_t (Engine::*length)(), void (Engine::*copy)(char*));
 // Fetches a text that has no length export into a buffer of the given size, which must be at least
 // the size zvcore.h states for that export (ZV_REPLY_BUFFER_SIZE for the replies); the default is
 // above every stated size but the word-flags report's.

@@ -9,26 +9,12 @@
 namespace zv::chat {
 namespace {
 
-// The upper-case partner of a Windows-1252 letter; other bytes map to themselves.
-char upperCp1252(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
-    switch (b) {
-        case 0x9A: return static_cast<char>(0x8A);  // s caron
-        case 0x9C: return static_cast<char>(0x8C);  // oe
-        case 0x9E: return static_cast<char>(0x8E);  // z caron
-        case 0xFF: return static_cast<char>(0x9F);  // y diaeresis
-        default: return c;
-    }
-}
-
 bool isLowerLetter(char c) { return zv::isSmallLetter(c); }
 
 }  // namespace
 
 void capitalise(std::string& text) {
-    if (!text.empty()) text[0] = upperCp1252(text[0]);
+    if (!text.empty()) text[0] = zv::upperChar(text[0]);
 }
 
 void addFullStop(std::string& text) {

@@ -99,12 +99,6 @@ std::optional<Int> integerValue(std::string_view value) {
 std::optional<int16_t> int16Value(std::string_view value) { return integerValue<int16_t>(value); }
 std::optional<int32_t> int32Value(std::string_view value) { return integerValue<int32_t>(value); }
 
-NumberBoxEntry numberBoxEntry(std::string_view text, int16_t fallback) {
-    if (auto n = int16Value(text)) return {*n, std::nullopt};
-    if (text.empty()) return {fallback, std::nullopt};
-    return {fallback, std::to_string(fallback)};
-}
-
 std::string fractionText(double value) {
     if (!std::isfinite(value)) return "0";
     std::string t = formatText("%.7g", value);

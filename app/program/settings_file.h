@@ -182,15 +182,6 @@ std::optional<int32_t> int32Value(std::string_view value);
 // Fractional values as written: up to seven significant digits, no trailing zeros ("9.75", "36").
 std::string fractionText(double value);
 
-// A box that takes a 16-bit number: the value its text stands for, or fallback when the text is no
-// such number; a text that is no number is then replaced by the fallback's (a box left empty stays
-// empty).
-struct NumberBoxEntry {
-    int16_t value = 0;
-    std::optional<std::string> replacementText;
-};
-NumberBoxEntry numberBoxEntry(std::string_view text, int16_t fallback);
-
 // Reads the settings file whole; a missing or unreadable file reads as empty, silently.
 std::string readSettingsFile(const std::string& path);
 // The same, telling the two apart: a missing file reads as empty, a file that is there but cannot

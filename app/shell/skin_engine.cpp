@@ -1,7 +1,5 @@
 #include "shell/skin_engine.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -207,11 +205,6 @@ std::string skinNameOf(const std::string& path) {
     return name;
 }
 
-double screenHeight() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 0;
-}
-
 // Click areas over a skin picture show nothing of their own: the picture paints the buttons.
 void dropCaptions(std::initializer_list<QLabel*> areas) {
     for (QLabel* area : areas) {
@@ -324,7 +317,7 @@ void SkinEngine::applySkin(const SkinFiles& files, bool takeName) {
     applyChatWindowKeys(skin);
     applyConsoleKeys(files);
     step("apply", [&] {
-        if (v.startingUp && screenHeight() > 1000 && !chat.isVisible()) chat.detachFrom(main);
+        if (v.startingUp && chatStandsApartOnScreen(primaryScreenHeight()) && !chat.isVisible()) chat.detachFrom(main);
     });
     step("apply", [&] {
         if (skinForcesDetach(skin) && !chat.isVisible()) chat.detachFrom(main);

@@ -1,10 +1,8 @@
 #include "shell/talking_head_window.h"
 
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "3d/dream/dream_view_window.h"
@@ -33,8 +31,6 @@ constexpr const char* kLoadedCaption = "Zuva 3D Beta";
 // 6975 x 4815 layout units at design size.
 constexpr int kWidth = 465;
 constexpr int kHeight = 321;
-// Above this screen height the chat stays in its own window when the head closes.
-constexpr int kTallScreen = 1000;
 
 void restoreIfMinimised(QWidget* window) {
     if (window && window->isMinimized()) window->showNormal();
@@ -145,8 +141,7 @@ void TalkingHeadWindow::onUnload(bool&) {
     step("onUnload", [this] { hide(); });
     step("onUnload", [] {
         ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen && screen->geometry().height() > kTallScreen) {
+        if (chatStandsApartOnScreen(primaryScreenHeight())) {
             if (chat) chat->hide();
             chatWindow().show();
             return;

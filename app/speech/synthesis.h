@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,10 @@ struct Utterance {
 // Speaks `text` (Windows-1252, read as plain text: no markup and no phoneme codes) with the voice
 // whose identifier listSpeechVoices gives ("gmw/en"; a variant may follow, "gmw/en+f3";
 // "flite/cmu_us_slt").
-// Nothing when the engine cannot start, the voice is unknown or synthesis fails.
-std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier);
+// Nothing when the engine cannot start, the voice is unknown or synthesis fails. For espeak-ng's
+// voices `goOn`, when given, is asked as each piece of samples comes: answering false stops the
+// synthesis there, and nothing is returned (flite's are stopped through a FliteListener).
+std::optional<Utterance> synthesise(std::string_view text, const std::string& voiceIdentifier,
+                                    const std::function<bool()>& goOn = {});
 
 }  // namespace zv::speech

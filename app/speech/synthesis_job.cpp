@@ -53,14 +53,16 @@ SynthesisJob::SynthesisJob(SpeechRequest request) : shared_(std::make_shared<Sha
     std::thread([s = shared_] {
         std::optional<Utterance> whole;
         if (isFliteVoice(s->request.voice)) stream(*s);
-        else whole = synthesise(s->request.text, s->request.voice);
+        else whole = synthesise(s->request.text, s->request.voice, [&s] { return !s->stopped; });
         std::lock_guard<std::mutex> hold(s->lock);
         s->whole = std::move(whole);
         s->finished = true;
     }).detach();
 }
 
-SynthesisJob::~SynthesisJob() { shared_->stopped = true; }
+SynthesisJob::~SynthesisJob() { cancel(); }
+
+void SynthesisJob::cancel() { shared_->stopped = true; }
 
 std::optional<StreamStart> SynthesisJob::streamStart() const {
     std::lock_guard<std::mutex> hold(shared_->lock);

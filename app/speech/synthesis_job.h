@@ -32,9 +32,12 @@ struct StreamStart {
 
 class SynthesisJob {
 public:
-    // Starts at once on a thread that is never waited for: dropping the job only asks it to stop.
+    // Starts at once on a thread that is never waited for: dropping the job cancels it.
     explicit SynthesisJob(SpeechRequest request);
     ~SynthesisJob();
+    // Asks the synthesis to stop: it stops at its next piece of samples, without an utterance, and
+    // is then finished.
+    void cancel();
     SynthesisJob(const SynthesisJob&) = delete;
     SynthesisJob& operator=(const SynthesisJob&) = delete;
 

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "zv/text.h"
+
 namespace zv::web {
 
 namespace {
@@ -12,21 +14,6 @@ namespace {
 constexpr std::string_view kMarkChars = ".,!?:;-/{}[]@#%^&*+\\)(\t";
 
 bool isMarkChar(char c) { return kMarkChars.find(c) != std::string_view::npos; }
-
-// Letter case in Windows-1252, as the source's letters are read on a Windows-1252 system.
-unsigned char lowerLetter(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<unsigned char>(c + 0x20);
-    if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 0x10);
-    if (c == 0x9F) return 0xFF;
-    return c;
-}
-
-unsigned char upperLetter(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 0x20);
-    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);
-    if (c == 0xFF) return 0x9F;
-    return c;
-}
 
 bool isWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }
 
@@ -74,12 +61,6 @@ std::string singleSpaced(std::string_view text) {
     out.reserve(text.size());
     for (char c : text)
         if (c != ' ' || out.empty() || out.back() != ' ') out += c;
-    return out;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(lowerLetter(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -149,8 +130,7 @@ std::string properCase(std::string_view text) {
     std::string out(text);
     bool wordStart = true;
     for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        c = static_cast<char>(wordStart ? upperLetter(u) : lowerLetter(u));
+        c = wordStart ? zv::upperChar(c) : zv::lowerChar(c);
         wordStart = isWordSeparator(c);
     }
     return out;
@@ -160,7 +140,7 @@ std::vector<std::string> markovTokens(std::string_view source) {
     std::string text = spacedMarks(source);
     while (joinHyphensOnce(text)) {
     }
-    text = withoutEndSpaces(lowered(singleSpaced(text)));
+    text = withoutEndSpaces(zv::lowerCase(singleSpaced(text)));
     text += ' ';
     text += kMarkovEndMarker;
 

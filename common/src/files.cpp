@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace zv {
@@ -260,6 +261,21 @@ void removeUnfinishedWritesOfTarget(const std::string& path) {
     }
 }
 
+// Makes the file named by `name` with its last six characters replaced, as mkostemp does, but with
+// `mode` (less the umask) instead of a mode private to the user. The name made is left in `name`.
+int createTemporary(std::string& name, mode_t mode) {
+    static constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, kNameLetters.size() - 1);
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kNameLetters[letter(random)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // A file's new contents written beside it, not yet renamed over it.
 struct PendingWrite {
     std::string temporaryName;
@@ -275,21 +291,15 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     std::string temporaryName = path.substr(0, nameStart) + "." + path.substr(nameStart) + std::string(kTemporaryEnding);
-    std::vector<char> name(temporaryName.begin(), temporaryName.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    temporaryName.assign(name.data());
-
-    // mkostemp creates the file private to the user; give it the old file's mode, or the usual one.
+    // The old file's mode, or for a new file the usual one less what the umask (or the folder's
+    // default ACL) takes away, which the kernel applies when the file is made: the umask is the
+    // whole process's, and other threads make files while this one writes.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    const int fd = createTemporary(temporaryName, replacing ? old.st_mode & 0777 : 0666);
+    if (fd < 0) return std::nullopt;
+    // Made no wider than the old file; the bits the umask took from it are given back.
+    if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -33,10 +33,25 @@ struct SmallForms {
 };
 constexpr SmallForms kSmallForms{};
 
+// The way back: each small letter that has a capital in the code page to that capital, so a word
+// lowered and raised again keeps its first letter ("\xC9mile" lowered is "\xE9mile", raised
+// "\xC9mile" again). Sharp s, the micro sign and the ordinals have no capital and stay.
+struct CapitalForms {
+    char of[256] = {};
+    constexpr CapitalForms() {
+        for (int b = 0; b < 256; ++b) of[b] = static_cast<char>(b);
+        for (int b = 0; b < 256; ++b) {
+            const char small = smallForm(static_cast<unsigned char>(b));
+            if (small != static_cast<char>(b)) of[static_cast<unsigned char>(small)] = static_cast<char>(b);
+        }
+    }
+};
+constexpr CapitalForms kCapitalForms{};
+
 }  // namespace
 
 char lowerChar(char c) { return kSmallForms.of[static_cast<unsigned char>(c)]; }
-char upperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperChar(char c) { return kCapitalForms.of[static_cast<unsigned char>(c)]; }
 
 std::string lowerCase(std::string_view t) {
     std::string out(t);

@@ -126,7 +126,6 @@ TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
             return w.secondsBetweenCommentsBox;
         },
         [&] { w.unload(); }, [] { return std::stod(zv::programState().secondsBetweenComments); }, cases);
-    EXPECT_EQ(zv::numberBoxEntry("  ", 8).value, 8);
 }
 
 // A setting the start puts in the box is in use at once; one that is no number leaves the seconds

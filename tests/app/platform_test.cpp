@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <latch>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine.h"
@@ -262,6 +265,34 @@ TEST_F(PlatformTest, EngineBindingNamesWhatIsMissing) {
     } catch (const zv::EngineBindingError& e) {
         EXPECT_EQ(e.kind(), zv::EngineBindingError::Kind::MissingExport);
         EXPECT_NE(std::string(e.what()).find("DeliverMessage"), std::string::npos);
+    }
+}
+
+// The program's first calls of the engine may come from several threads at once (background jobs
+// beside the window thread): each reaches the library, and each call of an export the library
+// lacks is refused with the export's name.
+TEST_F(PlatformTest, ExportsCalledFirstOnManyThreadsAtOnceReachTheLibraryOrAreRefused) {
+    constexpr int kThreads = 8;
+    auto engine = zv::makeLibraryEngine({std::string(ZV_BUILD_ENGINE_DIR) + "/libzvcore.so"});
+    auto wrong = zv::makeLibraryEngine({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
+    std::latch start(kThreads);
+    std::vector<int> answers(kThreads, -1);
+    std::vector<std::string> refusals(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            answers[i] = engine->IsJEMActive();
+            try {
+                wrong->ForceReturn();
+            } catch (const zv::EngineBindingError& e) {
+                if (e.kind() == zv::EngineBindingError::Kind::MissingExport) refusals[i] = e.what();
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(answers[i], 0) << i;
+        EXPECT_NE(refusals[i].find("has no function ForceReturn."), std::string::npos) << i << ": " << refusals[i];
     }
 }
 

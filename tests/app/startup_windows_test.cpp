@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QStandardPaths>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +31,9 @@
 #include "personality/personality_state.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
+#include "platform/end_requests.h"
 #include "platform/form.h"
+#include "platform/guard.h"
 #include "platform/output_gain.h"
 #include "platform/program.h"
 #include "platform/qttext.h"
@@ -615,6 +618,59 @@ TEST_F(StartupAndShutdownTest, AnEndRequestFromOutsideSavesWhatACloseSavesWithou
     mainWindow().endAfterTheExitSaves();
     EXPECT_EQ(programEnds(), 1);
     EXPECT_EQ(read("Data/Settings.dat"), kSettings);
+}
+
+namespace {
+
+// The settings' save at the end is asked about (the file cannot be written), and while its box is
+// up, a second TERM comes: a logout sends one after another. The box runs the program's events as
+// a real one does; Try Again then finds the folder mended.
+class SecondSignalDuringTheBox final : public zv::MessagePresenter {
+public:
+    explicit SecondSignalDuringTheBox(fs::path blocked) : blocked_(std::move(blocked)) {}
+    zv::MessageResult present(const zv::MessageRequest& request) override {
+        presenter().shown.push_back(request);
+        if (request.buttons != zv::MessageButtons::TryAgainGoOn) return zv::MessageResult::Ok;
+        endsWhenAsked = programEnds();
+        ::raise(SIGTERM);
+        for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        endsAfterTheSecondSignal = programEnds();
+        fs::remove_all(blocked_);
+        return zv::MessageResult::Retry;
+    }
+    int endsWhenAsked = -1;
+    int endsAfterTheSecondSignal = -1;
+
+private:
+    fs::path blocked_;
+};
+
+}  // namespace
+
+// The program ends on the first TERM, HUP or INT only: one that comes while the exit's saves are
+// being made (here while a save asks the user) cuts none of them short and ends nothing twice.
+TEST_F(StartupAndShutdownTest, ASecondEndSignalDuringTheExitSavesIsPassedOver) {
+    prepare(kSettings);
+    start();
+    fs::remove(dataRoot / "Data/Settings.dat");
+    fs::create_directories(dataRoot / "Data/Settings.dat/blocked");
+    SecondSignalDuringTheBox box(dataRoot / "Data/Settings.dat");
+    zv::setMessagePresenter(&box);
+    zv::endOnRequestsFromOutside([] { zv::guarded("MainWindow", "endAfterTheExitSaves", [] { mainWindow().endAfterTheExitSaves(); }); });
+    ::raise(SIGTERM);
+    QElapsedTimer waited;
+    waited.start();
+    while (programEnds() == 0 && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The signals go back to ending this test program.
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+    zv::setMessagePresenter(&presenter());
+
+    EXPECT_EQ(box.endsWhenAsked, 0) << "the settings' save was not asked about";
+    EXPECT_EQ(box.endsAfterTheSecondSignal, 0) << "the second signal ended the program under the save's box";
+    EXPECT_EQ(programEnds(), 1);
+    EXPECT_NE(read("Data/Settings.dat").find("\r\nRunNum=8\r\n"), std::string::npos) << read("Data/Settings.dat");
+    EXPECT_EQ(read("Personalities/Ada.mem"), savedMemory);
 }
 
 // Every save replaces the file with a new one (written beside it, renamed over it), so the file's

@@ -618,6 +618,63 @@ TEST_F(PersonalityChooserTest, TheNoteIsSavedForTheLoadedPersonality) {
     EXPECT_EQ(read("Personalities/Ada.not"), "Kind and calm.\r\n");
 }
 
+// Save Note asks about and writes the personality whose note the box shows: another one clicked
+// in the list gets its own note and the one in use keeps its own; back on the one in use, the note
+// is the one in use's again. One whose files went since it was listed gets none, and is told.
+TEST_F(PersonalityChooserTest, TheNoteIsSavedForThePersonalityWhoseNoteIsShown) {
+    auto& v = zv::programState();
+    write("Personalities/Dan.mem", "Dan speaks.\r\n");
+    write("Personalities/Dan.not", "Dan's own note");
+    write("Personalities/Bob.mem", "Bob speaks.\r\n");
+    write("Personalities/Eve.mem", "Eve speaks.\r\n");
+    write("Personalities/Eve.not", "Eve's note");
+    v.personalityName = "Dan";
+    struct Case {
+        const char* clicked;  // nullptr: no click, the one in use's note shows
+        const char* typed;
+        const char* savedAs;  // whose .not the note goes to; nullptr: none
+    } cases[] = {
+        {"Bob", "Bob likes trains.", "Bob"},
+        {"Eve", "Eve, edited.", "Eve"},
+        {nullptr, "Dan, edited.", "Dan"},
+        {"Dan", "Dan again.", "Dan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        zv::destroyAllFormsForTests();
+        std::map<std::string, std::string> before;
+        for (const char* name : {"Dan", "Bob", "Eve"}) before[name] = read(std::string("Personalities/") + name + ".not");
+        PersonalityChooser& w = personalityChooser();
+        if (c.clicked) w.personalityList->setCurrentItem(w.personalityList->findItems(c.clicked, Qt::MatchExactly).front());
+        w.noteBox->setPlainText(c.typed);
+        presenter().shown.clear();
+        presenter().answers = {zv::MessageResult::Yes};
+        w.onSaveNoteClicked();
+        EXPECT_TRUE(presenter().showed(std::string("Do you want to save the note for ") + c.savedAs + " Personality?"));
+        for (const char* name : {"Dan", "Bob", "Eve"}) {
+            const std::string note = read(std::string("Personalities/") + name + ".not");
+            EXPECT_EQ(note, std::string(name) == c.savedAs ? std::string(c.typed) + "\r\n" : before[name]) << name;
+        }
+        EXPECT_EQ(v.personalityName, "Dan");
+        EXPECT_EQ(w.loadedPersonalityLabel->text(), "Dan");
+    }
+
+    // Bob's memory goes while his note is shown: nothing is written, and the user is told why.
+    zv::destroyAllFormsForTests();
+    PersonalityChooser& w = personalityChooser();
+    w.personalityList->setCurrentItem(w.personalityList->findItems("Bob", Qt::MatchExactly).front());
+    std::filesystem::remove(dataRoot / "Personalities/Bob.mem");
+    std::filesystem::remove(dataRoot / "Personalities/Bob.not");
+    w.noteBox->setPlainText("Nobody's note.");
+    presenter().shown.clear();
+    presenter().answers = {zv::MessageResult::Yes};
+    w.onSaveNoteClicked();
+    EXPECT_TRUE(shownText("The personality Bob is no longer in the Personalities folder"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities/Bob.not"));
+    EXPECT_EQ(read("Personalities/Dan.not"), "Dan again.\r\n");
+    EXPECT_TRUE(w.personalityList->findItems("Bob", Qt::MatchExactly).isEmpty());
+}
+
 // Whichever way loads a personality, the chooser shows that personality's note (none: an empty
 // box), so Save Note never writes the note of the one before into the new one's file.
 TEST_F(PersonalityChooserTest, EveryWayThatLoadsAPersonalityShowsThatOnesNote) {

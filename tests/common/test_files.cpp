@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -14,6 +17,16 @@
 #include "ends_within.h"
 #include "temp_dir.h"
 #include "zv/files.h"
+
+// Every call of umask in this program, its own and the library's, is counted on its way to the
+// system.
+namespace {
+std::atomic<int> umaskCalls{0};
+}  // namespace
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -249,6 +262,30 @@ TEST_F(Files, AtomicWriteKeepsTheFilesPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path("Profile.dat").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Saves run on several threads (word weights, the engine's downloads, the windows' saves), and
+// the umask is the whole process's: a file made on another thread while a write had it changed
+// would take the changed one. A write takes its mode from the umask without ever setting it.
+TEST_F(Files, AWriteTakesTheUmaskWithoutChangingItForTheOtherThreads) {
+    const int callsBefore = umaskCalls;
+    const mode_t savedMask = ::umask(027);
+    ASSERT_EQ(umaskCalls, callsBefore + 1) << "the count sees the program's calls";
+    makeFile("Kept.dat", "old");
+    ASSERT_EQ(::chmod(path("Kept.dat").c_str(), 0664), 0);
+    const struct Case {
+        const char* file;
+        mode_t mode;
+    } cases[] = {{"New.dat", 0640}, {"Kept.dat", 0664}};
+    for (const Case& c : cases) EXPECT_TRUE(zv::writeFileAtomic(path(c.file), "new")) << c.file;
+    const int callsOfTheWrites = umaskCalls - callsBefore - 1;
+    ::umask(savedMask);
+    EXPECT_EQ(callsOfTheWrites, 0);
+    for (const Case& c : cases) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path(c.file).c_str(), &info), 0) << c.file;
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << c.file;
+    }
 }
 
 TEST_F(Files, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {

@@ -86,8 +86,10 @@ TEST(LikeMatch, FoldComparesBothSidesUpperCased) {
     EXPECT_TRUE(zv::likeMatch("It is Me", "*[!a-z]me", true));
     EXPECT_FALSE(zv::likeMatch("It is Me", "*[!a-z]me", false));
     EXPECT_TRUE(zv::likeMatch("q", "[A-Z]", true));
-    // Only A-Z/a-z fold: e acute and E acute stay different.
-    EXPECT_FALSE(zv::likeMatch("\xE9", "\xC9", true));
+    // Folding follows the one case rule: e acute and E acute are one letter; sharp s has no capital.
+    EXPECT_TRUE(zv::likeMatch("\xE9t\xE9", "\xC9T\xC9", true));
+    EXPECT_FALSE(zv::likeMatch("\xE9", "\xC9", false));
+    EXPECT_FALSE(zv::likeMatch("\xDF", "SS", true));
 }
 
 TEST(LikeMatch, ManyStarsDoNotBacktrackExponentially) {
@@ -325,11 +327,31 @@ TEST(InStrRev, FindsTheLastOccurrenceWithinTheFirstCharacters) {
             << c.s << " in " << c.t << " start " << c.start;
 }
 
-TEST(CaseAndBlanks, OnlyAsciiLettersChangeCase) {
+// Lowering and raising are each other's way back for every letter the code page holds in two
+// cases, so a word lowered and raised again keeps its capital ("\xC9mile"); what has no other case
+// (sharp s, the micro sign, the ordinals, signs) stays as it is both ways.
+TEST(CaseAndBlanks, EveryLetterWithTwoCasesChangesCaseBothWays) {
     EXPECT_EQ(zv::lowerCase("AbC \xC0\xE9 Z[@"), "abc \xE0\xE9 z[@");
-    EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xE0\xC9 Z{`");
-    EXPECT_EQ(zv::lowerChar('\xC9'), '\xE9');
-    EXPECT_EQ(zv::upperChar('\xFF'), '\xFF');
+    EXPECT_EQ(zv::upperCase("abc \xE0\xC9 z{`"), "ABC \xC0\xC9 Z{`");
+    const std::pair<char, char> pairs[] = {
+        {'A', 'a'}, {'Z', 'z'}, {'\xC0', '\xE0'}, {'\xC9', '\xE9'}, {'\xD6', '\xF6'}, {'\xD8', '\xF8'},
+        {'\xDE', '\xFE'}, {'\x8A', '\x9A'}, {'\x8C', '\x9C'}, {'\x8E', '\x9E'}, {'\x9F', '\xFF'},
+    };
+    for (const auto& [capital, small] : pairs) {
+        EXPECT_EQ(zv::lowerChar(capital), small) << int(static_cast<unsigned char>(capital));
+        EXPECT_EQ(zv::upperChar(small), capital) << int(static_cast<unsigned char>(small));
+    }
+    for (const char alone : {'\xDF', '\xB5', '\xAA', '\xBA', '\xD7', '\xF7', '\x83', '1', ' ', '\0'}) {
+        EXPECT_EQ(zv::lowerChar(alone), alone) << int(static_cast<unsigned char>(alone));
+        EXPECT_EQ(zv::upperChar(alone), alone) << int(static_cast<unsigned char>(alone));
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(zv::lowerChar(zv::upperChar(zv::lowerChar(c))), zv::lowerChar(c)) << b;
+        if (zv::lowerChar(c) != c) {
+            EXPECT_EQ(zv::upperChar(zv::lowerChar(c)), c) << b;
+        }
+    }
 }
 
 TEST(CaseAndBlanks, TrimRemovesAllSixWhiteSpaceCharacters) {

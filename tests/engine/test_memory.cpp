@@ -488,6 +488,28 @@ TEST_F(MemoryTest, LearntLinesAreStoredFromTheCharactersSideAsSentences) {
     EXPECT_EQ(zv::memory().text, "The sky is blue.\r\n\r\nYou love me.\r\n\r\n");
 }
 
+// A line that opens with a capital beyond A to Z keeps it when it is learnt, and one that opens
+// with a small letter is raised to its capital, as "the sky" is.
+TEST_F(MemoryTest, ALearntLineKeepsTheCapitalItOpensWithInAnyLetterOfTheCodePage) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\xC9mile plays the cello", "\xC9mile plays the cello."},
+        {"\xE9mile plays the cello", "\xC9mile plays the cello."},
+        {"\xC5ngstr\xF6m is a unit", "\xC5ngstr\xF6m is a unit."},
+        {"\x8C" "dipus was a king", "\x8C" "dipus was a king."},
+        {"\x8A" "arka sings", "\x8A" "arka sings."},
+        {"\x9Fvette dances", "\x9Fvette dances."},
+        {"\xDFtra\xDF" "e is a word", "\xDFtra\xDF" "e is a word."},  // sharp s has no capital
+        {"\xC9T\xC9 is hot", "\xC9t\xE9 is hot."},  // the first word is lowered, as "NASA" would be
+    };
+    for (const auto& [line, stored] : cases) {
+        zv::resetEngineForTests();
+        SetMemoryType("shrt");
+        LearningEnable();
+        zv::learnInMessage(line);
+        EXPECT_EQ(zv::memory().text, stored + "\r\n\r\n") << line;
+    }
+}
+
 TEST_F(MemoryTest, UsageCounterIsReadFromItsMarks) {
     struct Case {
         const char* statement;

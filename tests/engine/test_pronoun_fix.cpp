@@ -84,6 +84,8 @@ TEST_F(PronounFix, GrammarPairsRepairTheReply) {
         {"ok! fine! good", "ok! Fine! good"},  // only the first letter after "! " decides
         {"end. ", "end. "},
         {". lower", ". lower"},  // a separator at the very start decides nothing
+        {"Yes. \xE9mile is here", "Yes. \xC9mile is here"},  // a small letter beyond a to z has its capital too
+        {"Yes. \xDFo", "Yes. \xDFo"},  // sharp s has none
         {"", ""},
     };
     for (const PronounCase& c : cases) EXPECT_EQ(zv::fixGrammarPairs(c.text), c.expected) << c.text;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         std::string why;
         engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         target.viewport = engine->createPictureViewport(kViewWidth, kViewHeight, "dream");
         QImage night(16, 16, QImage::Format_RGB32);
         night.fill(kNight);

@@ -26,7 +26,7 @@ protected:
     DressingRenderTest() { lookVariable = "ZV_DRESSING_LOOK"; }
     void SetUp() override {
         AvatarScene::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         av::avatarState().wearing.girlBra = true;  // her bra shows from the start
 
         actions = avatarDressingActions([this]() -> Engine3D& { return *engine; });

@@ -30,7 +30,7 @@ QRect boxOf(const QImage& picture, const QRect& within, Test test) {
 TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesSay) {
     std::string why;
     OgreEngine3D* engine = zvgl::sharedEngine(&why);
-    if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
     zvgl::ShownTextsHost host("typed", "reply");
     host.view = engine->createPictureViewport(kFullscreenWidth, kFullscreenHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 12, true, false, false});

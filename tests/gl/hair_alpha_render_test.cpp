@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         std::string why;
         engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         const std::string data = zvgl::makeFaceFolders(folder.path());
         zvgl::writeFaceGrid(data, std::string(kFaceModelFile));
         for (const FaceMorph& morph : kFaceMorphs) zvgl::writeFaceGrid(data, std::string(morph.file));

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         std::string why;
         engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         const std::string data = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";
         face = std::make_unique<FaceAvatar>(*engine, FaceFolders::under(data));
         std::string text;

@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         std::string why;
         engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         const std::string data = zvgl::makeFaceFolders(folder.path());
         zvgl::writeFaceGrid(data, "B1.tva");
         for (const FaceMorph& morph : kFaceMorphs) {

@@ -1,7 +1,7 @@
 // The render checks' runner: Qt on X11 (OGRE draws into X windows), one engine for every test,
-// shut down before Qt goes. Without a display every test is skipped. A message box during a check
-// fails that check with the box's text: the real dialog would wait for a click under an X server
-// that nobody sees, until ctest's timeout.
+// shut down before Qt goes. Without a display or a GL renderer every check fails: it would prove
+// nothing. A message box during a check fails that check with the box's text: the real dialog
+// would wait for a click under an X server that nobody sees, until ctest's timeout.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 namespace zvgl {
 
-// Nothing when no GL renderer starts (then the tests skip, saying why).
+// Nothing when no GL renderer starts (then the checks fail, saying why: they would prove nothing).
 zv::three_d::OgreEngine3D* sharedEngine(std::string* why = nullptr);
 void shutDownSharedEngine();
 
@@ -29,8 +29,8 @@ zv::three_d::ViewportId cameraView(zv::three_d::OgreEngine3D& engine, int width,
 // picture viewport of the check's own; the viewport and what the check made go at its end.
 class FolderScene : public ::testing::Test {
 protected:
-    // The viewport (see cameraView) in an ambient light of `ambient` grey; the check is skipped
-    // when no GL renderer starts.
+    // The viewport (see cameraView) in an ambient light of `ambient` grey; the check fails when
+    // no GL renderer starts.
     void startScene(int width, int height, const std::string& name, const zv::three_d::Vec3& eye, float ambient);
     void TearDown() override;
 

@@ -69,7 +69,7 @@ ViewportId cameraView(OgreEngine3D& engine, int width, int height, const std::st
 void FolderScene::startScene(int width, int height, const std::string& name, const Vec3& eye, float ambient) {
     std::string why;
     engine = stillEngine(&why);
-    if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
     view = cameraView(*engine, width, height, name, eye, {0, 0, 0}, 45, 100, 0.5f);
     engine->setAmbientLight({ambient, ambient, ambient, 1});
 }
@@ -111,7 +111,7 @@ class RenderTest : public zvgl::FolderScene {
 protected:
     void SetUp() override {
         startScene(kWidth, kHeight, "test", {0, 0, -5}, 0.3f);
-        if (IsSkipped()) return;
+        if (!engine) return;
         light = engine->createPointLight({0, 0, -5}, {1, 1, 1, 1}, 100, "light");
     }
     void TearDown() override {

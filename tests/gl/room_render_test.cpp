@@ -1,4 +1,4 @@
-// Render checks of the 3D room with the generated avatars (skipped when they were not built): the
+// Render checks of the 3D room with the generated avatars (failed when they were not built): the
 // companion moves in her idle and in the talk a reply starts, and her head turns with the camera
 // (seen by a second, fixed camera) only in a standing posture.
 #include <gtest/gtest.h>
@@ -46,14 +46,14 @@ protected:
     static inline ProgramAvatars* avatars = nullptr;
     static inline zvtest::room::FakeControls* controls = nullptr;
     static inline Room* room = nullptr;
-    static inline std::string skipWhy;
+    static inline std::string noEngineWhy;
 
     static void SetUpTestSuite() {
-        engine = zvgl::sharedEngine(&skipWhy);
+        engine = zvgl::sharedEngine(&noEngineWhy);
         if (!engine) return;
         const QString media = QStringLiteral(ZV_GENERATED_DATA_DIR "/Zuva4Std/3DMedia/Data");
         if (!QFileInfo::exists(media + "/BeachAnims1.X") || !QFileInfo::exists(media + "/Zuva4.X")) {
-            skipWhy = "the generated avatars are not built";
+            noEngineWhy = "the generated avatars are not built";
             engine = nullptr;
             return;
         }
@@ -88,7 +88,7 @@ protected:
         }
     }
     void SetUp() override {
-        if (!engine) GTEST_SKIP() << skipWhy;
+        if (!engine) GTEST_FAIL() << noEngineWhy;
     }
 
     QImage roomFrame() {

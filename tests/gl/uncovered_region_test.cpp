@@ -23,7 +23,7 @@ void settle() {
 }
 
 TEST(UncoveredRegion, AWindowRaisedOverAnotherShowsWholeAndTheOneUnderItOnlyWhereItIsNotCovered) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    if (QGuiApplication::platformName() != "xcb") GTEST_FAIL() << "needs an X server";
     QWidget under;
     QWidget over;  // made later, so later in Qt's list of windows
     under.setGeometry(100, 100, 320, 240);

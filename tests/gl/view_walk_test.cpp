@@ -94,7 +94,7 @@ void expectWalked(const WalkRun& run, const Walk& w) {
 class ViewWalk : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalk, TheProgramStaysUpEveryOpenViewDrawsAndTheExitSavesWhole) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_FAIL() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const Walk w = GetParam();
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
 class ViewWalkUnderAWindowManager : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_FAIL() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const zvtest::WindowManager manager(zvtest::programEnvironment(home.path(), zvtest::ProgramScreen::XServer));
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager, testing::Values(Wal
 // in the 3D room (the menu chosen with the keyboard, a message box closed with Enter) sends
 // nothing, so her greeting never becomes the user's name; the name typed in the room is taken.
 TEST(StrayEnter, AKeyPressedInOneWindowAndReleasedInTheRoomSendsNothing) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_FAIL() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const WalkRun run = runProgram(home.path(), {"--close-after-start", "--stray-enter"});

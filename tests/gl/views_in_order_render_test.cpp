@@ -122,10 +122,10 @@ class ViewsInOrder : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string generated = zvgl::generatedDataFolder();
-        if (generated.empty()) GTEST_SKIP() << "the generated avatar data is not built";
+        if (generated.empty()) GTEST_FAIL() << "the generated avatar data is not built";
         std::string why;
         engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         data = zvgl::linkedDataFolder(generated);
         zv::programState().dataFolder = data + "/";
         av::resetAvatarStateForTests();
@@ -168,7 +168,7 @@ protected:
         if (inWorld) {
             const std::filesystem::path levels =
                 std::filesystem::path(zvgl::generatedDataFolder()) / "../Zuva4Pro/3DMedia/Data/Levels";
-            if (!std::filesystem::exists(levels / "Sanctuary.lvl")) GTEST_SKIP() << "the generated level is not built";
+            if (!std::filesystem::exists(levels / "Sanctuary.lvl")) GTEST_FAIL() << "the generated level is not built";
             std::filesystem::copy(levels, levelFolder.path(), std::filesystem::copy_options::recursive);
             world = std::make_unique<zv::world::LevelWorld>(*engine, levelFolder.path() + "/",
                                                             [](const std::string& m) { ADD_FAILURE() << m; });
@@ -256,7 +256,6 @@ TEST_F(ViewsInOrder, TheHeadThenTheRoomThenASkinChangeShowTheAvatarsWithTheirFac
 // The typed line with its caret and the reply are drawn over the room, white, at the top left.
 TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoom) {
     ASSERT_NO_FATAL_FAILURE(openRoom(true));
-    if (IsSkipped()) return;
     const QRect textArea(0, 0, kViewsWidth / 2, kViewsHeight / 2);
     const QImage without = roomFrame("text-none");
     state.replyText = "Hi there";
@@ -275,7 +274,6 @@ TEST_F(ViewsInOrder, TheTypedLineAndTheReplyShowOverTheRoomInItsWindow) {
     for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
     const ViewportId shown = engine->createViewport(*area, "Zuva3DB");
     ASSERT_NO_FATAL_FAILURE(openRoom(true, shown));
-    if (IsSkipped()) return;
     const auto grabbed = [&](const char* lookName) {
         room->frame();
         return saved(window.screen()->grabWindow(area->winId()).toImage(), lookName);
@@ -305,7 +303,6 @@ TEST_F(ViewsInOrder, DISABLED_AloneTheTextShowsOverTheRoomAtTheWindowsSize) {
     for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
     const ViewportId shown = engine->createViewport(*area, "Zuva3DB");
     ASSERT_NO_FATAL_FAILURE(openRoom(true, shown, kRoomWidth));
-    if (IsSkipped()) return;
     const auto grabbed = [&](const char* lookName) {
         room->frame();
         return saved(window.screen()->grabWindow(area->winId()).toImage(), lookName);
@@ -332,7 +329,6 @@ TEST(RoomAsTheFirstView, TheTypedLineAndTheReplyShowOverTheRoomAtTheWindowsSize)
     const std::string output = alone.readAll().toStdString();
     if (!finished) alone.kill();
     ASSERT_TRUE(finished) << output;
-    if (output.find("[  SKIPPED ] " + std::string(check)) != std::string::npos) GTEST_SKIP() << output;
     EXPECT_EQ(alone.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

@@ -76,7 +76,7 @@ protected:
     void SetUp() override {
         std::string why;
         engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_SKIP() << "no GL renderer: " << why;
+        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
         view = engine->createPictureViewport(kWorldWidth, kWorldHeight, "world");
         engine->setViewFrustum(view, 45, 100000, 1);
 

@@ -39,7 +39,8 @@ std::string textBetween(std::string_view after, std::string_view before, std::st
 // kept. A taught word, a keyword, a counted word and a name the user gives all fold by it.
 std::string lowerCase(std::string_view t);
 char lowerChar(char c);
-// Only a-z are raised; every other byte is kept.
+// Its mirror: every small letter that has a capital in the code page is raised to it (a-z, the
+// accented small letters, s/z with caron, oe, y with diaeresis); every other byte is kept.
 std::string upperCase(std::string_view t);
 char upperChar(char c);
 bool isWhiteSpace(char c);  // blank, tab, LF, VT, FF, CR

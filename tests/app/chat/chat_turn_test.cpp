@@ -793,6 +793,54 @@ TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
     EXPECT_FALSE(screen.replaceOpen);
 }
 
+// With a personality in the engine, the program's copy of the memory is the engine's after every
+// turn (a typed line, a rule's answer, her idle talk) and every correction or deletion in the
+// replace window: what she learnt is in it, and her replies are not added to it. Without one, the
+// copy gains each reply and the oldest line's correction, as it always did.
+TEST_F(ChatTurnTest, WithAPersonalityInTheEngineTheMemoryCopyIsTheEnginesAfterEachTurnAndCorrection) {
+    const std::string marker = "$MEMORY DISPATCH VERSION 3.07";
+    struct Step {
+        const char* name;
+        std::function<void(TurnRig&)> act;
+        std::string engineMemory;  // what the engine hands out after the step
+        std::string copyWithoutPersonality;
+    };
+    const std::string learnt = "Old.\r\n\r\nThe weather is nice.\r\n\r\n";
+    const Step steps[] = {
+        {"a typed line", [](TurnRig& r) { r.engine().replies = {"Old."}; r.type("the weather is nice"); },
+         learnt, "Old.\r\n\r\nOld.\r\n\r\n"},
+        {"a rule's answer", [](TurnRig& r) { r.type("hello"); }, learnt + "Hi.\r\n\r\n", ""},
+        {"the oldest line corrected",
+         [](TurnRig& r) {
+             r.turn.state().replaceLines = {"Old.", "Middle.", "Newest."};
+             r.turn.replaceReply(0, "New.");
+         },
+         "New.\r\n\r\nThe weather is nice.\r\n\r\n", "New.\r\n\r\n"},
+        {"the newest line deleted",
+         [](TurnRig& r) {
+             r.turn.state().replaceLines = {"Old.", "Middle.", "Newest."};
+             r.turn.deleteReply(2);
+         },
+         "Old.\r\n\r\n", "Old.\r\n\r\n"},
+    };
+    for (const Step& step : steps) {
+        for (const bool held : {true, false}) {
+            SCOPED_TRACE(std::string(step.name) + (held ? ", a personality in the engine" : ", none"));
+            TurnRig fresh;
+            fresh.personality.heldByEngine = held;
+            fresh.personality.memoryText = "Old.\r\n\r\n";
+            fresh.engine().outputs["GetMemoryString"] = step.engineMemory + "\r\n\r\n" + marker + "\r\n\r\n\r\n";
+            step.act(fresh);
+            if (held) {
+                EXPECT_EQ(fresh.personality.memoryText, step.engineMemory + marker + "\r\n");
+            } else if (!step.copyWithoutPersonality.empty()) {
+                EXPECT_EQ(fresh.personality.memoryText, step.copyWithoutPersonality);
+                EXPECT_FALSE(fresh.engine().called("GetMemoryString"));
+            }
+        }
+    }
+}
+
 TEST_F(ChatTurnTest, CorrectionsOfTheOtherLinesGoToTheEngineOnly) {
     const std::string memory = "Middle.\r\n\r\n";
     personality.memoryText = memory;

@@ -33,6 +33,9 @@
 #include "shell/main_menu.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
+#include "personality/personality_analyzer_window.h"
+#include "personality/personality_files.h"
+#include "personality/personality_state.h"
 #include "personality/related_words_window.h"
 #include "platform/engine.h"
 #include "platform/form.h"
@@ -122,6 +125,42 @@ TEST_F(ChatWindows, ALineThroughTheRealEngineLibrary) {
     EXPECT_EQ(boxText(chatLogWindow().logBox), "Ann: I like music.\nZuva: " + reply + "\n");
     EXPECT_EQ(zv::chat::chatTurn().conversation().lastRelevance.size(), 5u);
     zv::engine().LearningDisable();
+}
+
+// Through the engine itself, with a personality loaded: what she learnt from a line is in the
+// program's copy of her memory after the turn, its accented capital kept, and her reply stands in it
+// as often as in the engine's memory (it is not added again); the analyser shows the same.
+TEST_F(ChatWindows, WhatSheLearntIsInTheProgramsCopyOfHerMemoryAndHerReplyIsNotAdded) {
+    ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
+    auto& v = zv::programState();
+    v.personalityName = "Ada";
+    fs::create_directories(fs::path(v.dataFolder) / "Personalities");
+    std::ofstream(fs::path(v.dataFolder) / "Personalities" / "Ada.dt2", std::ios::binary) << "\r\n";
+    zv::usePersonalityMemory("Cats are lovely animals.\r\n\r\nThe sea is deep and blue.\r\n\r\n"
+                             "$MEMORY DISPATCH VERSION 3.07\r\n");
+    ASSERT_TRUE(zv::personalityTexts().heldByEngine);
+
+    MainWindow& main = shownMain();
+    const std::string learnt = "\xC9mile plays the cello";
+    for (const std::string& line : {learnt, std::string("The sea is very deep")}) {
+        main.repliesBox->clear();
+        main.inputBox->insertPlainText(zv::toQt(line));
+        QTest::keyClick(main.inputBox, Qt::Key_Return);
+        ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); })) << line;
+        const std::string reply = boxText(main.repliesBox);
+        const std::string copy = zv::personalityTexts().memoryText;
+        const std::string engineMemory = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
+        const auto count = [](const std::string& text, const std::string& part) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+            return n;
+        };
+        EXPECT_NE(copy.find(learnt + "."), std::string::npos) << copy;
+        EXPECT_EQ(count(copy, reply), count(engineMemory, reply)) << reply << "\n" << copy;
+    }
+    EXPECT_TRUE(personalityAnalyzerWindow().textBox->toPlainText().contains(zv::toQt(learnt + ".")));
+    zv::engine().LearningDisable();
+    zv::engine().LoadMemory("");
 }
 
 // A word taught with the mark a user ends a line with is the word itself, in the program's table
@@ -780,4 +819,11 @@ TEST_F(ChatWindows, TheToolWindowsOpenInTheMiddleOfTheScreenAndLongRepliesShowTh
     lines[0] = std::string(300, 'x') + " the end";
     replaceReplyWindow().refresh();
     EXPECT_EQ(replaceReplyWindow().replyBoxes[0]->cursorPosition(), 0);
+}
+
+// The chat has a window of its own at the start, and keeps it when the talking head closes, only
+// on a screen more than 1000 pixels high.
+TEST(ChatWindowPlace, TheChatStandsApartOnlyOnAScreenMoreThan1000PixelsHigh) {
+    const std::pair<int, bool> cases[] = {{0, false}, {768, false}, {999, false}, {1000, false}, {1001, true}, {1440, true}};
+    for (const auto& [height, apart] : cases) EXPECT_EQ(chatStandsApartOnScreen(height), apart) << height;
 }

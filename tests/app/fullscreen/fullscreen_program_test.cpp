@@ -94,6 +94,18 @@ protected:
         window.typedBox->setFocus();
         return window;
     }
+    // The left button drags the reply 50 across and 30 down (the mouse from 100,100 to 150,130),
+    // a frame drawn at each step; the release stores the place in the scene file.
+    static void dragTheReplyBy50And30() {
+        auto& input = zv::three_d::engine3D().input();
+        input.mouseMovedTo(100, 100);
+        fs::drawProgramFrame();
+        input.mouseButton(0, true);
+        input.mouseMovedTo(150, 130);
+        fs::drawProgramFrame();
+        input.mouseButton(0, false);
+        fs::drawProgramFrame();
+    }
     fs::TextPositions storedPositions() {
         fs::TextPositions p{-1, -1, -1, -1};
         fs::readTextPositions(read("Scenes/Garden.scn"), p);
@@ -120,14 +132,8 @@ TEST_F(FullscreenProgramTest, ADragLeaveAndStartAgainKeepsTheTextsWhereTheUserLe
     EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
 
     // The left button drags the reply; its release stores the place in the scene file.
+    dragTheReplyBy50And30();
     auto& input = zv::three_d::engine3D().input();
-    input.mouseMovedTo(100, 100);
-    fs::drawProgramFrame();
-    input.mouseButton(0, true);
-    input.mouseMovedTo(150, 130);
-    fs::drawProgramFrame();
-    input.mouseButton(0, false);
-    fs::drawProgramFrame();
     EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 100, 90}));
     const std::string file = read("Scenes/Garden.scn");
     EXPECT_EQ(file.find("BG=garden;\r\nZM=mouth01.bmp;\r\nZMx=20;\r\nZMy=10;\r\n"), 0u);
@@ -209,17 +215,25 @@ TEST_F(FullscreenProgramTest, StrayBytesSurviveTheSettingsTheSceneAndTheSavedTex
     EXPECT_EQ(recording().font(recording().fontByName(fs::kTypedFont))->style.typeface,
               zvtest::withoutNul("Odd" + kStrayBytes));
     EXPECT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 50, 60}));
-    auto& input = zv::three_d::engine3D().input();
-    input.mouseMovedTo(100, 100);
-    fs::drawProgramFrame();
-    input.mouseButton(0, true);
-    input.mouseMovedTo(150, 130);
-    fs::drawProgramFrame();
-    input.mouseButton(0, false);
-    fs::drawProgramFrame();
+    dragTheReplyBy50And30();
     const std::string newBlock = "//StartFullCoords\r\nFullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\n"
                                  "FullOutTextCoordsX=100;\r\nFullOutTextCoordsY=90;\r\n//EndFullCoords\r\n";
     EXPECT_EQ(zvtest::withoutNul(read("Scenes/Garden.scn")), zvtest::withoutNul(head + tail + newBlock));
+}
+
+// The user may edit the scene file while the full screen shows it: a drag then stores its places
+// into the file as it is now, keeping the user's edit, not into the text read when it opened.
+TEST_F(FullscreenProgramTest, ADragKeepsWhatTheUserChangedInTheSceneFileSinceItWasShown) {
+    fs::initFullscreen();
+    ASSERT_EQ(fs::fullscreenState().frame.positions, (fs::TextPositions{30, 40, 50, 60}));
+    const std::string edited = "BG=garden;\r\nZM=mouth02.bmp;\r\nZMx=25;\r\nZMy=10;\r\nSound3=rain.wav;\r\n//StartFullCoords\r\n"
+                               "FullInTextCoordsX=30;\r\nFullInTextCoordsY=40;\r\nFullOutTextCoordsX=50;\r\n"
+                               "FullOutTextCoordsY=60;\r\n//EndFullCoords\r\n";
+    write("Scenes/Garden.scn", edited);
+    dragTheReplyBy50And30();
+    const std::string saved = read("Scenes/Garden.scn");
+    EXPECT_EQ(saved.find("BG=garden;\r\nZM=mouth02.bmp;\r\nZMx=25;\r\nZMy=10;\r\nSound3=rain.wav;\r\n"), 0u) << saved;
+    EXPECT_EQ(storedPositions(), (fs::TextPositions{30, 40, 100, 90}));
 }
 
 TEST_F(FullscreenProgramTest, TheInformationWindowStartsTheModeAndKeepsItsTick) {

@@ -12,11 +12,13 @@
 
 #include "shell/chat_wiring.h"
 #include "personality/default_replies_window.h"
+#include "personality/mind_tuning_window.h"
 #include "personality/new_personality_window.h"
 #include "personality/personality_analyzer_window.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
+#include "platform/engine.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/settings_file.h"
@@ -249,6 +251,109 @@ TEST_F(NewPersonality, TheWindowsShowingThePersonalityShowTheNewOne) {
     EXPECT_EQ(replies.replyBoxes[0]->text(), "I am learning.");
     zv::destroyAllFormsForTests();
     EXPECT_TRUE(personalityAnalyzerWindow().textBox->toPlainText().contains("You love me."));
+}
+
+// The new personality is the one in use everywhere at once, the Default Replies and Mind Tuning
+// windows closed or open: the engine answers with the learner's replies and the starting relevance,
+// and holds no word weights of the personality before, which a save would write under the new name.
+TEST_F(NewPersonality, TheEngineAndEveryWindowTakeTheNewPersonalitysRepliesRelevanceAndWordWeights) {
+    for (const bool windowsOpen : {false, true}) {
+        SCOPED_TRACE(windowsOpen ? "the windows open" : "the windows closed");
+        zv::destroyAllFormsForTests();
+        auto& v = zv::programState();
+        v.personalityName = "Old";
+        write("Personalities/Old.dt3", "apple-pear 3\r\n");
+        std::string old = read("Personalities/Old.mem");
+        zv::usePersonalityMemory(old);
+        ASSERT_EQ(zv::personalityTexts().wordWeightsText, "apple-pear 3\r\n");
+        for (int i = 0; i < 10; ++i) v.defaultReplies[i] = "Mine " + std::to_string(i + 1) + ".";
+        v.minimumRelevance = "40";
+        v.maximumRelevance = "60";
+        DefaultRepliesWindow* replies = nullptr;
+        MindTuningWindow* mind = nullptr;
+        if (windowsOpen) {
+            replies = &defaultRepliesWindow();
+            replies->show();
+            mind = &mindTuningWindow();
+            ASSERT_EQ(mind->minimumRelevanceSlider->value(), 40);
+        }
+        engine.calls.clear();
+        presenter().answers = {zv::MessageResult::Yes};
+        const std::string name = windowsOpen ? "Vera" : "Nova";
+        create(name);
+        ASSERT_EQ(v.personalityName, name);
+        EXPECT_EQ(engine.argsOf("SetDefaultReply1"), "\"I am learning.\"");
+        EXPECT_EQ(engine.argsOf("SetDefaultReply4"), "\"That is very interesting.\"");
+        EXPECT_EQ(engine.argsOf("SetDefaultReply10"), "\"I understand now.\"");
+        EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "5");
+        EXPECT_EQ(engine.argsOf("ChangeMaximumRelevance"), "95");
+        EXPECT_EQ(engine.argsOf("LoadDT3"), "\"\"");
+        EXPECT_EQ(zv::personalityTexts().wordWeightsText, "");
+        if (windowsOpen) {
+            EXPECT_EQ(replies->replyBoxes[0]->text(), "I am learning.");
+            EXPECT_EQ(mind->minimumRelevanceSlider->value(), 5);
+            EXPECT_EQ(mind->maximumRelevanceSlider->value(), 95);
+        }
+        engine.outputs["GetMemoryString"] = "Kiss.\r\n\r\n" + kMarker + "\r\n\r\n\r\n";
+        zv::savePersonality();
+        EXPECT_FALSE(std::filesystem::exists(dataRoot / ("Personalities/" + name + ".dt3")));
+        EXPECT_NE(read("Personalities/Old.dt3").find("apple-pear 3"), std::string::npos);  // Old keeps its own
+    }
+}
+
+// Read back from the running engine: after New Personality it holds the new one's memory and the
+// learner's replies, which stay in use as the chooser loads each personality; each brings its own
+// word weights, or none.
+TEST_F(NewPersonality, TheRunningEngineHoldsThePersonalityInUse) {
+    ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
+    auto& v = zv::programState();
+    write("Personalities/Old.dt3", "apple-pear 3\r\n");
+    write("Personalities/Bare.mem", "Bare speaks.\r\n\r\n" + kMarker + "\r\n");
+    write("Personalities/Bare.dt2", "\r\n");
+    std::string old = read("Personalities/Old.mem");
+    zv::usePersonalityMemory(old);
+    const auto engineMemory = [] { return zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString); };
+    // The user's own replies, typed into the Default Replies window, which is closed again.
+    DefaultRepliesWindow& typed = defaultRepliesWindow();
+    for (int i = 0; i < 10; ++i) typed.replyBoxes[i]->setText(zv::toQt("Mine " + std::to_string(i + 1) + "."));
+    ASSERT_TRUE(typed.unload());
+    using Getter = void (zv::Engine::*)(char*);
+    const Getter replies[10] = {&zv::Engine::GetDefaultReply1, &zv::Engine::GetDefaultReply2, &zv::Engine::GetDefaultReply3,
+                                &zv::Engine::GetDefaultReply4, &zv::Engine::GetDefaultReply5, &zv::Engine::GetDefaultReply6,
+                                &zv::Engine::GetDefaultReply7, &zv::Engine::GetDefaultReply8, &zv::Engine::GetDefaultReply9,
+                                &zv::Engine::GetDefaultReply10};
+    ASSERT_EQ(zv::engineTextFixed(replies[0]), "Mine 1.");
+
+    presenter().answers = {zv::MessageResult::Yes};
+    create("Nova");
+    ASSERT_EQ(v.personalityName, "Nova");
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(zv::engineTextFixed(replies[i]), v.defaultReplies[i]) << i;
+    EXPECT_EQ(zv::engineTextFixed(replies[0]), "I am learning.");
+    EXPECT_NE(engineMemory().find("You love me."), std::string::npos);
+    EXPECT_EQ(engineMemory().find("Old memory."), std::string::npos);
+    EXPECT_EQ(zv::personalityTexts().memoryText.find("Old memory."), std::string::npos);
+
+    PersonalityChooser& chooser = personalityChooser();
+    const std::pair<const char*, bool> loads[] = {{"Old", true}, {"Bare", false}, {"Nova", false}};
+    for (const auto& [name, ownWeights] : loads) {
+        SCOPED_TRACE(name);
+        chooser.listPersonalities();
+        chooser.personalityList->setCurrentItem(chooser.personalityList->findItems(name, Qt::MatchExactly).front());
+        presenter().answers = {zv::MessageResult::Yes};
+        chooser.onLoadPersonalityClicked();
+        ASSERT_EQ(v.personalityName, name);
+        const std::string& weights = zv::personalityTexts().wordWeightsText;
+        EXPECT_EQ(weights.starts_with("apple-pear 3\r\n"), ownWeights) << weights;
+        if (!ownWeights) {
+            EXPECT_EQ(weights, "");
+        }
+        EXPECT_EQ(zv::engineTextFixed(replies[0]), "I am learning.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities/Bare.dt3"));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities/Nova.dt3"));
+    zv::engine().LoadMemory("");
+    zv::engine().LoadDT2("");
+    zv::engine().LoadDT3("");
 }
 
 TEST_F(NewPersonality, TheLongestNameThatFitsIsCreatedAndSaved) {

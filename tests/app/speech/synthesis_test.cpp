@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sound.h"
 #include "platform/speech_voices.h"
 #include "speech/synthesis.h"
+#include "speech/synthesis_job.h"
 
 namespace zv::speech {
 namespace {
@@ -59,6 +63,34 @@ TEST(SpeechSynthesis, AnUnknownVoiceSpeaksNothing) {
     EXPECT_FALSE(synthesise("Hello", ""));
     // The engine still speaks with a known voice afterwards.
     EXPECT_TRUE(synthesise("Hello", "gmw/en"));
+}
+
+// A speech purged while it is synthesised (a new line came, or she was stopped) stops
+// synthesising there: no utterance is made of it, and the voices are free for the next speech
+// at once, not after the whole of the purged text.
+TEST(SpeechSynthesis, ACancelledSynthesisStopsWithoutItsUtterance) {
+    const std::string text(
+        "The rain kept falling on the old tin roof while we talked about the sea, the boats and the "
+        "long summer evenings we spent there. She remembered every name, every song and every "
+        "little harbour town along the coast, and she told me about each of them in turn until "
+        "the lamps were lit and the night came down over the hills.");
+    std::optional<SynthesisJob> job;
+    {
+        // The synthesis waits for the voices until it has been cancelled.
+        const std::lock_guard<std::mutex> voicesBusy(espeakLock());
+        SpeechRequest request;
+        request.text = text;
+        request.voice = "gmw/en";
+        job.emplace(std::move(request));
+        job->cancel();
+    }
+    for (int waited = 0; waited < 60000 && !job->finished(); ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(job->finished());
+    EXPECT_FALSE(job->takeWhole());
+    // A synthesis that nobody cancelled still speaks the whole text.
+    const std::optional<Utterance> whole = synthesise(text, "gmw/en", [] { return true; });
+    ASSERT_TRUE(whole);
+    EXPECT_GT(whole->lengthMs, 10000);
 }
 
 TEST(SpeechSynthesis, TheWaveImagePlaysForTheLengthOfTheSamples) {

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
+#include "platform/install_check.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
@@ -210,9 +211,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     zv::KeysPressedHere::watchProgram(app);
     if (options.closeAfterStart) scheduleUnattendedRun(options.unattended);
-    // Without a usable engine every start-up step would fail on its own; it is told once, before
-    // anything is read or written, and the program ends.
-    if (const std::string problem = zv::engineProblem(); !problem.empty()) {
+    // A part of the program that is missing or damaged (its engine, its data) would make every
+    // start-up step fail on its own, or leave the user's data folder with stand-ins: it is told
+    // once, before anything of the user's is read or written, and the program ends.
+    if (const std::string problem = zv::ownPartsProblem(); !problem.empty()) {
         zv::showMessage(problem, zv::MessageButtons::Ok, zv::kProgramName, zv::MessageIcon::Critical);
         return 1;
     }

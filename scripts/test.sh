@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the optimised build with
-# the desktop program, then the engine and common tests again under AddressSanitizer and UBSan.
-# Both builds treat a compiler warning as an error.
+# the desktop program, then a Debug compile of the program, then the engine and common tests again
+# under AddressSanitizer and UBSan. Every build treats a compiler warning as an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -20,6 +20,12 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON -DZV_BUILD_BENCH=ON
 cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
+
+# Debug, as a developer builds while editing: some warnings show only without the optimiser or with
+# assertions on. The program's and the tools' code is compiled (the engine and the common code are,
+# in Debug, by the sanitizer build below); nothing of it is run again.
+cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON
+cmake --build build-debug -j "$JOBS" --target zv_program_code
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON
 cmake --build build-asan -j "$JOBS"

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "platform/install_check.h"
 #include "platform/system_info.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -99,13 +101,18 @@ fs::path existingEntry(const fs::path& folder, const std::string& name) {
 }
 
 // Through the atomic write: an install cut short leaves no half file, which the next start would
-// keep as the user's own. Why it could not, in the system's words; empty when copied.
+// keep as the user's own. A file of the program's installation is copied only at the size the
+// installation gave it, so a bundled file damaged since the start's check is not copied either: a
+// file is installed whole or not at all, and the next start on a repaired installation copies it.
+// Why it could not, in the system's words; empty when copied.
 std::string copyFile(const fs::path& from, const fs::path& to) {
     std::string bytes;
     if (!readWholeFile(from.string(), bytes)) {
         const std::string why = fileReadProblem(from.string());
         return "the program's own file " + from.string() + " cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
     }
+    if (const std::optional<std::uintmax_t> size = installedSizeOf(from.string()); size && *size != bytes.size())
+        return "the program's own file " + from.string() + " is not whole";
     errno = 0;
     if (writeFileAtomic(to.string(), bytes)) return {};
     return errno != 0 ? std::strerror(errno) : std::string("the file could not be written");

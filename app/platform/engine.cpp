@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include "platform/library_file_check.h"
 #include "platform/system_info.h"
 
 #include <cstring>
@@ -26,6 +27,10 @@ ZV_ENGINE_EXPORTS(ZV_ENGINE_CHECK)
 #undef ZV_ENGINE_CHECK
 
 constexpr const char* kLibraryFile = "libzvcore.so";
+
+#define ZV_ENGINE_COUNT(ret, name, params, args) +1
+constexpr std::size_t kEngineExportCount = 0 ZV_ENGINE_EXPORTS(ZV_ENGINE_COUNT);
+#undef ZV_ENGINE_COUNT
 
 // The one place the program's engine may come from: the build tree's engine folder for the build
 // tree's program, its own install's engine folder for an installed one.
@@ -66,13 +71,17 @@ public:
         ZV_ENGINE_EXPORTS(ZV_ENGINE_PROBE)
 #undef ZV_ENGINE_PROBE
         if (missing.empty()) return {};
+        // A library without a single one of the functions is another library altogether; one that
+        // lacks some may be another build of the engine or something else: neither is guessed at.
+        if (missing.size() == kEngineExportCount)
+            return loadedFrom_ + " is not this program's reply engine: it has none of the functions the program calls.";
         std::string names;
         const std::size_t shown = std::min<std::size_t>(missing.size(), 5);
         for (std::size_t i = 0; i < shown; ++i) names += (i ? ", " : "") + missing[i];
         if (missing.size() > shown) names += " and " + std::to_string(missing.size() - shown) + " more";
-        return "The reply engine " + loadedFrom_ + " lacks " + std::to_string(missing.size()) +
-               (missing.size() == 1 ? " function" : " functions") + " this program calls (" + names +
-               "): it belongs to another version of the program.";
+        return loadedFrom_ + " is not the reply engine this program was built with: it lacks " +
+               std::to_string(missing.size()) + (missing.size() == 1 ? " function" : " functions") +
+               " the program calls (" + names + ").";
     }
 
 #define ZV_ENGINE_FORWARD(ret, name, params, args)                  \
@@ -120,6 +129,11 @@ private:
         for (const std::string& path : candidates_) {
             if (!std::filesystem::exists(path)) {
                 reasons += "\r\n" + path + " is not there.";
+                continue;
+            }
+            // A file cut short would end the program inside dlopen (see library_file_check.h).
+            if (const std::string damage = sharedLibraryFileProblem(path); !damage.empty()) {
+                reasons += "\r\n" + damage;
                 continue;
             }
             handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -174,11 +188,9 @@ std::string engineLibraryProblem(std::vector<std::string> candidates) {
     return LibraryEngine(std::move(candidates)).problem();
 }
 
-std::string engineProblem() {
+std::string engineLoadProblem() {
     if (replacementEngine) return {};
-    const std::string problem = libraryEngine().problem();
-    if (problem.empty()) return {};
-    return problem + "\r\n" + programRepairAdvice() + "\r\nThe program cannot answer without its engine, so it ends now.";
+    return libraryEngine().problem();
 }
 
 void setEngine(Engine* replacement) { replacementEngine = replacement; }

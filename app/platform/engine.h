@@ -51,9 +51,8 @@ std::unique_ptr<Engine> makeLibraryEngine(std::vector<std::string> candidates);
 std::string engineLibraryProblem(std::vector<std::string> candidates);
 // The same for the program's engine, which is looked for in one place only: the build tree's
 // engine folder for the build tree's program, the install's engine folder (installedEngineFolder)
-// for an installed one. The words also say what to do and that the program ends; empty when the
-// engine can be used, or when another engine was set.
-std::string engineProblem();
+// for an installed one. Empty when the engine can be used, or when another engine was set.
+std::string engineLoadProblem();
 
 // The shared library's file name.
 std::string engineLibraryName();

@@ -65,8 +65,8 @@ bool folderInside(const std::string& folder, const std::string& buildFolder) {
 
 std::string programRepairAdvice() {
     return runsFromBuildTree() ? "Build the program again (cmake --build) to make what is missing."
-                               : "The installation is incomplete: install the program again (cmake --install) to put "
-                                 "back what is missing.";
+                               : "The installation is incomplete or damaged: install the program again (cmake --install) "
+                                 "to put back what is missing or damaged.";
 }
 
 bool runsFromBuildTree() {

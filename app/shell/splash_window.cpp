@@ -180,34 +180,6 @@ bool runOnACopyWhereTheDataFolderCannotBeMade(zv::ProgramState& v) {
     return true;
 }
 
-// The bundled trees are looked for only in the program's own place (an install's, or the build
-// tree's), so a missing one is never made up for from elsewhere; the user learns which is missing.
-void tellMissingBundledData(const std::string& dataFolder, const std::string& documentsFolder) {
-    std::vector<std::string> missing;
-    std::vector<std::string> unfilled;
-    if (zv::dataFolderNeedsInstall(dataFolder)) {
-        if (const auto trees = zv::missingBundledDataFolders(); !trees.empty()) {
-            missing.insert(missing.end(), trees.begin(), trees.end());
-            unfilled.push_back(dataFolder);
-        }
-    }
-    if (!documentsFolder.empty()) {
-        const std::string room = zv::roomRootUnder(documentsFolder);
-        if (zv::roomFolderNeedsInstall(room)) {
-            if (const auto trees = zv::missingBundledRoomFolders(); !trees.empty()) {
-                missing.insert(missing.end(), trees.begin(), trees.end());
-                unfilled.push_back(room);
-            }
-        }
-    }
-    if (missing.empty()) return;
-    std::string text = "The program's own data is missing:";
-    for (const std::string& tree : missing) text += "\r\n" + tree;
-    text += "\r\nso " + zv::listedInWords(unfilled) + (unfilled.size() == 1 ? " gets" : " get") +
-            " none of its defaults.\r\n" + zv::programRepairAdvice();
-    zv::showMessage(text);
-}
-
 // An installation that could not copy every file (a full disk, a folder that refused): the user
 // hears which folder and why at once, not only from what the missing files later fail to bring.
 // A folder that cannot be made at all is told by the run on a copy instead. Empty when whole.
@@ -229,9 +201,7 @@ void SplashWindow::onLoad() {
         zv::endProgram(0);
         return;
     }
-    // A folder that needs its defaults while the program's own copy of them is not there: told,
-    // and the start goes on with what the folders hold.
-    zv::quietly([&] { tellMissingBundledData(v.dataFolder, v.documentsFolder); });
+    // The program's own copy of the defaults was checked whole before the splash (ownPartsProblem).
     // The copy a run on a data folder that could not be made worked on, left by a run that ended
     // without its close (killed, a power cut).
     zv::quietly([] { zv::removeLeftStandInFolders(); });

@@ -53,6 +53,21 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Makes the file named by `name` with its last six characters replaced, as mkostemp does, but with
+// `mode` (less the umask) instead of a mode private to the user. The name made is left in `name`.
+int createTemporary(std::string& name, mode_t mode) {
+    static constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, kNameLetters.size() - 1);
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kNameLetters[letter(random)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -180,12 +195,10 @@ std::string folderWriteProblem(const std::string& folder) {
     std::string probe = folder;
     if (!probe.empty() && probe.back() != '/') probe += '/';
     probe += ".write-test.tmpXXXXXX";
-    std::vector<char> name(probe.begin(), probe.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const int fd = createTemporary(probe, 0600);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
-    ::unlink(name.data());
+    ::unlink(probe.c_str());
     return {};
 }
 
@@ -259,21 +272,6 @@ void removeUnfinishedWritesOfTarget(const std::string& path) {
         const auto written = fs::last_write_time(it->path(), fileEc);
         if (!fileEc && written < before) fs::remove(it->path(), fileEc);
     }
-}
-
-// Makes the file named by `name` with its last six characters replaced, as mkostemp does, but with
-// `mode` (less the umask) instead of a mode private to the user. The name made is left in `name`.
-int createTemporary(std::string& name, mode_t mode) {
-    static constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> letter(0, kNameLetters.size() - 1);
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = kNameLetters[letter(random)];
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 // A file's new contents written beside it, not yet renamed over it.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/install_check.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -304,16 +305,19 @@ TEST_F(PlatformTest, AnEngineThatCannotServeIsToldWholeInOneText) {
     // Nothing at the place: the place is named.
     std::string problem = zv::engineLibraryProblem({"/nonexistent/libzvcore.so"});
     EXPECT_NE(problem.find("/nonexistent/libzvcore.so is not there."), std::string::npos) << problem;
-    // A library that loads but is no engine of this program: every function it lacks is counted
-    // in the one text, not found one call at a time.
+    // A library that loads but has none of the engine's functions is called what it is: another
+    // library, not another version of the program.
     problem = zv::engineLibraryProblem({"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"});
-    EXPECT_NE(problem.find("libm.so.6 lacks " + std::to_string(kEngineExports) + " functions"), std::string::npos)
-        << problem;
-    EXPECT_NE(problem.find("and " + std::to_string(kEngineExports - 5) + " more"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("libm.so.6 is not this program's reply engine: it has none of the " +
+                           std::string("functions the program calls.")),
+              std::string::npos)
+        << problem << " (" << kEngineExports << " functions)";
+    EXPECT_EQ(problem.find("version"), std::string::npos) << problem;
     // The build tree's own engine serves, so the program in the build tree starts.
     EXPECT_EQ(zv::engineLibraryProblem({std::string(ZV_BUILD_ENGINE_DIR) + "/libzvcore.so"}), "");
     ASSERT_TRUE(zv::runsFromBuildTree());
-    EXPECT_EQ(zv::engineProblem(), "");
+    EXPECT_EQ(zv::engineLoadProblem(), "");
+    EXPECT_EQ(zv::ownPartsProblem(), "");
 }
 
 TEST(ProgramPlace, AFolderIsInsideTheBuildFolderOnlyAlongItsWholeNames) {

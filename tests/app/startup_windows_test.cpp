@@ -9,9 +9,13 @@
 #include <QTest>
 #include <QWindow>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1512,6 +1516,48 @@ TEST_F(StartupAndShutdownTest, MainWindowOpensCentred) {
     // Moved across no further than clearing the panel takes.
     EXPECT_NEAR(main.center().y(), centred.center().y(), 1);
     EXPECT_TRUE(main.left() == panel.right() + 1 || main.right() == panel.left() - 1) << main.left() << " beside " << panel.left() << ".." << panel.right();
+}
+
+// Run alone by the test below, on a screen of the height it chooses: the start detaches the chat
+// into a window of its own only on a screen more than 1000 pixels high.
+TEST_F(StartupAndShutdownTest, DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly) {
+    splashWindow();  // installs the bundled data folder, whose settings show the intro first
+    splashWindow().onStartClicked();
+    if (introWindow().isVisible()) introWindow().onContinueClicked();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int height = screen->geometry().height();
+    std::printf("screen height %d\n", height);
+    ASSERT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(chatWindow().isVisible(), height > 1000) << height;
+    for (QWidget* control : mainWindow().chatPanelControls()) EXPECT_EQ(control->isVisibleTo(&mainWindow()), height <= 1000) << height;
+}
+
+TEST(StartOnAScreen, TheChatStandsApartOnlyWhereTheScreenIsMoreThan1000PixelsHigh) {
+    const char* const check = "StartupAndShutdownTest.DISABLED_AloneTheStartDetachesTheChatOnATallScreenOnly";
+    for (const int height : {1000, 1001}) {
+        SCOPED_TRACE(height);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString configuration = folder.filePath("screen.json");
+        std::ofstream(configuration.toStdString())
+            << R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1600, "height": )" << height
+            << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        QProcess alone;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(), {"--gtest_also_run_disabled_tests", QString("--gtest_filter=") + check});
+        ASSERT_TRUE(alone.waitForStarted(10000));
+        const bool finished = alone.waitForFinished(120000);
+        const std::string output = alone.readAll().toStdString();
+        if (!finished) alone.kill();
+        ASSERT_TRUE(finished) << output;
+        EXPECT_NE(output.find("screen height " + std::to_string(height) + "\n"), std::string::npos) << output;
+        EXPECT_EQ(alone.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
 }
 
 TEST_F(StartupAndShutdownTest, AFailedSettingsWriteAtExitIsToldOnceInPlainWords) {

@@ -280,9 +280,8 @@ struct Allowed {
     const char* reason;
 };
 constexpr Allowed kAllowed[] = {
-    {"common/src/files.cpp", "file created by mkostemp", "the atomic helper's probe of whether a folder takes files"},
     {"common/src/files.cpp", "open for writing",
-     "the atomic helper itself: its temporary files, made with the mode the file is to have"},
+     "the atomic helper itself: its temporary files, and the probe of whether a folder takes files"},
     {"app/platform/single_instance.cpp", "open for writing",
      "the lock file of the one running instance: held open for its lock, nothing is ever written to it"},
     {"app/platform/datafolder.cpp", "open for writing",

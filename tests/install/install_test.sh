@@ -2,8 +2,8 @@
 # Installs the built program into a fresh prefix, moves the installed tree elsewhere, and starts
 # it from there on a fresh home folder: it must find its engine and its data in the installed
 # tree alone, install the data folder and close cleanly. Then two damaged copies of the install:
-# without its engine it says so once and ends, without its data it says so and takes nothing from
-# the build tree.
+# without its engine or without its data it says so once and ends before it writes anything
+# (damaged_install_test.sh damages every part in turn).
 # Usage: install_test.sh <build folder>
 set -euo pipefail
 build=$1
@@ -55,6 +55,20 @@ run_damaged() {
   grep -v "^ *[0-9]*:" "$work/$name.log" >"$work/$name.messages" || true
 }
 
+# A damaged install is told in one message, naming what and where and saying what to do; the
+# program ends with status 1 before it writes anything into the user's folders.
+expect_refused() {
+  local name=$1 words=$2
+  [ "$status" -eq 1 ] || { cat "$work/$name.messages" >&2; fail "$name: status $status, not 1"; }
+  local boxes
+  boxes=$(grep -c "^\[message\]" "$work/$name.messages" || true)
+  [ "$boxes" -eq 1 ] || { cat "$work/$name.messages" >&2; fail "$name: told in $boxes messages, not one"; }
+  grep -qF "$words" "$work/$name.messages" || { cat "$work/$name.messages" >&2; fail "$name: the message lacks \"$words\""; }
+  grep -q "install the program again" "$work/$name.messages" || fail "$name: the message does not say what to do"
+  [ ! -e "$work/$name-home/Documents/Zuva4Std" ] && [ ! -e "$work/$name-home/Documents/Zuva4Pro" ] || \
+    fail "$name: the damaged install wrote into the user's documents folder"
+}
+
 # Without its engine: one message, naming where it looked and what to do, then the program ends
 # before it makes a data folder, and no other engine is loaded in its place.
 cp -a "$prefix" "$work/no-engine"
@@ -69,14 +83,10 @@ grep -q "install the program again" "$work/no-engine.messages" || fail "the mess
 if grep -q "libzvcore.so.*dynamically loaded" "$work/no-engine.log"; then fail "another engine was loaded in its place"; fi
 [ ! -e "$work/no-engine-home/Documents/Zuva4Std" ] || fail "the install without its engine made a data folder"
 
-# Without its data: told, naming the missing folder, and the data folder gets nothing from the
-# build tree beside it.
+# Without its data: one message naming the missing folder, the program ends before it makes a data
+# folder, and the data folder gets nothing from the build tree beside it.
 cp -a "$prefix" "$work/no-data"
 rm -r "$work/no-data/share/zuva4"
 run_damaged no-data
-grep -q "The program's own data is missing:" "$work/no-data.messages" || \
-  { cat "$work/no-data.messages" >&2; fail "the missing data was not told"; }
-grep -q "$work/no-data/share/zuva4/Zuva4Std" "$work/no-data.messages" || fail "the message does not name the missing data"
-[ ! -e "$work/no-data-home/Documents/Zuva4Std/Scenes/Zuva-Universe.scn" ] || \
-  fail "the install without its data filled the data folder from elsewhere"
+expect_refused no-data "$work/no-data/share/zuva4 is not there."
 echo "installed program ran from $prefix"

@@ -1,0 +1,30 @@
+# Run by cmake --install once the program's files are in: lists every file of the engine's folder
+# and the data folder with its size, so that the installed program can tell at each start that
+# every part of it is there and whole (app/platform/install_check.h reads the list).
+# Set by the install rule: ZV_MANIFEST_ENGINE_DIR, ZV_MANIFEST_DATA_DIR (relative to the prefix),
+# ZV_MANIFEST_NAME (the list's file name inside the data folder), ZV_MANIFEST_TITLE (its first line).
+set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(body "${ZV_MANIFEST_TITLE}\n")
+set(count 0)
+foreach(place engine data)
+  if(place STREQUAL "engine")
+    set(folder "${prefix}/${ZV_MANIFEST_ENGINE_DIR}")
+  else()
+    set(folder "${prefix}/${ZV_MANIFEST_DATA_DIR}")
+  endif()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")
+  list(SORT files)
+  foreach(file IN LISTS files)
+    if(place STREQUAL "data" AND file STREQUAL ZV_MANIFEST_NAME)
+      continue()
+    endif()
+    file(SIZE "${folder}/${file}" size)
+    string(APPEND body "${size} ${place} ${file}\n")
+    math(EXPR count "${count} + 1")
+  endforeach()
+endforeach()
+string(APPEND body "end ${count}\n")
+set(list "${prefix}/${ZV_MANIFEST_DATA_DIR}/${ZV_MANIFEST_NAME}")
+file(WRITE "${list}.part" "${body}")
+file(RENAME "${list}.part" "${list}")
+message(STATUS "Listed ${count} installed files in ${list}")

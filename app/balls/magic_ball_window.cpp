@@ -11,7 +11,9 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
+#include "platform/picked_file.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 
@@ -296,15 +298,21 @@ void MagicBallWindow::onRandomizeClicked() {
 void MagicBallWindow::onSetSoundClicked(int ball) {
     const QListWidgetItem* chosen = zv::chosenItem(soundList);
     if (!chosen) return;
-    zv::magicBalls().soundNames[ball - 1] = zv::fromQt(chosen->text());
+    const std::string name = zv::fromQt(chosen->text());
+    // A sound that cannot be played leaves the ball the sound it had.
+    if (!zv::pickedFileUsable(zv::dataPath("Sounds\\MagicBall\\" + name + ".wav"), zv::PickedFileKind::Sound,
+                              "The ball keeps the sound it had."))
+        return;
+    zv::magicBalls().soundNames[ball - 1] = name;
 }
 
 void MagicBallWindow::onSetPictureClicked(int ball) {
     const QListWidgetItem* chosen = zv::chosenItem(pictureList);
     if (!chosen) return;
     const std::string path = zv::dataPath("Images\\MagicBall\\" + zv::fromQt(chosen->text()) + ".bmp");
-    const QImage picture(QString::fromStdString(path));
     // A file that is no picture leaves the ball as it was.
+    if (!zv::pickedFileUsable(path, zv::PickedFileKind::Picture, "The ball keeps the picture it had.")) return;
+    const QImage picture = zv::wholePicture(path);
     if (picture.isNull()) return;
     if (zv::PictureButton* button = zv::mainWindowBallButton(ball)) button->setPicture(picture);
 }

@@ -411,7 +411,10 @@ void ChatTurn::onGreetingTick() {
         }
         talk_.currentReply = talk_.pendingReply;
         talk_.previousReply = talk_.pendingReply;
-        speakReply();
+        // The greeting is a reply like any other: the log holds all she said, from her first line.
+        speakReply([this](const std::string& text, zv::Speaker speaker) {
+            step("logReply", [&] { logReply(text, speaker); });
+        });
         talk_.pendingReply.clear();
         screen_.resetSpeech();
         if (!program_.startupDone) {

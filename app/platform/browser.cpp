@@ -14,10 +14,9 @@ void browserUnavailable(const std::string& text) {
     showMessage(text, MessageButtons::Ok, "Browser Unavailable", MessageIcon::Exclamation);
 }
 
-// The number tells a file that is not there (2) from a browser that would not start (0).
-void browserFailed(int error) {
+void browserFailed() {
     browserUnavailable("Problem running your web browser. You should check that your browser is correctly "
-                       "installed. (Error " + std::to_string(error) + ")");
+                       "installed. (Error 0)");
 }
 }  // namespace
 
@@ -28,7 +27,11 @@ void openInBrowser(const std::string& addressOrPath, const std::string& dataFold
             browserUnavailable("Only web pages (http and https) and files in the data folder are opened here; " +
                                addressOrPath + " is neither.");
             return;
-        case BrowserTargetKind::MissingFile: browserFailed(2); return;
+        case BrowserTargetKind::MissingFile:
+            // No browser is at fault: the file itself is gone, and the user is told which.
+            showMessage("The file " + target.location + " is missing, so there is nothing to open in your browser.",
+                        MessageButtons::Ok, "File Missing", MessageIcon::Exclamation);
+            return;
         case BrowserTargetKind::WebAddress:
         case BrowserTargetKind::DataFile: break;
     }
@@ -43,7 +46,7 @@ void openInBrowser(const std::string& addressOrPath, const std::string& dataFold
                            "associated with this type of file.");
         return;
     }
-    browserFailed(0);
+    browserFailed();
 }
 
 }  // namespace zv

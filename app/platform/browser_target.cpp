@@ -51,7 +51,7 @@ BrowserTarget classifyBrowserTarget(std::string_view target, const std::string& 
     else path = dataFilePath(dataRoot, t);
     if (path.empty() || !isInside(path, dataRoot)) return {};
     std::error_code ec;
-    if (!fs::exists(path, ec)) return {BrowserTargetKind::MissingFile, {}};
+    if (!fs::exists(path, ec)) return {BrowserTargetKind::MissingFile, path};
     if (!fs::is_regular_file(path, ec)) return {};
     return {BrowserTargetKind::DataFile, path};
 }

@@ -9,7 +9,7 @@ namespace zv {
 enum class BrowserTargetKind { WebAddress, DataFile, MissingFile, Refused };
 struct BrowserTarget {
     BrowserTargetKind kind = BrowserTargetKind::Refused;
-    std::string location;  // the address, or the file's real path; empty for the other kinds
+    std::string location;  // the address, or the file's real path (also a missing one's); empty when refused
 };
 // http and https addresses, and existing files inside the data folder (a data-relative path such
 // as "Docs\Docs.html", or a full path below dataRoot). A path inside the data folder that names

@@ -71,10 +71,12 @@ BoxedFrame01 loadBoxedFrame01(const SceneSection& section, std::string_view valu
     BoxedFrame01 first{frames.nameOf(value), {}};
     const std::optional<double> x = sceneNumberOf(section.text, xKey);
     const std::optional<double> y = sceneNumberOf(section.text, yKey);
-    frames.loadFrame(first.name, 1);
+    const bool loaded = frames.loadFrame(first.name, 1);
     first.size = frames.measureHeld();
+    // Without its frame 01 the box shows nothing, where it stood.
     section.boxes.setPicture(box, frames.held());
-    section.boxes.setPlace(box, overlayBoxPlace(section.boxes.place(box), first.size, x, y, frames.measures()));
+    if (loaded)
+        section.boxes.setPlace(box, overlayBoxPlace(section.boxes.place(box), first.size, x, y, frames.measures()));
     return first;
 }
 

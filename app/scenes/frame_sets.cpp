@@ -1,5 +1,6 @@
 #include "scenes/frame_sets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/imaging.h"
@@ -22,7 +23,18 @@ void addPicture(ImageList& list, int position, const QImage& picture, const std:
 
 }  // namespace
 
-QImage readPictureFile(const std::string& path) { return pictureFile(path); }
+QImage readPictureFile(const std::string& path) {
+    if (path.empty()) return {};
+    // Decoded whole: a picture cut short is no picture rather than one half drawn.
+    return wholePicture(path);
+}
+
+QImage seeThroughPicture(QSize size) {
+    if (size.isEmpty()) return {};
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(kMaskColour);
+    return picture;
+}
 
 std::optional<std::string> frameSetBase(std::string_view value) {
     const std::size_t at = value.rfind("01");
@@ -77,11 +89,21 @@ FrameSetName FrameSetLoad::nameOf(std::string_view value) {
 
 bool FrameSetLoad::loadImage(std::string_view imagesName) {
     const std::string path = sceneMediaPath("Images", imagesName);
-    if (path.empty()) return false;
-    QImage picture = readPicture_(path);
-    if (picture.isNull()) return false;
+    QImage picture = path.empty() ? QImage() : readPicture_(path);
+    // Nothing is held in place of a picture that did not load: no other picture stands in for it.
     held_ = std::move(picture);
-    return true;
+    if (!held_.isNull()) return true;
+    if (!path.empty()) noteUnread(path);
+    return false;
+}
+
+void FrameSetLoad::noteUnread(const std::string& path) {
+    if (std::find(unread_.begin(), unread_.end(), path) == unread_.end()) unread_.push_back(path);
+}
+
+const QImage& FrameSetLoad::heldOrSeeThrough(QSize size) {
+    if (held_.isNull()) held_ = seeThroughPicture(size);
+    return held_;
 }
 
 QSize FrameSetLoad::measureHeld() {
@@ -90,6 +112,7 @@ QSize FrameSetLoad::measureHeld() {
 }
 
 const QImage& FrameSetLoad::resizeHeld(QSize size) {
+    if (held_.isNull()) return heldOrSeeThrough(size);
     if (measures_.scaled()) held_ = resizedFrame(held_, size);
     return held_;
 }
@@ -114,7 +137,7 @@ int loadShownFrames(FrameSetLoad& load, const FrameSetName& set, int count, QSiz
                     ImageList& list) {
     const bool resize = load.measures().resizesShownSets();
     const QSize size = scaledFrameSize(frameSize, load.measures());
-    auto stored = [&]() -> const QImage& { return resize ? load.resizeHeld(size) : load.held(); };
+    auto stored = [&]() -> const QImage& { return resize ? load.resizeHeld(size) : load.heldOrSeeThrough(frameSize); };
     list.clear();
     addPicture(list, 1, stored(), key);
     for (int frame = 1; frame <= count; ++frame) {
@@ -133,7 +156,12 @@ std::optional<QSize> loadBoxedSet(std::string_view sceneText, const BoxedSetRule
     const std::optional<double> y = sceneNumberOf(sceneText, rule.yKey);
     target.clear();
     scratch.clear();
-    load.loadFrame(set, 1);
+    // Without its frame 01 the set has no size, no place and nothing to draw the others over: its
+    // box stays hidden, and the set is none.
+    if (!load.loadFrame(set, 1)) {
+        boxes.setVisible(rule.box, false);
+        return std::nullopt;
+    }
     const QSize frameSize = load.measureHeld();
     const QSize scaledSize = scaledFrameSize(frameSize, load.measures());
     boxes.setPicture(rule.box, load.held());

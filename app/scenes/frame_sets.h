@@ -4,9 +4,10 @@
 // to "09", then "10", "11", ...), then the set's extension.
 //
 // One load passes every picture through one held picture, the way the frames are measured and
-// resized: a frame file that does not load leaves the picture held last in place, and that picture
-// is resized and stored in the missing frame's position. So a missing frame repeats the frame
-// before it, and a missing frame 01 repeats the last picture of the load's earlier steps.
+// resized. A frame file that does not load (missing, unreadable, no picture) is noted, for the load
+// to tell, and never drawn as another picture: a missing frame is a see-through one of the set's
+// size (all mask colour, so the frame 01 under it shows), and a set without its frame 01 is shown
+// as none.
 //
 // Sizes: the scene scale is the scene picture's width over the background's width. Frames are
 // resized to scale x the set's frame-01 size (each side rounded, halves to even); an overlay box
@@ -23,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handed_in.h"
 #include "scenes/image_list.h"
@@ -33,6 +35,9 @@ namespace zv {
 // Reads a picture file (a full path); a null picture when the file is missing or no picture.
 using PictureReader = std::function<QImage(const std::string& path)>;
 QImage readPictureFile(const std::string& path);
+// A picture of `size` all in the mask colour: drawn over another, it lets that one show whole.
+// Null for an empty size.
+QImage seeThroughPicture(QSize size);
 
 // The main window's scene boxes, implemented on the main window.
 inline constinit zv::HandedIn<SceneBoxes&()> programSceneBoxes{"programSceneBoxes"};
@@ -114,15 +119,22 @@ public:
     // Another step's picture becomes the one held (the background, once scaled).
     void hold(const QImage& picture) { held_ = picture; }
     // Loads a file under "Images" into the held picture. A file that does not load (or an empty
-    // name, or one that would leave the folder) keeps the picture held last. True when it loaded.
+    // name, or one that would leave the folder) leaves nothing held, and a named file that does not
+    // load is noted. True when it loaded.
     bool loadImage(std::string_view imagesName);
     bool loadFrame(const FrameSetName& set, int frame) { return loadImage(set.frameFile(frame)); }
     // The held picture's size becomes the frame size of the set being loaded, and the frame size
     // measured last in this load (sets that measure none use it).
     QSize measureHeld();
     QSize lastFrameSize() const { return lastFrameSize_; }
-    // Resizes the held picture to `size` when the load scales and the size is not empty.
+    // Resizes the held picture to `size` when the load scales and the size is not empty; with
+    // nothing held, a see-through picture of `size` is held.
     const QImage& resizeHeld(QSize size);
+    // The held picture, or a see-through one of `size` when nothing is held.
+    const QImage& heldOrSeeThrough(QSize size);
+    // The pictures of this load that did not load (full paths, each once, in the order met).
+    void noteUnread(const std::string& path);
+    const std::vector<std::string>& unreadFiles() const { return unread_; }
 
 private:
     PictureReader readPicture_;
@@ -130,6 +142,7 @@ private:
     QImage held_;
     std::string extension_;
     QSize lastFrameSize_;
+    std::vector<std::string> unread_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "scenes/scene_loader.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
@@ -35,10 +36,20 @@ QImage scaledToWidth(const QImage& picture, int width) {
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A background step: the file's picture, or the one held before when the file gives none, is
-// measured (its width becomes the background width) and scaled to the scene picture's width.
+// A plain black picture the size of the scene picture, for a background that did not load.
+QImage plainScenePicture(const QRect& scenePlace) {
+    const int width = std::max(scenePlace.width(), 1);
+    const int height = scenePlace.height() > 0 ? scenePlace.height() : width * 3 / 4;
+    QImage picture(width, std::max(height, 1), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    return picture;
+}
+
+// A background step: the file's picture is measured (its width becomes the background width) and
+// scaled to the scene picture's width. A file that gives none is never replaced by another scene's
+// picture: a plain one stands in, at the scene picture's size (the frames then keep theirs).
 int takeScenePicture(QImage& kept, const QImage& loaded, FrameSetLoad& frames) {
-    if (!loaded.isNull()) kept = loaded;
+    kept = loaded.isNull() ? plainScenePicture(frames.measures().scenePlace) : loaded;
     const int width = kept.width();
     kept = scaledToWidth(kept, frames.measures().scenePlace.width());
     if (!kept.isNull()) frames.hold(kept);
@@ -70,6 +81,7 @@ SceneFileRead SceneLoader::load(const std::string& sceneName) {
     loadFrameSets(frames);
     takeSounds();
     takeSkinAndHue();
+    tellUnreadPictures(sceneName, frames.unreadFiles());
     return read;
 }
 
@@ -153,7 +165,13 @@ void SceneLoader::takeBackground(FrameSetLoad& frames) {
     // Always a JPEG named with ".jpg": the extension is taken off wherever it stands and put back.
     replaceExact(*value, ".jpg", "");
     p_.scene.backgroundPath = sceneMediaPath("Images", *value + ".jpg");
-    const QImage loaded = readScenePicture(p_.scene.backgroundPath);
+    const QImage loaded = readScenePicture(p_.scene.backgroundPath, frames);
+    // A name that would leave the folder names no picture at all: nothing is drawn.
+    if (p_.scene.backgroundPath.empty()) {
+        p_.scene.background = QImage();
+        p_.boxes.setPicture(SceneBox::Scene, p_.scene.background);
+        return;
+    }
     const int width = takeScenePicture(p_.scene.background, loaded, frames);
     frames.measures().backgroundWidth = width;
     p_.boxes.setPicture(SceneBox::Scene, p_.scene.background);
@@ -164,16 +182,40 @@ void SceneLoader::takeAlternatePicture(FrameSetLoad& frames) {
     const std::optional<std::string> value = sceneValue(p_.scene.text, "NI=");
     if (!value) return;
     p_.scene.altBackgroundPath = sceneMediaPath("Images", *value);
-    const QImage loaded = readScenePicture(p_.scene.altBackgroundPath);
+    const QImage loaded = readScenePicture(p_.scene.altBackgroundPath, frames);
     p_.scene.altPictureAvailable = true;
     p_.panel.enableAlternatePicture(true);
-    // Measured after the background, the alternate picture's width is the one the frames scale by.
+    // Measured after the background, the alternate picture's width is the one the frames scale by;
+    // one that did not load is nothing, and measures nothing.
+    if (loaded.isNull()) {
+        p_.scene.alternate = QImage();
+        return;
+    }
     const int width = takeScenePicture(p_.scene.alternate, loaded, frames);
     if (width > 0) frames.measures().backgroundWidth = width;
 }
 
-QImage SceneLoader::readScenePicture(const std::string& path) {
-    return path.empty() ? QImage() : p_.readPicture(path);
+QImage SceneLoader::readScenePicture(const std::string& path, FrameSetLoad& frames) {
+    QImage picture = path.empty() ? QImage() : p_.readPicture(path);
+    if (picture.isNull() && !path.empty()) frames.noteUnread(path);
+    return picture;
+}
+
+void SceneLoader::tellUnreadPictures(const std::string& sceneName, const std::vector<std::string>& unread) {
+    std::string told;
+    for (const std::string& path : unread) {
+        // Each file once a run: a scene loaded again (a new window size) does not tell it again.
+        if (!p_.scene.toldUnreadPictures.insert(path).second) continue;
+        // A folder or a link in a picture's place is named as what it is, not as nothing.
+        std::error_code ec;
+        std::string why = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? fileReadProblem(path)
+                                                                                              : "there is no such file";
+        if (why.empty()) why = "it is not a picture, or it is damaged";
+        told += "\r\n" + utf8ToCp1252(path) + " (" + why + ")";
+    }
+    if (told.empty()) return;
+    p_.neighbours.showMessage("These pictures of the scene " + sceneName +
+                              " could not be read; the scene is shown without them:" + told);
 }
 
 void SceneLoader::placeNewsPicture() {

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "personality/personality_files.h"
 #include "program/settings_file.h"
@@ -37,6 +39,7 @@ struct CurrentScene {
     int16_t newsX = 0, newsY = 0;      // the news picture's place, main-window pixels
     bool userMouthPresent = false;     // the scene has a user mouth set
     FaceLists faces;
+    std::set<std::string> toldUnreadPictures;  // pictures of scenes told as unreadable this run
 };
 
 CurrentScene& currentScene();
@@ -97,8 +100,11 @@ private:
     void takeVoice();
     void takeBackground(FrameSetLoad& frames);
     void takeAlternatePicture(FrameSetLoad& frames);
-    // A path the scene could name (empty for a name that would leave its folder: nothing is read).
-    QImage readScenePicture(const std::string& path);
+    // A scene picture at a path the scene could name (empty for a name that would leave its folder:
+    // nothing is read); one named that does not load is noted with the load's frames, to be told.
+    QImage readScenePicture(const std::string& path, FrameSetLoad& frames);
+    // Tells the pictures of the load that did not load, each file once a run, in one message.
+    void tellUnreadPictures(const std::string& sceneName, const std::vector<std::string>& unread);
     void placeNewsPicture();
     void loadFrameSets(FrameSetLoad& frames);
     void takeSounds();

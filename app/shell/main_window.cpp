@@ -449,6 +449,10 @@ void bringProgramForward() {
                             static_cast<QWidget*>(zv::formIfLoaded<SplashWindow>())})
         if (!front && window && window->isVisible()) front = window;
     if (!front) return;
+    // Every window the user has open comes back, also one minimised by its own button (the Chat
+    // Log, a tool window); the front one last, so that it stands over them.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != front && window->isVisible() && (window->windowState() & Qt::WindowMinimized)) restoreOnTop(window);
     restoreOnTop(front);
     QWidget* keys = front;
     if (front == main) {

@@ -1,5 +1,8 @@
 #include "web/news_feed.h"
 
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
 #include <optional>
 
 #include "web/html_text.h"
@@ -109,13 +112,33 @@ std::string feedNetwork(std::string_view feedName, std::string current) {
 
 namespace zv::web {
 
+namespace {
+
+// A feed lists nothing either because it has no news or because it is broken off or malformed
+// (and so may hide its items): only the second is told, with the line where the XML goes wrong.
+// Nothing is fetched and no entity is expanded while it is read.
+std::string damagedFeedProblem(std::string_view feedText) {
+    constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+    xmlResetLastError();
+    xmlDocPtr document = xmlReadMemory(feedText.data(), static_cast<int>(feedText.size()), nullptr, "UTF-8", kOptions);
+    if (document) {
+        xmlFreeDoc(document);
+        return {};
+    }
+    const xmlError* error = xmlGetLastError();
+    const std::string where = error && error->line > 0 ? " at line " + std::to_string(error->line) : std::string();
+    return "answered with a damaged news feed that cannot be read (its XML is broken" + where + ").";
+}
+
+}  // namespace
+
 std::string feedAnswerProblem(std::string_view feedText, const FeedItems& items) {
     if (!items.listed.empty()) return {};
     if (zv::trimSpaces(feedText).empty()) return "answered with nothing.";
     // Only the start is looked at: a feed names itself there.
     const std::string head = zv::lowerCase(feedText.substr(0, 4096));
     for (const char* feedMark : {"<rss", "<rdf", "<feed", "<channel"})
-        if (zv::contains(head, feedMark)) return {};
+        if (zv::contains(head, feedMark)) return damagedFeedProblem(feedText);
     for (const char* pageMark : {"<html", "<!doctype html", "<body"})
         if (zv::contains(head, pageMark)) return "answered with a web page, not a news feed.";
     return "answered with something that is not a news feed.";

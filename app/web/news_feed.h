@@ -32,7 +32,8 @@ struct FeedItems {
 FeedItems scanFeed(std::string_view feedText);
 
 // Why a feed's answer lists nothing, in words that follow the feed's name ("answered with nothing.",
-// "answered with a web page, not a news feed."); empty when it is a feed, with items or without.
+// "answered with a web page, not a news feed.", a feed whose XML is damaged); empty when it lists
+// items, or is a whole feed without any.
 std::string feedAnswerProblem(std::string_view feedText, const FeedItems& items);
 
 // "13 Jan" of "Tue, 13 Jan 2009 10:05:00 GMT": six characters from two after the first ", ", or

@@ -86,7 +86,8 @@ TEST(Helpers, BrowserOpensOnlyWebAddressesAndDataFiles) {
     for (const Case& c : cases) EXPECT_EQ(classifyBrowserTarget(c.target, root).kind, c.kind) << c.target;
     EXPECT_EQ(classifyBrowserTarget("Docs\\Docs.html", root).location, root + "Docs/Docs.html");
     EXPECT_EQ(classifyBrowserTarget("Docs\\Docs.html", "").kind, BrowserTargetKind::Refused);
-    EXPECT_EQ(classifyBrowserTarget("Docs\\Missing.html", root).location, "");  // nothing to hand over
+    // A missing file is named to the user, and never handed over.
+    EXPECT_EQ(classifyBrowserTarget("Docs\\Missing.html", root).location, root + "Docs/Missing.html");
 }
 
 TEST(Helpers, FolderExists) {

@@ -267,13 +267,13 @@ TEST_F(MainMenuTest, TheWindowListGivesEachWindowOnceAndOpensEveryOne) {
 
 TEST_F(MainMenuTest, HelpOpensOnlyTheDataFoldersDocument) {
     MainMenu::setServices(nullptr);
-    // Without the document the browser helper says the file could not be opened; nothing is
-    // opened elsewhere.
+    // Without the document the user is told which file is missing, and no browser is blamed;
+    // nothing is opened elsewhere.
     mainMenu().runItem("Help");
     ASSERT_EQ(presenter().shown.size(), 1u);
-    EXPECT_EQ(presenter().shown[0].caption, "Browser Unavailable");
-    EXPECT_EQ(presenter().shown[0].text,
-              "Problem running your web browser. You should check that your browser is correctly installed. (Error 2)");
+    EXPECT_EQ(presenter().shown[0].caption, "File Missing");
+    EXPECT_EQ(presenter().shown[0].text, "The file " + (dataRoot / "Docs/Docs.html").string() +
+                                             " is missing, so there is nothing to open in your browser.");
     EXPECT_EQ(presenter().shown[0].icon, zv::MessageIcon::Exclamation);
 
     // With the document there but no program to open it (the offscreen platform opens nothing),

@@ -29,6 +29,7 @@
 #include "chat/chat_window.h"
 #include "chat/last_replies.h"
 #include "shell/main_window.h"
+#include "shell/menu_windows.h"
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
@@ -1060,6 +1061,34 @@ TEST_F(StartupAndShutdownTest, ASecondStartBringsBackEveryWindowTheProgramShows)
     EXPECT_FALSE(panel.isVisible());
 }
 
+// A second start brings back every window the user has open, also those the user minimised with
+// their own button while the main window stayed up: each of the menu's 2D windows in turn.
+TEST_F(StartupAndShutdownTest, ASecondStartBringsBackAWindowTheUserMinimisedOnItsOwn) {
+    prepare(kSettings);
+    start();
+    MainWindow& main = mainWindow();
+    // The 3D views show a render of their own that only a display with OpenGL gives.
+    const std::set<MenuWindow> threeD = {MenuWindow::Room3d, MenuWindow::TalkingHead, MenuWindow::TalkingHeadOptions,
+                                         MenuWindow::DreamView, MenuWindow::FullscreenInfo};
+    int tried = 0;
+    for (int i = 0; i < kMenuWindowCount; ++i) {
+        const auto which = static_cast<MenuWindow>(i);
+        if (threeD.count(which)) continue;
+        SCOPED_TRACE(menuWindowName(which));
+        QWidget& window = menuWindow(which);
+        window.show();
+        window.showMinimized();
+        ASSERT_TRUE(window.isMinimized());
+        ASSERT_FALSE(main.isMinimized());
+        bringProgramForward();  // what a second start on the data folder asks of this program
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_FALSE(main.isMinimized());
+        ++tried;
+    }
+    EXPECT_EQ(tried, kMenuWindowCount - static_cast<int>(threeD.size()));
+}
+
 // Each of the program's windows beside the main one, restored from its own taskbar entry, brings
 // back the main window and the other windows the main window's minimise button took down.
 TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfThem) {
@@ -1915,7 +1944,10 @@ TEST_F(StartupAndShutdownTest, AScenesMissingPersonalityStartsOnTheStoredOne) {
         write("Personalities/Zuva.mem", "Old memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
         write("Personalities/Zuva.dt2", "{sun|moon}");
         write("Scenes/Night.scn", std::string(c.associated) + "BG=a.jpg;");
-        write("Skins/Zuva.skn", "Skin=Zuva\r\n");  // a usable skin, so the start has nothing else to tell
+        // A background that reads and a usable skin, so that the start has nothing else to tell.
+        std::filesystem::create_directories(dataRoot / "Images");
+        QImage(8, 6, QImage::Format_RGB32).save(QString::fromStdString((dataRoot / "Images/a.jpg").string()), "JPG");
+        write("Skins/Zuva.skn", "Skin=Zuva\r\n");
         start();
         auto& v = zv::programState();
         EXPECT_EQ(v.personalityName, c.startsOn) << c.associated;

@@ -12,6 +12,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
+#include "platform/picked_file.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
@@ -144,14 +145,12 @@ void DreamOptionsWindow::onChangeBackgroundClicked() {
     const std::string path =
         zv::dream::programDreamOptionsDialogs().choosePicture(zv::dataPath(zv::dream::kPictureFolder));
     if (path.empty()) return;
-    // The old picture goes only once the new one has loaded, so a file that is no picture keeps
-    // the view as it was.
+    if (!zv::pickedFileUsable(path, zv::PickedFileKind::Picture, "The dream's background stays as it was.")) return;
+    // The old picture goes only once the new one has loaded (a picture the engine still cannot take,
+    // it tells), so the view stays as it was.
     zv::three_d::Engine3D& engine = views_.engine();
     const zv::three_d::TextureId loaded = engine.loadTexture(path, "");
-    if (!loaded) {
-        zv::showMessage("The picture " + path + " could not be read.");
-        return;
-    }
+    if (!loaded) return;
     zv::three_d::TextureId& background = views_.state().dreamBackground;
     engine.deleteTexture(background);
     background = loaded;

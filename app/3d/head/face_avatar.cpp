@@ -163,16 +163,22 @@ void FaceAvatar::applyFacePictures(const std::array<std::string, kFacePartCount>
     for (FacePart part : kTexturingOrder) engine_.setTexture(actor_, partTextures_[indexOf(part)], facePartGroup(part));
 }
 
-void FaceAvatar::replaceBackground(const std::string& path) {
-    look_.backgroundPicture = path;
-    deleteIfAny(engine_, background_);
-    background_ = engine_.loadTexture(picturePathOnDisk(path, folders_), "background1");
+bool FaceAvatar::replaceBackground(const std::string& path) {
+    return takeBackground(engine_.loadTexture(picturePathOnDisk(path, folders_), "background1"), path);
 }
 
-void FaceAvatar::replaceBackgroundWithFile(const std::string& diskPath) {
-    look_.backgroundPicture = utf8ToCp1252(diskPath);
+bool FaceAvatar::replaceBackgroundWithFile(const std::string& diskPath) {
+    return takeBackground(engine_.loadTexture(diskPath, ""), utf8ToCp1252(diskPath));
+}
+
+bool FaceAvatar::takeBackground(TextureId loaded, const std::string& storedPath) {
+    // The new picture loads before the old one goes: one that does not read (the engine says
+    // which) leaves the background, and the path a profile keeps of it, as they were.
+    if (loaded == 0) return false;
     deleteIfAny(engine_, background_);
-    background_ = engine_.loadTexture(diskPath, "");
+    background_ = loaded;
+    look_.backgroundPicture = storedPath;
+    return true;
 }
 
 void FaceAvatar::setMorphWeight(std::string_view target, float weight) {

@@ -142,10 +142,11 @@ public:
     // The seven pictures on the face; a part whose picture does not load keeps no texture.
     void applyFacePictures(const std::array<std::string, kFacePartCount>& pictures);
     // Replaces the picture behind the head: a path inside 3DMedia\Textures loads its bare name
-    // from there, any other the path itself. Stores the path in look().backgroundPicture.
-    void replaceBackground(const std::string& path);
+    // from there, any other the path itself. Stores the path in look().backgroundPicture. A
+    // picture that does not load changes nothing (the engine tells it): false.
+    bool replaceBackground(const std::string& path);
     // The same for a picture the user chose on disk (UTF-8 path); stored as Windows-1252.
-    void replaceBackgroundWithFile(const std::string& diskPath);
+    bool replaceBackgroundWithFile(const std::string& diskPath);
 
     // ---- the morphs; a name the face lacks changes nothing, and so does any call before the build
     void setMorphWeight(std::string_view target, float weight);
@@ -155,6 +156,7 @@ public:
 
 private:
     void setUpHairModel(const HairModel& model);
+    bool takeBackground(TextureId loaded, const std::string& storedPath);
 
     Engine3D& engine_;
     FaceFolders folders_;

@@ -11,6 +11,7 @@
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
+#include "platform/picked_file.h"
 #include "platform/qttext.h"
 #include "program/program_state.h"
 
@@ -300,8 +301,9 @@ void FaceEditorWindow::onDeleteClicked() {
 
 void FaceEditorWindow::onBackgroundClicked() {
     const std::string path = chooserForTests ? chooserForTests() : choosePictureWithDialog();
-    // A cancelled dialog keeps the picture there is.
+    // A cancelled dialog keeps the picture there is, and so does one that cannot be read.
     if (path.empty()) return;
+    if (!zv::pickedFileUsable(path, zv::PickedFileKind::Picture, "The picture behind the head stays as it was.")) return;
     editorTarget().setBackground(path);
 }
 

@@ -186,12 +186,14 @@ void applyNumbers(FaceAvatar& face, FaceSliders& sliders, const std::array<int16
     if (thin == 0 && fat == 0) sliders.setSliderValue(kThinFatSlider, 0);
 }
 
-void applyProfile(FaceAvatar& face, FaceSliders& sliders, const FaceProfile& profile, std::string& why) {
+void applyProfile(FaceAvatar& face, FaceSliders& sliders, const FaceProfile& profile, std::string& why,
+                  UnreadBackground unread) {
     FaceLook& look = face.look();
     if (profile.textureSet) look.textureSet = *profile.textureSet;
     if (profile.hairColor) look.hairColor = *profile.hairColor;
     const std::string pendingModel = profile.hairModel.value_or("");
-    if (profile.background) face.replaceBackground(*profile.background);
+    if (profile.background && !face.replaceBackground(*profile.background) && unread == UnreadBackground::KeepAsChosen)
+        look.backgroundPicture = *profile.background;
     applyNumbers(face, sliders, profile.numbers);
     if (pendingModel != look.hairModel) {
         look.hairModel = pendingModel;
@@ -205,7 +207,8 @@ void applyProfile(FaceAvatar& face, FaceSliders& sliders, const FaceProfile& pro
 
 }  // namespace
 
-bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why) {
+bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why,
+                     UnreadBackground unread) {
     if (name.empty()) return true;
     std::optional<std::string> path = faceProfilePath(face.folders(), name);
     if (!path) {
@@ -225,7 +228,7 @@ bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
         return false;
     }
     why.clear();
-    applyProfile(face, sliders, *profile, why);
+    applyProfile(face, sliders, *profile, why, unread);
     return why.empty();
 }
 

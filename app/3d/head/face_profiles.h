@@ -86,10 +86,16 @@ bool isFaceProfileName(std::string_view name);
 // Writes the head's look and the sliders as the profile `name`, through a temporary file renamed
 // over the old one. False, with why, when the name is no plain file name or the write fails.
 bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why);
+// What a profile's background that cannot be loaded leaves (the engine tells it either way): the
+// head keeps the picture it shows. A profile the user loads changes nothing more; the start's
+// "LastRun" keeps the user's choice as the background the next save writes, so a picture unreadable
+// for one run is not replaced for good by the one shown in its place.
+enum class UnreadBackground { LeaveAsItWas, KeepAsChosen };
 // Reads the profile and applies it: background, morphs, sliders, hair model, hair colour, texture
 // set, in that order. An empty name does nothing (true). A profile that is missing, cannot be
 // read or is broken keeps the current face and says why (false).
-bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why);
+bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why,
+                     UnreadBackground unread = UnreadBackground::LeaveAsItWas);
 // Deletes the profile's file; false, with why, when the name is no plain file name or it fails.
 bool deleteFaceProfile(const FaceFolders& folders, std::string_view name, std::string& why);
 

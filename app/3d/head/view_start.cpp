@@ -117,7 +117,8 @@ void buildTalkingHead(ThreeDContext& context) {
     std::optional<std::string> lastRun = faceProfilePath(face.folders(), kLastRunProfile);
     if (lastRun && fileExists(*lastRun)) {
         std::string why;
-        if (!loadFaceProfile(face, sliders, kLastRunProfile, why)) context.windows.tell(why);
+        if (!loadFaceProfile(face, sliders, kLastRunProfile, why, UnreadBackground::KeepAsChosen))
+            context.windows.tell(why);
     }
     state.faceLoaded = true;
     context.windows.showFaceLoaded();

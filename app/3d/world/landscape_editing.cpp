@@ -6,6 +6,7 @@
 #include "controls/number_box.h"
 #include "platform/imaging.h"
 #include "platform/messagebox.h"
+#include "platform/picked_file.h"
 #include "zv/cp1252.h"
 #include "zv/text.h"
 
@@ -59,7 +60,8 @@ std::optional<std::string> pictureRefusal(const std::string& levelsFolder, const
     int width = 0, height = 0;
     std::string why;
     if (!pictureSize || !pictureSize(chosenPath, width, height, why))
-        return "The picture cannot be read: " + (why.empty() ? utf8ToCp1252(chosenPath) : why);
+        return "The picture " + utf8ToCp1252(chosenPath) + " cannot be read" + (why.empty() ? std::string() : ": " + why) +
+               ". The level stays as it was.";
     if (!isPictureSide(width) || !isPictureSide(height)) return std::string(kNotPowerOfTwoMessage);
     return std::nullopt;
 }
@@ -68,7 +70,7 @@ PictureSizeReader programPictureSize() {
     return [](const std::string& path, int& width, int& height, std::string& why) {
         PictureWorker worker;
         if (!worker.take(path)) {
-            why = worker.error();
+            why = pickedFileProblem(path, PickedFileKind::Picture);
             return false;
         }
         width = worker.width();
@@ -210,7 +212,13 @@ void LandscapeEditing::grassBoxChanged(bool ticked) {
         showMessage(kNotInLevelsMessage);
         return;
     }
-    if (p_.world.switchGrassOnWith(*inLevels)) p_.view.setGrassCountText(std::to_string(kDefaultGrassCount));
+    if (p_.world.switchGrassOnWith(*inLevels)) {
+        p_.view.setGrassCountText(std::to_string(kDefaultGrassCount));
+        return;
+    }
+    // A picture that cannot be used switches no grass on: the box is as it was.
+    p_.world.setGrassOn(false);
+    p_.view.setGrassBoxTicked(false);
 }
 
 void LandscapeEditing::loadGrassBlade() {

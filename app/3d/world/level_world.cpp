@@ -257,7 +257,11 @@ int LevelWorld::addPlacedMesh(const std::string& modelFile) {
     if (!model) return 0;
     PlacedObject placed;
     placed.mesh = engine_.createMesh(modelFile);
-    engine_.loadModel(placed.mesh, *model);
+    // A model that does not load (the engine says why) places nothing and writes nothing.
+    if (!engine_.loadModel(placed.mesh, *model)) {
+        engine_.destroy(placed.mesh);
+        return 0;
+    }
     engine_.setPosition(placed.mesh, {0, 0, 0});
     engine_.setRotation(placed.mesh, {0, 0, 0});
     engine_.setMaterial(placed.mesh, levelMaterial_, three_d::kAllGroups);
@@ -423,8 +427,13 @@ bool LevelWorld::rewriteGrassKey(std::string_view key, const std::string& value)
 }
 
 bool LevelWorld::updateGrassBladeTexture(const std::string& path) {
-    engine_.deleteTexture(engine_.textureByName("grass"));
-    grassBladeTexture_ = engine_.loadTexture(path, "grass");
+    // The new blade loads before the old goes: one that does not read (the engine says which)
+    // leaves the grass and the level file as they were.
+    const three_d::TextureId old = engine_.textureByName("grass");
+    const three_d::TextureId loaded = engine_.loadTexture(path, "grass");
+    if (loaded == 0) return false;
+    engine_.deleteTexture(old);
+    grassBladeTexture_ = loaded;
     // The standing grass takes the new blade at its next frame.
     engine_.setTexture(grassMesh_, grassBladeTexture_, three_d::kAllGroups);
     return rewriteGrassKey("#grasstexture=", path);
@@ -450,14 +459,15 @@ bool LevelWorld::updateGrassCount() {
 
 bool LevelWorld::switchGrassOnWith(const std::string& placementPicture) {
     if (text_.find("#grasstexture=") != std::string::npos) return false;
-    grassPlaceImage = placementPicture;
-    grassBladeFile = std::string(kDefaultGrassBlade);
-    grassCount = kDefaultGrassCount;
+    // A picture that does not read switches nothing on and changes nothing.
     PictureWorker worker;
     if (!worker.take(placementPicture)) {
         say(worker.error());
         return false;
     }
+    grassPlaceImage = placementPicture;
+    grassBladeFile = std::string(kDefaultGrassBlade);
+    grassCount = kDefaultGrassCount;
     worker.resize(kGrassGrid, kGrassGrid);
     if (!worker.save(folder_ + std::string(kGrassPlaceWorkFile))) {
         say(worker.error());

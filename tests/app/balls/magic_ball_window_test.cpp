@@ -10,6 +10,7 @@
 
 #include "balls/ball_stage.h"
 #include "balls/magic_ball_window.h"
+#include "platform/sound.h"
 #include "balls/magic_balls.h"
 #include "shell/main_window.h"
 #include "../windows_fixture.h"
@@ -251,11 +252,14 @@ TEST_F(MagicBallWindowTest, SetBallGivesOneBallThePictureAndLeavesItWhenTheFileI
     ASSERT_EQ(w.pictureList->currentItem()->text(), "Broken");
     w.onSetPictureClicked(2);
     EXPECT_EQ(ball(2).picture().size(), QSize(30, 80));
-    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    // ... and the user is told which file it was.
+    ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
+    EXPECT_NE(zvtest::presenter().shown[0].text.find("MagicBall/Broken.bmp could not be read"), std::string::npos)
+        << zvtest::presenter().shown[0].text;
 }
 
 TEST_F(MagicBallWindowTest, SetBallGivesOneBallTheSoundWithoutPlayingIt) {
-    write("Sounds/MagicBall/Gong.wav", "x");
+    write("Sounds/MagicBall/Gong.wav", zv::sound::monoWave(std::vector<int16_t>(64, 0), 22050));
     MagicBallWindow& w = magicBallWindow();
     w.onSetSoundClicked(4);
     EXPECT_EQ(zv::magicBalls().soundNames[3], "");

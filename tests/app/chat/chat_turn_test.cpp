@@ -569,7 +569,8 @@ TEST_F(ChatTurnTest, TheStartUpGreetingAsksForTheNameWhileItIsUser) {
     EXPECT_EQ(screen.introSounds, 1);
     EXPECT_FALSE(screen.greetingTimer);
     EXPECT_TRUE(engine.calls.empty());  // the greeting asks no engine
-    EXPECT_TRUE(turn.state().chatLog.empty());
+    // Logged as she said it, like every reply.
+    EXPECT_EQ(turn.state().chatLog, "Zuva: " + std::string(zv::kFirstTalkQuestion) + "\r\n");
     EXPECT_TRUE(personality.memoryText.empty());
     // The next line is taken as the name.
     rig.type("Mia");

@@ -3,6 +3,8 @@
 // editor over the program's head on the recording engine, slider to morph weight.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QListWidget>
 
 #include "3d/head/face_editor_window.h"
@@ -223,11 +225,13 @@ TEST_F(FaceEditorWindowTest, TheTextureSetListShowsTheSetInUse) {
 
 TEST_F(FaceEditorWindowTest, ABackgroundPictureIsHandedToTheHeadAndACancelKeepsTheOld) {
     FaceEditorWindow& w = editor();
-    chosenPicture = "/pictures/sunset.jpg";
+    chosenPicture = (dataRoot / "sunset.jpg").string();
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(chosenPicture), "JPG");
     w.onBackgroundClicked();
+    const std::string picture = chosenPicture;
     chosenPicture = "";
     w.onBackgroundClicked();
-    EXPECT_EQ(head.calls, std::vector<std::string>{"background /pictures/sunset.jpg"});
+    EXPECT_EQ(head.calls, std::vector<std::string>{"background " + picture});
 }
 
 TEST_F(FaceEditorWindowTest, ClosingHidesAndReopeningShowsTheSameState) {

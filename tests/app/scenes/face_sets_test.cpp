@@ -94,20 +94,37 @@ TEST_F(FaceSetsTest, TheCharacterMouthListComposesFiftyTwoPositionsByTheTable) {
     EXPECT_TRUE(timers.on[FaceTimer::SmileChance]);
 }
 
-TEST_F(FaceSetsTest, AMissingFrameRepeatsTheFrameBeforeIt) {
+// A frame that does not load is drawn as nothing over frame 01, never as another frame.
+TEST_F(FaceSetsTest, AMissingFrameShowsTheSetsFrameOneAlone) {
     folder->writeFrames("talk", kTalking, 1, 4, {100, 60});
     folder->writeFrames("talk", kTalking, 6, 7, {100, 60});
     zv::loadCharacterMouths(loadOf("ZM=talk01.bmp;ZMx=0;ZMy=0;"));
-    // Frame 05 is missing: positions 2, 3 and 10 show frame 04.
-    for (int position : {2, 3, 10}) EXPECT_EQ(halvesOf(*lists.characterMouths.at(position)), composedOf(kTalking, 4));
+    ASSERT_EQ(lists.characterMouths.size(), 22);
+    // Frame 05 is missing: positions 2, 3 and 10 show the closed mouth, frame 01.
+    for (int position : {2, 3, 10}) EXPECT_EQ(halvesOf(*lists.characterMouths.at(position)), composedOf(kTalking, 1));
     EXPECT_EQ(halvesOf(*lists.characterMouths.at(15)), composedOf(kTalking, 6));
 
-    // An eyebrow set with frames 01 to 06 only blinks under raised eyebrows without closing the eyes.
+    // An eyebrow set with frames 01 to 06 only: the positions of frames 07 to 09 show its frame 01.
     folder->writeFrames("b", kBlink, 1, 4, {40, 20});
     folder->writeFrames("brow", kBrow, 1, 6, {40, 20});
     zv::loadCharacterBlinks(loadOf("ZB=b01.bmp;ZBx=0;ZBy=0;ZBr=brow01.bmp;"));
-    for (int position = 11; position <= 15; ++position)
-        EXPECT_EQ(halvesOf(*lists.characterBlinks.at(position)), composedOf(kBrow, 6)) << position;
+    EXPECT_EQ(halvesOf(*lists.characterBlinks.at(11)), composedOf(kBrow, 6));
+    for (int position = 12; position <= 15; ++position)
+        EXPECT_EQ(halvesOf(*lists.characterBlinks.at(position)), composedOf(kBrow, 1)) << position;
+}
+
+// Without its frame 01 a set is none: its box stays hidden and its list empty, whatever picture
+// the load read before (the background, another set).
+TEST_F(FaceSetsTest, ASetWithoutItsFrameOneShowsNothing) {
+    folder->writeFrames("talk", kTalking, 2, 7, {100, 60});
+    lists.characterMouths.add(1, PictureFolder::solid({3, 3}, 0));  // an earlier scene's mouth
+    boxes[SceneBox::CharacterMouth].visible = true;
+    const zv::FaceSetLoad load = loadOf("ZM=talk01.bmp;ZMx=0;ZMy=0;");
+    load.frames.hold(PictureFolder::solid({700, 500}, qRgb(0, 128, 0)));  // the scene's background
+    zv::loadCharacterMouths(load);
+    EXPECT_FALSE(boxes[SceneBox::CharacterMouth].visible);
+    EXPECT_EQ(lists.characterMouths.size(), 0);
+    EXPECT_NE(boxes[SceneBox::CharacterMouth].picture.size(), QSize(700, 500));
 }
 
 TEST_F(FaceSetsTest, AMouthSetAloneGivesTwentyTwoPositionsAndNoSmile) {

@@ -2,6 +2,8 @@
 // picture that a missing frame repeats, and lists built from a set.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "scenes/frame_sets.h"
 #include "scene_fakes.h"
 #include "../support/program_reset.h"
@@ -100,23 +102,34 @@ protected:
     std::unique_ptr<PictureFolder> folder;
 };
 
-// Every picture passes through the held picture: a frame that does not load leaves the one before.
-TEST_F(FrameSetLoadTest, AMissingFrameRepeatsThePictureHeldLast) {
+// Every picture passes through the held picture: a frame that does not load (missing, or no
+// picture) is never drawn as the one before it, but as a see-through frame of the set's size, and
+// the load notes its file once.
+TEST_F(FrameSetLoadTest, AFrameThatDoesNotLoadIsSeeThroughAndNoted) {
     folder->writeFrames("m", 1, 1, 2, {10, 8});
+    std::ofstream(folder->root() + "/Images/m04.bmp", std::ios::binary) << std::string(3000, '\x5a');
     zv::FrameSetLoad load(folder->reader(), {QRect(0, 0, 50, 40), 100});
     const zv::FrameSetName set = load.nameOf("m01.bmp");
     EXPECT_TRUE(load.loadFrame(set, 2));
     EXPECT_EQ(load.resizeHeld({5, 4}).size(), QSize(5, 4));
-    EXPECT_FALSE(load.loadFrame(set, 3));
-    EXPECT_EQ(load.held().size(), QSize(5, 4));  // the resized frame 02 stays held
-    EXPECT_EQ(scenetest::halvesOf(load.held()).right, scenetest::frameColour(1, 2) & 0xFFFFFF);
+    for (int frame : {3, 4, 3}) {
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(load.loadFrame(set, frame));
+        EXPECT_TRUE(load.held().isNull());  // frame 02 is not held in its place
+        const QImage& standIn = load.resizeHeld({5, 4});
+        ASSERT_EQ(standIn.size(), QSize(5, 4));
+        EXPECT_EQ(scenetest::halvesOf(standIn), (scenetest::Halves{zv::kMaskColour & 0xFFFFFF, zv::kMaskColour & 0xFFFFFF}));
+    }
+    EXPECT_EQ(load.unreadFiles(),
+              (std::vector<std::string>{folder->root() + "/Images/m03.bmp", folder->root() + "/Images/m04.bmp"}));
 
     // Names that would leave the folder are never read.
     folder->reads.clear();
     for (const char* name : {"../Scenes/x01.bmp", "/etc/x01.bmp", "C:\\x01.bmp", "a\\..\\..\\x01.bmp"})
         EXPECT_FALSE(load.loadImage(name)) << name;
     EXPECT_TRUE(folder->reads.empty());
-    EXPECT_EQ(load.held().size(), QSize(5, 4));
+    EXPECT_TRUE(load.held().isNull());
+    EXPECT_EQ(load.unreadFiles().size(), 2u);  // a name refused names no file to tell
 }
 
 // Trigger, misc, extra and main animation sets: frame 01 at 1 and 2, resized only when the scene
@@ -140,7 +153,7 @@ TEST_F(FrameSetLoadTest, ShownSetsHoldFrameOneTwiceAndResizeOnlyWhenTheWidthsDif
         ASSERT_EQ(list.size(), 5);
         EXPECT_EQ(list.at(1)->pixel(0, 0), list.at(2)->pixel(0, 0));
         EXPECT_EQ(list.at(4)->size(), c.frame03);
-        EXPECT_EQ(*list.at(5), *list.at(4));  // frame 04 is missing: frame 03 again
+        EXPECT_EQ(*list.at(5), zv::seeThroughPicture(list.at(2)->size()));  // frame 04 is missing: nothing
         EXPECT_TRUE(list.overlay("TRG", 3).has_value());
     }
 }

@@ -326,3 +326,76 @@ TEST_F(SceneLoaderTest, BackgroundNamesAlwaysEndInJpgAndNoBackgroundScalesNothin
 }
 
 }  // namespace
+
+namespace {
+
+// A picture the scene names that is missing or no picture is told once, naming its file, and
+// drawn as nothing or as a plain picture: never as the scene before's background, nor as a copy
+// of the scene where the mouth should be.
+TEST_F(SceneLoaderTest, APictureOfTheSceneThatCannotBeReadIsToldOnceAndDrawnAsNothing) {
+    // The park is green (a JPEG: near enough); the plain stand-in is black.
+    auto isPark = [](QRgb c) { return qGreen(c) > 100 && qRed(c) < 30 && qBlue(c) < 30; };
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* file;  // under Images
+        const char* why;
+        bool backgroundGone;
+        QSize mouth;  // the mouth box's picture; empty: the box is hidden, the set none
+    };
+    const Case cases[] = {
+        {"background missing", "BG=gone;ZM=talk01.bmp;ZMx=400;ZMy=500;", "gone.jpg", "there is no such file", true,
+         {100, 60}},
+        {"background no picture", "BG=junk;ZM=talk01.bmp;ZMx=400;ZMy=500;", "junk.jpg", "it is not a picture", true,
+         {100, 60}},
+        {"mouth missing", "BG=park;ZM=lost01.bmp;ZMx=400;ZMy=500;", "lost01.bmp", "there is no such file", false, {}},
+        {"mouth no picture", "BG=park;ZM=junk01.bmp;ZMx=400;ZMy=500;", "junk01.bmp", "it is not a picture", false, {}},
+        {"alternate missing", "BG=park;NI=Alt\\gone.bmp;ZM=talk01.bmp;ZMx=400;ZMy=500;", "Alt/gone.bmp",
+         "there is no such file", false, {50, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::ofstream(folder->root() + "/Images/junk.jpg", std::ios::binary) << std::string(3000, '\x5a');
+        std::ofstream(folder->root() + "/Images/junk01.bmp", std::ios::binary) << std::string(3000, '\x5a');
+        writeScene("Before", "BG=park;ZM=talk01.bmp;ZMx=400;ZMy=500;");
+        writeScene("After", c.scene);
+        load("Before");
+        ASSERT_TRUE(isPark(boxes[SceneBox::Scene].picture.pixel(5, 5)));
+        ASSERT_TRUE(log.starting("message").empty());
+
+        load("After");
+        const std::vector<std::string> told = log.starting("message");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(folder->root() + "/Images/" + c.file + " (" + c.why), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("After"), std::string::npos) << told[0];
+        // Never the scene before's background: a plain picture of the scene picture's size.
+        const QImage shown = boxes[SceneBox::Scene].picture;
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(isPark(shown.pixel(5, 5)), !c.backgroundGone);
+        if (c.backgroundGone) {
+            EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0u);
+        }
+        if (c.backgroundGone) {
+            EXPECT_EQ(shown.size(), QSize(700, 500));
+        }
+        // Never the background, nor any other picture, in the mouth's box.
+        const scenetest::RecordingBoxes::Box& mouth = boxes[SceneBox::CharacterMouth];
+        EXPECT_EQ(mouth.visible, !c.mouth.isEmpty());
+        if (c.mouth.isEmpty()) {
+            EXPECT_EQ(scene.faces.characterMouths.size(), 0);
+        } else {
+            EXPECT_EQ(mouth.picture.size(), c.mouth);
+        }
+        if (std::string(c.file).starts_with("Alt")) {
+            EXPECT_TRUE(scene.alternate.isNull());
+        }
+
+        // Loaded again (a new window size), the same file is not told again.
+        load("After");
+        EXPECT_TRUE(log.starting("message").empty());
+    }
+}
+
+}  // namespace

@@ -170,6 +170,16 @@ TEST_F(NewsReaderTest, AnAnswerThatIsNoFeedIsToldInPlainWords) {
          "The news feed \"CNN - Latest News\" answered with a web page, not a news feed."},
         {"just some words", "The news feed \"CNN - Latest News\" answered with something that is not a news feed."},
         {"<rss><channel><title>The channel</title></channel></rss>", ""},  // a feed with no news today
+        // Feeds broken off or malformed, which hide what they hold.
+        {"<rss><channel><title>The channel</title>\n<item><title>Storm over the hills",
+         "The news feed \"CNN - Latest News\" answered with a damaged news feed that cannot be read (its XML is "
+         "broken at line 2)."},
+        {"<?xml version=\"1.0\"?>\n<rss version=\"2.0\">\n<channel><title>Fish & chips</title></channel></rss>",
+         "The news feed \"CNN - Latest News\" answered with a damaged news feed that cannot be read (its XML is "
+         "broken at line 3)."},
+        {"<rss><channel><title>The channel</title></rss>",
+         "The news feed \"CNN - Latest News\" answered with a damaged news feed that cannot be read (its XML is "
+         "broken at line 1)."},
     };
     for (const Case& c : cases) {
         server.route("/rss/cnn_latest.rss", served(c.body));

@@ -66,7 +66,8 @@ TEST_F(PictureCheck, RefusesByFolderThenTypeThenSize) {
         {folder + "fine.png", kNotAPictureTypeMessage},
         {folder + "Small.bmp", kNotPowerOfTwoMessage},
         {folder + "big.bmp", kNotPowerOfTwoMessage},
-        {folder + "broken.jpg", "The picture cannot be read: unreadable picture"},
+        {folder + "broken.jpg", "The picture " + folder + "broken.jpg cannot be read: unreadable picture. The level stays as it "
+                                "was."},
     };
     for (const Case& c : cases) EXPECT_EQ(check(c.path), c.refusal) << c.path;
 }

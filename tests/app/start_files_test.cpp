@@ -110,7 +110,7 @@ private:
 
 // One kind of damage that leaves nothing to read in a file's place, what the user must be told of
 // it, and whether the place still holds it after the run.
-struct Damage {
+struct StartFileDamage {
     const char* name;
     std::function<void(const fs::path&)> make;
     const char* told;  // words of the reason the message gives
@@ -123,7 +123,7 @@ const std::string kSettingsFile = "Zuva4Std/Data/Settings.dat";
 const char* const kChoiceKeys[] = {"Skin=",      "SceneUI=",    "Personality=", "UsersName=", "BotsName=",
                                    "ZSapiVers=", "ZSapi5Voice=", "ZSapi4Voice=", "USapiVers=", "USapi5Voice="};
 
-std::vector<Damage> damages() {
+std::vector<StartFileDamage> startFileDamages() {
     auto replace = [](const fs::path& file) {
         fs::remove_all(file);
         fs::create_directories(file.parent_path());
@@ -249,7 +249,7 @@ protected:
 
     // One kind of damage in place of files one kind of start reads.
     struct Job {
-        const Damage* damage;
+        const StartFileDamage* damage;
         const StartKind* kind;
         std::vector<std::string> files;  // still to be told
     };
@@ -298,8 +298,8 @@ TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceShe
     // file, a scene's behind the scene file) is damaged again in the next start, without the
     // files already told; a start that tells none of those left ends the search for them.
     std::vector<Job> jobs;
-    const std::vector<Damage> kinds = damages();
-    for (const Damage& damage : kinds) {
+    const std::vector<StartFileDamage> kinds = startFileDamages();
+    for (const StartFileDamage& damage : kinds) {
         for (const StartKind* kind : {&first, &later}) {
             Job rest{&damage, kind, {}};
             for (const auto& [file, readBy] : startFiles) {

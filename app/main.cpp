@@ -115,8 +115,7 @@ private:
                 mainWindow().inputBox->setPlainText(zv::toQt(mode_.lines.front()));
                 std::printf("> %s\n", zv::cp1252ToUtf8(mode_.lines.front()).c_str());
                 mode_.lines.pop_front();
-                zv::guarded("MainWindow", "onInputKeyReleased",
-                            [] { zv::chat::chatTurn().onInputKeyReleased(zv::chat::InputBox::Main, zv::KeysPressedHere::kEnterKey); });
+                zv::guarded("MainWindow", "onReturnPressed", [] { zv::chat::enterTypedLine(zv::chat::InputBox::Main); });
                 return;
             case Stage::Answer:
                 if (!quiet()) return;

@@ -24,22 +24,23 @@ constexpr const char* kReportName = "ChatTurn";
 
 // How the input steps of each box differ from the main window's.
 struct InputBoxTraits {
-    bool checksOptionsWindow;  // a key with the Options window open only shows a message
+    bool checksOptionsWindow;  // a line may not go while the Options window is open
     bool correctsSpelling;     // the send step corrects the line and records it as the last input
     bool changeMeansTyping;    // a change of the box marks the user as typing
     const char* sendReportOwner;  // the send step reports a failing statement under this window; null: passed over
-    bool takesLineAtEnter = false;  // Enter takes the line out of the box (it keeps taking keys meanwhile)
 };
 
 InputBoxTraits traitsOf(InputBox box) {
     switch (box) {
         case InputBox::Main: return {true, true, true, nullptr};
         case InputBox::Chat: return {true, true, false, "ChatWindow"};
-        case InputBox::Fullscreen: return {true, false, true, nullptr, true};
-        case InputBox::Room3D: return {false, false, false, nullptr, true};
+        case InputBox::Fullscreen: return {true, false, true, nullptr};
+        case InputBox::Room3D: return {false, false, false, nullptr};
     }
     return {true, true, true, nullptr};
 }
+
+constexpr InputBox kEveryInputBox[] = {InputBox::Main, InputBox::Chat, InputBox::Fullscreen, InputBox::Room3D};
 
 // Engine flags answer 1 for yes; any other byte is no.
 bool yes(uint8_t flag) { return flag == 1; }
@@ -162,6 +163,7 @@ void ChatTurn::askEngine(const std::string& line) {
 }
 
 void ChatTurn::finishTurn() {
+    bool* const beforeReply = turnBeforeReply_;
     step("finishTurn", [&] {
         if (screen_.roomViewRunning()) screen_.roomMoment(RoomMoment::TurnEnds);
     });
@@ -178,6 +180,8 @@ void ChatTurn::finishTurn() {
         reply = talk_.currentReply;
         // Every reply shown is logged, a rule's as the engine's: the log is the whole conversation.
         step("logReply", [&] { logReply(text, speaker); });
+        // From here a line typed meanwhile may have its turn (inside this reply's speech).
+        replyShown(beforeReply);
     };
     step("speakReply", [&] { speakReply(shown); });
     step("finishTurn", [&] { screen_.roomMoment(RoomMoment::ReplyShown); });
@@ -188,7 +192,7 @@ void ChatTurn::finishTurn() {
         if (!followEngineMemory()) personality_.memoryText += reply + kCrLf + kCrLf;
     });
     talk_.previousReply = talk_.lastEngineReply;
-    talk_.answeringTypedLine = false;
+    talk_.answeringTypedLine = linesWaiting();
     talk_.idleSecondsSinceReply = 0;
     if (!screen_.fullscreenOn()) step("showLastRelevance", [&] { showLastRelevance(); });
     step("finishTurn", [&] { screen_.unlockInputBoxes(); });
@@ -214,19 +218,11 @@ void ChatTurn::switchReplyPersons(std::string& text) const { switchPersons(text,
 
 // ---- The input steps ----
 
-void ChatTurn::onInputKeyReleased(InputBox box, int keyCode) {
-    const bool optionsOpen = traitsOf(box).checksOptionsWindow && screen_.optionsVisible();
-    if (optionsOpen) services_.messageBox(kCloseOptionsMessage);
-    // A box that gives its line up as Return goes down has sent it by now.
-    if (keyCode != KeysPressedHere::kEnterKey || optionsOpen || traitsOf(box).takesLineAtEnter) return;
-    services_.engine().ForceReturn();
-    talk_.answeringTypedLine = true;
-    screen_.setResponseTimer(true);
-    screen_.setSendTimer(box, true);
-}
-
 bool ChatTurn::onLineEntered(InputBox box, const std::string& line) {
-    if (traitsOf(box).checksOptionsWindow && screen_.optionsVisible()) return false;
+    if (traitsOf(box).checksOptionsWindow && screen_.optionsVisible()) {
+        screen_.refuseLine(box, kCloseOptionsMessage);
+        return false;
+    }
     services_.engine().ForceReturn();
     talk_.answeringTypedLine = true;
     state_.enteredLines[static_cast<int>(box)].push_back(line);
@@ -234,6 +230,37 @@ bool ChatTurn::onLineEntered(InputBox box, const std::string& line) {
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
     return true;
+}
+
+bool ChatTurn::linesWaiting() const {
+    for (const auto& lines : state_.enteredLines)
+        if (!lines.empty()) return true;
+    return false;
+}
+
+void ChatTurn::replyShown(bool* beforeReply) {
+    if (!beforeReply || !*beforeReply) return;
+    *beforeReply = false;
+    if (--turnsBeforeReply_ > 0) return;
+    // The lines that waited go on, each to a send step of its own.
+    for (InputBox box : kEveryInputBox)
+        if (!state_.enteredLines[static_cast<int>(box)].empty()) screen_.setSendTimer(box, true);
+}
+
+void ChatTurn::runCounted(const std::function<void()>& turn) {
+    bool beforeReply = true;
+    ++turnsBeforeReply_;
+    bool* const outer = std::exchange(turnBeforeReply_, &beforeReply);
+    struct Done {
+        ChatTurn& chat;
+        bool* outer;
+        bool& beforeReply;
+        ~Done() {
+            chat.turnBeforeReply_ = outer;
+            chat.replyShown(&beforeReply);
+        }
+    } done{*this, outer, beforeReply};
+    turn();
 }
 
 void ChatTurn::onInputChanged(InputBox box, bool boxEmpty) {
@@ -259,18 +286,21 @@ void ChatTurn::onSendTick(InputBox box) {
         ticks = 1;
         return;
     }
-    ticks = 0;
-    std::optional<std::string> line;
+    // The engine answers one line at a time: a line whose turn began while another turn waits for
+    // its reply would get no answer of its own and never be learnt. It waits until that reply is
+    // shown (replyShown starts its send timer again).
     std::deque<std::string>& waiting = state_.enteredLines[static_cast<int>(box)];
-    if (traitsOf(box).takesLineAtEnter && !waiting.empty()) {
-        line = std::move(waiting.front());
-        waiting.pop_front();
+    if (turnsBeforeReply_ > 0 || !program_.engineInUse || waiting.empty()) {
+        screen_.setSendTimer(box, false);
+        return;
     }
+    ticks = 0;
+    std::string line = std::move(waiting.front());
+    waiting.pop_front();
     // Each line Return took has a send step of its own, in the order typed: the timer runs on for
-    // the next (the turn of this one lets events run, so the next may start inside it, after
-    // this line is logged).
+    // the next.
     screen_.setSendTimer(box, !waiting.empty());
-    if (program_.engineInUse) sendStep(box, std::move(line));
+    sendStep(box, line);
 }
 
 std::string cleanEndOfLine(std::string line) {
@@ -297,7 +327,11 @@ std::string withLinesJoined(std::string_view text) {
     return line;
 }
 
-void ChatTurn::sendStep(InputBox box, std::optional<std::string> enteredLine) {
+void ChatTurn::sendStep(InputBox box, const std::string& enteredLine) {
+    runCounted([&] { sendLine(box, enteredLine); });
+}
+
+void ChatTurn::sendLine(InputBox box, const std::string& enteredLine) {
     // Each statement stands alone: one that fails is passed over, or reported where the window
     // asks for it (Retry runs the statement again, Ignore goes on with the next).
     const InputBoxTraits traits = traitsOf(box);
@@ -308,7 +342,7 @@ void ChatTurn::sendStep(InputBox box, std::optional<std::string> enteredLine) {
     statement([&] { screen_.waitForBlink(); });
     std::string line;
     statement([&] {
-        line = withLinesJoined(traits.takesLineAtEnter ? enteredLine.value_or("") : screen_.inputText(box));
+        line = withLinesJoined(enteredLine);
         talk_.lineRepeatsReply = line.size() <= 1;
         if (talk_.lineRepeatsReply) line = talk_.previousReply;
     });
@@ -334,8 +368,8 @@ void ChatTurn::sendStep(InputBox box, std::optional<std::string> enteredLine) {
     talk_.currentSpeaker = program_.talkativeOn ? zv::Speaker::User : zv::Speaker::Character;
     talk_.awaitingAnswer = false;
     talk_.inputFromUser = true;
-    // A box that gave its line up at Enter holds only what was typed since, the next line.
-    if (!traits.takesLineAtEnter) statement([&] { screen_.clearInput(box); });
+    // The box gave its line up as Return went down: it holds only what was typed since, the next
+    // line.
     statement([&] { runTurn(talk_.currentInput); });
     statement([&] { screen_.setResponseTimer(false); });
     talk_.replyWaitSeconds = 0;
@@ -394,7 +428,7 @@ void ChatTurn::onIdleSendTick() {
     if (ticks == 0) screen_.showThinking(true);
     ++ticks;
     if (ticks != 1) return;  // a tick that arrives while the turn runs sends nothing
-    if (!state_.idleTalkLine.empty()) runTurn(state_.idleTalkLine);
+    if (!state_.idleTalkLine.empty()) runCounted([&] { runTurn(state_.idleTalkLine); });
     screen_.setIdleSendTimer(false);
     ticks = 0;
 }

@@ -34,8 +34,7 @@ struct ChatState {
     std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
     std::string idleTalkLine;
     int sendTicks[4] = {};  // the send timer's tick count of each input box
-    // Lines Return took out of a box that goes on taking keys, oldest first, each waiting for a
-    // send step of its own.
+    // Lines Return took out of each box, oldest first, each waiting for a send step of its own.
     std::deque<std::string> enteredLines[4];
     int idleSendTicks = 0;
     int greetingTicks = 0;
@@ -82,10 +81,9 @@ public:
     void correctInputSpelling();
 
     // The input steps of every input box.
-    void onInputKeyReleased(InputBox box, int keyCode);
-    // Return went down in a box that gives its line up at once (the full screen's, the room's): the
-    // line waits for a send step of its own and the box is free for the next. False when the line
-    // may not go yet (the Options window is open) and stays in the box.
+    // Return went down in the box, which gives its whole text up at once as the line: the line
+    // waits for a send step of its own and the box is free for the next. False when the line may
+    // not go yet (the Options window is open; the screen says so) and stays in the box.
     bool onLineEntered(InputBox box, const std::string& line);
     void onInputChanged(InputBox box, bool boxEmpty);
     void onSendTick(InputBox box);
@@ -105,7 +103,13 @@ public:
     void leaveReplaceWindow();
 
 private:
-    void sendStep(InputBox box, std::optional<std::string> enteredLine);
+    void sendStep(InputBox box, const std::string& enteredLine);
+    void sendLine(InputBox box, const std::string& enteredLine);
+    // Runs a turn counted among those whose reply is not shown yet, until it is shown or the turn
+    // ends; no line's turn starts meanwhile.
+    void runCounted(const std::function<void()>& turn);
+    void replyShown(bool* beforeReply);
+    bool linesWaiting() const;
     // Runs one statement of a method under the program's error report, which names the method.
     void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();
@@ -122,6 +126,8 @@ private:
     ChatScreen& screen_;
     ChatState state_;
     Conversation& talk_ = state_.conversation;  // the conversation, kept in state_
+    int turnsBeforeReply_ = 0;         // turns running whose reply is not shown yet
+    bool* turnBeforeReply_ = nullptr;  // the innermost of them: true until its reply is shown
 };
 
 // The line as the send step cleans it: line breaks out, an end mark added, doubled marks mended.

@@ -92,4 +92,12 @@ std::optional<int> KeysPressedHere::releasedHere(const QEvent& event) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ? kEnterKey : key.key();
 }
 
+bool returnTakesLine(const QEvent& event, const std::function<void()>& take) {
+    if (event.type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    if (!KeysPressedHere::isRepeat(key)) take();
+    return true;
+}
+
 }  // namespace zv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QEvent>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -40,5 +41,14 @@ public:
 private:
     std::set<int> pressed_;
 };
+
+// The one way a typed line ends, in every box that sends one (the chat's boxes, the room's, the
+// full screen's). Fed every event of the box before the box takes it: Return (either key) going
+// down runs `take` at once, in this key's own handling, before any key typed after it reaches the
+// box; `take` takes the box's whole text out as the line, so each line goes whole to a send step
+// of its own whatever the machine's load, the box holds only what follows, and no line break is
+// ever put where the text cursor stands. A held Return's repeats take nothing. True when `event`
+// was such a Return: the box never takes the key.
+bool returnTakesLine(const QEvent& event, const std::function<void()>& take);
 
 }  // namespace zv

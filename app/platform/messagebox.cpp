@@ -75,12 +75,23 @@ MessageResult tryAgainAnswer(QMessageBox& box, MessageButtons buttons) {
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageResult present(const MessageRequest& request) override {
+        if (!request.waits && request.over) {
+            for (QMessageBox* shown : request.over->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+                if (shown->isVisible() && shown->text() == toQt(request.text)) {
+                    shown->raise();
+                    return MessageResult::Ok;
+                }
+            }
+        }
         if (!request.waits) {
-            auto* notice = new QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok);
+            auto* notice = new QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok,
+                                           request.over);
+            if (request.over) notice->setAttribute(Qt::WA_ShowWithoutActivating);
             notice->setTextFormat(Qt::PlainText);
             notice->setWindowModality(Qt::NonModal);
             notice->setAttribute(Qt::WA_DeleteOnClose);
             notice->show();
+            notice->raise();
             return MessageResult::Ok;
         }
         QMessageBox box(qtIcon(request.icon), toQt(request.caption), toQt(request.text),
@@ -119,6 +130,13 @@ MessageResult showMessage(const std::string& text, MessageButtons buttons, const
 void showNotice(const std::string& text, const std::string& caption) {
     MessageRequest request{text, caption, MessageButtons::Ok, MessageIcon::None};
     request.waits = false;
+    messagePresenter().present(request);
+}
+
+void showNoticeOver(const std::string& text, QWidget* window) {
+    MessageRequest request{text, kProgramTitle, MessageButtons::Ok, MessageIcon::None};
+    request.waits = false;
+    request.over = window;
     messagePresenter().present(request);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace zv {
 
 // TryAgainGoOn ("Try Again", "Go On Without It") answers Retry or Cancel: a save that failed, which
@@ -22,6 +24,8 @@ struct MessageRequest {
     // False for a notice: an OK box that nobody waits for, so every window goes on working (and a
     // click on another window's close box is not lost) while it is up.
     bool waits = true;
+    // A notice in front of this window, as its dialog, that leaves the keyboard where it is.
+    QWidget* over = nullptr;
 };
 
 class MessagePresenter {
@@ -48,5 +52,9 @@ MessageResult showMessage(const std::string& text, MessageButtons buttons = Mess
 // Shows an OK box without waiting for it (on the UI thread): for what the user should know but
 // need not answer while the program goes on.
 void showNotice(const std::string& text, const std::string& caption = kProgramTitle);
+// The same notice in front of `window`, leaving the keyboard where it is, so what the user types
+// meanwhile goes on into the box that has it. Words already shown over that window are raised,
+// not shown twice.
+void showNoticeOver(const std::string& text, QWidget* window);
 
 }  // namespace zv

@@ -1,5 +1,6 @@
 #include "shell/chat_wiring.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <optional>
 
 #include "3d/dream/dream_feed.h"
+#include "3d/fullscreen/fullscreen_window.h"
+#include "3d/room/room_window.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/room/room_program.h"
 #include "3d/room/room_state.h"
@@ -70,6 +73,17 @@ QPlainTextEdit* inputBoxOf(InputBox box) {
     }
 }
 
+// The window a box belongs to.
+QWidget* windowOf(InputBox box) {
+    switch (box) {
+        case InputBox::Main: return zv::formIfLoaded<MainWindow>();
+        case InputBox::Chat: return zv::formIfLoaded<ChatWindow>();
+        case InputBox::Fullscreen: return zv::formIfLoaded<FullscreenWindow>();
+        case InputBox::Room3D: return zv::formIfLoaded<RoomWindow>();
+    }
+    return nullptr;
+}
+
 class ProgramScreen final : public ChatScreen {
 public:
     std::string inputText(InputBox box) override {
@@ -78,10 +92,11 @@ public:
         QPlainTextEdit* edit = inputBoxOf(box);
         return edit ? zv::fromQt(edit->toPlainText()) : std::string();
     }
-    void clearInput(InputBox box) override {
-        if (box == InputBox::Room3D) zv::room::clearTypedBox();
-        if (box == InputBox::Fullscreen) zv::fullscreen::clearTypedBox();
-        if (QPlainTextEdit* edit = inputBoxOf(box)) edit->clear();
+    void refuseLine(InputBox box, const std::string& text) override {
+        // In front of the window that has the keyboard, which the words must not take from it.
+        QWidget* window = QApplication::activeWindow();
+        if (!window) window = windowOf(box);
+        zv::showNoticeOver(text, window);
     }
     void unlockInputBoxes() override {
         for (InputBox box : {InputBox::Main, InputBox::Chat})
@@ -212,29 +227,28 @@ ChatScreen& programChatScreen() { return program().screen; }
 
 namespace {
 
-// Reports the release of a key pressed in an input box; Enter (either key) is KeysPressedHere::kEnterKey.
-class KeyUpWatcher : public QObject {
+// Return in an input box: the box's whole text goes as the line as the key goes down.
+class ReturnWatcher : public QObject {
 public:
-    KeyUpWatcher(QObject* parent, std::function<void(int)> onKeyUp) : QObject(parent), onKeyUp_(std::move(onKeyUp)) {}
+    ReturnWatcher(QObject* parent, std::function<void()> onReturn) : QObject(parent), onReturn_(std::move(onReturn)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (const std::optional<int> key = keys_.releasedHere(*event)) onKeyUp_(*key);
+        if (zv::returnTakesLine(*event, onReturn_)) return true;
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void(int)> onKeyUp_;
-    zv::KeysPressedHere keys_;
+    std::function<void()> onReturn_;
 };
 
-// Hooks one input box to the turn's input steps: its key releases and its changes.
+// Hooks one input box to the turn's input steps: the line Return ends and its changes.
 void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box) {
     // The line is learnt into the memory file, which has no place for some letters.
     zv::refuseUnstorableLettersAsTyped(edit, "line");
-    edit->installEventFilter(new KeyUpWatcher(owner, zv::guardedSlot(window, "onInputKeyReleased", [box](int key) {
-        chatTurn().onInputKeyReleased(box, key);
-    })));
+    edit->installEventFilter(new ReturnWatcher(owner, [window, box] {
+        zv::guarded(window, "onReturnPressed", [box] { enterTypedLine(box); });
+    }));
     QObject::connect(edit, &QPlainTextEdit::textChanged, owner,
                      zv::guardedSlot(window, "onInputChanged", [edit, box] {
                          chatTurn().onInputChanged(box, edit->toPlainText().isEmpty());
@@ -297,6 +311,12 @@ void attachToMainWindow(MainWindow& main) {
     chatControls = new ChatWindowControls(chat);
     hookInputBox(chatControls, "ChatWindow", chat.inputBox, InputBox::Chat);
 });
+
+void enterTypedLine(InputBox box) {
+    QPlainTextEdit* edit = inputBoxOf(box);
+    if (!edit) return;
+    if (chatTurn().onLineEntered(box, zv::fromQt(edit->toPlainText()))) edit->clear();
+}
 
 MainChatControls* mainChatControls() { return mainControls; }
 ChatWindowControls* chatWindowControls() { return chatControls; }

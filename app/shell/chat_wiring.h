@@ -46,6 +46,10 @@ public:
 void attachToMainWindow(MainWindow& main);
 // The detached chat window's side is declared beside that window (chat/chat_window.h).
 
+// What Return does in the main window's or the detached chat's input box: its whole text goes to
+// the chat turn as the line, and the box is emptied for the next (unless the line may not go yet).
+void enterTypedLine(InputBox box);
+
 // The controls of a window, when it has been attached.
 MainChatControls* mainChatControls();
 ChatWindowControls* chatWindowControls();

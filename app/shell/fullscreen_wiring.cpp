@@ -259,6 +259,4 @@ void resetFullscreenForTests() { fullscreenState() = FullscreenState{}; }
 
 [[maybe_unused]] const bool lineEnteredHandedIn = lineEntered.handIn([](const std::string& line) { return chat::chatTurn().onLineEntered(chat::InputBox::Fullscreen, line); });
 
-[[maybe_unused]] const bool typedKeyReleasedHandedIn = typedKeyReleased.handIn([](int keyCode) { chat::chatTurn().onInputKeyReleased(chat::InputBox::Fullscreen, keyCode); });
-
 }  // namespace zv::fullscreen

@@ -470,7 +470,7 @@ private:
         dream::dreamTextState().dreamText = "Step " + std::to_string(step_) + " of the walk, answer " + std::to_string(answers_);
         three_d::drawViewWhenDue(ViewRole::Dream, [] { dream::drawProgramDreamFrame(); });
         mainWindow().inputBox->setPlainText(toQt(std::string("hello")));
-        chat::chatTurn().onInputKeyReleased(chat::InputBox::Main, KeysPressedHere::kEnterKey);
+        chat::enterTypedLine(chat::InputBox::Main);
         heardSpeech_ = false;
         wait(Phase::Answer, kLongestWaitMs);
     }

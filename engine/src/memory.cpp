@@ -858,7 +858,7 @@ void learnInMessage(const std::string& inMessage) {
     if (contains(inMessage, "?") && !aboutSpeaker && !aboutListener) return;
     if (inMessage.empty()) return;
     std::string sentence = inMessage;
-    switchPersonCased(sentence);
+    switchPersonCasedWhole(sentence);
     finishSentence(sentence);
     storeInMemory(sentence);
 }

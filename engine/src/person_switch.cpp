@@ -217,8 +217,8 @@ void switchPerson(std::string& text) {
     });
 }
 
-void switchPersonCased(std::string& text) {
-    WordList words(kSwitchSlots);
+static void switchPersonCasedIn(std::string& text, std::size_t slots) {
+    WordList words(slots);
     splitWordsKeepDots(text, words);
     text = switchWords(words, [](std::string& word, std::size_t i, const YouContext& context,
                                  const std::string& next, const std::string& output) {
@@ -237,6 +237,12 @@ void switchPersonCased(std::string& text) {
         }
     });
 }
+
+void switchPersonCased(std::string& text) { switchPersonCasedIn(text, kSwitchSlots); }
+
+// A word is at least one letter and a blank: a text of n characters has fewer than n + 2 words and
+// the end mark.
+void switchPersonCasedWhole(std::string& text) { switchPersonCasedIn(text, text.size() + 2); }
 
 void finishSentence(std::string& text) {
     capitaliseFirst(text);

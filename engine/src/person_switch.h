@@ -23,6 +23,8 @@ std::string dictionaryCodes(std::string_view word);
 void switchPerson(std::string& text);
 // The same for text that keeps its capitals (a capital "I"); words inside quotes are switched too.
 void switchPersonCased(std::string& text);
+// The same over every word of the text, however long: the line the user typed is learnt whole.
+void switchPersonCasedWhole(std::string& text);
 
 // capitaliseFirst then ensureEndPeriod; an empty text stays empty.
 void finishSentence(std::string& text);

@@ -488,6 +488,27 @@ TEST_F(MemoryTest, LearntLinesAreStoredFromTheCharactersSideAsSentences) {
     EXPECT_EQ(zv::memory().text, "The sky is blue.\r\n\r\nYou love me.\r\n\r\n");
 }
 
+// A pasted page is learnt whole, every word switched, however many words it has (a list of words
+// of fixed size kept only the first 99, and the rest of the user's line was in no file).
+TEST_F(MemoryTest, ALongLineIsLearntWholeWithEveryWordSwitched) {
+    SetMemoryType("shrt");
+    LearningEnable();
+    for (const int words : {98, 99, 100, 1000}) {
+        SCOPED_TRACE(words);
+        zv::memory().text = std::string();
+        std::string line = "you said";
+        std::string stored = "I said";
+        for (int i = 0; i < words; ++i) {
+            line += " word" + std::to_string(i);
+            stored += " word" + std::to_string(i);
+        }
+        line += " to me";
+        stored += " to you.";
+        zv::learnInMessage(line);
+        EXPECT_EQ(zv::memory().text.str(), stored + "\r\n\r\n");
+    }
+}
+
 // A line that opens with a capital beyond A to Z keeps it when it is learnt, and one that opens
 // with a small letter is raised to its capital, as "the sky" is.
 TEST_F(MemoryTest, ALearntLineKeepsTheCapitalItOpensWithInAnyLetterOfTheCodePage) {

@@ -94,9 +94,8 @@ std::pair<int, int> figureRows(const QImage& picture) {
 void AvatarScene::SetUp() {
     const std::string generated = generatedDataFolder();
     if (generated.empty()) GTEST_FAIL() << "the generated avatar data is not built";
-    std::string why;
-    engine = stillEngine(&why);
-    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+    engine = stillEngineOrFail();
+    if (!engine) return;
     data = linkedDataFolder(generated);
     resetAvatarStateForTests();
     zv::programState().dataFolder = data + "/";

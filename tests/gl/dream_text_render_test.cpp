@@ -38,9 +38,8 @@ QRectF inkInTextPicture(const FontStyle& font, const std::string& text) {
 class DreamTextRender : public testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::sharedEngineOrFail();
+        if (!engine) return;
         target.viewport = engine->createPictureViewport(kViewWidth, kViewHeight, "dream");
         QImage night(16, 16, QImage::Format_RGB32);
         night.fill(kNight);

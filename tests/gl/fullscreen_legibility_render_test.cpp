@@ -61,9 +61,8 @@ float textContrast(const QImage& picture, const QRect& box, QColor ink) {
 }  // namespace
 
 TEST(FullscreenLegibility, TextsInTheUsersColoursStandOutOverABrightBusyAndADarkPicture) {
-    std::string why;
-    OgreEngine3D* engine = zvgl::sharedEngine(&why);
-    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+    OgreEngine3D* engine = zvgl::sharedEngineOrFail();
+    if (!engine) return;
     zvgl::ShownTextsHost host("what is your name|", "I am so happy to see you again today");
     host.view = engine->createPictureViewport(kLegibilityWidth, kLegibilityHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 13, false, false, false});

@@ -28,9 +28,8 @@ QRect boxOf(const QImage& picture, const QRect& within, Test test) {
 }
 
 TEST(FullscreenRender, TheScenePictureTheMouthAndBothTextsStandWhereTheirPlacesSay) {
-    std::string why;
-    OgreEngine3D* engine = zvgl::sharedEngine(&why);
-    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+    OgreEngine3D* engine = zvgl::sharedEngineOrFail();
+    if (!engine) return;
     zvgl::ShownTextsHost host("typed", "reply");
     host.view = engine->createPictureViewport(kFullscreenWidth, kFullscreenHeight, "Full3D");
     engine->createFont(kTypedFont, {"DejaVu Sans", 12, true, false, false});

@@ -54,9 +54,8 @@ int channelGap(QRgb a, QRgb b) {
 class HairAlphaRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::sharedEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::sharedEngineOrFail();
+        if (!engine) return;
         const std::string data = zvgl::makeFaceFolders(folder.path());
         zvgl::writeFaceGrid(data, std::string(kFaceModelFile));
         for (const FaceMorph& morph : kFaceMorphs) zvgl::writeFaceGrid(data, std::string(morph.file));

@@ -32,9 +32,8 @@ float luminance(QRgb c) { return (0.299f * qRed(c) + 0.587f * qGreen(c) + 0.114f
 class HeadLookRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::stillEngineOrFail();
+        if (!engine) return;
         const std::string data = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";
         face = std::make_unique<FaceAvatar>(*engine, FaceFolders::under(data));
         std::string text;

@@ -52,9 +52,8 @@ struct HeadViews final : zv::speech::ThreeDViews {
 class HeadRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::stillEngineOrFail();
+        if (!engine) return;
         const std::string data = zvgl::makeFaceFolders(folder.path());
         zvgl::writeFaceGrid(data, "B1.tva");
         for (const FaceMorph& morph : kFaceMorphs) {

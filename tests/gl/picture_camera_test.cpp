@@ -28,9 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Cameras, PictureCamera,
 
 TEST_P(PictureCamera, APictureFillsTheViewWhateverTheCamera) {
     const CameraSetup& s = GetParam();
-    std::string why;
-    OgreEngine3D* engine = zvgl::sharedEngine(&why);
-    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+    OgreEngine3D* engine = zvgl::sharedEngineOrFail();
+    if (!engine) return;
     ViewportId view = zvgl::cameraView(*engine, s.width, s.height, "face", s.position, {0, 0, 150}, s.fieldOfView,
                                        s.farPlane, s.nearPlane);
     QImage green(8, 8, QImage::Format_ARGB32);

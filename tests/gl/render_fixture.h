@@ -18,6 +18,10 @@ void shutDownSharedEngine();
 // The shared engine made ready for a check's own scene: its animations move only when the check
 // steps them. Nothing when no GL renderer starts (then `why` says why).
 zv::three_d::OgreEngine3D* stillEngine(std::string* why);
+// The same two, or nothing after failing the check with the reason (a fatal failure: a SetUp that
+// gets nothing ends the check there), for a check without a GL renderer would prove nothing.
+zv::three_d::OgreEngine3D* sharedEngineOrFail();
+zv::three_d::OgreEngine3D* stillEngineOrFail();
 
 // A picture viewport of `width` x `height` whose camera stands at `eye` looking at `at`, with the
 // field of view and the far and near planes given.

@@ -57,6 +57,25 @@ OgreEngine3D* stillEngine(std::string* why) {
     return engine;
 }
 
+namespace {
+OgreEngine3D* failedWithout(OgreEngine3D* engine, const std::string& why) {
+    if (!engine) [&why] { GTEST_FAIL() << "no GL renderer: " << why; }();
+    return engine;
+}
+}  // namespace
+
+OgreEngine3D* sharedEngineOrFail() {
+    std::string why;
+    OgreEngine3D* engine = sharedEngine(&why);
+    return failedWithout(engine, why);
+}
+
+OgreEngine3D* stillEngineOrFail() {
+    std::string why;
+    OgreEngine3D* engine = stillEngine(&why);
+    return failedWithout(engine, why);
+}
+
 ViewportId cameraView(OgreEngine3D& engine, int width, int height, const std::string& name, const Vec3& eye,
                       const Vec3& at, float fieldOfView, float farPlane, float nearPlane) {
     const ViewportId view = engine.createPictureViewport(width, height, name);
@@ -67,9 +86,8 @@ ViewportId cameraView(OgreEngine3D& engine, int width, int height, const std::st
 }
 
 void FolderScene::startScene(int width, int height, const std::string& name, const Vec3& eye, float ambient) {
-    std::string why;
-    engine = stillEngine(&why);
-    if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+    engine = stillEngineOrFail();
+    if (!engine) return;
     view = cameraView(*engine, width, height, name, eye, {0, 0, 0}, 45, 100, 0.5f);
     engine->setAmbientLight({ambient, ambient, ambient, 1});
 }

@@ -123,9 +123,8 @@ protected:
     void SetUp() override {
         const std::string generated = zvgl::generatedDataFolder();
         if (generated.empty()) GTEST_FAIL() << "the generated avatar data is not built";
-        std::string why;
-        engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::stillEngineOrFail();
+        if (!engine) return;
         data = zvgl::linkedDataFolder(generated);
         zv::programState().dataFolder = data + "/";
         av::resetAvatarStateForTests();

@@ -74,9 +74,8 @@ bool objectRed(QRgb p) { return qRed(p) > 100 && qRed(p) > 2 * qGreen(p) && qRed
 class WorldRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        engine = zvgl::stillEngine(&why);
-        if (!engine) GTEST_FAIL() << "no GL renderer: " << why;
+        engine = zvgl::stillEngineOrFail();
+        if (!engine) return;
         view = engine->createPictureViewport(kWorldWidth, kWorldHeight, "world");
         engine->setViewFrustum(view, 45, 100000, 1);
 

@@ -22,11 +22,9 @@ inline constinit zv::HandedIn<void()> loadProgramFullScene{"loadProgramFullScene
 inline constinit zv::HandedIn<void()> saveTextPositions{"saveTextPositions"};
 
 // The full-screen box's part in the chat turn: the send timer's tick, its text changed (now empty or
-// not), the line Return took out of it (false when it may not go yet and stays in the box), a key
-// released in it.
+// not), the line Return took out of it (false when it may not go yet and stays in the box).
 inline constinit zv::HandedIn<void()> sendTick{"sendTick"};
 inline constinit zv::HandedIn<void(bool empty)> typedBoxChanged{"typedBoxChanged"};
 inline constinit zv::HandedIn<bool(const std::string& line)> lineEntered{"lineEntered"};
-inline constinit zv::HandedIn<void(int keyCode)> typedKeyReleased{"typedKeyReleased"};
 
 }  // namespace zv::fullscreen

@@ -12,7 +12,7 @@
 #include "3d/fullscreen/full_frame.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
-#include "3d/shared/typed_box_keys.h"
+#include "controls/keys_pressed_here.h"
 #include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/qttext.h"
@@ -122,10 +122,6 @@ void FullscreenWindow::onTypedBoxChanged() {
     if (typed.onBoxChanged(text)) caretTimer->setEnabled(true);
 }
 
-void FullscreenWindow::onTypedBoxKeyReleased(int keyCode) {
-    zv::fullscreen::typedKeyReleased(keyCode);
-}
-
 void FullscreenWindow::onMouseReleased() { zv::fullscreen::saveTextPositions(); }
 
 void FullscreenWindow::onUnload(bool&) {
@@ -161,8 +157,7 @@ bool FullscreenWindow::eventFilter(QObject* watched, QEvent* event) {
             if (int code = zv::fullscreen::scanCodeOfKey(key->key())) frameKey(code, down);
     }
     if (watched == typedBox) {
-        zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
-        if (zv::three_d::returnTakesLine(*event, [this] { zv::guarded(kName, "onReturnPressed", [this] { onReturnPressed(); }); }))
+        if (zv::returnTakesLine(*event, [this] { zv::guarded(kName, "onReturnPressed", [this] { onReturnPressed(); }); }))
             return true;
     }
     return zv::Form::eventFilter(watched, event);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <set>
 
-#include "3d/shared/typed_box_keys.h"
+#include "controls/keys_pressed_here.h"
 #include "3d/shared/view_context.h"
 #include "controls/keys_pressed_here.h"
 #include "platform/form.h"
@@ -42,7 +42,6 @@ public:
     // Return went down: the line goes to its send step and the box is emptied for the next, unless
     // the line may not go yet (the Options window is open).
     void onReturnPressed();
-    void onTypedBoxKeyReleased(int keyCode);
     void onMouseReleased();
 
 protected:
@@ -53,7 +52,6 @@ private:
     void frameKey(int scanCode, bool down);
     std::set<int> pressedSinceFrame_;
     std::set<int> releaseAfterFrame_;
-    zv::KeysPressedHere typedKeys_;
     zv::three_d::ViewContext views_;
 };
 

@@ -42,12 +42,16 @@ void RoomChatInput::onReturnPressed() {
 void RoomChatInput::onTextChanged() {
     noticeShown_ = false;
     state_.typedText = controls_.typedBoxText();
-    if (state_.typedText.empty()) return;
-    // The key is the next line's first: the faded line gives way to it.
-    if (fading_) {
-        endFade();
-        state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
+    if (state_.typedText.empty()) {
+        // The line that fades stays as it went; a line erased goes at once.
+        if (!fading_) state_.typedTextShown.clear();
+        return;
     }
+    // The key is the next line's first: the faded line gives way to it. What the box holds is drawn
+    // at once, also while she answers, not at the key's release.
+    if (fading_) endFade();
+    state_.typedTextShown = withCaret(state_.typedText, controls_.caretPosition());
+    state_.caretShown = true;
     controls_.setTimer(Timer::Caret, true);
 }
 

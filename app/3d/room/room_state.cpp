@@ -22,10 +22,9 @@ void followChatTurn(chat::RoomMoment moment) {
             s.brow.heldSeconds = 0;
             break;
         case chat::RoomMoment::ReplyStarts: s.companionTalkRequest = true; break;
-        case chat::RoomMoment::ReplyShown:
-            s.replyTextFade = 25;
-            s.typedText.clear();
-            break;
+        // What the box holds meanwhile is the next line, already taken out of the line sent: it
+        // stays drawn.
+        case chat::RoomMoment::ReplyShown: s.replyTextFade = 25; break;
     }
 }
 

@@ -132,7 +132,7 @@ bool RoomWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == typedBox && event->type() == QEvent::FocusOut) typedBoxPresses_.letGo(views_.engine().input());
     if (watched == typedBox) {
         zv::three_d::afterTypedKeyReleased(this, kName, typedKeys_, *event, [this](int code) { onTypedBoxKeyReleased(code); });
-        if (zv::three_d::returnTakesLine(*event, [] {
+        if (zv::returnTakesLine(*event, [] {
                 zv::guarded(kName, "onReturnPressed", [] {
                     if (zv::room::Room* room = zv::room::programRoom()) room->chatInput().onReturnPressed();
                 });

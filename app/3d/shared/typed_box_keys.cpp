@@ -17,12 +17,4 @@ void afterTypedKeyReleased(QObject* window, const char* windowName, KeysPressedH
     }, Qt::QueuedConnection);
 }
 
-bool returnTakesLine(const QEvent& event, const std::function<void()>& take) {
-    if (event.type() != QEvent::KeyPress) return false;
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
-    if (!KeysPressedHere::isRepeat(key)) take();
-    return true;
-}
-
 }  // namespace zv::three_d

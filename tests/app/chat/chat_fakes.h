@@ -30,6 +30,10 @@ public:
     std::string relevance = "12.345678";
     std::vector<std::string> delivered;
     std::function<void()> duringSearch;       // runs inside DeliverMessage, as the engine's pump does
+    // As the library does: a line delivered while another's search runs (from its pump) is not
+    // answered, and the reply stays the last one.
+    bool oneLineAtATime = false;
+    std::vector<std::string> dropped;
     // SwitchYouMe: by default a visible mark, so tests see which text went through it.
     std::function<std::string(const std::string&)> switchPerson = [](const std::string& t) {
         std::string trimmed = t;
@@ -39,16 +43,27 @@ public:
 
     void DeliverMessage(const char* line) override {
         RecordingEngine::DeliverMessage(line);
+        if (oneLineAtATime && searching_) {
+            dropped.push_back(line);
+            replyStays_ = true;
+            return;
+        }
         delivered.push_back(line);
+        searching_ = true;
         if (duringSearch) duringSearch();
+        searching_ = false;
     }
     void GetFinalOutMessage(char* buffer) override {
         RecordingEngine::GetFinalOutMessage(buffer);
         std::string reply = fallbackReply;
-        if (!replies.empty()) {
+        if (replyStays_) {
+            reply = lastReply_;
+            replyStays_ = false;
+        } else if (!replies.empty()) {
             reply = replies.front();
             replies.pop_front();
         }
+        lastReply_ = reply;
         std::memcpy(buffer, reply.c_str(), reply.size() + 1);
     }
     uint8_t LastReplyWasDefault() override {
@@ -76,6 +91,11 @@ public:
         for (const Call& c : calls) n += c.name == name;
         return n;
     }
+
+private:
+    bool searching_ = false;
+    bool replyStays_ = false;
+    std::string lastReply_;
 };
 
 class FakeServices : public zv::chat::ChatServices {
@@ -116,8 +136,11 @@ public:
     zv::chat::ChatTurn* turn = nullptr;  // when set, clearing a box runs its change handler as Qt does
     zv::ProgramState* program = nullptr;
 
+    std::vector<std::pair<InputBox, std::string>> refusals;
     std::string inputText(InputBox box) override { return boxes[box]; }
-    void clearInput(InputBox box) override {
+    void refuseLine(InputBox box, const std::string& text) override { refusals.emplace_back(box, text); }
+    // The box emptied as the program empties it; its change step runs as Qt runs it.
+    void clearInput(InputBox box) {
         boxes[box].clear();
         if (turn) turn->onInputChanged(box, true);
     }
@@ -213,18 +236,19 @@ struct TurnRig {
     }
     ScriptedEngine& engine() { return services.engineDouble; }
 
-    // Types the line into the box and presses Enter; the send timer ticks twice. The full screen's
-    // and the room's boxes give their line up as Return goes down.
+    // Types the line into the box and presses Return, which takes the box's text as the line as it
+    // goes down (the box is emptied, unless the line may not go); the send timer ticks twice.
     void type(const std::string& line, InputBox box = InputBox::Main) {
-        if (box == InputBox::Fullscreen || box == InputBox::Room3D) {
-            if (turn.onLineEntered(box, line)) screen.boxes[box].clear();
-            else screen.boxes[box] = line;
-        } else {
-            screen.boxes[box] = line + "\n";
-        }
-        turn.onInputKeyReleased(box, zv::KeysPressedHere::kEnterKey);
+        enter(line, box);
         turn.onSendTick(box);
         turn.onSendTick(box);
+    }
+    // The line typed and Return pressed, without a tick of the send timer.
+    bool enter(const std::string& line, InputBox box = InputBox::Main) {
+        screen.boxes[box] = line;
+        const bool goes = turn.onLineEntered(box, line);
+        if (goes) screen.clearInput(box);
+        return goes;
     }
     std::string lastShown() const { return screen.shownReplies.empty() ? std::string() : screen.shownReplies.back(); }
 };

@@ -85,28 +85,32 @@ struct SpokenTurns {
         screen.turn = &turn;
         screen.program = &program;
         screen.speakingSteps = &speaking;
+        // Each pass of a wait lets events run: the next line typed goes, the send timer ticks.
         speakingScreen.duringWait = [this] {
             speech.pass();
             scene.step();
-            if (linesSentWhileWaiting.empty()) return;
-            const std::string line = linesSentWhileWaiting.front();
-            linesSentWhileWaiting.pop_front();
-            send(line);
+            if (!linesSentWhileWaiting.empty()) {
+                enter(linesSentWhileWaiting.front());
+                linesSentWhileWaiting.pop_front();
+            }
+            if (screen.sendTimers[InputBox::Main]) turn.onSendTick(InputBox::Main);
         };
     }
-    // The line typed into the main window's box and Enter pressed; the send timer ticks twice.
+    // The line typed into the main window's box and Return pressed, which takes it as it goes down.
+    void enter(const std::string& line) {
+        if (turn.onLineEntered(InputBox::Main, line)) screen.boxes[InputBox::Main].clear();
+    }
+    // The line entered; the send timer ticks until no line waits.
     void send(const std::string& line) {
-        screen.boxes[InputBox::Main] = line + "\n";
-        turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
-        turn.onSendTick(InputBox::Main);
-        turn.onSendTick(InputBox::Main);
+        enter(line);
+        while (screen.sendTimers[InputBox::Main]) turn.onSendTick(InputBox::Main);
     }
 };
 
 // Each turn logs the reply it showed, under the name of whose line it was, where it appeared: a
-// line sent while a reply is spoken follows that reply; one sent while the character still
-// gets ready to talk (before its reply is shown) comes before it. The memory copy keeps each
-// reply once.
+// line sent while a reply is spoken follows that reply; one sent while the character still gets
+// ready to talk waits until her reply is shown, so each line is followed by its own reply. The
+// memory copy keeps each reply once.
 TEST(ChatLogOfTurnsInsideASpokenReply, EachTurnLogsItsOwnReplyInTheOrderShown) {
     using TalkPosition = zv::speech::TalkingScene::TalkPosition;
     struct Case {
@@ -120,7 +124,7 @@ TEST(ChatLogOfTurnsInsideASpokenReply, EachTurnLogsItsOwnReplyInTheOrderShown) {
          "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"
          "Ann: Line three.\r\nZuva: Reply three.\r\n"},
         {"a line sent before the reply is shown", TalkPosition::Start, {"Line two"},
-         "Ann: Line one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\nZuva: Reply one.\r\n"},
+         "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +133,7 @@ TEST(ChatLogOfTurnsInsideASpokenReply, EachTurnLogsItsOwnReplyInTheOrderShown) {
         rig.services.engineDouble.replies = {"Reply one.", "Reply two.", "Reply three."};
         rig.linesSentWhileWaiting = c.sentWhileWaiting;
         rig.send("Line one");
-        EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "every line was sent inside a reply";
+        EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "every line was typed inside a reply";
         EXPECT_EQ(rig.turn.state().chatLog, c.log);
         const std::string& memory = rig.personality.memoryText;
         const std::vector<std::string> replies = {"Reply one.", "Reply two.", "Reply three."};
@@ -154,12 +158,12 @@ TEST(ChatLogOfTurnsInsideASpokenReply, ALineSentWhileTheNameIsGreetedIsNotASecon
     rig.services.engineDouble.replies = {"Pizza is good."};
     rig.linesSentWhileWaiting = {"I love pizza"};
     rig.send("Sam");
-    EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "the line was sent inside the greeting";
+    EXPECT_TRUE(rig.linesSentWhileWaiting.empty()) << "the line was typed inside the greeting";
     EXPECT_EQ(rig.program.userName, "Sam");
     EXPECT_EQ(rig.screen.enteredNames, std::vector<std::string>{"Sam"});
     EXPECT_EQ(rig.services.engineDouble.delivered, std::vector<std::string>{"I love pizza."});
-    // The name rule's hello is shown once the line's turn is through, and logged there.
-    EXPECT_TRUE(rig.turn.state().chatLog.ends_with("Sam: I love pizza.\r\nZuva: Pizza is good.\r\nZuva: Hi Sam. Where have you been?\r\n"))
+    // The line waits for the name rule's hello to be shown, then has its own turn.
+    EXPECT_TRUE(rig.turn.state().chatLog.ends_with("Zuva: Hi Sam. Where have you been?\r\nSam: I love pizza.\r\nZuva: Pizza is good.\r\n"))
         << rig.turn.state().chatLog;
 }
 

@@ -72,8 +72,7 @@ TEST_F(ChatTurnTest, TheRoomsCharacterFollowsEveryMomentOfATurnOnlyWhileTheRoomR
 }
 
 TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) {
-    screen.boxes[InputBox::Main] = "a line\n";
-    turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
+    ASSERT_TRUE(rig.enter("a line"));
     EXPECT_TRUE(talk.answeringTypedLine);
     EXPECT_TRUE(screen.responseTimer);
     EXPECT_TRUE(screen.sendTimers[InputBox::Main]);
@@ -85,17 +84,28 @@ TEST_F(ChatTurnTest, TheSendTimerShowsTheIndicatorFirstAndSendsOnItsSecondTick) 
     EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
 }
 
-TEST_F(ChatTurnTest, OtherKeysDoNotSendAndTheOptionsWindowBlocksEveryKey) {
-    turn.onInputKeyReleased(InputBox::Main, 'A');
-    EXPECT_FALSE(talk.answeringTypedLine);
-    EXPECT_TRUE(services.messages.empty());
+// With the Options window open a line may not go from a box that asks: Return leaves it in the
+// box and the screen says why, in front of the window with the keyboard, while typing goes on (a
+// box per key took the keys typed while it showed). The room's box never asks.
+TEST_F(ChatTurnTest, WithTheOptionsWindowOpenReturnIsRefusedAndTheLineStaysInItsBox) {
     screen.options = true;
-    turn.onInputKeyReleased(InputBox::Main, 'A');
-    turn.onInputKeyReleased(InputBox::Main, zv::KeysPressedHere::kEnterKey);
-    EXPECT_EQ(services.messages, std::vector<std::string>(2, kCloseOptionsMessage));
+    for (InputBox box : {InputBox::Main, InputBox::Chat, InputBox::Fullscreen}) {
+        SCOPED_TRACE(static_cast<int>(box));
+        screen.refusals.clear();
+        EXPECT_FALSE(rig.enter("held line", box));
+        EXPECT_EQ(screen.refusals, (std::vector<std::pair<InputBox, std::string>>{{box, kCloseOptionsMessage}}));
+        EXPECT_EQ(screen.boxes[box], "held line");
+        EXPECT_FALSE(screen.sendTimers[box]);
+        turn.onSendTick(box);
+        turn.onSendTick(box);
+    }
     EXPECT_FALSE(talk.answeringTypedLine);
-    EXPECT_FALSE(screen.sendTimers[InputBox::Main]);
     EXPECT_FALSE(engine.called("ForceReturn"));
+    EXPECT_TRUE(engine.delivered.empty());
+    EXPECT_TRUE(services.messages.empty()) << "no box that takes the keyboard";
+    screen.options = false;
+    rig.type("held line");
+    EXPECT_EQ(engine.delivered, std::vector<std::string>{"held line."});
 }
 
 TEST(SendStepCleaning, EndMarksAndDoubledMarks) {
@@ -158,11 +168,10 @@ TEST_F(ChatTurnTest, FullScreenAndRoomBoxesSkipTheSpellingAndKeepLastInput) {
     EXPECT_TRUE(services.messages.empty());
 }
 
-// The full screen's and the room's boxes give a line up as Return goes down. Lines entered before
-// any send step (a busy machine, a quick typist) each get a step of their own, in the order typed,
+// Every box gives its line up as Return goes down. Lines entered before any send step (a busy machine, a quick typist) each get a step of their own, in the order typed,
 // never joined.
 TEST_F(ChatTurnTest, EachLineEnteredBeforeItsSendStepIsSentOnItsOwnInOrder) {
-    for (InputBox box : {InputBox::Fullscreen, InputBox::Room3D}) {
+    for (InputBox box : {InputBox::Main, InputBox::Chat, InputBox::Fullscreen, InputBox::Room3D}) {
         SCOPED_TRACE(static_cast<int>(box));
         turn.state().chatLog.clear();
         engine.delivered.clear();
@@ -181,19 +190,41 @@ TEST_F(ChatTurnTest, EachLineEnteredBeforeItsSendStepIsSentOnItsOwnInOrder) {
     }
 }
 
-// With the Options window open the full screen's line may not go: Return leaves it where it is and
-// the key's release says why; the room's box never asks.
-TEST_F(ChatTurnTest, AFullScreenLineWaitsWhileTheOptionsWindowIsOpen) {
+// The engine answers one line at a time. Lines entered while a turn waits for its reply (the
+// engine's pump runs keys and timers during its search) wait until that reply is shown: each is
+// answered by its own reply and learnt, in order, and none gets her previous reply again.
+TEST_F(ChatTurnTest, LinesEnteredWhileATurnWaitsForItsReplyEachHaveTheirOwnTurnInOrder) {
+    engine.oneLineAtATime = true;
+    for (InputBox box : {InputBox::Main, InputBox::Chat, InputBox::Fullscreen, InputBox::Room3D}) {
+        SCOPED_TRACE(static_cast<int>(box));
+        turn.state().chatLog.clear();
+        engine.delivered.clear();
+        engine.replies = {"Reply one.", "Reply two.", "Reply three."};
+        std::deque<std::string> typedDuringSearch = {"Line two", "Line three"};
+        engine.duringSearch = [&] {
+            while (!typedDuringSearch.empty()) {
+                ASSERT_TRUE(rig.enter(typedDuringSearch.front(), box));
+                typedDuringSearch.pop_front();
+            }
+            for (int tick = 0; tick < 4 && screen.sendTimers[box]; ++tick) turn.onSendTick(box);
+        };
+        rig.type("Line one", box);
+        for (int tick = 0; tick < 20 && screen.sendTimers[box]; ++tick) turn.onSendTick(box);
+        EXPECT_TRUE(engine.dropped.empty()) << engine.dropped.front();
+        EXPECT_EQ(engine.delivered, (std::vector<std::string>{"Line one.", "Line two.", "Line three."}));
+        EXPECT_EQ(turn.state().chatLog, "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"
+                                        "Ann: Line three.\r\nZuva: Reply three.\r\n");
+        EXPECT_FALSE(talk.answeringTypedLine);
+    }
+}
+
+// The room's box never asks about the Options window.
+TEST_F(ChatTurnTest, TheRoomsLineGoesWhileTheOptionsWindowIsOpen) {
     screen.options = true;
-    EXPECT_FALSE(turn.onLineEntered(InputBox::Fullscreen, "held"));
-    EXPECT_FALSE(screen.sendTimers[InputBox::Fullscreen]);
-    EXPECT_FALSE(engine.called("ForceReturn"));
-    turn.onInputKeyReleased(InputBox::Fullscreen, zv::KeysPressedHere::kEnterKey);
-    EXPECT_EQ(services.messages, std::vector<std::string>{kCloseOptionsMessage});
-    EXPECT_FALSE(screen.sendTimers[InputBox::Fullscreen]);
     EXPECT_TRUE(turn.onLineEntered(InputBox::Room3D, "room"));
     EXPECT_TRUE(screen.sendTimers[InputBox::Room3D]);
     EXPECT_TRUE(engine.called("ForceReturn"));
+    EXPECT_TRUE(screen.refusals.empty());
 }
 
 TEST_F(ChatTurnTest, TypingMarksTheUserAsInterruptingInTheMainBoxOnly) {

@@ -3,7 +3,6 @@
 // (under the window's own name) where the main window's send passes over it.
 #include <gtest/gtest.h>
 
-#include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
 
 namespace {
@@ -38,14 +37,13 @@ TEST_F(ChatWindowInput, AFailingSendStatementIsReportedOnlyFromTheChatWindowAndT
     }
 }
 
-TEST_F(ChatWindowInput, WithTheOptionsWindowOpenEveryKeyAsksToCloseItAndNothingIsSent) {
+TEST_F(ChatWindowInput, WithTheOptionsWindowOpenReturnAsksToCloseItAndNothingIsSent) {
     rig.screen.options = true;
-    rig.screen.boxes[InputBox::Chat] = "a line\n";
-    for (int key : {int('A'), zv::KeysPressedHere::kEnterKey}) rig.turn.onInputKeyReleased(InputBox::Chat, key);
-    EXPECT_EQ(rig.services.messages, std::vector<std::string>(2, zv::chat::kCloseOptionsMessage));
+    EXPECT_FALSE(rig.enter("a line", InputBox::Chat));
+    EXPECT_EQ(rig.screen.refusals.size(), 1u);
     EXPECT_FALSE(rig.screen.sendTimers[InputBox::Chat]);
     EXPECT_TRUE(rig.engine().delivered.empty());
-    EXPECT_EQ(rig.screen.boxes[InputBox::Chat], "a line\n");
+    EXPECT_EQ(rig.screen.boxes[InputBox::Chat], "a line");
 }
 
 TEST_F(ChatWindowInput, TypingHoldsTheIdleClockWithoutInterruptingAndClearingLeavesIt) {

@@ -250,7 +250,7 @@ TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
     EXPECT_TRUE(boxText(main.repliesBox).starts_with("Hi Mia."));
 }
 
-TEST_F(ChatWindows, WithTheOptionsWindowOpenKeysOnlyAskToCloseIt) {
+TEST_F(ChatWindows, WithTheOptionsWindowOpenReturnOnlyAsksToCloseIt) {
     MainWindow& main = shownMain();
     optionsWindow().show();
     typeAndEnter(main.inputBox, "a");
@@ -258,7 +258,7 @@ TEST_F(ChatWindows, WithTheOptionsWindowOpenKeysOnlyAskToCloseIt) {
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kCloseOptionsMessage));
     EXPECT_FALSE(zv::chat::mainChatControls()->sendTimer->enabled());
     EXPECT_TRUE(engine.delivered.empty());
-    EXPECT_EQ(boxText(main.inputBox), "a\n");
+    EXPECT_EQ(boxText(main.inputBox), "a");
 }
 
 TEST_F(ChatWindows, TheDetachedChatWindowAnswersToo) {
@@ -756,15 +756,18 @@ TEST_F(ChatWindows, AnEnterWhosePressTheBoxNeverSawSendsNothing) {
     EXPECT_EQ(engine.delivered, std::vector<std::string>{"An earlier reply."});
 }
 
-TEST_F(ChatWindows, WithTheOptionsWindowOpenClosingTheMessageWithEnterAsksNoMore) {
+TEST_F(ChatWindows, WithTheOptionsWindowOpenOnlyAReturnPressedInTheBoxAsks) {
     MainWindow& main = shownMain();
     optionsWindow().show();
-    QTest::keyRelease(main.inputBox, Qt::Key_Return);  // the press closed the message box before
+    QTest::keyRelease(main.inputBox, Qt::Key_Return);  // the press closed a message box before
     QCoreApplication::processEvents();
     EXPECT_TRUE(zvtest::presenter().shown.empty());
-    QTest::keyClick(main.inputBox, Qt::Key_B);
+    QTest::keyClick(main.inputBox, Qt::Key_B);  // types on, asks nothing
+    EXPECT_TRUE(zvtest::presenter().shown.empty());
+    QTest::keyClick(main.inputBox, Qt::Key_Return);
     EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
     EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kCloseOptionsMessage));
+    EXPECT_EQ(boxText(main.inputBox), "b");
 }
 
 TEST_F(ChatWindows, TheChatLogOpensAtItsNewestEntry) {

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <functional>
+#include <set>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -26,6 +29,8 @@
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
 #include "options/options_window.h"
+#include "chat/chat_window.h"
+#include "shell/chat_wiring.h"
 #include "support/stray_bytes.h"
 #include "support/typed_keys.h"
 #include "support/wait_until.h"
@@ -330,9 +335,6 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::typedBoxText(), "hello");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "hello");
     EXPECT_TRUE(window.caretTimer->enabled());
-    // Return's release sends nothing: the line went as Return went down.
-    window.onTypedBoxKeyReleased(13);
-    EXPECT_FALSE(window.sendTimer->enabled());
     window.onReturnPressed();
     EXPECT_TRUE(window.sendTimer->enabled());
     EXPECT_FALSE(window.caretTimer->enabled());
@@ -346,20 +348,27 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
 }
 
-// With the Options window open a line may not go: Return leaves it in the box, and the key's
-// release says why once.
+// With the Options window open a line may not go: Return leaves it in the box and says why in
+// front of the full screen, without taking the keyboard from it: the keys typed meanwhile go on
+// into the line, none is lost, and other keys ask nothing.
 TEST_F(FullscreenProgramTest, ReturnWithTheOptionsWindowOpenLeavesTheLineInTheBox) {
     fs::initFullscreen();
     FullscreenWindow& window = fs::fullscreenWindow();
-    window.typedBox->setPlainText("hello");
     optionsWindow().show();
+    window.activateWindow();
+    window.typedBox->setFocus();
     presenter().shown.clear();
+    QTest::keyClicks(window.typedBox, "hel");
+    EXPECT_TRUE(presenter().shown.empty());
     QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QTest::keyClicks(window.typedBox, "lo");
     QApplication::processEvents();
     EXPECT_FALSE(window.sendTimer->enabled());
     EXPECT_EQ(fs::typedBoxText(), "hello");
-    EXPECT_EQ(presenter().shown.size(), 1u);
+    ASSERT_EQ(presenter().shown.size(), 1u);
     EXPECT_TRUE(shownText(zv::chat::kCloseOptionsMessage));
+    EXPECT_FALSE(presenter().shown[0].waits);
+    EXPECT_TRUE(presenter().shown[0].over);
     optionsWindow().hide();
     QTest::keyClick(window.typedBox, Qt::Key_Return);
     QApplication::processEvents();
@@ -635,6 +644,118 @@ TEST_F(FullscreenProgramTest, TwoLinesQueuedBeforeAnyStepArriveWholeAndInOrder) 
         EXPECT_EQ(window.typedBox->toPlainText().toStdString(), "Charlie");
         window.typedBox->clear();
     }
+}
+
+// Every box of the program's windows that sends a line, found by what it does (an editable box of
+// any window loaded, typed into, that puts a line of the user's into the chat log), goes through
+// the same cases: lines typed straight on after Return, one by one, all queued at once as a busy
+// machine hands them over, and rolled; the text cursor moved back before Return; Return with the
+// Options window open. Each line arrives whole, separate and in order, followed by her reply to
+// it, exactly as the box showed it; the refusal stands in front without taking the keys, which go
+// on into the line. A box added later, or one this mend missed, is walked the same way.
+TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder) {
+    typingOnTheEngine();
+    engine.outputs["GetFinalOutMessage"] = "Her reply.";
+    zv::programState().replyMode = zv::ReplyMode::One;
+    chatWindow().show();
+    mainWindow().show();
+    zv::chat::programChatScreen().unlockInputBoxes();
+    const std::string& log = zv::chat::chatTurn().state().chatLog;
+    const auto entriesSince = [&](size_t from) {
+        std::vector<std::string> entries;
+        const std::string part = log.substr(std::min(from, log.size()));
+        for (size_t at = 0, end; at < part.size(); at = end + 2) {
+            end = part.find("\r\n", at);
+            if (end == std::string::npos) end = part.size();
+            entries.push_back(part.substr(at, end - at));
+        }
+        return entries;
+    };
+    const auto settled = [&](size_t from, size_t userLines) {
+        return zvtest::waitUntil([&] {
+            return zvtest::userLines(log.substr(std::min(from, log.size())), "Ann").size() >= userLines &&
+                   !zv::chat::chatTurn().conversation().answeringTypedLine;
+        }, 3000);
+    };
+    const auto textOf = [](QWidget* box) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) return plain->toPlainText().toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text().toStdString();
+        return std::string();
+    };
+    const auto clear = [](QWidget* box) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->clear();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+    };
+
+    std::vector<QWidget*> editable;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        if ((plain && !plain->isReadOnly()) || (line && !line->isReadOnly() && line->isEnabled())) editable.push_back(widget);
+    }
+    std::set<std::string> sendingWindows;
+    for (QWidget* box : editable) {
+        const std::string where = box->window()->metaObject()->className();
+        size_t from = log.size();
+        box->window()->activateWindow();
+        box->setFocus();
+        zvtest::typeKeys(box, "Probe\n", zvtest::KeyWay::OneByOne);
+        if (!settled(from, 1)) {
+            clear(box);
+            continue;
+        }
+        SCOPED_TRACE(where + " " + box->objectName().toStdString());
+        sendingWindows.insert(where);
+
+        // Lines typed straight on after Return, as the keys come.
+        int n = 0;
+        for (zvtest::KeyWay way : {zvtest::KeyWay::OneByOne, zvtest::KeyWay::AllAtOnce, zvtest::KeyWay::Rolled}) {
+            SCOPED_TRACE(++n);
+            from = log.size();
+            const std::string one = "First part" + std::to_string(n) + " of two Bravo", two = "Mike has pair" + std::to_string(n);
+            zvtest::typeKeys(box, QString::fromStdString(one + "\n" + two + "\nOscar"), way);
+            ASSERT_TRUE(settled(from, 2)) << log;
+            const std::vector<std::string> entries = entriesSince(from);
+            ASSERT_EQ(entries.size(), 4u) << log.substr(from);
+            EXPECT_EQ(entries[0], "Ann: " + one + ".");
+            EXPECT_TRUE(entries[1].starts_with("Zuva: ")) << entries[1];
+            EXPECT_EQ(entries[2], "Ann: " + two + ".");
+            EXPECT_TRUE(entries[3].starts_with("Zuva: ")) << entries[3];
+            EXPECT_EQ(textOf(box), "Oscar");
+            clear(box);
+        }
+
+        // The line sent is the text the box shows, wherever its cursor stands at Return.
+        from = log.size();
+        zvtest::typeKeys(box, "cursor moved back", zvtest::KeyWay::OneByOne);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(box, Qt::Key_Left);
+        zvtest::typeKeys(box, "\n", zvtest::KeyWay::OneByOne);
+        ASSERT_TRUE(settled(from, 1));
+        EXPECT_EQ(zvtest::userLines(log.substr(from), "Ann"), std::vector<std::string>{"cursor moved back."});
+        EXPECT_EQ(textOf(box), "");
+
+        // With the Options window open Return is refused in front, the keys go on into the line.
+        from = log.size();
+        optionsWindow().show();
+        box->window()->activateWindow();
+        box->setFocus();
+        presenter().shown.clear();
+        zvtest::typeKeys(box, "Options open line fo1\nxyz", zvtest::KeyWay::AllAtOnce);
+        QApplication::processEvents();
+        zvtest::waitUntil([] { return false; }, 100);
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text, zv::chat::kCloseOptionsMessage);
+        EXPECT_FALSE(presenter().shown[0].waits);
+        EXPECT_NE(presenter().shown[0].over, nullptr);
+        optionsWindow().hide();
+        box->setFocus();
+        zvtest::typeKeys(box, " after close fo2\n", zvtest::KeyWay::OneByOne);
+        ASSERT_TRUE(settled(from, 1));
+        EXPECT_EQ(zvtest::userLines(log.substr(from), "Ann"), std::vector<std::string>{"Options open line fo1xyz after close fo2."});
+        clear(box);
+    }
+    // The walk found the boxes: the main window's, the detached chat's and the full screen's.
+    EXPECT_EQ(sendingWindows, (std::set<std::string>{"ChatWindow", "FullscreenWindow", "MainWindow"}));
 }
 
 }  // namespace

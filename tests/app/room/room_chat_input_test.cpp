@@ -185,6 +185,33 @@ TEST(RoomChatInput, ReturnOnAnEmptyBoxStillHandsOnAndShowsNothing) {
     EXPECT_TRUE(r.state.typedTextShown.empty());
 }
 
+// What the box takes is drawn as it changes, with the caret at the insertion point, not at the
+// release of a key (which may come late while she answers, or never, for a paste): before, during
+// and after the fade of the line sent.
+TEST(RoomChatInput, WhatTheBoxTakesIsDrawnAtOnce) {
+    InputRig r;
+    r.controls.box = "first";
+    r.controls.caret = 5;
+    r.input.onTextChanged();
+    EXPECT_EQ(r.state.typedTextShown, "first|");
+    r.input.onReturnPressed();
+    ASSERT_TRUE(r.input.fading());
+    r.controls.box = "pasted words";
+    r.controls.caret = 12;
+    r.input.onTextChanged();
+    EXPECT_EQ(r.state.typedTextShown, "pasted words|");
+    EXPECT_FALSE(r.input.fading());
+    r.controls.box = "pasted";
+    r.controls.caret = 6;
+    r.input.onTextChanged();
+    EXPECT_EQ(r.state.typedTextShown, "pasted|");
+    r.controls.box.clear();
+    r.controls.caret = 0;
+    r.input.onTextChanged();
+    EXPECT_EQ(r.state.typedTextShown, "");
+    EXPECT_EQ(r.sent, std::vector<std::string>{"first"});
+}
+
 TEST(RoomChatTurn, TheTurnsMomentsMoveTheBrowTheTalkAndTheOverlay) {
     RoomState& s = roomState();
     s = {};
@@ -204,10 +231,11 @@ TEST(RoomChatTurn, TheTurnsMomentsMoveTheBrowTheTalkAndTheOverlay) {
     EXPECT_EQ(s.brow.waitSeconds, 0);
     EXPECT_EQ(s.brow.heldSeconds, 0);
     EXPECT_TRUE(s.brow.up);  // a reply restarts the count without lowering the brow
+    // What the box holds when her reply shows is the next line, typed meanwhile: it stays.
     s.typedText = "typed meanwhile";
     s.replyTextFade = 3;
     followChatTurn(zv::chat::RoomMoment::ReplyShown);
-    EXPECT_TRUE(s.typedText.empty());
+    EXPECT_EQ(s.typedText, "typed meanwhile");
     EXPECT_EQ(s.replyTextFade, 25);
     setRoomReplyText("Hello there.");
     requestUserAvatarTalk();

@@ -208,8 +208,7 @@ TEST_F(SequencerTest, ChatTurnsStepThePlaylistAndRulesAnsweredTurnsDoNotCount) {
     chat.engineDouble.duringSearch = [&] { asked.push_back(services.inForce); };
     chat::loadReplyRules(chatTurn.state().replyRules, std::string("magic word#You found it.\r\n"));
     const auto type = [&](const std::string& line) {
-        screen.boxes[chat::InputBox::Main] = line + "\n";
-        chatTurn.onInputKeyReleased(chat::InputBox::Main, KeysPressedHere::kEnterKey);
+        ASSERT_TRUE(chatTurn.onLineEntered(chat::InputBox::Main, line));
         chatTurn.onSendTick(chat::InputBox::Main);
         chatTurn.onSendTick(chat::InputBox::Main);
     };

@@ -213,6 +213,48 @@ InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees
     return installDataTree(sourceTrees, target, marks, progress);
 }
 
+namespace {
+
+// Nothing but blank lines and the memory's end line ("$MEMORY DISPATCH VERSION ...").
+bool holdsNoStatement(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(at, end - at);
+        while (!line.empty() && isWhiteSpace(line.front())) line.remove_prefix(1);
+        while (!line.empty() && isWhiteSpace(line.back())) line.remove_suffix(1);
+        if (!line.empty() && line.rfind("$MEMORY DISPATCH VERSION", 0) != 0) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std::string>& sourceTrees,
+                                                          const std::string& target) {
+    // Such a memory is a few dozen bytes; a larger file is read no further.
+    constexpr std::uintmax_t kLargestEmptyMemory = 4096;
+    std::vector<std::string> restored;
+    std::error_code ec;
+    const fs::path personalities = existingEntry(fs::path(target), "Personalities");
+    for (const std::string& tree : sourceTrees) {
+        const fs::path bundledFolder = existingEntry(fs::path(tree), "Personalities");
+        for (fs::directory_iterator it(bundledFolder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!equalsNoCase(it->path().extension().string(), ".mem")) continue;
+            const fs::path own = existingEntry(personalities, it->path().filename().string());
+            std::error_code sizeEc;
+            if (!fs::is_regular_file(own, sizeEc) || fs::file_size(own, sizeEc) > kLargestEmptyMemory || sizeEc) continue;
+            std::string ownText, bundledText;
+            if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText)) continue;
+            if (!readWholeFile(it->path().string(), bundledText) || holdsNoStatement(bundledText)) continue;
+            if (copyFile(it->path(), own)) restored.push_back(own.string());
+        }
+    }
+    return restored;
+}
+
 bool dataFolderNeedsInstall(const std::string& root) { return marksMissing(root, kDataFolderMarks); }
 
 std::string installFailureMessage(const InstallResult& result, const std::string& target) {

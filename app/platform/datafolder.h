@@ -59,6 +59,13 @@ InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees
 // start does now. Empty when it was whole.
 std::string installFailureMessage(const InstallResult& result, const std::string& target);
 
+// A memory in target's Personalities folder that holds no statement (nothing but blank lines and
+// its end line: what an older program saved for a personality whose memory its installation
+// lacked) gives way to the bundled memory of the same name, when that holds statements. Any other
+// file stays. The files replaced.
+std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std::string>& sourceTrees,
+                                                          const std::string& target);
+
 // The file whose presence marks a whole installation of the data folder.
 inline const std::vector<std::string> kDataFolderMarks = {"Data\\Settings.dat"};
 // Whether the data folder still needs (the rest of) its installation: its mark is missing.

@@ -471,6 +471,15 @@ const std::vector<std::string>& keysAlwaysWritten() {
     return *keys;
 }
 
+bool writtenWithoutSettings(std::string_view settingsText) {
+    static constexpr std::string_view kNumbersAlwaysHeld[] = {"Learning=", "Ego=", "Love=", "Horny=",
+                                                              "SecsBtwnComments="};
+    return std::all_of(std::begin(kNumbersAlwaysHeld), std::end(kNumbersAlwaysHeld), [&](std::string_view key) {
+        const std::optional<std::string> value = settingsValue(settingsText, key);
+        return value && value->empty();
+    });
+}
+
 CompletedSettings completeFromBundled(std::string_view stored, std::string_view bundled) {
     CompletedSettings done;
     const std::vector<std::string>& keys = keysAlwaysWritten();
@@ -481,11 +490,13 @@ CompletedSettings completeFromBundled(std::string_view stored, std::string_view 
             if (settingsValue(bundled, key)) done.keysTaken.push_back(key.substr(0, key.size() - 1));
         return done;
     }
+    const bool blanksHoldNothing = writtenWithoutSettings(stored);
     std::string taken;
     for (const std::string& key : keys) {
-        if (settingsValue(stored, key)) continue;
+        const std::optional<std::string> own = settingsValue(stored, key);
+        if (own && !(blanksHoldNothing && own->empty())) continue;
         const std::optional<std::string> value = settingsValue(bundled, key);
-        if (!value) continue;
+        if (!value || (own && value->empty())) continue;
         taken += key + *value + "\r\n";
         done.keysTaken.push_back(key.substr(0, key.size() - 1));
     }

@@ -227,6 +227,12 @@ struct CompletedSettings {
 };
 CompletedSettings completeFromBundled(std::string_view stored, std::string_view bundled);
 
+// Whether the text was written by a start that had no settings to read (an older program's, on an
+// installation without its settings): the values a start always holds a number for (Learning=,
+// Ego=, Love=, Horny=, SecsBtwnComments=) are all there and all blank. Its blanks hold nothing of
+// the user's, and it marks no whole installation of the data folder.
+bool writtenWithoutSettings(std::string_view settingsText);
+
 // Whether this start is the first: the file lacks the line "38FirstOver=True".
 bool isFirstRun(std::string_view settingsText);
 

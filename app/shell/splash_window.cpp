@@ -26,6 +26,7 @@
 #include "shell/intro_window.h"
 #include "shell/startup_load.h"
 #include "platform/system_info.h"
+#include "platform/trace.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/text.h"
@@ -206,12 +207,24 @@ void SplashWindow::onLoad() {
     // without its close (killed, a power cut).
     zv::quietly([] { zv::removeLeftStandInFolders(); });
     // A new data folder gets the bundled defaults, and one whose installation was cut short gets
-    // the rest of them; no file the user has is ever replaced. One that could not be whole (a full
-    // disk) is told at once, before anything else the missing files would bring.
+    // the rest of them; no file the user has is ever replaced. A settings file an older program
+    // wrote with blanks on an installation without its settings marks no whole installation: the
+    // folder gets what it lacks all the same (the blanks are filled as the settings are read). One
+    // that could not be whole (a full disk) is told at once, before anything else the missing files
+    // would bring.
     std::string installFailures;
     zv::quietly([&] {
-        const zv::InstallResult data = zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
+        const zv::InstallResult data =
+            zv::writtenWithoutSettings(zv::readSettingsFile(zv::dataPath("Data\\Settings.dat")))
+                ? zv::installDataTree(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks)
+                : zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
         installFailures = unfinishedInstallMessage(data, v.dataFolder);
+    });
+    // A memory such a program saved with no statement in it, for want of the bundled one, holds
+    // nothing of the user's: the bundled memory takes its place, so she answers again.
+    zv::quietly([&] {
+        for (const std::string& file : zv::restoreMemoriesWithoutStatements(zv::bundledDataFolders(), v.dataFolder))
+            zv::traceLine("A memory without statements was replaced by the one the program comes with: " + file);
     });
     // The 3D room's folder beside it gets its defaults the same way, also under an older data folder.
     zv::quietly([&] {

@@ -612,6 +612,18 @@ TEST(SettingsFile, MissingKeysAreCompletedFromTheBundledSettings) {
     std::string bundled;
     ASSERT_TRUE(readWholeFile(std::string(ZV_FIXTURES) + "/../../data/Zuva4Std/Data/Settings.dat", bundled));
     const std::string everyKey = buildSettingsText(sampleValues(), {});
+    // The text with each key's value blanked, as a start that had no settings to read wrote it.
+    auto blanked = [](std::string text, std::initializer_list<const char*> keys) {
+        for (const std::string key : keys) {
+            const std::size_t at = text.find("\r\n" + key);
+            if (at == std::string::npos) continue;
+            const std::size_t value = at + 2 + key.size();
+            text.erase(value, text.find("\r\n", value) - value);
+        }
+        return text;
+    };
+    const std::string withoutSettings = blanked(everyKey, {"Learning=", "Ego=", "Love=", "Horny=", "SecsBtwnComments=",
+                                                           "DefaultReply1=", "BotsName="});
     struct Case {
         const char* name;
         std::string stored;
@@ -626,6 +638,14 @@ TEST(SettingsFile, MissingKeysAreCompletedFromTheBundledSettings) {
          {{"UsersName=", "Sam"}, {"BotsName=", "Ada"}, {"Learning=", "1"}, {"DefaultReply1=", "Tell me more."}}},
         {"last line cut short", "UsersName=Sam\r\nBotsName=Ad", false, {"BotsName"}, {{"UsersName=", "Sam"}, {"BotsName=", "Zuva"}}},
         {"every key", everyKey, false, {}, {{"UsersName=", "Sam"}, {"Learning=", "0"}, {"SceneUI=", "Garden"}}},
+        // Written by a start that had no settings (an older program's, on an install without them):
+        // its blanks hold nothing and take the bundled values; what it holds stays.
+        {"written without settings", withoutSettings, false, {"Learning", "Ego", "SecsBtwnComments", "DefaultReply1", "BotsName"},
+         {{"UsersName=", "Sam"}, {"SceneUI=", "Garden"}, {"Learning=", "1"}, {"Ego=", "10"}, {"BotsName=", "Zuva"},
+          {"DefaultReply1=", "Tell me more."}}},
+        // A user's own blank values in a file the program wrote with its settings stay blank.
+        {"blanks of the user's", blanked(everyKey, {"DefaultReply1=", "Ego=", "Learning="}), false, {},
+         {{"DefaultReply1=", ""}, {"Ego=", ""}, {"Learning=", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -149,4 +149,24 @@ bundled_memory=$pristine/share/zuva4/Zuva4Std/Personalities/Zuva.mem
 cmp -s -n "$(($(stat -c %s "$bundled_memory") - 100))" "$bundled_memory" "$data/Personalities/Zuva.mem" || \
   fail "the data folder's memory is not the one the program comes with"
 grep -q "^Personality=Zuva" "$data/Data/Settings.dat" || fail "the settings do not name the personality the program comes with"
+# A home an older program left on an installation without its data: a settings file with blanks,
+# its only mark, and a memory without statements. On the install the folder gets every default it
+# lacks (its files kept), the blanks the bundled values and the memory the bundled one.
+older=$work/older-home/Documents/Zuva4Std
+mkdir -p "$older/Data" "$older/Personalities"
+sed -E 's/^(Learning|Ego|Love|Horny|SecsBtwnComments|Personality|BotsName|DefaultReply[0-9]+)=.*\r$/\1=\r/' \
+  "$pristine/share/zuva4/Zuva4Std/Data/Settings.dat" >"$older/Data/Settings.dat"
+grep -q "^Ego=.$" "$older/Data/Settings.dat" || fail "the older settings were not made"
+printf 'my own\r\n' >"$older/Data/Intro.dat"
+printf '\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n' >"$older/Personalities/Zuva.mem"
+start older "$pristine" --say Sam --say "Do you like rainy days?"
+[ "$status" -eq 0 ] || { tail -n 20 "$work/older.messages" >&2; fail "the older home ended with status $status"; }
+older_reply=$(grep "^< " "$work/older.out" | sed -n 2p)
+[ "${#older_reply}" -gt 2 ] || { cat "$work/older.out" >&2; fail "she did not answer on the older home"; }
+cmp -s -n "$(($(stat -c %s "$bundled_memory") - 100))" "$bundled_memory" "$older/Personalities/Zuva.mem" || \
+  fail "the older home's memory without statements was not given the bundled one"
+[ -f "$older/Scenes/Zuva-Universe.scn" ] || fail "the older home did not get the defaults it lacked"
+[ "$(cat "$older/Data/Intro.dat")" = "$(printf 'my own\r\n')" ] || fail "the older home's own file was replaced"
+grep -q "^Learning=1" "$older/Data/Settings.dat" || fail "the older home's blank settings were not filled"
+
 echo "${#parts[@]} parts damaged ${#kinds[@]} ways; she answered on the repaired install: $reply"

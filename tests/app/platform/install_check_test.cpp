@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/datafolder.h"
 #include "platform/engine.h"
 #include "platform/install_check.h"
 #include "platform/library_file_check.h"
@@ -210,6 +211,49 @@ TEST_F(InstallList, AListThatCannotBeTrustedIsNamedItself) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, data.string());
     EXPECT_EQ(found[0].what, "is not there");
+}
+
+}  // namespace
+
+namespace {
+
+// A memory an older program saved for a personality whose memory its installation lacked holds no
+// statement: it gives way to the bundled one. Any memory holding a statement stays, as does one no
+// bundled memory of its name could replace.
+TEST(MemoriesWithoutStatements, GiveWayToTheBundledMemoryAndNothingElseDoes) {
+    const fs::path root = scratchFolder("zv-empty-memories");
+    const fs::path bundled = root / "bundled";
+    const fs::path own = root / "Zuva4Std" / "Personalities";
+    const std::string endLine = "$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n";
+    const std::string bundledMemory = "It rains.\r\n\r\nI like tea.\r\n\r\n" + endLine;
+    writeBytes(bundled / "Personalities" / "Zuva.mem", bundledMemory);
+    writeBytes(bundled / "Personalities" / "Quiet.mem", "\r\n\r\n" + endLine);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"its end line alone", "Zuva.mem", "\r\n\r\n" + endLine, true},
+        {"its end line without line ends", "Zuva.mem", "$MEMORY DISPATCH VERSION 3.07", true},
+        {"empty", "Zuva.mem", "", true},
+        {"in other letters", "zuva.MEM", "\r\n" + endLine, true},
+        {"one statement the user taught", "Zuva.mem", "Hello there.\r\n\r\n" + endLine, false},
+        {"another end line", "Zuva.mem", "\r\n\r\n$MEMORY OTHER\r\n", false},
+        {"long blank text", "Zuva.mem", std::string(5000, '\n'), false},
+        {"a personality the program does not come with", "Mine.mem", "\r\n\r\n" + endLine, false},
+        {"a bundled memory without statements", "Quiet.mem", "", false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(own);
+        writeBytes(own / c.file, c.text);
+        const std::vector<std::string> restored = zv::restoreMemoriesWithoutStatements({bundled.string()}, (root / "Zuva4Std").string() + "/");
+        EXPECT_EQ(restored.size(), c.replaced ? 1u : 0u) << c.name;
+        EXPECT_EQ(fileBytes(own / c.file), c.replaced ? bundledMemory : c.text) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1) << c.name << ": a file beside it";
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

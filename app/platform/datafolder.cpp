@@ -249,7 +249,7 @@ std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std:
             std::string ownText, bundledText;
             if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText)) continue;
             if (!readWholeFile(it->path().string(), bundledText) || holdsNoStatement(bundledText)) continue;
-            if (copyFile(it->path(), own)) restored.push_back(own.string());
+            if (copyFile(it->path(), own).empty()) restored.push_back(own.string());
         }
     }
     return restored;

@@ -12,3 +12,9 @@ RelationPictureWindow::RelationPictureWindow() : zv::Form("RelationPictureWindow
     pictureBox->setGeometry(rect());
     pictureBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
+
+// Made smaller to stand whole on a small screen, it shows what of the picture it has room for.
+void RelationPictureWindow::resizeEvent(QResizeEvent* event) {
+    zv::Form::resizeEvent(event);
+    pictureBox->setGeometry(rect());
+}

@@ -11,5 +11,8 @@ class RelationPictureWindow : public zv::Form {
 public:
     RelationPictureWindow();
     QLabel* pictureBox;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 RelationPictureWindow& relationPictureWindow();

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -71,6 +73,8 @@ void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placedAtShow_) return;
     placedAtShow_ = true;
+    const std::optional<QPoint> hiddenAt = std::exchange(hiddenAt_, std::nullopt);
+    if (hiddenAt && *hiddenAt != pos()) return;
     // A window without rules of its own opens centred, at the place it was moved to before it was
     // first shown (a place of its own, kept as far off the main window as it is off a main window
     // centred on the screen), or beside the main window.
@@ -82,6 +86,14 @@ void Form::showEvent(QShowEvent* event) {
         setPlacing(*this, [placing] { return placing; });
     }
     placeOnScreen(*this);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hide of the window manager's (minimised to the taskbar) is no close.
+    if (event->spontaneous() || !isWindow() || !placedAtShow_) return;
+    placedAtShow_ = false;
+    hiddenAt_ = pos();
 }
 
 QRegion uncoveredRegion(const QWidget& widget) {
@@ -136,6 +148,8 @@ void Form::closeEvent(QCloseEvent* event) {
 
 bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // Grown while it shows (a panel of its own uncovered), it stays whole on the screen.
+    if (event->type() == QEvent::Resize && isWindow() && placedAtShow_) keepWholeAsResized(*this);
     if (event->type() == QEvent::ZOrderChange && isWindow())
         for (QWidget* owned : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (owned->isWindow() && owned->isVisible()) owned->raise();

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,10 @@ public:
 
     // The window is placed again by its rules (window_placement.h) the next time it shows, as at
     // its first show.
-    void placeAtNextShow() { placedAtShow_ = false; }
+    void placeAtNextShow() {
+        placedAtShow_ = false;
+        hiddenAt_.reset();
+    }
 
     // Used by form<T>() only.
     void attachAccessor(std::function<void()> forget);
@@ -51,6 +55,9 @@ protected:
     // window's Menu row: window_placement.h).
     void openCentred() { opensCentred_ = true; }
     void showEvent(QShowEvent* event) override;
+    // Closed (hidden), the window is placed afresh when it is opened again: beside where its opener
+    // stands then, not where it stood, which a main window moved meanwhile may now be under.
+    void hideEvent(QHideEvent* event) override;
     // Enter and Space run `action` (reported as `handlerName`), as they press a window's default button.
     void setDefaultAction(std::string handlerName, std::function<void()> action);
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +81,9 @@ private:
     std::string defaultActionName_;
     std::function<void()> defaultAction_;
     bool placedAtShow_ = false;
+    // Where it stood as it was hidden: moved from there before it shows again, it stays where it
+    // was put.
+    std::optional<QPoint> hiddenAt_;
     std::function<void()> forget_;
 };
 

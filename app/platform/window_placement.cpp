@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -300,6 +302,13 @@ namespace {
 constexpr const char* kPlacingRules = "zv-placing-rules";
 constexpr const char* kPlaceOwed = "zv-place-owed";
 constexpr const char* kKeptOffScreen = "zv-kept-off-screen";
+// The order the windows came to owe their places in: they are placed in it once the main window shows.
+constexpr const char* kOwedSince = "zv-owed-since";
+
+int& owedCount() {
+    static int count = 0;
+    return count;
+}
 
 class PlacingRules : public QObject {
 public:
@@ -344,7 +353,9 @@ ScreenNow screenNow(const QWidget& window) {
         if (anchor.neverCovered) now.mainKeepsFree = anchor.neverCovered();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == &window || !countsAsOpen(*w)) continue;
+        // A window that still owes its place does not stand where it will: it keeps clear of this one
+        // once placed.
+        if (w == &window || !countsAsOpen(*w) || w->property(kPlaceOwed).toBool()) continue;
         if (KeptClear* kept = keptClearOf(*w); kept && kept->areas) {
             const std::vector<QRect> areas = kept->areas();
             now.othersKeepClear.insert(now.othersKeepClear.end(), areas.begin(), areas.end());
@@ -356,6 +367,14 @@ ScreenNow screenNow(const QWidget& window) {
         if (placing.kind == Placing::Kind::Centred) now.centred.push_back(now.others.back());
         if (placing.clearOfTheMain) now.besideTheMain.push_back(now.others.back());
     }
+    // The toolkit lists its windows in no fixed order; where the rules find places equally good, the
+    // one taken must not follow that order, so each start places a window alike.
+    const auto inOrder = [](std::vector<QRect>& rects) {
+        std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+            return std::tuple(a.y(), a.x(), a.height(), a.width()) < std::tuple(b.y(), b.x(), b.height(), b.width());
+        });
+    };
+    for (std::vector<QRect>* rects : {&now.others, &now.centred, &now.besideTheMain, &now.othersKeepClear}) inOrder(*rects);
     return now;
 }
 
@@ -377,8 +396,28 @@ void rememberDecorations() {
         if (w->isVisible() && framedByTheWindowManager(*w) && framed(*w)) lastDecoration() = decorationOf(*w);
 }
 
+// Set while the placing moves or resizes a window: its own changes of size are not the program's.
+bool& placingNow() {
+    static bool now = false;
+    return now;
+}
+
+// A window larger than the screen is made as small as the screen: what stands at its right and
+// foot is cut rather than the window reaching past the screen's edge. True when it was made smaller
+// (a window may refuse: its layout's least size).
+bool fitWithin(QWidget& window, QSize frame, const QRect& screen) {
+    const QSize over = (frame - screen.size()).expandedTo(QSize(0, 0));
+    if (over == QSize(0, 0)) return false;
+    const QSize before = window.size(), client = (before - over).expandedTo(QSize(1, 1));
+    window.setMinimumSize(window.minimumSize().boundedTo(client));
+    window.resize(client);
+    return window.size() != before;
+}
+
 // Moves the window to its place by its rules; true when it moved.
 bool placeByRules(QWidget& window) {
+    const bool wasPlacing = std::exchange(placingNow(), true);
+    const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
     rememberDecorations();
     const QRect frame = frameOnScreen(window);
     const ScreenNow now = screenNow(window);
@@ -390,12 +429,12 @@ bool placeByRules(QWidget& window) {
     // it does not stand.
     const bool owed = !now.main.isValid() && openingAnchor().window && openingAnchor().window != &window;
     window.setProperty(kPlaceOwed, owed);
+    if (owed && !window.property(kOwedSince).isValid()) window.setProperty(kOwedSince, ++owedCount());
     if (owed && placing.kind == Placing::Kind::Stays && !(window.windowHandle() && window.windowHandle()->isVisible())) {
         window.setAttribute(Qt::WA_DontShowOnScreen, true);
         window.setProperty(kKeptOffScreen, true);
     }
-    if (!rules) return false;
-    if (placing.scales) {
+    if (rules && placing.scales) {
         const QSize fitted = sizeWithRoom(rules->frame, rules->screen, rules->never);
         const QSize before = window.size();
         if (fitted != rules->frame) window.resize(before - (rules->frame - fitted));
@@ -405,6 +444,17 @@ bool placeByRules(QWidget& window) {
             return true;
         }
     }
+    // Also where it has no place yet (shown before the main window): whole on the screen it stands on.
+    // The main window sizes itself, keeping its shape (sizeMainWindowOnScreen), as does a window
+    // whose view scales, by its rules.
+    if (!now.screen.isEmpty() && &window != openingAnchor().window.data() && !placing.scales &&
+        fitWithin(window, frame.size(), now.screen)) {
+        if (rules) placeByRules(window);
+        else if (const QRect fitted = frameOnScreen(window); !now.screen.contains(fitted))
+            moveFrameTo(window, wholeOn(now.screen, fitted.topLeft(), fitted.size()));
+        return true;
+    }
+    if (!rules) return false;
     const QPoint place = placeWindow(*rules);
     if (place == frame.topLeft()) return false;
     moveFrameTo(window, place);
@@ -495,11 +545,35 @@ std::vector<QRect> keptClearAreas(const QWidget& window) {
     return kept && kept->areas ? kept->areas() : std::vector<QRect>{};
 }
 
+void keepWholeAsResized(QWidget& window) {
+    if (placingNow() || !window.isWindow() || !window.isVisible() || &window == openingAnchor().window.data() ||
+        stillPlacing(window))
+        return;
+    const bool wasPlacing = std::exchange(placingNow(), true);
+    const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
+    const ScreenNow now = screenNow(window);
+    if (now.screen.isEmpty()) return;
+    const QRect frame = frameOnScreen(window);
+    const std::optional<PlacementRules> rules =
+        rulesFor(Placing{.kind = Placing::Kind::Wanted, .wanted = frame.topLeft()}, frame.size(), now);
+    if (!rules) return;
+    const bool covers = std::any_of(rules->never.begin(), rules->never.end(), [&](const QRect& r) { return r.intersects(frame); });
+    if (rules->screen.contains(frame) && !(covers && screenHasRoomFor(frame.size(), rules->screen, rules->never))) return;
+    if (const QPoint at = placeWindow(*rules); at != frame.topLeft()) moveFrameTo(window, at);
+}
+
 void placeThoseOwed() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !w->property(kPlaceOwed).toBool()) continue;
+    // In the order they were shown, whatever the order the toolkit lists them in: the one shown first
+    // takes its place first, and the next keeps clear of it.
+    std::vector<QWidget*> owed;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(kPlaceOwed).toBool()) owed.push_back(w);
+    std::sort(owed.begin(), owed.end(),
+              [](const QWidget* a, const QWidget* b) { return a->property(kOwedSince).toInt() < b->property(kOwedSince).toInt(); });
+    for (QWidget* w : owed) {
         placeOnScreen(*w);
         if (w->property(kPlaceOwed).toBool()) continue;
+        w->setProperty(kOwedSince, QVariant());
         if (w->property(kKeptOffScreen).toBool()) {
             w->setProperty(kKeptOffScreen, false);
             w->setAttribute(Qt::WA_DontShowOnScreen, false);

@@ -125,12 +125,20 @@ bool hasPlacing(const QWidget& window);
 void setKeptClear(QWidget& window, std::function<std::vector<QRect>()> areas);
 std::vector<QRect> keptClearAreas(const QWidget& window);
 
-// Places the window now by its rules and watches it while the window manager frames it (two seconds
+// Places the window now by its rules (a window larger than the screen's free area made as small as
+// that area first, its right and lower parts cut, so it stands whole on the screen) and watches it while the window manager frames it (two seconds
 // after its framing): framed or resized, it is placed again with the frame it has; moved by someone
 // else onto what it may not cover (the window manager placing it of itself, late), it is placed
 // again; any other move (the user's, the program's) stays. A window standing beside this one that
 // its new place covers is placed again too.
 void placeOnScreen(QWidget& window);
+
+// A window the program resizes while it shows (the news reader widened for its 3D panel) that then
+// reaches past the screen's edge moves the least it takes to stand whole on the screen (at its
+// top-left where it is larger), off what no window covers where the screen has room. Its size is
+// left as the program made it. The window base asks it at each change of size; the main window
+// sizes itself.
+void keepWholeAsResized(QWidget& window);
 
 // Places the windows shown before the main window, whose place beside it was not known then; the
 // main window calls it once it shows, placed.

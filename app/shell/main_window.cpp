@@ -225,6 +225,7 @@ void MainWindow::showScenePicture(zv::SceneBox box, const QImage& picture) {
 });
 
 void MainWindow::applyBuiltInLayout() {
+    chatPanelInUsualWindow_.reset();
     const int w = width();
     closePicture->setGeometry(w - 40, 8, 30, 28);
     minimisePicture->setGeometry(w - 76, 8, 30, 28);
@@ -399,8 +400,51 @@ void MainWindow::onRestored() {
     for (QWidget* companion : shownCompanions()) restoreOnTop(companion);
 }
 
+namespace {
+// The window manager stacks a window it maps over the others: the main window, shown after the
+// scenes panel at the start, would cover the panel's slider where the screen has no room for the
+// two side by side. Each time the main window reaches the screen (its platform window is made anew
+// when a skin takes its frame off), the windows beside it that it stands over come in front again.
+class MainWindowExposeWatcher : public QObject {
+public:
+    static constexpr const char* kObjectName = "zv-main-window-expose-watcher";
+    explicit MainWindowExposeWatcher(MainWindow* main) : QObject(main), main_(main) { setObjectName(kObjectName); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == main_->windowHandle() && main_->windowHandle()->isExposed())
+            zv::guarded(kName, "onExposed", [] { zv::keepBesideWindowsInFront(); });
+        return false;
+    }
+
+private:
+    MainWindow* main_;
+};
+}  // namespace
+
+// Moved (dragged by the user, who clicked it forward first), it leaves the windows beside it that
+// it now stands over in front.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    zv::Form::moveEvent(event);
+    if (isVisible()) zv::keepBesideWindowsInFront();
+}
+
+// The chat panel keeps its place from the window's foot and middle in a window larger than the one
+// the skins place it in.
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    zv::Form::resizeEvent(event);
+    if (chatPanelInUsualWindow_) chatPanel->move(*chatPanelInUsualWindow_ + zv::consoleShiftFor(size()));
+}
+
+void MainWindow::placeChatPanelAt(QPoint inUsualWindow) {
+    chatPanelInUsualWindow_ = inUsualWindow;
+    chatPanel->move(inUsualWindow + zv::consoleShiftFor(size()));
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
+    if (!findChild<QObject*>(MainWindowExposeWatcher::kObjectName, Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new MainWindowExposeWatcher(this));
     // Every window shown before this one (the scenes panel, the detached chat) owes its place beside
     // it until it shows here, placed.
     QTimer::singleShot(0, this, [] { zv::placeThoseOwed(); });
@@ -483,6 +527,7 @@ void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     if (e.buttons != zv::kLeftButton) return;
     chatPanel->move(e.x + chatPanel->x() - chatPanelGrabX, chatPanel->y());
     chatPanel->move(chatPanel->x(), e.y + chatPanel->y() - chatPanelGrabY);
+    if (chatPanelInUsualWindow_) chatPanelInUsualWindow_ = chatPanel->pos() - zv::consoleShiftFor(size());
 }
 
 void MainWindow::onGreetingTick() { zv::chat::chatTurn().onGreetingTick(); }

@@ -2,6 +2,8 @@
 // minimise and menu pictures the skin places, and the timers that run the character.
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +79,12 @@ public:
 
     // The layout used until a skin places the controls.
     void applyBuiltInLayout();
+    // The chat panel at a skin's place, given in pixels of the usual window (kUsualMainWindowWidth):
+    // in a larger window it stands as far from the window's foot and middle, now and at every change
+    // of size.
+    void placeChatPanelAt(QPoint inUsualWindow);
+    // Where a skin placed the chat panel, in the usual window's pixels; none under the own layout.
+    std::optional<QPoint> chatPanelInUsualWindow() const { return chatPanelInUsualWindow_; }
     // The chat panel and its controls, in the order detaching and re-attaching show and hide them.
     std::vector<QWidget*> chatPanelControls() const { return {chatPanel, thinkingPicture, idleTalkPausePicture, replaceReplyPicture, repliesBox, inputBox}; }
 
@@ -104,8 +112,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::optional<QPoint> chatPanelInUsualWindow_;
     // One step of the exit script, or one of the saves a close during the script still owes; a
     // failure is passed over so the script goes on.
     void takeExitStep(const zv::ExitStep& step);

@@ -19,6 +19,11 @@ int pixels(double v) { return static_cast<int>(roundHalfEven(v)); }
 
 QSize mainWindowSizeFor(int width) { return {width, pixels(mainWindowHeightFor(width))}; }
 
+QPoint consoleShiftFor(QSize size) {
+    const QSize usual = mainWindowSizeFor(kUsualMainWindowWidth);
+    return {std::max(0, size.width() - usual.width()) / 2, std::max(0, size.height() - usual.height())};
+}
+
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth) {
     const double pictureWidth = innerWidth - 2 * (innerWidth / 15);
     return {pixels(outerWidth / 15), pixels(outerHeight / 12), pixels(pictureWidth), pixels(scenePictureHeightFor(pictureWidth))};
@@ -32,6 +37,9 @@ void sizeMainWindowOnScreen(int width) {
     const QSize frame = main.frameGeometry().size() - main.size();
     if (room.isValid()) width = std::max(1, widestMainWindowIn(room.width() - frame.width(), room.height() - frame.height(), width));
     main.resize(mainWindowSizeFor(width));
+    // Also while the window is hidden (the start-up sizes it before it shows), when it has no resize
+    // event of its own yet.
+    if (const std::optional<QPoint> console = main.chatPanelInUsualWindow()) main.placeChatPanelAt(*console);
     // Grown from where it stands, it may reach past the screen's edges or over the scenes panel: it
     // moves the least it takes to stand whole on the screen and, where the screen has room, off the
     // panel, so the slider that sizes it stays uncovered.

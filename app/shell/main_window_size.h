@@ -3,12 +3,22 @@
 // width less two fifteenths of it and 1.4 times less high. Places are rounded, halves to even.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace zv {
 
 QSize mainWindowSizeFor(int width);
+
+// The width a first start opens the main window at, for which the skins place the chat panel (the
+// console) in pixels.
+constexpr int kUsualMainWindowWidth = 700;
+// How far the chat panel stands from the skin's place in a window of `size`: in a window larger
+// than the usual one it keeps its distance from the window's foot and middle, below the scene's
+// figure as the skin draws it, rather than stay where the skin puts it in the usual window (over
+// her chest in a large one). None in a window no larger.
+QPoint consoleShiftFor(QSize size);
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth);
 
 // The main window at an outer width, no wider than the screen takes it whole, moved back onto the

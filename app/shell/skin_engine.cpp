@@ -456,6 +456,15 @@ void SkinEngine::applyConsoleKeys(const SkinFiles& files) {
         if (skinValue(skin, "ConsoleUserTextY=")) main.inputBox->resize(main.inputBox->width(), kTypedBoxHeight);
     });
     applyPlacements(skin, table);
+    // The skin's place is the one in the usual window; in a larger one the panel keeps its distance
+    // from the window's foot and middle.
+    step("apply", [&] {
+        // A key the skin lacks leaves that axis where the panel stood in the usual window.
+        const bool keyedX = skinValue(skin, "ConsoleBorderX=").has_value(), keyedY = skinValue(skin, "ConsoleBorderY=").has_value();
+        if (!keyedX && !keyedY && !main.chatPanelInUsualWindow()) return;
+        const QPoint before = main.chatPanelInUsualWindow().value_or(main.chatPanel->pos());
+        main.placeChatPanelAt({keyedX ? main.chatPanel->x() : before.x(), keyedY ? main.chatPanel->y() : before.y()});
+    });
 }
 
 void SkinEngine::refitMainWindow() {

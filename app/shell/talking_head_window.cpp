@@ -49,6 +49,9 @@ TalkingHeadWindow::TalkingHeadWindow() : zv::Form(kName) {
         const QRect besideFrame = zv::frameOnScreen(*editor);
         return zv::Placing{.kind = zv::Placing::Kind::Beside, .beside = besideFrame, .besideWindow = editor, .keepClear = {besideFrame}};
     });
+    // Her head stays in sight of the windows placed while it shows: the chat it detaches as it opens
+    // and those its menu opens keep off it as far as the screen allows.
+    zv::setKeptClear(*this, [this] { return std::vector<QRect>{zv::frameOnScreen(*this)}; });
     menuBar = new QMenuBar(this);
     viewMenu = menuBar->addMenu("Menu");
     struct Item {

@@ -25,7 +25,10 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "awareness/awareness_window.h"
+#include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
+#include "scenes/scenes_panel.h"
+#include "web/news_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/window_placement.h"
@@ -78,6 +81,18 @@ W* shownForm() {
     return window && window->isVisible() ? window : nullptr;
 }
 
+template <class... W>
+void closeShown() {
+    for (QWidget* w : std::initializer_list<QWidget*>{static_cast<QWidget*>(shownForm<W>())...})
+        if (w) w->close();
+}
+
+// Where the main window stood as the tour began.
+QPoint& mainStartedAt() {
+    static QPoint at;
+    return at;
+}
+
 struct Step {
     const char* name;
     std::function<void()> open;
@@ -110,9 +125,37 @@ private:
                               },
                               closeAfter, 60000});
         };
+        // What stays usable at the start: the scenes panel's slider in front, the Menu button in sight.
+        steps_.push_back({"the start", [] {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); }});
         head("Heads 3D first", true);
         toolWindow("Main Options", [&menu] { menu.onOptionsChosen(); });
         toolWindow("PRO", [&menu] { menu.onMindTuningChosen(); });
+        // Opened again after the main window moved into the screen's corner (a user's drag: a click
+        // brings it forward first), each stands beside it where it stands now, off its Menu row, with
+        // the panel's slider still in front.
+        steps_.push_back({"move the main window to the screen's corner",
+                          [] {
+                              MainWindow& main = mainWindow();
+                              main.raise();
+                              main.activateWindow();
+                              const QRect screen = screenOf(main), frame = main.frameGeometry();
+                              main.move(main.pos() + (screen.bottomRight() - frame.bottomRight()));
+                          },
+                          [this](const std::vector<QWidget*>&) { usableInSight("after the main window moved"); }});
+        toolWindow("Main Options again", [&menu] { menu.onOptionsChosen(); });
+        toolWindow("PRO again", [&menu] { menu.onMindTuningChosen(); });
+        steps_.push_back({"move the main window back", [] { mainWindow().move(mainStartedAt()); }, [](const std::vector<QWidget*>&) {}});
+        // The head opened with Main Options and PRO open: the chat it detaches leaves it in sight.
+        steps_.push_back({"Main Options kept open", [&menu] { menu.onOptionsChosen(); }, [](const std::vector<QWidget*>&) {}, false});
+        steps_.push_back({"PRO kept open", [&menu] { menu.onMindTuningChosen(); }, [](const std::vector<QWidget*>&) {}, false});
+        steps_.push_back({"Heads 3D over Main Options and PRO", [&menu] { menu.onTalkingHead3dChosen(); },
+                          [this](const std::vector<QWidget*>& opened) {
+                              offTheMenuRow(opened);
+                              headInSight();
+                          },
+                          false, 60000});
+        steps_.push_back({"close the head, Main Options and PRO", [] { closeShown<FaceEditorWindow, TalkingHeadWindow, OptionsWindow, MindTuningWindow>(); },
+                          [](const std::vector<QWidget*>&) {}});
         const std::pair<const char*, void (MindTuningWindow::*)()> tuningButtons[] = {
             {"Mind Tuning: related words", &MindTuningWindow::onRelatedWordsClicked},
             {"Mind Tuning: word pictures", &MindTuningWindow::onWordPicturesClicked},
@@ -181,6 +224,16 @@ private:
         toolWindow("Awareness from the head", [] {
             if (auto* head = shownForm<TalkingHeadWindow>()) head->onAwarenessChosen();
         });
+        // News widened for its 3D panel where it stands by the screen's right edge stays whole on it.
+        steps_.push_back({"News 3D by the screen's right edge",
+                          [] {
+                              NewsWindow& news = newsWindow();
+                              bringForward(news);
+                              const QRect screen = screenOf(news), frame = news.frameGeometry();
+                              news.move(news.pos() + QPoint(screen.right() - frame.right(), 0));
+                              news.onAvatarPanelClicked();
+                          },
+                          [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }});
         steps_.push_back({"close the head", [] {
                               for (QWidget* w : std::initializer_list<QWidget*>{shownForm<FaceEditorWindow>(),
                                                                                 shownForm<TalkingHeadWindow>()})
@@ -191,6 +244,7 @@ private:
 
     void poll() {
         if (!mainWindow().isVisible()) return;
+        if (next_ == 0 && !opening_) mainStartedAt() = mainWindow().pos();
         if (!opening_) {
             if (next_ >= steps_.size()) {
                 poll_.stop();
@@ -224,7 +278,8 @@ private:
         steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
         if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
-        if (opened.empty() && std::string(step.name).rfind("close the ", 0) != 0)
+        const std::string name = step.name;
+        if (opened.empty() && name.rfind("close the ", 0) != 0 && name.rfind("move the ", 0) != 0 && name != "the start")
             std::printf("[place] %s opened no window\n", step.name);
         for (QWidget* w : opened) {
             std::printf("[place] %s at %s\n", caption(*w).c_str(), text(w->frameGeometry()).c_str());
@@ -247,7 +302,9 @@ private:
             if (w == &mainWindow()) continue;
             // The frame it has, or the one the window manager is still to put round it.
             const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
-            if (!screen.contains(frame) && frame.width() <= screen.width() && frame.height() <= screen.height())
+            if (frame.width() > screen.width() || frame.height() > screen.height())
+                fault(caption(*w) + " at " + text(frame) + " is larger than the screen " + text(screen));
+            else if (!screen.contains(frame))
                 fault(caption(*w) + " at " + text(frame) + " stands partly off the screen " + text(screen));
             if (!frame.intersects(menuRow)) continue;
             if (zv::screenHasRoomFor(frame.size(), screen, {menuRow}))
@@ -322,6 +379,37 @@ private:
         if (!over(*hers, *room)) fault("the room stands over her dressing room after it was clicked");
         if (!over(*his, *room)) fault("the room stands over the user's dressing room");
         std::fflush(stdout);
+    }
+
+    // What must stay usable stands in front and in sight: the scenes panel's Window size slider and
+    // the main window's Menu button.
+    void usableInSight(const char* when) {
+        const auto inSight = [when](const QWidget& widget, const std::string& what) {
+            if (!widget.isVisible()) return;
+            const QRegion shown = uncoveredRegion(widget);
+            if (shown != QRegion(widget.rect()))
+                fault(what + " is covered " + when + ": " + std::to_string(shown.boundingRect().width()) + "x" +
+                      std::to_string(shown.boundingRect().height()) + " of it shows");
+        };
+        if (const ScenesPanel* panel = shownForm<ScenesPanel>()) inSight(*panel->windowSizeSlider, "the scenes panel's Window size slider");
+        inSight(*mainWindow().menuPicture, "the main window's Menu button");
+        std::printf("[place] %s the main window at %s\n", when, text(mainWindow().frameGeometry()).c_str());
+        std::fflush(stdout);
+    }
+
+    // The head in sight: in front at its view's middle and its menu's, whatever opened with it.
+    void headInSight() {
+        auto* head = shownForm<TalkingHeadWindow>();
+        if (!head) {
+            fault("the head does not show");
+            return;
+        }
+        for (const QWidget* part : {static_cast<const QWidget*>(head->menuBar), static_cast<const QWidget*>(head->headView)}) {
+            const QPoint middle = part->mapToGlobal(part->rect().center());
+            if (QGuiApplication::topLevelAt(middle) != head->windowHandle())
+                fault("the head " + text(head->frameGeometry()) + " is covered at " + std::to_string(middle.x()) + "," +
+                      std::to_string(middle.y()));
+        }
     }
 
     // The head off its editor, where the screen leaves room for it off the editor and the Menu row.

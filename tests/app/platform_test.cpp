@@ -639,3 +639,137 @@ TEST_F(PlatformTest, WindowsOpenBesideTheMainWindowAndBesideEachOther) {
     EXPECT_EQ(first.pos(), QPoint(600, 0));
 }
 
+
+namespace {
+class SecondCentredForm : public zv::Form {
+public:
+    SecondCentredForm() : zv::Form("SecondCentredForm") {
+        resize(101, 60);
+        openCentred();
+    }
+};
+}  // namespace
+
+// Closed (hidden, as the options window's close does) and opened again after the main window moved,
+// a window stands where it would if opened first beside the main window where it stands now, not at
+// its old place, which the moved main window's Menu row may now be under: beside the main window,
+// centred, or at a place of its own that follows the main window.
+TEST_F(PlatformTest, AWindowOpenedAgainAfterTheMainWindowMovedStandsWhereItWouldIfOpenedFirst) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect centredMain(screen.center() - QPoint(149, 149), QSize(300, 300));
+    struct Case {
+        const char* kind;
+        zv::Form& (*open)();
+        QPoint mainMovedTo;  // its Menu row over where the window first stood
+    };
+    const Case cases[] = {
+        {"beside the main window", [] () -> zv::Form& { return zv::form<ToolForm>(); },
+         QPoint(centredMain.right() - 100, centredMain.top())},
+        {"centred", [] () -> zv::Form& { return zv::form<CentredForm>(); }, QPoint(centredMain.left(), screen.center().y() - 20)},
+        {"a place of its own", [] () -> zv::Form& { return zv::form<PlacedForm>(); }, screen.topLeft()},
+    };
+    for (const Case& c : cases) {
+        QWidget main;
+        main.setGeometry(centredMain);
+        main.show();
+        const auto menuRow = [&main] { return QRect(main.frameGeometry().topLeft(), QSize(main.frameGeometry().width(), 40)); };
+        zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow()}; });
+        zv::Form& window = c.open();
+        window.show();
+        const QRect first = window.frameGeometry();
+        ASSERT_FALSE(first.intersects(menuRow())) << c.kind;
+        window.hide();
+        main.move(c.mainMovedTo);
+        ASSERT_TRUE(first.intersects(menuRow())) << c.kind << ": the case must move the Menu row over its old place";
+        window.show();
+        const QRect again = window.frameGeometry();
+        EXPECT_FALSE(again.intersects(menuRow())) << c.kind << " at " << again.x() << "," << again.y();
+        EXPECT_TRUE(screen.contains(again)) << c.kind;
+        if (std::string(c.kind) == "beside the main window") {
+            EXPECT_FALSE(again.intersects(main.frameGeometry())) << c.kind;
+        }
+        // Moved by the program while closed, it stays where it was put.
+        window.hide();
+        window.move(screen.topLeft() + QPoint(5, 300));
+        window.show();
+        EXPECT_EQ(window.pos(), screen.topLeft() + QPoint(5, 300)) << c.kind;
+        zv::setOpeningAnchor(nullptr);
+        zv::destroyAllFormsForTests();
+    }
+    // A centred window opened again while another centred one stands in the middle (opened while the
+    // first was closed) steps off that one's title bar rather than share it.
+    CentredForm& first = zv::form<CentredForm>();
+    first.show();
+    first.hide();
+    SecondCentredForm& second = zv::form<SecondCentredForm>();
+    second.show();
+    first.show();
+    EXPECT_GE(std::abs(first.frameGeometry().top() - second.frameGeometry().top()), 32)
+        << first.frameGeometry().top() << " and " << second.frameGeometry().top();
+}
+
+// A window larger than the screen (the scenes panel's 605 pixels on a screen 600 high) is made as
+// small as the screen as it is placed, fixed size or not, so it stands whole on it; one the program
+// widens while it shows where it stands by the screen's edge (the news reader uncovering its 3D
+// panel) moves back the least it takes to stand whole on the screen, off the main window's Menu row.
+TEST_F(PlatformTest, AWindowLargerThanTheScreenOrGrownPastItsEdgeStandsWholeOnIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize larger[] = {{10, 0}, {0, 5}, {40, 40}};
+    for (const QSize& over : larger) {
+        ToolForm& tool = zv::form<ToolForm>();
+        tool.setFixedSize(screen.size() + over);
+        tool.show();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(screen.contains(tool.frameGeometry()))
+            << over.width() << "x" << over.height() << " over: " << tool.frameGeometry().width() << "x" << tool.frameGeometry().height();
+        zv::destroyAllFormsForTests();
+    }
+
+    QWidget main;
+    main.setGeometry(QRect(screen.topLeft() + QPoint(50, 200), QSize(300, 200)));
+    main.show();
+    const QRect menuRow(main.frameGeometry().topLeft(), QSize(main.frameGeometry().width(), 40));
+    zv::setOpeningAnchor(&main, [&] { return std::vector<QRect>{menuRow}; });
+    ToolForm& news = zv::form<ToolForm>();
+    news.setFixedSize(200, 300);
+    news.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (zv::stillPlacing(news) && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    news.move(screen.right() - news.frameGeometry().width() + 1, screen.top() + 150);
+    ASSERT_TRUE(screen.contains(news.frameGeometry()));
+    news.setFixedSize(450, 300);
+    const QRect frame = news.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_FALSE(frame.intersects(menuRow)) << frame.x() << "," << frame.y();
+    EXPECT_EQ(frame.right(), screen.right()) << "moved no further than it takes";
+    zv::setOpeningAnchor(nullptr);
+}
+
+// Windows shown before the main window (the scenes panel, the chat detached during the start-up
+// load) take their places once it shows in the order they were shown, whatever order the toolkit
+// lists them in: the first takes the place beside the main window, the next keeps clear of it, the
+// same on every start.
+TEST_F(PlatformTest, WindowsShownBeforeTheMainWindowArePlacedInTheOrderTheyWereShown) {
+    QWidget main;
+    main.setGeometry(250, 250, 300, 300);
+    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
+    zv::Form& panel = zv::form<ToolForm>();
+    zv::Form& chat = zv::form<SecondToolForm>();
+    for (zv::Form* w : {&panel, &chat}) zv::setPlacing(*w, [] { return zv::Placing{.clearOfTheMain = true}; });
+    for (const bool panelFirst : {true, false}) {
+        main.hide();
+        panel.hide();
+        chat.hide();
+        (panelFirst ? panel : chat).show();
+        (panelFirst ? chat : panel).show();
+        main.show();
+        zv::placeThoseOwed();
+        const zv::Form& first = panelFirst ? panel : chat;
+        const zv::Form& second = panelFirst ? chat : panel;
+        EXPECT_EQ(first.frameGeometry().topLeft(), QPoint(main.frameGeometry().right() + 1, main.frameGeometry().top()))
+            << (panelFirst ? "panel" : "chat") << " shown first";
+        EXPECT_FALSE(second.frameGeometry().intersects(first.frameGeometry())) << panelFirst;
+    }
+    zv::setOpeningAnchor(nullptr);
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -266,6 +267,68 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     chat.hide();
 }
 
+// The skin places the chat panel in pixels for the usual window (700 wide), at its foot: in a larger
+// window it keeps its distance from the window's foot and middle, however the window got its size
+// (the slider, or the skin applied while the window is large), rather than float mid-picture; in a
+// smaller one it stands where the skin puts it.
+TEST_F(ScenesPanelTest, TheChatPanelKeepsItsPlaceAtTheFootOfALargeWindow) {
+    write("Skins/Foot.skn", "Skin=Foot\r\nConsoleBorderX=207\r\nConsoleBorderY=424\r\nConsoleBorderWidth=285\r\nConsoleBorderHeight=91\r\n");
+    MainWindow& main = mainWindow();
+    ScenesPanel& w = scenesPanel();
+    zv::programState().startupLoaded = true;
+    zv::programState().startupDone = true;
+    main.resize(zv::mainWindowSizeFor(700));
+    w.applySkin("Foot");
+    ASSERT_EQ(main.chatPanel->geometry(), QRect(207, 424, 285, 91));
+    const QSize usual = main.size();
+    const int fromFoot = usual.height() - main.chatPanel->y(), fromMiddle = usual.width() / 2 - main.chatPanel->x();
+    const int widest = w.windowSizeSlider->maximum();
+    ASSERT_GT(widest, 750) << "the test screen takes a larger window";
+    for (const bool skinAppliedLarge : {false, true}) {
+        w.windowSizeSlider->setValue(700);
+        w.windowSizeSlider->setValue(widest);
+        if (skinAppliedLarge) w.applySkin("Foot");
+        EXPECT_EQ(main.height() - main.chatPanel->y(), fromFoot) << skinAppliedLarge << " at " << main.width();
+        EXPECT_NEAR(main.width() / 2 - main.chatPanel->x(), fromMiddle, 1) << skinAppliedLarge;
+    }
+    w.windowSizeSlider->setValue(700);
+    EXPECT_EQ(main.chatPanel->pos(), QPoint(207, 424));
+    w.windowSizeSlider->setValue(600);
+    EXPECT_EQ(main.chatPanel->pos(), QPoint(207, 424));
+}
+
+// The window manager stacks the main window over the others as it maps it: shown at the start after
+// the scenes panel, it would cover the panel's slider where the screen has no room for the two side
+// by side (800 x 600). Each time the main window reaches the screen, and when it is moved over the
+// panel, the panel it stands over is raised over it.
+TEST_F(ScenesPanelTest, TheMainWindowReachingTheScreenOrMovedOverThePanelLeavesThePanelInFront) {
+    write("Skins/Plain.skn", "Skin=Plain\r\n");
+    MainWindow& main = mainWindow();
+    ScenesPanel& w = scenesPanel();
+    w.applySkin("Plain");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    w.move(room.topLeft());
+    w.show();
+    main.move(room.topLeft() + QPoint(w.width() + 10, 0));
+    main.show();
+    QApplication::processEvents();
+    zvtest::RaiseRecorder recorder;
+    w.installEventFilter(&recorder);
+    main.move(room.topLeft() + QPoint(100, 36));
+    ASSERT_TRUE(main.frameGeometry().intersects(w.frameGeometry()));
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end()) << "moved over it";
+    recorder.raised.clear();
+    QExposeEvent reached{QRegion(QRect(QPoint(0, 0), main.size()))};
+    ASSERT_TRUE(main.windowHandle() && main.windowHandle()->isExposed());
+    QCoreApplication::sendEvent(main.windowHandle(), &reached);
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end()) << "reaching the screen";
+    // Beside it, the panel is left where it stands in the stacking.
+    main.move(room.topLeft() + QPoint(w.frameGeometry().width() + 10, 0));
+    recorder.raised.clear();
+    QCoreApplication::sendEvent(main.windowHandle(), &reached);
+    EXPECT_TRUE(recorder.raised.empty());
+}
+
 TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     write("Skins/Plain.skn",
           "Skin=Plain\r\n"
@@ -293,7 +356,8 @@ TEST_F(ScenesPanelTest, ASkinPlacesTheWindowsControls) {
     EXPECT_EQ(chat.width(), 640);
     EXPECT_EQ(chat.repliesBox->x(), 12);  // 12.5 goes to the even neighbour
     EXPECT_EQ(chat.inputBox->height(), 41);
-    EXPECT_EQ(main.chatPanel->x(), 33);
+    // In the usual window's pixels: this one is 300 wider, so the panel stands 150 further right.
+    EXPECT_EQ(main.chatPanel->x(), 33 + 150);
     EXPECT_EQ(main.inputBox->width(), 77);
     // The bad width value is reported once, and the rest of the skin applied.
     ASSERT_EQ(presenter().shown.size(), 1u);

@@ -141,6 +141,27 @@ TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadStandsOffTheMainWindowsMenu
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
 }
 
+// The chat the head detaches as it opens stands under the main window, but never over the head:
+// her head stays in sight wherever the screen leaves room for the chat off it (the head and its
+// editor beside a small main window in the screen's corner).
+TEST_F(TalkingHeadWindowTest, TheChatShownWithTheHeadLeavesTheHeadInSight) {
+    MainWindow& main = mainWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main.resize(200, 150);
+    main.move(screen.topLeft());
+    main.show();
+    faceEditorWindow().setFixedSize(200, 150);  // a small editor leaves the screen room for all four
+    mainMenu().runItem("Heads 3D");
+    QCoreApplication::processEvents();
+    ChatWindow* chat = zv::formIfLoaded<ChatWindow>();
+    TalkingHeadWindow& head = talkingHeadWindow();
+    ASSERT_TRUE(chat && chat->isVisible() && head.isVisible());
+    const QRect frame = zv::frameOnScreen(*chat), headFrame = zv::frameOnScreen(head);
+    ASSERT_TRUE(zv::screenHasRoomFor(frame.size(), screen, {headFrame, main.menuRowOnScreen()}));
+    EXPECT_FALSE(frame.intersects(headFrame)) << "chat " << frame.x() << "," << frame.y() << " head " << headFrame.x() << ","
+                                              << headFrame.y() << " " << headFrame.width() << "x" << headFrame.height();
+}
+
 TEST_F(TalkingHeadWindowTest, ClosingWhileTheNewsPanelIsOpenKeepsTheDrawing) {
     mainMenu().runItem("Heads 3D");
     zv::web::newsState().avatarPanelOpen = true;

@@ -251,6 +251,9 @@ void AwarenessWindow::onTraitSliderChanged(int trait) {
 
 void AwarenessWindow::onIdeaTextChanged(int idea) {
     if (zv::refuseUnstorableLetter(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea")) return;
+    // The idea is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea", "", "the settings file"))
+        return;
     aw::onIdeaTextChanged(zv::programState(), zv::engine(), idea, zv::fromQt(ideaBoxes[idea]->text()));
 }
 

@@ -46,7 +46,7 @@ void EditReplyRuleWindow::emptyBoxes() {
 void EditReplyRuleWindow::onSaveClicked() {
     using zv::chat::RuleEdit;
     zv::chat::ReplyRuleTable& table = replyRuleTable();
-    if (refusesUnstorableLetter(phraseBoxes, answerBoxes)) return;
+    if (refusesWhatTheFileCannotKeep(phraseBoxes, answerBoxes)) return;
     const std::array<std::string, 3> phrases = boxTexts(phraseBoxes), answers = boxTexts(answerBoxes);
     std::string fileText;
     switch (zv::chat::storeEditedRule(table, phrases, answers)) {

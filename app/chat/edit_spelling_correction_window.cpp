@@ -41,7 +41,7 @@ void EditSpellingCorrectionWindow::openPair(const std::string& wrongRow, const s
 void EditSpellingCorrectionWindow::onSaveClicked() {
     using zv::chat::SpellEdit;
     zv::chat::SpellTable& table = spellTable();
-    if (refusesUnstorableLetter({{misspellingBox, "misspelling"}, {correctionBox, "correction"}})) return;
+    if (refusesWhatTheFileCannotKeep({{misspellingBox, "misspelling", "#"}, {correctionBox, "correction"}}, "the spelling file")) return;
     const std::string wrong = boxText(misspellingBox), right = boxText(correctionBox);
     switch (zv::chat::storeEditedSpellPair(table, openedWrong_, openedRight_, wrong, right)) {
         case SpellEdit::Refused:

@@ -83,7 +83,7 @@ long ReplyRulesWindow::selectedRule() const {
 
 void ReplyRulesWindow::onSaveClicked() {
     zv::chat::ReplyRuleTable& table = replyRuleTable();
-    if (refusesUnstorableLetter(phraseBoxes, answerBoxes)) return;
+    if (refusesWhatTheFileCannotKeep(phraseBoxes, answerBoxes)) return;
     if (const char* refused = zv::chat::refusalMessage(zv::chat::addRule(table, boxTexts(phraseBoxes), boxTexts(answerBoxes)))) {
         zv::showMessage(refused);
         return;

@@ -63,16 +63,20 @@ std::array<std::string, 3> boxTexts(QLineEdit* const (&boxes)[3]) {
     return {boxText(boxes[0]), boxText(boxes[1]), boxText(boxes[2])};
 }
 
-bool refusesUnstorableLetter(std::initializer_list<NamedBox> boxes) {
-    for (const NamedBox& named : boxes)
+bool refusesWhatTheFileCannotKeep(std::initializer_list<NamedBox> boxes, const char* file) {
+    for (const NamedBox& named : boxes) {
         if (!zv::storableOrTold(named.box->text(), named.field)) return true;
+        if (!zv::keepsRecordOrTold(named.box->text(), named.field, named.marks, file)) return true;
+    }
     return false;
 }
 
-bool refusesUnstorableLetter(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]) {
-    return refusesUnstorableLetter({{phrases[0], "I Say text"}, {phrases[1], "I Say text"}, {phrases[2], "I Say text"},
-                                    {answers[0], "You Say text"}, {answers[1], "You Say text"},
-                                    {answers[2], "You Say text"}});
+bool refusesWhatTheFileCannotKeep(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]) {
+    const char* marks = zv::chat::kRuleSeparators.data();
+    return refusesWhatTheFileCannotKeep({{phrases[0], "I Say text", marks}, {phrases[1], "I Say text", marks},
+                                         {phrases[2], "I Say text", marks}, {answers[0], "You Say text", marks},
+                                         {answers[1], "You Say text", marks}, {answers[2], "You Say text", marks}},
+                                        "the I Say You Say file");
 }
 
 }  // namespace zv::chat::rule_editor

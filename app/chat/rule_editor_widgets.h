@@ -42,11 +42,14 @@ std::array<std::string, 3> boxTexts(QLineEdit* const (&boxes)[3]);
 struct NamedBox {
     const QLineEdit* box;
     const char* field;
+    const char* marks = "";  // the marks of its file the field may not hold
 };
-// True when one of the boxes holds a letter the table files have no place for: the user is told
-// of the first one, in the order given, and nothing is to be stored.
-bool refusesUnstorableLetter(std::initializer_list<NamedBox> boxes);
+// True when one of the boxes holds a letter the table files have no place for, a line break, which
+// would split its record (a pasted "café" + line break + "hello#goodbye" once made two
+// corrections), or one of its marks: the user is told of the first one, in the order given, quoting
+// it, and nothing is to be stored. `file` names the table's file in words.
+bool refusesWhatTheFileCannotKeep(std::initializer_list<NamedBox> boxes, const char* file);
 // The same over an I Say and a You Say column of three boxes each.
-bool refusesUnstorableLetter(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]);
+bool refusesWhatTheFileCannotKeep(QLineEdit* const (&phrases)[3], QLineEdit* const (&answers)[3]);
 
 }  // namespace zv::chat::rule_editor

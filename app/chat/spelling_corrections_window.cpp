@@ -67,7 +67,7 @@ void SpellingCorrectionsWindow::onCorrectionRowChosen() { followRow(correctionLi
 
 void SpellingCorrectionsWindow::onSaveClicked() {
     zv::chat::SpellTable& table = spellTable();
-    if (refusesUnstorableLetter({{misspellingBox, "misspelling"}, {correctionBox, "correction"}})) return;
+    if (refusesWhatTheFileCannotKeep({{misspellingBox, "misspelling", "#"}, {correctionBox, "correction"}}, "the spelling file")) return;
     if (const char* refused = zv::chat::refusalMessage(zv::chat::addSpellPair(table, boxText(misspellingBox),
                                                                               boxText(correctionBox)))) {
         zv::showMessage(refused);

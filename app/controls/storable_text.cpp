@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/number_box.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "zv/letters.h"
@@ -55,6 +56,57 @@ bool storableOrTold(const QString& typed, std::string_view what) {
     if (problem.empty()) return true;
     showMessage(problem);
     return false;
+}
+
+std::string quotedAsTyped(const QString& typed) {
+    constexpr qsizetype kMostQuoted = 60;
+    QString shown = typed.left(kMostQuoted);
+    std::string quoted;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= shown.size(); ++i) {
+        const bool end = i == shown.size();
+        if (!end && shown[i] != u'\r' && shown[i] != u'\n') continue;
+        quoted += numberBoxText(shown.mid(from, i - from));
+        if (end) break;
+        quoted += "<line break>";
+        if (shown[i] == u'\r' && i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
+        from = i + 1;
+    }
+    if (typed.size() > kMostQuoted) quoted += "...";
+    return "\"" + quoted + "\"";
+}
+
+std::string recordBreakProblem(const QString& typed, std::string_view what, std::string_view marks,
+                               std::string_view file) {
+    const std::string field(what);
+    // A line feed ends a line of every file the program reads; a lone CR stays inside its line.
+    if (typed.contains(u'\n'))
+        return "The " + field + " " + quotedAsTyped(typed) + " holds a line break: " + std::string(file) +
+               " keeps each of its records on one line, so it would be split. Nothing was stored: please write the " +
+               field + " on one line.";
+    for (const char mark : marks) {
+        if (!typed.contains(QChar::fromLatin1(mark))) continue;
+        return "The " + field + " " + quotedAsTyped(typed) + " holds \"" + std::string(1, mark) + "\", which " +
+               std::string(file) + " uses to part its records and fields. Nothing was stored: please write the " + field +
+               " without it.";
+    }
+    return {};
+}
+
+bool keepsRecordOrTold(const QString& typed, std::string_view what, std::string_view marks, std::string_view file) {
+    const std::string problem = recordBreakProblem(typed, what, marks, file);
+    if (problem.empty()) return true;
+    showMessage(problem);
+    return false;
+}
+
+bool refuseRecordBreak(QLineEdit* box, const std::string& stored, std::string_view what, std::string_view marks,
+                       std::string_view file) {
+    const std::string problem = recordBreakProblem(box->text(), what, marks, file);
+    if (problem.empty()) return false;
+    box->setText(toQt(stored));
+    showMessage(problem);
+    return true;
 }
 
 bool refuseUnstorableLetter(QLineEdit* box, const std::string& stored, std::string_view what) {

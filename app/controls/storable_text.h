@@ -19,6 +19,26 @@ std::string unstorableLetterProblem(const QString& typed, std::string_view what 
 // which letter the files cannot hold and the answer is false, so the caller stops there.
 bool storableOrTold(const QString& typed, std::string_view what = "name");
 
+// Text that becomes one record, or one field of a record, of a file that keeps one record a line
+// and parts its fields with marks of its own ("#" in the spelling file, "," in a profile): a line
+// break (LF, alone or after a CR; a lone CR stays inside its line as the files read it) would split
+// the record (or add one), and a mark would be read back as a field's end. Why
+// the typed text cannot be kept so, for the user, quoting it (a line break shown as "<line
+// break>") and naming what it holds; "" when it can. `marks` are the file's marks the text may not
+// hold; `file` names the file in words ("the spelling file").
+std::string recordBreakProblem(const QString& typed, std::string_view what, std::string_view marks,
+                               std::string_view file);
+// The same, telling the user: false when refused.
+bool keepsRecordOrTold(const QString& typed, std::string_view what, std::string_view marks, std::string_view file);
+// For a box whose every change is stored in such a record: when its text would not stay one, the
+// user is told, quoting it, and the box goes back to `stored`. True when refused; the caller then
+// keeps what it stored.
+bool refuseRecordBreak(QLineEdit* box, const std::string& stored, std::string_view what, std::string_view marks,
+                       std::string_view file);
+// The typed text as a refusal quotes it: line breaks as "<line break>", a letter the files cannot
+// hold by its code, and a long text cut after 60 characters ("...").
+std::string quotedAsTyped(const QString& typed);
+
 // For a box whose every change is stored: when its text holds such a letter, the user is told and
 // the box goes back to `stored` (what is kept), the caret where the letter was. True when refused;
 // the caller then keeps what it stored.

@@ -42,20 +42,37 @@ QLabel* caption(QWidget* parent, const char* text, QRect place, Qt::Alignment al
 // The mouth-shape interface's modes come first in both voice lists.
 int speechInterface4ModeCount() { return zv::speech::programSpeech().modeCount(); }
 
-std::optional<OptionsWindow::FontChoice> qtFontChooser(const QFont& initial, const QColor& color) {
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, nullptr, "Font");
-    if (!ok) return std::nullopt;
-    QColor chosen = QColorDialog::getColor(color, nullptr, "Color");
-    if (!chosen.isValid()) return std::nullopt;
-    return OptionsWindow::FontChoice{font, chosen};
+std::optional<OptionsWindow::FontChoice> fontThenColor(const QFont& initial, const QColor& color) {
+    const std::optional<QFont> font = OptionsWindow::fontDialog()(initial);
+    if (!font) return std::nullopt;
+    // The font was chosen with OK: a cancel of the colour that follows takes only the colour back.
+    return OptionsWindow::FontChoice{*font, OptionsWindow::colorDialog()(color).value_or(color)};
 }
 
 }  // namespace
 
 OptionsWindow::FontChooser& OptionsWindow::fontChooser() {
-    static FontChooser chooser = qtFontChooser;
+    static FontChooser chooser = fontThenColor;
     return chooser;
+}
+
+std::function<std::optional<QFont>(const QFont&)>& OptionsWindow::fontDialog() {
+    static std::function<std::optional<QFont>(const QFont&)> dialog = [](const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        QFont font = QFontDialog::getFont(&ok, initial, nullptr, "Font");
+        if (!ok) return std::nullopt;
+        return font;
+    };
+    return dialog;
+}
+
+std::function<std::optional<QColor>(const QColor&)>& OptionsWindow::colorDialog() {
+    static std::function<std::optional<QColor>(const QColor&)> dialog = [](const QColor& initial) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, nullptr, "Color");
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen;
+    };
+    return dialog;
 }
 
 std::function<int16_t()>& OptionsWindow::processorCount() {
@@ -392,6 +409,8 @@ void OptionsWindow::onSuggestibleHelpClicked() {
 void OptionsWindow::onCharacterNameChanged() {
     auto& v = zv::programState();
     if (zv::refuseUnstorableLetter(characterNameBox, v.characterName, "name")) return;
+    // The name is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(characterNameBox, v.characterName, "name", "", "the settings file")) return;
     v.characterName = zv::fromQt(characterNameBox->text());
     if (v.engineInUse) zv::engine().SetBotsName(v.characterName.c_str());
 }
@@ -399,6 +418,8 @@ void OptionsWindow::onCharacterNameChanged() {
 void OptionsWindow::onUserNameChanged() {
     auto& v = zv::programState();
     if (zv::refuseUnstorableLetter(userNameBox, v.userName, "name")) return;
+    // The name is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(userNameBox, v.userName, "name", "", "the settings file")) return;
     v.userName = zv::fromQt(userNameBox->text());
     if (v.engineInUse) zv::engine().SetUsersName(v.userName.c_str());
 }

@@ -91,8 +91,12 @@ public:
         QColor color;
     };
     using FontChooser = std::function<std::optional<FontChoice>(const QFont& initial, const QColor& color)>;
-    // The dialog the font buttons show (Qt's font and colour dialogs); tests replace it.
+    // The dialogs the font buttons show: by default fontDialog, then colorDialog. A cancelled font
+    // dialog changes nothing; a cancelled colour dialog keeps the font chosen and the colour in use.
     static FontChooser& fontChooser();
+    // Qt's font and colour dialogs; nullopt when cancelled. Tests replace them.
+    static std::function<std::optional<QFont>(const QFont& initial)>& fontDialog();
+    static std::function<std::optional<QColor>(const QColor& initial)>& colorDialog();
     // The processor count the multi-threading switch asks; tests replace it.
     static std::function<int16_t()>& processorCount();
 
@@ -107,7 +111,7 @@ private:
     bool dialogUnderline_ = false;
     bool dialogStrikeOut_ = false;
     // Idle seconds, in use as typed; 8 until a setting or the user gives another.
-    zv::TypedNumberBox secondsBetweenComments_{{"seconds between comments", true, -32768, 32767}, 8};
+    zv::TypedNumberBox secondsBetweenComments_{{"seconds between comments", true, 0, 32767}, 8};
 };
 
 OptionsWindow& optionsWindow();

@@ -76,6 +76,8 @@ void useDefaultReplies() {
 void DefaultRepliesWindow::onReplyEdited(int box) {
     std::string& value = replyValue(box);
     if (zv::refuseUnstorableLetter(replyBoxes[box], value, "reply")) return;
+    // Each reply is a line of the settings file: a pasted line break would end it there.
+    if (zv::refuseRecordBreak(replyBoxes[box], value, "reply", "", "the settings file")) return;
     value = zv::fromQt(replyBoxes[box]->text());
     if (EngineSetter setter = kBoxes[box].setter) (zv::engine().*setter)(value.c_str());
 }

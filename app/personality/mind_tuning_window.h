@@ -90,7 +90,7 @@ protected:
 
 private:
     // The engine's thinking time, in use as typed; 8 until a setting or the user gives another.
-    zv::TypedNumberBox maximumSeconds_{{"maximum seconds", true, -32768, 32767}, 8};
+    zv::TypedNumberBox maximumSeconds_{{"maximum seconds", true, 0, 32767}, 8};
     std::string selectedProfile() const;
     std::optional<std::string> chosenProfileText(const std::string& name);
 };

@@ -20,6 +20,7 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "zv/files.h"
+#include "zv/text.h"
 #include "zv/paths.h"
 
 namespace {
@@ -129,7 +130,9 @@ void PersonalityChooser::onPersonalityChosen() {
 void PersonalityChooser::onNoteChanged() {
     std::string& note = zv::personalityTexts().note;
     if (zv::refuseUnstorableLetter(noteBox, note, "note")) return;
+    // The note file keeps its lines with CR LF, as every file of a personality.
     note = zv::fromQt(noteBox->toPlainText());
+    zv::replaceExact(note, "\n", "\r\n");
 }
 
 void PersonalityChooser::onAutosaveMinutesChanged() {

@@ -53,6 +53,6 @@ private:
     // The personality whose note the box shows: the one clicked last, or the one in use since a load.
     std::string noteOwner_;
     // The autosave interval, in use as typed; 2 until a setting or the user gives another.
-    zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, -32768, 32767}, 2};
+    zv::TypedNumberBox autosaveMinutes_{{"autosave minutes", true, 0, 32767}, 2};
 };
 PersonalityChooser& personalityChooser();

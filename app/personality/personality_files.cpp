@@ -380,10 +380,14 @@ void loadPersonalityNote(const std::string& name) {
             zv::tellUnreadFile(file.path, "The note of " + name,
                                "The note box stays empty. The file is kept as it is unless you save a note over it.");
         }
+        // The note keeps its lines: only the line end the save puts after it goes.
         std::string& note = file.text;
-        std::erase_if(note, [](char c) { return c == '\r' || c == '\n'; });
+        if (note.ends_with("\r\n")) note.resize(note.size() - 2);
+        else if (note.ends_with('\n')) note.pop_back();
         personalityTexts().note = note;
-        personalityChooser().noteBox->setPlainText(zv::toQt(note));
+        std::string shown = note;
+        zv::replaceExact(shown, "\r\n", "\n");
+        personalityChooser().noteBox->setPlainText(zv::toQt(shown));
     });
 }
 

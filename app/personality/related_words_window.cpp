@@ -200,11 +200,10 @@ void RelatedWordsWindow::onTeachingLineEntered() {
         zv::showMessage(std::string("You need to use the ") + "=" + " to relate one concept with another");
         return;
     }
-    if (line.find_first_of("|%{}") != std::string::npos) {
-        zv::showMessage(kRefusedCharacters);
-        return;
-    }
     if (!zv::storableOrTold(teachingBox->text(), "line")) return;
+    // A pasted line break would split the records taught over lines; the table's own marks would
+    // end a word or a record where the user did not.
+    if (!zv::keepsRecordOrTold(teachingBox->text(), "line", "|%{}", "the related-words table")) return;
     zv::chat::teachRelatedWords(relatedWords(), line);
     handToEngine();
     fillGrid();

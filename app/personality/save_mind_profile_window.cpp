@@ -45,13 +45,15 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
     // An empty box is a Save pressed too early; blanks alone look like a name to the one who typed them.
     if (typed.empty() && !nameBox->text().isEmpty())
         return {false, "The name holds only blanks. Please type a name for the profile."};
-    if (typed.empty() || zv::isDefaultMindProfile(typed)) return {};
+    // Save does nothing without a name and never over the program's own profile: the user is told why.
+    if (typed.empty()) return {false, "Please type a name for the profile."};
+    if (zv::isDefaultMindProfile(typed))
+        return {false, "The profile \"" + typed + "\" is the program's own and cannot be saved over. Please choose another name."};
     // The name becomes a file name: one that could reach outside the data folder is refused.
     if (!zv::isSafeFileName(typed)) return {false, "Please name the profile without special characters."};
     if (!zv::fileNameFitsAtomicWrite(zv::cp1252ToUtf8(typed) + kExtension)) {
-        std::size_t longest = 0;
-        while (zv::fileNameFitsAtomicWrite(std::string(longest + 1, 'a') + kExtension)) ++longest;
-        return {false, "The name is too long: a profile's name can have at most " + std::to_string(longest) +
+        return {false, "The name is too long: a profile's name can have at most " +
+                           std::to_string(zv::longestAtomicFileName(kExtension)) +
                            " letters (a letter beyond A to Z counts as two or three). Please choose a shorter name."};
     }
     if (std::string problem = zv::unstorableLetterProblem(mindTuningWindow().profileNoteBox->toPlainText(), "note");

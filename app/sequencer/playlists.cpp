@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "controls/number_box.h"
 #include "program/profile_records.h"
 #include "program/settings_file.h"
+#include "zv/numbers.h"
 #include "zv/text.h"
 
 namespace zv::sequencer {
@@ -107,10 +109,11 @@ std::string missingProfilesMessage(std::string_view playlist, const SequencerSta
            listedInWords(parts) + ". Those rows go on with the awareness as it is until a profile of that name is saved again.";
 }
 
-TurnCellEntry turnCellEntry(std::string_view text) {
-    if (auto n = int16Value(text)) return {std::to_string(*n), std::nullopt};
-    if (text.empty()) return {};
-    return {"3", std::string("3")};
+TurnCellEntry turnCellEntry(int row, std::string_view text) {
+    if (text.empty()) return {std::string(), {}};
+    const BoxNumber read = readNumberBox(text, NumberBox{"turn count of row " + std::to_string(row), true, 0, 32767});
+    if (!read.number) return {std::nullopt, read.refusal};
+    return {formatText("%.0f", *read.number), {}};
 }
 
 }  // namespace zv::sequencer

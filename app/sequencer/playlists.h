@@ -47,12 +47,14 @@ std::vector<int> rowsWithoutProfile(const SequencerState& s, const std::vector<s
 // What LOAD tells of a playlist whose rows name profiles that are not there; "" when none.
 std::string missingProfilesMessage(std::string_view playlist, const SequencerState& s, const std::vector<int>& rows);
 
-// A turn cell's new text: the count it stores, and the text that replaces a cell text that is no
-// 16-bit whole number ("3", which stores 3). An empty cell stores an empty count, read as 0.
+// What a turn cell takes: a whole number of turns from 0 to 32767 (a fraction goes to the nearest
+// whole number, halves to the even one), or nothing (an emptied cell: an empty count, read as 0).
+// Any other text is refused: it is no count, and no other number takes its place.
 struct TurnCellEntry {
-    std::string count;
-    std::optional<std::string> replacement;
+    std::optional<std::string> count;  // the row's count; nothing when the text is refused
+    std::string refusal;               // why, quoting the text and naming the range taken
 };
-TurnCellEntry turnCellEntry(std::string_view text);
+// row counts from 1; text is the cell's text as the rules quote it (zv::numberBoxText).
+TurnCellEntry turnCellEntry(int row, std::string_view text);
 
 }  // namespace zv::sequencer

@@ -22,6 +22,9 @@ zv::SaveAsOutcome SavePlaylistWindow::saveUnder(const std::string& name) {
     if (!problem.empty()) return {false, problem};
     // A closed sequencer window is loaded first: its list then holds the playlists stored before.
     SequencerWindow& sequencer = sequencerWindow();
+    // A turn cell typed into while this window was open may hold a text that is no count.
+    problem = sequencer.untakenTurnCount();
+    if (!problem.empty()) return {false, problem};
     const zv::records::SavedAs saved = zv::records::saveAs(
         zv::dataPath(sq::kPlaylistFile), name,
         [](std::string_view text) { return zv::records::namesOnce(zv::records::listedNames(text)); },

@@ -13,6 +13,7 @@
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
+#include "controls/number_box.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "sequencer/playlists.h"
@@ -131,7 +132,7 @@ void SequencerWindow::onLoad() {
     for (int r = 0; r < kRows; ++r) {
         zv::quietly([&] {
             profileCells[r]->setText(zv::toQt(row(r).profile));
-            turnCells[r]->setText(zv::toQt(row(r).turns));
+            putTurnCell(r, row(r).turns);
             sceneCells[r]->setText(zv::toQt(row(r).scene));
         });
     }
@@ -139,6 +140,39 @@ void SequencerWindow::onLoad() {
     onOffCheck->setChecked(s.on);  // the window is not shown yet: this switches nothing
     (s.loop ? loopOption : endOption)->setChecked(true);
     markMissingProfiles();
+}
+
+void SequencerWindow::onUnload(bool& keepLoaded) {
+    (void)keepLoaded;
+    std::string told;
+    for (int r = 0; r < kRows; ++r) {
+        const sq::TurnCellEntry entry = sq::turnCellEntry(r + 1, zv::numberBoxText(turnCells[r]->text()));
+        if (entry.count) {
+            settledTurns_[static_cast<std::size_t>(r)] = *entry.count;
+            continue;
+        }
+        const std::string& kept = settledTurns_[static_cast<std::size_t>(r)];
+        if (told.empty())
+            told = entry.refusal + (kept.empty() ? " The row keeps no count." : " The row keeps the count " + kept + ".");
+        putTurnCell(r, kept);
+    }
+    if (!told.empty()) zv::showMessage(told);
+}
+
+std::string SequencerWindow::untakenTurnCount() const {
+    for (int r = 0; r < kRows; ++r) {
+        const sq::TurnCellEntry entry = sq::turnCellEntry(r + 1, zv::numberBoxText(turnCells[r]->text()));
+        if (!entry.count) return entry.refusal;
+    }
+    return {};
+}
+
+void SequencerWindow::putTurnCell(int r, const std::string& text) {
+    puttingCells_ = true;
+    turnCells[r]->setText(zv::toQt(text));
+    puttingCells_ = false;
+    row(r).turns = text;
+    settledTurns_[static_cast<std::size_t>(r)] = text;
 }
 
 void SequencerWindow::listProfilesAfresh() {
@@ -186,6 +220,11 @@ void SequencerWindow::onOnOffToggled() {
         sq::switchOff(s);
         return;
     }
+    if (const std::string untaken = untakenTurnCount(); !untaken.empty()) {
+        zv::showMessage(untaken);
+        onOffCheck->setChecked(false);
+        return;
+    }
     if (const auto refusal = sq::switchOn(s, sq::programSequencerServices())) {
         zv::showMessage(*refusal);
         onOffCheck->setChecked(false);
@@ -196,8 +235,9 @@ void SequencerWindow::onLoopChosen() { sq::sequencerState().loop = true; }
 void SequencerWindow::onEndChosen() { sq::sequencerState().loop = false; }
 
 void SequencerWindow::onClearClicked() {
-    for (auto* cells : {&profileCells, &turnCells, &sceneCells})
+    for (auto* cells : {&profileCells, &sceneCells})
         for (QLineEdit* box : *cells) box->clear();
+    for (int r = 0; r < kRows; ++r) putTurnCell(r, "");
     sq::clearRows(sq::sequencerState());
     markMissingProfiles();
 }
@@ -208,10 +248,7 @@ void SequencerWindow::onProfileCellClicked(int r) {
     markMissingProfiles();
 }
 
-void SequencerWindow::onTurnCellClicked(int r) {
-    turnCells[r]->clear();
-    row(r).turns.clear();
-}
+void SequencerWindow::onTurnCellClicked(int r) { putTurnCell(r, ""); }
 
 void SequencerWindow::onSceneCellClicked(int r) {
     sceneCells[r]->clear();
@@ -219,9 +256,14 @@ void SequencerWindow::onSceneCellClicked(int r) {
 }
 
 void SequencerWindow::onTurnCellChanged(int r) {
-    const sq::TurnCellEntry entry = sq::turnCellEntry(zv::fromQt(turnCells[r]->text()));
-    if (entry.replacement) turnCells[r]->setText(zv::toQt(*entry.replacement));
-    row(r).turns = entry.count;
+    // The program's own texts (the window's load, a playlist) are put by putTurnCell; a change made
+    // while the window is not shown is the program's too.
+    if (puttingCells_ || !isVisible()) return;
+    // The cell keeps what was typed: a count is in use at once; while the text is no count (half
+    // typed, letters, out of range) the count of before the typing is, so a digit typed on the way
+    // to a refused text never counts. The text is refused where it would be stored or played.
+    const sq::TurnCellEntry entry = sq::turnCellEntry(r + 1, zv::numberBoxText(turnCells[r]->text()));
+    row(r).turns = entry.count.value_or(settledTurns_[static_cast<std::size_t>(r)]);
 }
 
 void SequencerWindow::onProfilePicked(int r) {
@@ -252,10 +294,7 @@ void SequencerWindow::onLoadPlaylistClicked() {
         profileCells[r]->setText(zv::toQt((*fields)[r]));
         row(r).profile = zv::fromQt(profileCells[r]->text());
     }
-    for (int r = 0; r < kRows; ++r) {
-        turnCells[r]->setText(zv::toQt((*fields)[kRows + r]));
-        row(r).turns = zv::fromQt(turnCells[r]->text());
-    }
+    for (int r = 0; r < kRows; ++r) putTurnCell(r, (*fields)[kRows + r]);
     for (int r = 0; r < kRows; ++r) {
         sceneCells[r]->setText(zv::toQt((*fields)[2 * kRows + r]));
         row(r).scene = zv::fromQt(sceneCells[r]->text());
@@ -273,6 +312,10 @@ void SequencerWindow::onLoadPlaylistClicked() {
 
 void SequencerWindow::onSaveOverPlaylistClicked() {
     const std::string name = chosenPlaylist();
+    if (const std::string untaken = untakenTurnCount(); !name.empty() && !untaken.empty()) {
+        zv::showMessage(untaken);
+        return;
+    }
     if (!name.empty()) {
         const std::string problem = sq::storeProblem(name, sq::sequencerState());
         if (!problem.empty()) {
@@ -286,6 +329,10 @@ void SequencerWindow::onSaveOverPlaylistClicked() {
 }
 
 void SequencerWindow::onSaveAsPlaylistClicked() {
+    if (const std::string untaken = untakenTurnCount(); !untaken.empty()) {
+        zv::showMessage(untaken);
+        return;
+    }
     SavePlaylistWindow& dialog = savePlaylistWindow();
     dialog.show();
     dialog.raise();

@@ -56,8 +56,15 @@ public:
     // entry chosen kept while it is there, and the rows' marks set again.
     void listProfilesAfresh();
 
+    // Why a turn cell's text is no count the row can take (the first such row's), quoting it; "" when
+    // every cell holds a count or nothing. SAVE, SAVE AS and the switch-on stop on it, so nothing
+    // the user did not type is stored or played.
+    std::string untakenTurnCount() const;
+
 protected:
     void onLoad() override;
+    // A turn cell left holding no count is told, quoting it, and shows the row's count again.
+    void onUnload(bool& keepLoaded) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,6 +73,13 @@ private:
     void markMissingProfiles();
     // Tells that the named row's playlist is gone from the file and takes the row off.
     void takeGoneRow(const std::string& name);
+    // Puts a text into a turn cell as the program's own: the row takes it as it is.
+    void putTurnCell(int row, const std::string& text);
+
+    // Each row's count before the user began typing in its cell (as the window opened or a
+    // playlist loaded, or emptied by a click): in use while the cell holds a text that is no count.
+    std::array<std::string, kRows> settledTurns_;
+    bool puttingCells_ = false;
 };
 
 SequencerWindow& sequencerWindow();

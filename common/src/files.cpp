@@ -237,6 +237,11 @@ bool fileNameFitsAtomicWrite(std::string_view fileName) {
     return !fileName.empty() && 1 + fileName.size() + kTemporaryEnding.size() <= kLongestName;
 }
 
+std::size_t longestAtomicFileName(std::string_view ending) {
+    const std::size_t fixed = 1 + ending.size() + kTemporaryEnding.size();
+    return fixed < NAME_MAX ? NAME_MAX - fixed : 0;
+}
+
 void removeUnfinishedWrites(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;

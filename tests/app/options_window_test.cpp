@@ -22,15 +22,21 @@ protected:
     void SetUp() override {
         WindowsTest::SetUp();
         savedChooser = OptionsWindow::fontChooser();
+        savedFontDialog = OptionsWindow::fontDialog();
+        savedColorDialog = OptionsWindow::colorDialog();
         savedCount = OptionsWindow::processorCount();
     }
     void TearDown() override {
         OptionsWindow::fontChooser() = savedChooser;
+        OptionsWindow::fontDialog() = savedFontDialog;
+        OptionsWindow::colorDialog() = savedColorDialog;
         OptionsWindow::processorCount() = savedCount;
         WindowsTest::TearDown();
     }
     OptionsWindow& loaded(bool engineInUse) { return loadedWindow<OptionsWindow>(engineInUse); }
     OptionsWindow::FontChooser savedChooser;
+    std::function<std::optional<QFont>(const QFont&)> savedFontDialog;
+    std::function<std::optional<QColor>(const QColor&)> savedColorDialog;
     std::function<int16_t()> savedCount;
 };
 
@@ -119,7 +125,8 @@ TEST_F(OptionsWindowTest, MemoryButtonsAndSuggestibleBox) {
 TEST_F(OptionsWindowTest, SecondsBetweenCommentsBox) {
     OptionsWindow& w = loaded(true);
     std::vector<TypedBoxCase> cases = typedBoxCases("seconds between comments");
-    cases.push_back({"-5", -5, "-5", ""});
+    // Negative seconds are no wait: refused, naming the range taken.
+    cases.push_back({"-5", 7, "7", "The seconds between comments \"-5\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     checkTypedNumberBox(
         [&] {
             w.show();
@@ -311,6 +318,43 @@ TEST_F(OptionsWindowTest, ChatFontsGoToBothBoxesAndACancelChangesNothing) {
     w.onUserFontClicked();
     EXPECT_TRUE(seen.underline());
     EXPECT_EQ(chat.inputBox->font().family(), "Serif");
+}
+
+// The font buttons show the font dialog, then the colour dialog: a cancelled font dialog changes
+// nothing, and a cancelled colour dialog keeps the font chosen with OK and the colour in use (it
+// once dropped the font too).
+TEST_F(OptionsWindowTest, OkOnTheFontThenCancelOnTheColourKeepsTheChosenFont) {
+    OptionsWindow& w = loaded(true);
+    MainWindow& main = mainWindow();
+    ChatWindow& chat = chatWindow();
+    const QColor colorBefore = main.repliesBox->palette().color(QPalette::Text);
+    int colorAsked = 0;
+    OptionsWindow::colorDialog() = [&colorAsked](const QColor&) {
+        ++colorAsked;
+        return std::optional<QColor>();
+    };
+    OptionsWindow::fontDialog() = [](const QFont&) { return std::optional<QFont>(); };
+    const QFont before = main.repliesBox->font();
+    w.onCharacterFontClicked();
+    EXPECT_EQ(main.repliesBox->font(), before);
+    EXPECT_EQ(colorAsked, 0);
+
+    OptionsWindow::fontDialog() = [](const QFont&) {
+        QFont f("Serif");
+        f.setPointSizeF(15);
+        f.setBold(true);
+        return std::optional<QFont>(f);
+    };
+    w.onCharacterFontClicked();
+    EXPECT_EQ(colorAsked, 1);
+    for (QPlainTextEdit* box : {main.repliesBox, chat.repliesBox}) {
+        EXPECT_EQ(box->font().family(), "Serif");
+        EXPECT_EQ(box->font().pointSizeF(), 15);
+        EXPECT_TRUE(box->font().bold());
+        EXPECT_EQ(box->palette().color(QPalette::Text), colorBefore);
+    }
+    ASSERT_TRUE(zv::programState().characterFont);
+    EXPECT_EQ(zv::programState().characterFont->name, "Serif");
 }
 
 TEST_F(OptionsWindowTest, TheChosenChatFontsAndTheMultiThreadingBoxAreSavedOnceTheWindowsAreGone) {

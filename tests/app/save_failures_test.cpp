@@ -602,7 +602,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.profileNameBox->setText("Mine");
              w.saveAsButton->onClicked();
          },
-         [this] { return shownText("The face profile \"Mine\" could not be written"); }},
+         [this] { return shownText("Mine.3p1 could not be written: ") && shownText("The face profile \"Mine\" was not saved."); }},
     };
 }
 

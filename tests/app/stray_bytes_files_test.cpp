@@ -21,6 +21,7 @@
 #include "personality/related_words_window.h"
 #include "platform/qttext.h"
 #include "support/stray_bytes.h"
+#include "zv/text.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -116,8 +117,9 @@ TEST_F(StrayBytesInFiles, WordWeightsAndTheNoteKeepAllButTheNul) {
     EXPECT_EQ(read("Personalities/Ada.dt3"), withoutNul(weights) + "\r\n");
 
     zv::loadPersonalityNote("Ada");
+    // The note keeps its lines: a lone CR shows as a line break and is kept as CR LF.
     std::string shown = withoutNul(note);
-    std::erase(shown, '\r');
+    zv::replaceExact(shown, "\r", "\r\n");
     EXPECT_EQ(zv::personalityTexts().note, shown);
     presenter().answers.push_back(zv::MessageResult::Yes);
     personalityChooser().onSaveNoteClicked();

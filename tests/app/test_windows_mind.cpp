@@ -184,7 +184,8 @@ TEST_F(MindTuning, TheWindowsLoadBringsValuesIntoRangeAndPassesThemOn) {
 TEST_F(MindTuning, SecondsBoxAndReturnBox) {
     MindTuningWindow& w = loaded(true);
     std::vector<TypedBoxCase> cases = typedBoxCases("maximum seconds");
-    cases.push_back({"-3", -3, "-3", ""});
+    // Negative seconds are no time limit: refused, naming the range taken.
+    cases.push_back({"-3", 7, "7", "The maximum seconds \"-3\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     cases.push_back({"soon", 7, "7", "The maximum seconds \"soon\" is not a number."});
     checkTypedNumberBox(
         [&] {
@@ -221,9 +222,18 @@ TEST_F(MindTuning, TheShippedProfileIsNeverWrittenOrDeleted) {
     EXPECT_TRUE(presenter().showed("Can't delete Defaults."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
     SaveMindProfileWindow& save = saveMindProfileWindow();
+    // Save As under the shipped name, or with no name, writes nothing and says why.
     save.nameBox->setText("DEFAULT-3.8");
+    presenter().shown.clear();
     save.onSaveClicked();
+    EXPECT_TRUE(presenter().showed(
+        "The profile \"DEFAULT-3.8\" is the program's own and cannot be saved over. Please choose another name."));
     EXPECT_EQ(read("Data/Default-3.8.mtd"), shipped);
+    EXPECT_EQ(w.profileList->count(), 1);
+    save.nameBox->setText("");
+    presenter().shown.clear();
+    save.onSaveClicked();
+    EXPECT_TRUE(presenter().showed("Please type a name for the profile."));
     EXPECT_EQ(w.profileList->count(), 1);
 }
 
@@ -314,7 +324,7 @@ TEST_F(MindTuning, AProfileNameOfBlanksOrTooLongIsToldWhatIsWrong) {
         QString typed;
         const char* told;  // nullptr: nothing shown
     } cases[] = {
-        {"", nullptr},
+        {"", "Please type a name for the profile."},
         {"   ", "The name holds only blanks. Please type a name for the profile."},
         {QString(241, QChar(u'a')), "The name is too long: a profile's name can have at most 240 letters"},
         {QString(121, QChar(0xE9)), "The name is too long"},  // two bytes a letter on disk

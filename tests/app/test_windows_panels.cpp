@@ -533,8 +533,9 @@ TEST_F(PersonalityChooserTest, ListsPersonalitiesAndShowsTheLoadedOnesNote) {
     ASSERT_EQ(w.personalityList->count(), 2);
     EXPECT_EQ(w.personalityList->item(0)->text(), "Ada");
     EXPECT_EQ(w.loadedPersonalityLabel->text(), "Ada");
-    EXPECT_EQ(w.noteBox->toPlainText(), "First linesecond line");
-    EXPECT_EQ(zv::personalityTexts().note, "First linesecond line");
+    // The note keeps its lines (they were once glued into one).
+    EXPECT_EQ(w.noteBox->toPlainText(), "First line\nsecond line");
+    EXPECT_EQ(zv::personalityTexts().note, "First line\r\nsecond line");
     EXPECT_EQ(w.autosaveMinutesBox->text(), "5");
     EXPECT_TRUE(w.autosaveTimer->enabled());
     EXPECT_TRUE(zv::chat::chatTurn().conversation().userInterrupted);
@@ -573,7 +574,8 @@ TEST_F(PersonalityChooserTest, ShowingListsThePersonalitiesAddedSinceItLoaded) {
 
 TEST_F(PersonalityChooserTest, AutosaveIntervalBox) {
     std::vector<TypedBoxCase> cases = typedBoxCases("autosave minutes");
-    cases.push_back({"-1", -1, "-1", ""});
+    // Autosave every -100 minutes is no interval: refused, naming the range taken.
+    cases.push_back({"-100", 7, "7", "The autosave minutes \"-100\" is out of range. Nothing was changed: type a whole number from 0 to 32767. It stays 7."});
     cases.push_back({"x", 7, "7", "The autosave minutes \"x\" is not a number."});
     PersonalityChooser* w = nullptr;
     checkTypedNumberBox(

@@ -159,16 +159,25 @@ int componentIn(const std::string& text) {
 
 void ColorPicker::rewriteHex() { hexBox = hexText({componentIn(redBox), componentIn(greenBox), componentIn(blueBox)}); }
 
-std::optional<std::string> ColorPicker::enterInBox(Component pressed) {
-    std::string& text = box(pressed);
-    const std::optional<int> n = boxNumber(text);
-    const double raw = n ? parseNumber(text) : 0;
-    if (!n || raw < 0 || raw > 255) {
-        text = "0";
-        return std::string(kComponentRefused);
+namespace {
+const char* componentName(Component c) {
+    return c == Component::Red ? "red value" : c == Component::Green ? "green value" : "blue value";
+}
+}  // namespace
+
+std::optional<std::string> ColorPicker::refusedComponent(Component first) {
+    // The box Enter was pressed in first, then the others in their order on the window.
+    for (Component c : {first, Component::Red, Component::Green, Component::Blue}) {
+        const BoxNumber read = readNumberBox(box(c), NumberBox{componentName(c), true, 0, 255});
+        if (!read.number) return read.refusal;
     }
-    for (std::string* b : {&redBox, &greenBox, &blueBox})
-        if (b->empty()) *b = "0";
+    return std::nullopt;
+}
+
+std::optional<std::string> ColorPicker::enterInBox(Component pressed) {
+    // Every box keeps what was typed: one that holds no component (emptied too) refuses the Enter,
+    // quoting it, and nothing changes, so no colour is composed of a number nobody typed.
+    if (std::optional<std::string> refused = refusedComponent(pressed)) return refused;
     const Rgb typed{componentIn(redBox), componentIn(greenBox), componentIn(blueBox)};
     preview = colorNumber(typed);
     ramp = Ramp{pressed, typed};
@@ -179,11 +188,7 @@ std::optional<std::string> ColorPicker::enterInBox(Component pressed) {
 std::optional<std::string> ColorPicker::ok() {
     // The colour applied is the one the boxes show, typed with or without Enter; a box that holds
     // no component, an emptied one too, is refused before anything is applied, and keeps what was typed.
-    const std::pair<const char*, std::string*> boxes[] = {{"red value", &redBox}, {"green value", &greenBox}, {"blue value", &blueBox}};
-    for (const auto& [name, text] : boxes) {
-        const BoxNumber read = readNumberBox(*text, NumberBox{name, true, 0, 255});
-        if (!read.number) return read.refusal;
-    }
+    if (std::optional<std::string> refused = refusedComponent(Component::Red)) return refused;
     preview = colorNumber({componentIn(redBox), componentIn(greenBox), componentIn(blueBox)});
     rewriteHex();
     longTransfer = parseNumber(longBox);

@@ -56,7 +56,6 @@ struct Ramp {
 inline constexpr int kRampLines = 254;
 inline constexpr int kRampLineStep = 13;  // layout units
 
-inline constexpr const char* kComponentRefused = "Number between 0 to 255 only!";
 inline constexpr int kOpenWidth = 4365;    // layout units, the window's width as it opens
 inline constexpr int kWideWidth = 5490;
 inline constexpr int kNarrowWidth = 3315;
@@ -100,8 +99,10 @@ public:
     void pickSwatch(int position);
     // The selected colour goes to the chosen part.
     void apply();
-    // Enter in a component box. Refused (the box set to "0", nothing else changed): the message
-    // to show.
+    // Enter in a component box: the three boxes' colour becomes the preview and its box's
+    // component is ramped. Refused, with nothing changed and every box as typed, by the number-box
+    // rule: why, quoting the box (the one Enter was pressed in first), when a box is empty or holds
+    // no whole number from 0 to 255.
     std::optional<std::string> enterInBox(Component box);
     // OK: the colour of the three boxes becomes the preview, then the transfer fields are set and
     // the colour applied. Refused, with nothing changed, by the number-box rule: why, in plain
@@ -115,6 +116,8 @@ public:
 private:
     std::string& box(Component c);
     void fillBoxesFromPicked();
+    // Why a box holds no component, first's box read first; nothing when all three hold one.
+    std::optional<std::string> refusedComponent(Component first);
 
     DressingActions* actions_;
 };

@@ -271,7 +271,10 @@ void FaceEditorWindow::onProfileClicked() {
 
 void FaceEditorWindow::onSaveAsClicked() {
     const std::string name = zv::fromQt(profileNameBox->text());
-    if (name.empty()) return;
+    if (name.empty()) {
+        zv::showMessage(kProfileNameMissing);
+        return;
+    }
     if (!zv::three_d::isFaceProfileName(name)) {
         zv::showMessage(kProfileNameRefused);
         return;

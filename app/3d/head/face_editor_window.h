@@ -57,6 +57,8 @@ void setFaceEditorTargetForTests(FaceEditorTarget* target);  // nullptr: the pro
 using PictureChooser = std::string (*)();
 void setFacePictureChooserForTests(PictureChooser chooser);  // nullptr: the file dialog
 
+inline constexpr const char* kProfileNameMissing =
+    "Please type a name for your profile first. Just letters and numbers.";
 inline constexpr const char* kProfileNameRefused =
     "Please choose another name for your profile. No special characters. Just letters and numbers.";
 

@@ -156,6 +156,12 @@ bool isFaceProfileName(std::string_view name) {
 }
 
 bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why) {
+    // A name too long for a file is told as such, not as a file that could not be written.
+    if (!name.empty() && !fileNameFitsAtomicWrite(std::string(name) + std::string(kExtension))) {
+        why = "The name is too long: a face profile's name can have at most " +
+              std::to_string(longestAtomicFileName(kExtension)) + " letters. Please choose a shorter name.";
+        return false;
+    }
     std::optional<std::string> path = faceProfilePath(face.folders(), name);
     if (!path) {
         why = inQuotes(name) + " is not a face profile name.";
@@ -166,7 +172,7 @@ bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
     if (!writeFileAtomic(*path, faceProfileText(currentFaceProfile(face.look(), sliders)))) {
-        why = "The face profile " + inQuotes(name) + " could not be written to " + inQuotes(utf8ToCp1252(*path)) + ".";
+        why = fileNotWrittenMessage(*path) + " The face profile " + inQuotes(name) + " was not saved.";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "3d/world/level_text.h"
+#include "platform/messagebox.h"
 
 namespace zv::world {
 
@@ -153,7 +154,15 @@ void EditTransforms::setAxisBox(Axis axis, int value) {
 
 bool EditTransforms::setTypedValue(Axis axis, std::string_view text) {
     const three_d::ObjectId o = p_.selected ? p_.selected() : 0;
-    if (!o || mode_ == TransformMode::None) return false;
+    // Set cannot act on nothing: the user is told what is missing.
+    if (!o) {
+        showMessage(kSetWithoutObjectMessage);
+        return false;
+    }
+    if (mode_ == TransformMode::None) {
+        showMessage(kSetWithoutModeMessage);
+        return false;
+    }
     const std::optional<double> typed = takeNumberBox(text, typedValueBox(mode_));
     if (!typed) return false;
     const auto v = static_cast<float>(*typed);

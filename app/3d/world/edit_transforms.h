@@ -27,6 +27,10 @@ std::array<Edge, 12> selectionBoxEdges(const three_d::Box& box);
 // The box's two line colours: opaque white fading to nearly white.
 inline constexpr three_d::PackedColor kBoxFromColor = -1;
 inline constexpr three_d::PackedColor kBoxToColor = -2;
+inline constexpr const char* kSetWithoutObjectMessage =
+    "No object is chosen, so Set has nothing to change. Please choose an object in the list first.";
+inline constexpr const char* kSetWithoutModeMessage =
+    "Please choose Position, Rotation or Scale first: Set changes that value of the chosen object.";
 
 // The camera's heading as the drag uses it: one turn added to a negative heading, no more.
 float dragHeading(float cameraYaw);

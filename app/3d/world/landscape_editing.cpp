@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "3d/world/grass_scatter.h"
+#include "3d/world/landscape_layout.h"
 #include "3d/world/level_text.h"
 #include "controls/number_box.h"
 #include "platform/imaging.h"
@@ -79,10 +81,13 @@ PictureSizeReader programPictureSize() {
     };
 }
 
-// The three boxes take 32-bit whole numbers; whether the view can draw the value is the world's to say.
-const NumberBox kScaleBox{"landscape scale", true, -2147483648.0, 2147483647.0};
-const NumberBox kHeightBox{"height texture value", true, -2147483648.0, 2147483647.0};
-const NumberBox kGrassAmountBox{"grass amount", true, -2147483648.0, 2147483647.0};
+// The three boxes take the whole numbers the 3D view draws, so a refusal names the range actually
+// taken; the scale's goes with the chunks a side of the landscape it is set for.
+namespace {
+NumberBox scaleBox(int32_t chunks) { return {"landscape scale", true, 1, static_cast<double>(mostLandscapeScale(chunks))}; }
+const NumberBox kHeightBox{"height texture value", true, -kMostLandscapeHeight, kMostLandscapeHeight};
+const NumberBox kGrassAmountBox{"grass amount", true, 0, kMostGrassCount};
+}  // namespace
 
 // ---- "Landscape"
 
@@ -91,7 +96,7 @@ void LandscapeEditing::scaleBoxChanged(std::string_view text) { scaleText_ = std
 void LandscapeEditing::heightBoxChanged(std::string_view text) { heightText_ = std::string(text); }
 
 bool LandscapeEditing::takeLandscapeBoxes() {
-    const std::optional<double> scale = takeNumberBox(scaleText_, kScaleBox);
+    const std::optional<double> scale = takeNumberBox(scaleText_, scaleBox(p_.world.landscapeSize));
     if (!scale) return false;
     const std::optional<double> height = takeNumberBox(heightText_, kHeightBox);
     if (!height) return false;

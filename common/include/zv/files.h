@@ -51,6 +51,9 @@ std::string fileReadProblem(const std::string& path);
 // Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
 // and the longer name of its temporary file both fit the system's limit of 255 bytes.
 bool fileNameFitsAtomicWrite(std::string_view fileName);
+// The most bytes a name before `ending` (".mtd") may have for fileNameFitsAtomicWrite, for telling
+// the user how long a name may be.
+std::size_t longestAtomicFileName(std::string_view ending);
 // The temporary files of writes that never finished (the process was killed between writing and
 // renaming), in `folder` and the folders below it, are removed; other files are left alone.
 void removeUnfinishedWrites(const std::string& folder);

@@ -305,6 +305,34 @@ TEST(FaceProfiles, NamesArePlainNamesInTheirFolder) {
     EXPECT_FALSE(deleteFaceProfile(head.data.folders(), "../Data/B1", why));
 }
 
+// A name too long for a file is told as such, with the longest a name may be, and nothing is
+// written; a name one letter shorter is saved. (A 10 kB name was once told only that the profile
+// "could not be written", with no reason.)
+TEST(FaceProfiles, ANameTooLongForAFileIsToldWithTheLongestAllowed) {
+    BuiltHead head;
+    const std::size_t longest = zv::longestAtomicFileName(".3p1");
+    for (const std::size_t length : {std::size_t{10240}, longest + 1}) {
+        std::string why;
+        EXPECT_FALSE(saveFaceProfile(head.face, head.sliders, std::string(length, 'a'), why)) << length;
+        EXPECT_EQ(why, "The name is too long: a face profile's name can have at most " + std::to_string(longest) +
+                           " letters. Please choose a shorter name.");
+    }
+    EXPECT_TRUE(faceProfileNames(head.data.folders()).empty());
+    EXPECT_TRUE(head.save(std::string(longest, 'a')));
+}
+
+// A profile that could not be written says why, as every save of the program does.
+TEST(FaceProfiles, AProfileThatCannotBeWrittenSaysWhy) {
+    BuiltHead head;
+    const std::string folder = head.data.file("3DMedia/Data/Profiles");
+    std::filesystem::remove_all(folder);
+    head.data.write("3DMedia/Data/Profiles", "a file where the folder belongs");
+    std::string why;
+    EXPECT_FALSE(saveFaceProfile(head.face, head.sliders, "Mine", why));
+    EXPECT_NE(why.find("could not be written: "), std::string::npos) << why;
+    EXPECT_NE(why.find("The face profile \"Mine\" was not saved."), std::string::npos) << why;
+}
+
 TEST(FaceProfiles, AMissingProfilesFolderIsMadeAgainOnSave) {
     BuiltHead head;
     std::filesystem::remove_all(head.data.file("3DMedia/Data/Profiles"));

@@ -391,18 +391,29 @@ TEST_F(ChatWindows, SavingAnEditWhoseRuleWasDeletedAsksToAddIt) {
 }
 
 // The marks the rule and spelling files part their fields with are refused where they are typed,
-// with the reason; the boxes keep what was typed and the files stay as they were.
+// quoting the box and naming the mark; the boxes keep what was typed and the files stay as they were.
 TEST_F(ChatWindows, TheFilesSeparatorsAreRefusedWhereTheyAreTyped) {
+    const auto told = [](const std::string& quoted, const char* mark) {
+        for (const auto& m : zvtest::presenter().shown)
+            if (m.text.find("\"" + quoted + "\" holds \"" + mark + "\", which ") != std::string::npos) return true;
+        return false;
+    };
     ReplyRulesWindow& rulesWindow = replyRulesWindow();
     rulesWindow.show();
-    const std::pair<const char*, const char*> rules[] = {
-        {"discount", "It is 50% off"}, {"C# code", "Nice."}, {"price", "It costs $5"}};
-    for (const auto& [phrase, answer] : rules) {
+    const struct {
+        const char* phrase;
+        const char* answer;
+        const char* quoted;
+        const char* mark;
+    } rules[] = {{"discount", "It is 50% off", "It is 50% off", "%"},
+                 {"C# code", "Nice.", "C# code", "#"},
+                 {"price", "It costs $5", "It costs $5", "$"}};
+    for (const auto& [phrase, answer, quoted, mark] : rules) {
         zvtest::presenter().shown.clear();
         rulesWindow.phraseBoxes[0]->setText(phrase);
         rulesWindow.answerBoxes[0]->setText(answer);
         rulesWindow.onSaveClicked();
-        EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kRuleSeparatorMessage)) << phrase;
+        EXPECT_TRUE(told(quoted, mark)) << phrase;
         EXPECT_EQ(rulesWindow.answerBoxes[0]->text(), answer);
         EXPECT_FALSE(fs::exists(fs::path(zv::programState().dataFolder) / "Data" / "ISayYouSay.dat")) << phrase;
     }
@@ -415,7 +426,7 @@ TEST_F(ChatWindows, TheFilesSeparatorsAreRefusedWhereTheyAreTyped) {
     edit.answerBoxes[0]->setText("It is 50% off");
     zvtest::presenter().shown.clear();
     edit.saveButton->click();
-    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kRuleSeparatorMessage));
+    EXPECT_TRUE(told("It is 50% off", "%"));
     EXPECT_TRUE(edit.isVisible());
     EXPECT_EQ(dataFile("ISayYouSay.dat"), "discount#It is 50 percent off\r\n");
 
@@ -425,7 +436,7 @@ TEST_F(ChatWindows, TheFilesSeparatorsAreRefusedWhereTheyAreTyped) {
     spell.correctionBox->setText("C sharp");
     zvtest::presenter().shown.clear();
     spell.onSaveClicked();
-    EXPECT_TRUE(zvtest::presenter().showed(zv::chat::kSpellSeparatorMessage));
+    EXPECT_TRUE(told("C#", "#"));
     EXPECT_EQ(spell.misspellingBox->text(), "C#");
     EXPECT_FALSE(fs::exists(fs::path(zv::programState().dataFolder) / "Data" / "Spellchecker.dat"));
     // A correction may hold the mark: it reads back whole.

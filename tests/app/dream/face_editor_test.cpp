@@ -132,8 +132,11 @@ TEST_F(FaceEditorWindowTest, SaveAsRefusesSignsListsANameOnceAndEmptiesTheBox) {
     EXPECT_EQ(w.profileNameBox->text(), "my face");
     EXPECT_TRUE(head.calls.empty());
 
+    // Save As with no name saves nothing and says why.
     w.profileNameBox->setText("");
-    w.onSaveAsClicked();  // an empty name is ignored silently
+    zvtest::presenter().shown.clear();
+    w.onSaveAsClicked();
+    EXPECT_TRUE(shownText("Please type a name for your profile first. Just letters and numbers."));
     EXPECT_TRUE(head.calls.empty());
 
     for (const char* name : {"Evening", "Evening", "evening"}) {

@@ -214,41 +214,46 @@ TEST_F(ColorPickerRules, EnterRampsTheComponentOfItsBox) {
     }
 }
 
-TEST_F(ColorPickerRules, EnterRefusesAComponentOutsideTheByteAndChangesNothingElse) {
-    for (const char* bad : {"300", "-5", "word", "255.5", ""}) {
+// Enter never puts a number nobody typed into a box: a box that holds no component (the one Enter
+// was pressed in, an emptied one, or another left out of range) refuses the Enter, quoting it and
+// naming the range, and nothing changes; OK then refuses the same box, so no colour nobody chose is
+// applied. (Enter once set the refused box, and every empty one, to "0", and OK applied that 0.)
+TEST_F(ColorPickerRules, EnterRefusesABoxThatHoldsNoComponentAndKeepsEveryBoxAsTyped) {
+    const std::string range = " Nothing was changed: type a whole number from 0 to 255.";
+    struct Case {
+        const char* red;
+        const char* green;
+        const char* blue;
+        Component pressed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"12", "300", "0", Component::Green, "The green value \"300\" is out of range."},
+        {"12", "-5", "0", Component::Green, "The green value \"-5\" is out of range."},
+        {"12", "word", "0", Component::Green, "The green value \"word\" is not a number."},
+        {"12", "255.5", "0", Component::Green, "The green value \"255.5\" is out of range."},
+        {"12", "", "0", Component::Green, "The green value box is empty."},
+        {"40", "", "", Component::Red, "The green value box is empty."},
+        {"999", "5", "6", Component::Green, "The red value \"999\" is out of range."},
+        {"1", "2", "3abc", Component::Red, "The blue value \"3abc\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.red) + "," + c.green + "," + c.blue);
         picker.reopen();
-        picker.redBox = "12";
-        picker.greenBox = bad;
+        picker.redBox = c.red;
+        picker.greenBox = c.green;
+        picker.blueBox = c.blue;
         const ColorPicker before = picker;
-        const std::optional<std::string> refused = picker.enterInBox(Component::Green);
-        ASSERT_EQ(refused, std::optional<std::string>("Number between 0 to 255 only!")) << bad;
-        EXPECT_EQ(picker.greenBox, "0") << bad;
-        EXPECT_EQ(picker.redBox, "12");
+        EXPECT_EQ(picker.enterInBox(c.pressed), c.said + range);
+        EXPECT_EQ(picker.redBox, c.red);
+        EXPECT_EQ(picker.greenBox, c.green);
+        EXPECT_EQ(picker.blueBox, c.blue);
         EXPECT_EQ(picker.preview, before.preview);
         EXPECT_EQ(picker.hexBox, before.hexBox);
         EXPECT_FALSE(picker.ramp);
+        EXPECT_EQ(picker.ok(), c.said + range);
     }
     EXPECT_TRUE(actions.calls.empty());
-}
-
-TEST_F(ColorPickerRules, EnterFillsEmptyBoxesWithZeroBeforeComposing) {
-    picker.redBox = "40";
-    picker.greenBox = "";
-    picker.blueBox = "";
-    EXPECT_EQ(picker.enterInBox(Component::Red), std::nullopt);
-    EXPECT_EQ(picker.greenBox, "0");
-    EXPECT_EQ(picker.blueBox, "0");
-    EXPECT_EQ(picker.preview, 40);
-}
-
-TEST_F(ColorPickerRules, ABoxLeftOutOfRangeCountsAsZeroWhenAnotherBoxTakesEnter) {
-    picker.redBox = "999";
-    picker.greenBox = "5";
-    picker.blueBox = "6";
-    EXPECT_EQ(picker.enterInBox(Component::Green), std::nullopt);
-    EXPECT_EQ(picker.preview, colorNumber({0, 5, 6}));
-    EXPECT_EQ(picker.hexBox, "#000506");
-    EXPECT_EQ(picker.redBox, "999");
 }
 
 TEST_F(ColorPickerRules, TheWidthButtonTogglesBetweenWideAndNarrow) {

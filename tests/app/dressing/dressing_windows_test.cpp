@@ -233,14 +233,21 @@ TEST_F(DressingWindows, ThePickerAppliesAtTheEndOfAPickAndMarksTheHuePicture) {
     EXPECT_EQ(actions.calls.size(), 1u);
 }
 
-TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndResetsTheBox) {
+// Enter with a bad component says so, quoting it, and keeps the box as typed: it once put a 0 in
+// the box, which OK then applied as a colour nobody chose.
+TEST_F(DressingWindows, EnterWithABadComponentSaysSoAndKeepsTheBoxAsTyped) {
     ColorPickerWindow& picker = colorPickerWindow();
     picker.show();
     picker.greenBox->setText("300");
     QTest::keyClick(picker.greenBox, Qt::Key_Return);
-    EXPECT_TRUE(shownText("Number between 0 to 255 only!"));
-    EXPECT_EQ(picker.greenBox->text(), "0");
+    EXPECT_TRUE(shownText("The green value \"300\" is out of range. Nothing was changed: type a whole number from 0 to 255."));
+    EXPECT_EQ(picker.greenBox->text(), "300");
     EXPECT_EQ(picker.hexBox->text(), "#FFFFFF");
+    zvtest::presenter().shown.clear();
+    picker.okButton->click();
+    EXPECT_TRUE(shownText("The green value \"300\" is out of range."));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_TRUE(actions.calls.empty());
     picker.redBox->setText("10");
     picker.greenBox->setText("20");
     picker.blueBox->setText("30");

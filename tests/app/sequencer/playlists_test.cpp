@@ -53,23 +53,36 @@ TEST(Playlists, CommasAndColonsAreRefusedBeforeTheyReachAFile) {
     EXPECT_NE(storeProblem("Ni:ght", s), "");
 }
 
-TEST(Playlists, ATurnCellStoresA16BitCountOrFallsBackToThree) {
+// A turn cell stores only a count the user typed: a whole number of turns from 0 up, a fraction
+// to the nearest whole number. A text that is no such count is refused quoting it, never turned
+// into another number ("-" typed first once became "3", so "-100" became 3100).
+TEST(Playlists, ATurnCellTakesOnlyATypedCountAndRefusesAnyOtherTextQuotingIt) {
+    const std::string range = " Nothing was changed: type a whole number from 0 to 32767.";
     const struct {
         const char* text;
-        const char* count;
-        std::optional<std::string> replacement;
+        std::optional<std::string> count;
+        std::string refusal;
     } cases[] = {
-        {"12", "12", std::nullopt},       {"32767", "32767", std::nullopt}, {"-32768", "-32768", std::nullopt},
-        {"3.5", "4", std::nullopt},       {"2.5", "2", std::nullopt},       {"0", "0", std::nullopt},
-        {"32768", "3", "3"},              {"-32769", "3", "3"},             {"-", "3", "3"},
-        {"x", "3", "3"},
+        {"12", "12", ""},
+        {"32767", "32767", ""},
+        {"3.5", "4", ""},
+        {"2.5", "2", ""},
+        {"0", "0", ""},
+        {"1e2", "100", ""},
         // An emptied cell is an empty count (read as 0), not a hidden 3.
-        {"", "", std::nullopt},
+        {"", "", ""},
+        {"-100", std::nullopt, "The turn count of row 2 \"-100\" is out of range." + range},
+        {"-", std::nullopt, "The turn count of row 2 \"-\" is not a number." + range},
+        {"32768", std::nullopt, "The turn count of row 2 \"32768\" is out of range." + range},
+        {"1e5", std::nullopt, "The turn count of row 2 \"1e5\" is out of range." + range},
+        {"99999999999", std::nullopt, "The turn count of row 2 \"99999999999\" is out of range." + range},
+        {"12abc", std::nullopt, "The turn count of row 2 \"12abc\" is not a number." + range},
+        {"x", std::nullopt, "The turn count of row 2 \"x\" is not a number." + range},
     };
     for (const auto& c : cases) {
-        const TurnCellEntry e = turnCellEntry(c.text);
+        const TurnCellEntry e = turnCellEntry(2, c.text);
         EXPECT_EQ(e.count, c.count) << c.text;
-        EXPECT_EQ(e.replacement, c.replacement) << c.text;
+        EXPECT_EQ(e.refusal, c.refusal) << c.text;
     }
     EXPECT_EQ(turnCount(""), 0);
 }

@@ -86,8 +86,8 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
     EXPECT_EQ(state.rows[19].scene, "Beach");
 
     w.turnCells[1]->setText("x");
-    EXPECT_EQ(w.turnCells[1]->text(), "3");
-    EXPECT_EQ(state.rows[1].turns, "3");
+    EXPECT_EQ(w.turnCells[1]->text(), "x");
+    EXPECT_EQ(state.rows[1].turns, "");
     w.turnCells[1]->setText("2.5");
     EXPECT_EQ(state.rows[1].turns, "2");
     w.turnCells[1]->setText("");
@@ -105,6 +105,52 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
     w.unload();
     SequencerWindow& again = shown();
     EXPECT_EQ(again.profileCells[19]->text(), "Calm");
+}
+
+// Typed key by key, a turn cell shows what was typed and never another number; a text that is no
+// count leaves the row's count as it was before the typing (a digit typed on the way, as the "1" of
+// "1e5", never counts), and the switch-on, SAVE, SAVE AS and the close say so quoting it: nothing is
+// played or stored that the user did not type.
+TEST_F(SequencerWindowTest, ATurnCellTextThatIsNoCountIsNeitherPlayedNorSavedAsAnotherNumber) {
+    const std::string stored = "Profile=Evening:Calm,,,,,,,,,,,,,,,,,,,,5,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,0,\r\n";
+    for (const char* typed : {"-100", "1e5", "12abc", "99999999999", "-"}) {
+        SCOPED_TRACE(typed);
+        write(playlists, stored);
+        state = {};
+        state.rows[0] = {"Calm", "5", ""};
+        SequencerWindow& w = shown();
+        zvtest::presenter().shown.clear();
+        const QString text = QString::fromLatin1(typed);
+        w.turnCells[0]->setFocus();
+        w.turnCells[0]->selectAll();
+        for (int n = 1; n <= text.size(); ++n) {
+            QTest::keyClicks(w.turnCells[0], text.mid(n - 1, 1));
+            ASSERT_EQ(w.turnCells[0]->text(), text.left(n));  // no key turns the cell into another number
+        }
+        EXPECT_EQ(state.rows[0].turns, "5");
+        const std::string quoted = std::string("The turn count of row 1 \"") + typed + "\"";
+
+        w.onOffCheck->setChecked(true);
+        EXPECT_FALSE(state.on);
+        EXPECT_TRUE(shownText(quoted));
+        zvtest::presenter().shown.clear();
+        choose(w.playlistList, "Evening");
+        w.saveOverButton->onClicked();
+        EXPECT_EQ(read(playlists), stored);
+        EXPECT_TRUE(shownText(quoted));
+        zvtest::presenter().shown.clear();
+        w.saveAsButton->onClicked();
+        EXPECT_FALSE(savePlaylistWindow().isVisible());
+        EXPECT_TRUE(shownText(quoted));
+        zvtest::presenter().shown.clear();
+
+        w.unload();
+        EXPECT_TRUE(shownText(quoted));
+        EXPECT_TRUE(shownText("The row keeps the count 5."));
+        EXPECT_EQ(state.rows[0].turns, "5");
+        EXPECT_EQ(shown().turnCells[0]->text(), "5");
+        zv::destroyAllFormsForTests();
+    }
 }
 
 TEST_F(SequencerWindowTest, APlaylistSavedUnderANameLoadsBackAfterClearing) {

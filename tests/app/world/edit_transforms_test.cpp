@@ -3,6 +3,8 @@
 // values; run on the recording back-end.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <set>
 
 #include "3d/engine/recording_engine.h"
@@ -227,9 +229,9 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         {TransformMode::Scale, Axis::Z, "1e1", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 10}, false},
         {TransformMode::Rotation, Axis::X, "", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "  ", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
-        {TransformMode::Position, Axis::X, "", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Position, Axis::X, "", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},  // no object: Set says so
         {TransformMode::Rotation, Axis::X, "abc", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
-        {TransformMode::Rotation, Axis::X, "2.5", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, false},
+        {TransformMode::Rotation, Axis::X, "2.5", false, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},  // no object: Set says so
         {TransformMode::Position, Axis::X, "-", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "10000000", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Position, Axis::X, "1e30", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
@@ -240,6 +242,7 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         {TransformMode::Rotation, Axis::Y, "361", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
         {TransformMode::Scale, Axis::X, "-1000", true, {10, 7, 20}, {0, 0, 0}, {-1000, 1, 1}, false},
         {TransformMode::Scale, Axis::X, "1000.5", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},
+        {TransformMode::None, Axis::X, "5", true, {10, 7, 20}, {0, 0, 0}, {1, 1, 1}, true},  // no mode: Set says so
     };
     for (const Case& c : cases) {
         SetUp();
@@ -254,6 +257,17 @@ TEST_F(EditTransformsTest, TypedValuesReplaceOneComponentOfTheModesTriple) {
         EXPECT_EQ(engine.scale(object), c.scale) << c.text;
         EXPECT_TRUE(labels.empty());
         EXPECT_EQ(zvtest::presenter().shown.size(), c.told ? 1u : 0u) << c.text;
+    }
+    // Set with nothing to act on says what is missing, never nothing.
+    for (const auto& [haveSelection, mode, said] :
+         {std::tuple{false, TransformMode::Position, kSetWithoutObjectMessage},
+          std::tuple{true, TransformMode::None, kSetWithoutModeMessage}}) {
+        selected = haveSelection ? object : 0;
+        zvtest::presenter().shown.clear();
+        EditTransforms t = make();
+        t.setMode(mode);
+        EXPECT_FALSE(t.setTypedValue(Axis::X, "5"));
+        EXPECT_TRUE(zvtest::presenter().showed(said));
     }
     zvtest::presenter().shown.clear();
     EXPECT_EQ(zv::readNumberBox("10000000", typedValueBox(TransformMode::Position)).refusal,

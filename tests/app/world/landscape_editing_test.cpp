@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "3d/world/landscape_editing.h"
+#include "3d/world/landscape_layout.h"
 #include "3d/world/level_text.h"
 #include "zv/text.h"
 
@@ -132,34 +133,39 @@ TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed
     const std::string before = fileText();
     const auto landscape = e.world.landscape();
     const auto grass = e.world.grassMiniMesh();
-    const std::string wholeRange = "Nothing was changed: type a whole number from -2147483648 to 2147483647.";
+    // Each refusal names the range its box takes: the scales the view draws with the landscape's
+    // chunks a side, the heights it draws, the grass it can place (not the 32-bit range).
+    const std::string scaleRange =
+        "Nothing was changed: type a whole number from 1 to " + std::to_string(zv::world::mostLandscapeScale(2)) + ".";
+    const std::string heightRange = "Nothing was changed: type a whole number from -1028 to 1028.";
+    const std::string grassRange = "Nothing was changed: type a whole number from 0 to 100000.";
     struct Case {
         const char* name;
         std::function<void()> edit;
         std::string said;
     } cases[] = {
         {"scale", [&] { e.view.setLandscapeScaleText("-"); e.editor->landscape().setScaleAndHeight(); },
-         "The landscape scale \"-\" is not a number. " + wholeRange},
+         "The landscape scale \"-\" is not a number. " + scaleRange},
         {"scale erased", [&] {
              e.view.setLandscapeScaleText("5");
              e.view.setLandscapeScaleText("50");
              e.view.setLandscapeScaleText("5");
              e.view.setLandscapeScaleText("");
              e.editor->landscape().setScaleAndHeight();
-         }, "The landscape scale box is empty. " + wholeRange},
+         }, "The landscape scale box is empty. " + scaleRange},
         {"height", [&] {
              e.view.setLandscapeScaleText("4");
              e.view.setLandscapeHeightText("abc");
              e.editor->landscape().setScaleAndHeight();
-         }, "The height texture value \"abc\" is not a number. " + wholeRange},
-        {"size", [&] { e.editor->landscape().setSize(8); }, "The height texture value \"abc\" is not a number. " + wholeRange},
+         }, "The height texture value \"abc\" is not a number. " + heightRange},
+        {"size", [&] { e.editor->landscape().setSize(8); }, "The height texture value \"abc\" is not a number. " + heightRange},
         {"height map", [&] { e.editor->landscape().applyHeightMap(folder.file("height2.bmp")); },
-         "The height texture value \"abc\" is not a number. " + wholeRange},
+         "The height texture value \"abc\" is not a number. " + heightRange},
         {"grass amount", [&] {
              e.view.setLandscapeHeightText("3");
              e.view.setGrassCountText("1e30");
              e.editor->landscape().setGrassCount();
-         }, "The grass amount \"1e30\" is out of range. " + wholeRange},
+         }, "The grass amount \"1e30\" is out of range. " + grassRange},
         {"grass amount erased", [&] {
              e.view.setGrassCountText("3");
              e.view.setGrassCountText("30");
@@ -168,9 +174,9 @@ TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed
              e.view.setGrassCountText("3");
              e.view.setGrassCountText("");
              e.editor->landscape().setGrassCount();
-         }, "The grass amount box is empty. " + wholeRange},
+         }, "The grass amount box is empty. " + grassRange},
         {"grass amount blanks", [&] { e.view.setGrassCountText("   "); e.editor->landscape().setGrassCount(); },
-         "The grass amount box is empty. " + wholeRange},
+         "The grass amount box is empty. " + grassRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,55 +285,65 @@ TEST_F(LandscapeEditingTest, GrassButtonsKeepToTheLevelsFolderAndSetWritesTheCou
 }
 
 // "Set", the size buttons, a new height map and a new placement picture refuse a landscape or a
-// grass amount the 3D view cannot draw: one message names the value's key, and the engine's
-// landscape and grass, the size and the level file stay as they were.
+// grass amount the 3D view cannot draw, and the landscape, the grass, the size and the level file
+// stay as they were. A typed value is refused by its box, quoting it and naming the range the box
+// takes (a scale's with the chunks a side it is set for); a value that comes from elsewhere is
+// refused by the world, naming the level's key.
 TEST_F(LandscapeEditingTest, EditsRefuseValuesTheViewCannotDraw) {
     auto& e = load();  // 2 chunks a side, scale 4, height 3, 300 blades
     const std::string before = fileText();
     const auto landscape = e.world.landscape();
     const auto grass = e.world.grassMiniMesh();
+    const std::string scaleAt2 = std::to_string(zv::world::mostLandscapeScale(2));
+    const std::string scaleAt32 = std::to_string(zv::world::mostLandscapeScale(32));
     struct Case {
         const char* name;
         std::function<void()> edit;
-        const char* said;
+        std::string said;
+        bool byBox;
     } cases[] = {
         {"scale", [&] { e.view.setLandscapeScaleText("100000"); e.editor->landscape().setScaleAndHeight(); },
-         "\"#landscapescale=\""},
+         "The landscape scale \"100000\" is out of range. Nothing was changed: type a whole number from 1 to " + scaleAt2 + ".", true},
         {"scale 0", [&] { e.view.setLandscapeScaleText("0"); e.editor->landscape().setScaleAndHeight(); },
-         "\"#landscapescale=\""},
+         "The landscape scale \"0\" is out of range. Nothing was changed: type a whole number from 1 to " + scaleAt2 + ".", true},
         {"height", [&] {
              e.view.setLandscapeScaleText("4");
              e.view.setLandscapeHeightText("-100000");
              e.editor->landscape().setScaleAndHeight();
-         }, "\"#landscapeheight=\""},
+         }, "The height texture value \"-100000\" is out of range. Nothing was changed: type a whole number from -1028 to 1028.", true},
         // A scale that 2 chunks a side draw is too wide for 32.
         {"size", [&] {
              e.view.setLandscapeHeightText("3");
              e.view.setLandscapeScaleText("1000");
              e.editor->landscape().setSize(32);
-         }, "\"#landscapescale=\""},
+         }, "The landscape scale \"1000\" is out of range. Nothing was changed: type a whole number from 1 to " + scaleAt32 + ".", true},
         {"height map", [&] {
              e.view.setLandscapeScaleText("100000");
              e.editor->landscape().applyHeightMap(folder.file("height2.bmp"));
-         }, "\"#landscapescale=\""},
+         }, "The landscape scale \"100000\" is out of range.", true},
         {"grass amount", [&] {
              e.view.setLandscapeScaleText("4");
              e.view.setGrassCountText("1000000000");
              e.editor->landscape().setGrassCount();
-         }, "\"#grasscount=\""},
+         }, "The grass amount \"1000000000\" is out of range. Nothing was changed: type a whole number from 0 to 100000.", true},
         {"placement", [&] {
              e.world.grassCount = 1000000000;
              e.world.updateGrassPlaceTexture(folder.file("place1.bmp"));
              e.world.grassCount = 300;
-         }, "\"#grasscount=\""},
+         }, "\"#grasscount=\"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         worldMessages.clear();
+        messages.texts.clear();
         c.edit();
-        ASSERT_EQ(worldMessages.size(), 1u);
-        EXPECT_NE(worldMessages[0].find(c.said), std::string::npos) << worldMessages[0];
-        EXPECT_NE(worldMessages[0].find("cannot be drawn"), std::string::npos) << worldMessages[0];
+        const std::vector<std::string>& said = c.byBox ? messages.texts : worldMessages;
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(messages.texts.size() + worldMessages.size(), 1u);
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        if (!c.byBox) {
+            EXPECT_NE(said[0].find("cannot be drawn"), std::string::npos) << said[0];
+        }
         expectLandscapeAsBefore(e, landscape, grass, before);
     }
     // Values the view draws go through again.

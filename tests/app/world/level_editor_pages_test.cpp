@@ -161,9 +161,10 @@ TEST_F(PagesOverTheWorld, NumberBoxesTakeOnlyWhatTheUserTyped) {
         QPushButton* set;
         std::string said;  // part of the one message
     } cases[] = {
-        {pages.scaleBox, "-3", 0, pages.setScaleButton, "\"#landscapescale=\""},
-        {pages.grassCountBox, "-4", 0, pages.setGrassCountButton, "\"#grasscount=\""},
-        {pages.grassCountBox, "-100", 0, pages.setGrassCountButton, "\"#grasscount=\""},
+        {pages.scaleBox, "-3", 0, pages.setScaleButton, "The landscape scale \"-3\" is out of range. Nothing was changed: type a whole number from 1 to"},
+        {pages.grassCountBox, "-4", 0, pages.setGrassCountButton, "The grass amount \"-4\" is out of range. Nothing was changed: type a whole number from 0 to 100000."},
+        {pages.grassCountBox, "-100", 0, pages.setGrassCountButton, "The grass amount \"-100\" is out of range."},
+        {pages.heightBox, "1e5", 0, pages.setScaleButton, "The height texture value \"1e5\" is out of range. Nothing was changed: type a whole number from -1028 to 1028."},
         {pages.heightBox, "abc", 0, pages.setScaleButton, "The height texture value \"abc\" is not a number."},
         {pages.grassCountBox, "300", 3, pages.setGrassCountButton, "The grass amount box is empty."},
         {pages.scaleBox, "50", 2, pages.setScaleButton, "The landscape scale box is empty."},

@@ -44,13 +44,13 @@ std::string personalityFile(const std::string& name, const std::string& extensio
 
 std::string personalityFile(const std::string& extension) { return personalityFile(programState().personalityName, extension); }
 
-// A personality's file: a folder of that name is no file, and a name that can name no file has none.
+// A personality's file; a name that can name no file has none. Anything else in its place (a
+// folder, a link to nothing, a named pipe) is a file that cannot be read, told and kept.
 MemoryFile readPersonalityFileChecked(const std::string& name, const std::string& extension) {
     MemoryFile file;
     const std::string path = personalityFile(name, extension);
-    std::error_code ec;
     file.path = path;
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return file;
+    if (path.empty()) return file;
     file.outcome = zv::readTextFileChecked(path, file.text);
     return file;
 }

@@ -2,7 +2,13 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -98,12 +104,18 @@ fs::path existingEntry(const fs::path& folder, const std::string& name) {
 // keep as the user's own. A file of the program's installation is copied only at the size the
 // installation gave it, so a bundled file damaged since the start's check is not copied either: a
 // file is installed whole or not at all, and the next start on a repaired installation copies it.
-bool copyFile(const fs::path& from, const fs::path& to) {
+// Why it could not, in the system's words; empty when copied.
+std::string copyFile(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (!readWholeFile(from.string(), bytes)) return false;
+    if (!readWholeFile(from.string(), bytes)) {
+        const std::string why = fileReadProblem(from.string());
+        return "the program's own file " + from.string() + " cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
+    }
     if (const std::optional<std::uintmax_t> size = installedSizeOf(from.string()); size && *size != bytes.size())
-        return false;
-    return writeFileAtomic(to.string(), bytes);
+        return "the program's own file " + from.string() + " is not whole";
+    errno = 0;
+    if (writeFileAtomic(to.string(), bytes)) return {};
+    return errno != 0 ? std::strerror(errno) : std::string("the file could not be written");
 }
 
 // One installation: what it copies last and whom it tells of each copy.
@@ -119,14 +131,23 @@ struct Install {
     // A file of a source tree, unless the target has it already.
     void copyOne(const fs::path& from, const fs::path& to) {
         std::error_code ec;
-        if (fs::exists(to, ec)) {
+        if (fs::exists(fs::symlink_status(to, ec))) {
             ++result.filesKept;
-        } else if (fs::create_directories(to.parent_path(), ec), copyFile(from, to)) {
+            return;
+        }
+        fs::create_directories(to.parent_path(), ec);
+        std::string problem = ec ? ec.message() : copyFile(from, to);
+        if (problem.empty()) {
             ++result.filesCopied;
             if (progress) progress(to.string());
-        } else {
-            result.failures.push_back(to.string());
+            return;
         }
+        failed(to.string(), std::move(problem));
+    }
+
+    void failed(std::string file, std::string problem) {
+        if (result.failures.empty()) result.firstProblem = std::move(problem);
+        result.failures.push_back(std::move(file));
     }
 
     void copyTree(const fs::path& source, const fs::path& target, const std::string& relative) {
@@ -140,7 +161,7 @@ struct Install {
             if (it->is_directory(typeEc)) copyTree(from, to, relative + name + "/");
             else if (!isMark(relative + name)) copyOne(from, to);
         }
-        if (ec) result.failures.push_back(source.string());
+        if (ec) failed(source.string(), ec.message());
     }
 
     // The marks, from the first tree that has each, once everything else is in.
@@ -228,13 +249,25 @@ std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std:
             std::string ownText, bundledText;
             if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText)) continue;
             if (!readWholeFile(it->path().string(), bundledText) || holdsNoStatement(bundledText)) continue;
-            if (copyFile(it->path(), own)) restored.push_back(own.string());
+            if (copyFile(it->path(), own).empty()) restored.push_back(own.string());
         }
     }
     return restored;
 }
 
 bool dataFolderNeedsInstall(const std::string& root) { return marksMissing(root, kDataFolderMarks); }
+
+std::string installFailureMessage(const InstallResult& result, const std::string& target) {
+    if (result.whole()) return {};
+    std::string folder = target;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::size_t missing = result.failures.size();
+    return "The program's data could not be installed in your folder " + folder + ": " + result.firstProblem + ". " +
+           std::to_string(missing) + (missing == 1 ? " file is" : " files are") + " missing there, " +
+           (missing == 1 ? "" : "among them ") + result.failures.front() +
+           ". The program starts on what the folder holds; once the folder has room and can be written, the next "
+           "start installs the rest.";
+}
 
 std::string folderMakeProblem(const std::string& folder) {
     std::error_code ec;
@@ -248,15 +281,62 @@ std::string folderMakeProblem(const std::string& folder) {
     return problem.empty() ? std::string() : "the folder " + at.string() + " cannot be written (" + problem + ")";
 }
 
+namespace {
+
+constexpr const char* kStandInPrefix = "Zuva4-copy-";
+constexpr const char* kStandInLock = ".zuva4-copy.lock";
+
+// The lock a run holds in its copy for as long as it runs (the system drops it however the run
+// ends): a start finds the copies of ended runs by the locks it can take.
+int lockStandIn(const std::string& folder, bool wait) {
+    const int fd = ::open((folder + "/" + kStandInLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 std::string makeStandInFolder(std::string& problem) {
-    std::string pattern = QDir::tempPath().toStdString() + "/Zuva4-copy-XXXXXX";
+    std::string pattern = QDir::tempPath().toStdString() + "/" + kStandInPrefix + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!::mkdtemp(name.data())) {
         problem = QDir::tempPath().toStdString() + ": " + std::strerror(errno);
         return {};
     }
+    // Held until the program ends: never closed.
+    lockStandIn(name.data(), true);
     return name.data();
+}
+
+void removeLeftStandInFolders() {
+    const std::string temporary = QDir::tempPath().toStdString();
+    // A copy without its lock is one being made this moment, or one an older run left: only the
+    // second is old.
+    const auto madeBefore = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string folder = it->path().string();
+        std::error_code typeEc;
+        if (it->path().filename().string().rfind(kStandInPrefix, 0) != 0 || it->is_symlink(typeEc) ||
+            !it->is_directory(typeEc))
+            continue;
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+        std::error_code fileEc;
+        if (!fs::exists(fs::path(folder) / kStandInLock, fileEc)) {
+            if (fs::last_write_time(folder, fileEc) < madeBefore && !fileEc) fs::remove_all(folder, fileEc);
+            continue;
+        }
+        const int fd = lockStandIn(folder, false);
+        if (fd < 0) continue;  // a program runs on it
+        fs::remove_all(folder, fileEc);
+        ::close(fd);
+    }
 }
 
 std::string roomRootUnder(const std::string& documentsFolder) { return documentsFolder + "/Zuva4Pro/"; }

@@ -35,6 +35,7 @@ struct InstallResult {
     int filesCopied = 0;
     int filesKept = 0;       // already there: the user's file is never overwritten
     std::vector<std::string> failures;  // files that could not be copied
+    std::string firstProblem;           // the system's reason the first of them could not ("No space left on device")
     bool whole() const { return failures.empty(); }
 };
 
@@ -52,6 +53,11 @@ InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const
 // that target lacks is copied as installDataTree does; otherwise nothing is done.
 InstallResult installWhereUnfinished(const std::vector<std::string>& sourceTrees, const std::string& target,
                                      const std::vector<std::string>& marks, const InstallProgress& progress = {});
+
+// For the user, when an installation into `target` (a data folder, the room's) was not whole: which
+// folder, the system's reason, how many files are missing and the first of them, and what the
+// start does now. Empty when it was whole.
+std::string installFailureMessage(const InstallResult& result, const std::string& target);
 
 // A memory in target's Personalities folder that holds no statement (nothing but blank lines and
 // its end line: what an older program saved for a personality whose memory its installation
@@ -72,8 +78,11 @@ bool dataFolderNeedsInstall(const std::string& root);
 std::string folderMakeProblem(const std::string& folder);
 // A new, empty folder of this run's own in the system's temporary folder, for a copy of the data
 // when the data folder cannot be made; empty, with `problem` set to the system's reason, when none
-// can be made.
+// can be made. The run holds a lock in it until it ends, however it ends.
 std::string makeStandInFolder(std::string& problem);
+// Removes the copies that runs which have ended (killed, a power cut) left in the temporary folder:
+// those no running program holds. A copy being made this moment is left alone.
+void removeLeftStandInFolders();
 
 // The 3D room's folder beside the data folder, ending in "/": "<documents>/Zuva4Pro/" (its level
 // and the avatars' appearance file).

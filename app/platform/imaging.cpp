@@ -32,6 +32,12 @@ QImage decoded(const QByteArray& bytes, const QByteArray& format) {
 
 }  // namespace
 
+QImage pictureFile(const std::string& path) {
+    std::string read;
+    if (path.empty() || !readWholeFile(path, read)) return {};
+    return decoded(QByteArray(read.data(), static_cast<qsizetype>(read.size())), formatOf(path));
+}
+
 QImage wholePicture(const std::string& path) {
     std::string read;
     if (!readWholeFile(path, read)) return {};

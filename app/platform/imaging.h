@@ -34,6 +34,11 @@ private:
     std::string error_;
 };
 
+// The picture in that file as Qt decodes it (its format found from its bytes, else its extension);
+// a null picture when it is missing, unreadable or no plain file. Never waits: a named pipe or a
+// device in a picture's place is refused before it is opened.
+QImage pictureFile(const std::string& path);
+
 // The picture in that file, decoded whole: a null picture when the file is missing or unreadable,
 // holds no picture, or ends before its picture does (a cut-off BMP, JPEG or GIF, which a decoder
 // would otherwise show in part, the rest black or grey).

@@ -1,6 +1,9 @@
 #include "platform/sound.h"
 
+#include "platform/messagebox.h"
 #include "platform/output_gain.h"
+#include "zv/cp1252.h"
+#include "zv/files.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace zv::sound {
@@ -265,9 +269,35 @@ ClipPtr silentClip(std::size_t bytes) {
     return std::make_shared<Clip>(chunk, o.generation);
 }
 
+namespace {
+
+// A sound file that is there but cannot be played is the file's fault, not the sound output's:
+// the user hears of it once a run for each file, in plain words, and the file is kept.
+void tellUnplayable(const std::string& path, const std::string& why) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    showMessage("The sound " + utf8ToCp1252(path) + " cannot be played (" + why +
+                    "). It is left out; the file is kept as it is.",
+                MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
+}
+
+}  // namespace
+
 ClipPtr loadWaveFile(const std::string& path) {
     std::string bytes;
-    if (!readWaveFile(path, bytes)) return nullptr;
+    if (!readWaveFile(path, bytes)) {
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            const std::string why = fileReadProblem(path);
+            tellUnplayable(path, why.empty() ? "it is larger than any sound the program plays" : why);
+        }
+        return nullptr;
+    }
+    if (!cleanWave(bytes)) {
+        const std::string why = fileReadProblem(path);
+        tellUnplayable(path, why.empty() ? "it holds no sound the program can play" : why);
+        return nullptr;
+    }
     return loadWave(bytes);
 }
 

@@ -114,7 +114,7 @@ std::string fileNotWrittenMessage(const std::string& path) {
 
 std::string fileNotReadMessage(const std::string& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return "The file " + utf8ToCp1252(path) + " is not there.";
+    if (!fs::exists(fs::symlink_status(path, ec))) return "The file " + utf8ToCp1252(path) + " is not there.";
     const std::string why = fileReadProblem(path);
     return "The file " + utf8ToCp1252(path) + " could not be read" + (why.empty() ? std::string() : " (" + why + ")") + ".";
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/imaging.h"
-
 #include "scenes/scene_file.h"
 
 namespace zv {

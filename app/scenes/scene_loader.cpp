@@ -1,6 +1,7 @@
 #include "scenes/scene_loader.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
@@ -97,7 +98,9 @@ SceneFileRead SceneLoader::readSceneFile(const std::string& sceneName) {
         return SceneFileRead::Broken;
     }
     if (!looksLikeScene(text)) {
-        p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene. The scene stays as it is.");
+        const std::string why = fileReadProblem(path);  // zero bytes alone are named as such
+        p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene (" + utf8ToCp1252(path) +
+                                  (why.empty() ? std::string() : ": " + why) + "). The scene stays as it is.");
         return SceneFileRead::Broken;
     }
     // Dropped only now: a picture is known by its runs of NUL bytes; a stray NUL in a scene is no end.
@@ -203,7 +206,10 @@ void SceneLoader::tellUnreadPictures(const std::string& sceneName, const std::ve
     for (const std::string& path : unread) {
         // Each file once a run: a scene loaded again (a new window size) does not tell it again.
         if (!p_.scene.toldUnreadPictures.insert(path).second) continue;
-        std::string why = fileExists(path) ? fileReadProblem(path) : "there is no such file";
+        // A folder or a link in a picture's place is named as what it is, not as nothing.
+        std::error_code ec;
+        std::string why = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? fileReadProblem(path)
+                                                                                              : "there is no such file";
         if (why.empty()) why = "it is not a picture, or it is damaged";
         told += "\r\n" + utf8ToCp1252(path) + " (" + why + ")";
     }

@@ -109,7 +109,7 @@ void IntroWindow::onLoad() {
         std::string text;
         std::string path = zv::dataPath("Data\\Intro.dat");
         if (path.empty()) return;
-        if (const zv::FileRead read = zv::readWholeFileChecked(path, text); read != zv::FileRead::Done) {
+        if (const zv::FileRead read = zv::readTextFileChecked(path, text); read != zv::FileRead::Done) {
             if (read == zv::FileRead::Unreadable)
                 zv::tellUnreadFile(path, "The welcome text", "The Welcome window shows no text. The file is kept as it is.");
             return;

@@ -101,8 +101,10 @@ QImage skinPicture(const std::string& name) {
 std::string pictureRefusal(const std::string& name) {
     const std::string quoted = "its picture \"" + name + "\"";
     if (!isSafeFileName(name)) return quoted + " lies outside the Skins folder";
+    const std::string path = dataPath("Skins\\" + name);
     std::error_code ec;
-    if (!std::filesystem::exists(dataPath("Skins\\" + name), ec)) return quoted + " is not in the Skins folder";
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return quoted + " is not in the Skins folder";
+    if (const std::string why = fileReadProblem(path); !why.empty()) return quoted + " cannot be read (" + why + ")";
     return quoted + " is damaged or cut short";
 }
 
@@ -144,6 +146,18 @@ std::optional<std::string> namedPictureRefusal(const std::string& skin, const ch
     return std::nullopt;
 }
 
+// Why a skin file's text is no skin: it is empty, holds only zero bytes, or holds no line of a key
+// and its value (junk). Nothing when it may be a skin.
+std::optional<std::string> skinTextRefusal(const std::string& text, const std::string& path, const std::string& file) {
+    const bool keyed = std::any_of(text.begin(), text.end(), [](char c) { return c == '='; });
+    if (keyed) return std::nullopt;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (text.empty() && !ec && bytes > 0) return "its file " + file + " holds only zero bytes";
+    if (text.empty()) return "its file " + file + " is empty";
+    return "its file " + file + " holds no skin (no line of a key and its value)";
+}
+
 // A skin read whole before any window takes it, or why it cannot be used.
 struct SkinRead {
     std::optional<SkinFiles> skin;
@@ -163,6 +177,7 @@ SkinRead readSkin(const std::string& path) {
             return {std::nullopt, "its file " + file + " cannot be read" + (why.empty() ? std::string() : " (" + why + ")")};
         }
     }
+    if (auto refusal = skinTextRefusal(skin.text, path, file)) return {std::nullopt, *refusal};
     const std::pair<const char*, QImage*> pictures[] = {
         {"MainWindowImage=", &skin.main},
         {"ChatWindowImage=", &skin.chat},
@@ -173,8 +188,13 @@ SkinRead readSkin(const std::string& path) {
         {"SceneWindowSliderRailImage=", &skin.rail},
         {"SceneWindowSliderThumbImage=", &skin.thumb},
     };
+    // Every picture that cannot be used is named, so that one message tells them all.
+    std::vector<std::string> refusals;
     for (const auto& [key, picture] : pictures)
-        if (auto refusal = namedPictureRefusal(skin.text, key, *picture)) return {std::nullopt, *refusal};
+        if (auto refusal = namedPictureRefusal(skin.text, key, *picture);
+            refusal && std::find(refusals.begin(), refusals.end(), *refusal) == refusals.end())
+            refusals.push_back(*refusal);
+    if (!refusals.empty()) return {std::nullopt, listedInWords(refusals)};
     return {std::move(skin), {}};
 }
 
@@ -234,8 +254,10 @@ void SkinEngine::nameSkinOnShow(const std::string& skinName) {
 }
 
 void SkinEngine::standInFor(std::string refused, const std::string& standIn, const std::string& why) {
-    // The settings keep the skin on show, so the next start shows the same.
-    programState().currentSkinName = standIn;
+    // A stand-in is for this run only: the settings keep the skin the user chose, so that once its
+    // file can be read again the next start shows it. A start whose settings name no skin takes the
+    // stand-in as its skin.
+    if (refused.empty()) programState().currentSkinName = standIn;
     nameSkinOnShow(standIn);
     // A start whose settings name no skin asked for none: the default shows without a word.
     if (refused.empty() || !toldStandIns_.insert(refused + '\n' + why).second) return;

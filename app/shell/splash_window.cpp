@@ -181,6 +181,15 @@ bool runOnACopyWhereTheDataFolderCannotBeMade(zv::ProgramState& v) {
     return true;
 }
 
+// An installation that could not copy every file (a full disk, a folder that refused): the user
+// hears which folder and why at once, not only from what the missing files later fail to bring.
+// A folder that cannot be made at all is told by the run on a copy instead. Empty when whole.
+std::string unfinishedInstallMessage(const zv::InstallResult& result, const std::string& target) {
+    std::error_code ec;
+    if (result.whole() || !std::filesystem::is_directory(target, ec)) return {};
+    return zv::installFailureMessage(result, target);
+}
+
 }  // namespace
 
 void SplashWindow::onLoad() {
@@ -194,15 +203,22 @@ void SplashWindow::onLoad() {
         return;
     }
     // The program's own copy of the defaults was checked whole before the splash (ownPartsProblem).
+    // The copy a run on a data folder that could not be made worked on, left by a run that ended
+    // without its close (killed, a power cut).
+    zv::quietly([] { zv::removeLeftStandInFolders(); });
     // A new data folder gets the bundled defaults, and one whose installation was cut short gets
     // the rest of them; no file the user has is ever replaced. A settings file an older program
     // wrote with blanks on an installation without its settings marks no whole installation: the
-    // folder gets what it lacks all the same (the blanks are filled as the settings are read).
+    // folder gets what it lacks all the same (the blanks are filled as the settings are read). One
+    // that could not be whole (a full disk) is told at once, before anything else the missing files
+    // would bring.
+    std::string installFailures;
     zv::quietly([&] {
-        if (zv::writtenWithoutSettings(zv::readSettingsFile(zv::dataPath("Data\\Settings.dat"))))
-            zv::installDataTree(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
-        else
-            zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
+        const zv::InstallResult data =
+            zv::writtenWithoutSettings(zv::readSettingsFile(zv::dataPath("Data\\Settings.dat")))
+                ? zv::installDataTree(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks)
+                : zv::installWhereUnfinished(zv::bundledDataFolders(), v.dataFolder, zv::kDataFolderMarks);
+        installFailures = unfinishedInstallMessage(data, v.dataFolder);
     });
     // A memory such a program saved with no statement in it, for want of the bundled one, holds
     // nothing of the user's: the bundled memory takes its place, so she answers again.
@@ -214,7 +230,12 @@ void SplashWindow::onLoad() {
     zv::quietly([&] {
         if (v.documentsFolder.empty()) return;
         const std::string room = zv::roomRootUnder(v.documentsFolder);
-        zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks);
+        const std::string told = unfinishedInstallMessage(zv::installWhereUnfinished(zv::bundledRoomFolders(), room, zv::kRoomFolderMarks), room);
+        if (!told.empty()) installFailures += (installFailures.empty() ? "" : "\r\n") + told;
+    });
+    zv::quietly([&] {
+        if (!installFailures.empty())
+            zv::showMessage(zv::utf8ToCp1252(installFailures), zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
     });
     bool toldOfTheDataFolder = false;
     zv::quietly([&] { toldOfTheDataFolder = runOnACopyWhereTheDataFolderCannotBeMade(v); });

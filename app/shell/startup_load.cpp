@@ -32,6 +32,7 @@
 #include "platform/colors.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "platform/output_gain.h"
 #include "platform/qttext.h"
@@ -116,18 +117,16 @@ void setFontSize(QPlainTextEdit* box, double points) {
 
 // The stored settings with the bundled value of every key they lack, so that she answers and
 // nothing is written back blank. A file that lacks keys is told once; a file that is not there at
-// all is a new start's (its first save writes it whole), unless a link stands there to nothing.
+// all is a new start's (its first save writes it whole).
 std::string completedSettingsText(const std::string& path, const std::string& stored) {
     zv::CompletedSettings completed = zv::completeFromBundled(stored, zv::bundledSettingsText());
     if (completed.keysTaken.empty()) return std::move(completed.text);
     std::error_code ec;
-    const bool linkToNothing = std::filesystem::is_symlink(path, ec) && !std::filesystem::exists(path, ec);
-    const bool missing = !linkToNothing && !std::filesystem::exists(path, ec);
-    if (missing) return std::move(completed.text);
+    if (!std::filesystem::exists(path, ec)) return std::move(completed.text);
     std::string told = "The settings file " + zv::utf8ToCp1252(path);
-    if (linkToNothing) told += " is a link to " + zv::utf8ToCp1252(std::filesystem::read_symlink(path, ec).string()) + ", which is not there.";
-    else if (completed.nothingUsable) told += stored.empty() ? " is empty." : " holds none of the program's settings.";
-    else {
+    if (completed.nothingUsable) {
+        told += stored.empty() ? " is empty." : " holds none of the program's settings.";
+    } else {
         std::vector<std::string> named(completed.keysTaken.begin(),
                                        completed.keysTaken.begin() + std::min<std::size_t>(completed.keysTaken.size(), 5));
         if (completed.keysTaken.size() > named.size())
@@ -135,8 +134,7 @@ std::string completedSettingsText(const std::string& path, const std::string& st
         told += " lacks " + std::string(completed.keysTaken.size() == 1 ? "the setting " : "the settings ") +
                 zv::listedInWords(named) + ".";
     }
-    if (linkToNothing) told += " The program runs on the settings it came with.";
-    else if (completed.nothingUsable) told += " The program runs on the settings it came with; they are saved in the file at exit.";
+    if (completed.nothingUsable) told += " The program runs on the settings it came with; they are saved in the file at exit.";
     else told += " The program takes the settings it came with for those; they are saved in the file at exit.";
     zv::showMessage(told, zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
     return std::move(completed.text);
@@ -159,10 +157,15 @@ void loadAtStartup() {
 
     // A. Rest values.
     startupStep("magic balls", [&] {
-        if (dataFileExists("Images\\MagicBall\\BeanyRed.bmp")) {
-            const QImage ball(QString::fromStdString(dataPath("Images\\MagicBall\\BeanyRed.bmp")));
+        const std::string ballPath = dataPath("Images\\MagicBall\\BeanyRed.bmp");
+        std::error_code ec;
+        if (!ballPath.empty() && std::filesystem::exists(std::filesystem::symlink_status(ballPath, ec))) {
+            const QImage ball = zv::pictureFile(ballPath);
             if (!ball.isNull())
                 for (zv::PictureButton* button : main.ballButtons) button->setPicture(ball);
+            else
+                zv::tellUnreadFile(ballPath, "The magic balls' picture",
+                                   "The balls keep the picture they have. The file is kept as it is.");
         }
         if (dataFileExists("Sounds\\MagicBall\\twang1.wav")) magicBalls().soundNames.fill("twang1");
         MagicBallWindow& balls = magicBallWindow();

@@ -78,15 +78,47 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// What stands at `path` when it is no plain file, in plain words ("" for a plain file or nothing
+// there): reading a named pipe waits for a writer that may never come, a device may never end.
+std::string notAFile(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return std::strerror(EISDIR);
+    if (S_ISFIFO(info.st_mode)) return "Is a named pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "Is a device, not a file";
+    if (S_ISSOCK(info.st_mode)) return "Is a socket, not a file";
+    return "Is no plain file";
+}
+
+// Opens a plain file for reading without ever waiting: anything else (a named pipe, a device, a
+// folder) is refused before it is opened, and checked again once open (it may have been swapped).
+int openPlainFile(const std::string& path) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return -1;
+    if (!S_ISREG(before.st_mode)) {
+        errno = S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 bool readWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openPlainFile(path);
     if (fd < 0) return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    ::fstat(fd, &info);
     std::string data;
     if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
@@ -107,9 +139,10 @@ bool readWholeFile(const std::string& path, std::string& out) {
 
 FileRead readWholeFileChecked(const std::string& path, std::string& out) {
     if (readWholeFile(path, out)) return FileRead::Done;
-    std::error_code ec;
-    const bool there = std::filesystem::exists(path, ec);
-    return there || ec ? FileRead::Unreadable : FileRead::Missing;
+    // A link to nothing is no free name: it says where the file should be (a drive not mounted).
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) return FileRead::Unreadable;
+    return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
 }
 
 void dropNulBytes(std::string& text) {
@@ -124,8 +157,12 @@ bool readTextFile(const std::string& path, std::string& out) {
 }
 
 FileRead readTextFileChecked(const std::string& path, std::string& out) {
-    const FileRead outcome = readWholeFileChecked(path, out);
+    FileRead outcome = readWholeFileChecked(path, out);
+    const bool bytes = !out.empty();
     dropNulBytes(out);
+    // Blocks of zero bytes are what a file whose writing a crash cut off holds: no text that was
+    // ever written. Taken as empty, the next save would write over what may still be saved.
+    if (outcome == FileRead::Done && bytes && out.empty()) outcome = FileRead::Unreadable;
     return outcome;
 }
 
@@ -166,14 +203,31 @@ std::string folderWriteProblem(const std::string& folder) {
 }
 
 std::string fileReadProblem(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return std::strerror(errno);
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (S_ISLNK(link.st_mode) && error == ENOENT) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(path, ec).string();
+            return "Is a link to " + target + ", which is not there";
+        }
+        if (error == ELOOP) return "Is a link that leads round in a circle";
+        return std::strerror(error);
+    }
+    if (std::string other = notAFile(info); !other.empty()) return other;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
     std::string problem;
     if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode)) problem = std::strerror(EISDIR);
+    else if (std::string other = notAFile(info); !other.empty()) problem = other;
     else if (char byte = 0; ::read(fd, &byte, 1) < 0) problem = std::strerror(errno);
     ::close(fd);
+    if (!problem.empty() || info.st_size == 0) return problem;
+    std::string bytes;
+    if (readWholeFile(path, bytes) && bytes.find_first_not_of('\0') == std::string::npos && !bytes.empty())
+        return "Holds only zero bytes";
     return problem;
 }
 

@@ -1,12 +1,16 @@
 // Moving a personality between its files, the program's copies and the reply engine: what the
 // engine receives at a load, what the files hold after a save, and that a memory that is only
 // loaded and saved again keeps its bytes.
+#include <sys/stat.h>
+
+#include <functional>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "options/options_window.h"
+#include "personality/personality_chooser.h"
 #include "personality/personality_files.h"
 #include "platform/engine.h"
 #include "support/permission_override.h"
@@ -124,7 +128,6 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
     auto& v = zv::programState();
     auto& texts = zv::personalityTexts();
     texts.relatedWordsText = "%tea{|cup|\r\n";
-    std::filesystem::create_directories(dataRoot / "Personalities/Ada.dt2");  // a folder is no file
     for (const char* name : {"Ada", "Nobody", "..\\Ada"}) {
         SCOPED_TRACE(name);
         v.personalityName = name;
@@ -141,6 +144,54 @@ TEST_F(PersonalityFiles, MissingRelatedWordsAreReportedAndThePreviousOnesStayInU
     engine.outputs["GetDT2String"] = texts.relatedWordsText;
     zv::savePersonality();
     EXPECT_EQ(read("Personalities/Bea.dt2"), "%tea{|cup|\r\n\r\n");
+}
+
+// Anything but a file in the place of a personality's related words, word weights or note (a
+// folder, a link to nothing, a named pipe) is no missing file: it is told as a file that cannot be
+// read, with what it is, and kept.
+TEST_F(PersonalityFiles, WhatIsNoFileInAPersonalityFilesPlaceIsToldAndKept) {
+    namespace fs = std::filesystem;
+    auto& v = zv::programState();
+    v.personalityName = "Ada";
+    personalityChooser();  // the note's box, made before the loads (making it loads the note too)
+    const struct {
+        const char* file;
+        const char* told;
+    } files[] = {{"Ada.dt2", "The related words of Ada could not be read ("},
+                 {"Ada.dt3", "The word weights of Ada could not be read ("},
+                 {"Ada.not", "The note of Ada could not be read ("}};
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    } kinds[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "Is a directory"},
+        {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone", f); }, "which is not there"},
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "Is a named pipe"},
+    };
+    for (const auto& file : files) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(file.file) + ", " + kind.name);
+            const fs::path place = dataRoot / "Personalities" / file.file;
+            write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+            fs::remove_all(place);
+            kind.make(place);
+            presenter().shown.clear();
+            loadFrom("Hello.\r\n");
+            zv::loadPersonalityNote("Ada");
+            EXPECT_FALSE(presenter().showed("Personaltie's DT2 File is missing!"));
+            int told = 0;
+            for (const auto& shown : presenter().shown) {
+                if (shown.text.find(file.file) == std::string::npos) continue;
+                ++told;
+                EXPECT_EQ(shown.text.rfind(file.told + place.string() + ": ", 0), 0u) << shown.text;
+                EXPECT_NE(shown.text.find(kind.why), std::string::npos) << shown.text;
+            }
+            EXPECT_EQ(told, 1);
+            EXPECT_TRUE(fs::exists(fs::symlink_status(place)));
+            fs::remove_all(place);
+        }
+    }
 }
 
 // Related words that are there but cannot be read must survive every save: writing the words in

@@ -225,13 +225,14 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
 
 // A settings file that reads but holds nothing usable (empty, junk bytes) or a link to nothing in
 // its place: the start says so once, runs on the settings the program comes with so that she
-// answers every line, and the exit writes them whole, nothing blank where they had a value.
+// answers every line; the exit writes them whole over a file that read, nothing blank where they
+// had a value, and keeps the link.
 TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBackBlank) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
         const char* told;
-        bool saved;  // the exit can write the file
+        bool saved;  // the exit writes the settings into it
     } const cases[] = {
         {"empty", [](const fs::path& file) { writeText(file, ""); }, " is empty.", true},
         {"junk", [](const fs::path& file) { writeText(file, std::string("\x01\x02\xff\xfe junk\r\n\x7f=\x80")); },
@@ -241,8 +242,8 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
              fs::remove(file);
              fs::create_symlink(file.parent_path() / "gone" / "Settings.dat", file);  // a drive not mounted
          },
-         // The link is written through: the exit cannot write where it leads, and says so.
-         " is a link to ", false},
+         // It names where the file should be: it is a file that cannot be read, kept as it is.
+         " could not be read (", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,19 +259,20 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
         ASSERT_TRUE(run.finished) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         const std::vector<std::string> messages = run.messages();
-        ASSERT_EQ(messages.size(), c.saved ? 1u : 2u) << run.errors;
-        EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
+        ASSERT_EQ(messages.size(), 1u) << run.errors;
         EXPECT_NE(messages[0].find("The program runs on the settings it came with"), std::string::npos) << messages[0];
         EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
         expectRepliesWithWords(run, 2);
         if (!c.saved) {
-            EXPECT_NE(messages[1].find("Settings.dat could not be written: the folder " + (settings.parent_path() / "gone").string() +
-                                       " does not exist."),
+            EXPECT_NE(messages[0].find("The settings file" + std::string(c.told) + settings.string() + ": Is a link to " +
+                                       (settings.parent_path() / "gone" / "Settings.dat").string() + ", which is not there)."),
                       std::string::npos)
-                << messages[1];
+                << messages[0];
             EXPECT_TRUE(fs::is_symlink(settings));
+            EXPECT_FALSE(fs::exists(settings.parent_path() / "gone"));
             continue;
         }
+        EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
         const std::string saved = fileText(settings);
         for (const char* key : {"BotsName=", "UsersName=", "Learning=", "SceneUI=", "Skin=", "DefaultReply1="})
             EXPECT_NE(zv::settingsValue(saved, key).value_or(""), "") << key << "\n" << saved;
@@ -533,8 +535,9 @@ TEST(ProgramRun, ANulByteInThePersonalitysFilesLosesNothingElse) {
 }
 
 // A skin that cannot be used, stored by name or with a picture cut short, gives way to the default
-// skin: the start says once which skin stands in and why, and the exit keeps the skin on show. With
-// no usable skin at all the start says so once.
+// skin for that run only: the start says once which skin stands in and why, and the exit keeps the
+// user's choice, so the skin shows again once it can be used. With no usable skin at all the start
+// says so once.
 TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -559,10 +562,8 @@ TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
                           Case{"Nowhere", nullptr, "there is no file Nowhere.skn in the Skins folder"}}) {
         SCOPED_TRACE(c.stored);
         storeSkin(c.stored);
-        if (c.cut) {
-            const std::string whole = fileText(root / "Skins" / c.cut);
-            writeText(root / "Skins" / c.cut, whole.substr(0, whole.size() / 2));
-        }
+        const std::string whole = c.cut ? fileText(root / "Skins" / c.cut) : std::string();
+        if (c.cut) writeText(root / "Skins" / c.cut, whole.substr(0, whole.size() / 2));
         run = runUnattended(env);
         ASSERT_TRUE(run.finished) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -572,8 +573,18 @@ TEST(ProgramRun, AnUnusableSkinGivesWayWithAWordAndNoSkinAtAllIsToldOnce) {
                                    ". The skin \"Zuva\" is shown in its place."),
                   std::string::npos)
             << messages[0];
-        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), "Zuva");
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
+        if (!c.cut) continue;
+        // Mended, the skin chosen is the skin shown, without a word.
+        writeText(root / "Skins" / c.cut, whole);
+        run = runUnattended(env);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_TRUE(run.messages().empty()) << run.errors;
+        EXPECT_EQ(zv::settingsValue(fileText(settingsFile), "Skin="), c.stored);
     }
+    storeSkin("Zuva");
+    const std::string ember = fileText(root / "Skins" / "Ember-main.png");
+    writeText(root / "Skins" / "Ember-main.png", ember.substr(0, ember.size() / 2));
 
     fs::remove(root / "Skins" / "Zuva-chat.png");
     run = runUnattended(env);

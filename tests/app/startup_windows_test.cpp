@@ -1891,6 +1891,24 @@ TEST_F(StartupAndShutdownTest, EachFileTheStartCannotReadIsToldOnceAtStartAndKep
     }
 }
 
+// A first start on a full disk says so at once, before anything the missing files would bring:
+// which folder, the system's reason and what is missing; nothing else is told of the install.
+TEST_F(StartupAndShutdownTest, AFirstStartThatCannotInstallTheDataSaysSoAtOnce) {
+    zv::setAtomicWriteFaultForTests([](std::size_t, std::size_t) -> std::size_t { return 0; });
+    splashWindow();
+    zv::setAtomicWriteFaultForTests({});
+    ASSERT_FALSE(presenter().shown.empty());
+    const std::string folder = dataRoot.string();
+    const std::string& told = presenter().shown[0].text;
+    EXPECT_EQ(told.rfind("The program's data could not be installed in your folder " + folder + ": No space left on device. ", 0), 0u)
+        << told;
+    EXPECT_NE(told.find("the next start installs the rest"), std::string::npos) << told;
+    int toldOfInstall = 0;
+    for (const auto& shown : presenter().shown) toldOfInstall += shown.text.find("could not be installed") != std::string::npos;
+    EXPECT_EQ(toldOfInstall, 1);
+    EXPECT_FALSE(fs::exists(dataRoot / "Data" / "Settings.dat"));
+}
+
 // A memory file that is really not there is reported as missing, and the memory of the run is
 // then saved under the personality's name.
 TEST_F(StartupAndShutdownTest, AMissingMemoryFileIsReportedAndLaterSaved) {

@@ -412,7 +412,8 @@ TEST_F(ScenesPanelTest, WithoutAUsableSkinTheUserIsToldOnceAndTheOwnLayoutStays)
     w.applySkin("Gone");
     // The stand-in places the scene picture where the window's size puts it.
     EXPECT_EQ(main.scenePicture->geometry(), zv::scenePicturePlace(main.width(), main.height(), main.contentsRect().width()));
-    EXPECT_EQ(v.currentSkinName, "Amber");       // the skin on show is the one kept
+    EXPECT_EQ(v.chosenSkinName, "Amber");  // the skin on show, for this run only:
+    EXPECT_EQ(v.currentSkinName, "Gone");  // the settings keep the user's choice
     ASSERT_EQ(presenter().shown.size(), 2u);
     EXPECT_EQ(presenter().shown[1].text,
               "The skin \"Gone\" cannot be used: there is no file Gone.skn in the Skins folder. The skin \"Amber\" is "

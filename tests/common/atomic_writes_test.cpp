@@ -284,6 +284,8 @@ constexpr Allowed kAllowed[] = {
      "the atomic helper itself: its temporary files, and the probe of whether a folder takes files"},
     {"app/platform/single_instance.cpp", "open for writing",
      "the lock file of the one running instance: held open for its lock, nothing is ever written to it"},
+    {"app/platform/datafolder.cpp", "open for writing",
+     "the lock a run holds in its temporary copy of the data: held open for its lock, nothing is ever written to it"},
     {"app/platform/trace.cpp", "file stream",
      "the program's trace log: lines are added as they come, and a cut write loses at most its last line"},
 };

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "ends_within.h"
 #include "temp_dir.h"
 #include "zv/files.h"
 
@@ -56,6 +57,59 @@ TEST_F(Files, TextReadDropsNulBytesAndKeepsEverythingElse) {
     EXPECT_EQ(read, std::string("onetwo\r\n\x01\x1F\rthree\xFF"));
     EXPECT_EQ(zv::readTextFileChecked(path("missing.dat"), read), zv::FileRead::Missing);
     EXPECT_EQ(read, "");
+}
+
+// What stands in a file's place and is no plain file is refused at once, never opened in a way
+// that waits (a named pipe would hold the reader until a writer comes, a device may never end),
+// never taken as missing (a caller would write over it), and named in plain words.
+TEST_F(Files, WhatIsNoPlainFileIsRefusedAtOnceAndNamed) {
+    namespace fs = std::filesystem;
+    fs::create_directories(path("Data"));
+    ASSERT_EQ(::mkfifo(path("Data/pipe.dat").c_str(), 0600), 0);
+    fs::create_directories(path("Data/folder.dat"));
+    fs::create_symlink(path("Gone/file.dat"), path("Data/dangling.dat"));
+    fs::create_symlink("circle.dat", path("Data/circle.dat"));
+    fs::create_symlink("/dev/zero", path("Data/device.dat"));
+    fs::create_symlink("pipe.dat", path("Data/to-pipe.dat"));
+    const struct {
+        const char* name;
+        std::string problem;
+    } cases[] = {
+        {"Data/pipe.dat", "Is a named pipe, not a file"},
+        {"Data/to-pipe.dat", "Is a named pipe, not a file"},
+        {"Data/folder.dat", "Is a directory"},
+        {"Data/dangling.dat", "Is a link to " + path("Gone/file.dat") + ", which is not there"},
+        {"Data/circle.dat", "Is a link that leads round in a circle"},
+        {"Data/device.dat", "Is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zvtest::MustEndWithin watch(std::chrono::seconds(60), std::string("reading ") + c.name);
+        std::string read = "stale";
+        EXPECT_FALSE(zv::readWholeFile(path(c.name), read));
+        EXPECT_EQ(read, "");
+        read = "stale";
+        EXPECT_EQ(zv::readTextFileChecked(path(c.name), read), zv::FileRead::Unreadable);
+        EXPECT_EQ(read, "");
+        EXPECT_EQ(zv::fileReadProblem(path(c.name)), c.problem);
+    }
+    EXPECT_TRUE(fs::is_fifo(path("Data/pipe.dat")));  // kept as it was
+}
+
+// A file of zero bytes alone (what a crash leaves of a file being written) holds no text: it is not
+// an empty text a save may write over, and it is named so.
+TEST_F(Files, AFileOfZeroBytesAloneIsNoText) {
+    makeFile("Data/zeros.dat", std::string(4096, '\0'));
+    makeFile("Data/some.dat", std::string("a\0b", 3));
+    std::string read = "stale";
+    EXPECT_EQ(zv::readTextFileChecked(path("Data/zeros.dat"), read), zv::FileRead::Unreadable);
+    EXPECT_EQ(read, "");
+    EXPECT_EQ(zv::fileReadProblem(path("Data/zeros.dat")), "Holds only zero bytes");
+    EXPECT_TRUE(zv::readWholeFile(path("Data/zeros.dat"), read));  // the bytes themselves can be read
+    EXPECT_EQ(read.size(), 4096u);
+    EXPECT_EQ(zv::readTextFileChecked(path("Data/some.dat"), read), zv::FileRead::Done);
+    EXPECT_EQ(read, "ab");
+    EXPECT_EQ(zv::fileReadProblem(path("Data/some.dat")), "");
 }
 
 TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {

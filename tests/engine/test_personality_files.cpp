@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "person_switch.h"
 #include "personality_files.h"
 #include "related_words.h"
+#include "../common/ends_within.h"
 #include "zv/files.h"
 #include "zvcore.h"
 
@@ -273,6 +275,34 @@ TEST_F(PersonalityFilesTest, LoadFilesReadsSettingsDictionaryAndTrivialLists) {
     EXPECT_EQ(zv::trivialWords(2), "is\r\n");
     EXPECT_EQ(zv::trivialWords(3), "very\r\n");
     EXPECT_EQ(zv::dictionaryCodes("cat"), "N") << "a dictionary read from a file can be looked up";
+}
+
+// The files the engine reads by path itself: a named pipe or a device in a file's place is read
+// as no file, at once, never waited on (a pipe holds its reader until a writer comes, a device may
+// never end); every other file is still read.
+TEST_F(PersonalityFilesTest, APipeOrADeviceInAFilesPlaceNeverHoldsTheEngine) {
+    const std::string settings = file("Settings.dat", "Love=4\r\n");
+    const std::string dictionary = file("words.txt", "cat\xD7N\r\n");
+    const std::string trivial = file("t1.dat", "the\r\n");
+    const std::string memory = file("Zuva.mem", "Sun.\r\n\r\n" + kDispatchMarker + "\r\n");
+    const std::string related = file("Zuva.dt2", "{sun|moon}\r\n");
+    const std::string weights = file("Zuva.dt3", "sun-moon 2\r\n");
+    ASSERT_EQ(::mkfifo(pathOf("pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", pathOf("device"));
+    for (const std::string& stranger : {pathOf("pipe"), pathOf("device")}) {
+        for (int place = 0; place < 8; ++place) {
+            SCOPED_TRACE(stranger + " in place " + std::to_string(place));
+            std::vector<std::string> paths = {settings, dictionary, trivial, trivial, trivial, memory, related, weights};
+            paths[static_cast<std::size_t>(place)] = stranger;
+            zvtest::MustEndWithin watch(std::chrono::seconds(60), "reading " + stranger);
+            zv::resetEngineForTests();
+            recordMessages();
+            LoadFiles(paths[0].c_str(), paths[1].c_str(), paths[2].c_str(), paths[3].c_str(), paths[4].c_str());
+            LoadZuvaPersonality(paths[5].c_str(), paths[6].c_str(), paths[7].c_str());
+            EXPECT_EQ(zv::engineValues().love, place == 0 ? 0 : 4);
+            EXPECT_EQ(zv::memory().text.str().find("Sun."), place == 5 ? std::string::npos : 0u);
+        }
+    }
 }
 
 TEST_F(PersonalityFilesTest, LoadFilesStopsAtTheFirstEmptyPath) {

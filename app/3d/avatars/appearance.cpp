@@ -76,7 +76,15 @@ void putOnOpacities(Engine3D& engine) {
 std::optional<Appearance> lookOfFile(const std::string& path, const Appearance& before) {
     std::string text;
     switch (readTextFileChecked(path, text)) {
-        case FileRead::Done: break;
+        case FileRead::Done:
+            // A file that is there but empty lost its look: it is not a new file's.
+            if (text.empty()) {
+                showMessage("The avatars' appearance file " + utf8ToCp1252(path) +
+                                " was not taken: it is empty. The avatars keep their look and the file is kept as it is.",
+                            MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
+                return std::nullopt;
+            }
+            break;
         case FileRead::Missing: text.clear(); break;  // the look of an empty file
         case FileRead::Unreadable:
             tellUnreadFile(path, "The avatars' appearance file",

@@ -1,5 +1,6 @@
 #include "3d/avatars/appearance_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -149,7 +150,29 @@ const char* trueFalse(bool on) { return on ? "True" : "False"; }
 
 }  // namespace
 
+namespace {
+
+// Whether the text names any key the file keeps (every line a whole look is saved with).
+bool namesAnyKey(std::string_view text) {
+    Appearance whole;
+    whole.boyJeans = whole.boyJacket = whole.boyTShirt = whole.boySneakers = whole.boyShoes = true;
+    const std::string lines = appearanceText(whole);
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = std::min(lines.find(kCrLf, start), lines.size());
+        const std::size_t equals = lines.find('=', start);
+        if (equals < end && findNoCase(text, std::string_view(lines).substr(start, equals + 1 - start)) != std::string_view::npos)
+            return true;
+        start = end + kCrLf.size();
+    }
+    return false;
+}
+
+}  // namespace
+
 AppearanceRead readAppearance(std::string_view text, const Appearance& before) {
+    // A text that names nothing of the look (junk, another file) is no look: taking it would dress
+    // the avatars as a new file does and save that over the file at exit.
+    if (!text.empty() && !namesAnyKey(text)) return {false, before, "it holds none of the avatars' look"};
     // The two skin sets fall back to their defaults when their keys are missing, not to the sets
     // worn before.
     Appearance base = before;

@@ -69,7 +69,8 @@ struct AppearanceRead {
 // cleared by the file; a user flag is set by its whole line ("BoyJeansOn=True") anywhere. The bra
 // shows while its opacity is above 0; a skirt opacity of 0 or less takes the skirt off, which
 // "GirlSkirtOn=True" puts back on. The whole text is refused (ok false, `look` left as `before`)
-// when a number is not a whole number or does not fit its width, or a key has no CR LF after it.
+// when a number is not a whole number or does not fit its width, a key has no CR LF after it, or a
+// text that is not empty holds none of the keys (junk: no look at all).
 // An empty colour is no colour (what a look without one is saved as), not a broken number.
 AppearanceRead readAppearance(std::string_view text, const Appearance& before);
 

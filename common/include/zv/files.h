@@ -9,12 +9,15 @@
 
 namespace zv {
 
-// Reads the whole file as bytes. False (and out emptied) when it cannot be opened or read.
+// Reads the whole file as bytes. False (and out emptied) when it cannot be opened or read, or is
+// no plain file: a named pipe, a device, a socket or a folder is never opened in a way that waits
+// (a pipe would hold the reader until a writer comes, a device may never end).
 bool readWholeFile(const std::string& path, std::string& out);
 enum class FileRead { Done, Missing, Unreadable };
 // The same, telling a file that is not there from one that is there (or may be: asking failed)
-// but could not be read, whose contents must never be replaced as if there were none. out is
-// emptied unless the file was read.
+// but could not be read, whose contents must never be replaced as if there were none. A link to
+// nothing is there too: it names where the file should be (a drive not mounted). out is emptied
+// unless the file was read.
 FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // Stored files are text, and much of what reads them hands the text on as a zero-terminated string
 // (the engine's exports): a NUL byte there would end the text early, and the next save would write
@@ -22,6 +25,8 @@ FileRead readWholeFileChecked(const std::string& path, std::string& out);
 // control bytes and lone CRs among them, stays as it is.
 void dropNulBytes(std::string& text);
 bool readTextFile(const std::string& path, std::string& out);
+// A file that holds only zero bytes (what a crash leaves of a file being written) is there but
+// holds no text: Unreadable, never taken as an empty text.
 FileRead readTextFileChecked(const std::string& path, std::string& out);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
@@ -38,8 +43,10 @@ bool writeFileAtomicChecked(const std::string& path, std::string_view data,
 std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
-// Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory"),
-// or "" when it can.
+// Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";
+// for what the system has no words for, "Is a named pipe, not a file", "Is a link to T, which is
+// not there", "Is a link that leads round in a circle", "Holds only zero bytes"), or ""
+// when it can. Never waits.
 std::string fileReadProblem(const std::string& path);
 // Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
 // and the longer name of its temporary file both fit the system's limit of 255 bytes.

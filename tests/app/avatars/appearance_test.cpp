@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <optional>
 #include <QImage>
 #include <filesystem>
 
@@ -307,18 +308,24 @@ TEST_F(Dressing, ALookSavedAndReadIntoAFreshBuildComesBackWhole) {
     EXPECT_TRUE(zvtest::presenter().shown.empty());
 }
 
-// A file that does not parse, or cannot be read (a folder in its place): the avatars keep their
-// look, the user is told once in plain words (the file and why; no error report), and the file is
-// never rewritten.
+// A file that does not parse, holds no look at all (empty, junk, zero bytes alone) or cannot be read
+// (a folder in its place): the avatars keep their look, the user is told once in plain words (the
+// file and why; no error report), and the file is never rewritten: no blank colours are saved over it.
 TEST_F(Dressing, AFileThatCannotBeTakenKeepsTheLookSaysWhyAndIsNeverRewritten) {
-    const std::string broken = "GirlJeansOn=False\r\nGirlBigBreastsMorph=huge\r\nGirlHorns1On=True\r\n";
     struct Case {
         const char* name;
-        bool folderInItsPlace;
+        std::optional<std::string> contents;  // none: a folder in its place
         const char* told;
+        const char* why;
     } const cases[] = {
-        {"does not parse", false, "Character3D.dat was not taken: "},
-        {"a folder in its place", true, "The avatars' appearance file could not be read ("},
+        {"does not parse", "GirlJeansOn=False\r\nGirlBigBreastsMorph=huge\r\nGirlHorns1On=True\r\n",
+         "Character3D.dat was not taken: ", "GirlBigBreastsMorph="},
+        {"junk", std::string("\x01\x02\xff\xfe junk\r\n\x7f=\x80\r\n"), "Character3D.dat was not taken: ",
+         "it holds none of the avatars' look"},
+        {"empty", std::string(), "Character3D.dat was not taken: ", "it is empty"},
+        {"zero bytes alone", std::string(4096, '\0'), "The avatars' appearance file could not be read (",
+         "Holds only zero bytes"},
+        {"a folder in its place", std::nullopt, "The avatars' appearance file could not be read (", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,9 +336,9 @@ TEST_F(Dressing, AFileThatCannotBeTakenKeepsTheLookSaysWhyAndIsNeverRewritten) {
         const Appearance before = currentAppearance(engine);
         const std::string path = folder.path() + "/Zuva4Pro/3DMedia/Data/Character3D.dat";
         std::filesystem::remove_all(path);
-        QDir().mkpath(QString::fromStdString(c.folderInItsPlace ? path : folder.path() + "/Zuva4Pro/3DMedia/Data"));
-        if (!c.folderInItsPlace) {
-            ASSERT_TRUE(zv::writeFileAtomic(path, broken));
+        QDir().mkpath(QString::fromStdString(c.contents ? folder.path() + "/Zuva4Pro/3DMedia/Data" : path));
+        if (c.contents) {
+            ASSERT_TRUE(zv::writeFileAtomic(path, *c.contents));
         }
         zv::programState().documentsFolder = folder.path();
         EXPECT_EQ(appearanceFilePath(), path);
@@ -342,19 +349,19 @@ TEST_F(Dressing, AFileThatCannotBeTakenKeepsTheLookSaysWhyAndIsNeverRewritten) {
         ASSERT_EQ(zvtest::presenter().shown.size(), 1u);
         const std::string told = zvtest::presenter().shown[0].text;
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
-        EXPECT_NE(told.find(c.folderInItsPlace ? "Is a directory" : "GirlBigBreastsMorph="), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
         EXPECT_EQ(told.find("Location:"), std::string::npos) << told;
         EXPECT_EQ(told.find("Error "), std::string::npos) << told;
 
         saveAppearanceAtExit([&]() -> zv::three_d::Engine3D& { return engine; });
         zv::programState().documentsFolder.clear();
         EXPECT_EQ(zvtest::presenter().shown.size(), 1u);
-        if (c.folderInItsPlace) {
+        if (!c.contents) {
             EXPECT_TRUE(std::filesystem::is_directory(path));
         } else {
             std::string bytes;
             ASSERT_TRUE(zv::readWholeFile(path, bytes));
-            EXPECT_EQ(bytes, broken);
+            EXPECT_EQ(bytes, *c.contents);
         }
     }
 }

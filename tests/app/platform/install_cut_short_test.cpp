@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/datafolder.h"
+#include "zv/files.h"
 
 namespace fs = std::filesystem;
 
@@ -150,3 +151,33 @@ TEST_F(InstallCutShort, AUsersSettingsFileInOtherLettersIsTheMarkAndStaysTheirs)
 }
 
 }  // namespace
+
+// A disk that fills during the installation: the files that did not fit are named with the
+// system's reason, the mark stays out (the next start tries again), and the message for the user
+// names the folder, the reason and what is missing.
+TEST_F(InstallCutShort, AFullDiskIsNamedWithTheFolderAndTheReason) {
+    int filesWritten = 0;
+    zv::setAtomicWriteFaultForTests([&filesWritten](std::size_t written, std::size_t left) -> std::size_t {
+        if (written == 0 && ++filesWritten > 3) return 0;  // the fourth file finds the disk full
+        return left;
+    });
+    const zv::InstallResult first = zv::installWhereUnfinished(trees(), target(), zv::kDataFolderMarks);
+    zv::setAtomicWriteFaultForTests({});
+    ASSERT_FALSE(first.whole());
+    EXPECT_EQ(first.firstProblem, "No space left on device");
+    EXPECT_EQ(first.filesCopied, 3);
+    EXPECT_TRUE(zv::dataFolderNeedsInstall(target()));
+    const std::string told = zv::installFailureMessage(first, target());
+    EXPECT_EQ(told.rfind("The program's data could not be installed in your folder " + root.string() +
+                             ": No space left on device. " + std::to_string(first.failures.size()) + " files are missing there, among them " +
+                             first.failures.front() + ".",
+                         0),
+              0u)
+        << told;
+    EXPECT_EQ(zv::installFailureMessage(zv::InstallResult{}, target()), "");
+
+    // With room again, the next start installs the rest.
+    const zv::InstallResult next = zv::installWhereUnfinished(trees(), target(), zv::kDataFolderMarks);
+    EXPECT_TRUE(next.whole());
+    expectWholeInstall({}, "after room was made");
+}

@@ -88,7 +88,8 @@ TEST_F(SceneProgramTest, ChoosingABrokenSceneKeepsTheSceneInUse) {
     presenter().shown.clear();
     v.currentSceneName = "Junk";
     panel.loadChosenScene();
-    EXPECT_TRUE(presenter().showed("The file of the scene Junk holds no scene. The scene stays as it is."));
+    EXPECT_TRUE(presenter().showed("The file of the scene Junk holds no scene (" + (dataRoot / "Scenes/Junk.scn").string() +
+                                   "). The scene stays as it is."));
     EXPECT_EQ(zv::currentScene().text, "NI=park.jpg;");
     EXPECT_TRUE(panel.triggerWordsCheck->isChecked());
     // A scene whose file is gone is told in plain words; the scene in use is loaded again.

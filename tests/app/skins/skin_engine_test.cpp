@@ -23,6 +23,12 @@
 #include "../support/stray_bytes.h"
 #include "../windows_fixture.h"
 #include "zv/files.h"
+#include "../../common/ends_within.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -158,7 +164,8 @@ void cutInHalf(const std::filesystem::path& path) {
 
 // A skin one of whose pictures does not load (missing, not a picture, cut short in any format, or
 // named outside the Skins folder) changes no window: the default skin stands in, the user is told
-// once which and why, and the name the settings keep is the stand-in's, the skin on show.
+// once which and why, and the panel names the stand-in, the skin on show; the settings keep the
+// skin the user chose, so it shows again once it can be used.
 TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkinAndSaysWhy) {
     plainSkin("Blue", kBody);
     plainSkin(zv::kDefaultSkinName, kOtherBody);
@@ -207,7 +214,8 @@ TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkinA
         EXPECT_EQ(backgroundAt(panel, {99, 300}), kOtherBody & 0xFFFFFF);
         EXPECT_EQ(backgroundAt(chatWindow(), {150, 100}), kOtherBody & 0xFFFFFF);
         EXPECT_EQ(chatWindow().repliesBox->x(), 5);  // nothing of the broken skin was applied
-        EXPECT_EQ(v.currentSkinName, zv::kDefaultSkinName);
+        EXPECT_EQ(v.currentSkinName, name);
+        EXPECT_EQ(v.chosenSkinName, zv::kDefaultSkinName);
         EXPECT_FALSE(main.mask().contains(QPoint(5, 5)));
         // Asked for again, it gives way again, without a second word.
         panel.applySkin(name);
@@ -221,6 +229,78 @@ TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkinA
     EXPECT_EQ(chatWindow().repliesBox->x(), 77);
     EXPECT_EQ(v.currentSkinName, "Orange");
     EXPECT_TRUE(presenter().shown.empty());
+}
+
+// A skin file, or its main picture, that holds nothing to read (nothing at all, junk, zero bytes
+// alone, a folder, a named pipe, a link to nothing) gives way to the default skin for this run: the
+// user is told once which file and why, the start never waits on a pipe, and the settings keep the
+// skin the user chose.
+TEST_F(SkinEngineTest, ASkinFileWithNothingToReadIsToldAndTheChoiceIsKept) {
+    namespace fs = std::filesystem;
+    plainSkin(zv::kDefaultSkinName, kOtherBody);
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+        const char* why;
+    } cases[] = {
+        {"Blue.skn", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }, "its file Blue.skn is empty"},
+        {"Blue.skn", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "\x01\x02\xff junk\r\n\x7f"; },
+         "its file Blue.skn holds no skin (no line of a key and its value)"},
+        {"Blue.skn", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, '\0'); },
+         "its file Blue.skn cannot be read (Holds only zero bytes)"},
+        {"Blue.skn",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directories(f);
+         },
+         "its file Blue.skn cannot be read (Is a directory)"},
+        {"Blue.skn",
+         [](const fs::path& f) {
+             fs::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+         },
+         "its file Blue.skn cannot be read (Is a named pipe, not a file)"},
+        {"Blue.skn",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink(f.parent_path() / "gone.skn", f);
+         },
+         "its file Blue.skn cannot be read (Is a link to "},
+        {"Blue-main.png",
+         [](const fs::path& f) {
+             fs::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+         },
+         "its picture \"Blue-main.png\" cannot be read (Is a named pipe, not a file)"},
+        {"Blue-main.png",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directories(f);
+         },
+         "its picture \"Blue-main.png\" cannot be read (Is a directory)"},
+    };
+    MainWindow& main = mainWindow();
+    main.resize(700, 528);
+    auto& v = zv::programState();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(dataRoot / "Skins" / "Blue.skn");
+        fs::remove_all(dataRoot / "Skins" / "Blue-main.png");
+        plainSkin("Blue", kBody);
+        c.damage(dataRoot / "Skins" / c.file);
+        v.currentSkinName = "Blue";
+        v.chosenSkinName = "Blue";
+        presenter().shown.clear();
+        zvtest::MustEndWithin watch(std::chrono::seconds(120), c.why);
+        scenesPanel().applySkin("Blue");
+        ASSERT_EQ(presenter().shown.size(), 1u);
+        EXPECT_EQ(presenter().shown[0].text.rfind(std::string("The skin \"Blue\" cannot be used: ") + c.why, 0), 0u)
+            << presenter().shown[0].text;
+        EXPECT_NE(presenter().shown[0].text.find("The skin \"Zuva\" is shown in its place."), std::string::npos);
+        EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
+        EXPECT_EQ(v.currentSkinName, "Blue");
+        EXPECT_EQ(zv::settingsValue(zv::buildSettingsText(v, zv::SettingsWindowValues{}), "Skin="), "Blue");
+    }
 }
 
 // The top rows of a BMP are stored last: one cut short half decodes, its top black. The skin
@@ -250,7 +330,7 @@ TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndSaysSo) {
     v.chosenSkinName = "Gone";
     panel.applySkin("Gone");
     EXPECT_EQ(backgroundAt(main, {350, 264}), kOtherBody & 0xFFFFFF);
-    EXPECT_EQ(v.currentSkinName, zv::kDefaultSkinName);
+    EXPECT_EQ(v.currentSkinName, "Gone");  // the stand-in is for this run: the settings keep the choice
     EXPECT_EQ(v.chosenSkinName, zv::kDefaultSkinName);
     ASSERT_EQ(presenter().shown.size(), 1u);
     EXPECT_EQ(presenter().shown[0].text,
@@ -268,7 +348,8 @@ TEST_F(SkinEngineTest, AnUnknownSkinShowsTheDefaultSkinAndSaysSo) {
     presenter().shown.clear();
     panel.applySkin("Gone");
     EXPECT_EQ(backgroundAt(main, {350, 264}), kBody & 0xFFFFFF);  // Amber, the first by name
-    EXPECT_EQ(v.currentSkinName, "Amber");
+    EXPECT_EQ(v.chosenSkinName, "Amber");
+    EXPECT_EQ(v.currentSkinName, "Gone");
     EXPECT_EQ(presenter().shown.size(), 0u);  // the user has heard of "Gone" already
 }
 

@@ -700,6 +700,8 @@ TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder
     typingOnTheEngine();
     engine.outputs["GetFinalOutMessage"] = "Her reply.";
     zv::programState().replyMode = zv::ReplyMode::One;
+    // Her start-up greeting is a reply of its own in the log: it must not land between a line and its reply.
+    mainWindow().greetingTimer->setEnabled(false);
     chatWindow().show();
     mainWindow().show();
     zv::chat::programChatScreen().unlockInputBoxes();

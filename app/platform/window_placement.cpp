@@ -509,7 +509,10 @@ void watchWhileFramed(QWidget& window) {
             lastDecoration() = decorationOf(window);
             const QRect frame = window.frameGeometry();
             const bool resized = frame.size() != watch->placedSize;
-            const bool movedWrong = !resized && frame.topLeft() != watch->placedAt && standsWrong(window);
+            // Standing where it must not, moved there or not: what it keeps clear of may have come to it
+            // (the main window changing its size), or its place was taken before the window manager framed
+            // it afresh. Placing it again moves nothing where its rules give the place it has.
+            const bool movedWrong = !resized && standsWrong(window);
             // The platform took the frame's place for the client's (the move came while the frame was
             // still being put round the window): the frame stands a border and a title bar off its
             // place, over whatever that place kept clear of.

@@ -549,6 +549,31 @@ TEST_F(PlatformTest, AWindowWhoseClientLandsWhereItsFrameWasPutIsMovedBack) {
     zv::setOpeningAnchor(nullptr);
 }
 
+// What it must keep clear of comes to lie where it stands while its placing is watched (the main
+// window, changing its size for the chat it lets go, moves its Menu row under it): it is placed
+// again, though it has not moved since it was placed.
+TEST_F(PlatformTest, AWindowThatComesToStandOverWhatItKeepsClearOfWhileItsPlacingIsWatchedIsPlacedAgain) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left() + 100, screen.top() + 100, 300, 300);
+    std::vector<QRect> keptClear;
+    zv::setOpeningAnchor(&main, [&keptClear] { return keptClear; });
+    main.show();
+    ToolForm& tool = zv::form<ToolForm>();
+    tool.show();
+    ASSERT_TRUE(zv::stillPlacing(tool));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const QRect placed = tool.frameGeometry();
+    keptClear = {QRect(placed.topLeft(), QSize(placed.width(), 35))};
+    QElapsedTimer waited;
+    waited.start();
+    while (tool.frameGeometry().intersects(keptClear[0]) && zv::stillPlacing(tool) && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(tool.frameGeometry().intersects(keptClear[0]))
+        << "placed " << placed.x() << "," << placed.y() << "; now " << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
+}
+
 // Its view scales (the room): on a screen with no room for it off the main window's Menu row, the
 // window opens smaller, keeping its shape, rather than over the row.
 TEST_F(PlatformTest, AWindowWhoseViewScalesOpensSmallerRatherThanOverTheMenuRow) {

@@ -111,6 +111,8 @@ void ReplaceReplyWindow::onExitClicked() { zv::chat::chatTurn().leaveReplaceWind
 void ReplaceReplyWindow::onApplyClicked() {
     // The replacement goes into the memory file; the window stays open for the user to mend it.
     if (!zv::storableOrTold(replacementBox->text(), "reply")) return;
+    // The memory file keeps one statement a line: a pasted line break would make two.
+    if (!zv::keepsRecordOrTold(replacementBox->text(), "reply", "", "the memory file")) return;
     zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
 }
 

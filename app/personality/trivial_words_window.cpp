@@ -119,6 +119,8 @@ void TrivialWordsWindow::onValueChanged(int list) {
 void TrivialWordsWindow::onAddClicked(int list) {
     QLineEdit* box = newWordBoxes[list - 1];
     if (!zv::storableOrTold(box->text(), "word")) return;
+    // One word a line: a pasted line break would add a second word nobody typed as one.
+    if (!zv::keepsRecordOrTold(box->text(), "word", "", "the trivial-words file")) return;
     const std::string word = zv::fromQt(box->text());
     if (word.empty()) return;
     zv::addTrivialWord(zv::trivialWordLists().texts[list - 1], word);

@@ -110,7 +110,8 @@ public:
     void leave() override {
         FullscreenWindow& w = fullscreenWindow();
         w.frameTimer->setEnabled(false);
-        w.typedBox->clear();
+        // The window is only hidden: what is typed stays in its box (a line the Options window
+        // held back among it) for when the full screen comes back.
         w.hide();
         if (auto* main = formIfLoaded<MainWindow>()) main->setFullscreenOn(false);
         resumeOtherViews();

@@ -51,4 +51,12 @@ LevelEditorPanel* programLevelEditor(LevelWorld& world) {
 
 LevelEditor* programLevelEditorIfMade() { return programEditor().editor.get(); }
 
+void resetProgramLevelEditorForTests() {
+    ProgramEditor& p = programEditor();
+    // The pages' controls call the editor: a window still loaded must not call the one gone.
+    if (RoomWindow* window = zv::formIfLoaded<RoomWindow>()) window->levelEditorPages->setEditor(nullptr);
+    p.editor.reset();
+    p.world = nullptr;
+}
+
 }  // namespace zv::world

@@ -13,5 +13,9 @@ class LevelEditor;
 LevelEditorPanel* programLevelEditor(LevelWorld& world);
 // The program's editor, null before one was made.
 LevelEditor* programLevelEditorIfMade();
+// Forgets the editor (tests, with the room's reset): it holds the world and the room window's
+// pages, which the reset drops; a world made later at the old one's address must not be handed
+// the old editor.
+void resetProgramLevelEditorForTests();
 
 }  // namespace zv::world

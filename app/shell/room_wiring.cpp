@@ -71,6 +71,7 @@ void resetRoomForTests() {
     ProgramRoom& p = program();
     p.room.reset();
     world::setProgramLevelWorld(nullptr);
+    world::resetProgramLevelEditorForTests();
     p.levelWorld.reset();
     p.level = nullptr;
     p.avatars = nullptr;

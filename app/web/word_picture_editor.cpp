@@ -163,6 +163,9 @@ void WordPictureEditor::onPictureChosen() {
 void WordPictureEditor::onSaveClicked() {
     if (selectedPicture_.empty()) return;
     if (!zv::storableOrTold(wordsBox->text(), "words")) return;
+    // One line a picture, its name before the "=": a pasted line break or "=" would be read back
+    // as another picture's line.
+    if (!zv::keepsRecordOrTold(wordsBox->text(), "words", "=", "the word-picture file")) return;
     auto& state = zv::web::wordPictureState();
     if (state.mapFileUnreadable) {
         zv::showMessage("WordImages.Cfg could not be read, so it is kept as it is and the words were not saved.");

@@ -377,6 +377,49 @@ TEST_F(FullscreenProgramTest, ReturnWithTheOptionsWindowOpenLeavesTheLineInTheBo
     fs::setSendTimer(false);
 }
 
+// Closing the Options window takes leaving the full screen with Esc: the line Return refused
+// waits in the box while the window is hidden, shows again when the full screen comes back, and
+// the next Return sends it whole with what was typed after.
+TEST_F(FullscreenProgramTest, ALineHeldWhileTheOptionsWindowIsOpenOutlivesLeavingTheFullScreen) {
+    FullscreenWindow& window = fullScreenWithFramesByHand();
+    auto& entered = zv::chat::chatTurn().state().enteredLines[static_cast<int>(zv::chat::InputBox::Fullscreen)];
+    entered.clear();
+    optionsWindow().show();
+    window.activateWindow();
+    window.typedBox->setFocus();
+    QTest::keyClicks(window.typedBox, "held line");
+    QTest::keyClick(window.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(fs::typedBoxText(), "held line");
+
+    auto& input = zv::three_d::engine3D().input();
+    input.key(fs::kEscapeKey, true);
+    fs::drawProgramFrame();
+    input.key(fs::kEscapeKey, false);
+    ASSERT_FALSE(window.isVisible());
+    ASSERT_FALSE(mainWindow().fullscreenOn());
+    EXPECT_FALSE(window.frameTimer->enabled());
+    EXPECT_EQ(fs::typedBoxText(), "held line");
+    optionsWindow().hide();
+
+    FullscreenWindow& back = fullScreenWithFramesByHand();
+    ASSERT_TRUE(back.isVisible());
+    EXPECT_EQ(fs::typedBoxText(), "held line");
+    EXPECT_EQ(fs::fullscreenState().typed.text(), "held line");
+    EXPECT_NE(fs::fullscreenState().frame.typedWrapped.find("held line"), std::string::npos)
+        << fs::fullscreenState().frame.typedWrapped;
+    back.typedBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(back.typedBox, " and more");
+    QTest::keyClick(back.typedBox, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(back.sendTimer->enabled());
+    EXPECT_EQ(fs::typedBoxText(), "");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered.back(), "held line and more");
+    entered.clear();
+    fs::setSendTimer(false);
+}
+
 // The line is learnt into the memory file: a letter it has no place for is taken back out of the
 // hidden box as it is typed, unseen by the chat turn, and the words saying why are drawn where the
 // typed line stands (a message box would take the keys from the full screen) until the box changes.
@@ -657,6 +700,8 @@ TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder
     typingOnTheEngine();
     engine.outputs["GetFinalOutMessage"] = "Her reply.";
     zv::programState().replyMode = zv::ReplyMode::One;
+    // Her start-up greeting is a reply of its own in the log: it must not land between a line and its reply.
+    mainWindow().greetingTimer->setEnabled(false);
     chatWindow().show();
     mainWindow().show();
     zv::chat::programChatScreen().unlockInputBoxes();

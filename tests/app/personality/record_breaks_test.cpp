@@ -2,16 +2,19 @@
 // line and parts its fields with marks of its own: a pasted line break (LF or CR LF) or
 // one of the file's marks is refused, quoting what was typed, and the file keeps its records as
 // they were; no record is ever split, joined or added. The personality note, a whole file of its
-// own, keeps its lines instead.
+// own, keeps its lines instead. (Scene Properties has no box to type in: only switches and lists.)
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <filesystem>
 #include <functional>
 
 #include "awareness/awareness_window.h"
 #include "chat/edit_reply_rule_window.h"
+#include "chat/chat_turn.h"
 #include "chat/edit_spelling_correction_window.h"
+#include "chat/replace_reply_window.h"
 #include "chat/reply_rules_window.h"
 #include "chat/spelling_corrections_window.h"
 #include "options/options_window.h"
@@ -20,7 +23,10 @@
 #include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "personality/related_words_window.h"
+#include "personality/trivial_words.h"
+#include "personality/trivial_words_window.h"
 #include "platform/qttext.h"
+#include "web/word_picture_editor.h"
 #include "../windows_fixture.h"
 
 namespace {
@@ -130,6 +136,47 @@ const RecordBox kRecordBoxes[] = {
     {"default reply", [](RecordBreaks&) { defaultRepliesWindow(); },
      [](const QString& text) { defaultRepliesWindow().replyBoxes[2]->setText(text); },
      [](RecordBreaks&) { return zv::programState().defaultReplies[2]; }, ""},
+    // A line break once made the replacement two statements of the memory.
+    {"replacement reply",
+     [](RecordBreaks&) {
+         zv::programState().engineInUse = false;
+         zv::chat::chatTurn().state().replaceLines = {"One.", "Two.", "Three."};
+         zv::personalityTexts().memoryText = "One.\r\n\r\nTwo.\r\n";
+         replaceReplyWindow().open();
+         replaceReplyWindow().replyChecks[0]->setChecked(true);
+     },
+     [](const QString& text) {
+         replaceReplyWindow().replacementBox->setText(text);
+         replaceReplyWindow().onApplyClicked();
+     },
+     [](RecordBreaks&) { return zv::personalityTexts().memoryText; }, ""},
+    // A line break was made a blank, and "x.jpg=" in the words read back as a picture's line.
+    {"word-picture words",
+     [](RecordBreaks& t) {
+         QImage picture(8, 8, QImage::Format_RGB32);
+         picture.fill(Qt::darkCyan);
+         std::filesystem::create_directories(t.root() / "WordImages");
+         ASSERT_TRUE(picture.save(QString::fromStdString((t.root() / "WordImages/beach.jpg").string()), "JPG"));
+         ASSERT_EQ(wordPictureEditor().selectedPicture(), "beach.jpg");
+     },
+     [](const QString& text) {
+         wordPictureEditor().wordsBox->setText(text);
+         wordPictureEditor().onSaveClicked();
+     },
+     [](RecordBreaks& t) { return t.file("WordImages/WordImages.Cfg"); }, "="},
+    // A line break once added two words to the list, neither of them typed as one.
+    {"trivial word",
+     [](RecordBreaks& t) {
+         t.makeFile("Data/TrivialWords.dat", "a\r\n\r\n");
+         zv::trivialWordLists().texts[0] = "a\r\n\r\n";
+         zv::trivialWordLists().entries[0] = zv::trivialWordEntries("a\r\n\r\n");
+         trivialWordsWindow();
+     },
+     [](const QString& text) {
+         trivialWordsWindow().newWordBoxes[0]->setText(text);
+         trivialWordsWindow().onAddClicked(1);
+     },
+     [](RecordBreaks& t) { return t.file("Data/TrivialWords.dat"); }, ""},
 };
 
 TEST_P(RecordBreaks, ALineBreakOrAMarkOfTheFileIsRefusedQuotingItAndNoRecordChanges) {

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -25,6 +27,8 @@
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
 #include "3d/world/level_editor_pages.h"
+#include "3d/world/level_editor_panel.h"
+#include "shell/level_editor_wiring.h"
 #include "chat/chat_turn.h"
 #include "room_fixtures.h"
 #include "windows_fixture.h"
@@ -190,6 +194,31 @@ TEST_F(RoomWindowTest, OnlyAnEnterPressedInTheTypedBoxSends) {
     QTest::keyClick(window.typedBox, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(window.timerOn(RoomControls::Timer::Fade));
+}
+
+// The room reset and its window destroyed (as between cases), the editor goes with them: a room
+// built again in a new window gets an editor over that window's pages, never the old one, whose
+// pages are gone (a new world made at the old one's address was handed it).
+TEST_F(RoomWindowTest, ARoomResetWithItsWindowGoneIsBuiltAgainWithAnEditorOverTheNewWindow) {
+    RoomWindow& first = roomWindow();
+    first.show();
+    buildRoom();
+    ASSERT_NE(zv::world::programLevelEditorIfMade(), nullptr);
+    resetRoomForTests();
+    zv::destroyAllFormsForTests();
+    EXPECT_EQ(zv::world::programLevelEditorIfMade(), nullptr);
+
+    RoomWindow& again = roomWindow();
+    again.show();
+    buildRoom();
+    zv::world::LevelEditor* editor = zv::world::programLevelEditorIfMade();
+    ASSERT_NE(editor, nullptr);
+    zv::world::LevelEditorPages& pages = *again.levelEditorPages;
+    pages.rotationOption->setChecked(true);
+    for (QCheckBox* box : pages.axisBoxes) box->setChecked(false);
+    editor->populate();
+    EXPECT_TRUE(pages.positionOption->isChecked());
+    for (QCheckBox* box : pages.axisBoxes) EXPECT_TRUE(box->isChecked());
 }
 
 // Clicks in the picture move the camera or select an object; the keyboard stays with the typed

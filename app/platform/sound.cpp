@@ -283,7 +283,7 @@ void tellUnplayable(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-ClipPtr loadWaveFile(const std::string& path) {
+std::optional<std::string> playableWaveFile(const std::string& path) {
     std::string bytes;
     if (!readWaveFile(path, bytes)) {
         std::error_code ec;
@@ -291,14 +291,19 @@ ClipPtr loadWaveFile(const std::string& path) {
             const std::string why = fileReadProblem(path);
             tellUnplayable(path, why.empty() ? "it is larger than any sound the program plays" : why);
         }
-        return nullptr;
+        return std::nullopt;
     }
     if (!cleanWave(bytes)) {
         const std::string why = fileReadProblem(path);
         tellUnplayable(path, why.empty() ? "it holds no sound the program can play" : why);
-        return nullptr;
+        return std::nullopt;
     }
-    return loadWave(bytes);
+    return bytes;
+}
+
+ClipPtr loadWaveFile(const std::string& path) {
+    const std::optional<std::string> bytes = playableWaveFile(path);
+    return bytes ? loadWave(*bytes) : nullptr;
 }
 
 long long clipMilliseconds(const ClipPtr& clip) {

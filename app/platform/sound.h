@@ -60,6 +60,10 @@ using ClipPtr = std::shared_ptr<Clip>;
 // nullptr when the image is not a WAVE the player can take (see cleanWave) or no output opens.
 ClipPtr loadWave(std::string_view bytes);
 ClipPtr loadWaveFile(const std::string& path);
+// The bytes of a sound file the program can play. One that is there but cannot be played (no
+// plain file, unreadable, too large, no sound in it) is told once a run, naming it; a file that is
+// not there is left to the caller. Opens no output.
+std::optional<std::string> playableWaveFile(const std::string& path);
 // Silence of `bytes` bytes in the output's own format (cut to whole frames), for a sound that a
 // channel effect puts in its place as it plays; nullptr when no output opens or it is empty.
 ClipPtr silentClip(std::size_t bytes);

@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "platform/sound.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "scenes/scene_file.h"
@@ -263,6 +264,8 @@ void SceneLoader::takeSounds() {
     whole("Sound2R=", sounds.sound2Rarity);
     name("Sound3=", sounds.sound3);
     whole("Sound3R=", sounds.sound3Rarity);
+    for (const std::string* sound : {&sounds.sound1, &sounds.sound2, &sounds.sound3})
+        if (!sound->empty()) p_.neighbours.checkSound(sceneMediaPath("Sounds", *sound));
 }
 
 void SceneLoader::takeSkinAndHue() {
@@ -320,6 +323,7 @@ public:
         if (auto* chooser = formIfLoaded<PersonalityChooser>()) chooser->showLoadedPersonality();
     }
     void showMessage(const std::string& text) override { zv::showMessage(text); }
+    void checkSound(const std::string& path) override { sound::playableWaveFile(path); }
 };
 
 }  // namespace

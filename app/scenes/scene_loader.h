@@ -71,6 +71,9 @@ public:
     // Makes the named personality the one in use, with its memory text.
     virtual void usePersonality(const std::string& name, const std::string& memoryText) = 0;
     virtual void showMessage(const std::string& text) = 0;
+    // A scene sound's file is read when the scene loads, not only when chance first plays it: one
+    // that cannot be played is told then, once, naming it.
+    virtual void checkSound(const std::string& path) = 0;
 };
 
 struct SceneLoaderParts {

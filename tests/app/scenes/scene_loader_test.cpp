@@ -70,6 +70,7 @@ public:
         inUse = name;
     }
     void showMessage(const std::string& text) override { log_.add("message " + text); }
+    void checkSound(const std::string& path) override { log_.add("check sound " + path); }
 
 private:
     CallLog& log_;
@@ -131,8 +132,8 @@ TEST_F(SceneLoaderTest, TheStepsRunInTheirFixedOrderAndTakeTheScenesValues) {
     EXPECT_EQ(log.calls, (std::vector<std::string>{
                              "stop sounds", "reset sound play", "reset trigger", "reset misc", "reset main",
                              "untick alternate", "memory Bea", "use Bea: Bea speaks.", "alternate off",
-                             "alternate on", "trigger section", "misc section", "main section", "skin Blue",
-                             "hue 40"}));
+                             "alternate on", "trigger section", "misc section", "main section",
+                             "check sound " + folder->root() + "/Sounds/rain.wav", "skin Blue", "hue 40"}));
     EXPECT_EQ(scene.text, kFullScene);
     EXPECT_EQ(neighbours.sectionText, kFullScene);
 
@@ -298,6 +299,7 @@ TEST_F(SceneLoaderTest, NamesThatWouldLeaveTheirFolderLoadNothing) {
     EXPECT_TRUE(scene.background.isNull());
     EXPECT_EQ(sounds.sound1, "");
     EXPECT_EQ(sounds.sound3, "");
+    EXPECT_TRUE(log.starting("check sound").empty());
     EXPECT_TRUE(log.starting("skin").empty());
     EXPECT_TRUE(scene.hasSkin);
 }

@@ -54,6 +54,7 @@
 #include "web/quick_peek_window.h"
 #include "web/read_text_window.h"
 #include "web/word_picture_editor.h"
+#include "support/crlf_lines.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -161,14 +162,7 @@ std::string faultOf(QWidget* box, const OddInput& input) {
 // The keys of the settings file, in order: a value that broke its line would add one.
 std::vector<std::string> settingsKeys(const std::string& text) {
     std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        keys.push_back(line.substr(0, line.find('=')));
-        start = end + 2;
-    }
+    for (const std::string& line : zvtest::crlfLines(text)) keys.push_back(line.substr(0, line.find('=')));
     return keys;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <latch>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -53,6 +54,22 @@ protected:
         programEnds() = 0;
     }
     void TearDown() override { zv::destroyAllFormsForTests(); }
+
+    // Shows a window and lets it be placed; `placed` is where its frame was put.
+    static void showAndPlace(QWidget& window, QRect& placed) {
+        window.show();
+        ASSERT_TRUE(zv::stillPlacing(window));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        placed = window.frameGeometry();
+    }
+
+    // Lets events run while `notYet` holds and the window's placing is watched (20 s at the most).
+    static void waitWhilePlacing(QWidget& window, const std::function<bool()>& notYet) {
+        QElapsedTimer waited;
+        waited.start();
+        while (notYet() && zv::stillPlacing(window) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 };
 
 int loadsOfProbe = 0;
@@ -532,17 +549,12 @@ TEST_F(PlatformTest, AWindowWhoseClientLandsWhereItsFrameWasPutIsMovedBack) {
     zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
     main.show();
     ToolForm& tool = zv::form<ToolForm>();
-    tool.show();
-    ASSERT_TRUE(zv::stillPlacing(tool));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    const QRect placed = tool.frameGeometry();
+    QRect placed;
+    ASSERT_NO_FATAL_FAILURE(showAndPlace(tool, placed));
     ASSERT_NE(placed, tool.geometry()) << "the test screen frames its windows";
     tool.setGeometry(QRect(placed.topLeft(), tool.size()));
     ASSERT_NE(tool.frameGeometry().topLeft(), placed.topLeft());
-    QElapsedTimer waited;
-    waited.start();
-    while (tool.frameGeometry().topLeft() != placed.topLeft() && zv::stillPlacing(tool) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitWhilePlacing(tool, [&] { return tool.frameGeometry().topLeft() != placed.topLeft(); });
     EXPECT_EQ(tool.frameGeometry().topLeft(), placed.topLeft())
         << "placed " << placed.x() << "," << placed.y() << "; client now " << tool.x() << "," << tool.y() << " frame "
         << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
@@ -560,15 +572,10 @@ TEST_F(PlatformTest, AWindowThatComesToStandOverWhatItKeepsClearOfWhileItsPlacin
     zv::setOpeningAnchor(&main, [&keptClear] { return keptClear; });
     main.show();
     ToolForm& tool = zv::form<ToolForm>();
-    tool.show();
-    ASSERT_TRUE(zv::stillPlacing(tool));
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    const QRect placed = tool.frameGeometry();
+    QRect placed;
+    ASSERT_NO_FATAL_FAILURE(showAndPlace(tool, placed));
     keptClear = {QRect(placed.topLeft(), QSize(placed.width(), 35))};
-    QElapsedTimer waited;
-    waited.start();
-    while (tool.frameGeometry().intersects(keptClear[0]) && zv::stillPlacing(tool) && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitWhilePlacing(tool, [&] { return tool.frameGeometry().intersects(keptClear[0]); });
     EXPECT_FALSE(tool.frameGeometry().intersects(keptClear[0]))
         << "placed " << placed.x() << "," << placed.y() << "; now " << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
     zv::setOpeningAnchor(nullptr);

@@ -90,20 +90,8 @@ ProgramRunResult runUnattended(const QProcessEnvironment& env, const QStringList
     return zvtest::runProgram(env, arguments, 90000, wrapper);
 }
 
-// What runs the program without the superuser's right to read and write past permissions, so that
-// a run meant to meet them does: nothing for another user; none when setpriv is not there.
-std::optional<QStringList> runnerMeetingPermissions() {
-    if (::geteuid() != 0) return QStringList{};
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    if (setpriv.isEmpty()) return std::nullopt;
-    return QStringList{setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-}
-
-std::string fileText(const fs::path& path) {
-    std::string text;
-    zv::readWholeFile(path.string(), text);
-    return text;
-}
+using zvtest::fileText;
+using zvtest::runnerMeetingPermissions;
 
 void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());

@@ -7,23 +7,14 @@
 #include <unistd.h>
 
 #include "program/settings_file.h"
+#include "support/crlf_lines.h"
 #include "zv/files.h"
 
 using namespace zv;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+using zvtest::crlfLines;
 
 std::string keyOf(const std::string& line) { return line.substr(0, line.find('=') + 1); }
 
@@ -154,9 +145,9 @@ TEST(SettingsFile, BundledFileHoldsEveryKeyInWriteOrder) {
     all.libidoBehaviourOn = all.loveBehaviourOn = true;
     all.stockPhotosFirst = true;
     std::vector<std::string> written;
-    for (const std::string& line : linesOf(buildSettingsText(all, {}))) written.push_back(keyOf(line));
+    for (const std::string& line : crlfLines(buildSettingsText(all, {}))) written.push_back(keyOf(line));
     std::size_t next = 0;
-    for (const std::string& line : linesOf(bundled)) {
+    for (const std::string& line : crlfLines(bundled)) {
         if (line.empty()) continue;
         std::string key = keyOf(line);
         while (next < written.size() && written[next] != key) ++next;
@@ -424,7 +415,7 @@ TEST(SettingsFile, EachReplyModeIsWrittenAsItsTextAndReadsBack) {
         SettingsValues v = sampleValues();
         v.replyMode = c.mode;
         const std::string text = buildSettingsText(v, {});
-        std::vector<std::string> lines = linesOf(text);
+        std::vector<std::string> lines = crlfLines(text);
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.line)), lines.end()) << c.line;
         SettingsValues back;
         back.replyMode = ReplyMode::Unset;
@@ -680,7 +671,7 @@ TEST(SettingsFile, KeysAlwaysWrittenAreTheLinesOfEveryWrite) {
     SettingsWindowValues ticked;
     ticked.multiThreadBoxTicked = true;
     std::vector<std::string> written;
-    for (const std::string& line : linesOf(buildSettingsText(SettingsValues{}, ticked)))
+    for (const std::string& line : crlfLines(buildSettingsText(SettingsValues{}, ticked)))
         if (!line.empty() && std::find(written.begin(), written.end(), keyOf(line)) == written.end()) written.push_back(keyOf(line));
     EXPECT_EQ(keysAlwaysWritten(), written);
     for (const char* never : {"LibidoBehave=", "LastWW=", "NewsFeedHost=", "MultiThreaded=", "Suggestible="})

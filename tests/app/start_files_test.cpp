@@ -35,21 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What runs the program without the superuser's right to read past permissions, so that a file
-// without read permission meets it as it meets any user.
-std::optional<QStringList> runnerAsAUser() {
-    if (::geteuid() != 0) return QStringList{};
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    if (setpriv.isEmpty()) return std::nullopt;
-    return QStringList{setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
-}
-
-std::string fileBytes(const fs::path& path) {
-    std::string bytes;
-    zv::readWholeFile(path.string(), bytes);
-    return bytes;
-}
-
 // A copy of a folder tree whose files are hard links to the original's: cheap, and the program
 // never writes a file in place (every save goes to a new file renamed over the old), so the
 // original stays as it was. The lock a program holds on its data folder is left out: one file for
@@ -141,7 +126,7 @@ std::vector<StartFileDamage> startFileDamages() {
              fs::create_directories(file);
              std::ofstream(file / "inside.txt") << "kept";
          },
-         "Is a directory", [](const fs::path& file) { return fileBytes(file / "inside.txt") == "kept"; }},
+         "Is a directory", [](const fs::path& file) { return zvtest::fileText(file / "inside.txt") == "kept"; }},
         {"a link to nothing",
          [replace](const fs::path& file) {
              replace(file);
@@ -160,11 +145,11 @@ std::vector<StartFileDamage> startFileDamages() {
              replace(file);
              std::ofstream(file, std::ios::binary) << kZeroBytes;
          },
-         "zero bytes", [](const fs::path& file) { return fileBytes(file) == kZeroBytes; }},
+         "zero bytes", [](const fs::path& file) { return zvtest::fileText(file) == kZeroBytes; }},
         {"no read permission",
          [](const fs::path& file) {
              // A file of its own, not a link shared with the pristine folder the runs are copied from.
-             const std::string bytes = fileBytes(file);
+             const std::string bytes = zvtest::fileText(file);
              fs::remove(file);
              std::ofstream(file, std::ios::binary) << bytes;
              fs::permissions(file, fs::perms::none);
@@ -266,7 +251,7 @@ protected:
 };
 
 TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceSheAnswersAndItIsKept) {
-    const std::optional<QStringList> wrapper = runnerAsAUser();
+    const std::optional<QStringList> wrapper = zvtest::runnerMeetingPermissions();
     if (!wrapper) GTEST_SKIP() << "run as the superuser, who reads past file permissions, without setpriv";
     installFirst();
 
@@ -276,7 +261,7 @@ TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceShe
     const StartKind first{"a first start",
                           [](const fs::path& documents) {
                               const fs::path settings = documents / kSettingsFile;
-                              std::string text = fileBytes(settings);
+                              std::string text = zvtest::fileText(settings);
                               fs::remove(settings);
                               // The first run's steps run again: the mark that they ran goes.
                               const std::string mark = std::string(zv::kFirstRunOverKey) + "True\r\n";
@@ -290,7 +275,7 @@ TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceShe
     ASSERT_TRUE(startFiles.count(kSettingsFile)) << "the watch saw no start read";
     for (const auto& [file, kind] : startFiles) std::printf("start file: %s (%s)\n", file.c_str(), kind->name);
 
-    const std::string pristineSettings = fileBytes(pristineDocuments_ / kSettingsFile);
+    const std::string pristineSettings = zvtest::fileText(pristineDocuments_ / kSettingsFile);
 
     // For each kind of damage and each kind of start, every file that start reads is damaged at
     // once (the settings file in starts of its own: it changes what every other step reads). A
@@ -366,7 +351,7 @@ TEST_F(StartFiles, EachFileTheStartReadsWithNothingToReadInItsPlaceIsToldOnceShe
         }
         // Whatever stood in was for this run only: the user's choices are saved as they were.
         if (std::find(start.files.begin(), start.files.end(), kSettingsFile) == start.files.end()) {
-            const std::string saved = fileBytes(documents / kSettingsFile);
+            const std::string saved = zvtest::fileText(documents / kSettingsFile);
             for (const char* key : kChoiceKeys)
                 EXPECT_EQ(zv::settingsValue(saved, key), zv::settingsValue(pristineSettings, key)) << key;
         }

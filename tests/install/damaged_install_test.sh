@@ -13,6 +13,7 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/refusal_checks.sh"
 
 cmake --install "$build" --prefix "$work/installed" >"$work/install.log"
 mv "$work/installed" "$work/pristine"
@@ -48,18 +49,6 @@ start() {
     >"$work/$name.out" 2>"$work/$name.messages"
   status=$?
   set -e
-}
-
-expect_refused() {
-  local name=$1 words=$2
-  [ "$status" -eq 1 ] || { tail -n 20 "$work/$name.messages" >&2; fail "$name: status $status, not 1"; }
-  local boxes
-  boxes=$(grep -c "^\[message\]" "$work/$name.messages" || true)
-  [ "$boxes" -eq 1 ] || { cat "$work/$name.messages" >&2; fail "$name: told in $boxes messages, not one"; }
-  grep -qF "$words" "$work/$name.messages" || { cat "$work/$name.messages" >&2; fail "$name: nothing says \"$words\""; }
-  grep -q "install the program again" "$work/$name.messages" || fail "$name: the message does not say what to do"
-  [ ! -e "$work/$name-home/Documents/Zuva4Std" ] && [ ! -e "$work/$name-home/Documents/Zuva4Pro" ] || \
-    fail "$name: the damaged install wrote into the user's documents folder"
 }
 
 # Damages one part of a tree whose files are hard links to the pristine ones (each damaged file is

@@ -15,6 +15,7 @@ mv "$work/prefix" "$work/moved"
 prefix=$work/moved
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/refusal_checks.sh"
 for file in bin/Zuva4 share/applications/zuva4.desktop share/icons/hicolor/256x256/apps/zuva4.png \
             share/zuva4/Zuva4Std/Data/Settings.dat share/zuva4/Zuva4Std/Personalities/Zuva.mem \
             share/zuva4/Zuva4Std/Scenes/Zuva-Universe.scn share/zuva4/Zuva4Pro/3DMedia/Data/Character3D.dat \
@@ -53,20 +54,6 @@ run_damaged() {
   status=$?
   set -e
   grep -v "^ *[0-9]*:" "$work/$name.log" >"$work/$name.messages" || true
-}
-
-# A damaged install is told in one message, naming what and where and saying what to do; the
-# program ends with status 1 before it writes anything into the user's folders.
-expect_refused() {
-  local name=$1 words=$2
-  [ "$status" -eq 1 ] || { cat "$work/$name.messages" >&2; fail "$name: status $status, not 1"; }
-  local boxes
-  boxes=$(grep -c "^\[message\]" "$work/$name.messages" || true)
-  [ "$boxes" -eq 1 ] || { cat "$work/$name.messages" >&2; fail "$name: told in $boxes messages, not one"; }
-  grep -qF "$words" "$work/$name.messages" || { cat "$work/$name.messages" >&2; fail "$name: the message lacks \"$words\""; }
-  grep -q "install the program again" "$work/$name.messages" || fail "$name: the message does not say what to do"
-  [ ! -e "$work/$name-home/Documents/Zuva4Std" ] && [ ! -e "$work/$name-home/Documents/Zuva4Pro" ] || \
-    fail "$name: the damaged install wrote into the user's documents folder"
 }
 
 # Without its engine: one message, naming where it looked and what to do, then the program ends

@@ -5,7 +5,6 @@
 // own, keeps its lines instead. (Scene Properties has no box to type in: only switches and lists.)
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -26,8 +25,8 @@
 #include "personality/trivial_words.h"
 #include "personality/trivial_words_window.h"
 #include "platform/qttext.h"
-#include "web/word_picture_editor.h"
 #include "../windows_fixture.h"
+#include "support/editor_steps.h"
 
 namespace {
 
@@ -75,16 +74,7 @@ const RecordBox kRecordBoxes[] = {
      },
      [](RecordBreaks& t) { return t.file("Data/Spellchecker.dat"); }, ""},
     {"edited correction",
-     [](RecordBreaks& t) {
-         t.makeFile("Data/Spellchecker.dat", "teh#the\r\n");
-         SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
-         spell.misspellingList->setCurrentRow(0);
-         spell.onEditClicked();
-     },
-     [](const QString& text) {
-         editSpellingCorrectionWindow().correctionBox->setText(text);
-         editSpellingCorrectionWindow().onSaveClicked();
-     },
+     zvtest::openCorrectionForEdit<RecordBreaks>, zvtest::saveEditedCorrection,
      [](RecordBreaks& t) { return t.file("Data/Spellchecker.dat"); }, ""},
     {"I Say text", makeDataFolder,
      [](const QString& text) {
@@ -103,12 +93,7 @@ const RecordBox kRecordBoxes[] = {
      },
      [](RecordBreaks& t) { return t.file("Data/ISayYouSay.dat"); }, "#%$"},
     {"edited You Say text",
-     [](RecordBreaks& t) {
-         t.makeFile("Data/ISayYouSay.dat", "rain#Wet.\r\n");
-         ReplyRulesWindow& rules = replyRulesWindow();
-         rules.phraseList->setCurrentRow(0);
-         rules.onEditClicked();
-     },
+     zvtest::openRuleForEdit<RecordBreaks>,
      [](const QString& text) {
          editReplyRuleWindow().answerBoxes[1]->setText(text);
          editReplyRuleWindow().onSaveClicked();
@@ -152,17 +137,7 @@ const RecordBox kRecordBoxes[] = {
      [](RecordBreaks&) { return zv::personalityTexts().memoryText; }, ""},
     // A line break was made a blank, and "x.jpg=" in the words read back as a picture's line.
     {"word-picture words",
-     [](RecordBreaks& t) {
-         QImage picture(8, 8, QImage::Format_RGB32);
-         picture.fill(Qt::darkCyan);
-         std::filesystem::create_directories(t.root() / "WordImages");
-         ASSERT_TRUE(picture.save(QString::fromStdString((t.root() / "WordImages/beach.jpg").string()), "JPG"));
-         ASSERT_EQ(wordPictureEditor().selectedPicture(), "beach.jpg");
-     },
-     [](const QString& text) {
-         wordPictureEditor().wordsBox->setText(text);
-         wordPictureEditor().onSaveClicked();
-     },
+     [](RecordBreaks& t) { zvtest::chooseAWordPicture(t.root()); }, zvtest::saveWordPictureWords,
      [](RecordBreaks& t) { return t.file("WordImages/WordImages.Cfg"); }, "="},
     // A line break once added two words to the list, neither of them typed as one.
     {"trivial word",

@@ -2,7 +2,6 @@
 // place for is refused where it is typed, in plain words naming it, and never stored as "?".
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTest>
 #include <QTextCursor>
 #include <filesystem>
@@ -21,7 +20,6 @@
 #include "personality/relation_type_window.h"
 #include "platform/qttext.h"
 #include "shell/main_window.h"
-#include "web/word_picture_editor.h"
 #include "web/word_picture_state.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/save_mind_profile_window.h"
@@ -31,6 +29,7 @@
 #include "personality/trivial_words.h"
 #include "personality/trivial_words_window.h"
 #include "../windows_fixture.h"
+#include "support/editor_steps.h"
 
 namespace {
 
@@ -159,21 +158,6 @@ protected:
 
 void setText(QLineEdit* box, const QString& text) { box->setText(text); }
 
-// A rule opened for editing in its window.
-void openRuleEdit(UnstorableFields& t) {
-    t.makeFile("Data/ISayYouSay.dat", "rain#Wet.\r\n");
-    ReplyRulesWindow& rules = replyRulesWindow();
-    rules.phraseList->setCurrentRow(0);
-    rules.onEditClicked();
-}
-
-void openSpellEdit(UnstorableFields& t) {
-    t.makeFile("Data/Spellchecker.dat", "teh#the\r\n");
-    SpellingCorrectionsWindow& spell = spellingCorrectionsWindow();
-    spell.misspellingList->setCurrentRow(0);
-    spell.onEditClicked();
-}
-
 const StoredField kStoredFields[] = {
     {"I Say text", [](UnstorableFields& t) { std::filesystem::create_directories(t.root() / "Data"); },
      [](const QString& text) {
@@ -191,7 +175,7 @@ const StoredField kStoredFields[] = {
          w.onSaveClicked();
      },
      [](UnstorableFields& t) { return t.file("Data/ISayYouSay.dat"); }},
-    {"You Say text", openRuleEdit,
+    {"You Say text", zvtest::openRuleForEdit<UnstorableFields>,
      [](const QString& text) {
          editReplyRuleWindow().answerBoxes[0]->setText(text);
          editReplyRuleWindow().onSaveClicked();
@@ -205,26 +189,12 @@ const StoredField kStoredFields[] = {
          w.onSaveClicked();
      },
      [](UnstorableFields& t) { return t.file("Data/Spellchecker.dat"); }},
-    {"correction", openSpellEdit,
-     [](const QString& text) {
-         editSpellingCorrectionWindow().correctionBox->setText(text);
-         editSpellingCorrectionWindow().onSaveClicked();
-     },
+    {"correction", zvtest::openCorrectionForEdit<UnstorableFields>, zvtest::saveEditedCorrection,
      [](UnstorableFields& t) { return t.file("Data/Spellchecker.dat"); }},
     {"idea", [](UnstorableFields&) { awarenessWindow(); }, [](const QString& text) { setText(awarenessWindow().ideaBoxes[3], text); },
      [](UnstorableFields&) { return zv::programState().ideaTexts[3]; }},
     {"words",
-     [](UnstorableFields& t) {
-         QImage picture(8, 8, QImage::Format_RGB32);
-         picture.fill(Qt::darkCyan);
-         std::filesystem::create_directories(t.root() / "WordImages");
-         ASSERT_TRUE(picture.save(QString::fromStdString((t.root() / "WordImages/beach.jpg").string()), "JPG"));
-         ASSERT_EQ(wordPictureEditor().selectedPicture(), "beach.jpg");
-     },
-     [](const QString& text) {
-         wordPictureEditor().wordsBox->setText(text);
-         wordPictureEditor().onSaveClicked();
-     },
+     [](UnstorableFields& t) { zvtest::chooseAWordPicture(t.root()); }, zvtest::saveWordPictureWords,
      [](UnstorableFields& t) { return t.file("WordImages/WordImages.Cfg"); }},
     {"reply",
      [](UnstorableFields&) {

@@ -238,6 +238,14 @@ TEST_F(SkinEngineTest, ASkinWithAPictureThatDoesNotLoadGivesWayToTheDefaultSkinA
 TEST_F(SkinEngineTest, ASkinFileWithNothingToReadIsToldAndTheChoiceIsKept) {
     namespace fs = std::filesystem;
     plainSkin(zv::kDefaultSkinName, kOtherBody);
+    const auto folderInItsPlace = [](const fs::path& f) {
+        fs::remove(f);
+        fs::create_directories(f);
+    };
+    const auto pipeInItsPlace = [](const fs::path& f) {
+        fs::remove(f);
+        ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+    };
     const struct {
         const char* file;
         std::function<void(const fs::path&)> damage;
@@ -248,36 +256,16 @@ TEST_F(SkinEngineTest, ASkinFileWithNothingToReadIsToldAndTheChoiceIsKept) {
          "its file Blue.skn holds no skin (no line of a key and its value)"},
         {"Blue.skn", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, '\0'); },
          "its file Blue.skn cannot be read (Holds only zero bytes)"},
-        {"Blue.skn",
-         [](const fs::path& f) {
-             fs::remove(f);
-             fs::create_directories(f);
-         },
-         "its file Blue.skn cannot be read (Is a directory)"},
-        {"Blue.skn",
-         [](const fs::path& f) {
-             fs::remove(f);
-             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
-         },
-         "its file Blue.skn cannot be read (Is a named pipe, not a file)"},
+        {"Blue.skn", folderInItsPlace, "its file Blue.skn cannot be read (Is a directory)"},
+        {"Blue.skn", pipeInItsPlace, "its file Blue.skn cannot be read (Is a named pipe, not a file)"},
         {"Blue.skn",
          [](const fs::path& f) {
              fs::remove(f);
              fs::create_symlink(f.parent_path() / "gone.skn", f);
          },
          "its file Blue.skn cannot be read (Is a link to "},
-        {"Blue-main.png",
-         [](const fs::path& f) {
-             fs::remove(f);
-             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
-         },
-         "its picture \"Blue-main.png\" cannot be read (Is a named pipe, not a file)"},
-        {"Blue-main.png",
-         [](const fs::path& f) {
-             fs::remove(f);
-             fs::create_directories(f);
-         },
-         "its picture \"Blue-main.png\" cannot be read (Is a directory)"},
+        {"Blue-main.png", pipeInItsPlace, "its picture \"Blue-main.png\" cannot be read (Is a named pipe, not a file)"},
+        {"Blue-main.png", folderInItsPlace, "its picture \"Blue-main.png\" cannot be read (Is a directory)"},
     };
     MainWindow& main = mainWindow();
     main.resize(700, 528);

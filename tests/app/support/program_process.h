@@ -6,9 +6,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStandardPaths>
 #include <QStringList>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
+
+#include "zv/files.h"
 
 namespace zvtest {
 
@@ -67,6 +73,23 @@ inline ProgramRunResult runProgram(const QProcessEnvironment& env, const QString
     run.errors += program.readAllStandardError().toStdString();
     run.output = program.readAllStandardOutput().toStdString();
     return run;
+}
+
+// What runs the program without the superuser's right to read and write past permissions, so that
+// a run meant to meet them does (a file without read permission meets it as it meets any user):
+// nothing for another user; none when setpriv is not there.
+inline std::optional<QStringList> runnerMeetingPermissions() {
+    if (::geteuid() != 0) return QStringList{};
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) return std::nullopt;
+    return QStringList{setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
+}
+
+// The whole of a file as bytes; empty when it cannot be read.
+inline std::string fileText(const std::filesystem::path& path) {
+    std::string text;
+    zv::readWholeFile(path.string(), text);
+    return text;
 }
 
 }  // namespace zvtest

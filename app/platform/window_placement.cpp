@@ -472,9 +472,43 @@ void takeAlongThoseBeside(const QWidget& window) {
     }
 }
 
+// Whether the window manager manages the window (frames it, or stands it in a frame of no border
+// when it asks for none): a pop-up or a tip stands where the program puts it.
+bool managedByTheWindowManager(const QWidget& window) {
+    const Qt::WindowType type = window.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// A window that asks for no frame (a skinned one) still stands in one the window manager makes, of
+// no border. As it is mapped, the platform can take the client's place in that frame for its place on
+// the screen when it looks before the frame is moved where the window was put: the window shows where
+// it was put while the program sees it at the screen's corner (a drag would then start from there,
+// and the windows placed after it keep clear of the wrong place). Its frame being its own, no move of
+// the platform's is wanted while its placing is watched: one the program did not make is undone.
+class PlatformMoves : public QObject {
+public:
+    PlatformMoves(QWidget& window, QObject* owner) : QObject(owner), putAt(window.pos()), window_(window) {
+        window.installEventFilter(this);
+    }
+    QPoint putAt;  // where the program last put it
+    bool movedElsewhere = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Move) {
+            if (!event->spontaneous()) putAt = window_.pos();
+            movedElsewhere = event->spontaneous() && window_.pos() != putAt;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 // The one watch of a window's placing: placing the window again starts it afresh.
 void watchWhileFramed(QWidget& window) {
-    if (!framedByTheWindowManager(window)) return;
+    if (!managedByTheWindowManager(window)) return;
     if (auto* old = window.findChild<QTimer*>(kPlacingWatch, Qt::FindDirectChildrenOnly)) {
         old->stop();
         old->deleteLater();
@@ -488,25 +522,37 @@ void watchWhileFramed(QWidget& window) {
         QPoint placedAt;
         QSize estimate;
     };
+    // A window that asks for no frame has its frame at once: it is the window.
+    const bool frameless = !framedByTheWindowManager(window);
+    const auto settled = [&window, frameless] {
+        return frameless ? window.windowHandle() && window.windowHandle()->isExposed() : framed(window);
+    };
+    auto* platformMoves = frameless ? new PlatformMoves(window, poll) : nullptr;
     auto watch = std::make_shared<Watch>();
     watch->estimate = frameOnScreen(window).size();
-    if (framed(window)) {
+    if (framed(window) || frameless) {
         watch->placedSize = window.frameGeometry().size();
         watch->placedAt = window.frameGeometry().topLeft();
     }
-    QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window] {
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, watch, &window, settled, platformMoves] {
         ++watch->ticks;
-        if (framed(window)) ++watch->framedTicks;
+        if (settled()) ++watch->framedTicks;
         // A window never framed (no window manager) is given up after twenty seconds.
         const bool done = watch->framedTicks >= 80 || watch->ticks >= 800;
         // Not framed yet (or its frame never told), it is measured by the frames of the others: once
         // one of them is framed, it is placed again with the frame that one shows it will have.
-        if (!done && !framed(window) && window.isVisible() && frameOnScreen(window).size() != watch->estimate) {
+        if (!done && !settled() && window.isVisible() && frameOnScreen(window).size() != watch->estimate) {
             if (placeByRules(window)) takeAlongThoseBeside(window);
             watch->estimate = frameOnScreen(window).size();
         }
-        if (!done && framed(window) && window.isVisible()) {
-            lastDecoration() = decorationOf(window);
+        // Spread over the screen, it stands where the window manager spreads it.
+        const bool spread = window.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
+        if (!done && platformMoves && platformMoves->movedElsewhere && window.isVisible() && !spread) {
+            platformMoves->movedElsewhere = false;
+            window.move(platformMoves->putAt);
+        }
+        if (!done && settled() && window.isVisible() && !spread) {
+            if (!platformMoves) lastDecoration() = decorationOf(window);
             const QRect frame = window.frameGeometry();
             const bool resized = frame.size() != watch->placedSize;
             // Standing where it must not, moved there or not: what it keeps clear of may have come to it

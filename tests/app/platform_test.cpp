@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -458,6 +459,12 @@ public:
     }
 };
 
+// A skinned window: it asks the window manager for no frame.
+class FramelessForm : public zv::Form {
+public:
+    FramelessForm() : zv::Form("FramelessForm", nullptr, Qt::Window | Qt::FramelessWindowHint) { resize(200, 150); }
+};
+
 class OnTheMenuRowForm : public zv::Form {
 public:
     OnTheMenuRowForm() : zv::Form("OnTheMenuRowForm") { setGeometry(250, 160, 200, 150); }
@@ -578,6 +585,35 @@ TEST_F(PlatformTest, AWindowThatComesToStandOverWhatItKeepsClearOfWhileItsPlacin
     waitWhilePlacing(tool, [&] { return tool.frameGeometry().intersects(keptClear[0]); });
     EXPECT_FALSE(tool.frameGeometry().intersects(keptClear[0]))
         << "placed " << placed.x() << "," << placed.y() << "; now " << tool.frameGeometry().x() << "," << tool.frameGeometry().y();
+    zv::setOpeningAnchor(nullptr);
+}
+
+// A window that asks for no frame stands in one of no border that the window manager makes; as it is
+// mapped, the platform can report it at that frame's first place (the screen's corner) though it shows
+// where it was put, and a drag would start from the corner. While its placing is watched, a move the
+// program did not make is undone; one the program makes (a drag) stays.
+TEST_F(PlatformTest, AFramelessWindowReportedElsewhereThanItWasPutIsPutBackWhileAMoveOfTheProgramsStays) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left() + 300, screen.top() + 200, 300, 300);
+    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
+    main.show();
+    FramelessForm& skinned = zv::form<FramelessForm>();
+    QRect placed;
+    ASSERT_NO_FATAL_FAILURE(showAndPlace(skinned, placed));
+    ASSERT_NE(placed.topLeft(), screen.topLeft());
+
+    skinned.windowHandle()->setPosition(screen.topLeft());  // as the platform reports it
+    QCoreApplication::processEvents();
+    ASSERT_EQ(skinned.pos(), screen.topLeft()) << "the platform's report reaches the window";
+    waitWhilePlacing(skinned, [&] { return skinned.pos() != placed.topLeft(); });
+    EXPECT_EQ(skinned.pos(), placed.topLeft());
+
+    const QPoint dragged = placed.topLeft() + QPoint(30, 20);
+    skinned.move(dragged);
+    waitWhilePlacing(skinned, [] { return true; });
+    EXPECT_FALSE(zv::stillPlacing(skinned));
+    EXPECT_EQ(skinned.pos(), dragged);
     zv::setOpeningAnchor(nullptr);
 }
 

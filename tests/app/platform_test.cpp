@@ -64,6 +64,16 @@ protected:
         placed = window.frameGeometry();
     }
 
+    // Shows `main` as the window the others open beside, 300 by 300 at `offset` from the free screen's
+    // corner, with `keptClear` giving what of it they keep clear of.
+    static void showMainWindow(QWidget& main, QPoint offset,
+                               std::function<std::vector<QRect>()> keptClear = [] { return std::vector<QRect>{}; }) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        main.setGeometry(QRect(screen.topLeft() + offset, QSize(300, 300)));
+        zv::setOpeningAnchor(&main, std::move(keptClear));
+        main.show();
+    }
+
     // Lets events run while `notYet` holds and the window's placing is watched (20 s at the most).
     static void waitWhilePlacing(QWidget& window, const std::function<bool()>& notYet) {
         QElapsedTimer waited;
@@ -529,9 +539,7 @@ TEST_F(PlatformTest, AWindowPlacedAgainTakesAlongTheWindowBesideItThatItNowCover
 TEST_F(PlatformTest, AWindowThatLandsPartlyOffTheScreenAsItIsFramedIsPlacedAgainWhole) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
-    main.setGeometry(screen.left(), screen.top(), 300, 300);
-    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
-    main.show();
+    showMainWindow(main, QPoint(0, 0));
     ToolForm& tool = zv::form<ToolForm>();
     tool.show();
     ASSERT_TRUE(zv::stillPlacing(tool));
@@ -550,11 +558,8 @@ TEST_F(PlatformTest, AWindowThatLandsPartlyOffTheScreenAsItIsFramedIsPlacedAgain
 // so the frame is a border and a title bar off its place (over the buttons it was put clear of). It
 // is moved back while its placing is watched.
 TEST_F(PlatformTest, AWindowWhoseClientLandsWhereItsFrameWasPutIsMovedBack) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
-    main.setGeometry(screen.left() + 100, screen.top() + 100, 300, 300);
-    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
-    main.show();
+    showMainWindow(main, QPoint(100, 100));
     ToolForm& tool = zv::form<ToolForm>();
     QRect placed;
     ASSERT_NO_FATAL_FAILURE(showAndPlace(tool, placed));
@@ -572,12 +577,9 @@ TEST_F(PlatformTest, AWindowWhoseClientLandsWhereItsFrameWasPutIsMovedBack) {
 // window, changing its size for the chat it lets go, moves its Menu row under it): it is placed
 // again, though it has not moved since it was placed.
 TEST_F(PlatformTest, AWindowThatComesToStandOverWhatItKeepsClearOfWhileItsPlacingIsWatchedIsPlacedAgain) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
-    main.setGeometry(screen.left() + 100, screen.top() + 100, 300, 300);
     std::vector<QRect> keptClear;
-    zv::setOpeningAnchor(&main, [&keptClear] { return keptClear; });
-    main.show();
+    showMainWindow(main, QPoint(100, 100), [&keptClear] { return keptClear; });
     ToolForm& tool = zv::form<ToolForm>();
     QRect placed;
     ASSERT_NO_FATAL_FAILURE(showAndPlace(tool, placed));
@@ -595,9 +597,7 @@ TEST_F(PlatformTest, AWindowThatComesToStandOverWhatItKeepsClearOfWhileItsPlacin
 TEST_F(PlatformTest, AFramelessWindowReportedElsewhereThanItWasPutIsPutBackWhileAMoveOfTheProgramsStays) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget main;
-    main.setGeometry(screen.left() + 300, screen.top() + 200, 300, 300);
-    zv::setOpeningAnchor(&main, [] { return std::vector<QRect>{}; });
-    main.show();
+    showMainWindow(main, QPoint(300, 200));
     FramelessForm& skinned = zv::form<FramelessForm>();
     QRect placed;
     ASSERT_NO_FATAL_FAILURE(showAndPlace(skinned, placed));

@@ -1,6 +1,8 @@
 #include "program/data_files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -95,6 +97,20 @@ std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems)
     return text + "\r\nThe program runs, but nothing can be saved there until they can be written.";
 }
 
+namespace {
+// A file whose write failed for a reason the writer did not tell (the engine writes its own): its
+// new copy is written whole beside it, so a disk with less room than the file (or than 64 KB, for a
+// new one) has none for it.
+bool diskHasNoRoomFor(const fs::path& file) {
+    constexpr std::uintmax_t kLeastRoom = 64 * 1024;
+    std::error_code ec;
+    const fs::space_info space = fs::space(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
+    if (ec) return false;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return space.available < std::max(ec ? 0 : size, kLeastRoom);
+}
+}  // namespace
+
 std::string fileNotWrittenMessage(const std::string& path) {
     fs::path file(path);
     // A link is written through: the folder that counts is that of the file it leads to.
@@ -105,10 +121,14 @@ std::string fileNotWrittenMessage(const std::string& path) {
     }
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     const std::string named = "The file " + utf8ToCp1252(path) + " could not be written: ";
+    const int error = lastWriteErrorOf(path);
+    if (error == ENOSPC || error == EDQUOT || (error == 0 && diskHasNoRoomFor(file))) return named + "the disk is full.";
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return named + "the folder " + utf8ToCp1252(folder) + " does not exist.";
     const std::string problem = folderWriteProblem(folder);
     if (!problem.empty()) return named + "the folder " + utf8ToCp1252(folder) + " cannot be written (" + problem + ").";
+    if (error == EROFS) return named + "the disk can only be read.";
+    if (error != 0) return named + std::strerror(error) + ".";
     return named + "it may be read-only, or the disk may be full.";
 }
 

@@ -283,7 +283,25 @@ void removeUnfinishedWritesOfTarget(const std::string& path) {
 struct PendingWrite {
     std::string temporaryName;
     std::string path;
+    std::string requestedPath;  // as the caller named it (a link, perhaps)
 };
+
+// The last write on this thread that failed, and why: told to the user with the file's name.
+struct WriteFailure {
+    std::string path;
+    int error = 0;
+};
+
+WriteFailure& lastWriteFailure() {
+    thread_local WriteFailure failure;
+    return failure;
+}
+
+void noteWriteFailed(const std::string& requestedPath, int error) { lastWriteFailure() = {requestedPath, error}; }
+
+void noteWritten(const std::string& requestedPath) {
+    if (lastWriteFailure().path == requestedPath) lastWriteFailure() = {};
+}
 
 std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
@@ -300,24 +318,34 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     const int fd = createTemporary(temporaryName, replacing ? old.st_mode & 0777 : 0666);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        noteWriteFailed(requestedPath, errno);
+        return std::nullopt;
+    }
     // Made no wider than the old file; the bits the umask took from it are given back.
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
+        noteWriteFailed(requestedPath, error);
         ::unlink(temporaryName.c_str());
         return std::nullopt;
     }
-    return PendingWrite{std::move(temporaryName), path};
+    return PendingWrite{std::move(temporaryName), path, requestedPath};
 }
 
 bool renameIntoPlace(const PendingWrite& write) {
     if (::rename(write.temporaryName.c_str(), write.path.c_str()) != 0) {
+        noteWriteFailed(write.requestedPath, errno);
         ::unlink(write.temporaryName.c_str());
         return false;
     }
+    noteWritten(write.requestedPath);
     syncFolder(folderOf(write.path));
     return true;
 }
@@ -358,6 +386,10 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
     replaced.reserve(files.size());
     for (const std::optional<PendingWrite>& write : writes) replaced.push_back(write && renameIntoPlace(*write));
     return replaced;
+}
+
+int lastWriteErrorOf(const std::string& path) {
+    return lastWriteFailure().path == path ? lastWriteFailure().error : 0;
 }
 
 bool fileExists(const std::string& path) {

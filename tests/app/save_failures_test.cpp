@@ -208,9 +208,10 @@ protected:
     // How the profile and playlist windows tell of a record file they could not write: by the
     // file's real place in the data folder.
     bool recordFileToldUnwritten(const std::string& file) const {
-        return toldPlainly("Zuva4Std/" + file + " could not be written: ") && shownText("It keeps what it held before.");
+        return toldPlainly("Zuva4Std/" + file + " could not be written: the disk is full.") &&
+               shownText("It keeps what it held before.");
     }
-    bool lastRunToldUnwritten() const { return shownText("LastRun.3p1 could not be written"); }
+    bool lastRunToldUnwritten() const { return shownText("LastRun.3p1 could not be written: the disk is full."); }
 
     std::vector<Caller> callers();
 };
@@ -222,12 +223,12 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/Data/Settings.dat", "Personality=Ada\r\n38FirstOver=True\r\nUsersName=Old\r\n"}},
          [] {},
          [] { zv::saveSettings(); },
-         [this] { return toldPlainly("Settings.dat could not be written"); }},
+         [this] { return toldPlainly("Settings.dat could not be written: the disk is full."); }},
         {"the engine's last replies at exit",
          {{"Zuva4Std/Data/LastRawOutMsgs.dat", "Old reply.\r\n"}},
          [this] { engine.outputs["GetLastRawOutMessages"] = std::string(150, 'b'); },
          [] { zv::saveSettings(); },
-         [this] { return toldPlainly("LastRawOutMsgs.dat could not be written"); }},
+         [this] { return toldPlainly("LastRawOutMsgs.dat could not be written: the disk is full."); }},
         {"the personality at exit",
          {{"Zuva4Std/Personalities/Ada.mem", oldPersonality},
           {"Zuva4Std/Personalities/Ada.dt2", "%sun{|moon|\r\n"},
@@ -428,7 +429,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.saveButton->onClicked();
              presenter().answers.clear();
          },
-         [this] { return toldPlainly("Mine.mtd could not be written: it may be read-only, or the disk may be full. The profile was not saved."); }},
+         [this] { return toldPlainly("Mine.mtd could not be written: the disk is full. The profile was not saved."); }},
         {"an awareness profile saved over",
          {{"Zuva4Std/Data/Profile.dat", "Profile=Calm:05,05,05,\r\n"}},
          [] { awarenessWindow().profileList->setCurrentRow(0); },
@@ -505,7 +506,7 @@ std::vector<Caller> SaveFailures::callers() {
              presenter().answers.push_back(zv::MessageResult::Yes);  // the library's file is replaced
              readTextWindow().addButton->onClicked();
          },
-         [this] { return toldPlainly("notes.txt could not be written: it may be read-only, or the disk may be full. It was not added to the library."); }},
+         [this] { return toldPlainly("notes.txt could not be written: the disk is full. It was not added to the library."); }},
         {"the word pictures' map",
          {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\n"}},
          [this] {
@@ -543,7 +544,7 @@ std::vector<Caller> SaveFailures::callers() {
              zv::avatars::avatarState().appearanceFileRefused = false;
          },
          [] { zv::three_d::saveAvatarsLook(); },
-         [this] { return toldPlainly("Character3D.dat could not be written"); }},
+         [this] { return toldPlainly("Character3D.dat could not be written: the disk is full."); }},
         {"a garment's colour picture",
          {{"Zuva4Std/3DMedia/Data/temp1.bmp", "an older colour"}},
          [] {},

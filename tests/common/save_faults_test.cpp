@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -90,6 +92,27 @@ TEST_F(SaveFaults, AWriteThatFailsPartWayLeavesTheOldFileWholeAndSaysSo) {
             left.erase("Other.dat");  // the files saved together may each be replaced on their own
             EXPECT_EQ(left, std::set<std::string>{"Settings.dat"});
         }
+    }
+}
+
+// Why a save failed is kept for its file, to be told with the file's name, until the file is written.
+TEST_F(SaveFaults, WhyASaveFailedIsKeptForItsFileUntilItIsWritten) {
+    for (const SaveKind& kind : saveKinds()) {
+        SCOPED_TRACE(kind.name);
+        makeFile("Settings.dat", kOld);
+        zv::setAtomicWriteFaultForTests([](std::size_t, std::size_t) -> std::size_t { return 0; });
+        EXPECT_FALSE(kind.save(path("Settings.dat"), path("Other.dat"), "Name=New\r\n"));
+        zv::setAtomicWriteFaultForTests({});
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Settings.dat")), ENOSPC);
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Other.dat")), 0);
+
+        std::filesystem::create_directories(path("Folder.dat"));  // a folder where the file would go
+        EXPECT_FALSE(kind.save(path("Folder.dat"), path("Other.dat"), "Name=New\r\n"));
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Folder.dat")), EISDIR);
+
+        EXPECT_TRUE(kind.save(path("Settings.dat"), path("Other.dat"), "Name=New\r\n"));
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Settings.dat")), 0);
+        std::filesystem::remove_all(path("Folder.dat"));
     }
 }
 

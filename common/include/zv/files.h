@@ -41,6 +41,9 @@ bool writeFileAtomicChecked(const std::string& path, std::string_view data,
 // written before the first rename, so that a crash while the data is written leaves every old file
 // as it was. Says per file whether it was replaced; one that fails leaves the others to be replaced.
 std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
+// Why the last of the writes above of the file at `path` (named as the write named it) on this
+// thread failed: the system's error number (ENOSPC: the disk is full), or 0 when it did not fail.
+int lastWriteErrorOf(const std::string& path);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <optional>
 #include <random>
@@ -286,22 +287,16 @@ struct PendingWrite {
     std::string requestedPath;  // as the caller named it (a link, perhaps)
 };
 
-// The last write on this thread that failed, and why: told to the user with the file's name.
-struct WriteFailure {
-    std::string path;
-    int error = 0;
-};
-
-WriteFailure& lastWriteFailure() {
-    thread_local WriteFailure failure;
-    return failure;
+// Why each file whose last write on this thread failed could not be written (a group of files
+// written together may fail in several): told to the user with the file's name.
+std::map<std::string, int>& writeFailures() {
+    thread_local std::map<std::string, int> failures;
+    return failures;
 }
 
-void noteWriteFailed(const std::string& requestedPath, int error) { lastWriteFailure() = {requestedPath, error}; }
+void noteWriteFailed(const std::string& requestedPath, int error) { writeFailures()[requestedPath] = error; }
 
-void noteWritten(const std::string& requestedPath) {
-    if (lastWriteFailure().path == requestedPath) lastWriteFailure() = {};
-}
+void noteWritten(const std::string& requestedPath) { writeFailures().erase(requestedPath); }
 
 std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
@@ -389,7 +384,8 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
 }
 
 int lastWriteErrorOf(const std::string& path) {
-    return lastWriteFailure().path == path ? lastWriteFailure().error : 0;
+    const auto failure = writeFailures().find(path);
+    return failure == writeFailures().end() ? 0 : failure->second;
 }
 
 bool fileExists(const std::string& path) {

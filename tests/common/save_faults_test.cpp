@@ -104,7 +104,9 @@ TEST_F(SaveFaults, WhyASaveFailedIsKeptForItsFileUntilItIsWritten) {
         EXPECT_FALSE(kind.save(path("Settings.dat"), path("Other.dat"), "Name=New\r\n"));
         zv::setAtomicWriteFaultForTests({});
         EXPECT_EQ(zv::lastWriteErrorOf(path("Settings.dat")), ENOSPC);
-        EXPECT_EQ(zv::lastWriteErrorOf(path("Other.dat")), 0);
+        // Files written together each keep their own reason.
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Other.dat")), kind.name == std::string("files together") ? ENOSPC : 0);
+        EXPECT_EQ(zv::lastWriteErrorOf(path("Never.dat")), 0);
 
         std::filesystem::create_directories(path("Folder.dat"));  // a folder where the file would go
         EXPECT_FALSE(kind.save(path("Folder.dat"), path("Other.dat"), "Name=New\r\n"));

@@ -43,6 +43,7 @@ bool writeFileAtomicChecked(const std::string& path, std::string_view data,
 std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std::string_view>>& files);
 // Why the last of the writes above of the file at `path` (named as the write named it) on this
 // thread failed: the system's error number (ENOSPC: the disk is full), or 0 when it did not fail.
+// Each file of a group written together keeps its own.
 int lastWriteErrorOf(const std::string& path);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);

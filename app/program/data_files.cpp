@@ -120,6 +120,10 @@ std::string fileNotWrittenMessage(const std::string& path) {
         if (!linkError) file = target.is_absolute() ? target : fs::path(path).parent_path() / target;
     }
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    // What the user made of the file (read-only, unreadable, a pipe or a folder in its place) is
+    // kept: the writer refused it, the engine's own writer too.
+    if (const std::string kept = fileWriteProblem(path); !kept.empty())
+        return "The file " + utf8ToCp1252(path) + " could not be written (" + utf8ToCp1252(kept) + "), so it is kept as it is.";
     const std::string named = "The file " + utf8ToCp1252(path) + " could not be written: ";
     const int error = lastWriteErrorOf(path);
     if (error == ENOSPC || error == EDQUOT || (error == 0 && diskHasNoRoomFor(file))) return named + "the disk is full.";

@@ -41,9 +41,10 @@ std::vector<FolderProblem> unwritableFolders(const std::vector<std::string>& fol
 // One message for the user naming every such folder and its reason.
 std::string unwritableFoldersMessage(const std::vector<FolderProblem>& problems);
 
-// Why the file at this path on disk could not be written, for the user, naming the file: its folder
-// is not there, its folder cannot be written, or else the file itself refused (read-only, or the
-// disk full). One sentence, to which the caller adds what was not saved.
+// Why the file at this path on disk could not be written, for the user, naming the file: what
+// stands there may not be written over (read-only, unreadable, a pipe or a folder in its place:
+// it is kept), its folder is not there or cannot be written, or the disk is full. One sentence,
+// to which the caller adds what was not saved.
 std::string fileNotWrittenMessage(const std::string& path);
 // The same for a file that could not be read: it is not there, or it could not be read.
 std::string fileNotReadMessage(const std::string& path);

@@ -209,8 +209,7 @@ FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>
     std::string text;
     const FileRead read = readTextFileChecked(path, text);
     if (read == FileRead::Unreadable) {
-        showMessage("The scene file of " + programState().currentSceneName +
-                    " could not be read, so the text places were not saved.");
+        showMessage(fileNotReadMessage(path) + " It is kept as it is: the text places were not saved.");
         return;
     }
     if (read == FileRead::Done) sceneText = std::move(text);
@@ -221,8 +220,7 @@ FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>
         return;
     }
     sceneText = *saved;
-    if (!writeSceneText(path, sceneText))
-        showMessage("The scene file of " + programState().currentSceneName + " could not be written.");
+    if (!writeSceneText(path, sceneText)) showMessage(fileNotWrittenMessage(path) + " The text places were not saved.");
 });
 
 std::string typedBoxText() {

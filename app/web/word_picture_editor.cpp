@@ -102,6 +102,8 @@ void WordPictureEditor::onLoad() {
         case zv::FileRead::Unreadable:
             // Kept as it is: nothing here may write it over until it reads again.
             state.mapFileUnreadable = true;
+            zv::tellUnreadFile(zv::dataPath(kMapFile), "The word pictures' file",
+                               "The file is kept as it is: words given to a picture are not saved in it.");
             break;
     }
     pictureList->clear();
@@ -116,7 +118,7 @@ void WordPictureEditor::onLoad() {
     // is lost (the next save writes the map again, and tells), so no box, but a line in the trace.
     if (!state.mapFileUnreadable)
         zv::quietly("word pictures: write the tidied map", [this] {
-            if (!writeMap()) ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + zv::dataPath(kMapFile));
+            if (!writeMap()) ZV_RAISE(zv::kErrFileAccess, zv::fileNotWrittenMessage(zv::dataPath(kMapFile)));
         });
 }
 
@@ -172,7 +174,7 @@ void WordPictureEditor::onSaveClicked() {
         return;
     }
     state.mapText = zv::web::withSavedEntry(state.mapText, selectedPicture_, zv::fromQt(wordsBox->text()));
-    if (!writeMap()) zv::showMessage("WordImages.Cfg could not be written.");
+    if (!writeMap()) zv::showMessage(zv::fileNotWrittenMessage(zv::dataPath(kMapFile)) + " The words were not saved.");
 }
 
 void WordPictureEditor::onPaintingsClicked() {

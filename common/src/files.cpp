@@ -114,14 +114,24 @@ int openPlainFile(const std::string& path) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& out) {
+int openFileToRead(const std::string& path) { return openPlainFile(path); }
+
+bool readWholeFile(const std::string& path, std::string& out) { return readWholeFile(path, out, ReadSteps{}); }
+
+bool readWholeFile(const std::string& path, std::string& out, const ReadSteps& steps) {
     out.clear();
     const int fd = openPlainFile(path);
     if (fd < 0) return false;
     struct stat info {};
     ::fstat(fd, &info);
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (size > steps.mostBytes) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
     std::string data;
-    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    data.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -132,14 +142,23 @@ bool readWholeFile(const std::string& path, std::string& out) {
         }
         if (n == 0) break;
         data.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is read no further than the limit.
+        const bool tooLarge = data.size() > steps.mostBytes;
+        if (tooLarge || (steps.onProgress && !steps.onProgress(data.size(), std::max<std::uintmax_t>(size, data.size())))) {
+            ::close(fd);
+            errno = tooLarge ? EFBIG : ECANCELED;
+            return false;
+        }
     }
     ::close(fd);
     out = std::move(data);
     return true;
 }
 
-FileRead readWholeFileChecked(const std::string& path, std::string& out) {
-    if (readWholeFile(path, out)) return FileRead::Done;
+FileRead readWholeFileChecked(const std::string& path, std::string& out) { return readWholeFileChecked(path, out, ReadSteps{}); }
+
+FileRead readWholeFileChecked(const std::string& path, std::string& out, const ReadSteps& steps) {
+    if (readWholeFile(path, out, steps)) return FileRead::Done;
     // A link to nothing is no free name: it says where the file should be (a drive not mounted).
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) return FileRead::Unreadable;
@@ -203,20 +222,27 @@ std::string folderWriteProblem(const std::string& folder) {
     return {};
 }
 
+namespace {
+
+// Why stat through `path` failed (errno `error`), in plain words: a link that leads nowhere is
+// named for what it is.
+std::string brokenLinkProblem(const std::string& path, const struct stat& link, int error) {
+    if (S_ISLNK(link.st_mode) && error == ENOENT) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(path, ec).string();
+        return "Is a link to " + target + ", which is not there";
+    }
+    if (error == ELOOP) return "Is a link that leads round in a circle";
+    return std::strerror(error);
+}
+
+}  // namespace
+
 std::string fileReadProblem(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return std::strerror(errno);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        if (S_ISLNK(link.st_mode) && error == ENOENT) {
-            std::error_code ec;
-            const std::string target = std::filesystem::read_symlink(path, ec).string();
-            return "Is a link to " + target + ", which is not there";
-        }
-        if (error == ELOOP) return "Is a link that leads round in a circle";
-        return std::strerror(error);
-    }
+    if (::stat(path.c_str(), &info) != 0) return brokenLinkProblem(path, link, errno);
     if (std::string other = notAFile(info); !other.empty()) return other;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::strerror(errno);
@@ -230,6 +256,46 @@ std::string fileReadProblem(const std::string& path) {
     if (readWholeFile(path, bytes) && bytes.find_first_not_of('\0') == std::string::npos && !bytes.empty())
         return "Holds only zero bytes";
     return problem;
+}
+
+namespace {
+
+// fileWriteProblem, with the error number the refusal is kept under (lastWriteErrorOf).
+std::string writeProblem(const std::string& path, int& error) {
+    error = 0;
+    struct stat link {};
+    // Nothing there: a new file is made (a missing folder is the write's own failure to tell).
+    if (::lstat(path.c_str(), &link) != 0) return {};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        return brokenLinkProblem(path, link, error);
+    }
+    if (std::string other = notAFile(info); !other.empty()) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return other;
+    }
+    error = EACCES;
+    // The permissions as the user set them, whoever runs the program: no one may read or write.
+    if ((info.st_mode & 0444) == 0) return std::string("Cannot be read (") + std::strerror(EACCES) + ")";
+    if ((info.st_mode & 0222) == 0) return "Is read-only";
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+        error = errno;
+        return std::string("Cannot be read (") + std::strerror(error) + ")";
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = errno;
+        return error == EACCES || error == EPERM ? std::string("Is read-only") : std::string(std::strerror(error));
+    }
+    error = 0;
+    return {};
+}
+
+}  // namespace
+
+std::string fileWriteProblem(const std::string& path) {
+    int error = 0;
+    return writeProblem(path, error);
 }
 
 bool fileNameFitsAtomicWrite(std::string_view fileName) {
@@ -296,10 +362,21 @@ std::map<std::string, int>& writeFailures() {
 
 void noteWriteFailed(const std::string& requestedPath, int error) { writeFailures()[requestedPath] = error; }
 
+// Whether a save may replace what stands at the path now; when not, the failure is noted.
+bool mayReplace(const std::string& requestedPath) {
+    int error = 0;
+    if (writeProblem(requestedPath, error).empty()) return true;
+    noteWriteFailed(requestedPath, error);
+    return false;
+}
+
 void noteWritten(const std::string& requestedPath) { writeFailures().erase(requestedPath); }
 
 std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
+    // What the user made of the file since it was read (read-only, unreadable, a pipe, a folder, a
+    // device in its place) is kept, never replaced by the program's copy.
+    if (!mayReplace(requestedPath)) return std::nullopt;
     const std::string path = linkTarget(requestedPath);
     // A write of the same file that was killed before its rename left its temporary file behind.
     removeUnfinishedWritesOfTarget(path);
@@ -335,6 +412,11 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
 }
 
 bool renameIntoPlace(const PendingWrite& write) {
+    // Asked again: the place may have changed while the new contents were written.
+    if (!mayReplace(write.requestedPath)) {
+        ::unlink(write.temporaryName.c_str());
+        return false;
+    }
     if (::rename(write.temporaryName.c_str(), write.path.c_str()) != 0) {
         noteWriteFailed(write.requestedPath, errno);
         ::unlink(write.temporaryName.c_str());

@@ -4,6 +4,7 @@
 // byte, nothing half-written may be left beside it, and the user must hear of it the way that save
 // tells its failures. Once the disk has room again, the same save must replace the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +86,7 @@ struct Caller {
     std::function<void()> prepare;
     std::function<void()> save;
     std::function<bool()> toldOfFailure;
+    bool toldByTheReport = false;  // the program's own scratch files: their failures are errors of the program
 };
 
 const std::string kSavedMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
@@ -279,7 +281,7 @@ std::vector<Caller> SaveFailures::callers() {
            "FullOutTextCoordsX=50;\r\nFullOutTextCoordsY=60;\r\n//EndFullCoords\r\n"}},
          [] { zv::fullscreen::fullscreenState().frame.positions = {11, 12, 13, 14}; },
          [] { zv::fullscreen::saveTextPositions(); },
-         [this] { return shownText("The scene file of Day could not be written."); }},
+         [this] { return toldPlainly("Day.scn could not be written: the disk is full. The text places were not saved."); }},
         {"the reply rules editor",
          {{"Zuva4Std/Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\n"}},
          [] {},
@@ -520,7 +522,7 @@ std::vector<Caller> SaveFailures::callers() {
              w.wordsBox->setText("sand, waves");
              w.saveButton->onClicked();
          },
-         [this] { return shownText("WordImages.Cfg could not be written."); }},
+         [this] { return toldPlainly("WordImages.Cfg could not be written: the disk is full. The words were not saved."); }},
         {"the word pictures' map tidied as the editor opens",
          {{"Zuva4Std/WordImages/WordImages.Cfg", "\r\nbeach.jpg= beach, sea,\r\ngone.jpg= lost,\r\n"}},
          [this] {
@@ -549,7 +551,7 @@ std::vector<Caller> SaveFailures::callers() {
          {{"Zuva4Std/3DMedia/Data/temp1.bmp", "an older colour"}},
          [] {},
          [] { zv::avatars::colourGarment(zv::three_d::engine3D(), zv::avatars::ColourPart::Bra, 0x336699); },
-         [this] { return reported("RoomAvatars.colourGarment"); }},
+         [this] { return reported("RoomAvatars.colourGarment"); }, true},
         {"the skirt's hue-turned picture",
          {{"Zuva4Std/3DMedia/Data/skirttemp.bmp", "an older hue"}},
          [this] {
@@ -558,7 +560,7 @@ std::vector<Caller> SaveFailures::callers() {
              skirt.save(QString::fromStdString((dataRoot / "3DMedia/Data/skirt1.jpg").string()), "JPG");
          },
          [] { zv::avatars::setSkirtHue(zv::three_d::engine3D(), 40); },
-         [this] { return reported("RoomAvatars.setSkirtHue"); }},
+         [this] { return reported("RoomAvatars.setSkirtHue"); }, true},
         {"the level after an edit",
          {{"Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl", zvtest::world::levelText()}},
          [this] {
@@ -573,7 +575,7 @@ std::vector<Caller> SaveFailures::callers() {
          },
          [this] {
              return std::any_of(levelMessages.begin(), levelMessages.end(), [](const std::string& m) {
-                 return m.find("could not be written; it keeps its last saved state.") != std::string::npos;
+                 return m.find("Sanctuary.lvl could not be written: the disk is full. It keeps its last saved state.") != std::string::npos;
              });
          }},
         {"the head's LastRun when the face window closes",
@@ -629,6 +631,110 @@ TEST_F(SaveFailures, ASaveBrokenOffKeepsTheOldFileLeavesNothingBesideItAndIsTold
         caller.save();
         for (const auto& [file, old] : caller.oldFiles) EXPECT_NE(bytesOf(file), old) << file;
         EXPECT_FALSE(caller.toldOfFailure());
+    }
+}
+
+// What the user made of a file after the program read it: it stands in the file's place when the
+// save comes.
+struct Protection {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* told;  // words of why, in the message that names the file
+    bool (*kept)(const fs::path& file, const std::string& old);
+};
+
+std::string bytesAt(const fs::path& file) {
+    std::string text;
+    zv::readWholeFile(file.string(), text);
+    return text;
+}
+
+fs::perms permissionsOf(const fs::path& file) { return fs::symlink_status(file).permissions() & fs::perms::all; }
+
+const Protection kProtections[] = {
+    {"made read-only", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); },
+     "Is read-only",
+     [](const fs::path& f, const std::string& old) {
+         return permissionsOf(f) == (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read) && bytesAt(f) == old;
+     }},
+    {"made unreadable", [](const fs::path& f) { fs::permissions(f, fs::perms::none); }, "Cannot be read",
+     [](const fs::path& f, const std::string& old) { return permissionsOf(f) == fs::perms::none && bytesAt(f) == old; }},
+    {"a named pipe put in its place",
+     [](const fs::path& f) {
+         fs::remove(f);
+         ::mkfifo(f.c_str(), 0644);
+     },
+     "Is a named pipe", [](const fs::path& f, const std::string&) { return fs::is_fifo(fs::symlink_status(f)); }},
+    {"a folder put in its place",
+     [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directories(f);
+         std::ofstream(f / "inside.txt") << "kept";
+     },
+     "Is a directory", [](const fs::path& f, const std::string&) { return bytesAt(f / "inside.txt") == "kept"; }},
+};
+
+// Every save of the program meets what the user made of its files since they were read: each is
+// kept as it is, and the user is told, naming the file and why, in plain words (the program's own
+// scratch pictures by the error report, as their other failures). Where the save made twice writes
+// twice, it is made once before, so that the files were read and written in this run; else the
+// files are changed once the program got to where the save is made.
+TEST_F(SaveFailures, ASaveKeepsWhatTheUserMadeOfItsFileSinceItWasReadAndSaysWhy) {
+    const auto identities = [this](const Caller& caller) {
+        std::vector<std::pair<std::uintmax_t, std::uintmax_t>> found;
+        for (const auto& [file, old] : caller.oldFiles) {
+            struct stat info {};
+            ::stat((documents / file).c_str(), &info);
+            found.emplace_back(info.st_dev, info.st_ino);
+        }
+        return found;
+    };
+    for (const Caller& caller : callers()) {
+        startAfresh();
+        for (const auto& [file, old] : caller.oldFiles) put(file, old);
+        caller.prepare();
+        caller.save();
+        const auto afterFirst = identities(caller);
+        caller.save();
+        const bool savesTwice = identities(caller) != afterFirst;
+        for (const Protection& protection : kProtections) {
+            SCOPED_TRACE(std::string(caller.name) + ", " + protection.name + (savesTwice ? ", saved before" : ""));
+            startAfresh();
+            traceIntoDocuments();
+            for (const auto& [file, old] : caller.oldFiles) put(file, old);
+            caller.prepare();
+            if (savesTwice) caller.save();
+            std::vector<std::string> before;
+            for (const auto& [file, old] : caller.oldFiles) {
+                before.push_back(bytesOf(file));
+                protection.make(documents / file);
+            }
+            presenter().shown.clear();
+            levelMessages.clear();
+            caller.save();
+            // What the user heard: the boxes, the level editor's own line, the trace of a quiet step.
+            std::vector<std::string> heard = levelMessages;
+            for (const auto& m : presenter().shown) heard.push_back(m.text);
+            heard.push_back(bytesAt(zv::traceFilePath()));
+            for (std::size_t i = 0; i < caller.oldFiles.size(); ++i) {
+                const std::string& file = caller.oldFiles[i].first;
+                EXPECT_TRUE(protection.kept(documents / file, before[i])) << file;
+                const std::string name = fs::path(file).filename().string();
+                const bool told = std::any_of(heard.begin(), heard.end(), [&](const std::string& text) {
+                    return text.find(name) != std::string::npos && text.find(protection.told) != std::string::npos;
+                });
+                EXPECT_TRUE(told) << file << " was not told with why: "
+                                  << (presenter().shown.empty() ? std::string("no box") : presenter().shown.front().text);
+            }
+            if (!caller.toldByTheReport) {
+                EXPECT_FALSE(shownText("Location: QUELLISA."));
+            }
+            for (const auto& [file, old] : caller.oldFiles) {
+                std::error_code ec;
+                fs::permissions(documents / file, fs::perms::owner_all, fs::perm_options::add, ec);
+                fs::remove_all(documents / file, ec);
+            }
+        }
     }
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -152,6 +155,129 @@ TEST_F(SaveFaults, AProcessKilledMidSaveLeavesTheOldFileWhole) {
         std::set<std::string> left = namesIn("");
         left.erase("Other.dat");
         EXPECT_EQ(left, std::set<std::string>{"Settings.dat"});
+    }
+}
+
+// What the user made of a file while the program ran: it stands in the file's place when the save
+// comes, or comes while the save fills its temporary file. Each is kept as it is.
+struct Protection {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+    const char* told;  // words of why the save may not replace it
+    std::function<bool(const std::string& file)> kept;
+};
+
+std::string bytesOf(const std::string& file) {
+    std::string text;
+    zv::readWholeFile(file, text);
+    return text;
+}
+
+mode_t modeOf(const std::string& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+// The device a link in a file's place leads to. The superuser makes one of its own beside the file:
+// a write through a link to the system's null device that were not refused would replace it for
+// every program of the machine (a normal user may not write in /dev, so the null device serves).
+std::string linkedDevice(const std::string& file) {
+    if (::geteuid() != 0) return "/dev/null";
+    const std::string device = file + ".device";
+    struct stat info {};
+    if (::lstat(device.c_str(), &info) != 0) ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3));
+    return device;
+}
+
+std::vector<Protection> protections() {
+    namespace fs = std::filesystem;
+    auto inPlace = [](const std::string& file) { fs::remove_all(file); };
+    std::vector<Protection> kinds{
+        {"read-only", [](const std::string& file) { ::chmod(file.c_str(), 0444); }, "Is read-only",
+         [](const std::string& file) { return (modeOf(file) & 07777) == 0444 && bytesOf(file) == kOld; }},
+        {"unreadable", [](const std::string& file) { ::chmod(file.c_str(), 0); }, "Cannot be read",
+         [](const std::string& file) {
+             const bool none = (modeOf(file) & 07777) == 0;
+             ::chmod(file.c_str(), 0644);  // to read it back, also without the superuser's right
+             return none && bytesOf(file) == kOld;
+         }},
+        {"a named pipe", [inPlace](const std::string& file) { inPlace(file), ::mkfifo(file.c_str(), 0644); },
+         "Is a named pipe", [](const std::string& file) { return S_ISFIFO(modeOf(file)); }},
+        {"a folder",
+         [inPlace](const std::string& file) {
+             inPlace(file);
+             fs::create_directories(file);
+             std::ofstream(file + "/inside.txt") << "kept";
+         },
+         "Is a directory", [](const std::string& file) { return bytesOf(file + "/inside.txt") == "kept"; }},
+        {"a link to a device",
+         [inPlace](const std::string& file) { inPlace(file), fs::create_symlink(linkedDevice(file), file); },
+         "Is a device",
+         [](const std::string& file) { return fs::read_symlink(file) == linkedDevice(file) && fs::is_character_file(file); }},
+        {"a link to nothing",
+         [inPlace](const std::string& file) { inPlace(file), fs::create_symlink(file + ".gone", file); },
+         "which is not there",
+         [](const std::string& file) { return fs::is_symlink(file) && !fs::exists(file + ".gone"); }},
+        {"a link round in a circle",
+         [inPlace](const std::string& file) { inPlace(file), fs::create_symlink(fs::path(file).filename(), file); },
+         "round in a circle", [](const std::string& file) { return fs::read_symlink(file) == fs::path(file).filename(); }},
+        {"a link to a read-only file",
+         [inPlace](const std::string& file) {
+             fs::rename(file, file + ".real");
+             ::chmod((file + ".real").c_str(), 0444);
+             fs::create_symlink(file + ".real", file);
+         },
+         "Is read-only",
+         [](const std::string& file) { return fs::is_symlink(file) && bytesOf(file + ".real") == kOld; }},
+    };
+    // The device itself where this user may make one (the superuser; a normal user may not).
+    if (::geteuid() == 0)
+        kinds.push_back({"a device",
+                         [inPlace](const std::string& file) { inPlace(file), ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, 3)); },
+                         "Is a device", [](const std::string& file) { return S_ISCHR(modeOf(file)); }});
+    return kinds;
+}
+
+// Every kind of save meets what the user made of its file, before the save or while it writes:
+// it says it failed, the thing in the file's place is as the user left it, no temporary file is
+// left, and why is known for the message. A plain file the user can write again is saved once more.
+TEST_F(SaveFaults, WhatTheUserMadeOfAFileWhileTheProgramRanIsKeptByEverySave) {
+    for (const SaveKind& kind : saveKinds()) {
+        for (const Protection& protection : protections()) {
+            for (const bool whileWriting : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + protection.name + (whileWriting ? ", while writing" : ", before"));
+                const std::string file = path("Settings.dat");
+                makeFile("Settings.dat", kOld);
+                if (!whileWriting) protection.make(file);
+                bool made = !whileWriting;
+                zv::setAtomicWriteFaultForTests([&](std::size_t, std::size_t left) {
+                    if (!made) protection.make(file), made = true;
+                    return left;
+                });
+                EXPECT_FALSE(kind.save(file, path("Other.dat"), "Name=New\r\n"));
+                zv::setAtomicWriteFaultForTests({});
+                EXPECT_TRUE(made);
+                EXPECT_NE(zv::fileWriteProblem(file).find(protection.told), std::string::npos) << zv::fileWriteProblem(file);
+                EXPECT_NE(zv::lastWriteErrorOf(file), 0);
+                EXPECT_TRUE(protection.kept(file));
+                for (const std::string& name : namesIn(""))
+                    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
+                std::filesystem::remove_all(file);
+                std::filesystem::remove_all(file + ".real");
+                std::filesystem::remove_all(file + ".gone");
+                std::filesystem::remove_all(file + ".device");
+                std::filesystem::remove(path("Other.dat"));
+            }
+        }
+    }
+    // Nothing there, or a plain file that can be written: saved.
+    for (const SaveKind& kind : saveKinds()) {
+        EXPECT_EQ(zv::fileWriteProblem(path("Settings.dat")), "");
+        EXPECT_TRUE(kind.save(path("Settings.dat"), path("Other.dat"), "Name=New\r\n")) << kind.name;
+        EXPECT_EQ(zv::fileWriteProblem(path("Settings.dat")), "");
+        EXPECT_TRUE(kind.save(path("Settings.dat"), path("Other.dat"), "Name=Newer\r\n")) << kind.name;
+        EXPECT_EQ(contentOf("Settings.dat"), "Name=Newer\r\n");
+        std::filesystem::remove(path("Settings.dat"));
     }
 }
 

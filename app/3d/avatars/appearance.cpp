@@ -286,8 +286,7 @@ void setSkirtHue(Engine3D& engine, int hue) {
         const std::string target = dataPath(std::string("3DMedia\\Data\\") + kTurnedSkirtPicture);
         QImage turned = hueTurnedPictureFile(source, hue);
         if (turned.isNull()) ZV_RAISE(kErrFileNotFound, std::string("File not found: ") + kSkirtPicture);
-        if (!saveBitmapAtomic(turned, target))
-            ZV_RAISE(kErrPathNotFound, std::string("Path not found: ") + kTurnedSkirtPicture + " could not be written");
+        if (!saveBitmapAtomic(turned, target)) ZV_RAISE(kErrPathNotFound, fileNotWrittenMessage(target));
         TextureId& texture = s.garmentTextures.skirt;
         if (texture > 0) engine.deleteTexture(texture);
         texture = engine.loadTexture(target, "");
@@ -333,8 +332,7 @@ void colourGarment(Engine3D& engine, ColourPart part, int32_t colourNumber) {
     avatarState().colours.texts[static_cast<int>(part)] = std::to_string(colourNumber);
     guarded(kOwner, "colourGarment", [&] {
         if (!applyColourToPart(engine, part, colourNumber))
-            ZV_RAISE(kErrPathNotFound, std::string("Path not found: the colour picture ") +
-                                           colourPartSpec(part).bitmapFile + " could not be written");
+            ZV_RAISE(kErrPathNotFound, fileNotWrittenMessage(avatarFile(colourPartSpec(part).bitmapFile)));
     });
 }
 

@@ -64,8 +64,7 @@ void applyStoredColour(Engine3D& engine, ColourPart part, const std::string& col
         three_d::ColorBytes c = three_d::colorCodeToBytes(colourText);
         int32_t colour = c.red + 256 * c.green + 65536 * c.blue;
         if (!applyColourToPart(engine, part, colour))
-            ZV_RAISE(kErrPathNotFound, std::string("Path not found: the colour picture ") +
-                                           colourPartSpec(part).bitmapFile + " could not be written");
+            ZV_RAISE(kErrPathNotFound, fileNotWrittenMessage(avatarFile(colourPartSpec(part).bitmapFile)));
     });
 }
 

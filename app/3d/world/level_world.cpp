@@ -6,6 +6,7 @@
 #include "3d/world/level_text.h"
 #include "platform/datafolder.h"
 #include "platform/imaging.h"
+#include "program/data_files.h"
 #include "program/program_state.h"
 #include "zv/paths.h"
 
@@ -81,7 +82,7 @@ bool LevelWorld::saveLevelText() {
         return false;
     }
     if (saveLevelFile(levelFilePath(), text_)) return true;
-    say("The level file \"" + levelFilePath() + "\" could not be written; it keeps its last saved state.");
+    say(fileNotWrittenMessage(levelFilePath()) + " It keeps its last saved state.");
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Whole-file reads and crash-safe whole-file writes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,12 +14,25 @@ namespace zv {
 // no plain file: a named pipe, a device, a socket or a folder is never opened in a way that waits
 // (a pipe would hold the reader until a writer comes, a device may never end).
 bool readWholeFile(const std::string& path, std::string& out);
+// How a large read goes: a file of more than mostBytes is not read (errno EFBIG), and onProgress
+// hears of each part read (the bytes read so far, the file's size) and may stop the read by
+// answering false (errno ECANCELED).
+struct ReadSteps {
+    std::uintmax_t mostBytes = UINTMAX_MAX;
+    std::function<bool(std::uintmax_t read, std::uintmax_t size)> onProgress;
+};
+bool readWholeFile(const std::string& path, std::string& out, const ReadSteps& steps);
+// Opens a plain file for reading the way readWholeFile does, never waiting: the open descriptor,
+// or -1 (errno set) for what cannot be opened or is no plain file. For readers that read a file by
+// parts themselves; fileReadProblem says why one could not be opened.
+int openFileToRead(const std::string& path);
 enum class FileRead { Done, Missing, Unreadable };
 // The same, telling a file that is not there from one that is there (or may be: asking failed)
 // but could not be read, whose contents must never be replaced as if there were none. A link to
 // nothing is there too: it names where the file should be (a drive not mounted). out is emptied
 // unless the file was read.
 FileRead readWholeFileChecked(const std::string& path, std::string& out);
+FileRead readWholeFileChecked(const std::string& path, std::string& out, const ReadSteps& steps);
 // Stored files are text, and much of what reads them hands the text on as a zero-terminated string
 // (the engine's exports): a NUL byte there would end the text early, and the next save would write
 // back only what stood before it. So text is read with every NUL byte dropped; any other byte,
@@ -30,7 +44,9 @@ bool readTextFile(const std::string& path, std::string& out);
 FileRead readTextFileChecked(const std::string& path, std::string& out);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
-// written through: the file the link leads to is replaced, and the link stays.
+// written through: the file the link leads to is replaced, and the link stays. Only what a save
+// may replace is replaced (fileWriteProblem), asked before the write and again just before the
+// rename: what stands there otherwise is kept as it is and the write fails.
 bool writeFileAtomic(const std::string& path, std::string_view data);
 // The same, but `check` looks at the written temporary file before it is renamed: a non-empty answer
 // (why the file is refused) leaves path untouched, removes the temporary file and is put in refusal.
@@ -45,6 +61,13 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
 // thread failed: the system's error number (ENOSPC: the disk is full), or 0 when it did not fail.
 // Each file of a group written together keeps its own.
 int lastWriteErrorOf(const std::string& path);
+// Why a save must not replace what stands at `path` (followed through links, as writes are), in
+// plain words: "Is read-only", "Cannot be read (Permission denied)", "Is a named pipe, not a file",
+// "Is a directory", "Is a device, not a file", "Is a link to T, which is not there"; or "" when a
+// save may: nothing is there, or a plain file this program can both read and write. A file the
+// user made read-only or unreadable is kept from the superuser too: its permissions give nobody
+// the right. Never waits.
+std::string fileWriteProblem(const std::string& path);
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "program/settings_file.h"
+#include "zv/files.h"
 #include "zv/text.h"
 
 namespace zv::addon {
@@ -123,27 +123,23 @@ int64_t dataByteLimit(int32_t announcedSize) {
 
 DataText readDataFile(const std::string& path, std::atomic<int>& percent, const std::stop_token& stop) {
     DataText data;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return data;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return data;
-    in.seekg(0);
-    data.words.reserve(static_cast<std::size_t>(size));
-    std::vector<char> slice(1 << 20);
-    while (in) {
-        if (stop.stop_requested()) {
-            data.outcome = DataRead::Stopped;
-            data.words.clear();
-            return data;
-        }
-        in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
-        data.words.append(slice.data(), static_cast<std::size_t>(in.gcount()));
-        percent = size == 0 ? 100 : static_cast<int>(static_cast<std::streamoff>(data.words.size()) * 100 / size);
-    }
-    if (in.bad()) {
+    ReadSteps steps;
+    steps.onProgress = [&](std::uintmax_t read, std::uintmax_t size) {
+        percent = size == 0 ? 100 : static_cast<int>(read * 100 / size);
+        return !stop.stop_requested();
+    };
+    const FileRead read = readWholeFileChecked(path, data.words, steps);
+    if (stop.stop_requested()) {
+        data.outcome = DataRead::Stopped;
         data.words.clear();
         return data;
     }
+    switch (read) {
+        case FileRead::Done: break;
+        case FileRead::Missing: data.outcome = DataRead::Missing; return data;
+        case FileRead::Unreadable: data.outcome = DataRead::Unreadable; return data;
+    }
+    percent = 100;
     data.words.resize(data.words.size() >= 2 ? data.words.size() - 2 : 0);
     data.outcome = DataRead::Done;
     return data;

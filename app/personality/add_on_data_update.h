@@ -64,9 +64,10 @@ std::string downloadProgressText(int64_t received, int32_t announcedSize);
 std::string downloadedDataProblem(int64_t size, int32_t announcedSize);
 
 
-// The data file as the engine takes it: read whole in slices (the percent read so far for the
-// window), less its last two characters.
-enum class DataRead { Done, Missing, Stopped };
+// The data file as the engine takes it: read whole through the one file reader (the percent read
+// so far for the window), less its last two characters. Unreadable: there, but no plain file or
+// not readable (zv::fileReadProblem says why).
+enum class DataRead { Done, Missing, Unreadable, Stopped };
 struct DataText {
     DataRead outcome = DataRead::Missing;
     std::string words;

@@ -1,6 +1,7 @@
 #include "personality/add_on_data_window.h"
 
 #include <QFileInfo>
+#include <filesystem>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <atomic>
@@ -111,11 +112,25 @@ void AddOnDataWindow::onAddOnDataToggled() {
         zv::engine().SetFractalRelType(&keywords);
         return;
     }
-    if (!zv::fileExists(zv::dataPath(kDataFile))) {
+    // Only a place that holds nothing is missing data; anything else there is read, and told as
+    // the reader finds it.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(zv::dataPath(kDataFile), ec))) {
         switchOffForMissingData();
         return;
     }
     startImport();
+}
+
+void AddOnDataWindow::switchOffForUnreadableData(const std::string& path) {
+    int16_t keywords = 0;
+    zv::engine().SetFractalRelType(&keywords);
+    zv::programState().addOnWordDataOn = false;
+    {
+        QSignalBlocker quiet(addOnDataCheck);
+        addOnDataCheck->setChecked(false);
+    }
+    zv::tellUnreadFile(path, "The add-on data", "It stays switched off. The file is kept as it is.");
 }
 
 void AddOnDataWindow::switchOffForMissingData() {
@@ -177,6 +192,7 @@ void AddOnDataWindow::finishImport() {
             break;
         }
         case zv::addon::DataRead::Missing: switchOffForMissingData(); break;
+        case zv::addon::DataRead::Unreadable: switchOffForUnreadableData(import->path); break;
     }
 }
 

@@ -45,6 +45,7 @@ private:
     void onImportTick();
     void finishImport();
     void switchOffForMissingData();
+    void switchOffForUnreadableData(const std::string& path);
     void checkForUpdate();
     void downloadData(const std::string& versionText, int32_t announcedSize);
     bool updateRunning_ = false;

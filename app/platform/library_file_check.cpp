@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "zv/files.h"
+
 namespace zv {
 namespace {
 
@@ -19,10 +21,11 @@ using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
 using SectionHeader = ElfW(Shdr);
 
-// A file opened for reading, closed when dropped.
+// A file opened for reading, closed when dropped. Opened as every file is read, never waiting: a
+// named pipe in the library's place would hold the program before its first word.
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit OpenFile(const std::string& path) : fd_(openFileToRead(path)) {}
     ~OpenFile() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -73,10 +76,14 @@ bool readTable(const OpenFile& file, std::uint64_t offset, std::uint16_t count, 
 
 std::string sharedLibraryFileProblem(const std::string& path) {
     OpenFile file(path);
-    if (file.fd() < 0) return path + " cannot be read: " + std::strerror(errno) + ".";
+    if (file.fd() < 0) {
+        std::string why = fileReadProblem(path);
+        // What is no plain file is not a file, in the same words a damaged installation uses.
+        if (why.starts_with("Is ")) return path + " is not a file (" + why + ").";
+        return path + " cannot be read: " + (why.empty() ? std::string(std::strerror(errno)) : why) + ".";
+    }
     struct stat st {};
     if (::fstat(file.fd(), &st) != 0) return path + " cannot be read: " + std::strerror(errno) + ".";
-    if (!S_ISREG(st.st_mode)) return path + " is not a file.";
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size == 0) return path + " is empty.";
     const std::string notALibrary = path + " is not a shared library.";

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -115,18 +114,9 @@ std::string monoWave(const std::vector<int16_t>& samples, int sampleRate) {
 }
 
 bool readWaveFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxWaveFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes(std::size_t(size), '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    if (in.gcount() != std::streamsize(bytes.size())) return false;
-    out = std::move(bytes);
-    return true;
+    ReadSteps steps;
+    steps.mostBytes = kMaxWaveFileBytes;
+    return readWholeFile(path, out, steps);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -376,8 +376,13 @@ void loadAtStartup() {
     startupStep("add-on word data", [&] {
         if (!v.addOnWordDataOn) return;
         std::string data;
-        if (!zv::readWholeFile(dataPath("Data\\tdat1.dt4"), data)) {
-            zv::showMessage("The ViriradEviv is missing! Please redownload it. Go to Menu>ViriradEviv ");
+        const std::string path = dataPath("Data\\tdat1.dt4");
+        const zv::FileRead read = zv::readWholeFileChecked(path, data);
+        if (read != zv::FileRead::Done) {
+            if (read == zv::FileRead::Missing)
+                zv::showMessage("The ViriradEviv is missing! Please redownload it. Go to Menu>ViriradEviv ");
+            else
+                zv::tellUnreadFile(path, "The add-on data", "The program runs without it. The file is kept as it is.");
             int16_t none = 0;
             zv::engine().SetFractalRelType(&none);
             return;

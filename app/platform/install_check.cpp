@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/datafolder.h"
@@ -27,6 +28,17 @@ constexpr const char* kListTitle = ZV_INSTALLED_MANIFEST_TITLE;
 constexpr const char* kListName = "";
 constexpr const char* kListTitle = "";
 #endif
+#ifdef ZV_BUILD_DATA_LIST
+constexpr const char* kBuildListPath = ZV_BUILD_DATA_LIST;
+constexpr const char* kBuildListTitle = ZV_BUILD_DATA_LIST_TITLE;
+#else
+constexpr const char* kBuildListPath = "";
+constexpr const char* kBuildListTitle = "";
+#endif
+
+// The folders of a list's places: "engine" and "data" for an installation, "data" (the hand-made
+// trees) and "generated" for the build tree.
+using Places = std::map<std::string, std::string>;
 
 // The most damaged parts one message names; the trace names every one.
 constexpr std::size_t kPartsNamed = 10;
@@ -47,10 +59,11 @@ std::string withoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
-// The list as cmake --install writes it: its title, one "<size> <place> <path>" line a file, and
-// "end <count>" last, so that a list cut short is known for one.
-InstallList readInstallList(const std::string& listPath, const std::string& engineFolder,
-                            const std::string& dataFolder) {
+// The list as cmake --install (or the build) writes it: its title, one "<size> <place> <path>" line
+// a file, and "end <count>" last, so that a list cut short is known for one. `missingFolder` is
+// named instead when the list is not there and that folder is not either (gone with it).
+InstallList readInstallList(const std::string& listPath, const std::string& title, const Places& places,
+                            const std::string& missingFolder) {
     InstallList list;
     std::error_code ec;
     auto damaged = [&](const std::string& path, const std::string& what) {
@@ -60,8 +73,8 @@ InstallList readInstallList(const std::string& listPath, const std::string& engi
     const fs::file_status status = fs::status(listPath, ec);
     if (!fs::exists(status)) {
         // Without its data folder the list is gone with it: the folder is what to name.
-        const std::string data = withoutTrailingSeparator(dataFolder);
-        if (!fs::is_directory(data, ec)) return damaged(data, "is not there");
+        const std::string folder = withoutTrailingSeparator(missingFolder);
+        if (!folder.empty() && !fs::is_directory(folder, ec)) return damaged(folder, "is not there");
         return damaged(listPath, "is not there");
     }
     if (!fs::is_regular_file(status)) return damaged(listPath, "is not a file");
@@ -73,7 +86,7 @@ InstallList readInstallList(const std::string& listPath, const std::string& engi
     if (text.back() != '\n') return damaged(listPath, "is cut short");
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != kListTitle) return damaged(listPath, "is not the list of this program's files");
+    if (!std::getline(lines, line) || line != title) return damaged(listPath, "is not the list of this program's files");
     bool ended = false;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
@@ -96,9 +109,10 @@ InstallList readInstallList(const std::string& listPath, const std::string& engi
         fields >> place;
         fields.get();  // the blank before the path, which runs to the line's end and may hold blanks
         std::getline(fields, relative);
-        if (relative.empty() || (place != "engine" && place != "data"))
+        const auto folder = places.find(place);
+        if (relative.empty() || folder == places.end())
             return damaged(listPath, "is damaged: \"" + line + "\" is not a file's line");
-        file.path = withoutTrailingSeparator(place == "engine" ? engineFolder : dataFolder) + "/" + relative;
+        file.path = withoutTrailingSeparator(folder->second) + "/" + relative;
         file.library = place == "engine" && fs::path(relative).extension() == ".so";
         list.files.push_back(std::move(file));
     }
@@ -126,11 +140,27 @@ std::optional<std::string> fileDamage(const ListedFile& file) {
            std::to_string(file.size);
 }
 
-// The build tree's own parts: the trees its build makes (the engine is checked apart).
-std::vector<DamagedPart> damagedBuildParts() {
+// Each listed file as the list has it; a tree (a listed file's first folder in its place) that is
+// not there at all is named once, not each of its files.
+std::vector<DamagedPart> damagedListedFiles(const std::vector<ListedFile>& files, const Places& places) {
     std::vector<DamagedPart> damage;
-    for (const std::string& tree : missingBundledDataFolders()) damage.push_back({tree, "is not there"});
-    for (const std::string& tree : missingBundledRoomFolders()) damage.push_back({tree, "is not there"});
+    std::set<std::string> treesGone;
+    for (const ListedFile& file : files) {
+        std::optional<std::string> what = fileDamage(file);
+        if (!what) continue;
+        std::string tree;
+        for (const auto& [place, folder] : places) {
+            const fs::path relative = fs::path(file.path).lexically_relative(withoutTrailingSeparator(folder));
+            if (!relative.empty() && *relative.begin() != ".." && std::distance(relative.begin(), relative.end()) > 1)
+                tree = withoutTrailingSeparator(folder) + "/" + relative.begin()->string();
+        }
+        std::error_code ec;
+        if (!tree.empty() && !fs::is_directory(tree, ec)) {
+            if (treesGone.insert(tree).second) damage.push_back({tree, "is not there"});
+            continue;
+        }
+        damage.push_back({file.path, *what});
+    }
     return damage;
 }
 
@@ -140,13 +170,21 @@ std::string engineFileName() { return installedEngineFolder() + "/" + engineLibr
 // names could be checked).
 std::vector<DamagedPart> damagedParts(const std::string& listPath, const std::string& engineFolder,
                                       const std::string& dataFolder, bool& listDamaged) {
-    InstallList list = readInstallList(listPath, engineFolder, dataFolder);
+    const Places places{{"engine", engineFolder}, {"data", dataFolder}};
+    InstallList list = readInstallList(listPath, kListTitle, places, dataFolder);
     listDamaged = !list.damage.empty();
     if (listDamaged) return list.damage;
-    std::vector<DamagedPart> damage;
-    for (const ListedFile& file : list.files)
-        if (std::optional<std::string> what = fileDamage(file)) damage.push_back({file.path, *what});
-    return damage;
+    return damagedListedFiles(list.files, places);
+}
+
+// The build tree's own parts: every file of its data, hand-made and generated, by the list the
+// build makes of them (the engine is checked apart).
+std::vector<DamagedPart> damagedBuildParts() {
+#if defined(ZV_BUNDLED_DATA_DIR) && defined(ZV_GENERATED_DATA_DIR)
+    return damagedBuildDataParts(kBuildListPath, ZV_BUNDLED_DATA_DIR, ZV_GENERATED_DATA_DIR);
+#else
+    return {};
+#endif
 }
 
 }  // namespace
@@ -157,7 +195,19 @@ std::vector<DamagedPart> damagedInstalledParts(const std::string& listPath, cons
     return damagedParts(listPath, engineFolder, dataFolder, listDamaged);
 }
 
+std::vector<DamagedPart> damagedBuildDataParts(const std::string& listPath, const std::string& handMadeFolder,
+                                               const std::string& generatedFolder) {
+    const Places places{{"data", handMadeFolder}, {"generated", generatedFolder}};
+    InstallList list = readInstallList(listPath, kBuildListTitle, places, "");
+    if (!list.damage.empty()) return list.damage;
+    return damagedListedFiles(list.files, places);
+}
+
 std::string installedFileListTitle() { return kListTitle; }
+
+std::string buildDataListTitle() { return kBuildListTitle; }
+
+std::string buildDataListPath() { return kBuildListPath; }
 
 std::string installedFileListPath() {
     if (runsFromBuildTree() || !*kListName) return {};
@@ -171,7 +221,8 @@ std::optional<std::uintmax_t> installedSizeOf(const std::string& path) {
     std::call_once(read, [] {
         const std::string listPath = installedFileListPath();
         if (listPath.empty()) return;
-        for (const ListedFile& file : readInstallList(listPath, installedEngineFolder(), installedDataFolder()).files)
+        const Places places{{"engine", installedEngineFolder()}, {"data", installedDataFolder()}};
+        for (const ListedFile& file : readInstallList(listPath, kListTitle, places, "").files)
             sizes[fs::path(file.path).lexically_normal().string()] = file.size;
     });
     const auto found = sizes.find(fs::path(path).lexically_normal().string());

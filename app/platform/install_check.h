@@ -2,7 +2,8 @@
 // a part that is missing, cut short, unreadable or not what was installed is told in one message,
 // and the program ends. An installed program checks the list of files its installation wrote
 // (cmake --install writes it, cmake/InstallManifest.cmake: every file of the engine's folder and of
-// the data folder with its size); the build tree's program checks the trees its build makes. Both
+// the data folder with its size); the build tree's program checks every file of its data, hand-made
+// and generated, by the list the build makes (cmake/BuildDataList.cmake). Both
 // then check that the engine can be loaded without risk and serves (engine.h).
 #pragma once
 
@@ -27,8 +28,18 @@ struct DamagedPart {
 std::vector<DamagedPart> damagedInstalledParts(const std::string& listPath, const std::string& engineFolder,
                                                const std::string& dataFolder);
 
+// The parts of the build tree's data that cannot serve, by the list the build makes of it
+// (`listPath`): the list itself, or each file it names under `handMadeFolder` (the place "data",
+// the sources' data) or `generatedFolder` ("generated", what the build made); a tree of either
+// that is not there at all is named once.
+std::vector<DamagedPart> damagedBuildDataParts(const std::string& listPath, const std::string& handMadeFolder,
+                                               const std::string& generatedFolder);
+
 // The first line of the list, which tells it from any other file.
 std::string installedFileListTitle();
+// The same of the build's list, and where the build writes it ("" in a program built without one).
+std::string buildDataListTitle();
+std::string buildDataListPath();
 
 // The installed program's list of its files; empty for the build tree's program.
 std::string installedFileListPath();

@@ -64,7 +64,8 @@ bool folderInside(const std::string& folder, const std::string& buildFolder) {
 }
 
 std::string programRepairAdvice() {
-    return runsFromBuildTree() ? "Build the program again (cmake --build) to make what is missing."
+    return runsFromBuildTree() ? "Put back what the sources' data folder lacks (git checkout -- data) and build the program "
+                                 "again (cmake --build) to make the rest."
                                : "The installation is incomplete or damaged: install the program again (cmake --install) "
                                  "to put back what is missing or damaged.";
 }

@@ -2,6 +2,7 @@
 // maps it (the loader would end the program with SIGBUS), and each file an installation lists is
 // checked against the list: missing, not a file, unreadable, empty, cut short or of another size.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/ends_within.h"
 #include "platform/datafolder.h"
 #include "platform/engine.h"
 #include "platform/install_check.h"
@@ -102,7 +104,22 @@ TEST(EngineFile, AnEngineCutShortIsRefusedBeforeItIsLoadedAndAWholeOneServes) {
     }
     writeBytes(folder / "libzvcore.so", whole);
     EXPECT_EQ(zv::sharedLibraryFileProblem((folder / "libzvcore.so").string()), "");
-    EXPECT_EQ(zv::sharedLibraryFileProblem(folder.string()), folder.string() + " is not a file.");
+    EXPECT_EQ(zv::sharedLibraryFileProblem(folder.string()), folder.string() + " is not a file (Is a directory).");
+    fs::remove_all(folder);
+}
+
+// What stands in the engine's place and is no file is told at once: opening a named pipe to read
+// its header would hold the start before the program's first word, until something wrote to it.
+TEST(EngineFile, APipeInTheEnginesPlaceIsToldAtOnce) {
+    const fs::path folder = scratchFolder("zv-engine-pipe");
+    const fs::path pipe = folder / "libzvcore.so";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    {
+        zvtest::MustEndWithin watch(std::chrono::seconds(60), "looking at a pipe in the engine's place");
+        EXPECT_EQ(zv::sharedLibraryFileProblem(pipe.string()), pipe.string() + " is not a file (Is a named pipe, not a file).");
+        EXPECT_NE(zv::engineLibraryProblem({pipe.string()}).find(pipe.string() + " is not a file (Is a named pipe"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
     fs::remove_all(folder);
 }
 
@@ -211,6 +228,80 @@ TEST_F(InstallList, AListThatCannotBeTrustedIsNamedItself) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, data.string());
     EXPECT_EQ(found[0].what, "is not there");
+}
+
+// The build tree's program checks every file of its data as an installed one does: the list the
+// build makes names each file of the sources' data and of the generated data with its size, and a
+// whole build has nothing damaged.
+TEST(BuildData, TheBuildsListNamesEveryFileOfItsDataTreesAndTheBuildIsWhole) {
+    const std::string listPath = zv::buildDataListPath();
+    ASSERT_FALSE(listPath.empty());
+    const std::string list = fileBytes(listPath);
+    ASSERT_EQ(list.find(zv::buildDataListTitle() + "\n"), 0u);
+    std::size_t files = 0;
+    for (const auto& [place, folder] : {std::pair{"data", fs::path(ZV_BUNDLED_DATA_DIR)}, std::pair{"generated", fs::path(ZV_GENERATED_DATA_DIR)}}) {
+        for (const char* tree : {"Zuva4Std", "Zuva4Pro"}) {
+            if (!fs::is_directory(folder / tree)) continue;
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / tree)) {
+                if (!entry.is_regular_file()) continue;
+                const std::string line = std::to_string(entry.file_size()) + " " + place + " " +
+                                         fs::relative(entry.path(), folder).string() + "\n";
+                EXPECT_NE(list.find("\n" + line), std::string::npos) << line;
+                ++files;
+            }
+        }
+    }
+    EXPECT_GT(files, 100u);
+    EXPECT_NE(list.find("\nend " + std::to_string(files) + "\n"), std::string::npos);
+    const std::vector<zv::DamagedPart> damage = zv::damagedBuildDataParts(listPath, ZV_BUNDLED_DATA_DIR, ZV_GENERATED_DATA_DIR);
+    for (const zv::DamagedPart& part : damage) ADD_FAILURE() << part.path << " " << part.what;
+}
+
+// A part of the build's data that is not as the build listed it is named; a tree that is gone
+// (the sources' data folder moved away) is named once, not each of its files.
+TEST(BuildData, APartThatIsNotAsBuiltIsNamedAndAMissingTreeOnce) {
+    const fs::path root = scratchFolder("zv-build-data");
+    const fs::path handMade = root / "data";
+    const fs::path generated = root / "generated-data";
+    const fs::path list = root / "build-data-files.txt";
+    const std::vector<std::pair<fs::path, std::string>> files = {
+        {handMade / "Zuva4Std/Data/Settings.dat", "RunNum=1\r\n"},
+        {handMade / "Zuva4Std/Personalities/Zuva.mem", "I like rain.\r\n"},
+        {generated / "Zuva4Std/Images/Day/back.bmp", "BMpicture"},
+        {generated / "Zuva4Pro/3DMedia/Data/Character3D.dat", "Hair=1\r\n"},
+    };
+    std::string text = zv::buildDataListTitle() + "\n";
+    for (const auto& [path, bytes] : files) {
+        writeBytes(path, bytes);
+        const bool own = fs::relative(path, handMade).begin()->string() != "..";
+        text += std::to_string(bytes.size()) + (own ? " data " : " generated ") + fs::relative(path, own ? handMade : generated).string() + "\n";
+    }
+    writeBytes(list, text + "end " + std::to_string(files.size()) + "\n");
+    auto damage = [&] { return zv::damagedBuildDataParts(list.string(), handMade.string(), generated.string()); };
+    EXPECT_TRUE(damage().empty());
+    for (const auto& [path, bytes] : files) {
+        writeBytes(path, bytes.substr(0, 3));
+        std::vector<zv::DamagedPart> found = damage();
+        ASSERT_EQ(found.size(), 1u) << path;
+        EXPECT_EQ(found[0].path, path.string());
+        EXPECT_EQ(found[0].what.find("is cut short"), 0u) << found[0].what;
+        fs::remove(path);
+        found = damage();
+        ASSERT_EQ(found.size(), 1u) << path;
+        EXPECT_EQ(found[0].what, "is not there");
+        writeBytes(path, bytes);
+    }
+    fs::rename(handMade / "Zuva4Std", root / "away");
+    std::vector<zv::DamagedPart> found = damage();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, (handMade / "Zuva4Std").string());
+    EXPECT_EQ(found[0].what, "is not there");
+    fs::remove(list);
+    found = damage();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, list.string());
+    EXPECT_EQ(found[0].what, "is not there");
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -19,6 +19,25 @@ void giveFirstRunVoices(ProgramState& program, const VoiceList& voices, const Sp
     program.userVoice.visemeVoicePosition = int16_t(state.defaultVoicePosition);
 }
 
+bool speaksThrough(const VoiceSetting& voice) {
+    return voice.speechInterface == kMouthShapeInterface || voice.speechInterface == kVisemeInterface;
+}
+
+// A voice on neither interface is none: with it nothing would be spoken or shown, at this start and
+// at every later one, for nothing on a later run gives a voice again. Such a voice is what a run
+// that had no settings at all saved (a build without its data): each speaker without one gets the
+// voice a first run gives, and keeps it.
+void giveVoicesWhereNone(ProgramState& program, const VoiceList& voices, const SpeechState& state) {
+    const int16_t mode = int16_t(voices.defaultMode().value_or(1));
+    const int16_t interface = voices.naturalFemaleVoicePosition() ? kVisemeInterface : kMouthShapeInterface;
+    for (VoiceSetting* voice : {&program.characterVoice, &program.userVoice}) {
+        if (speaksThrough(*voice)) continue;
+        voice->speechInterface = interface;
+        voice->mouthShapeMode = mode;
+        voice->visemeVoicePosition = int16_t(state.defaultVoicePosition);
+    }
+}
+
 }  // namespace
 
 void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine& engine, SpeechState& state,
@@ -27,6 +46,7 @@ void prepareVoices(ProgramState& program, const VoiceList& voices, SpeechEngine&
         if (std::optional<int> position = voices.defaultVoicePosition()) state.defaultVoicePosition = *position;
         const bool firstRun = program.runNumber.number && *program.runNumber.number == 1;
         if (firstRun) giveFirstRunVoices(program, voices, state);
+        giveVoicesWhereNone(program, voices, state);
         if (program.characterVoice.speechInterface == kMouthShapeInterface) {
             engine.resetModes();
             engine.selectMode(program.characterVoice.mouthShapeMode);

@@ -157,7 +157,7 @@ TEST(VoiceDefaults, WithoutAnEnglishModeTheFirstRunTakesModeOne) {
     StartRig rig;
     rig.voices = VoiceList({voice("Afrikaans", "gmw/af", "af"), voice("French", "roa/fr", "fr")});
     rig.program.characterVoice.mouthShapeMode = 2;
-    rig.program.userVoice.mouthShapeMode = 2;
+    rig.program.userVoice = {kMouthShapeInterface, 2, 0};
     rig.start(1);
     EXPECT_EQ(rig.program.characterVoice.mouthShapeMode, 1);
     EXPECT_EQ(rig.program.userVoice.mouthShapeMode, 2);
@@ -174,6 +174,41 @@ TEST(VoiceDefaults, LaterRunsKeepTheSavedVoicesAndPrepareTheModeInterfaceWhenThe
     EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"reset modes", "select mode 2"}));
     EXPECT_EQ(rig.speaker, zv::Speaker::Character);
     EXPECT_EQ(rig.state.defaultVoicePosition, 3);
+}
+
+// A voice on neither interface (what a run without any settings saved: 0) would leave her mute at
+// every later start, since only the first run gives voices: each speaker without a voice gets the
+// first run's voice on any run, one with a voice keeps it.
+TEST(VoiceDefaults, ASpeakerWhoseStoredVoiceIsOnNeitherInterfaceGetsTheFirstRunsVoiceOnAnyRun) {
+    struct Case {
+        const char* name;
+        bool withFlite;
+        zv::VoiceSetting character, user;
+        zv::VoiceSetting characterAfter, userAfter;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"both none, her natural voice there", true, {0, 0, 0}, {0, 0, 0}, {kVisemeInterface, 4, 3}, {kVisemeInterface, 4, 3}, {}},
+        {"both none, without flite", false, {0, 0, 0}, {0, 0, 0}, {kMouthShapeInterface, 3, 2}, {kMouthShapeInterface, 3, 2},
+         {"reset modes", "select mode 3"}},
+        {"the user's alone", true, {kMouthShapeInterface, 2, 1}, {7, 5, 5}, {kMouthShapeInterface, 2, 1}, {kVisemeInterface, 4, 3},
+         {"reset modes", "select mode 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRig rig;
+        if (!c.withFlite)
+            rig.voices = VoiceList({voice("Afrikaans", "gmw/af", "af"), voice("English (America)", "gmw/en-US", "en-us"),
+                                    voice("English (Great Britain)", "gmw/en", "en-gb")});
+        rig.program.characterVoice = c.character;
+        rig.program.userVoice = c.user;
+        rig.start(4);
+        for (const auto& [got, want] : {std::pair{rig.program.characterVoice, c.characterAfter}, std::pair{rig.program.userVoice, c.userAfter}}) {
+            EXPECT_EQ(got.speechInterface, want.speechInterface);
+            EXPECT_EQ(got.mouthShapeMode, want.mouthShapeMode);
+            EXPECT_EQ(got.visemeVoicePosition, want.visemeVoicePosition);
+        }
+        EXPECT_EQ(rig.log.calls, c.calls);
+    }
 }
 
 TEST(VoiceDefaults, AListWithoutAnEnglishVoiceKeepsTheDefaultItHad) {

@@ -53,9 +53,9 @@ TEST(Playlists, CommasAndColonsAreRefusedBeforeTheyReachAFile) {
     EXPECT_NE(storeProblem("Ni:ght", s), "");
 }
 
-// A turn cell stores only a count the user typed: a whole number of turns from 0 up, a fraction
-// to the nearest whole number. A text that is no such count is refused quoting it, never turned
-// into another number ("-" typed first once became "3", so "-100" became 3100).
+// A turn cell stores only a count the user typed: a whole number of turns from 0 up. A text that is
+// no such count is refused quoting it, never turned into another number ("-" typed first once
+// became "3", so "-100" became 3100; "3.5" was saved as 4).
 TEST(Playlists, ATurnCellTakesOnlyATypedCountAndRefusesAnyOtherTextQuotingIt) {
     const std::string range = " Nothing was changed: type a whole number from 0 to 32767.";
     const struct {
@@ -65,8 +65,8 @@ TEST(Playlists, ATurnCellTakesOnlyATypedCountAndRefusesAnyOtherTextQuotingIt) {
     } cases[] = {
         {"12", "12", ""},
         {"32767", "32767", ""},
-        {"3.5", "4", ""},
-        {"2.5", "2", ""},
+        {"3.5", std::nullopt, "The turn count of row 2 \"3.5\" is not a whole number." + range},
+        {"2.5", std::nullopt, "The turn count of row 2 \"2.5\" is not a whole number." + range},
         {"0", "0", ""},
         {"1e2", "100", ""},
         // An emptied cell is an empty count (read as 0), not a hidden 3.

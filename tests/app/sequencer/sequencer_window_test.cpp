@@ -89,7 +89,7 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
     EXPECT_EQ(w.turnCells[1]->text(), "x");
     EXPECT_EQ(state.rows[1].turns, "");
     w.turnCells[1]->setText("2.5");
-    EXPECT_EQ(state.rows[1].turns, "2");
+    EXPECT_EQ(state.rows[1].turns, "");  // a fraction is no count: the count of before the typing stays
     w.turnCells[1]->setText("");
     EXPECT_EQ(state.rows[1].turns, "");
 

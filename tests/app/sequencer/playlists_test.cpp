@@ -44,13 +44,25 @@ TEST(Playlists, TheLoopFieldChoosesLoopEndOrNothing) {
     for (const auto& c : cases) EXPECT_EQ(loopChoice(c.field), c.choice) << c.field;
 }
 
-TEST(Playlists, CommasAndColonsAreRefusedBeforeTheyReachAFile) {
+// Refused quoting the text and naming the mark or the line break (a CR LF in a name once got
+// "cannot hold a comma or a colon"; a lone LF was stored and split the record).
+TEST(Playlists, ALineBreakCommaOrColonIsRefusedBeforeItReachesAFileNamingIt) {
     SequencerState s;
     seqtest::setRows(s, {{"Calm", "2", "Sea, evening"}});
-    EXPECT_EQ(storeProblem("Night", s), "Row 1 names a profile or scene with a comma, which a playlist cannot store.");
+    EXPECT_EQ(storeProblem("Night", s).rfind("The scene of row 1 \"Sea, evening\" holds \",\", which Data\\Profile3.dat "
+                                            "uses to part its records and fields.", 0), 0u);
     s.rowAt(1).scene = "Sea";
     EXPECT_EQ(storeProblem("Night", s), "");
-    EXPECT_NE(storeProblem("Ni:ght", s), "");
+    EXPECT_EQ(storeProblem("aProfile=b", s), "");
+    const struct {
+        const char* name;
+        const char* said;
+    } names[] = {{"Ni:ght", "\"Ni:ght\" holds \":\""}, {"Ni,ght", "\"Ni,ght\" holds \",\""},
+                 {"c\nd", "\"c<line break>d\" holds a line break"}, {"c\r\nd", "\"c<line break>d\" holds a line break"},
+                 {"c\rd", "\"c<line break>d\" holds a line break"}};
+    for (const auto& c : names) EXPECT_EQ(storeProblem(c.name, s).rfind("The playlist name " + std::string(c.said), 0), 0u) << c.name;
+    s.rowAt(2).profile = "Ca\r\nlm";
+    EXPECT_EQ(storeProblem("Night", s).rfind("The profile of row 2 \"Ca<line break>lm\" holds a line break", 0), 0u);
 }
 
 // A turn cell stores only a count the user typed: a whole number of turns from 0 up. A text that is

@@ -288,7 +288,7 @@ TEST_F(SequencerWindowTest, APlaylistThatCannotBeStoredIsRefused) {
     w.saveAsButton->onClicked();
     savePlaylistWindow().nameBox->setText("Night");
     savePlaylistWindow().saveButton->onClicked();
-    EXPECT_TRUE(shownText("Row 1 names a profile or scene with a comma"));
+    EXPECT_TRUE(shownText("The scene of row 1 \"Sea, evening\" holds \",\""));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / playlists));
     EXPECT_EQ(w.playlistList->count(), 0);
 }

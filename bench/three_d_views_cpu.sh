@@ -2,9 +2,20 @@
 # The program's processor use with the 3D room, the talking head and the dream view open, as a user
 # opens them (the main window's menu, then its items), while nothing moves (no input, no speech).
 # Needs Xvfb, xdotool and imagemagick.
-# Usage: bench/three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
 set -u
-app=${1:?program}; seconds=${2:-20}; shots=${3:-}
+usage="Usage: three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
+The program's processor use with the 3D room, the talking head and the dream view open, as a user
+opens them from the main window's menu, while nothing moves (no input, no speech): the program
+starts on an X server of its own (Xvfb, software GL) with a fresh home.
+  PROGRAM            the program to start (build/app/Zuva4)
+  SECONDS            how long the processor time is read while nothing moves (20)
+  SCREENSHOT-FOLDER  where to save a picture of the screen with the views open
+Prints the program's processor use in cores, first with no 3D view open, then with the three."
+case ${1:-} in
+  -h|--help) echo "$usage"; exit 0 ;;
+  "") echo "$usage" >&2; exit 2 ;;
+esac
+app=$1; seconds=${2:-20}; shots=${3:-}
 work=$(mktemp -d -t views-cpu.XXXXXX)
 home=$work/home; mkdir -p "$home"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &

@@ -36,6 +36,7 @@
 #include "options/options_window.h"
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
+#include "speech/speech_state.h"
 #include "support/stray_bytes.h"
 #include "support/typed_keys.h"
 #include "support/wait_until.h"
@@ -353,6 +354,47 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     fs::clearTypedBox();
     EXPECT_EQ(fs::typedBoxText(), "");
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
+}
+
+// The frame step runs at every tick of its timer, but while nothing on the full screen changes
+// its picture is drawn once; her new reply, her mouth, the caret and an exposure each draw it once more.
+TEST_F(FullscreenProgramTest, AStillFullScreenIsDrawnOnceWhileItsFrameStepRuns) {
+    FullscreenWindow& window = fullScreenWithFramesByHand();
+    QCoreApplication::processEvents();  // the window shown and painted
+    window.onFrameTick();
+    const zv::three_d::ViewportState& shown = *recording().viewport(threeDState().viewport(ViewRole::Full));
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) window.onFrameTick();
+    };
+    int64_t drawn = shown.framesDrawn;
+    ticks(100);
+    EXPECT_EQ(shown.framesDrawn, drawn) << "drawn again with nothing changed";
+
+    zv::chat::chatTurn().conversation().shownReply = "Something new to say.";
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    // Her mouth (the scene's only overlay) moves with the viseme she speaks.
+    zv::chat::chatTurn().conversation().currentSpeaker = zv::Speaker::Character;
+    zv::programState().characterVoice.speechInterface = 5;
+    zv::speech::speechState().currentVisemeFrame = 8;
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    zv::speech::speechState().currentVisemeFrame = 8;  // the same viseme again
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, drawn);
+    zv::speech::speechState().currentVisemeFrame = 0;
+    zv::chat::chatTurn().conversation().currentSpeaker = zv::Speaker::Nobody;
+    window.typedBox->setPlainText("hi");  // the caret shows after the text
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    window.caretTimer->setEnabled(false);
+    fs::fullscreenState().typed.onCaretTick(window.insertionPoint());  // one blink
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    window.view->update();  // the window system asks for its picture again
+    QCoreApplication::processEvents();
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
 }
 
 // With the Options window open a line may not go: Return leaves it in the box and says why in

@@ -1404,7 +1404,9 @@ TEST_F(StartupAndShutdownTest, EachExitSaveThatCannotBeWrittenIsToldPlainlyAndCa
             ASSERT_EQ(told.size(), 1u);  // once, though the exit saves the settings three times
             EXPECT_EQ(told[0].buttons, zv::MessageButtons::TryAgainGoOn);
             const std::string& text = told[0].text;
-            EXPECT_EQ(text.rfind("The file " + save.file.string() + " could not be written: ", 0), 0u) << text;
+            // A folder that cannot be written is the reason; a folder in the file's place is kept as it is.
+            const std::string named = "The file " + save.file.string() + " could not be written";
+            EXPECT_EQ(text.rfind(save.folder ? named + ": " : named + " (Is a directory), so it is kept as it is.", 0), 0u) << text;
             if (save.folder) {
                 EXPECT_NE(text.find("the folder " + save.refused.string() + " cannot be written"), std::string::npos) << text;
             }

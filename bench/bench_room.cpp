@@ -1,4 +1,4 @@
-// Frames a second of the 3D room at 800 x 600: the room's own frame (sky, ground, both skeletons
+// Frames a second of the 3D room at 800 x 600 (or ZV_BENCH_SIZE=WIDTHxHEIGHT): the room's own frame (sky, ground, both skeletons
 // playing their idles, two skinned 15,000-vertex stand-in bodies with their mouth, blink and face
 // targets moving, the chat overlay, the camera step and the avatars' rules), drawn into a real
 // window with fixed animation steps. Run under an X server (Xvfb with Mesa's software renderer):
@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,7 +100,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
     if (!engine) return 1;
     OgreView view(*engine);
-    zvbench::showView(view, 800, 600);
+    const zvbench::BenchSize size = zvbench::benchSize(800, 600);
+    zvbench::showView(view, size.width, size.height);
 
     zvtest::TempFolder folder;
     // The avatars' files are read from the data folder that holds 3DMedia/Data.
@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
     state.replyText = "Hello, it is lovely to see you here in the room again today.";
     state.typedTextShown = "How are you|";
 
-    QElapsedTimer clock;
-    clock.start();
+    zvbench::FrameClock clock;
     for (int i = 0; i < frames; ++i) {
         engine->advanceAnimations(1 / 60.0f);
         for (int t = 0; t < 7; ++t) {
@@ -139,8 +138,7 @@ int main(int argc, char** argv) {
         }
         room.frame();
     }
-    const double seconds = clock.elapsed() / 1000.0;
-    zvbench::printFrameRate("room 800x600", frames, seconds);
+    zvbench::printFrameRate("room", size, frames, clock);
     if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     engine.reset();

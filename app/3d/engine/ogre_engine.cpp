@@ -3,6 +3,8 @@
 #include <OGRE/Ogre.h>
 #include <OGRE/OgreRectangle2D.h>
 
+#include <malloc.h>
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <fstream>
@@ -141,7 +143,22 @@ struct OgreEngine3D::Renderer {
 
 OgreEngine3D::OgreEngine3D() : renderer_(std::make_unique<Renderer>()) { keepCallLog(false); }
 
+namespace {
+
+// The software renderer takes and frees buffers of a megabyte and more for every object of every
+// frame. Left to itself the allocator now and then hands such blocks back to the system at each
+// free, and every frame then faults its pages in anew (a frame of the room took 140 ms instead of
+// 10 in one start of three). Blocks up to 32 MB stay in the heap and up to 64 MB of free heap is
+// kept; a 3D view that closes hands what is free back (releaseFreedMemory).
+void keepFrameBuffersInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+}  // namespace
+
 std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
+    keepFrameBuffersInHeap();
     std::unique_ptr<OgreEngine3D> engine(new OgreEngine3D());
     Renderer& r = *engine->renderer_;
     try {

@@ -380,12 +380,8 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
     return std::nullopt;
 }
 
-std::string noteOfFile(std::string fileText) {
-    // The note keeps its lines: only the line end the save puts after it goes.
-    if (fileText.ends_with("\r\n")) fileText.resize(fileText.size() - 2);
-    else if (fileText.ends_with('\n')) fileText.pop_back();
-    return fileText;
-}
+// The note keeps its lines: only the line end the save puts after it goes.
+std::string noteOfFile(std::string fileText) { return zv::withoutLastLineEnd(std::move(fileText)); }
 
 void loadPersonalityNote(const std::string& name) {
     reportedStep("loadPersonalityNote", [&name] {

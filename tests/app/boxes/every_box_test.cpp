@@ -482,31 +482,31 @@ public:
         return place.index < boxes.size() ? boxes[place.index] : nullptr;
     }
 
-    // Every box, once, with the place to find it again.
-    std::vector<BoxPlace> everyBox() {
+    std::size_t windowCount() const { return windows_.size(); }
+
+    // Every box of the window w, once, with the place to find it again.
+    std::vector<BoxPlace> boxesOf(std::size_t w) {
         std::vector<BoxPlace> places;
         std::set<QWidget*> seen;
-        for (std::size_t w = 0; w < windows_.size(); ++w) {
-            BoxPlace place{w, {}, 0};
-            QWidget& window = open(place);
-            const auto collect = [&](const std::vector<std::pair<int, int>>& pages) {
-                const std::vector<QWidget*> boxes = typableBoxes(window);
-                for (std::size_t i = 0; i < boxes.size(); ++i)
-                    if (seen.insert(boxes[i]).second) places.push_back({w, pages, i});
-            };
-            collect({});
-            // Boxes on the other pages of a tabbed window are found with their page in front.
-            const QList<QTabWidget*> tabs = window.findChildren<QTabWidget*>();
-            for (int t = 0; t < tabs.size(); ++t) {
-                for (int page = 0; page < tabs[t]->count(); ++page) {
-                    tabs[t]->setCurrentIndex(page);
-                    QApplication::processEvents();
-                    collect({{t, page}});
-                }
-                tabs[t]->setCurrentIndex(0);
+        BoxPlace place{w, {}, 0};
+        QWidget& window = open(place);
+        const auto collect = [&](const std::vector<std::pair<int, int>>& pages) {
+            const std::vector<QWidget*> boxes = typableBoxes(window);
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                if (seen.insert(boxes[i]).second) places.push_back({w, pages, i});
+        };
+        collect({});
+        // Boxes on the other pages of a tabbed window are found with their page in front.
+        const QList<QTabWidget*> tabs = window.findChildren<QTabWidget*>();
+        for (int t = 0; t < tabs.size(); ++t) {
+            for (int page = 0; page < tabs[t]->count(); ++page) {
+                tabs[t]->setCurrentIndex(page);
+                QApplication::processEvents();
+                collect({{t, page}});
             }
-            closeAll();
+            tabs[t]->setCurrentIndex(0);
         }
+        closeAll();
         return places;
     }
 
@@ -579,7 +579,7 @@ private:
         const std::vector<QWidget*> buttons = storeButtons(opened);
         if (boxes.size() == 1 && !buttons.empty()) {
             emptyBox(boxes[0]);
-            QTest::keyClicks(boxes[0], QString("Walk%1").arg(++names_));
+            QTest::keyClicks(boxes[0], newName());
             CancelWaitingDialogs cancel;
             click(buttons.front());
         }
@@ -589,6 +589,13 @@ private:
 
     fs::path documents_;
     std::vector<std::function<QWidget&()>> windows_;
+    // A name not given before, of capital letters after "Walk": no plain input the walk types
+    // ("Wqz", "27") is part of it, so a record found holding that input holds it for the box.
+    QString newName() {
+        QString name = "Walk";
+        for (int n = ++names_; n > 0; n /= 26) name += QChar('A' + n % 26);
+        return name;
+    }
     int names_ = 0;
 };
 
@@ -624,12 +631,25 @@ void replaceText(QWidget* box, const QString& text) {
     else qobject_cast<QTextEdit*>(box)->insertPlainText(text);
 }
 
-TEST_F(EveryBox, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrReadsBackExactlyFromItsFile) {
+// The windows are walked one by one, each in a test of its own (numbered as everyWindow lists
+// them), so that they run side by side.
+class EveryBoxOfAWindow : public EveryBox, public ::testing::WithParamInterface<std::size_t> {};
+
+// The walk finds the boxes from the windows themselves: a window that lost its boxes, or a list of
+// windows that lost some, fails here.
+TEST_F(EveryBox, TheWalkFindsTheBoxesOfEveryWindow) {
+    Walk walk(documents);
+    std::size_t boxes = 0;
+    for (std::size_t w = 0; w < walk.windowCount(); ++w) boxes += walk.boxesOf(w).size();
+    EXPECT_GT(boxes, 60u);
+}
+
+TEST_P(EveryBoxOfAWindow, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrReadsBackExactlyFromItsFile) {
     const bool verbose = std::getenv("ZV_WALK_VERBOSE") != nullptr;
     Walk walk(documents);
     // The files as installed: the names saved before the walk.
     const Folders installed = walk.look({});
-    const std::vector<BoxPlace> places = walk.everyBox();
+    const std::vector<BoxPlace> places = walk.boxesOf(GetParam());
     Folders files = walk.look(installed);
 
     std::vector<std::string> faults;
@@ -796,8 +816,9 @@ TEST_F(EveryBox, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrReadsBackExac
     }
     std::fprintf(stderr, "[walk] %zu boxes, %zu stored, %zu cases\n", places.size(), stored, cases);
     for (const std::string& fault : faults) std::fprintf(stderr, "[walk] FAULT %s\n", fault.c_str());
-    EXPECT_GT(places.size(), 60u);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryBoxOfAWindow, ::testing::Range<std::size_t>(0, everyWindow().size()));
 
 }  // namespace

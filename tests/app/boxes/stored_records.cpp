@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "3d/head/face_profiles.h"
 #include "3d/world/level_file.h"
 #include "awareness/awareness_profiles.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
 #include "personality/mind_profiles.h"
 #include "personality/personality_files.h"
+#include "personality/relation_types.h"
 #include "personality/trivial_words.h"
 #include "program/profile_records.h"
 #include "program/settings_file.h"
@@ -101,9 +103,22 @@ Records trivialWordRecords(std::string_view, const std::string& bytes) {
     return records;
 }
 
-// A text kept whole in a file of its own (a relation type's description): the file's text as the
-// window shows it.
-Records wholeTextRecords(std::string_view path, const std::string& bytes) { return {{stem(path), {bytes}}}; }
+// Data\Fractals\<type>.dat: the relation type's description as its window shows it.
+Records relationDescriptionRecords(std::string_view path, const std::string& bytes) {
+    return {{stem(path), {zv::relationTypeDescriptionOfFile(bytes)}}};
+}
+
+// 3DMedia\Data\Profiles\<name>.3p1: the face profile of the file's name, its values as loading
+// reads them; a profile that does not read is one record saying why.
+Records faceProfileRecords(std::string_view path, const std::string& bytes) {
+    std::string why;
+    const std::optional<zv::three_d::FaceProfile> p = zv::three_d::parseFaceProfile(bytes, why);
+    if (!p) return {{stem(path), {"(does not read)", why}}};
+    Record r{stem(path), {p->textureSet.value_or("(none)"), p->hairColor.value_or("(none)"),
+                          p->hairModel.value_or("(none)"), p->background.value_or("(none)")}};
+    for (const int16_t n : p->numbers) r.fields.push_back(std::to_string(n));
+    return {r};
+}
 
 // Personalities\<name>.*: the personality of the file's name; its note as the chooser shows it.
 Records personalityRecords(std::string_view path, const std::string& bytes) {
@@ -166,7 +181,9 @@ const std::vector<FileKind>& fileKinds() {
          },
          trivialWordRecords, {}},
         {"the relation types' descriptions", [](std::string_view p) { return in(p, "Zuva4Std/Data/Fractals", ".dat"); },
-         wholeTextRecords, {}},
+         relationDescriptionRecords, {}},
+        {"the face profiles", [](std::string_view p) { return in(p, "Zuva4Std/3DMedia/Data/Profiles", ".3p1"); },
+         faceProfileRecords, {}, true},
         {"the personalities", [](std::string_view p) { return zv::equalsNoCase(folder(p), "Zuva4Std/Personalities"); },
          personalityRecords, {}, true},
         {"the room's level", [](std::string_view p) { return named(p, "Zuva4Pro/3DMedia/Data/Levels/Sanctuary.lvl"); },

@@ -631,9 +631,11 @@ void replaceText(QWidget* box, const QString& text) {
     else qobject_cast<QTextEdit*>(box)->insertPlainText(text);
 }
 
-// The windows are walked one by one, each in a test of its own (numbered as everyWindow lists
-// them), so that they run side by side.
-class EveryBoxOfAWindow : public EveryBox, public ::testing::WithParamInterface<std::size_t> {};
+// The windows are walked in a few groups, each a test of its own, so that they run side by side:
+// group g walks every window whose place in everyWindow's list leaves g when divided by kGroups.
+// (A test a window would cost more in setting up the data folders than most windows' walks.)
+constexpr std::size_t kGroups = 6;
+class EveryBoxOfSomeWindows : public EveryBox, public ::testing::WithParamInterface<std::size_t> {};
 
 // The walk finds the boxes from the windows themselves: a window that lost its boxes, or a list of
 // windows that lost some, fails here.
@@ -644,12 +646,16 @@ TEST_F(EveryBox, TheWalkFindsTheBoxesOfEveryWindow) {
     EXPECT_GT(boxes, 60u);
 }
 
-TEST_P(EveryBoxOfAWindow, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrReadsBackExactlyFromItsFile) {
+TEST_P(EveryBoxOfSomeWindows, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrReadsBackExactlyFromItsFile) {
     const bool verbose = std::getenv("ZV_WALK_VERBOSE") != nullptr;
     Walk walk(documents);
     // The files as installed: the names saved before the walk.
     const Folders installed = walk.look({});
-    const std::vector<BoxPlace> places = walk.boxesOf(GetParam());
+    std::vector<BoxPlace> places;
+    for (std::size_t w = GetParam(); w < walk.windowCount(); w += kGroups) {
+        const std::vector<BoxPlace> more = walk.boxesOf(w);
+        places.insert(places.end(), more.begin(), more.end());
+    }
     Folders files = walk.look(installed);
 
     std::vector<std::string> faults;
@@ -819,6 +825,6 @@ TEST_P(EveryBoxOfAWindow, WhatIsTypedIntoAnyBoxAndStoredIsRefusedQuotingItOrRead
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, EveryBoxOfAWindow, ::testing::Range<std::size_t>(0, everyWindow().size()));
+INSTANTIATE_TEST_SUITE_P(Groups, EveryBoxOfSomeWindows, ::testing::Range<std::size_t>(0, kGroups));
 
 }  // namespace

@@ -4,10 +4,23 @@
 # Fullscreen, OK on its welcome), then, back with Esc, the 3D room, the talking head and the dream
 # view together. Each figure is the program's processor time over SECONDS, in processors, with the
 # busiest threads. Needs Xvfb, openbox, xdotool and imagemagick.
-# Usage: bench/three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
 # Pin it as the figures are taken: taskset -c 2-7 bench/three_d_views_cpu.sh ...
 set -u
-app=${1:?program}; seconds=${2:-20}; shots=${3:-}
+usage="Usage: three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
+The program's processor use while nothing moves (no input, no speech), as a user opens the views
+from the main window's menu: first with no 3D view, then the full screen alone, then, back with Esc,
+the 3D room, the talking head and the dream view together. The program starts on an X server of its
+own (Xvfb, software GL, openbox) with a fresh home.
+  PROGRAM            the program to start (build/app/Zuva4)
+  SECONDS            how long the processor time is read while nothing moves (20)
+  SCREENSHOT-FOLDER  where to save a picture of the screen with the views open
+Prints each figure as the program's processor time over SECONDS, in processors, with the busiest
+threads."
+case ${1:-} in
+  -h|--help) echo "$usage"; exit 0 ;;
+  "") echo "$usage" >&2; exit 2 ;;
+esac
+app=$1; seconds=${2:-20}; shots=${3:-}
 work=$(mktemp -d -t views-cpu.XXXXXX)
 home=$work/home; mkdir -p "$home"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &

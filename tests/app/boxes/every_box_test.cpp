@@ -62,6 +62,7 @@
 #include "web/quick_peek_window.h"
 #include "web/word_picture_editor.h"
 #include "zv/numbers.h"
+#include "boxes/every_window.h"
 #include "boxes/stored_records.h"
 #include "windows_fixture.h"
 
@@ -69,6 +70,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using zvtest::presenter;
+using zvtest::boxes::boxText;
+using zvtest::boxes::typableBoxes;
 using zvtest::boxes::Record;
 using zvtest::boxes::Records;
 
@@ -124,84 +127,39 @@ std::vector<std::string> changedFiles(const Folders& before, const Folders& afte
 
 // ---- Windows, boxes and the ways to store them -----------------------------------------------
 
-// The windows the menus open, and those they open in turn.
-std::vector<std::function<QWidget&()>> everyWindow() {
-    std::vector<std::function<QWidget&()>> windows;
-    for (int i = 0; i < kMenuWindowCount; ++i)
-        windows.push_back([i]() -> QWidget& {
-            QWidget& window = menuWindow(static_cast<MenuWindow>(i));
-            // The menu builds the room as it opens it (its level editor works on the built room).
-            if (static_cast<MenuWindow>(i) == MenuWindow::Room3d && !zv::room::roomStarted()) {
+// Every window, opened as a user opens it: the room built as its menu entry builds it (its level
+// editor works on the built room), the rule editor through its list's Edit with a rule chosen.
+std::vector<std::function<QWidget&()>> walkedWindows() {
+    std::vector<std::function<QWidget&()>> windows = zvtest::boxes::everyWindow();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const std::function<QWidget&()> open = windows[i];
+        windows[i] = [i, open]() -> QWidget& {
+            if (i < static_cast<std::size_t>(kMenuWindowCount) && static_cast<MenuWindow>(i) == MenuWindow::Room3d &&
+                !zv::room::roomStarted()) {
+                QWidget& window = open();
                 window.show();
                 zv::room::buildRoom();
+                return window;
             }
-            return window;
-        });
-    for (const std::function<QWidget&()>& more : std::initializer_list<std::function<QWidget&()>>{
-             [] () -> QWidget& { return mainWindow(); },
-             [] () -> QWidget& { return saveMindProfileWindow(); },
-             [] () -> QWidget& { return wordWeightsWindow(); },
-             [] () -> QWidget& { return personalityAnalyzerWindow(); },
-             [] () -> QWidget& { return relatedWordsWindow(); },
-             [] () -> QWidget& { return defaultRepliesWindow(); },
-             [] () -> QWidget& { return relationTypeWindow(); },
-             [] () -> QWidget& { return trivialWordsWindow(); },
-             [] () -> QWidget& {
-                 // The rule editor edits the rule chosen in the rule list, which its Edit opens.
-                 if (auto* open = zv::formIfLoaded<EditReplyRuleWindow>(); open && open->isVisible()) return *open;
-                 QWidget& rules = menuWindow(MenuWindow::ReplyRules);
-                 rules.show();
-                 QApplication::processEvents();
-                 for (QListWidget* list : rules.findChildren<QListWidget*>())
-                     if (list->count() > 0 && !zv::chosenItem(list))
-                         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                           list->visualItemRect(list->item(0)).center());
-                 for (zv::PictureArea* area : rules.findChildren<zv::PictureArea*>())
-                     if (area->text() == "Edit") QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
-                 return editReplyRuleWindow();
-             },
-             [] () -> QWidget& { return editSpellingCorrectionWindow(); },
-             [] () -> QWidget& { return replaceReplyWindow(); },
-             [] () -> QWidget& { return saveAwarenessProfileWindow(); },
-             [] () -> QWidget& { return sequencerWindow(); },
-             [] () -> QWidget& { return savePlaylistWindow(); },
-             [] () -> QWidget& { return wordPictureEditor(); },
-             [] () -> QWidget& { return quickPeekWindow(); },
-             [] () -> QWidget& { return scenePropertiesWindow(); },
-             [] () -> QWidget& { return introWindow(); },
-             [] () -> QWidget& { return colorPickerWindow(); },
-             [] () -> QWidget& { return faceEditorWindow(); },
-         })
-        windows.push_back(more);
+            if (auto* editor = zv::formIfLoaded<EditReplyRuleWindow>(); editor && editor->isVisible()) return open();
+            QWidget& window = open();
+            if (!qobject_cast<EditReplyRuleWindow*>(&window)) return window;
+            QWidget& rules = menuWindow(MenuWindow::ReplyRules);
+            rules.show();
+            QApplication::processEvents();
+            for (QListWidget* list : rules.findChildren<QListWidget*>())
+                if (list->count() > 0 && !zv::chosenItem(list))
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      list->visualItemRect(list->item(0)).center());
+            for (zv::PictureArea* area : rules.findChildren<zv::PictureArea*>())
+                if (area->text() == "Edit") QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
+            return editReplyRuleWindow();
+        };
+    }
     return windows;
 }
 
-// The boxes a user can type into, in the window as it shows now.
-std::vector<QWidget*> typableBoxes(QWidget& window) {
-    std::vector<QWidget*> boxes;
-    const auto typable = [&window](QWidget* box, bool readOnly) {
-        return box->isVisibleTo(&window) && box->isEnabled() && !readOnly;
-    };
-    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        // A choice list's box completes what is typed to one of its entries: what is applied is the
-        // entry chosen, never the text.
-        if (qobject_cast<QComboBox*>(box->parentWidget())) continue;
-        if (typable(box, box->isReadOnly())) boxes.push_back(box);
-    }
-    for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
-        if (typable(box, box->isReadOnly())) boxes.push_back(box);
-    for (QTextEdit* box : window.findChildren<QTextEdit*>())
-        if (typable(box, box->isReadOnly())) boxes.push_back(box);
-    return boxes;
-}
-
 bool multiLine(QWidget* box) { return !qobject_cast<QLineEdit*>(box); }
-
-QString boxText(QWidget* box) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) return plain->toPlainText();
-    return qobject_cast<QTextEdit*>(box)->toPlainText();
-}
 
 // A caption that says its button stores what the window holds.
 bool storesByCaption(QString caption) {
@@ -426,7 +384,7 @@ std::string fileFault(const RecordChanges& changes, const std::string& stored, c
 
 // ---- The walk ---------------------------------------------------------------------------------
 
-class EveryBox : public zvtest::WindowsTest {
+class EveryStoredBox : public zvtest::WindowsTest {
 protected:
     fs::path documents;
     fs::path roomRoot;
@@ -465,7 +423,7 @@ struct BoxPlace {
 
 class Walk {
 public:
-    Walk(const fs::path& documents) : documents_(documents), windows_(everyWindow()) {}
+    Walk(const fs::path& documents) : documents_(documents), windows_(walkedWindows()) {}
 
     QWidget& open(const BoxPlace& place) {
         QWidget& window = windows_[place.window]();
@@ -632,14 +590,14 @@ void replaceText(QWidget* box, const QString& text) {
 }
 
 // The windows are walked in a few groups, each a test of its own, so that they run side by side:
-// group g walks every window whose place in everyWindow's list leaves g when divided by kGroups.
+// group g walks every window whose place in walkedWindows' list leaves g when divided by kGroups.
 // (A test a window would cost more in setting up the data folders than most windows' walks.)
 constexpr std::size_t kGroups = 6;
-class EveryBoxOfSomeWindows : public EveryBox, public ::testing::WithParamInterface<std::size_t> {};
+class EveryBoxOfSomeWindows : public EveryStoredBox, public ::testing::WithParamInterface<std::size_t> {};
 
 // The walk finds the boxes from the windows themselves: a window that lost its boxes, or a list of
 // windows that lost some, fails here.
-TEST_F(EveryBox, TheWalkFindsTheBoxesOfEveryWindow) {
+TEST_F(EveryStoredBox, TheWalkFindsTheBoxesOfEveryWindow) {
     Walk walk(documents);
     std::size_t boxes = 0;
     for (std::size_t w = 0; w < walk.windowCount(); ++w) boxes += walk.boxesOf(w).size();

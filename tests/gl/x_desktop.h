@@ -222,12 +222,16 @@ private:
         program_.setStandardErrorFile(home_.path() + "/program-errors.txt");
         program_.start(ZV_ZUVA4_EXE, {});
         if (!program_.waitForStarted(10000)) return fail("the program did not start");
-        // Start is on the splash, the one window at first.
+        // Start is on the splash, the one window at first; a busy program may let the first click
+        // pass before it takes clicks, so it is clicked again while the splash still shows.
         if (!waitFor([this] { return view_->stacking().size() == 1; }, 60000)) return fail("no splash");
         const ShownWindow splash = view_->stacking().front();
-        click(splash.clientRect.topLeft() + QPoint(120, 330));
-        if (!waitFor([this] { return view_->window(kMainTitle).has_value(); }, 120000)) return fail("no main window after Start");
-        return true;
+        for (int tries = 0; tries < 12; ++tries) {
+            if (view_->stacking().size() == 1 && view_->stacking().front().client == splash.client)
+                click(splash.clientRect.topLeft() + QPoint(120, 330));
+            if (waitFor([this] { return view_->window(kMainTitle).has_value(); }, 10000)) return true;
+        }
+        return fail("no main window after Start");
     }
     bool fail(const std::string& why) {
         why_ = why;

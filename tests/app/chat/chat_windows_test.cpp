@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -229,6 +230,31 @@ TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
     EXPECT_EQ(boxText(main.repliesBox), "A kettle whistled in the old kitchen.");
     zv::engine().LearningDisable();
     zv::engine().LoadDT2("");
+}
+
+// A window the user opened before her greeting (the program is slow to start) keeps the keyboard
+// and stays in front: the greeting puts the keyboard into the chat's box only for when the main
+// window is next active. With the main window active it takes the keyboard at once.
+TEST_F(ChatWindows, TheGreetingLeavesTheKeyboardInAWindowTheUserOpenedBeforeIt) {
+    auto& v = zv::programState();
+    v.startupDone = false;
+    MainWindow& main = shownMain();
+    OptionsWindow& opened = optionsWindow();
+    opened.show();
+    opened.activateWindow();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QApplication::activeWindow() == &opened; }));
+    // The greeting timer's ticks, up to and past the greeting.
+    for (int tick = 0; tick < 6; ++tick) {
+        main.onGreetingTick();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(v.startupDone);
+    EXPECT_EQ(QApplication::activeWindow(), &opened);
+    EXPECT_EQ(main.focusWidget(), main.inputBox);
+    opened.close();
+    main.activateWindow();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(QApplication::focusWidget(), main.inputBox);
 }
 
 TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {

@@ -379,6 +379,9 @@ TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     EXPECT_TRUE(zvtest::presenter().shown.empty());
     resetThreeDStateForTests();
     zv::programState().startupDone = true;
+    // Clicked as the user clicks it: on the window shown, so its frame is the one measured.
+    news.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&news));
     news.avatarPanelButton->onClicked();  // the news view starts, and with it the head
     EXPECT_TRUE(zv::web::newsState().avatarPanelOpen);
     EXPECT_TRUE(threeDState().renderLoopOn);

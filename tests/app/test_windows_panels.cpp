@@ -261,10 +261,17 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     activateMain();
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end());
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
+    // The panel's own placing, which watches it for a while after it was placed, is let finish first:
+    // it would place the panel again, off the Menu row, once moved there.
+    QElapsedTimer placing;
+    placing.start();
+    while (zv::stillPlacing(w) && placing.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QRect menuButton = main.buttonsOnScreen().front();
     w.move(menuButton.topLeft() - QPoint(10, 10));
     activateMain();
-    EXPECT_EQ(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end()) << "over the Menu button";
+    EXPECT_EQ(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end())
+        << "over the Menu button at " << menuButton.x() << "," << menuButton.y() << ": the panel at " << w.frameGeometry().x() << ","
+        << w.frameGeometry().y() << ", placing " << zv::stillPlacing(w);
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
     // Beside the panel, with the chat away from it, the main window covers neither. The chat's own
     // placing, which watches it for a while after it shows, is let finish first: it may still move it.

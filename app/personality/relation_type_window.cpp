@@ -6,6 +6,7 @@
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <filesystem>
 #include <optional>
 
 #include "controls/storable_text.h"
@@ -15,10 +16,12 @@
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 
 namespace {
@@ -29,8 +32,9 @@ using zv::tuning::caption;
 
 std::optional<QPixmap> loadPicture(const std::string& relative) {
     const std::string path = zv::dataPath(relative);
-    QImage picture;
-    if (path.empty() || !picture.load(QString::fromStdString(path))) return std::nullopt;
+    // Through the one reader: a named pipe in the picture's place would hold the window for good.
+    const QImage picture = path.empty() ? QImage() : zv::wholePicture(path);
+    if (picture.isNull()) return std::nullopt;
     return QPixmap::fromImage(picture);
 }
 
@@ -38,8 +42,12 @@ std::optional<QPixmap> loadPicture(const std::string& relative) {
 QPixmap pictureOrTell(const std::string& relative) {
     if (std::optional<QPixmap> picture = loadPicture(relative)) return *picture;
     const std::string path = zv::dataPath(relative);
-    zv::showMessage((zv::fileExists(path) ? "The picture " + path + " could not be read."
-                                          : zv::fileNotReadMessage(path.empty() ? relative : path)) +
+    std::error_code ec;
+    const bool there = !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const std::string why = there ? zv::fileReadProblemOrEmpty(path) : std::string();
+    zv::showMessage((there ? "The picture " + zv::utf8ToCp1252(path) + " could not be read (" +
+                                 (why.empty() ? std::string("it is not a picture, or it is damaged") : why) + ")."
+                           : zv::fileNotReadMessage(path.empty() ? relative : path)) +
                     " The relation type is chosen all the same.");
     return {};
 }

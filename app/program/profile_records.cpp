@@ -1,10 +1,9 @@
 #include "program/profile_records.h"
 
-#include "program/data_files.h"
-
 #include <algorithm>
 #include <filesystem>
 
+#include "program/data_files.h"
 #include "zv/files.h"
 #include "zv/letters.h"
 #include "zv/text.h"
@@ -128,7 +127,7 @@ bool isStorableName(std::string_view name) { return isStorableField(name) && nam
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string text;
-    if (readTextFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    if (readStoredText(path, text) == FileRead::Unreadable) return std::nullopt;
     return text;
 }
 

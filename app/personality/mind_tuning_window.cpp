@@ -351,7 +351,7 @@ void MindTuningWindow::loadMindProfile(const std::string& name) {
     step([&] {
         zv::MindNote note = zv::mindProfileNote(text, name);
         if (note.found && !note.complete) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-        if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
+        if (note.complete) profileNoteBox->setPlainText(zv::tuning::shownNote(note.text));
     });
 }
 
@@ -385,7 +385,7 @@ void MindTuningWindow::onProfileChosen() {
     const std::optional<std::string> text = chosenProfileText(name);
     if (!text) return;
     zv::MindNote note = zv::mindProfileNote(*text, name);
-    if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
+    if (note.complete) profileNoteBox->setPlainText(zv::tuning::shownNote(note.text));
 }
 
 void MindTuningWindow::onLoadProfileClicked() {
@@ -403,7 +403,7 @@ void MindTuningWindow::onSaveProfileClicked() {
     }
     const std::optional<std::string> text = chosenProfileText(name);
     if (!text) return;
-    if (text->find("Profile=" + name + ":") == std::string::npos) return;
+    if (!zv::mindProfileFields(*text, name)) return;
     const std::string file = profileFile(name);
     std::optional<std::string> rest = zv::withoutMindProfile(*text, name);
     if (!rest) {
@@ -411,7 +411,11 @@ void MindTuningWindow::onSaveProfileClicked() {
         return;
     }
     if (!zv::storableOrTold(profileNoteBox->toPlainText(), "note")) return;
-    const std::string note = zv::fromQt(profileNoteBox->toPlainText());
+    const std::string note = zv::tuning::storedNote(profileNoteBox->toPlainText());
+    if (const std::string problem = zv::mindNoteProblem(note, name); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     if (!zv::writeFileAtomic(profilePath(name), *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note))) {
         zv::showMessage(zv::fileNotWrittenMessage(profilePath(name)) + " It keeps what it held before.");
         return;

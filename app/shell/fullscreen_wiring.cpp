@@ -171,8 +171,8 @@ FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>
     s.alphaMask = engine.loadTexture(alphaPath, "");
     if (std::optional<QImage> alpha = three_d::readPicture(alphaPath)) s.alphaPicture = *alpha;
     s.alphaBackground = engine.loadTexture(dataPath("\\Images\\FullAlphaBG1.jpg"), "");
+    // A picture that cannot be used has been told by the engine, with why.
     s.black = engine.loadTexture(dataPath("\\Images\\black.jpg"), "");
-    if (s.alphaMask == 0) showMessage("The picture Images\\FullAlpha1.jpg could not be loaded.");
     s.ready = true;
     loadProgramFullScene();
 });

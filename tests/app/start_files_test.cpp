@@ -110,9 +110,9 @@ struct FileDamage {
     const char* name;
     std::function<std::string(const fs::path& file, const std::string& bytes)> make;
     // Which files must be told of: every one; each but those the program keeps empty itself; each
-    // whose cut shows (a text that ended its last line ends in the middle of one); none (the file
-    // reads as it is).
-    enum class Told { Each, EachThatMayNotBeEmpty, EachCutInALine, None } told;
+    // whose cut shows (a text that ended its last line ends in the middle of one); none at the read
+    // (the file reads as it is; the saves that would write over it say why they do not).
+    enum class Told { Each, EachThatMayNotBeEmpty, EachCutInALine, BySaves } told;
     const char* why;  // words of the reason the message gives
     std::function<bool(const fs::path& file, const std::string& made)> kept;
 };
@@ -205,9 +205,10 @@ std::vector<FileDamage> fileDamages() {
          [write](const fs::path& file, const std::string& bytes) { return write(file, bytes.substr(0, bytes.size() / 2), kReadWrite); },
          FileDamage::Told::EachCutInALine, "",
          [](const fs::path& file, const std::string& made) { return holdsFile(file, made, kReadWrite); }},
-        // Read as it is; what a save makes of a file the user protected is the saves' own matter.
+        // Read as it is. What a save makes of a file the user protected is the saves' own matter
+        // (one that keeps it tells why): the place stays read-only.
         {"read-only", [write](const fs::path& file, const std::string& bytes) { return write(file, bytes, kReadOnly); },
-         FileDamage::Told::None, "",
+         FileDamage::Told::BySaves, "",
          [](const fs::path& file, const std::string&) {
              std::error_code ec;
              return (fs::symlink_status(file, ec).permissions() & fs::perms::all) == kReadOnly;
@@ -327,7 +328,7 @@ protected:
                 const bool cutInALine = !pristineBytes.empty() && pristineBytes.back() == '\n' && (half.empty() || half.back() != '\n');
                 return rules.endsInLineEnd && cutInALine ? Telling::Must : Telling::May;
             }
-            case FileDamage::Told::None: return Telling::MustNot;
+            case FileDamage::Told::BySaves: return Telling::May;
         }
         return Telling::MustNot;
     }
@@ -405,7 +406,7 @@ protected:
                             EXPECT_EQ(zv::settingsValue(saved, key), zv::settingsValue(made, key)) << key;
                         }
                     }
-                } else if (expected != Telling::May || !toldOfIt.empty()) {
+                } else if (expected != Telling::May || !toldOfIt.empty() || job.damage->told == FileDamage::Told::BySaves) {
                     EXPECT_TRUE(job.damage->kept(documents / file, made)) << "not kept";
                 }
                 if (toldOfIt.empty()) {

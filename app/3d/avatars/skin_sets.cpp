@@ -1,6 +1,7 @@
 #include "3d/avatars/skin_sets.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 
 #include "platform/guard.h"
@@ -39,11 +40,14 @@ std::string pictureName(std::string_view text, std::string_view key) {
 
 // The set file's text, or nothing when the name is no plain name, the file cannot be read or holds
 // no line of a set (`keys`): told once a run in plain words, naming the file and why. The avatar
-// then keeps the skin it has; the file, which the program only reads, stays as it is.
+// then keeps the skin it has; the file, which the program only reads, stays as it is. `there`: a
+// file (or something else) stands in the set's place.
 std::optional<std::string> readSetFile(const char* folder, const std::string& setName, const char* extension,
-                                       std::initializer_list<std::string_view> keys) {
+                                       std::initializer_list<std::string_view> keys, bool& there) {
     const std::string file = setName + extension;
     const std::string path = isSafeFileName(file) ? avatarFile(std::string(folder) + "\\" + file) : "";
+    std::error_code ec;
+    there = !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
     const std::string what = "The skin set \"" + setName + "\"";
     const std::string instead = "The avatar keeps the skin it has. The file is kept as it is.";
     if (path.empty()) {
@@ -80,9 +84,11 @@ SkinSet parseSkinSet(std::string_view text) { return {pictureName(text, kFaceKey
 void changeGirlTextures(Engine3D& engine, const std::string& setName) {
     guarded(kOwner, "changeGirlTextures", [&] {
         AvatarState& s = avatarState();
-        // The name is the user's choice, kept for the appearance file whether its set can be read or not.
-        s.skins.girlSetName = setName;
-        const std::optional<std::string> text = readSetFile(kGirlSetFolder, setName, ".grl", {kFaceKey, kBodyKey});
+        bool there = false;
+        const std::optional<std::string> text = readSetFile(kGirlSetFolder, setName, ".grl", {kFaceKey, kBodyKey}, there);
+        // A set that is there is the user's choice, kept for the appearance file whether it can be
+        // read this run or not.
+        if (there) s.skins.girlSetName = setName;
         if (!text) return;
         SkinSet set = parseSkinSet(*text);
         replace(engine, s.skins.girlFace);
@@ -100,8 +106,9 @@ void changeGirlTextures(Engine3D& engine, const std::string& setName) {
 void changeBoyTextures(Engine3D& engine, const std::string& setName) {
     guarded(kOwner, "changeBoyTextures", [&] {
         AvatarState& s = avatarState();
-        s.skins.boySetName = setName;
-        const std::optional<std::string> text = readSetFile(kBoySetFolder, setName, ".boy", {kBodyKey});
+        bool there = false;
+        const std::optional<std::string> text = readSetFile(kBoySetFolder, setName, ".boy", {kBodyKey}, there);
+        if (there) s.skins.boySetName = setName;
         if (!text) return;
         SkinSet set = parseSkinSet(*text);
         replace(engine, s.skins.boyBody);

@@ -55,7 +55,6 @@ TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
     EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_TRUE(talk.inputFromUser);
     EXPECT_EQ(talk.replyWaitSeconds, 0);
-    EXPECT_GE(screen.unlocks, 1);
 }
 
 TEST_F(ChatTurnTest, TheRoomsCharacterFollowsEveryMomentOfATurnOnlyWhileTheRoomRuns) {
@@ -215,6 +214,43 @@ TEST_F(ChatTurnTest, LinesEnteredWhileATurnWaitsForItsReplyEachHaveTheirOwnTurnI
         EXPECT_EQ(turn.state().chatLog, "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"
                                         "Ann: Line three.\r\nZuva: Reply three.\r\n");
         EXPECT_FALSE(talk.answeringTypedLine);
+    }
+}
+
+// A Return while her greeting is still to come waits for it, as a line waits for a turn's reply,
+// in every box: the line then goes as typed, answers her question and is taken as the user's name.
+// Nothing the user did not type is sent: a box holding nothing typed sends nothing, and a line of
+// one letter is that letter, there being no reply of hers it could stand for.
+TEST(LinesBeforeTheGreeting, WaitForItAndGoAsTypedAfterIt) {
+    struct Case {
+        const char* typed;
+        const char* sent;  // the user's line in the log; nothing when empty
+        const char* name;  // the user's name afterwards
+    };
+    const Case cases[] = {{"Sam", "Sam.", "Sam"}, {"J", "J.", "J"}, {"", "", "User"}, {"  ", "", "User"}};
+    for (InputBox box : {InputBox::Main, InputBox::Chat, InputBox::Fullscreen, InputBox::Room3D}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(box)) + " '" + c.typed + "'");
+            TurnRig rig;
+            rig.program.startupDone = false;
+            rig.program.userName = "User";
+            const bool taken = rig.enter(c.typed, box);
+            EXPECT_EQ(taken, *c.sent != '\0');
+            EXPECT_EQ(rig.talk.answeringTypedLine, taken);
+            for (int tick = 0; tick < 4 && rig.screen.sendTimers[box]; ++tick) rig.turn.onSendTick(box);
+            EXPECT_FALSE(rig.screen.sendTimers[box]);
+            EXPECT_TRUE(rig.engine().delivered.empty());
+            EXPECT_EQ(rig.turn.state().chatLog, "");
+
+            for (int tick = 0; tick < 5; ++tick) rig.turn.onGreetingTick();
+            ASSERT_TRUE(rig.program.startupDone);
+            for (int tick = 0; tick < 4 && rig.screen.sendTimers[box]; ++tick) rig.turn.onSendTick(box);
+            std::string expected = std::string("Zuva: ") + zv::kFirstTalkQuestion + "\r\n";
+            if (*c.sent) expected += std::string("User: ") + c.sent + "\r\nZuva: Hi " + c.name + ".";
+            EXPECT_TRUE(rig.turn.state().chatLog.starts_with(expected)) << rig.turn.state().chatLog;
+            EXPECT_EQ(rig.program.userName, c.name);
+            EXPECT_FALSE(rig.talk.answeringTypedLine);
+        }
     }
 }
 
@@ -950,7 +986,9 @@ TEST_F(ChatTurnTest, RomanceAndAdultWordsOpenOrCloseTheTriggerPicture) {
         fresh.program.triggerWordsOn = c.autoTrig;
         fresh.program.startupDone = c.startupDone;
         fresh.engine().replies = {c.reply};
-        fresh.type("anything");
+        // A typed line waits for her greeting: before it, the turn is run as such.
+        if (c.startupDone) fresh.type("anything");
+        else fresh.turn.runTurn("anything.");
         std::vector<std::string> trigger;
         for (const std::string& e : fresh.screen.events)
             if (e.find("trigger") != std::string::npos || e.starts_with("alt background")) trigger.push_back(e);

@@ -199,8 +199,9 @@ std::string storedTextProblem(std::string_view text, const StoredTextRules& rule
     if (text.empty()) return rules.mayBeEmpty ? std::string() : "Is empty";
     const auto noText = static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return isNoTextByte(static_cast<unsigned char>(c)); }));
-    // A few stray control bytes in a hand-edited line are still text; random bytes hold one in ten.
-    if (noText >= kFewStrayBytes && noText * 32 > text.size()) return "Holds bytes that are no text: it may be damaged, or a file of another kind";
+    // Stray control bytes in a few hand-edited lines are still text, even in a short file; random
+    // bytes hold one in nine.
+    if (noText >= kFewStrayBytes && noText * 12 > text.size()) return "Holds bytes that are no text: it may be damaged, or a file of another kind";
     if (rules.endsInLineEnd && text.back() != '\n') return "Ends in the middle of a line: it may have been cut short";
     return {};
 }

@@ -129,6 +129,11 @@ TEST_F(Files, AStoredTextThatIsNoTextOfItsFileIsToldWhy) {
         {"empty, as the program keeps it", "", mayBeEmpty, ""},
         {"random bytes", junk, mayBeEmpty, "Holds bytes that are no text"},
         {"stray control bytes in a line", "Hi\x1b\x01 there\x7f\r\nFine.\r\n", ended, ""},
+        // Nine in a short list of three records, fewer than one byte in 12.
+        {"stray control bytes in three short lines",
+         "Profile=Mid\x01s\x1f\x7f" "dle:05,\r\nProfile=Calm:00,00,00,00,00,00,00,00,00,00,07,00,00,sea\x01s\x1f\x7fw,,,,,,,,,,1,0,0,0,0,0,0,0,0,0,0,0,0,\r\n"
+         "Profile=Last:03,\x01s\x1f\x7ftail,\r\n",
+         mayBeEmpty, ""},
         {"a line of control bytes", "Hi\r\n\x01\x02\x03\x04\x05\x06\x07\x08\r\n", plain, "Holds bytes that are no text"},
         {"tabs, line ends and accents", "caf\xe9\tna\xefve\r\n\r\n", ended, ""},
         {"the last line without its end", "Key=1\r\nOther=2", ended, "Ends in the middle of a line"},

@@ -44,8 +44,8 @@ struct StoredTextRules {
 // Why `text` (as readTextFileChecked gives it) is no text of such a file, in the words of
 // fileReadProblem ("Is empty"; "Holds bytes that are no text ..."; "Ends in the middle of a line
 // ..."), or "" when it may be taken. Text is Windows-1252 with tabs and line ends: a text with
-// eight or more other control bytes, more than one byte in 32, is none (random bytes hold one in
-// ten; a few stray ones in a hand-edited line leave it text).
+// eight or more other control bytes, more than one byte in 12, is none (random bytes hold one in
+// nine; a few stray ones in some hand-edited lines leave it text).
 std::string storedTextProblem(std::string_view text, const StoredTextRules& rules);
 // readTextFileChecked, then storedTextProblem: a text that is none is Unreadable as well, and out
 // is emptied. `why`, when given, says why for Unreadable (the file's own problem or the text's).

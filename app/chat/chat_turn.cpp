@@ -192,7 +192,6 @@ void ChatTurn::finishTurn() {
         if (!followEngineMemory()) personality_.memoryText += reply + kCrLf + kCrLf;
     });
     talk_.previousReply = talk_.lastEngineReply;
-    talk_.answeringTypedLine = linesWaiting();
     talk_.idleSecondsSinceReply = 0;
     if (!screen_.fullscreenOn()) step("showLastRelevance", [&] { showLastRelevance(); });
 }
@@ -227,18 +226,13 @@ bool ChatTurn::onLineEntered(InputBox box, const std::string& line) {
     const bool beforeGreeting = !program_.startupDone;
     if (beforeGreeting && withLinesJoined(line).find_first_not_of(' ') == std::string::npos) return false;
     services_.engine().ForceReturn();
+    ++state_.typedLinesOpen;
     talk_.answeringTypedLine = true;
     state_.enteredLines[static_cast<int>(box)].push_back({line, beforeGreeting});
     if (box == InputBox::Room3D) talk_.currentInput = line;
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
     return true;
-}
-
-bool ChatTurn::linesWaiting() const {
-    for (const auto& lines : state_.enteredLines)
-        if (!lines.empty()) return true;
-    return false;
 }
 
 void ChatTurn::replyShown(bool* beforeReply) {
@@ -335,6 +329,12 @@ std::string withLinesJoined(std::string_view text) {
 }
 
 void ChatTurn::sendStep(InputBox box, const ChatState::EnteredLine& entered) {
+    // The line is answered once its own turn has ended, however it ended; a turn that ends inside
+    // it (her idle comment already on its way) or before it does not answer it.
+    struct Answered {
+        ChatState& state;
+        ~Answered() { state.conversation.answeringTypedLine = --state.typedLinesOpen > 0; }
+    } answered{state_};
     runCounted([&] { sendLine(box, entered); });
 }
 

@@ -42,6 +42,9 @@ struct ChatState {
     };
     // Lines Return took out of each box, oldest first, each waiting for a send step of its own.
     std::deque<EnteredLine> enteredLines[4];
+    // Typed lines Return took whose own turn has not ended: waiting, or being answered. The program
+    // counts as answering a typed line while there is one, whatever other turn ends meanwhile.
+    int typedLinesOpen = 0;
     int idleSendTicks = 0;
     int greetingTicks = 0;
     std::string dictionaryText;  // Data\Mobypos.txt, the part-of-speech list the persons are switched by
@@ -118,7 +121,6 @@ private:
     // ends; no line's turn starts meanwhile.
     void runCounted(const std::function<void()>& turn);
     void replyShown(bool* beforeReply);
-    bool linesWaiting() const;
     // Runs one statement of a method under the program's error report, which names the method.
     void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();

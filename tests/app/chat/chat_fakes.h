@@ -249,6 +249,12 @@ struct TurnRig {
         return goes;
     }
     std::string lastShown() const { return screen.shownReplies.empty() ? std::string() : screen.shownReplies.back(); }
+    // No box holds a line Return took that has not gone yet.
+    bool enteredLinesAllSent() {
+        for (const auto& lines : turn.state().enteredLines)
+            if (!lines.empty()) return false;
+        return true;
+    }
 };
 
 }  // namespace chattest

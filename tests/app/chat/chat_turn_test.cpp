@@ -2,6 +2,9 @@
 // follows it, against a scripted engine, a set clock and set random numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "program/chat_text.h"
 #include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
@@ -1170,6 +1173,82 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     self.engine().defaultFlags = std::deque<uint8_t>(40, 1);
     for (int t = 0; t < 9; ++t) self.turn.onIdleTalkTick();
     EXPECT_TRUE(self.screen.idleSendTimer);
+}
+
+// A typed line counts as being answered from its Return until its own turn ends, whatever other
+// turn ends meanwhile: while it waits for the reply of a turn before it (a typed line's or her idle
+// talk's), while it waits for her greeting, and while her idle comment, already on its way as Return
+// went down, runs inside its own turn. Idle talk counts no idle second meanwhile, and the
+// unattended close waits.
+TEST_F(IdleTalk, ATypedLineHoldsIdleTalkUntilItsOwnTurnEnds) {
+    enum class While { ATypedTurnBeforeIt, AnIdleTurnBeforeIt, HerGreeting, AnIdleCommentInItsOwnTurn };
+    const std::pair<While, const char*> cases[] = {{While::ATypedTurnBeforeIt, "a typed turn before it"},
+                                                   {While::AnIdleTurnBeforeIt, "an idle turn before it"},
+                                                   {While::HerGreeting, "her greeting"},
+                                                   {While::AnIdleCommentInItsOwnTurn, "an idle comment inside its own turn"}};
+    for (const auto& [when, name] : cases) {
+        SCOPED_TRACE(name);
+        TurnRig r;
+        r.program.talkativeOn = true;
+        r.program.secondsBetweenComments = "0";
+        r.talk.currentReply = "I like you";
+        r.talk.replyRounds = 1;
+        // Idle talk, ticked now, counts no second and sends nothing; the line counts as answered.
+        const auto idleTalkHeld = [&r] {
+            r.talk.idleSeconds = 0;
+            r.screen.idleSendTimer = false;
+            r.turn.onIdleTalkTick();
+            return r.talk.answeringTypedLine && r.talk.idleSeconds == 0 && !r.screen.idleSendTimer;
+        };
+        // The engine's pump runs `step` once, inside the next search.
+        const auto duringTheNextSearch = [&r](std::function<void()> step) {
+            r.engine().duringSearch = [&r, step] {
+                const std::function<void()> once = step;  // this function goes as it is let go
+                r.engine().duringSearch = nullptr;
+                once();
+            };
+        };
+        std::optional<bool> held;
+        switch (when) {
+            case While::ATypedTurnBeforeIt:
+                duringTheNextSearch([&r] { ASSERT_TRUE(r.enter("waiting line")); });
+                r.type("first line");
+                held = idleTalkHeld();
+                break;
+            case While::AnIdleTurnBeforeIt:
+                r.turn.state().idleTalkLine = "idle line";
+                duringTheNextSearch([&r] { ASSERT_TRUE(r.enter("waiting line")); });
+                r.turn.onIdleSendTick();
+                held = idleTalkHeld();
+                break;
+            case While::HerGreeting:
+                r.program.startupDone = false;
+                r.program.userName = "User";
+                ASSERT_TRUE(r.enter("Sam"));
+                r.turn.onSendTick(InputBox::Main);
+                r.turn.onSendTick(InputBox::Main);
+                for (int tick = 0; tick < 5; ++tick) r.turn.onGreetingTick();
+                ASSERT_TRUE(r.program.startupDone);
+                held = idleTalkHeld();
+                break;
+            case While::AnIdleCommentInItsOwnTurn:
+                r.turn.state().idleTalkLine = "idle line";
+                r.screen.idleSendTimer = true;
+                ASSERT_TRUE(r.enter("typed line"));
+                duringTheNextSearch([&] {
+                    r.turn.onIdleSendTick();
+                    held = idleTalkHeld();
+                });
+                r.turn.onSendTick(InputBox::Main);
+                r.turn.onSendTick(InputBox::Main);
+                break;
+        }
+        ASSERT_TRUE(held.has_value());
+        EXPECT_TRUE(*held);
+        for (int tick = 0; tick < 10 && r.screen.sendTimers[InputBox::Main]; ++tick) r.turn.onSendTick(InputBox::Main);
+        EXPECT_TRUE(r.enteredLinesAllSent());
+        EXPECT_FALSE(r.talk.answeringTypedLine);
+    }
 }
 
 TEST_F(IdleTalk, YourTurnStopsIdleTalk) {

@@ -131,7 +131,7 @@ void RelationTypeWindow::showDescription(int number) {
     std::string text, why;
     if (path.empty()) return;
     switch (zv::readStoredText(path, text, &why)) {
-        case zv::FileRead::Done: descriptionBox->setPlainText(zv::toQt(text)); return;
+        case zv::FileRead::Done: descriptionBox->setPlainText(zv::toQt(zv::relationTypeDescriptionOfFile(std::move(text)))); return;
         case zv::FileRead::Missing: return;
         case zv::FileRead::Unreadable:
             zv::tellUnreadFileOnce(path, "The relation type's description",

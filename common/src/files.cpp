@@ -203,6 +203,29 @@ std::string folderWriteProblem(const std::string& folder) {
     return {};
 }
 
+namespace {
+
+enum class ZeroBytes { None, All, Unreadable };
+
+// Whether the open file holds bytes and every one of them is zero. Reads only until the first
+// byte that is not zero: a file in use shows one at once, so the check costs one small read.
+ZeroBytes holdsOnlyZeroBytes(int fd) {
+    char buffer[65536];
+    bool anyByte = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ZeroBytes::Unreadable;
+        }
+        if (n == 0) return anyByte ? ZeroBytes::All : ZeroBytes::None;
+        anyByte = true;
+        if (std::any_of(buffer, buffer + n, [](char byte) { return byte != '\0'; })) return ZeroBytes::None;
+    }
+}
+
+}  // namespace
+
 std::string fileReadProblem(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return std::strerror(errno);
@@ -223,12 +246,9 @@ std::string fileReadProblem(const std::string& path) {
     std::string problem;
     if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
     else if (std::string other = notAFile(info); !other.empty()) problem = other;
-    else if (char byte = 0; ::read(fd, &byte, 1) < 0) problem = std::strerror(errno);
+    else if (const ZeroBytes zeros = holdsOnlyZeroBytes(fd); zeros == ZeroBytes::Unreadable) problem = std::strerror(errno);
+    else if (zeros == ZeroBytes::All) problem = "Holds only zero bytes";
     ::close(fd);
-    if (!problem.empty() || info.st_size == 0) return problem;
-    std::string bytes;
-    if (readWholeFile(path, bytes) && bytes.find_first_not_of('\0') == std::string::npos && !bytes.empty())
-        return "Holds only zero bytes";
     return problem;
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -99,17 +100,41 @@ TEST_F(Files, WhatIsNoPlainFileIsRefusedAtOnceAndNamed) {
 // A file of zero bytes alone (what a crash leaves of a file being written) holds no text: it is not
 // an empty text a save may write over, and it is named so.
 TEST_F(Files, AFileOfZeroBytesAloneIsNoText) {
-    makeFile("Data/zeros.dat", std::string(4096, '\0'));
+    makeFile("Data/zeros.dat", std::string(200000, '\0'));
     makeFile("Data/some.dat", std::string("a\0b", 3));
+    // Zeros past the first read's worth, then text: a file with text, wherever it starts.
+    makeFile("Data/late.dat", std::string(150000, '\0') + "text");
     std::string read = "stale";
     EXPECT_EQ(zv::readTextFileChecked(path("Data/zeros.dat"), read), zv::FileRead::Unreadable);
     EXPECT_EQ(read, "");
     EXPECT_EQ(zv::fileReadProblem(path("Data/zeros.dat")), "Holds only zero bytes");
     EXPECT_TRUE(zv::readWholeFile(path("Data/zeros.dat"), read));  // the bytes themselves can be read
-    EXPECT_EQ(read.size(), 4096u);
+    EXPECT_EQ(read.size(), 200000u);
+    EXPECT_EQ(zv::fileReadProblem(path("Data/late.dat")), "");
     EXPECT_EQ(zv::readTextFileChecked(path("Data/some.dat"), read), zv::FileRead::Done);
     EXPECT_EQ(read, "ab");
     EXPECT_EQ(zv::fileReadProblem(path("Data/some.dat")), "");
+}
+
+// The bytes this process has read so far, as the system counts them.
+std::uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// Checking a file must not cost reading it: the start checks every installed part (tens of
+// megabytes), and a part in use shows a byte that is not zero at its start.
+TEST_F(Files, CheckingAFileReadsOnlyAsFarAsItsFirstByteThatIsNotZero) {
+    makeFile("Data/big.dat", "text" + std::string(8 << 20, 'x'));
+    const std::uint64_t before = bytesReadByThisProcess();
+    EXPECT_EQ(zv::fileReadProblem(path("Data/big.dat")), "");
+    const std::uint64_t read = bytesReadByThisProcess() - before;
+    EXPECT_GT(read, 0u);
+    EXPECT_LT(read, 1u << 20) << "bytes read to check an 8 MB file";
 }
 
 TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {

@@ -164,6 +164,7 @@ void tidyFetchedMemory(std::string& memory) {
 void fetchMemory(zv::Engine& engine, PersonalityTexts& texts) {
     texts.memoryText = zv::engineTextByLength(engine, &zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
     tidyFetchedMemory(texts.memoryText);
+    texts.memoryCopyBehind = false;
 }
 
 // What the program holds in place of a file it could not read is not that file's text: writing it
@@ -333,13 +334,26 @@ void usePersonalityMemory(const std::string& memoryText) {
     auto& texts = personalityTexts();
     texts.memoryFileText = memoryText;
     texts.memoryText = memoryText;
+    texts.memoryCopyBehind = false;
     loadPersonality(texts.memoryFileText);
 }
 
-bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts) {
+bool memoryCopyFollowsEngine(PersonalityTexts& texts) {
     if (!texts.heldByEngine) return false;
-    fetchMemory(engine, texts);
+    texts.memoryCopyBehind = true;
     return true;
+}
+
+const std::string& memoryCopy(zv::Engine& engine, PersonalityTexts& texts) {
+    if (texts.memoryCopyBehind && texts.heldByEngine) fetchMemory(engine, texts);
+    return texts.memoryText;
+}
+
+const std::string& memoryCopy() {
+    PersonalityTexts& texts = personalityTexts();
+    // The engine is bound only when the copy must be taken from it.
+    if (!texts.memoryCopyBehind) return texts.memoryText;
+    return memoryCopy(zv::engine(), texts);
 }
 
 void takeMemoryCopy(std::string memoryText) {
@@ -349,6 +363,7 @@ void takeMemoryCopy(std::string memoryText) {
     if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
     auto& texts = personalityTexts();
     texts.memoryText = memoryText.substr(0, marker - 2);
+    texts.memoryCopyBehind = false;
     texts.loadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(texts.memoryText.size(), INT32_MAX));
 }
 

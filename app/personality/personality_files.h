@@ -40,10 +40,16 @@ void usePersonalityMemory(const std::string& memoryText);
 // Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
 // end marker; without the marker nothing changes.
 void takeMemoryCopy(std::string memoryText);
+// The engine has learnt (a turn, a correction): the program's copy of the memory is to become the
+// memory the engine holds, what it learnt included, when it is next read. Only once a personality
+// has reached the engine (heldByEngine); false otherwise, and the copy is left to the caller.
+bool memoryCopyFollowsEngine(PersonalityTexts& texts);
 // The program's copy of the memory (what the analyser, the word-weight build, the dream feed and the
-// new-word question read) becomes the memory the engine holds, what it learnt included, in the form
-// its file keeps. Only once a personality has reached the engine (heldByEngine); false otherwise.
-bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts);
+// new-word question read), taken from the engine first when the engine has learnt since, in the
+// form its file keeps.
+const std::string& memoryCopy(zv::Engine& engine, PersonalityTexts& texts);
+// The same for the program's engine and personality.
+const std::string& memoryCopy();
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
 // file), or there but not readable.
 struct MemoryFile {

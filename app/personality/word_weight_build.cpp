@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -48,7 +49,7 @@ bool WordWeightBuild::start() {
     if (!isSafeFileName(name)) ZV_RAISE(kErrFileNotFound, "Bad file name: " + name);
     auto run = std::make_shared<Run>();
     run->personalityName = name;
-    run->memory = personalityTexts().memoryText;
+    run->memory = memoryCopy();
     run->workPath = dataPath("Data\\" + name + ".w3tmp");
     run->tablePath = dataPath("Personalities\\" + name + ".dt3");
     run->countedPath = dataPath("Data\\" + name + ".w3dt3");

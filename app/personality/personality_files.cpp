@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -116,20 +117,20 @@ void readWordWeights() {
 // blank lines) keeps one blank line: closed up to a single line end, it would make the two
 // statements one.
 void shrinkLineEndRuns(std::string& text) {
-    std::string shrunk;
-    shrunk.reserve(text.size());
+    // In place, a stretch between runs at a time (the shrunk text never outgrows what it has read):
+    // the memory may be tens of megabytes, and it is tidied at every load and save.
+    std::size_t kept = 0;  // the length of the shrunk text so far
     for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = std::min(text.find(kLineEnd, at), text.size());
+        std::memmove(text.data() + kept, text.data() + at, run - at);
+        kept += run - at;
         std::size_t pairs = 0;
-        while (text.compare(at + pairs * kLineEnd.size(), kLineEnd.size(), kLineEnd) == 0) ++pairs;
-        if (pairs == 0) {
-            shrunk += text[at++];
-            continue;
-        }
-        at += pairs * kLineEnd.size();
-        const std::size_t kept = pairs == 3 && at < text.size() ? 2 : pairs / 3 + pairs % 3;
-        for (std::size_t i = 0; i < kept; ++i) shrunk += kLineEnd;
+        for (at = run; text.compare(at, kLineEnd.size(), kLineEnd) == 0; at += kLineEnd.size()) ++pairs;
+        const std::size_t keptPairs = pairs == 3 && at < text.size() ? 2 : pairs / 3 + pairs % 3;
+        for (std::size_t i = 0; i < keptPairs; ++i, kept += kLineEnd.size())
+            std::memcpy(text.data() + kept, kLineEnd.data(), kLineEnd.size());
     }
-    text = std::move(shrunk);
+    text.resize(kept);
 }
 
 // The memory copy ends in exactly one blank line; a text that is only line ends after its first
@@ -150,8 +151,10 @@ void tidyMemoryCopy(std::string& memory) {
 // marker grows by one at every load; it is cut back to one blank line here, or each save would
 // write a file different from the one it loaded.
 void tidyFetchedMemory(std::string& memory) {
-    zv::replaceExact(memory, "\n\n", kLineEnd);
-    zv::replaceExact(memory, "\r\r", kLineEnd);
+    if (zv::holdsDoubledLineBreak(memory)) {
+        zv::replaceExact(memory, "\n\n", kLineEnd);
+        zv::replaceExact(memory, "\r\r", kLineEnd);
+    }
     shrinkLineEndRuns(memory);
     const std::size_t marker = memory.rfind(kMemoryMarker);
     if (marker == std::string::npos) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/storable_text.h"
 #include "program/profile_records.h"
 #include "program/settings_file.h"
 #include "zv/text.h"
@@ -12,7 +13,6 @@ namespace zv::awareness {
 namespace {
 constexpr int kValueStride = 3;
 
-std::string keyOf(std::string_view name) { return std::string(records::kKey) + std::string(name) + ":"; }
 
 // The fields after `from` up to the line end, comma to comma; missing ones are empty.
 template <std::size_t N>
@@ -66,12 +66,11 @@ std::string valueForm(std::string_view value) {
 }
 
 std::optional<ProfileFields> readProfile(std::string_view text, std::string_view name) {
-    const std::size_t key = text.find(keyOf(name));
-    if (key == std::string_view::npos) return std::nullopt;
+    const std::optional<records::Record> record = records::recordNamed(text, name);
+    if (!record) return std::nullopt;
     ProfileFields fields;
-    const std::size_t first = key + keyOf(name).size();
-    std::size_t lineEnd = text.find(records::kCrLf, first);
-    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::size_t first = record->fields;
+    const std::size_t lineEnd = record->end;
     const std::size_t comma = text.find(',', first);
     if (comma == std::string_view::npos || comma > lineEnd) return fields;  // a record without fields
     const std::size_t width = comma - first;
@@ -95,13 +94,13 @@ std::string profileBody(std::string_view name, SettingsValues& v, TraitControls&
 }
 
 std::string storeProblem(std::string_view name, SettingsValues& v) {
-    if (!records::isStorableName(name))
-        return "A profile name cannot hold a comma or a colon. Please choose another name.";
-    for (int i = 0; i < kIdeaCount; ++i) {
-        if (!records::isStorableField(ideaText(v, i)))
-            return "Idea " + std::to_string(i + 1) + " holds a comma, which a profile cannot store. Please remove it first.";
+    std::string problem = recordBreakProblem(name, "profile name", records::kNameMarks, kProfileFile);
+    for (int i = 0; i < kIdeaCount && problem.empty(); ++i) {
+        if (records::isStorableField(ideaText(v, i))) continue;
+        problem = recordBreakProblem(ideaText(v, i), "text of idea " + std::to_string(i + 1), records::kFieldMarks,
+                                     kProfileFile);
     }
-    return {};
+    return problem;
 }
 
 void putProfile(const ProfileFields& fields, SettingsValues& v, const std::function<TraitControls&()>& controls,
@@ -134,34 +133,37 @@ bool applyProfile(std::string_view fileText, std::string_view name, SettingsValu
 }
 
 namespace {
-// The temporary record's line from its key through its CR LF (to the end without one).
-std::optional<std::string> temporaryLine(std::string_view text) {
-    const std::string key = keyOf(kTemporaryProfile);
-    const std::size_t at = text.find(key);
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t end = text.find(records::kCrLf, at);
-    return std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 2 - at));
+// The text without every record of the temporary profile after the first (a kill could leave
+// more), each one's line taken whole.
+std::string withOneTemporaryRecord(std::string text) {
+    std::vector<records::Record> found;
+    for (const records::Record& record : records::recordsIn(text))
+        if (records::sameName(record.name, kTemporaryProfile)) found.push_back(record);
+    for (std::size_t i = found.size(); i-- > 1;) {
+        const std::size_t end = std::min(found[i].end + records::kCrLf.size(), text.size());
+        text.erase(found[i].key, end - found[i].key);
+    }
+    return text;
 }
 }  // namespace
 
 std::string withTemporaryProfile(std::string_view fileText, std::string_view body) {
-    std::string text(fileText);
-    const std::string line = std::string(records::kKey) + std::string(body);
-    if (std::optional<std::string> old = temporaryLine(text)) {
-        replaceExact(text, *old, line + std::string(records::kCrLf));
+    std::string text = withOneTemporaryRecord(std::string(fileText));
+    if (std::optional<std::string> replaced = records::withBodyReplaced(text, kTemporaryProfile, body)) {
+        text = std::move(*replaced);
     } else {
         if (!text.empty() && !text.ends_with(records::kCrLf)) text += records::kCrLf;
-        text += line;
+        text += records::kKey;
+        text += body;
     }
     return records::withoutBlankLines(text);
 }
 
 std::optional<std::string> withoutTemporaryProfile(std::string_view fileText) {
-    std::optional<std::string> old = temporaryLine(fileText);
-    if (!old) return std::nullopt;
-    std::string text(fileText);
-    replaceExact(text, *old, "");
-    return records::withoutBlankLines(text);
+    std::string text = withOneTemporaryRecord(std::string(fileText));
+    std::optional<std::string> without = records::withoutLine(text, kTemporaryProfile);
+    if (!without) return std::nullopt;
+    return records::withoutBlankLines(*without);
 }
 
 }  // namespace zv::awareness

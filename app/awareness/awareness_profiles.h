@@ -64,10 +64,10 @@ void putProfile(const ProfileFields& fields, SettingsValues& v, const std::funct
 bool applyProfile(std::string_view fileText, std::string_view name, SettingsValues& v, Engine& engine,
                   const std::function<TraitControls&()>& controls);
 
-// The Schitzo mode's record: the file text with the temporary record set to body (every copy of its
-// old line replaced, or the record appended), without blank lines.
+// The Schitzo mode's record: the file text with the temporary record set to body (its first record
+// replaced and any other taken out, or the record appended), without blank lines.
 std::string withTemporaryProfile(std::string_view fileText, std::string_view body);
-// The file text without every copy of the temporary record's line, nor blank lines; nullopt without one.
+// The file text without every record of the temporary profile, nor blank lines; nullopt without one.
 std::optional<std::string> withoutTemporaryProfile(std::string_view fileText);
 
 }  // namespace zv::awareness

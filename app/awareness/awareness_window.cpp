@@ -1,5 +1,7 @@
 #include "awareness/awareness_window.h"
 
+#include <QScopedValueRollback>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -251,8 +253,9 @@ void AwarenessWindow::onTraitSliderChanged(int trait) {
 
 void AwarenessWindow::onIdeaTextChanged(int idea) {
     if (zv::refuseUnstorableLetter(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea")) return;
-    // The idea is a line of the settings file: a pasted line break would end it there.
-    if (zv::refuseRecordBreak(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea", "", "the settings file"))
+    // The idea is a line of the settings file: a line break typed or pasted would end it there.
+    if (!puttingIdea_ &&
+        zv::refuseRecordBreak(ideaBoxes[idea], aw::ideaText(zv::programState(), idea), "idea", "", "the settings file"))
         return;
     aw::onIdeaTextChanged(zv::programState(), zv::engine(), idea, zv::fromQt(ideaBoxes[idea]->text()));
 }
@@ -371,7 +374,9 @@ void AwarenessWindow::setSlider(int trait, int32_t value) { traitSliders[trait]-
 int32_t AwarenessWindow::slider(int trait) { return traitSliders[trait]->value(); }
 void AwarenessWindow::setIdeaBox(int idea, const std::string& text) {
     const QString shown = zv::toQt(text);
-    if (ideaBoxes[idea]->text() != shown) ideaBoxes[idea]->setText(shown);
+    if (ideaBoxes[idea]->text() == shown) return;
+    const QScopedValueRollback putting(puttingIdea_, true);
+    ideaBoxes[idea]->setText(shown);
 }
 std::string AwarenessWindow::ideaBox(int idea) { return zv::fromQt(ideaBoxes[idea]->text()); }
 void AwarenessWindow::setSwitchBox(int trait, bool ticked) { behaveChecks[trait]->setChecked(ticked); }

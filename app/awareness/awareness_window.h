@@ -91,6 +91,9 @@ protected:
 private:
     // The draws' interval, in use as typed (also while the draws run); 100 as the box first shows.
     zv::TypedNumberBox schitzoInterval_{{"Schitzo interval", true, 0, 32767}, 100};
+    // While the program puts a text into an idea box (a profile read from its file, the values at
+    // load): that text is kept as the file holds it, a lone CR inside it included.
+    bool puttingIdea_ = false;
     std::string chosenName() const;
     // Tells that the named row's record is gone and takes the row off.
     void takeGoneRow(const std::string& name);

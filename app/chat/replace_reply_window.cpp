@@ -4,6 +4,7 @@
 
 #include "chat/chat_turn.h"
 #include "controls/storable_text.h"
+#include "personality/personality_files.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -112,7 +113,11 @@ void ReplaceReplyWindow::onApplyClicked() {
     // The replacement goes into the memory file; the window stays open for the user to mend it.
     if (!zv::storableOrTold(replacementBox->text(), "reply")) return;
     // The memory file keeps one statement a line: a pasted line break would make two.
-    if (!zv::keepsRecordOrTold(replacementBox->text(), "reply", "", "the memory file")) return;
+    if (const std::string problem = zv::memoryStatementProblem(zv::fromQt(replacementBox->text()), "reply");
+        !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     zv::chat::chatTurn().replaceReply(tickedLine(), zv::fromQt(replacementBox->text()));
 }
 

@@ -13,7 +13,15 @@ namespace zv {
 
 std::string numberBoxText(const QString& typed) {
     std::string text;
-    for (const char32_t character : typed.toUcs4()) {
+    const QList<uint> characters = typed.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const auto character = static_cast<char32_t>(characters[i]);
+        // A line break reads as one, as every refusal quotes it: CR LF, or a CR or an LF alone.
+        if (character == U'\r' || character == U'\n') {
+            text += "<line break>";
+            if (character == U'\r' && i + 1 < characters.size() && characters[i + 1] == U'\n') ++i;
+            continue;
+        }
         const QString one = QString::fromUcs4(&character, 1);
         const std::u16string_view units(reinterpret_cast<const char16_t*>(one.utf16()), static_cast<std::size_t>(one.size()));
         if (character < 0x20 || firstUnstorable(units).character != 0) text += "<" + characterCode(character) + ">";
@@ -38,7 +46,10 @@ BoxNumber readNumberBox(std::string_view text, const NumberBox& box) {
         return {std::nullopt, "The " + box.what + " box is empty. Nothing was changed: type " + range};
     std::optional<double> number = wholeTextNumber(text);
     if (!number) return {std::nullopt, "The " + box.what + " " + quoted + " is not a number. Nothing was changed: type " + range};
-    if (box.whole) number = std::nearbyint(*number);  // the default rounding takes halves to the even neighbour
+    // A fraction in a box of whole numbers is refused, not rounded: the box would show one number
+    // and the program keep another.
+    if (box.whole && *number != std::trunc(*number))
+        return {std::nullopt, "The " + box.what + " " + quoted + " is not a whole number. Nothing was changed: type " + range};
     if (!(*number >= box.lowest && *number <= box.highest))
         return {std::nullopt, "The " + box.what + " " + quoted + " is out of range. Nothing was changed: type " + range};
     if (*number == 0) number = 0.0;  // "-0" is 0

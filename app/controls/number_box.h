@@ -16,12 +16,12 @@
 namespace zv {
 
 // A box's text as the rules read and quote it: Windows-1252 text in which a letter the files have
-// no place for, or a control character, is written by its code ("<U+03A9>"), so a refusal shows
-// what was typed, not "?".
+// no place for, or a control character, is written by its code ("<U+03A9>") and a line break (CR
+// LF, or a CR or an LF alone) as "<line break>", so a refusal shows what was typed, not "?".
 std::string numberBoxText(const QString& typed);
 
-// What a box takes: `what` names its value in messages ("grass amount"); a whole-number box takes
-// a fraction to the nearest whole number, halves to the even one.
+// What a box takes: `what` names its value in messages ("grass amount"); a whole-number box refuses
+// a fraction as it refuses any text that is no number it takes.
 struct NumberBox {
     std::string what;
     bool whole = true;

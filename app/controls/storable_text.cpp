@@ -58,38 +58,105 @@ bool storableOrTold(const QString& typed, std::string_view what) {
     return false;
 }
 
-std::string quotedAsTyped(const QString& typed) {
-    constexpr qsizetype kMostQuoted = 60;
-    QString shown = typed.left(kMostQuoted);
+namespace {
+
+constexpr std::size_t kMostQuoted = 60;
+
+// Quotes text of `size` characters (the character at i is at(i)) cut into lines (CR LF, CR or LF
+// each one line break), each piece as `piece` shows it.
+template <class At, class Piece>
+std::string quotedLines(At at, std::size_t size, Piece piece) {
     std::string quoted;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= shown.size(); ++i) {
-        const bool end = i == shown.size();
-        if (!end && shown[i] != u'\r' && shown[i] != u'\n') continue;
-        quoted += numberBoxText(shown.mid(from, i - from));
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        const bool end = i == size;
+        if (!end && at(i) != U'\r' && at(i) != U'\n') continue;
+        quoted += piece(from, i - from);
         if (end) break;
         quoted += "<line break>";
-        if (shown[i] == u'\r' && i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
+        if (at(i) == U'\r' && i + 1 < size && at(i + 1) == U'\n') ++i;
         from = i + 1;
     }
-    if (typed.size() > kMostQuoted) quoted += "...";
+    return quoted;
+}
+
+// What breaks a record in text held as the files hold it: a line break, or the first of `marks`.
+struct RecordBreak {
+    bool lineBreak = false;
+    char mark = 0;
+};
+RecordBreak recordBreakIn(std::string_view text, std::string_view marks) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return {true, 0};
+    for (const char mark : marks)
+        if (text.find(mark) != std::string_view::npos) return {false, mark};
+    return {};
+}
+
+std::string recordBreakWords(const RecordBreak& found, const std::string& quoted, std::string_view what,
+                             std::string_view file) {
+    const std::string field(what);
+    if (found.lineBreak)
+        return "The " + field + " " + quoted + " holds a line break: " + std::string(file) +
+               " keeps each of its records on one line, so it would be split. Nothing was stored: please write the " +
+               field + " on one line.";
+    if (found.mark)
+        return "The " + field + " " + quoted + " holds \"" + std::string(1, found.mark) + "\", which " + std::string(file) +
+               " uses to part its records and fields. Nothing was stored: please write the " + field + " without it.";
+    return {};
+}
+
+}  // namespace
+
+std::string quotedAsTyped(const QString& typed) {
+    const QString shown = typed.left(static_cast<qsizetype>(kMostQuoted));
+    const auto at = [&](std::size_t i) { return char32_t{shown[static_cast<qsizetype>(i)].unicode()}; };
+    std::string quoted = quotedLines(at, static_cast<std::size_t>(shown.size()), [&](std::size_t from, std::size_t count) {
+        return numberBoxText(shown.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(count)));
+    });
+    if (static_cast<std::size_t>(typed.size()) > kMostQuoted) quoted += "...";
+    return "\"" + quoted + "\"";
+}
+
+std::string quotedAsStored(std::string_view text) {
+    const std::string_view shown = text.substr(0, kMostQuoted);
+    const auto at = [&](std::size_t i) { return char32_t{static_cast<unsigned char>(shown[i])}; };
+    std::string quoted = quotedLines(at, shown.size(), [&](std::size_t from, std::size_t count) {
+        std::string piece;
+        for (const char c : shown.substr(from, count)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20) piece += "<" + characterCode(byte) + ">";
+            else piece += c;
+        }
+        return piece;
+    });
+    if (text.size() > kMostQuoted) quoted += "...";
     return "\"" + quoted + "\"";
 }
 
 std::string recordBreakProblem(const QString& typed, std::string_view what, std::string_view marks,
                                std::string_view file) {
+    // A letter the files cannot hold reads as "?" here, which is no mark of any file.
+    return recordBreakWords(recordBreakIn(fromQt(typed), marks), quotedAsTyped(typed), what, file);
+}
+
+std::string recordBreakProblem(std::string_view text, std::string_view what, std::string_view marks,
+                               std::string_view file) {
+    return recordBreakWords(recordBreakIn(text, marks), quotedAsStored(text), what, file);
+}
+
+std::string fileNameProblem(std::string_view name, std::string_view what) {
     const std::string field(what);
-    // A line feed ends a line of every file the program reads; a lone CR stays inside its line.
-    if (typed.contains(u'\n'))
-        return "The " + field + " " + quotedAsTyped(typed) + " holds a line break: " + std::string(file) +
-               " keeps each of its records on one line, so it would be split. Nothing was stored: please write the " +
-               field + " on one line.";
-    for (const char mark : marks) {
-        if (!typed.contains(QChar::fromLatin1(mark))) continue;
-        return "The " + field + " " + quotedAsTyped(typed) + " holds \"" + std::string(1, mark) + "\", which " +
-               std::string(file) + " uses to part its records and fields. Nothing was stored: please write the " + field +
-               " without it.";
-    }
+    const std::string quoted = quotedAsStored(name);
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return "The " + field + " " + quoted +
+               " holds a line break: a name is one line of its list and of the files that name it. Nothing was stored: "
+               "please choose a name without one.";
+    if (const std::size_t mark = name.find_first_of("/\\"); mark != std::string_view::npos)
+        return "The " + field + " " + quoted + " holds \"" + std::string(1, name[mark]) +
+               "\", which parts the folders of a path, so the name would lead out of its folder. Nothing was stored: "
+               "please choose a name without it.";
+    if (name == "." || name == "..")
+        return "The " + field + " " + quoted + " names a folder, not a file. Nothing was stored: please choose another name.";
     return {};
 }
 

@@ -21,13 +21,22 @@ bool storableOrTold(const QString& typed, std::string_view what = "name");
 
 // Text that becomes one record, or one field of a record, of a file that keeps one record a line
 // and parts its fields with marks of its own ("#" in the spelling file, "," in a profile): a line
-// break (LF, alone or after a CR; a lone CR stays inside its line as the files read it) would split
-// the record (or add one), and a mark would be read back as a field's end. Why
-// the typed text cannot be kept so, for the user, quoting it (a line break shown as "<line
-// break>") and naming what it holds; "" when it can. `marks` are the file's marks the text may not
-// hold; `file` names the file in words ("the spelling file").
+// break (CR LF, or a CR or an LF alone, which the files' readers and the boxes take as a line's
+// end in one place or another) would split the record or add one, and a mark would be read back as
+// a field's end. Why the typed text cannot be kept so, for the user, quoting it (a line break shown
+// as "<line break>") and naming what it holds; "" when it can. `marks` are the file's marks the
+// text may not hold; `file` names the file in words ("the spelling file", "Data\Profile.dat").
 std::string recordBreakProblem(const QString& typed, std::string_view what, std::string_view marks,
                                std::string_view file);
+// The same for text already held as the files hold it (Windows-1252), checked as it is stored.
+std::string recordBreakProblem(std::string_view text, std::string_view what, std::string_view marks,
+                               std::string_view file);
+// A name that becomes a file's name (a mind profile, a face profile, a personality, a text of the
+// reading library): why it cannot be one, for the user, quoting it and naming what it holds: a line
+// break (a file name of the program is one line of its list and of the files that name it), a
+// "/" or "\\" (each parts the folders of a path, so the name would lead out of its folder), or
+// "." or ".." alone (a folder, not a file); "" when it can. `what` names it ("profile name").
+std::string fileNameProblem(std::string_view name, std::string_view what);
 // The same, telling the user: false when refused.
 bool keepsRecordOrTold(const QString& typed, std::string_view what, std::string_view marks, std::string_view file);
 // For a box whose every change is stored in such a record: when its text would not stay one, the
@@ -38,6 +47,8 @@ bool refuseRecordBreak(QLineEdit* box, const std::string& stored, std::string_vi
 // The typed text as a refusal quotes it: line breaks as "<line break>", a letter the files cannot
 // hold by its code, and a long text cut after 60 characters ("...").
 std::string quotedAsTyped(const QString& typed);
+// The same for text held as the files hold it, a control character by its code.
+std::string quotedAsStored(std::string_view text);
 
 // For a box whose every change is stored: when its text holds such a letter, the user is told and
 // the box goes back to `stored` (what is kept), the caret where the letter was. True when refused;

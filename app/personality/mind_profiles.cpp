@@ -1,5 +1,6 @@
 #include "personality/mind_profiles.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "program/settings_file.h"
@@ -9,8 +10,18 @@ namespace zv {
 namespace {
 constexpr std::size_t kProfileFieldCount = 14;
 
+std::string profileKey(std::string_view name) { return "Profile=" + std::string(name) + ":"; }
 std::string noteBegin(std::string_view name) { return std::string(name) + "NoteBegin--"; }
 std::string noteEnd(std::string_view name) { return "--" + std::string(name) + "NoteEnd"; }
+
+// Where `what` first starts a line of the text (at its start or right after a line break): the
+// profile line and the note block each start one, so a name, value or note that holds the same
+// text elsewhere is never taken for them.
+std::size_t findAtLineStart(std::string_view text, std::string_view what) {
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') return at;
+    return std::string_view::npos;
+}
 }  // namespace
 
 bool isDefaultMindProfile(std::string_view name) {
@@ -23,15 +34,17 @@ bool isDefaultMindProfile(std::string_view name) {
 }
 
 std::optional<std::vector<std::string>> mindProfileFields(std::string_view text, std::string_view name) {
-    const std::string marker = std::string(name) + ":";
-    std::size_t at = text.find(marker);
+    const std::string marker = profileKey(name);
+    std::size_t at = findAtLineStart(text, marker);
     if (name.empty() || at == std::string_view::npos) return std::nullopt;
     at += marker.size();
+    // The fields of the profile line only: a short line never takes the note's text for a value.
+    const std::string_view line = text.substr(0, std::min(text.find("\r\n", at), text.size()));
     std::vector<std::string> fields;
     while (fields.size() < kProfileFieldCount) {
-        std::size_t comma = text.find(',', at);
+        std::size_t comma = line.find(',', at);
         if (comma == std::string_view::npos) break;
-        fields.emplace_back(text.substr(at, comma - at));
+        fields.emplace_back(line.substr(at, comma - at));
         at = comma + 1;
     }
     return fields;
@@ -46,7 +59,7 @@ std::optional<bool> mindProfileFlag(std::string_view field) {
 MindNote mindProfileNote(std::string_view text, std::string_view name) {
     MindNote note;
     const std::string begin = noteBegin(name);
-    std::size_t start = text.find(begin);
+    std::size_t start = findAtLineStart(text, begin);
     if (start == std::string_view::npos) return note;
     note.found = true;
     start += begin.size();
@@ -72,8 +85,15 @@ std::string mindProfileNumber(int value) {
     return value >= 0 && value <= 9 ? "0" + digits : digits;
 }
 
+std::string mindNoteProblem(std::string_view note, std::string_view name) {
+    const std::string end = noteEnd(name);
+    if (note.find(end) == std::string_view::npos) return {};
+    return "The note holds \"" + end + "\", which marks where the note ends in Data\\" + std::string(name) +
+           ".mtd, so the note would be cut short there. Nothing was stored: please write the note without it.";
+}
+
 std::string buildMindProfile(std::string_view name, const MindValues& v, std::string_view note) {
-    std::string line = "Profile=" + std::string(name) + ":";
+    std::string line = profileKey(name);
     auto add = [&](int value) { line += mindProfileNumber(value) + ","; };
     add(v.minimumRel);
     add(v.masterRel);
@@ -90,11 +110,11 @@ std::string buildMindProfile(std::string_view name, const MindValues& v, std::st
 
 std::optional<std::string> withoutMindProfile(std::string_view text, std::string_view name) {
     std::string rest(text);
-    const std::size_t line = rest.find("Profile=" + std::string(name) + ":");
+    const std::size_t line = findAtLineStart(rest, profileKey(name));
     if (line == std::string::npos) return std::nullopt;
     const std::size_t lineEnd = rest.find("\r\n", line);
     rest.erase(line, lineEnd == std::string::npos ? std::string::npos : lineEnd + 2 - line);
-    const std::size_t begin = rest.find(noteBegin(name));
+    const std::size_t begin = findAtLineStart(rest, noteBegin(name));
     if (begin == std::string::npos) return std::nullopt;
     const std::string end = noteEnd(name);
     const std::size_t endAt = rest.find(end, begin);

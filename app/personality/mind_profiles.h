@@ -4,7 +4,9 @@
 //   <name>NoteBegin--<note>--<name>NoteEnd<CR LF>
 //   <CR LF>
 //
-// Values of 9 or less are written with a leading zero. Readers find everything by its markers.
+// Values of 9 or less are written with a leading zero. Readers find everything by its markers: the
+// profile line and the note block by the text that starts their line, the note's end by the first
+// end marker after its start (a note may not hold that marker).
 // Plain C++: the tuning window moves the values between these functions, its sliders and the engine.
 #pragma once
 
@@ -35,15 +37,16 @@ enum MindField : int {
     kFieldWordWeights = 13,
 };
 
-// The field texts after the first "<name>:" of the text, each up to its ","; at most the fourteen
-// fields of a profile line, fewer when a field has no "," after it. nullopt without "<name>:".
+// The field texts after the first "Profile=<name>:" that starts a line, each up to its "," within
+// that line; at most the fourteen fields of a profile line, fewer when a field has no "," after it.
+// nullopt without such a line.
 std::optional<std::vector<std::string>> mindProfileFields(std::string_view text, std::string_view name);
 
 // The word-weights flag field: "01" on, "00" off, anything else no change.
 std::optional<bool> mindProfileFlag(std::string_view field);
 
 struct MindNote {
-    bool found = false;     // "<name>NoteBegin--" is there
+    bool found = false;     // a line starts with "<name>NoteBegin--"
     bool complete = false;  // ... and "--<name>NoteEnd" after it
     std::string text;       // between the two, when complete
 };
@@ -61,6 +64,10 @@ struct MindValues {
     int relatedWord = 0, questFreq = 0;
     bool wordWeightsOn = false;
 };
+
+// Why the note cannot be stored in the profile of that name, for the user: it holds the marker that
+// ends the note, "--<name>NoteEnd". "" when it can.
+std::string mindNoteProblem(std::string_view note, std::string_view name);
 
 // A value as the profile writes it: "00", "07", "25", "120".
 std::string mindProfileNumber(int value);

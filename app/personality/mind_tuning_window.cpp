@@ -350,7 +350,7 @@ void MindTuningWindow::loadMindProfile(const std::string& name) {
     step([&] {
         zv::MindNote note = zv::mindProfileNote(text, name);
         if (note.found && !note.complete) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
-        if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
+        if (note.complete) profileNoteBox->setPlainText(zv::tuning::shownNote(note.text));
     });
 }
 
@@ -382,7 +382,7 @@ void MindTuningWindow::onProfileChosen() {
     const std::optional<std::string> text = chosenProfileText(name);
     if (!text) return;
     zv::MindNote note = zv::mindProfileNote(*text, name);
-    if (note.complete) profileNoteBox->setPlainText(zv::toQt(note.text));
+    if (note.complete) profileNoteBox->setPlainText(zv::tuning::shownNote(note.text));
 }
 
 void MindTuningWindow::onLoadProfileClicked() {
@@ -400,7 +400,7 @@ void MindTuningWindow::onSaveProfileClicked() {
     }
     const std::optional<std::string> text = chosenProfileText(name);
     if (!text) return;
-    if (text->find("Profile=" + name + ":") == std::string::npos) return;
+    if (!zv::mindProfileFields(*text, name)) return;
     const std::string file = profileFile(name);
     std::optional<std::string> rest = zv::withoutMindProfile(*text, name);
     if (!rest) {
@@ -408,7 +408,11 @@ void MindTuningWindow::onSaveProfileClicked() {
         return;
     }
     if (!zv::storableOrTold(profileNoteBox->toPlainText(), "note")) return;
-    const std::string note = zv::fromQt(profileNoteBox->toPlainText());
+    const std::string note = zv::tuning::storedNote(profileNoteBox->toPlainText());
+    if (const std::string problem = zv::mindNoteProblem(note, name); !problem.empty()) {
+        zv::showMessage(problem);
+        return;
+    }
     if (!zv::writeFileAtomic(profilePath(name), *rest + zv::buildMindProfile(name, zv::tuning::currentMindValues(), note))) {
         zv::showMessage(zv::fileNotWrittenMessage(profilePath(name)) + " It keeps what it held before.");
         return;

@@ -199,8 +199,8 @@ void NewPersonalityWindow::onCreateClicked() {
         nameBox->setFocus();
         return;
     }
-    if (!zv::isSafeFileName(name) || name.find_first_of("\r\n") != std::string::npos) {
-        zv::showMessage("A personality's name cannot hold the characters \\ or /, nor be . or .. Please choose another name.");
+    if (const std::string problem = zv::fileNameProblem(name, "personality name"); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
     if (!personalityNameFits(name)) {

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "controls/storable_text.h"
 #include "personality/personality_chooser.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
@@ -23,6 +24,7 @@
 #include "program/program_state.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
+#include "zv/memory_marker.h"
 #include "zv/paths.h"
 #include "zv/text.h"
 
@@ -31,8 +33,15 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBlankLine = "\r\n\r\n";
 constexpr std::string_view kThreeLineEnds = "\r\n\r\n\r\n";
-constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
-const std::string kMarkerLine = std::string(kMemoryMarker) + std::string(kLineEnd);
+
+// Takes out each marker line with its CR LF; a statement holding the marker's letters stays whole.
+void withoutMarkerLines(std::string& memory) {
+    for (std::size_t at = zv::memoryMarkerLine(memory); at != std::string::npos; at = zv::memoryMarkerLine(memory, at)) {
+        std::size_t end = at + zv::kMemoryMarker.size();
+        if (memory.compare(end, kLineEnd.size(), kLineEnd) == 0) end += kLineEnd.size();
+        memory.erase(at, end - at);
+    }
+}
 
 void reportedStep(const char* procedure, const std::function<void()>& statement) {
     zv::guarded("PersonalityFiles", procedure, statement);
@@ -156,7 +165,7 @@ void tidyFetchedMemory(std::string& memory) {
         zv::replaceExact(memory, "\r\r", kLineEnd);
     }
     shrinkLineEndRuns(memory);
-    const std::size_t marker = memory.rfind(kMemoryMarker);
+    const std::size_t marker = zv::lastMemoryMarkerLine(memory);
     if (marker == std::string::npos) return;
     std::size_t runStart = marker;
     while (runStart > 0 && (memory[runStart - 1] == '\r' || memory[runStart - 1] == '\n')) --runStart;
@@ -321,7 +330,7 @@ void loadPersonality(std::string& memoryText) {
     if (programState().engineInUse) {
         step([&texts] { zv::engine().LoadDT2(texts.relatedWordsText.c_str()); });
         step([&] {
-            zv::replaceExact(memoryText, kMarkerLine, "");
+            withoutMarkerLines(memoryText);
             zv::engine().LoadMemory(memoryText.c_str());
             texts.heldByEngine = true;
         });
@@ -360,7 +369,7 @@ const std::string& memoryCopy() {
 }
 
 void takeMemoryCopy(std::string memoryText) {
-    const std::size_t marker = memoryText.find(kMarkerLine);
+    const std::size_t marker = zv::memoryMarkerLine(memoryText);
     if (marker == std::string::npos) return;
     // What stands before the marker less the line end of the blank line that leads to it.
     if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
@@ -407,6 +416,19 @@ void loadPersonalityNote(const std::string& name) {
         zv::replaceExact(shown, "\r\n", "\n");
         personalityChooser().noteBox->setPlainText(zv::toQt(shown));
     });
+}
+
+std::string memoryStatementProblem(std::string_view statement, std::string_view what) {
+    std::string problem = recordBreakProblem(statement, what, "", "the memory file");
+    if (!problem.empty()) return problem;
+    const std::string field(what);
+    const std::string start = "The " + field + " " + quotedAsStored(statement);
+    const std::string closing = " Nothing was stored: please write the " + field + " without it.";
+    if (statement.find("#[") != std::string_view::npos)
+        return start + " holds \"#[\", which the memory file reads as the start of a statement's use count." + closing;
+    if (memoryMarkerLine(statement) != std::string_view::npos)
+        return start + " is the line that ends the statements of the memory file." + closing;
+    return {};
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "personality/personality_state.h"
 #include "zv/files.h"
@@ -67,4 +68,10 @@ std::optional<std::string> readMemoryToLoad(const std::string& name);
 // it in the chooser's note box; a missing note changes nothing, one that cannot be read is told in
 // plain words and leaves the box empty.
 void loadPersonalityNote(const std::string& name);
+
+// Why a statement the user types for the memory (a reply written in another's place) cannot be kept
+// as one, for the user, quoting it: a line break would make two statements, "#[" would be read as
+// the start of the statement's use count, and the memory's end marker alone on its line would end
+// the memory there. "" when it can.
+std::string memoryStatementProblem(std::string_view statement, std::string_view what);
 }  // namespace zv

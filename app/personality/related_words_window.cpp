@@ -21,7 +21,6 @@
 namespace {
 constexpr const char* kName = "RelatedWordsWindow";
 constexpr const char* kEmptyCell = "Empty";
-constexpr const char* kRefusedCharacters = "A word cannot hold the characters |, %, { or }, nor a line break.";
 constexpr const char* kBackupFile = "Data\\lastcsv_bu.csv";
 
 using zv::layoutRect;
@@ -157,10 +156,7 @@ void RelatedWordsWindow::onChangeClicked() {
     const std::string newText = zv::fromQt(newTextBox->text());
     if (!choice_ || (choice_->empty && newText.empty())) return;
     if (!zv::storableOrTold(newTextBox->text(), "word")) return;
-    if (!zv::isAcceptableRelatedWord(newText)) {
-        zv::showMessage(kRefusedCharacters);
-        return;
-    }
+    if (!zv::keepsRecordOrTold(newTextBox->text(), "word", "|%{}", "the related-words table")) return;
     std::string& text = relatedWords();
     if (choice_->column == 0) {
         // A word cannot become nothing: its record would lose its key.

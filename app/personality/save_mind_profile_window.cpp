@@ -49,7 +49,9 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
     if (typed.empty()) return {false, "Please type a name for the profile."};
     if (zv::isDefaultMindProfile(typed))
         return {false, "The profile \"" + typed + "\" is the program's own and cannot be saved over. Please choose another name."};
-    // The name becomes a file name: one that could reach outside the data folder is refused.
+    // The name becomes a file name: a line break, or a mark that could reach outside the data
+    // folder, is refused naming it.
+    if (std::string problem = zv::fileNameProblem(typed, "profile name"); !problem.empty()) return {false, problem};
     if (!zv::isSafeFileName(typed)) return {false, "Please name the profile without special characters."};
     if (!zv::fileNameFitsAtomicWrite(zv::cp1252ToUtf8(typed) + kExtension)) {
         return {false, "The name is too long: a profile's name can have at most " +
@@ -61,11 +63,12 @@ zv::SaveAsOutcome SaveMindProfileWindow::saveUnder(const std::string& typed) {
         return {false, std::move(problem)};
     // A profile of that name is one file: it is replaced only when the user says so, under its name.
     const std::optional<std::string> existing = zv::records::findName(zv::listedNames("Data", ".mtd"), typed);
-    if (existing && !zv::askToReplace("profile", *existing)) return {};
     const std::string name = existing.value_or(typed);
     MindTuningWindow& tuning = mindTuningWindow();
-    std::string note = zv::fromQt(tuning.profileNoteBox->toPlainText());
+    std::string note = zv::tuning::storedNote(tuning.profileNoteBox->toPlainText());
     if (note == kSaveAsNote) note = " ";
+    if (std::string problem = zv::mindNoteProblem(note, name); !problem.empty()) return {false, std::move(problem)};
+    if (existing && !zv::askToReplace("profile", *existing)) return {};
     const std::string file = "Data\\" + name + kExtension;
     bool written = false;
     zv::quietly([&] { written = zv::writeDataFile(file, zv::buildMindProfile(name, zv::tuning::currentMindValues(), note)); });

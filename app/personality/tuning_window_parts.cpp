@@ -2,8 +2,10 @@
 
 #include <QFont>
 
+#include "platform/qttext.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "zv/text.h"
 
 namespace zv::tuning {
 
@@ -40,6 +42,18 @@ MindValues currentMindValues() {
     m.questFreq = number16(v.questionFrequency);
     m.wordWeightsOn = v.wordWeightsOn;
     return m;
+}
+
+std::string storedNote(const QString& shown) {
+    std::string note = fromQt(shown);
+    replaceExact(note, "\n", "\r\n");
+    return note;
+}
+
+QString shownNote(const std::string& stored) {
+    std::string note = stored;
+    replaceExact(note, "\r\n", "\n");
+    return toQt(note);
 }
 
 }  // namespace zv::tuning

@@ -24,4 +24,9 @@ int16_t number16(const std::string& value);
 // The program's tuning values as a profile stores them.
 MindValues currentMindValues();
 
+// A mind profile's note as the note box shows it and as the file keeps it: the file's lines end in
+// CR LF, the box's in a line feed.
+std::string storedNote(const QString& shown);
+QString shownNote(const std::string& stored);
+
 }  // namespace zv::tuning

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "zv/letters.h"
+#include "zv/memory_marker.h"
 #include "zv/text.h"
 
 namespace zv::wordcount {
 namespace {
 
-constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
 constexpr char kFlagSign = '\xD7';
 constexpr std::size_t kWordColumn = 30;
 
@@ -35,8 +35,7 @@ std::string withoutMemoryMarker(std::string_view memory) {
     std::string out;
     out.reserve(memory.size());
     std::size_t from = 0;
-    for (std::size_t at = memory.find(kMemoryMarker); at != std::string_view::npos;
-         at = memory.find(kMemoryMarker, from)) {
+    for (std::size_t at = memoryMarkerLine(memory); at != std::string_view::npos; at = memoryMarkerLine(memory, from)) {
         out.append(memory.substr(from, at - from));
         from = at + kMemoryMarker.size();
     }

@@ -23,7 +23,8 @@ using WordTable = std::vector<WordRow>;
 // How far a long step is, in hundredths, for the window's progress bar.
 using Percent = std::atomic<int>;
 
-// The text with every end marker of the memory format taken out (the line ends around it stay).
+// The text with every end marker line of the memory format taken out (the line ends around it
+// stay); a statement holding the marker's letters is shown as it is.
 std::string withoutMemoryMarker(std::string_view memory);
 
 // The distinct words of a text, in the order of their first occurrence. A word is a run of

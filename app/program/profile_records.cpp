@@ -46,85 +46,80 @@ std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::s
     return once;
 }
 
+std::vector<Record> recordsIn(std::string_view text) {
+    std::vector<Record> found;
+    for (std::size_t line = 0; line < text.size();) {
+        std::size_t end = text.find(kCrLf, line);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view whole = text.substr(line, end - line);
+        const std::size_t colon = whole.find(':', kKey.size());
+        if (whole.starts_with(kKey) && colon != std::string_view::npos)
+            found.push_back({line, line + colon + 1, end, whole.substr(kKey.size(), colon - kKey.size())});
+        line = end + kCrLf.size();
+    }
+    return found;
+}
+
+std::optional<Record> recordNamed(std::string_view text, std::string_view name) {
+    for (const Record& record : recordsIn(text))
+        if (sameName(record.name, name)) return record;
+    return std::nullopt;
+}
+
 std::vector<std::string> listedNames(std::string_view text) {
     std::vector<std::string> names;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t key = text.find(kKey, at);
-        if (key == std::string_view::npos) break;
-        const std::size_t start = key + kKey.size();
-        const std::size_t colon = text.find(':', start);
-        if (colon == std::string_view::npos) break;
-        names.emplace_back(text.substr(start, colon - start));
-        at = colon;
-    }
+    for (const Record& record : recordsIn(text)) names.emplace_back(record.name);
     return names;
 }
 
 std::optional<std::size_t> keyPosition(std::string_view text, std::string_view name) {
-    for (std::size_t at = text.find(kKey); at != std::string_view::npos; at = text.find(kKey, at + 1)) {
-        const std::size_t start = at + kKey.size();
-        if (start + name.size() < text.size() && text[start + name.size()] == ':' &&
-            sameName(text.substr(start, name.size()), name))
-            return at;
-    }
-    return std::nullopt;
+    const std::optional<Record> record = recordNamed(text, name);
+    if (!record) return std::nullopt;
+    return record->key;
 }
 
 std::optional<std::vector<std::string>> fieldsOf(std::string_view text, std::string_view name, int count) {
-    const auto key = keyPosition(text, name);
-    if (!key) return std::nullopt;
-    std::size_t at = *key + kKey.size() + name.size() + 1;
-    std::size_t lineEnd = text.find(kCrLf, at);
-    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::optional<Record> record = recordNamed(text, name);
+    if (!record) return std::nullopt;
+    std::size_t at = record->fields;
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i) {
-        if (at >= lineEnd) {
+        if (at >= record->end) {
             fields.emplace_back();
             continue;
         }
         std::size_t comma = text.find(',', at);
-        if (comma == std::string_view::npos || comma > lineEnd) comma = lineEnd;
+        if (comma == std::string_view::npos || comma > record->end) comma = record->end;
         fields.emplace_back(text.substr(at, comma - at));
         at = comma + 1;
     }
     return fields;
 }
 
-namespace {
-// Where the record's line ends: its CR LF, or the end of a last line edited without one, which
-// must not keep the record from being saved over or deleted.
-std::size_t lineEndAfter(std::string_view text, std::size_t from) {
-    const std::size_t end = text.find(kCrLf, from);
-    return end == std::string_view::npos ? text.size() : end;
-}
-}  // namespace
-
 std::optional<std::string> withBodyReplaced(std::string_view text, std::string_view name, std::string_view body) {
-    const auto key = keyPosition(text, name);
-    if (!key) return std::nullopt;
-    const std::size_t start = *key + kKey.size();
-    std::string out(text.substr(0, start));
+    const std::optional<Record> record = recordNamed(text, name);
+    if (!record) return std::nullopt;
+    std::string out(text.substr(0, record->key + kKey.size()));
     out += body;
-    out += text.substr(lineEndAfter(text, start));
+    out += text.substr(record->end);
     return out;
 }
 
 std::optional<std::string> withoutLine(std::string_view text, std::string_view name) {
-    const auto key = keyPosition(text, name);
-    if (!key) return std::nullopt;
-    const std::size_t end = lineEndAfter(text, *key + kKey.size());
-    std::string out(text.substr(0, *key));
-    if (end < text.size()) out += text.substr(end + kCrLf.size());
+    const std::optional<Record> record = recordNamed(text, name);
+    if (!record) return std::nullopt;
+    std::string out(text.substr(0, record->key));
+    if (record->end < text.size()) out += text.substr(record->end + kCrLf.size());
     return out;
 }
 
-// Only a comma or a whole line end breaks a record; a lone CR or LF read from the file is carried.
+// Only a comma or a whole line end breaks a field; a lone CR or LF read from the file is carried.
 bool isStorableField(std::string_view field) {
     return field.find(',') == std::string_view::npos && field.find(kCrLf) == std::string_view::npos;
 }
 
-bool isStorableName(std::string_view name) { return isStorableField(name) && name.find(':') == std::string_view::npos; }
+// A name is also one row of a list and one line of the user's view of it: no line break of any kind.
+bool isStorableName(std::string_view name) { return name.find_first_of(":,\r\n") == std::string_view::npos; }
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string text;

@@ -1,7 +1,9 @@
 // The named records that the awareness profiles (Data\Profile.dat) and the sequencer's playlists
 // (Data\Profile3.dat) share: one a line, "Profile=<name>:" then comma-ended fields, CR LF. A record
-// is found by its whole key, the first one in the file whose name is the same name (sameName);
-// readers pass over everything else. Every write leaves the file without blank lines. Plain C++
+// starts a line: its key is the line's first text, its name runs to the line's first ":". A key
+// that stands anywhere else (inside a field or a name) is text of that record, never one of its
+// own. A record is found by its name, the first one in the file that is the same name (sameName);
+// readers pass over every other line. Every write leaves the file without blank lines. Plain C++
 // over file texts.
 #pragma once
 
@@ -16,11 +18,25 @@ namespace zv::records {
 inline constexpr std::string_view kKey = "Profile=";
 inline constexpr std::string_view kCrLf = "\r\n";
 
-// The names of every record in file order, duplicates included: each "Profile=" up to the next
-// ":". A "Profile=" without a ":" after it ends the list.
+// One record as it stands in a file's text: where its key starts (the start of its line), where
+// its fields start (after the name's ":") and where its line ends (at its CR LF, or at the text's
+// end on a last line without one).
+struct Record {
+    std::size_t key = 0;
+    std::size_t fields = 0;
+    std::size_t end = 0;
+    std::string_view name;
+};
+// Every record of the text in file order, duplicates included: each line that starts with
+// "Profile=" and holds a ":" after it. Any other line is no record.
+std::vector<Record> recordsIn(std::string_view text);
+// The first record whose name is the same name as name.
+std::optional<Record> recordNamed(std::string_view text, std::string_view name);
+
+// The names of every record in file order, duplicates included.
 std::vector<std::string> listedNames(std::string_view text);
 
-// Where the first "Profile=<name>:" starts whose name is the same name as name.
+// Where the key of the first record of that name starts.
 std::optional<std::size_t> keyPosition(std::string_view text, std::string_view name);
 
 // The comma-ended fields after the key of name, read within the record's line; a record that
@@ -53,10 +69,15 @@ std::vector<std::string> namesOnce(const std::vector<std::string>& names, std::s
 // write of a record file goes through it, so the file neither grows nor keeps an older one's gaps.
 std::string withoutBlankLines(std::string_view text);
 
-// A name the records can hold: no ":" (it would end the name early) and no "," or CR LF (a name
-// is also a field of a playlist).
+// The marks a record's field may not hold besides a line break: "," ends a field. A name may not
+// hold ":" either, which ends it (a name is also a field of a playlist).
+inline constexpr std::string_view kFieldMarks = ",";
+inline constexpr std::string_view kNameMarks = ":,";
+// A name the records can hold: none of kNameMarks and no line break of any kind (CR LF, or a CR or
+// an LF alone, each of which shows the name as two in a list).
 bool isStorableName(std::string_view name);
-// A field the records can hold: no "," and no CR LF.
+// A field the records can hold: none of kFieldMarks and no CR LF (a lone CR or LF, as a file
+// read may hold one, stays inside its line and reads back as it was).
 bool isStorableField(std::string_view field);
 
 // The record file commands. A missing file reads as empty; a file that is there but cannot be

@@ -15,11 +15,11 @@ constexpr std::string_view kNewsLeftKey = "NewsX=";
 constexpr std::string_view kNewsTopKey = "NewsY=";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Replaces the value after every occurrence of key (up to its ";", or to the end of a text that has
-// none); false when the key is not in the text.
+// Replaces the value of every entry of key (up to its ";", or to the end of a text that has none);
+// false when no entry has the key. A key's letters inside another entry's value are left alone.
 bool replaceValues(std::string& text, std::string_view key, const std::string& value) {
     bool found = false;
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+    for (std::size_t at = findSceneEntry(text, key); at != std::string::npos; at = findSceneEntry(text, key, at)) {
         found = true;
         const std::size_t start = at + key.size();
         const std::size_t end = std::min(text.find(';', start), text.size());

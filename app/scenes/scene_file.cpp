@@ -9,9 +9,32 @@
 
 namespace zv {
 
+namespace {
+
+// Whether an entry may start at `at`: the text's start, or a ";" or a line break before it with
+// nothing but blanks between.
+bool startsEntry(std::string_view text, std::size_t at) {
+    while (at > 0 && (text[at - 1] == ' ' || text[at - 1] == '\t')) --at;
+    return at == 0 || text[at - 1] == ';' || text[at - 1] == '\r' || text[at - 1] == '\n';
+}
+
+template <class Find>
+std::size_t findEntryWith(std::string_view text, std::string_view entry, std::size_t from, Find find) {
+    if (entry.empty()) return std::string_view::npos;
+    for (std::size_t at = find(text, entry, from); at != std::string_view::npos; at = find(text, entry, at + 1))
+        if (startsEntry(text, at)) return at;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t findSceneEntry(std::string_view sceneText, std::string_view entry, std::size_t from) {
+    return findEntryWith(sceneText, entry, from,
+                         [](std::string_view t, std::string_view e, std::size_t f) { return t.find(e, f); });
+}
+
 std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key) {
-    if (key.empty()) return std::nullopt;
-    const std::size_t at = sceneText.find(key);
+    const std::size_t at = findSceneEntry(sceneText, key);
     if (at == std::string_view::npos) return std::nullopt;
     const std::size_t start = at + key.size();
     const std::size_t end = sceneText.find(';', start);
@@ -21,11 +44,13 @@ std::optional<std::string> sceneValue(std::string_view sceneText, std::string_vi
 bool writeSceneText(const std::string& path, std::string_view sceneText) { return writeFileAtomic(path, sceneText); }
 
 bool sceneHas(std::string_view sceneText, std::string_view entry) {
-    return !entry.empty() && sceneText.find(entry) != std::string_view::npos;
+    return findSceneEntry(sceneText, entry) != std::string_view::npos;
 }
 
 bool sceneHasNoCase(std::string_view sceneText, std::string_view entry) {
-    return !entry.empty() && findNoCase(sceneText, entry) != std::string_view::npos;
+    return findEntryWith(sceneText, entry, 0, [](std::string_view t, std::string_view e, std::size_t f) {
+               return findNoCase(t, e, f);
+           }) != std::string_view::npos;
 }
 
 std::optional<int16_t> sceneWhole16(std::string_view value) { return int16Value(value); }
@@ -53,7 +78,7 @@ bool looksLikeScene(std::string_view sceneText) {
     // text, which the scene keeps everything around.
     if (sceneText.find(std::string_view("\0\0", 2)) != std::string_view::npos) return false;
     for (std::string_view key : kKeys)
-        if (sceneHas(sceneText, key)) return true;
+        if (sceneText.find(key) != std::string_view::npos) return true;
     return false;
 }
 

@@ -1,7 +1,9 @@
-// Reading a scene file's text (Scenes\<name>.scn): "key=value;" entries anywhere in the text. A key
-// (with its "=") is found by its first occurrence anywhere, in exact letter case, also inside another
-// entry's value; its value runs to the next ";" after it, or to the end of the text when no ";"
-// follows. Everything between entries is ignored.
+// Reading a scene file's text (Scenes\<name>.scn): "key=value;" entries, one a line as the program
+// writes them or several on a line. A key (with its "=") is found by its first occurrence where an
+// entry starts: at the text's start, or after a ";" or a line break with nothing but blanks between.
+// Letters of a value (a personality named "xBG=nothing") are never taken for a key. A value runs to
+// the next ";" after its key, or to the end of the text when no ";" follows. Everything between
+// entries is ignored.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +13,12 @@
 
 namespace zv {
 
-// The value of key ("BG="), untrimmed; nothing when the key is not in the text.
+// Where the first entry that starts with `entry` ("BG=", "LoveTrig=1") stands, at or after from,
+// exact case; npos when there is none.
+std::size_t findSceneEntry(std::string_view sceneText, std::string_view entry, std::size_t from = 0);
+// The value of key ("BG="), untrimmed; nothing when no entry has the key.
 std::optional<std::string> sceneValue(std::string_view sceneText, std::string_view key);
-// Whether the text holds `entry` ("ZBr=", "LoveTrig=1") anywhere, exact case.
+// Whether an entry starts with `entry` ("ZBr=", "LoveTrig=1"), exact case.
 bool sceneHas(std::string_view sceneText, std::string_view entry);
 // The same without regard to letter case (the two sound flags, "Sound1Loop=True").
 bool sceneHasNoCase(std::string_view sceneText, std::string_view entry);

@@ -1,6 +1,7 @@
 #include "scenes/scene_list.h"
 
 #include "program/data_files.h"
+#include "zv/text.h"
 
 namespace zv {
 
@@ -16,6 +17,18 @@ std::vector<std::string> offeredSkins(const std::vector<std::string>& listed) {
     for (const std::string& name : listed)
         if (name.find(',') == std::string::npos) skins.push_back(name);
     return skins;
+}
+
+std::optional<std::string> offeredSkinTyped(const std::vector<std::string>& skins, std::string_view typed) {
+    for (const std::string& name : skins)
+        if (!name.empty() && equalsNoCase(name, typed)) return name;
+    return std::nullopt;
+}
+
+std::string skinNotOfferedMessage(std::string_view quoted, std::string_view chosen) {
+    return "There is no skin " + std::string(quoted) +
+           " to choose: a skin is one of the names the list offers, the skin files in the Skins folder. " +
+           (chosen.empty() ? std::string("No skin was chosen.") : "The skin in use stays " + std::string(chosen) + ".");
 }
 
 int skinSliderMaximum(int skinCount) { return skinCount > 1 ? skinCount : 2; }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -14,6 +15,12 @@ std::vector<std::string> offeredScenes();
 
 // The skins offered, from the names the Skins folder lists: a name holding "," is left out.
 std::vector<std::string> offeredSkins(const std::vector<std::string>& listed);
+// The skin a text typed into the skin chooser names: the offered skin of that name in any letter
+// case, or nothing when it names none (a path, a name that is not in the Skins folder).
+std::optional<std::string> offeredSkinTyped(const std::vector<std::string>& skins, std::string_view typed);
+// Why a typed text that names no offered skin is not applied, quoting it as typed (quoted), and
+// which skin stays in use (chosen; "" before there is one).
+std::string skinNotOfferedMessage(std::string_view quoted, std::string_view chosen);
 // The skin slider's maximum for that many skins offered (it never goes below 2).
 int skinSliderMaximum(int skinCount);
 // The skin at a skin slider position (from 1): nothing when the position names no skin.

@@ -1,5 +1,6 @@
 #include "scenes/scene_properties.h"
 
+#include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
 #include "program/data_files.h"
@@ -13,23 +14,9 @@ namespace {
 
 constexpr int kErrInvalidCall = 5;
 
-// A key counts only where an entry starts, so "Voice=" is never taken out of the middle of
-// another entry whose key merely ends in those letters.
-bool startsEntry(std::string_view text, std::size_t at) {
-    if (at == 0) return true;
-    const char before = text[at - 1];
-    return before == ';' || before == '\r' || before == '\n' || before == ' ' || before == '\t';
-}
-
-std::size_t findEntry(std::string_view text, std::string_view what, std::size_t from = 0) {
-    for (std::size_t at = text.find(what, from); at != std::string_view::npos; at = text.find(what, at + 1))
-        if (startsEntry(text, at)) return at;
-    return std::string_view::npos;
-}
-
 // Deletes every copy of `line` that starts an entry.
 void deleteLines(std::string& text, std::string_view line) {
-    for (std::size_t at = findEntry(text, line); at != std::string::npos; at = findEntry(text, line, at))
+    for (std::size_t at = findSceneEntry(text, line); at != std::string::npos; at = findSceneEntry(text, line, at))
         text.erase(at, line.size());
 }
 
@@ -47,7 +34,7 @@ void putSceneKeyLine(std::string& text, std::string_view key, std::string_view v
 }
 
 bool removeSceneKeyLine(std::string& text, std::string_view key) {
-    const std::size_t at = findEntry(text, key);
+    const std::size_t at = findSceneEntry(text, key);
     if (at == std::string::npos) return false;
     const std::size_t end = text.find(';', at);
     if (end == std::string::npos) ZV_RAISE(kErrInvalidCall, "Invalid procedure call or argument");
@@ -107,6 +94,14 @@ void associateScenePersonality(std::string& text, std::string_view personality) 
 
 bool fitsSceneValue(std::string_view name) {
     return isSafeFileName(name) && name.find_first_of(";\r\n") == std::string_view::npos;
+}
+
+std::string sceneValueProblem(std::string_view name, std::string_view what) {
+    std::string problem = fileNameProblem(name, what);
+    if (problem.empty()) problem = recordBreakProblem(name, what, ";", "the scene file");
+    if (problem.empty() && !fitsSceneValue(name))
+        problem = "The " + std::string(what) + " " + quotedAsStored(name) + " names no file.";
+    return problem.empty() ? problem : problem + " The scene was not changed.";
 }
 
 std::string sceneVoiceLabel(std::string_view text, const std::vector<std::string>& entries, int modeCount) {

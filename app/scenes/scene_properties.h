@@ -51,6 +51,9 @@ void associateScenePersonality(std::string& text, std::string_view personality);
 // Whether a name can become a value of the scene file: a plain file name (it must stay inside its
 // folder) that cannot end its entry or start a line of its own.
 bool fitsSceneValue(std::string_view name);
+// Why it cannot, for the user, quoting the name (`what`: "personality name") and naming the mark
+// or line break it holds; "" when it can.
+std::string sceneValueProblem(std::string_view name, std::string_view what);
 
 // What the editor shows for the scene's voice, from the voice list (`modeCount` modes first, then
 // the voices): " Not Associated" without "Voice="; the entry that "Voice=" and "VoiceVers=" name,

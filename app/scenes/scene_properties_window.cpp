@@ -218,8 +218,8 @@ void ScenePropertiesWindow::onAssociatePersonalityClicked() {
         return;
     }
     const std::string name = zv::fromQt(chosen.front()->text());
-    if (!zv::fitsSceneValue(name)) {
-        zv::showMessage("The name \"" + name + "\" cannot be kept in a scene file. The scene was not changed.");
+    if (const std::string problem = zv::sceneValueProblem(name, "personality name"); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
     const zv::SceneEdit edit = zv::editSceneFile(sceneName(), [&name](std::string& text) {
@@ -256,8 +256,8 @@ void ScenePropertiesWindow::onRemoveVoiceClicked() {
 void ScenePropertiesWindow::onAssociateSkinClicked() {
     const std::string& skin = zv::programState().chosenSkinName;
     // A skin name typed into the panel's chooser may name no file of the Skins folder at all.
-    if (!zv::fitsSceneValue(skin)) {
-        zv::showMessage("The name \"" + skin + "\" cannot be kept in a scene file. The scene was not changed.");
+    if (const std::string problem = zv::sceneValueProblem(skin, "skin name"); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
     const int hue = scenesPanel().hueSlider->value();

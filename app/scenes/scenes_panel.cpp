@@ -1,11 +1,13 @@
 #include "scenes/scenes_panel.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 #include <functional>
 
 #include "controls/pixel_slider.h"
+#include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
@@ -113,6 +115,7 @@ ScenesPanel::ScenesPanel() : zv::Form(kName, nullptr, Qt::Window | Qt::WindowMin
 
     zv::connectChoiceChanged(sceneList, this, zv::guardedSlot(kName, "onSceneChosen", [this] { onSceneChosen(); }));
     connect(skinChooser, &QComboBox::activated, this, zv::guardedSlot(kName, "onSkinChosen", [this] { onSkinChosen(); }));
+    connect(skinChooser->lineEdit(), &QLineEdit::editingFinished, this, zv::guardedSlot(kName, "onSkinTyped", [this] { onSkinTyped(); }));
     connect(triggerWordsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onTriggerWordsToggled", [this] { onTriggerWordsToggled(); }));
     connect(sceneSoundsCheck, &QCheckBox::toggled, this, zv::guardedSlot(kName, "onSceneSoundsToggled", [this] { onSceneSoundsToggled(); }));
     connect(alternatePictureCheck, &QCheckBox::toggled, this,
@@ -230,6 +233,21 @@ void ScenesPanel::onSkinChosen() {
     if (zv::placeScenePicture()) zv::loadScene();
     applySkin(picked);
     refitSkinToWindowSize();
+}
+
+void ScenesPanel::onSkinTyped() {
+    // Enter on the name of an offered skin has chosen it already (the box then shows the skin in
+    // use); any other text the box is left with names no skin and is never applied.
+    const QString typed = skinChooser->currentText();
+    const std::string& chosen = zv::programState().chosenSkinName;
+    if (typed == (chosen.empty() ? QString("Choose Skin") : zv::toQt(chosen))) return;
+    if (const std::optional<std::string> skin = zv::offeredSkinTyped(skinNames, zv::fromQt(typed))) {
+        skinChooser->setCurrentIndex(skinChooser->findText(zv::toQt(*skin)));
+        onSkinChosen();
+        return;
+    }
+    showChosenSkin();
+    zv::showMessage(zv::skinNotOfferedMessage(zv::quotedAsTyped(typed), chosen));
 }
 
 void ScenesPanel::onMinimizeClicked() { showMinimized(); }

@@ -53,6 +53,9 @@ public:
     void onSceneSoundsToggled();
     void onAlternatePictureToggled();
     void onSkinChosen();
+    // The skin chooser's text confirmed (Enter) or left: a text that names an offered skin chooses
+    // it; any other is refused, quoting it, and the box shows the skin in use again.
+    void onSkinTyped();
     void onMinimizeClicked();
     void onCloseClicked();
     void onPropertiesClicked();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/number_box.h"
+#include "controls/storable_text.h"
 #include "program/profile_records.h"
 #include "program/settings_file.h"
 #include "zv/numbers.h"
@@ -20,15 +21,17 @@ std::string playlistBody(std::string_view name, const SequencerState& s) {
 }
 
 std::string storeProblem(std::string_view name, const SequencerState& s) {
-    if (!records::isStorableName(name))
-        return "A playlist name cannot hold a comma or a colon. Please choose another name.";
-    for (int r = 1; r <= kRowCount; ++r) {
+    std::string problem = recordBreakProblem(name, "playlist name", records::kNameMarks, kPlaylistFile);
+    for (int r = 1; r <= kRowCount && problem.empty(); ++r) {
         const Row& row = s.rows[static_cast<std::size_t>(r - 1)];
-        if (!records::isStorableField(row.profile) || !records::isStorableField(row.scene) ||
-            !records::isStorableField(row.turns))
-            return "Row " + std::to_string(r) + " names a profile or scene with a comma, which a playlist cannot store.";
+        const std::string where = " of row " + std::to_string(r);
+        for (const auto& [field, what] : {std::pair{&row.profile, "profile"}, {&row.turns, "turn count"}, {&row.scene, "scene"}}) {
+            if (records::isStorableField(*field)) continue;
+            problem = recordBreakProblem(*field, what + where, records::kFieldMarks, kPlaylistFile);
+            break;
+        }
     }
-    return {};
+    return problem;
 }
 
 std::optional<std::array<std::string, kFieldCount>> readPlaylist(std::string_view fileText, std::string_view name) {

@@ -47,8 +47,8 @@ std::vector<int> rowsWithoutProfile(const SequencerState& s, const std::vector<s
 // What LOAD tells of a playlist whose rows name profiles that are not there; "" when none.
 std::string missingProfilesMessage(std::string_view playlist, const SequencerState& s, const std::vector<int>& rows);
 
-// What a turn cell takes: a whole number of turns from 0 to 32767 (a fraction goes to the nearest
-// whole number, halves to the even one), or nothing (an emptied cell: an empty count, read as 0).
+// What a turn cell takes: a whole number of turns from 0 to 32767 (a fraction is refused, never
+// rounded), or nothing (an emptied cell: an empty count, read as 0).
 // Any other text is refused: it is no count, and no other number takes its place.
 struct TurnCellEntry {
     std::optional<std::string> count;  // the row's count; nothing when the text is refused

@@ -164,6 +164,11 @@ void ReadTextWindow::onAddClicked() {
     if (source.isEmpty()) return;
     if (!zv::storableOrTold(QFileInfo(source).fileName())) return;
     const std::string typed = zv::records::cleanName(zv::fromQt(QFileInfo(source).fileName()));
+    // The library lists its texts by their file names, one a row.
+    if (const std::string problem = zv::fileNameProblem(typed, "file name"); !problem.empty()) {
+        zv::showMessage(problem + " The file was not added.");
+        return;
+    }
     if (!zv::isSafeFileName(typed)) return;
     std::string bytes;
     if (zv::readWholeFileChecked(source.toStdString(), bytes) != zv::FileRead::Done) {

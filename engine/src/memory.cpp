@@ -794,7 +794,7 @@ std::string memoryTypeCode() {
 }
 
 void readMemoryText(std::string_view fileText) {
-    const std::size_t marker = fileText.find(kMemoryMarker);
+    const std::size_t marker = memoryMarkerLine(fileText);
     if (marker == std::string_view::npos) return;
     // The memory's last separator half belongs to the trailer.
     state().text = marker < 3 ? std::string_view() : fileText.substr(0, marker - 2);

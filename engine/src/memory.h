@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "zv/memory_marker.h"
+
 namespace zv {
 
-inline constexpr std::string_view kMemoryMarker = "$MEMORY DISPATCH VERSION 3.07";
 // What follows the memory text in a memory file: CR LF CR LF, the marker, CR LF CR LF CR LF.
 std::string memoryFileTrailer();  // 39 characters
 

@@ -455,7 +455,7 @@ bool pairParserRunning() { return gRunning; }
 int32_t pairParserLeftToGo() { return gLeftToGo; }
 
 std::string preparePairParseText(std::string_view memoryText) {
-    const std::size_t marker = memoryText.find(kMemoryMarker);
+    const std::size_t marker = memoryMarkerLine(memoryText);
     if (marker == std::string_view::npos) return {};
     std::string text(memoryText.substr(0, marker >= 2 ? marker - 2 : 0));
     if (text.empty()) return text;

@@ -461,6 +461,45 @@ TEST_F(PersonalityFilesWithEngine, TheBundledPersonalityKeepsItsBytesRunAfterRun
     EXPECT_TRUE(presenter().shown.empty());
 }
 
+// A reply typed for the memory is refused, quoted, where the memory would read part of it as its own
+// marks: a use count's "#[" or the end marker alone on its line.
+TEST(MemoryStatements, WhatTheMemoryWouldReadAsItsOwnMarksIsRefusedQuotingIt) {
+    const struct {
+        std::string typed;
+        std::string said;  // "" when kept
+    } cases[] = {
+        {"Rain is wet.", ""},
+        {"Number #1 fan!", ""},
+        {"She said " + kMarker, ""},
+        {"Rain #[5]#", "The reply \"Rain #[5]#\" holds \"#[\", which the memory file reads as the start of a statement's use count."},
+        {kMarker, "The reply \"" + kMarker + "\" is the line that ends the statements of the memory file."},
+        {"a\rb", "The reply \"a<line break>b\" holds a line break: the memory file keeps each of its records on one line"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = zv::memoryStatementProblem(c.typed, "reply");
+        if (c.said.empty()) EXPECT_EQ(problem, "") << c.typed;
+        else EXPECT_EQ(problem.rfind(c.said, 0), 0u) << problem;
+    }
+}
+
+// A statement holding the end marker's letters (a reply typed in another's place, a line the user
+// said) is a statement: it once lost its line end and joined the next at a load, or ended the
+// program's copy of the memory there.
+TEST_F(PersonalityFilesWithEngine, AStatementHoldingTheMarkersLettersStaysAStatement) {
+    const std::string said = "She said " + kMarker;
+    const std::string file = "A.\r\n\r\n" + said + "\r\n\r\n" + kMarker + " too.\r\n\r\nB.\r\n\r\n" + kMarker + "\r\n\r\n";
+    write("Personalities/Ada.mem", file);
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(statements(loadAndSave()), (std::vector<std::string>{"A.", said, kMarker + " too.", "B."}));
+    }
+    zv::programState().engineInUse = false;
+    loadFrom(file);
+    EXPECT_EQ(zv::personalityTexts().memoryText, "A.\r\n\r\n" + said + "\r\n\r\n" + kMarker + " too.\r\n\r\nB.\r\n\r\n");
+    EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
+}
+
 TEST_F(PersonalityFilesWithEngine, LearntStatementsAreKeptAndTheFileSettles) {
     installBundled();
     const std::string bundled = read("Personalities/Ada.mem");

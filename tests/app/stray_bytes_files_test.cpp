@@ -13,6 +13,7 @@
 #include "program/settings_file.h"
 #include "shell/settings_store.h"
 #include "shell/splash_window.h"
+#include "zv/text.h"
 #include "chat/spelling_corrections_window.h"
 #include "personality/mind_tuning_window.h"
 #include "personality/personality_chooser.h"
@@ -179,7 +180,10 @@ TEST_F(StrayBytesInFiles, AMindProfileKeepsAllButTheNul) {
     EXPECT_TRUE(presenter().showed("Your profile has been saved."));
     const std::string saved = read("Data/Mine.mtd");
     EXPECT_TRUE(keepsAllButTheNul(saved, "Kept above.\r\n\r\nKept below")) << saved;
-    EXPECT_NE(saved.find("MineNoteBegin--" + note + "--MineNoteEnd\r\n\r\n"), std::string::npos) << saved;
+    // The file keeps the note's lines as it keeps its own, with CR LF.
+    std::string stored = note;
+    zv::replaceExact(stored, "\n", "\r\n");
+    EXPECT_NE(saved.find("MineNoteBegin--" + stored + "--MineNoteEnd\r\n\r\n"), std::string::npos) << saved;
 }
 
 // A comma-separated import becomes the related words that the engine gets and the save writes.

@@ -57,6 +57,20 @@ TEST(MindProfileFile, ReadingFindsItsMarkersAndNothingElse) {
     EXPECT_FALSE(zv::mindProfileNote("no note", "P").found);
 }
 
+// The profile line and the note block are found where a line starts with them, never inside other
+// text of the file; a note may not hold the marker that ends it.
+TEST(MindProfileFile, TheProfileLineAndNoteAreFoundWhereTheirLineStarts) {
+    const std::string file = "Some Calm: notes, kept\r\nProfile=Calm:01,02,Z1,\r\nCalmNoteBegin--Calm:3,--CalmNoteEnd\r\n";
+    EXPECT_EQ(zv::mindProfileFields(file, "Calm"), (std::vector<std::string>{"01", "02", "Z1"}));
+    EXPECT_EQ(zv::mindProfileNote(file, "Calm").text, "Calm:3,");
+    EXPECT_EQ(zv::withoutMindProfile(file, "Calm"), "Some Calm: notes, kept\r\n");
+    EXPECT_FALSE(zv::mindProfileFields("xProfile=Calm:01,\r\n", "Calm"));
+    EXPECT_EQ(zv::mindNoteProblem("Quiet.\r\nCalmNoteBegin--", "Calm"), "");
+    EXPECT_EQ(zv::mindNoteProblem("cut--CalmNoteEnd here", "Calm"),
+              "The note holds \"--CalmNoteEnd\", which marks where the note ends in Data\\Calm.mtd, so the note would be "
+              "cut short there. Nothing was stored: please write the note without it.");
+}
+
 TEST(MindProfileFile, SavingOverKeepsTheRestOfTheFile) {
     const std::string file = "kept text\r\nProfile=P:01,02,Z1,\r\nPNoteBegin--old--PNoteEnd\r\n";
     EXPECT_EQ(zv::withoutMindProfile(file, "P"), "kept text\r\n");
@@ -286,6 +300,52 @@ TEST_F(MindTuning, SaveOverSaveAsAndDelete) {
     w.onDeleteProfileClicked();
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Second.mtd"));
     EXPECT_EQ(w.profileList->count(), 1);
+}
+
+// A name with a line break or a path mark is refused naming it (a lone LF once made Data/a<LF>b.mtd);
+// a note that holds its own end marker is refused; a note's lines are kept with CR LF.
+TEST_F(MindTuning, NamesAndNotesThatWouldBreakTheProfileAreRefusedAndLinesKept) {
+    MindTuningWindow& w = loaded(true);
+    w.onSaveProfileAsClicked();
+    SaveMindProfileWindow& save = saveMindProfileWindow();
+    const struct {
+        QString typed;
+        const char* told;
+    } cases[] = {
+        {"a\nb", "The profile name \"a<line break>b\" holds a line break"},
+        {"a\r\nb", "The profile name \"a<line break>b\" holds a line break"},
+        {"a\rb", "The profile name \"a<line break>b\" holds a line break"},
+        {"a/b", "The profile name \"a/b\" holds \"/\", which parts the folders of a path"},
+        {"a\\b", "The profile name \"a\\b\" holds \"\\\", which parts the folders of a path"},
+    };
+    for (const auto& c : cases) {
+        presenter().shown.clear();
+        save.nameBox->setText(c.typed);
+        save.onSaveClicked();
+        EXPECT_TRUE(shownText(c.told)) << c.told;
+        EXPECT_TRUE(save.isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data")) << "nothing was written";
+    presenter().shown.clear();
+    w.profileNoteBox->setPlainText("Quiet.\n--CalmNoteEnd\nMore.");
+    save.nameBox->setText("Calm");
+    save.onSaveClicked();
+    EXPECT_TRUE(shownText("The note holds \"--CalmNoteEnd\""));
+    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Data/Calm.mtd"));
+    w.profileNoteBox->setPlainText("Quiet.\nMore.");
+    save.onSaveClicked();
+    EXPECT_NE(read("Data/Calm.mtd").find("CalmNoteBegin--Quiet.\r\nMore.--CalmNoteEnd\r\n"), std::string::npos);
+    w.profileList->setCurrentRow(0);
+    w.profileNoteBox->setPlainText("x");
+    w.onProfileChosen();
+    EXPECT_EQ(w.profileNoteBox->toPlainText(), "Quiet.\nMore.");
+    // Saving over refuses the marker too and keeps the file.
+    const std::string kept = read("Data/Calm.mtd");
+    w.profileNoteBox->setPlainText("--CalmNoteEnd");
+    presenter().shown.clear();
+    w.onSaveProfileClicked();
+    EXPECT_TRUE(shownText("The note holds \"--CalmNoteEnd\""));
+    EXPECT_EQ(read("Data/Calm.mtd"), kept);
 }
 
 // DELETE asks before a profile's file goes, as the awareness window asks: No keeps the file and its

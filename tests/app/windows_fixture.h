@@ -154,14 +154,14 @@ protected:
             else EXPECT_TRUE(shownText(c.told));
         }
     }
-    // The cases every such box shares, from "7": numbers are taken as typed, and whatever is no
-    // number the box takes (emptied, erased key by key, letters, a letter the files cannot hold,
-    // too big) keeps 7 and is told quoting what was typed.
+    // The cases every such box shares, from "7": whole numbers are taken as typed, and whatever is
+    // no whole number the box takes (a fraction, emptied, erased key by key, letters, a letter the
+    // files cannot hold, too big) keeps 7 and is told quoting what was typed.
     static std::vector<TypedBoxCase> typedBoxCases(const std::string& what) {
         return {
             {"12", 12, "12", ""},
-            {"2.5", 2, "2.5", ""},
-            {"3.5", 4, "3.5", ""},
+            {"2.5", 7, "7", "The " + what + " \"2.5\" is not a whole number. Nothing was changed"},
+            {"3.5", 7, "7", "The " + what + " \"3.5\" is not a whole number. Nothing was changed"},
             {"0", 0, "0", ""},
             {"", 7, "7", "The " + what + " box is empty. Nothing was changed"},
             {"30\b\b", 7, "7", "The " + what + " box is empty. Nothing was changed"},

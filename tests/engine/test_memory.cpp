@@ -130,9 +130,13 @@ TEST_F(MemoryTest, ReadMemoryTextTakesWhatPrecedesTheMarker) {
     zv::readMemoryText("OK\r\n\r\nRain.\r\n\r\nHi!\r\n\r\n" + std::string(zv::kMemoryMarker));
     EXPECT_EQ(zv::memory().entries, (Entries{"Rain.", "Hi!"}));  // ...nor two-letter ones
 
-    zv::readMemoryText("ab" + std::string(zv::kMemoryMarker));
-    EXPECT_EQ(zv::memory().text, "");
-    EXPECT_TRUE(zv::memory().entries.empty());
+    // The marker is a line of its own: a statement holding its letters (a line the user said, a
+    // reply typed in another's place) once ended the memory there, losing every statement after it.
+    const std::string marker(zv::kMemoryMarker);
+    zv::readMemoryText("She said " + marker + " once.\r\n\r\nRain.\r\n\r\n" + marker + "\r\n\r\n\r\n");
+    EXPECT_EQ(zv::memory().entries, (Entries{"She said " + marker + " once.", "Rain."}));
+    zv::readMemoryText("ab" + marker);
+    EXPECT_EQ(zv::memory().entries, (Entries{"She said " + marker + " once.", "Rain."}));
 }
 
 TEST_F(MemoryTest, ReadMemoryTextWithoutTheMarkerChangesNothing) {

@@ -45,7 +45,7 @@ std::string textPositionsBlock(const TextPositions& positions) {
 
 std::optional<std::string> withTextPositions(std::string_view sceneText, const TextPositions& positions) {
     std::string text(sceneText);
-    const std::size_t start = findExact(text, kBlockStart);
+    const std::size_t start = findSceneEntry(text, kBlockStart);
     if (start != std::string::npos) {
         const std::string closedEnd = std::string(kBlockEnd) + std::string(kLineEnd);
         const std::size_t end = findExact(text, closedEnd, start);

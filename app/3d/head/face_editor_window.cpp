@@ -8,11 +8,13 @@
 
 #include "platform/built_in_layout.h"
 #include "controls/save_as_window.h"
+#include "controls/storable_text.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/picked_file.h"
 #include "platform/qttext.h"
+#include "program/profile_records.h"
 #include "program/program_state.h"
 
 namespace zv::face {
@@ -209,7 +211,10 @@ void FaceEditorWindow::onLoad() {
         for (const std::string& name : editorTarget().textureSetNames()) textureSetList->addItem(zv::toQt(name));
     });
     zv::quietly([&] {
-        for (const std::string& name : editorTarget().profileNames()) profileList->addItem(zv::toQt(name));
+        // Each name once: two files whose names differ only in letter case are one profile to the
+        // program, which reaches the first.
+        for (const std::string& name : zv::records::namesOnce(editorTarget().profileNames()))
+            profileList->addItem(zv::toQt(name));
     });
 }
 
@@ -270,20 +275,24 @@ void FaceEditorWindow::onProfileClicked() {
 }
 
 void FaceEditorWindow::onSaveAsClicked() {
-    const std::string name = zv::fromQt(profileNameBox->text());
-    if (name.empty()) {
+    const std::string typed = zv::fromQt(profileNameBox->text());
+    if (typed.empty()) {
         zv::showMessage(kProfileNameMissing);
         return;
     }
-    if (!zv::three_d::isFaceProfileName(name)) {
-        zv::showMessage(kProfileNameRefused);
+    if (const std::string problem = zv::three_d::faceProfileNameProblem(typed); !problem.empty()) {
+        zv::showMessage(problem);
         return;
     }
+    // A name is one profile in any letter case, as it is one file: "evening" would reach the file of
+    // the listed "Evening", which is replaced, under its own name, only when the user says so.
+    std::optional<std::string> existing = zv::records::findName(zv::rowNames(profileList), typed);
+    if (!existing) existing = zv::records::findName(editorTarget().profileNames(), typed);
+    if (existing && *existing != typed && !zv::askToReplace("face profile", *existing)) return;
+    const std::string name = existing.value_or(typed);
     // Only a written profile is listed, so the list never names a file that is not there.
     if (!editorTarget().saveProfile(name)) return;
-    // Letter case counts: "evening" is listed beside "Evening".
-    if (profileList->findItems(zv::toQt(name), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
-        profileList->addItem(zv::toQt(name));
+    zv::addRowOnce(profileList, name);
     profileNameBox->clear();
 }
 
@@ -296,8 +305,14 @@ void FaceEditorWindow::onLoadClicked() {
 void FaceEditorWindow::onDeleteClicked() {
     QListWidgetItem* item = zv::chosenItem(profileList);
     if (!item || item->text().isEmpty()) return;
+    const std::string name = zv::fromQt(item->text());
     // An entry whose file is already gone still leaves the list; one whose file stays keeps it.
-    if (!editorTarget().deleteProfile(zv::fromQt(item->text()))) return;
+    if (!editorTarget().deleteProfile(name)) return;
+    // A second file of that name in another letter case (made by hand) is the row's profile now.
+    if (const std::optional<std::string> next = zv::records::findName(editorTarget().profileNames(), name)) {
+        item->setText(zv::toQt(*next));
+        return;
+    }
     // Nothing is chosen afterwards: a second click must not delete a profile the user never chose.
     zv::takeRow(profileList, item);
 }
@@ -306,6 +321,13 @@ void FaceEditorWindow::onBackgroundClicked() {
     const std::string path = chooserForTests ? chooserForTests() : choosePictureWithDialog();
     // A cancelled dialog keeps the picture there is, and so does one that cannot be read.
     if (path.empty()) return;
+    // A face profile keeps the picture's path as one line of its file.
+    if (path.find_first_of("\r\n") != std::string::npos) {
+        zv::showMessage("The picture " + zv::quotedAsStored(path) +
+                        " cannot be put behind the head: its path holds a line break, and a face profile keeps the "
+                        "picture's path on one line. The picture behind the head stays as it was.");
+        return;
+    }
     if (!zv::pickedFileUsable(path, zv::PickedFileKind::Picture, "The picture behind the head stays as it was.")) return;
     editorTarget().setBackground(path);
 }

@@ -59,8 +59,6 @@ void setFacePictureChooserForTests(PictureChooser chooser);  // nullptr: the fil
 
 inline constexpr const char* kProfileNameMissing =
     "Please type a name for your profile first. Just letters and numbers.";
-inline constexpr const char* kProfileNameRefused =
-    "Please choose another name for your profile. No special characters. Just letters and numbers.";
 
 }  // namespace zv::face
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "3d/head/texture_sets.h"
+#include "controls/storable_text.h"
 #include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "program/settings_file.h"
@@ -153,6 +154,14 @@ bool isFaceProfileName(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
+}
+
+std::string faceProfileNameProblem(std::string_view name) {
+    if (name.empty() || isFaceProfileName(name)) return {};
+    if (std::string problem = fileNameProblem(name, "name"); !problem.empty()) return problem;
+    const auto sign = std::find_if(name.begin(), name.end(), [](char c) { return !isFaceProfileName(std::string_view(&c, 1)); });
+    return "The name " + quotedAsStored(name) + " holds " + quotedAsStored(std::string_view(&*sign, 1)) +
+           ". Please choose another name for your profile. No special characters. Just letters and numbers.";
 }
 
 bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why) {

@@ -82,6 +82,9 @@ std::optional<std::string> faceProfilePath(const FaceFolders& folders, std::stri
 std::vector<std::string> faceProfileNames(const FaceFolders& folders);
 // A name the face editor's Save As accepts: letters a-z, A-Z and digits only, not empty.
 bool isFaceProfileName(std::string_view name);
+// Why the face editor's Save As refuses a name, for the user, quoting it and naming what it holds
+// (a line break, a path mark, or the first sign that is no letter or digit); "" for a name it takes.
+std::string faceProfileNameProblem(std::string_view name);
 
 // Writes the head's look and the sliders as the profile `name`, through a temporary file renamed
 // over the old one. False, with why, when the name is no plain file name or the write fails.

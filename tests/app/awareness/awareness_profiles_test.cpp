@@ -143,12 +143,49 @@ TEST_F(AwarenessProfiles, OddFieldsKeepTheirTraitClampOnTheSliderAndClearTheirSw
     EXPECT_TRUE(v.egoBehaviourOn && v.libidoBehaviourOn);
 }
 
-TEST_F(AwarenessProfiles, ARecordRefusesCommasAndColonsWhereTheyWouldBreakIt) {
+// What would split the record, end the name or a field early is refused quoting it and naming the
+// mark; a line break of any kind (a CR LF once got "cannot hold a comma or a colon").
+TEST_F(AwarenessProfiles, ARecordRefusesALineBreakOrAMarkQuotingItAndNamingTheMark) {
+    const std::string lineBreak = " holds a line break: Data\\Profile.dat keeps each of its records on one line";
+    const struct {
+        const char* name;
+        const char* idea;  // idea 4
+        std::string said;
+    } cases[] = {
+        {"Ca:lm", "", "The profile name \"Ca:lm\" holds \":\", which Data\\Profile.dat uses to part"},
+        {"Ca,lm", "", "The profile name \"Ca,lm\" holds \",\", which"},
+        {"c\r\nd", "", "The profile name \"c<line break>d\"" + lineBreak},
+        {"c\nd", "", "The profile name \"c<line break>d\"" + lineBreak},
+        {"c\rd", "", "The profile name \"c<line break>d\"" + lineBreak},
+        {"Calm", "salt, pepper", "The text of idea 4 \"salt, pepper\" holds \",\", which Data\\Profile.dat"},
+        {"Calm", "salt\r\npepper", "The text of idea 4 \"salt<line break>pepper\"" + lineBreak},
+    };
+    for (const auto& c : cases) {
+        v.ideaTexts[3] = c.idea;
+        const std::string problem = storeProblem(c.name, v);
+        EXPECT_EQ(problem.rfind(c.said, 0), 0u) << problem;
+    }
+    // The key text and the marks of other files are text like any other; a lone CR a profile's file
+    // held in an idea stays inside its line and reads back as it was.
+    v.ideaTexts[3] = "Profile=Zed:";
+    EXPECT_EQ(storeProblem("Calm=#%", v), "");
+    v.ideaTexts[3] = "sea\rwind";
     EXPECT_EQ(storeProblem("Calm", v), "");
-    EXPECT_NE(storeProblem("Ca:lm", v), "");
-    EXPECT_NE(storeProblem("Ca,lm", v), "");
-    v.ideaTexts[3] = "salt, pepper";
-    EXPECT_EQ(storeProblem("Calm", v), "Idea 4 holds a comma, which a profile cannot store. Please remove it first.");
+}
+
+// An idea typed as a record's key reads back as typed and makes no record of its own.
+TEST_F(AwarenessProfiles, AnIdeaHoldingARecordsKeyReadsBackAsTypedAndIsNoProfile) {
+    setSample();
+    v.ideaTexts[0] = "Profile=Zed:";
+    const std::string file = "Profile=" + profileBody("Mine", v, controls) + "\r\n";
+    EXPECT_EQ(profileNames(file), std::vector<std::string>{"Mine"});
+    EXPECT_FALSE(profileNamed(file, "Zed"));
+    EXPECT_FALSE(readProfile(file, "Zed"));
+    const auto fields = readProfile(file, "Mine");
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->ideaTexts[0], "Profile=Zed:");
+    EXPECT_EQ(fields->values[0], "00");
+    EXPECT_EQ(fields->switches[kLove], "1");
 }
 
 TEST_F(AwarenessProfiles, TheTemporaryRecordIsReplacedInPlaceAndRemovedWholly) {
@@ -160,6 +197,14 @@ TEST_F(AwarenessProfiles, TheTemporaryRecordIsReplacedInPlaceAndRemovedWholly) {
     EXPECT_FALSE(withoutTemporaryProfile("Profile=temp5123:a,\r\n"));
     // Blank lines an older program left go at the next write.
     EXPECT_EQ(*withoutTemporaryProfile("\r\nProfile=A:a,\r\n\r\nProfile=temp512:x,\r\n\r\n"), "Profile=A:a,\r\n");
+    // An idea holding the temporary record's key is no temporary record; two left by a kill are one.
+    const std::string idea = "Profile=A:Profile=temp512:x,\r\n";
+    EXPECT_EQ(withTemporaryProfile(idea, "temp512:new,"), idea + "Profile=temp512:new,\r\n");
+    EXPECT_FALSE(withoutTemporaryProfile(idea));
+    EXPECT_EQ(withTemporaryProfile("Profile=temp512:a,\r\nProfile=B:b,\r\nProfile=temp512:c,\r\n", "temp512:new,"),
+              "Profile=temp512:new,\r\nProfile=B:b,\r\n");
+    EXPECT_EQ(*withoutTemporaryProfile("Profile=temp512:a,\r\nProfile=B:b,\r\nProfile=temp512:c,\r\n"),
+              "Profile=B:b,\r\n");
 }
 
 TEST_F(AwarenessProfiles, SchitzoKeepsTheAwarenessAndBringsItBack) {

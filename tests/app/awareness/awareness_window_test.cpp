@@ -117,13 +117,13 @@ TEST_F(AwarenessWindowTest, WhatARecordCannotHoldIsRefusedWithAMessage) {
     AwarenessWindow& w = awarenessWindow();
     w.ideaBoxes[1]->setText("salt, pepper");
     saveAs("Kitchen");
-    EXPECT_TRUE(shownText("Idea 2 holds a comma"));
+    EXPECT_TRUE(shownText("The text of idea 2 \"salt, pepper\" holds \",\""));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / file));
     EXPECT_TRUE(saveAwarenessProfileWindow().isVisible());
     zvtest::presenter().shown.clear();
     w.ideaBoxes[1]->setText("salt");
     saveAs("Kit:chen");
-    EXPECT_TRUE(shownText("cannot hold a comma or a colon"));
+    EXPECT_TRUE(shownText("The profile name \"Kit:chen\" holds \":\""));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / file));
     saveAs("Kitchen");
     EXPECT_EQ(entries(w.profileList), std::vector<std::string>{"Kitchen"});

@@ -1,6 +1,6 @@
-// The named records both profile files share: listing, lookup by the whole key, save over and
-// delete that touch only their own line, and the file commands that never rewrite a file they
-// could not read.
+// The named records both profile files share: listing, lookup of a record by its name where a record
+// starts, save over and delete that touch only their own line, and the file commands that never
+// rewrite a file they could not read.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -14,7 +14,7 @@
 namespace zv::records {
 namespace {
 
-TEST(ProfileRecords, ListsEveryKeyInFileOrderUpToItsColon) {
+TEST(ProfileRecords, ListsEveryRecordInFileOrderByItsNameUpToItsColon) {
     const struct {
         const char* text;
         std::vector<std::string> names;
@@ -22,9 +22,12 @@ TEST(ProfileRecords, ListsEveryKeyInFileOrderUpToItsColon) {
         {"Profile=Calm:01,\r\nProfile=temp512:02,\r\nProfile=Calm:03,\r\n", {"Calm", "temp512", "Calm"}},
         {"", {}},
         {"\r\n\r\nProfile=A:1,\r\n\r\n", {"A"}},
-        // A key inside a field is listed too; a key without a colon ends the list.
-        {"Profile=A:x Profile=B:y,\r\n", {"A", "B"}},
+        // A key inside a field or a name is text of its record; a line without a colon is no record.
+        {"Profile=A:x Profile=B:y,\r\n", {"A"}},
         {"Profile=A:1,\r\nProfile=Broken", {"A"}},
+        {"Profile=Broken\r\nProfile=A:1,\r\n", {"A"}},
+        {"Profile=aProfile=b:1,\r\nProfile=B:2,\r\n", {"aProfile=b", "B"}},
+        {" Profile=A:1,\r\nxProfile=B:2,\r\n", {}},
         {"Profile=:1,\r\n", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(listedNames(c.text), c.names) << c.text;
@@ -62,6 +65,25 @@ TEST(ProfileRecords, FindsARecordByItsWholeKeyAndTouchesOnlyItsOwnLine) {
     EXPECT_EQ(*withoutLine("Profile=B:0,\r\nProfile=A:1,", "A"), "Profile=B:0,\r\n");
 }
 
+// A record's fields and name may hold the key text: what the user typed reads back as typed, and
+// no record is found, joined or replaced where none was saved.
+TEST(ProfileRecords, AKeyInsideAFieldOrANameIsNeverARecord) {
+    // An idea typed as "Profile=Zed:" in the profile Mine.
+    const std::string mine = "Profile=Mine:00,Profile=Zed:,,1,\r\n";
+    EXPECT_EQ(listedNames(mine), std::vector<std::string>{"Mine"});
+    EXPECT_FALSE(keyPosition(mine, "Zed"));
+    EXPECT_EQ(*fieldsOf(mine, "Mine", 4), (std::vector<std::string>{"00", "Profile=Zed:", "", "1"}));
+    EXPECT_FALSE(withBodyReplaced(mine, "Zed", "Zed:x,"));
+    EXPECT_FALSE(withoutLine(mine, "Zed"));
+    EXPECT_EQ(*withBodyReplaced(mine + "Profile=Zed:01,\r\n", "Zed", "Zed:02,"), mine + "Profile=Zed:02,\r\n");
+    // Playlists named "aProfile=b" and "B": deleting B takes B's line alone.
+    const std::string lists = "Profile=aProfile=b:x,\r\nProfile=B:y,\r\n";
+    EXPECT_EQ(keyPosition(lists, "B"), lists.find("Profile=B:"));
+    EXPECT_EQ(*withoutLine(lists, "B"), "Profile=aProfile=b:x,\r\n");
+    EXPECT_EQ(*withoutLine(lists, "aProfile=b"), "Profile=B:y,\r\n");
+    EXPECT_EQ(*fieldsOf(lists, "aProfile=B", 1), std::vector<std::string>{"x"});
+}
+
 TEST(ProfileRecords, BlankLinesAreDroppedAndTheLastLineIsEnded) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
@@ -86,8 +108,9 @@ TEST(ProfileRecords, NamesAndFieldsThatWouldBreakARecordAreNotStorable) {
     } cases[] = {
         {"Calm", true, true},   {"", true, true},      {"a:b", false, true}, {"a,b", false, false},
         {"a\r\nb", false, false}, {"  ", true, true}, {"Zuva-Evening", true, true},
-        // A lone CR or LF ends no line of the records.
-        {"a\rb", true, true},     {"a\nb", true, true},  {"a\r", true, true},
+        {"Profile=x", true, true},
+        // A lone CR or LF stays inside its record's line, but a name holding one shows as two.
+        {"a\rb", false, true},     {"a\nb", false, true},  {"a\r", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isStorableName(c.text), c.name) << c.text;

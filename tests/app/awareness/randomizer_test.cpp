@@ -71,7 +71,7 @@ TEST_F(RandomizerTest, AUniverseCodeRunDrawsTheCountPlusFourTimesOneATick) {
     const struct {
         std::string count;
         int ticks;
-    } cases[] = {{"3", 7}, {"0", 4}, {"-3", 1}, {"-20", 1}, {"2.5", 6}};
+    } cases[] = {{"3", 7}, {"0", 4}, {"-3", 1}, {"-20", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         host.countBox = c.count;
@@ -111,6 +111,7 @@ TEST_F(RandomizerTest, TheCountBoxIsCheckedAtTheClick) {
         {" ", "The Universe Code count box is empty."},
         {"40000", "The Universe Code count \"40000\" is out of range."},
         {"1e9", "The Universe Code count \"1e9\" is out of range."},
+        {"2.5", "The Universe Code count \"2.5\" is not a whole number."},
     };
     for (const auto& c : refused) {
         host.countBox = c.count;

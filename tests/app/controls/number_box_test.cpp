@@ -22,14 +22,16 @@ TEST(NumberBoxRule, ReadsATextAsTheBoxTakesIt) {
         const char* refusalStart;  // "" when taken
     };
     const Case cases[] = {
-        {whole, "2.5", 2, ""},
-        {whole, "3.5", 4, ""},
+        {whole, "2.5", std::nullopt, "The amount \"2.5\" is not a whole number."},
+        {whole, "3.5", std::nullopt, "The amount \"3.5\" is not a whole number."},
+        {whole, "-0.5", std::nullopt, "The amount \"-0.5\" is not a whole number."},
+        {whole, "7.0", 7, ""},
         {whole, " 12 ", 12, ""},
         {whole, "-7", -7, ""},
         {whole, "+8", 8, ""},
         {whole, "1e5", 100000, ""},
         {whole, "-0", 0, ""},
-        {whole, "-100.4", -100, ""},
+        {whole, "-100.4", std::nullopt, "The amount \"-100.4\" is not a whole number."},
         {whole, "", std::nullopt, "The amount box is empty."},
         {whole, " \t ", std::nullopt, "The amount box is empty."},
         {whole, "-", std::nullopt, "The amount \"-\" is not a number."},
@@ -62,7 +64,8 @@ TEST(NumberBoxRule, ReadsATextAsTheBoxTakesIt) {
     }
 }
 
-// A letter the files cannot hold is quoted by its code, not as "?"; the files' own letters stay.
+// A letter the files cannot hold is quoted by its code, not as "?"; the files' own letters stay; a
+// line break of any kind is quoted as every refusal quotes it.
 TEST(NumberBoxRule, QuotesWhatWasTyped) {
     struct Case {
         QString typed;
@@ -75,6 +78,10 @@ TEST(NumberBoxRule, QuotesWhatWasTyped) {
         {QString::fromUtf8("\U0001F600 3"), "<U+1F600> 3"},
         {"?", "?"},
         {QString("1") + QChar(u'\0') + "2", "1<U+0000>2"},
+        {"1\r\n2", "1<line break>2"},
+        {"1\n2", "1<line break>2"},
+        {"1\r2", "1<line break>2"},
+        {"1\r\n\n2\t", "1<line break><line break>2<U+0009>"},
     };
     for (const Case& c : cases) EXPECT_EQ(zv::numberBoxText(c.typed), c.text) << c.typed.toStdString();
     EXPECT_EQ(readNumberBox(zv::numberBoxText(QString::fromUtf8("3\u03A9")), NumberBox{"grass amount", true, 0, 9}).refusal,
@@ -105,7 +112,8 @@ TEST(NumberBoxRule, ABoxNoButtonReadsKeepsWhatWasInUseUntilANumberIsTyped) {
         {Close, "45", 45, ""},
         {Typed, "", 45, ""},
         {Close, "", 45, "The seconds box is empty. Nothing was changed: type a whole number from -10 to 100. It stays 45."},
-        {Typed, "2.5", 2, ""},
+        {Typed, "2.5", 45, ""},
+        {Close, "2.5", 45, "The seconds \"2.5\" is not a whole number. Nothing was changed: type a whole number from -10 to 100. It stays 45."},
         {Typed, "101", 45, ""},
         {Set, "soon", 45, "45"},
         {Set, "-10", -10, ""},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <filesystem>
 
 #include <QListWidget>
 
@@ -59,6 +61,7 @@ public:
     }
     bool deleteProfile(const std::string& name) override {
         calls.push_back("delete " + name);
+        if (deletes) std::erase(profiles, name);  // the folder no longer holds its file
         return deletes;
     }
     std::vector<std::string> textureSetNames() override { return sets; }
@@ -124,13 +127,30 @@ TEST_F(FaceEditorWindowTest, ListsTextureSetsAndProfilesOnceAndLoadsAChosenSet) 
     EXPECT_EQ(head.calls, std::vector<std::string>{"set Pellira"});
 }
 
+// A refused name is quoted with what it holds; a name that differs from a listed one only in letter
+// case is that profile, replaced under its own name only when the user says so ("evening" once
+// rewrote Evening.3p1 without a question and was listed beside it).
 TEST_F(FaceEditorWindowTest, SaveAsRefusesSignsListsANameOnceAndEmptiesTheBox) {
     FaceEditorWindow& w = editor();
-    w.profileNameBox->setText("my face");
-    w.onSaveAsClicked();
-    EXPECT_TRUE(shownText("Please choose another name for your profile. No special characters. Just letters and numbers."));
-    EXPECT_EQ(w.profileNameBox->text(), "my face");
-    EXPECT_TRUE(head.calls.empty());
+    const struct {
+        QString typed;
+        const char* told;
+    } refused[] = {
+        {"my face", "The name \"my face\" holds \" \". Please choose another name for your profile. No special "
+                    "characters. Just letters and numbers."},
+        {"a/b", "The name \"a/b\" holds \"/\", which parts the folders of a path"},
+        {"a\nb", "The name \"a<line break>b\" holds a line break"},
+        {"a\rb", "The name \"a<line break>b\" holds a line break"},
+        {"..", "The name \"..\" names a folder, not a file."},
+    };
+    for (const auto& c : refused) {
+        zvtest::presenter().shown.clear();
+        w.profileNameBox->setText(c.typed);
+        w.onSaveAsClicked();
+        EXPECT_TRUE(shownText(c.told)) << c.told;
+        EXPECT_EQ(w.profileNameBox->text(), c.typed);
+        EXPECT_TRUE(head.calls.empty());
+    }
 
     // Save As with no name saves nothing and says why.
     w.profileNameBox->setText("");
@@ -139,13 +159,21 @@ TEST_F(FaceEditorWindowTest, SaveAsRefusesSignsListsANameOnceAndEmptiesTheBox) {
     EXPECT_TRUE(shownText("Please type a name for your profile first. Just letters and numbers."));
     EXPECT_TRUE(head.calls.empty());
 
-    for (const char* name : {"Evening", "Evening", "evening"}) {
+    // The same name again rewrites its own file; the name in another case asks first.
+    zvtest::presenter().answers = {zv::MessageResult::No, zv::MessageResult::Yes};
+    for (const char* name : {"Evening", "Evening", "evening", "EVENING", "wild"}) {
+        zvtest::presenter().shown.clear();
         w.profileNameBox->setText(name);
         w.onSaveAsClicked();
-        EXPECT_EQ(w.profileNameBox->text(), "");
+        const bool asked = std::string(name) != "Evening";
+        EXPECT_EQ(zvtest::presenter().shown.size(), asked ? 1u : 0u) << name;
+        if (asked) {
+            EXPECT_NE(zvtest::presenter().shown[0].text.find("There is already a face profile called "), std::string::npos);
+        }
     }
-    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"Calm", "Wild", "Evening", "evening"}));
-    EXPECT_EQ(head.calls, (std::vector<std::string>{"save Evening", "save Evening", "save evening"}));
+    EXPECT_EQ(items(w.profileList), (std::vector<std::string>{"Calm", "Wild", "Evening"}));
+    // "evening": No; "EVENING": Yes, saved as Evening; "wild": no answer left, so No.
+    EXPECT_EQ(head.calls, (std::vector<std::string>{"save Evening", "save Evening", "save Evening"}));
 }
 
 TEST_F(FaceEditorWindowTest, AProfileThatCouldNotBeWrittenIsNotListed) {
@@ -314,6 +342,36 @@ TEST_F(FaceEditorOverHead, AProfileSavedThroughTheEditorLoadsBack) {
     EXPECT_EQ(w.sliderValue(kThinFat), -20);
     EXPECT_FLOAT_EQ(rig.face.morphWeight("Face1Smile"), 0.7f);
     EXPECT_EQ(rig.face.look().hairColor, "red");
+}
+
+// Evening, then "evening" with another face: the question comes first, No keeps Evening.3p1, Yes
+// rewrites it under its own name; no second file or row is made, and Delete takes the file listed.
+TEST_F(FaceEditorOverHead, ANameInAnotherLetterCaseIsTheSameProfileAndFile) {
+    FaceEditorWindow& w = faceEditorWindow();
+    w.profileNameBox->setText("Evening");
+    w.onSaveAsClicked();
+    const std::string evening = rig.data.read("3DMedia/Data/Profiles/Evening.3p1");
+    ASSERT_NE(evening.find("Sad=0\r\n"), std::string::npos) << evening;
+    w.setSliderValue(kSad, 88);
+    for (const zv::MessageResult answer : {zv::MessageResult::No, zv::MessageResult::Yes}) {
+        zvtest::presenter().answers = {answer};
+        w.profileNameBox->setText("evening");
+        w.onSaveAsClicked();
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(rig.data.file("3DMedia/Data/Profiles")))
+            if (entry.path().extension() == ".3p1" && entry.path().stem() != "LastRun") files.push_back(entry.path().stem().string());
+        EXPECT_EQ(files, std::vector<std::string>{"Evening"});
+        const std::string now = rig.data.read("3DMedia/Data/Profiles/Evening.3p1");
+        EXPECT_NE(now.find(answer == zv::MessageResult::Yes ? "Sad=88\r\n" : "Sad=0\r\n"), std::string::npos) << now;
+        const std::vector<std::string> rows = items(w.profileList);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "Evening"), 1);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "evening"), 0);
+    }
+    select(w.profileList, "Evening");
+    w.onDeleteClicked();
+    EXPECT_FALSE(std::filesystem::exists(rig.data.file("3DMedia/Data/Profiles/Evening.3p1")));
+    const std::vector<std::string> rows = items(w.profileList);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Evening"), 0);
 }
 
 // After LOAD the texture-set list shows the set the profile put on the head, not the row clicked

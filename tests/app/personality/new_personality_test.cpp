@@ -97,9 +97,13 @@ TEST_F(NewPersonality, NamesThatAreTakenOrNoPlainFileNamesAreRefused) {
     const std::pair<std::string, const char*> cases[] = {
         {"old", "There is already a personality called Old."},  // another letter case: told as it is spelt
         {"Taken", "There is already a personality called Taken."},
-        {"../Escape", "cannot hold the characters"},
-        {"a/b", "cannot hold the characters"},
-        {"..", "cannot hold the characters"},
+        {"../Escape", "The personality name \"../Escape\" holds \"/\", which parts the folders of a path"},
+        {"a/b", "The personality name \"a/b\" holds \"/\""},
+        {"a\\b", "The personality name \"a\\b\" holds \"\\\""},
+        {"..", "The personality name \"..\" names a folder, not a file."},
+        // A line break once got "cannot hold the characters \\ or /".
+        {"a\nb", "The personality name \"a<line break>b\" holds a line break"},
+        {"a\rb", "The personality name \"a<line break>b\" holds a line break"},
         // Names whose files (and the files written beside them while saving) no file system can name.
         {std::string(300, 'n'), "That name is too long"},
         {std::string(241, 'n'), "That name is too long"},

@@ -1,5 +1,5 @@
 // Boxes whose text becomes one record, or one field of a record, of a file that keeps one record a
-// line and parts its fields with marks of its own: a pasted line break (LF or CR LF) or
+// line and parts its fields with marks of its own: a pasted line break (CR LF, LF or CR alone) or
 // one of the file's marks is refused, quoting what was typed, and the file keeps its records as
 // they were; no record is ever split, joined or added. The personality note, a whole file of its
 // own, keeps its lines instead. (Scene Properties has no box to type in: only switches and lists.)
@@ -167,6 +167,9 @@ TEST_P(RecordBreaks, ALineBreakOrAMarkOfTheFileIsRefusedQuotingItAndNoRecordChan
     std::vector<Odd> odd = {
         {cafe + "\nhello#goodbye", "caf\xE9<line break>hello#goodbye\" holds a line break"},
         {cafe + "\r\nhello", "caf\xE9<line break>hello\" holds a line break"},
+        // A lone CR once made "zzabzzcd" and an empty row of a trivial word, two statements of a
+        // replacement reply and "Alpha Beta" of a default reply after a restart.
+        {cafe + "\rhello", "caf\xE9<line break>hello\" holds a line break"},
     };
     for (const char* mark = box.marks; *mark; ++mark)
         odd.push_back({cafe + " " + QChar::fromLatin1(*mark) + " hello",

@@ -202,7 +202,7 @@ TEST_F(RelatedWordsEditor, ChangeAndDeleteReachTheTableAndTheEngine) {
     w.onCellClicked(1, 0);
     w.newTextBox->setText("pup%");
     w.onChangeClicked();
-    EXPECT_TRUE(shownText("cannot hold the characters"));
+    EXPECT_TRUE(shownText("The word \"pup%\" holds \"%\", which the related-words table uses to part"));
     EXPECT_EQ(table(), "%cat{|kitten|lion cub|\r\n%dog{|bone|\r\n");
     w.newTextBox->setText("hound");
     w.onChangeClicked();

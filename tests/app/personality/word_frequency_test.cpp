@@ -138,9 +138,10 @@ TEST(WordFrequencyFlags, TheFileHoldsEveryRowInTableOrder) {
     EXPECT_EQ(wordFlagText({}, flags, done, never.get_token()).value(), "\r\n");
 }
 
-TEST(WordFrequencyText, TakesOutEveryEndMarkerAndKeepsItsLineEnds) {
+TEST(WordFrequencyText, TakesOutEveryEndMarkerLineAndKeepsItsLineEnds) {
     EXPECT_EQ(withoutMemoryMarker("a\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\nb $MEMORY DISPATCH VERSION 3.07"),
-              "a\r\n\r\n\r\nb ");
+              "a\r\n\r\n\r\nb $MEMORY DISPATCH VERSION 3.07");
+    EXPECT_EQ(withoutMemoryMarker("$MEMORY DISPATCH VERSION 3.07\r\n$MEMORY DISPATCH VERSION 3.07"), "\r\n");
 }
 
 class AnalyzerWindow : public zvtest::WindowsTest {

@@ -31,6 +31,8 @@ TEST(NewsPlacement, PutsThePlaceIntoTheSceneText) {
         {"a key in other letter case is not the key", "newsx=1;newsy=2;", 3, 4, "newsx=1;newsy=2;NewsX=3;\r\nNewsY=4;\r\n"},
         {"a last value without its ';' runs to the end", "BG=park;NewsY=2;NewsX=1", 3, 4, "BG=park;NewsY=4;NewsX=3"},
         {"an empty text", "", 0, 0, "NewsX=0;\r\nNewsY=0;\r\n"},
+        {"a key's letters inside a value are the value's", "Associated=xNewsX=5;\r\n", 3, 4,
+         "Associated=xNewsX=5;\r\nNewsX=3;\r\nNewsY=4;\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,9 @@
 
 namespace {
 
-TEST(SceneFile, AKeyIsItsFirstOccurrenceAnywhereInExactCase) {
+// A key's letters inside another entry's value are that value's: a personality named
+// "xBG=nothing" once took the scene's background away at every start.
+TEST(SceneFile, AKeyIsItsFirstOccurrenceWhereAnEntryStartsInExactCase) {
     struct Case {
         const char* text;
         const char* key;
@@ -19,7 +21,14 @@ TEST(SceneFile, AKeyIsItsFirstOccurrenceAnywhereInExactCase) {
         {"BG=park.jpg;NI=night.jpg;", "BG=", "park.jpg"},  // several on one line
         {"BG=first;\r\nBG=second;", "BG=", "first"},
         {"bg=park.jpg;", "BG=", std::nullopt},
-        {"NI=xBG=inside.jpg;BG=park.jpg;", "BG=", "inside.jpg"},  // inside another entry's value
+        {"NI=xBG=inside.jpg;BG=park.jpg;", "BG=", "park.jpg"},  // not inside another entry's value
+        {"Associated=xBG=nothing;\r\nBG=park.jpg;\r\n", "BG=", "park.jpg"},
+        {"Associated=x BG=nothing;\r\nBG=park.jpg;\r\n", "BG=", "park.jpg"},
+        {"Associated=xBG=nothing;\r\n", "BG=", std::nullopt},
+        {"BG=a.jpg; NI=b.jpg;", "NI=", "b.jpg"},
+        {"\r\n  \tNI=b.jpg;", "NI=", "b.jpg"},
+        {"//StartFullCoords\r\nFullInTextCoordsX=3;", "FullInTextCoordsX=", "3"},
+        {"ZBr=b01.jpg;", "Br=", std::nullopt},
         {"ZM=talk\r\n01.jpg;", "ZM=", "talk\r\n01.jpg"},        // a value runs over line ends to ";"
         {"SkinHue=50\r\n", "SkinHue=", "50\r\n"},                 // no ";": to the end of the text
         {"BG=;", "BG=", ""},
@@ -36,6 +45,10 @@ TEST(SceneFile, PresenceTestsAndTheTwoSoundFlags) {
     EXPECT_FALSE(zv::sceneHas("zbr=b01.jpg;", "ZBr="));
     EXPECT_TRUE(zv::sceneHasNoCase("sound1loop=TRUE;", "Sound1Loop=True"));
     EXPECT_FALSE(zv::sceneHasNoCase("Sound1Loop=1;", "Sound1Loop=True"));
+    // Only where an entry starts.
+    EXPECT_FALSE(zv::sceneHas("Associated=LoveTrig=1;", "LoveTrig=1"));
+    EXPECT_FALSE(zv::sceneHas("Associated=aZBr=b;", "ZBr="));
+    EXPECT_FALSE(zv::sceneHasNoCase("Associated=xSound1Loop=True;", "Sound1Loop=True"));
 }
 
 TEST(SceneFile, NumbersRoundHalvesToEvenAndRefuseWhatIsNoNumber) {

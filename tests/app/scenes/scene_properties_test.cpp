@@ -55,6 +55,25 @@ TEST(SceneKeyLines, AnOldAssociationGoesAsTheWholeLineItWasWrittenAs) {
     EXPECT_EQ(text, "UserVoice=3;\r\nBG=a.jpg;\r\n");
 }
 
+// A personality named "xBG=nothing" is that name: the scene keeps its background, and an edit never
+// cuts into a value that holds a key's letters.
+TEST(SceneKeyLines, AValueHoldingAKeysLettersIsNeitherReadAsNorRemovedAsThatKey) {
+    std::string text = "BG=park.jpg;\r\nZM=m01.jpg;\r\n";
+    zv::associateScenePersonality(text, "xBG=nothing");
+    EXPECT_EQ(text, "Associated=xBG=nothing;\r\nBG=park.jpg;\r\nZM=m01.jpg;\r\n");
+    EXPECT_EQ(zv::sceneValue(text, "BG="), "park.jpg");
+    EXPECT_EQ(zv::sceneValue(text, "Associated="), "xBG=nothing");
+    zv::associateScenePersonality(text, "Ann");
+    EXPECT_EQ(text, "Associated=Ann;\r\nBG=park.jpg;\r\nZM=m01.jpg;\r\n");
+    text = "Associated=x Voice=2;\r\nVoice=2;\r\nVoiceVers=5;\r\n";
+    zv::removeSceneVoice(text);
+    EXPECT_EQ(text, "Associated=x Voice=2;\r\n");
+    text = "Associated=aLoveTrig=1;\r\n";
+    EXPECT_TRUE(zv::setSceneTrigger(text, "LoveTrig=", true));
+    EXPECT_EQ(text, "LoveTrig=1;\r\nAssociated=aLoveTrig=1;\r\n");
+    EXPECT_FALSE(zv::sceneTriggersOf("Associated=aLoveTrig=1;")[0]);
+}
+
 TEST(SceneKeyLines, AValueWithoutItsClosingSemicolonIsRefusedAndTheTextKept) {
     std::string text = "BG=a.jpg;\r\nAssociated=Ann";
     EXPECT_THROW(zv::associateScenePersonality(text, "Cal"), zv::AppError);
@@ -115,8 +134,19 @@ TEST(SceneKeyLines, TheScenesVoiceIsNamedWhereverItStandsInTheList) {
 
 TEST(SceneKeyLines, OnlyPlainNamesBecomeValues) {
     for (const char* fits : {"Blue", "Red,Dark", "Zuva 2"}) EXPECT_TRUE(zv::fitsSceneValue(fits)) << fits;
-    for (const char* refused : {"", "..", "a;BG=x.jpg", "..\\Data\\Settings", "a/b", "a\r\nb"})
+    for (const char* refused : {"", "..", "a;BG=x.jpg", "..\\Data\\Settings", "a/b", "a\r\nb", "a\rb", "a\nb"})
         EXPECT_FALSE(zv::fitsSceneValue(refused)) << refused;
+    // Told quoting the name and naming what it holds.
+    const std::pair<const char*, const char*> told[] = {
+        {"a;BG=x.jpg", "The personality name \"a;BG=x.jpg\" holds \";\", which the scene file uses to part"},
+        {"a/b", "The personality name \"a/b\" holds \"/\", which parts the folders of a path"},
+        {"a\rb", "The personality name \"a<line break>b\" holds a line break"},
+        {"..", "The personality name \"..\" names a folder, not a file."},
+        {"", "The personality name \"\" names no file."},
+    };
+    for (const auto& [name, words] : told)
+        EXPECT_EQ(zv::sceneValueProblem(name, "personality name").rfind(words, 0), 0u) << zv::sceneValueProblem(name, "personality name");
+    EXPECT_EQ(zv::sceneValueProblem("xBG=nothing", "personality name"), "");
 }
 
 class SceneFileEdit : public zvtest::WindowsTest {};

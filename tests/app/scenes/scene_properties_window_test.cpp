@@ -154,7 +154,8 @@ TEST_F(ScenePropertiesWindowTest, SkinAssociationTakesTheChosenSkinAndThePanelsH
     presenter().shown.clear();
     click(w.associateSkinPicture);
     EXPECT_EQ(presenter().shown.size(), 1u);
-    EXPECT_TRUE(presenter().showed("The name \"..\\Data\\Settings\" cannot be kept in a scene file. The scene was not changed."));
+    EXPECT_TRUE(shownText("The skin name \"..\\Data\\Settings\" holds \"\\\", which parts the folders of a path"));
+    EXPECT_TRUE(shownText("The scene was not changed."));
     EXPECT_EQ(zv::fromQt(w.skinLabel->text()), "Blue");
     EXPECT_EQ(read("Scenes/Day.scn"), "SkinHue=35;\r\nSkinAssoc=Blue;\r\nBG=a.jpg;\r\n");
 

@@ -44,18 +44,30 @@ TEST(Playlists, TheLoopFieldChoosesLoopEndOrNothing) {
     for (const auto& c : cases) EXPECT_EQ(loopChoice(c.field), c.choice) << c.field;
 }
 
-TEST(Playlists, CommasAndColonsAreRefusedBeforeTheyReachAFile) {
+// Refused quoting the text and naming the mark or the line break (a CR LF in a name once got
+// "cannot hold a comma or a colon"; a lone LF was stored and split the record).
+TEST(Playlists, ALineBreakCommaOrColonIsRefusedBeforeItReachesAFileNamingIt) {
     SequencerState s;
     seqtest::setRows(s, {{"Calm", "2", "Sea, evening"}});
-    EXPECT_EQ(storeProblem("Night", s), "Row 1 names a profile or scene with a comma, which a playlist cannot store.");
+    EXPECT_EQ(storeProblem("Night", s).rfind("The scene of row 1 \"Sea, evening\" holds \",\", which Data\\Profile3.dat "
+                                            "uses to part its records and fields.", 0), 0u);
     s.rowAt(1).scene = "Sea";
     EXPECT_EQ(storeProblem("Night", s), "");
-    EXPECT_NE(storeProblem("Ni:ght", s), "");
+    EXPECT_EQ(storeProblem("aProfile=b", s), "");
+    const struct {
+        const char* name;
+        const char* said;
+    } names[] = {{"Ni:ght", "\"Ni:ght\" holds \":\""}, {"Ni,ght", "\"Ni,ght\" holds \",\""},
+                 {"c\nd", "\"c<line break>d\" holds a line break"}, {"c\r\nd", "\"c<line break>d\" holds a line break"},
+                 {"c\rd", "\"c<line break>d\" holds a line break"}};
+    for (const auto& c : names) EXPECT_EQ(storeProblem(c.name, s).rfind("The playlist name " + std::string(c.said), 0), 0u) << c.name;
+    s.rowAt(2).profile = "Ca\r\nlm";
+    EXPECT_EQ(storeProblem("Night", s).rfind("The profile of row 2 \"Ca<line break>lm\" holds a line break", 0), 0u);
 }
 
-// A turn cell stores only a count the user typed: a whole number of turns from 0 up, a fraction
-// to the nearest whole number. A text that is no such count is refused quoting it, never turned
-// into another number ("-" typed first once became "3", so "-100" became 3100).
+// A turn cell stores only a count the user typed: a whole number of turns from 0 up. A text that is
+// no such count is refused quoting it, never turned into another number ("-" typed first once
+// became "3", so "-100" became 3100; "3.5" was saved as 4).
 TEST(Playlists, ATurnCellTakesOnlyATypedCountAndRefusesAnyOtherTextQuotingIt) {
     const std::string range = " Nothing was changed: type a whole number from 0 to 32767.";
     const struct {
@@ -65,8 +77,8 @@ TEST(Playlists, ATurnCellTakesOnlyATypedCountAndRefusesAnyOtherTextQuotingIt) {
     } cases[] = {
         {"12", "12", ""},
         {"32767", "32767", ""},
-        {"3.5", "4", ""},
-        {"2.5", "2", ""},
+        {"3.5", std::nullopt, "The turn count of row 2 \"3.5\" is not a whole number." + range},
+        {"2.5", std::nullopt, "The turn count of row 2 \"2.5\" is not a whole number." + range},
         {"0", "0", ""},
         {"1e2", "100", ""},
         // An emptied cell is an empty count (read as 0), not a hidden 3.

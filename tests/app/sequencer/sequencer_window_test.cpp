@@ -89,7 +89,7 @@ TEST_F(SequencerWindowTest, CellsKeepTheirRowsInStep) {
     EXPECT_EQ(w.turnCells[1]->text(), "x");
     EXPECT_EQ(state.rows[1].turns, "");
     w.turnCells[1]->setText("2.5");
-    EXPECT_EQ(state.rows[1].turns, "2");
+    EXPECT_EQ(state.rows[1].turns, "");  // a fraction is no count: the count of before the typing stays
     w.turnCells[1]->setText("");
     EXPECT_EQ(state.rows[1].turns, "");
 
@@ -288,7 +288,7 @@ TEST_F(SequencerWindowTest, APlaylistThatCannotBeStoredIsRefused) {
     w.saveAsButton->onClicked();
     savePlaylistWindow().nameBox->setText("Night");
     savePlaylistWindow().saveButton->onClicked();
-    EXPECT_TRUE(shownText("Row 1 names a profile or scene with a comma"));
+    EXPECT_TRUE(shownText("The scene of row 1 \"Sea, evening\" holds \",\""));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / playlists));
     EXPECT_EQ(w.playlistList->count(), 0);
 }

@@ -432,6 +432,54 @@ TEST_F(SkinEngineTest, TheSkinOnShowIsTheOneTheChooserNamesAndARefitReads) {
     EXPECT_TRUE(main.mask().contains(QPoint(300, 226)));
 }
 
+// What is typed into the skin chooser and confirmed (Enter, or the box left) is applied only when it
+// names an offered skin; anything else is refused in words that quote it, and the box shows the
+// skin in use again, never a text that is not what is in use.
+TEST_F(SkinEngineTest, ATypedSkinNameIsChosenOnlyWhenTheListOffersItAndAnyOtherTextIsRefusedQuotingIt) {
+    plainSkin("Blue", kBody);
+    plainSkin("Orange", kOtherBody);
+    ScenesPanel& panel = scenesPanel();
+    panel.show();
+    panel.skinChooser->setCurrentIndex(panel.skinChooser->findText("Blue"));
+    panel.onSkinChosen();
+    auto& v = zv::programState();
+    ASSERT_EQ(v.chosenSkinName, "Blue");
+    QLineEdit* box = panel.skinChooser->lineEdit();
+    const auto typeAndConfirm = [&](const QString& typed, bool byEnter) {
+        presenter().shown.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        if (byEnter) QTest::keyClick(box, Qt::Key_Return);
+        else box->clearFocus();
+        QApplication::processEvents();
+    };
+    for (const bool byEnter : {true, false}) {
+        for (const char* typed : {"../x", "Purple", "Skins/Blue"}) {
+            SCOPED_TRACE(std::string(typed) + (byEnter ? " and Enter" : " and left"));
+            typeAndConfirm(typed, byEnter);
+            EXPECT_EQ(v.chosenSkinName, "Blue");
+            EXPECT_EQ(v.currentSkinName, "Blue");
+            EXPECT_EQ(panel.skinChooser->currentText(), "Blue");
+            ASSERT_EQ(presenter().shown.size(), 1u);
+            EXPECT_EQ(presenter().shown[0].text,
+                      "There is no skin \"" + std::string(typed) +
+                          "\" to choose: a skin is one of the names the list offers, the skin files in the Skins "
+                          "folder. The skin in use stays Blue.");
+        }
+    }
+    typeAndConfirm("orange", false);
+    EXPECT_EQ(v.chosenSkinName, "Orange");
+    EXPECT_EQ(v.currentSkinName, "Orange");
+    EXPECT_EQ(panel.skinChooser->currentText(), "Orange");
+    EXPECT_TRUE(presenter().shown.empty());
+    typeAndConfirm("Blue", true);
+    EXPECT_EQ(v.chosenSkinName, "Blue");
+    EXPECT_EQ(panel.skinChooser->currentText(), "Blue");
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
 // A skin names its scene picture's size for one window size only: whatever the window's size, a
 // skin applied by a choice or by a scene leaves the scene picture filling the place the window's
 // size gives it, so the scene built there fits. A choice that resizes the window builds the scene

@@ -177,6 +177,13 @@ TEST_F(LandscapeEditingTest, ABoxHoldingNoWholeNumberIsRefusedWhenItsValueIsUsed
          }, "The grass amount box is empty. " + grassRange},
         {"grass amount blanks", [&] { e.view.setGrassCountText("   "); e.editor->landscape().setGrassCount(); },
          "The grass amount box is empty. " + grassRange},
+        // A fraction is refused, not taken to a whole number the box does not show ("2.5" was saved as 2).
+        {"grass amount fraction", [&] { e.view.setGrassCountText("2.5"); e.editor->landscape().setGrassCount(); },
+         "The grass amount \"2.5\" is not a whole number. " + grassRange},
+        {"scale fraction", [&] {
+             e.view.setLandscapeScaleText("3.5");
+             e.editor->landscape().setScaleAndHeight();
+         }, "The landscape scale \"3.5\" is not a whole number. " + scaleRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

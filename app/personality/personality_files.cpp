@@ -1,11 +1,15 @@
 #include "personality/personality_files.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -65,14 +69,33 @@ MemoryFile readPersonalityFileChecked(const std::string& name, const std::string
     return file;
 }
 
+// One file of a save, its text as the file keeps it.
+struct FileToWrite {
+    std::string path;
+    std::string text;
+};
+
 // Every personality file ends with a line end of its own after the text, as the readers of these
-// files expect. False when the file could not be written.
-bool writePersonalityFile(const std::string& extension, const std::string& text) {
+// files expect.
+FileToWrite personalityFileToWrite(const std::string& extension, std::string_view text) {
     std::string path = personalityFile(extension);
     if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + programState().personalityName);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return zv::writeFileAtomic(path, text + std::string(kLineEnd));
+    std::string file;
+    file.reserve(text.size() + kLineEnd.size());
+    file.append(text).append(kLineEnd);
+    return {std::move(path), std::move(file)};
+}
+
+// Writes each file; the ones that could not be written, first first. Touches nothing of the
+// program's, so it may run on a thread of its own.
+std::vector<std::string> writeFiles(const std::vector<FileToWrite>& files) {
+    std::vector<std::string> unwritten;
+    for (const FileToWrite& file : files) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file.path).parent_path(), ec);
+        if (!zv::writeFileAtomic(file.path, file.text)) unwritten.push_back(file.path);
+    }
+    return unwritten;
 }
 
 // Related words that are there but cannot be read are marked, so no save writes other words over
@@ -191,14 +214,10 @@ bool keptUnread(bool unread, const std::string& extension) {
 // The personality's files that a save could not write, first first.
 using Unwritten = std::vector<std::string>;
 
-void writeFileOf(const std::string& extension, const std::string& text, Unwritten& unwritten) {
-    if (!writePersonalityFile(extension, text)) unwritten.push_back(personalityFile(extension));
-}
-
-void writeWithoutBlankLines(const std::string& extension, std::string& text, Unwritten& unwritten) {
+void addWithoutBlankLines(const std::string& extension, std::string& text, std::vector<FileToWrite>& files) {
     if (text.empty()) return;
     zv::replaceExact(text, kBlankLine, kLineEnd);
-    writeFileOf(extension, text, unwritten);
+    files.push_back(personalityFileToWrite(extension, text));
 }
 
 // The Personalities folder could not be written at start (the user was told then), or the user
@@ -224,12 +243,12 @@ bool personalityInUse() {
 
 namespace {
 
-// One pass of a save: the engine's texts fetched and every file written that can be. A fault of
-// the program (the engine failing, a file kept because it could not be read) has its own report;
-// a file that could not be written is returned, to be told in plain words.
-Unwritten writePersonalityFiles() {
+// The first half of a save: the engine's texts fetched and the text of every file that may be
+// written. A fault of the program (the engine failing, a file kept because it could not be read)
+// has its own report.
+std::vector<FileToWrite> personalityFilesToWrite() {
     auto& texts = personalityTexts();
-    Unwritten unwritten;
+    std::vector<FileToWrite> files;
     // Its own report for each step: a fault in one must not keep the other files from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
     step([&texts] { fetchMemory(zv::engine(), texts); });
@@ -237,18 +256,22 @@ Unwritten writePersonalityFiles() {
     step([&] {
         if (keptUnread(texts.memoryFileUnreadable, ".mem")) return;
         if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
-            writeFileOf(".mem", texts.memoryText, unwritten);
+            files.push_back(personalityFileToWrite(".mem", texts.memoryText));
     });
     step([&] {
         if (keptUnread(texts.relatedWordsFileUnreadable, ".dt2")) return;
-        writeWithoutBlankLines(".dt2", texts.relatedWordsText, unwritten);
+        addWithoutBlankLines(".dt2", texts.relatedWordsText, files);
     });
     step([&] {
         if (keptUnread(texts.wordWeightsFileUnreadable, ".dt3")) return;
-        writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten);
+        addWithoutBlankLines(".dt3", texts.wordWeightsText, files);
     });
-    return unwritten;
+    return files;
 }
+
+// One pass of a save: every file written that can be; a file that could not be written is
+// returned, to be told in plain words.
+Unwritten writePersonalityFiles() { return writeFiles(personalityFilesToWrite()); }
 
 // The first file that could not be written and why, the others by name, and what is not saved.
 std::string unwrittenMessage(const Unwritten& unwritten) {
@@ -283,24 +306,72 @@ Saved saveUntilAnswered(const std::string& next) {
     }
 }
 
+OwedSave& personalitySave() {
+    static OwedSave save;
+    return save;
+}
+
+// The autosave's files, written on a thread of their own: writing a large memory (and making sure it
+// is on the disk) takes long enough to stop the windows. Only the texts were taken on this thread.
+std::future<Unwritten>& backgroundWrite() {
+    static std::future<Unwritten> write;
+    return write;
+}
+
+bool backgroundWriteRunning() {
+    return backgroundWrite().valid() &&
+           backgroundWrite().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// Every other save waits for the autosave's write, so that the files are written in the order the
+// saves were made. What it could not write, the save that follows writes again.
+void waitForBackgroundWrite() {
+    if (backgroundWrite().valid()) backgroundWrite().get();
+}
+
 // A save asked for while one runs (an autosave tick during its message, the saves of Abort in a
 // report raised by it) is not made: the one running is still saving.
 Saved saveTellingFailures(const std::string& next = {}) {
-    static OwedSave personalitySave;
     Saved saved = Saved::Written;
     if (!personalityInUse() || personalityTexts().loadInProgress) return saved;
-    personalitySave.make([&] { saved = saveUntilAnswered(next); });
+    waitForBackgroundWrite();
+    personalitySave().make([&] { saved = saveUntilAnswered(next); });
     return saved;
+}
+
+// Mid-load the name and the engine's texts may belong to two different personalities; a folder the
+// user went on without is left alone while it cannot be written.
+bool autosaveDue() {
+    return personalityInUse() && !personalityTexts().loadInProgress && personalitiesFolderWritableNow();
 }
 
 }  // namespace
 
 void savePersonality() {
-    // Mid-load the name and the engine's texts may belong to two different personalities.
-    if (!personalityInUse() || personalityTexts().loadInProgress) return;
-    if (!personalitiesFolderWritableNow()) return;
+    if (!autosaveDue()) return;
     // Going on without it, the autosave asks no more while the folder cannot be written.
     if (saveTellingFailures() == Saved::WentOnWithoutIt) personalitiesFolderWritableNow(true);
+}
+
+void autosavePersonality() {
+    if (!autosaveDue() || backgroundWriteRunning() || personalitySave().beingMade()) return;
+    waitForBackgroundWrite();
+    std::vector<FileToWrite> files;
+    personalitySave().make([&files] { files = personalityFilesToWrite(); });
+    if (files.empty()) return;
+    backgroundWrite() = std::async(std::launch::async, [files = std::move(files)] {
+        Unwritten unwritten = writeFiles(files);
+        QMetaObject::invokeMethod(
+            qApp, [] { reportedStep("autosavePersonality", finishPersonalityAutosave); }, Qt::QueuedConnection);
+        return unwritten;
+    });
+}
+
+void finishPersonalityAutosave() {
+    if (!backgroundWrite().valid()) return;
+    // Why a write failed is known only to the thread that made it: the save made again here tells
+    // the user why, and asks what to do.
+    if (!backgroundWrite().get().empty()) savePersonality();
 }
 
 void savePersonalityAtExit() { saveTellingFailures(); }

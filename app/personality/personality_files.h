@@ -17,10 +17,17 @@ class Engine;
 // (relatedWordsFileUnreadable) and word weights (wordWeightsFileUnreadable); the user was told of
 // each when it was loaded. A file that cannot be written is told in plain words (which file,
 // which folder, what is not saved), with the choice to try again or go on without it.
-// The autosave: a Personalities folder that could not be written at start, or since the user went
-// on without an autosave, is asked again at each save and, while it still cannot be written, left
-// alone.
+// As the autosave makes it: a Personalities folder that could not be written at start, or since the
+// user went on without an autosave, is asked again at each save and, while it still cannot be
+// written, left alone.
 void savePersonality();
+// The autosave: the same save, but the files are written on a thread of their own while the windows
+// go on. A write that fails is made again as savePersonality makes it, telling why. Every other save
+// first waits for a write still running; an autosave due while one runs is passed over.
+void autosavePersonality();
+// Waits for the autosave's write, if one was made and not yet taken, and makes a failed one again as
+// savePersonality does. The autosave's thread asks for this on the interface thread as it ends.
+void finishPersonalityAutosave();
 // The save at exit: made whether or not the folder could be written before.
 void savePersonalityAtExit();
 // The save before the personality `next` is loaded: the user may also keep the one in use (false),

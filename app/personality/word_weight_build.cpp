@@ -115,6 +115,8 @@ void WordWeightBuild::finish() {
         setStatus("Stopped.");
         return;
     }
+    // An autosave still writing the old table would otherwise end after this write, and put it back.
+    if (run->problem.empty()) finishPersonalityAutosave();
     if (run->problem.empty() && !writeFileAtomic(run->tablePath, run->table)) run->problem = fileNotWrittenMessage(run->tablePath);
     if (!run->problem.empty()) {
         dropWorkFile();

@@ -318,7 +318,12 @@ void noteWriteFailed(const std::string& requestedPath, int error) { writeFailure
 
 void noteWritten(const std::string& requestedPath) { writeFailures().erase(requestedPath); }
 
-std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
+// Flushed: the data is on the disk before the temporary file is renamed over the old one (a batch
+// flushes the disk once for all of its files instead).
+enum class Flush { EachFile, ByBatch };
+
+std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data,
+                                           Flush flush = Flush::EachFile) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
     const std::string path = linkTarget(requestedPath);
     // A write of the same file that was killed before its rename left its temporary file behind.
@@ -340,7 +345,7 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     // Made no wider than the old file; the bits the umask took from it are given back.
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data) && (flush == Flush::ByBatch || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -354,14 +359,14 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     return PendingWrite{std::move(temporaryName), path, requestedPath};
 }
 
-bool renameIntoPlace(const PendingWrite& write) {
+bool renameIntoPlace(const PendingWrite& write, Flush flush = Flush::EachFile) {
     if (::rename(write.temporaryName.c_str(), write.path.c_str()) != 0) {
         noteWriteFailed(write.requestedPath, errno);
         ::unlink(write.temporaryName.c_str());
         return false;
     }
     noteWritten(write.requestedPath);
-    syncFolder(folderOf(write.path));
+    if (flush == Flush::EachFile) syncFolder(folderOf(write.path));
     return true;
 }
 
@@ -401,6 +406,47 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
     replaced.reserve(files.size());
     for (const std::optional<PendingWrite>& write : writes) replaced.push_back(write && renameIntoPlace(*write));
     return replaced;
+}
+
+struct FileBatch::Pending : PendingWrite {};
+
+FileBatch::FileBatch() = default;
+
+FileBatch::~FileBatch() {
+    for (const Pending& write : pending_) ::unlink(write.temporaryName.c_str());
+}
+
+bool FileBatch::write(const std::string& path, std::string_view data) {
+    std::optional<PendingWrite> written = writeTemporary(path, data, Flush::ByBatch);
+    if (!written) return false;
+    pending_.push_back(Pending{std::move(*written)});
+    return true;
+}
+
+std::vector<std::string> FileBatch::place() {
+    // One flush of each file system the batch wrote to, where flushing each file would wait on the
+    // disk once per file.
+    std::vector<std::string> folders;
+    for (const Pending& write : pending_) folders.push_back(folderOf(write.path));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && std::find(flushed.begin(), flushed.end(), info.st_dev) == flushed.end()) {
+            ::syncfs(fd);
+            flushed.push_back(info.st_dev);
+        }
+        ::close(fd);
+    }
+    std::vector<std::string> unplaced;
+    for (const Pending& write : pending_)
+        if (!renameIntoPlace(write, Flush::ByBatch)) unplaced.push_back(write.requestedPath);
+    pending_.clear();
+    for (const std::string& folder : folders) syncFolder(folder);
+    return unplaced;
 }
 
 int lastWriteErrorOf(const std::string& path) {

@@ -378,6 +378,37 @@ TEST_F(Files, FilesWrittenTogetherAreAllWrittenBeforeAnyIsRenamed) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), std::filesystem::directory_iterator()), 3);
 }
 
+// An install's many files: nothing is in place until the batch places them all, a file that could
+// not be written is told with its reason, and a batch dropped unplaced leaves nothing behind.
+TEST_F(Files, ABatchPutsItsFilesInPlaceTogetherAndLeavesNothingWhenDropped) {
+    makeFile("kept.txt", "the user's");
+    std::filesystem::create_directory(path("sub"));
+    {
+        zv::FileBatch batch;
+        EXPECT_TRUE(batch.write(path("a.txt"), "alpha"));
+        EXPECT_TRUE(batch.write(path("sub/b.txt"), std::string(1 << 20, 'b')));
+        EXPECT_FALSE(batch.write(path("missing/c.txt"), "never"));
+        EXPECT_EQ(zv::lastWriteErrorOf(path("missing/c.txt")), ENOENT);
+        EXPECT_FALSE(std::filesystem::exists(path("a.txt")));  // written beside, not yet in place
+        EXPECT_EQ(namesIn("").size(), 3u);                     // kept.txt, sub and a.txt's temporary
+        EXPECT_TRUE(batch.place().empty());
+        EXPECT_TRUE(batch.place().empty());  // placed once
+    }
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("a.txt"), read));
+    EXPECT_EQ(read, "alpha");
+    ASSERT_TRUE(zv::readWholeFile(path("sub/b.txt"), read));
+    EXPECT_EQ(read.size(), 1u << 20);
+    EXPECT_EQ(namesIn(""), (std::set<std::string>{"a.txt", "kept.txt", "sub"}));
+    EXPECT_EQ(namesIn("sub"), std::set<std::string>{"b.txt"});
+
+    {
+        zv::FileBatch dropped;
+        EXPECT_TRUE(dropped.write(path("d.txt"), "delta"));
+    }
+    EXPECT_EQ(namesIn(""), (std::set<std::string>{"a.txt", "kept.txt", "sub"}));
+}
+
 TEST_F(Files, ExistsOnlyForFiles) {
     makeFile("Data/a.txt", "");
     EXPECT_TRUE(zv::fileExists(path("Data/a.txt")));

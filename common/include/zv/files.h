@@ -45,6 +45,25 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
 // thread failed: the system's error number (ENOSPC: the disk is full), or 0 when it did not fail.
 // Each file of a group written together keeps its own.
 int lastWriteErrorOf(const std::string& path);
+// Many files written as one step (an install's copies). Each is written as writeFileAtomic writes
+// it, but the disk is flushed once for the whole batch instead of once for each file: place()
+// flushes every file written, then renames each into place. A crash leaves each file whole or not
+// there. What was written and never placed is removed with the batch.
+class FileBatch {
+public:
+    FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    ~FileBatch();
+    // False when the file could not be written (lastWriteErrorOf says why).
+    bool write(const std::string& path, std::string_view data);
+    // The files that could not be renamed into place (lastWriteErrorOf says why), as written.
+    std::vector<std::string> place();
+
+private:
+    struct Pending;
+    std::vector<Pending> pending_;
+};
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";

@@ -5,7 +5,7 @@
 // turn and at its peak, and the processor time of all its threads over the load and the turn (which
 // a crowded machine inflates less than the wall time).
 //
-//   bench_fresh_load [--runs=N] [statements ...]     (default: 7 runs of 100000 and 1000000)
+//   bench_fresh_load [--runs=N] [statements ...]     (default: 7 runs of 100000 and 1000000; kUsage)
 //
 // Each size's personality is generated once and written to a folder under /tmp; the runs read it.
 #include <sys/wait.h>
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "engine_setup.h"
 #include "memory_generator.h"
 #include "zv/files.h"
@@ -136,17 +137,29 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+const char* const kUsage =
+    "Usage: bench_fresh_load [--runs=N] [STATEMENTS ...]\n"
+    "The program's first load of a memory, each run a process of its own: it reads the memory file,\n"
+    "calls LoadMemory, lets its copy of the text go and answers one line. Prints for each run the load's\n"
+    "time, the first turn's (which waits for the load's preparation), the processor time of all threads,\n"
+    "and the resident memory after the first turn and at its peak against the memory text; then the\n"
+    "medians and the smallest over the runs.\n"
+    "  --runs=N     runs of each size (7)\n"
+    "  STATEMENTS   sizes of the generated memories, in statements (100000 1000000)\n"
+    "(--once FOLDER is the child run the bench starts itself.)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
     if (argc == 3 && std::strcmp(argv[1], "--once") == 0) return runOnce(argv[2]);
     int runs = 7;
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) {
-            runs = std::max(1, std::atoi(argv[i] + 7));
+            runs = static_cast<int>(zvbench::wholeNumber(argv[i] + 7, "run count"));
         } else {
-            sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
+            sizes.push_back(static_cast<std::size_t>(zvbench::wholeNumber(argv[i], "statement count")));
         }
     }
     if (sizes.empty()) sizes = {100000, 1000000};

@@ -1,10 +1,8 @@
-// Frames a second of the talking head's window at 800 x 600 (or ZV_BENCH_SIZE): the head built as
-// the face view builds it (face with its targets, hair, pictures, texture set) from a data folder,
-// drawn by the render loop's own face pass while the mouth and the eyelids move, into a real
-// window; then the dream view's frame (its background picture and a wrapped sentence) into the
-// same window. Run under an X server (Xvfb with Mesa's software renderer):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_head_view [frames] [data folder]
-// The data folder defaults to the build's generated data (the head's default files).
+// Frames a second of the talking head's window at 800 x 600 (or ZV_BENCH_SIZE=WIDTHxHEIGHT): the
+// head built as the face view builds it (face with its targets, hair, pictures, texture set) from a
+// data folder, drawn by the render loop's own face pass while the mouth and the eyelids move, into
+// a real window; then the dream view's frame (its background picture and a wrapped sentence) into
+// the same window. Run under an X server (Xvfb with Mesa's software renderer): see kUsage.
 #include <QApplication>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "3d/dream/dream_frame.h"
 #include "3d/engine/ogre_engine.h"
+#include "bench_args.h"
 #include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/head/view_start.h"
@@ -21,7 +20,20 @@ using namespace zv::three_d;
 
 namespace {
 
-// Only the face window, shown, 800 x 600.
+const char* const kUsage =
+    "Usage: bench_head_view [FRAMES] [DATA-FOLDER]\n"
+    "Frames a second of the talking head's window: the head built as the face view builds it (face\n"
+    "with its targets, hair, pictures, texture set), drawn by the render loop's own face pass while\n"
+    "the mouth and the eyelids move, into a real window; then the dream view's frame (its background\n"
+    "picture and a wrapped sentence) into the same window. Needs an X server, e.g.\n"
+    "  xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_head_view 300\n"
+    "  FRAMES       frames drawn and timed, for each of the two views (600)\n"
+    "  DATA-FOLDER  a Zuva4Std folder holding the head's files (the build's\n"
+    "               generated-data/Zuva4Std)\n"
+    "Environment: ZV_BENCH_SIZE=WIDTHxHEIGHT sets the window's size (800x600).\n"
+    "Prints, for each view, the frames a second and the processor time a frame.\n";
+
+// Only the face window, shown.
 class FaceOnly final : public ThreeDWindows {
 public:
     explicit FaceOnly(OgreView& view) : view_(view) {}
@@ -43,9 +55,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const int frames = argc > 1 ? static_cast<int>(zvbench::wholeNumber(argv[1], "frame count")) : 600;
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     std::string dataFolder = argc > 2 ? argv[2] : ZV_GENERATED_DATA_DIR "/Zuva4Std";
     if (dataFolder.back() != '/') dataFolder += '/';
     std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();

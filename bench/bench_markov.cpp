@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "web/markov.h"
 
 namespace {
@@ -70,6 +71,13 @@ void BM_MarkovWalk5000Words(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkovWalk5000Words)->RangeMultiplier(4)->Range(64 << 10, 1 << 20)->Unit(benchmark::kMillisecond)->Complexity();
 
+const char* const kUsage =
+    "Usage: bench_markov [--benchmark_filter=REGEX] [--benchmark_repetitions=N] [other options below]\n"
+    "The Read Text window's Markov rewrite on prose-like sources of 64 KB, 256 KB and 1 MB (the number\n"
+    "after a benchmark's name, in bytes):\n"
+    "  BM_MarkovBuild/N          building the order-1 chain over the source\n"
+    "  BM_MarkovWalk5000Words/N  a walk of 5,000 words over the chain\n";
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zvbench::benchmarkMain(argc, argv, kUsage); }

@@ -5,7 +5,7 @@
 //   - the process's peak resident memory, against what it held before the text came, while the
 //     first chunks are heard;
 //   - the resident memory after Stop.
-// Options: --seconds N (how long the reading is heard, 20 by default), --kb N (the text's size).
+// Options: see kUsage.
 #include <QApplication>
 
 #include <SDL_mixer.h>
@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "speech/speech_player.h"
 #include "speech/synthesised_speech.h"
 #include "speech/voice_list.h"
+#include "bench_args.h"
 
 namespace {
 
@@ -88,12 +88,6 @@ void watchMixed(int, void* stream, int length, void*) {
     }
 }
 
-int intOption(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
 void readAloud(const std::string& voice, const std::string& text, int seconds) {
     using namespace zv::speech;
     SynthesisedSpeech& speech = programSpeech();
@@ -141,14 +135,26 @@ void readAloud(const std::string& voice, const std::string& text, int seconds) {
                 (afterStop - before) / 1024.0);
 }
 
+const char* const kUsage =
+    "Usage: bench_read_aloud [--seconds N] [--kb N]\n"
+    "A long plain English text read aloud by the program's speech as one reply, as the Read Text\n"
+    "window hands a file over, against the clock on SDL's silent driver (which mixes in real time), in\n"
+    "her default voice and in espeak-ng's gmw/en. Prints the time from the speak to the first audible\n"
+    "sample mixed, the process's resident memory before the text, its peak while the first chunks are\n"
+    "heard, and the resident memory after Stop.\n"
+    "  --seconds N  how long the reading is heard (20)\n"
+    "  --kb N       the text's size in kilobytes (200)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const int seconds = static_cast<int>(zvbench::numberOption(argc, argv, "--seconds", 20));
+    const auto kilobytes = static_cast<std::size_t>(zvbench::numberOption(argc, argv, "--kb", 200));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
-    const int seconds = intOption(argc, argv, "--seconds", 20);
-    const std::string text = longText(std::size_t(intOption(argc, argv, "--kb", 200)) * 1024);
+    const std::string text = longText(kilobytes * 1024);
     std::printf("bench_read_aloud: %ld processors\n", sysconf(_SC_NPROCESSORS_ONLN));
     if (!zv::sound::open() || Mix_RegisterEffect(MIX_CHANNEL_POST, watchMixed, nullptr, nullptr) == 0) {
         std::printf("no sound output\n");

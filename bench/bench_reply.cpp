@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "core.h"
 #include "engine_setup.h"
 #include "memory.h"
@@ -324,6 +325,25 @@ void BM_SubstringSetMegabyteMember(benchmark::State& state) {
 }
 BENCHMARK(BM_SubstringSetMegabyteMember)->Unit(benchmark::kMillisecond);
 
+const char* const kUsage =
+    "Usage: bench_reply [--benchmark_filter=REGEX] [--benchmark_repetitions=N] [other options below]\n"
+    "The reply engine on generated memories of 1,000 to 1,000,000 statements (the number after a\n"
+    "benchmark's name), set up as the program's start sets it up:\n"
+    "  BM_Turn/N                   one steady turn: DeliverMessage, then GetFinalOutMessage\n"
+    "  BM_TurnPercentiles/N        400 turns of mixed lines, each timed alone: p50_ms, p95_ms, max_ms\n"
+    "                              (ZV_BENCH_EACH=1 prints every turn with its ranking's hash and reply)\n"
+    "  BM_FirstTurnAfterLoad/N     the first turn after a load, once the preparation is done\n"
+    "  BM_LoadAndFirstTurn/N       LoadMemory and a turn straight after it\n"
+    "  BM_LoadMemory/N, BM_LoadMemoryFresh/N, BM_LoadMemoryTextOnly/N, BM_LoadMemoryAndPreparation/N,\n"
+    "  BM_PrepareStatements/N      the load and its preparation, together and apart\n"
+    "  BM_GetMemoryString/N        GetMemoryLength and GetMemoryString\n"
+    "  BM_PlainPass/N              a reference: lower-case the memory and look for a word, once\n"
+    "  BM_EngineMemory/N           the engine's heap after the load, its preparation and one turn\n"
+    "  BM_DeliverMegabyte/K        a megabyte line: 0 line feeds, 1 \",.\" pairs, 2 bytes 0x80-0xFF\n"
+    "  BM_LoadPersonalityOfBlankEndedStatements, BM_PairParse64KB, BM_SubstringSetMegabyteMember\n"
+    "                              texts that once cost seconds\n"
+    "bench/README.md says more of each and records the figures.\n";
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return zvbench::benchmarkMain(argc, argv, kUsage); }

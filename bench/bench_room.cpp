@@ -1,28 +1,24 @@
-// Frames a second of the 3D room at 800 x 600: the room's own frame (sky, ground, both skeletons
-// playing their idles, two skinned 15,000-vertex stand-in bodies with their mouth, blink and face
-// targets moving, the chat overlay, the camera step and the avatars' rules), drawn into a real
-// window with fixed animation steps. Run under an X server (Xvfb with Mesa's software renderer):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room [frames] [media folder]
-// A media folder (the data folder's 3DMedia/Data, e.g. build/generated-data/Zuva4Std/3DMedia/Data)
-// gives the real skeletons and the avatars dressed by their own loaders; without one, small
-// generated skeletons and two stand-in bodies of the same size. A third argument saves a picture of
-// the screen after the frames. For the 2-core figure: taskset -c 0,1 ... bench_room.
+// Frames a second of the 3D room at 800 x 600 (or ZV_BENCH_SIZE=WIDTHxHEIGHT): the room's own frame
+// (sky, ground, both skeletons playing their idles, two skinned 15,000-vertex stand-in bodies with
+// their mouth, blink and face targets moving, the chat overlay, the camera step and the avatars'
+// rules), drawn into a real window with fixed animation steps. Run under an X server (Xvfb with
+// Mesa's software renderer): see kUsage. For the 2-core figure: taskset -c 0,1 ... bench_room.
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
-#include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "3d/engine/ogre_engine.h"
-#include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/avatars/avatar_state.h"
 #include "3d/room/plain_ground.h"
 #include "3d/room/program_avatars.h"
 #include "3d/room/room.h"
 #include "3d/shared/text_wrap.h"
+#include "bench_args.h"
+#include "gl_bench.h"
 #include "platform/host_services.h"
 #include "program/program_state.h"
 #include "room_fixtures.h"
@@ -31,6 +27,20 @@ using namespace zv::three_d;
 using namespace zv::room;
 
 namespace {
+
+const char* const kUsage =
+    "Usage: bench_room [FRAMES] [MEDIA-FOLDER] [PICTURE]\n"
+    "Frames a second of the 3D room on plain ground: the room's own frame (sky, ground, both avatars\n"
+    "playing their idles with their mouth, blink and face targets moving, the chat overlay, the camera\n"
+    "step), drawn into a real window with fixed animation steps. Needs an X server, e.g.\n"
+    "  xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_room 600\n"
+    "  FRAMES        frames drawn and timed (600)\n"
+    "  MEDIA-FOLDER  the data folder's 3DMedia/Data (build/generated-data/Zuva4Std/3DMedia/Data): the\n"
+    "                real skeletons and the avatars dressed by their own loaders; without it, small\n"
+    "                generated skeletons and two skinned 15,000-vertex stand-in bodies\n"
+    "  PICTURE       a picture file of the screen saved after the frames\n"
+    "Environment: ZV_BENCH_SIZE=WIDTHxHEIGHT sets the window's size (800x600).\n"
+    "Prints the size drawn at, the frames a second and the processor time a frame.\n";
 
 const char* const kTargets[] = {"CharAAhh", "CharAOoh", "CharABlink", "CharASmile", "CharARightBrow",
                                 "CharALookRight", "CharALookLeft"};
@@ -95,13 +105,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const int frames = argc > 1 ? static_cast<int>(zvbench::wholeNumber(argv[1], "frame count")) : 600;
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
     std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
     if (!engine) return 1;
     OgreView view(*engine);
-    zvbench::showView(view, 800, 600);
+    const zvbench::BenchSize asked = zvbench::benchSize(800, 600);
+    zvbench::showView(view, asked.width, asked.height);
+    // The size the window system gave the view, which is the one drawn at.
+    const zvbench::BenchSize size{view.width(), view.height()};
 
     zvtest::TempFolder folder;
     // The avatars' files are read from the data folder that holds 3DMedia/Data.
@@ -128,8 +142,7 @@ int main(int argc, char** argv) {
     state.replyText = "Hello, it is lovely to see you here in the room again today.";
     state.typedTextShown = "How are you|";
 
-    QElapsedTimer clock;
-    clock.start();
+    zvbench::FrameClock clock;
     for (int i = 0; i < frames; ++i) {
         engine->advanceAnimations(1 / 60.0f);
         for (int t = 0; t < 7; ++t) {
@@ -139,8 +152,7 @@ int main(int argc, char** argv) {
         }
         room.frame();
     }
-    const double seconds = clock.elapsed() / 1000.0;
-    zvbench::printFrameRate("room 800x600", frames, seconds);
+    zvbench::printFrameRate("room", size, frames, clock);
     if (argc > 3) QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[3]));
     engine->destroyViewport(viewport);
     engine.reset();

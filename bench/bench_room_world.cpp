@@ -1,14 +1,9 @@
 // Frames a second of the 3D room in its world at the room window's size, 966 x 731 (or
 // ZV_BENCH_SIZE=WIDTHxHEIGHT): the room's own frame over the level file's world (sky sphere,
 // terrain, grass, placed objects) with both avatars dressed by their own loaders, fixed animation
-// steps, drawn into a real window. Needs an X server
-// (Xvfb with Mesa's software renderer) and the generated data:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_room_world [frames] [generated-data] [picture] [left out]
-// "left out" names parts the frames do not draw, comma-separated, to see each part's share: sky,
-// land, grass, avatars, objects ("nograss" alone is grass).
-// The generated-data folder holds Zuva4Std/3DMedia/Data (avatars) and Zuva4Pro/3DMedia/Data/Levels
-// (the level); the level's work pictures are written into a copy of the Levels folder, so the
-// generated one stays as built. For the 2-core figure: taskset -c 0,1 ... bench_room_world.
+// steps, drawn into a real window. Needs an X server (Xvfb with Mesa's software renderer) and the
+// generated data: see kUsage. The level's work pictures are written into a copy of the Levels
+// folder, so the generated one stays as built. For the 2-core figure: taskset -c 0,1 ... bench_room_world.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +22,7 @@
 #include "3d/room/room.h"
 #include "3d/shared/text_wrap.h"
 #include "3d/world/level_world.h"
+#include "bench_args.h"
 #include "gl_bench.h"
 #include "model_fixtures.h"
 #include "program/program_state.h"
@@ -36,6 +32,22 @@ using namespace zv::three_d;
 using namespace zv::room;
 
 namespace {
+
+const char* const kUsage =
+    "Usage: bench_room_world [FRAMES] [GENERATED-DATA] [PICTURE|-] [LEFT-OUT]\n"
+    "Frames a second of the 3D room in its world: the room's own frame over the level file's world\n"
+    "(sky sphere, terrain, grass, placed objects) with both avatars dressed by their own loaders,\n"
+    "fixed animation steps, drawn into a real window. Needs an X server, e.g.\n"
+    "  xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_room_world 200\n"
+    "  FRAMES          frames drawn and timed (300)\n"
+    "  GENERATED-DATA  the build's generated-data folder, which holds Zuva4Std/3DMedia/Data (the\n"
+    "                  avatars) and Zuva4Pro/3DMedia/Data/Levels (the level) (this build's)\n"
+    "  PICTURE         a picture file of the screen saved after the frames; - for none\n"
+    "  LEFT-OUT        parts the frames do not draw, comma-separated, to see each part's share:\n"
+    "                  sky, land, grass, avatars, objects\n"
+    "Environment: ZV_BENCH_SIZE=WIDTHxHEIGHT sets the window's size (966x731, the room window's).\n"
+    "Prints the build-up's time, the first frame's, the frames a second and the processor time a\n"
+    "frame (all threads, and the drawing thread's).\n";
 
 bool copyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -51,8 +63,16 @@ bool copyFolder(const QString& from, const QString& to) {
 class LeftOut {
 public:
     explicit LeftOut(const std::string& list) {
+        static const std::set<std::string> kParts{"sky", "land", "grass", "avatars", "objects"};
         std::stringstream parts(list == "nograss" ? "grass" : list);
-        for (std::string part; std::getline(parts, part, ',');) out_.insert(part);
+        for (std::string part; std::getline(parts, part, ',');) {
+            if (kParts.count(part) == 0) {
+                std::fprintf(stderr, "\"%s\" is not a part of the room's frame (sky, land, grass, avatars, objects)\n",
+                             part.c_str());
+                std::exit(2);
+            }
+            out_.insert(part);
+        }
     }
     bool drawn(const char* part) const { return out_.count(part) == 0; }
 
@@ -115,10 +135,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const int frames = argc > 1 ? static_cast<int>(zvbench::wholeNumber(argv[1], "frame count")) : 300;
+    const LeftOut leftOut(argc > 4 ? argv[4] : "");
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    const QString generated = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("build/generated-data");
+    const QString generated = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(ZV_GENERATED_DATA_DIR);
     const QString media = generated + "/Zuva4Std/3DMedia/Data";
     const QString levels = generated + "/Zuva4Pro/3DMedia/Data/Levels";
     if (!QFile::exists(levels + "/Sanctuary.lvl") || !QFile::exists(media + "/BeachAnims1.X")) {
@@ -142,7 +164,6 @@ int main(int argc, char** argv) {
     zv::world::LevelWorld world(*engine, work.path() + "/",
                                 [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
     ProgramAvatars avatars(*engine, threeDState());
-    const LeftOut leftOut(argc > 4 ? argv[4] : "");
     LevelLeftOut level(world, leftOut);
     AvatarsLeftOut drawnAvatars(avatars, leftOut);
     zvtest::room::FakeControls controls;

@@ -11,13 +11,31 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_args.h"
 #include "chat/chat_window.h"
 #include "shell/main_window.h"
 #include "program/program_state.h"
 #include "scenes/scenes_panel.h"
 #include "shell/skin_engine.h"
 
+namespace {
+
+const char* const kUsage =
+    "Usage: bench_skin_hue\n"
+    "How long one hue change takes to recolour every skinned window at the default sizes (the main\n"
+    "window at 700 x 528 with its console, the detached chat window, the scenes panel) with the bundled\n"
+    "skin, on Qt's offscreen platform: 100 runs, each turning the hue to the next value and repainting\n"
+    "the three windows, after one run not counted. Prints the median and the worst run.\n"
+    "Environment: ZV_BENCH_EACH=1 also prints every run.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    if (argc > 1) {
+        std::fprintf(stderr, "bench_skin_hue takes no arguments, not \"%s\" (--help says what it measures)\n", argv[1]);
+        return 2;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zv::programState().dataFolder = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";

@@ -40,6 +40,7 @@
 #include "speech/synthesis.h"
 #include "speech/synthesised_speech.h"
 #include "speech/voice_list.h"
+#include "bench_args.h"
 
 namespace {
 
@@ -468,10 +469,8 @@ void measureIdle(int settleSeconds, int seconds, bool countTimers, const char* b
     }
 }
 
-int intOption(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-    return fallback;
+int intOption(int argc, char** argv, const char* name, int fallback, int least = 1) {
+    return static_cast<int>(zvbench::numberOption(argc, argv, name, fallback, least));
 }
 
 bool hasFlag(int argc, char** argv, const char* name) {
@@ -486,13 +485,34 @@ const char* textOption(int argc, char** argv, const char* name, const char* fall
     return fallback;
 }
 
+const char* const kUsage =
+    "Usage: bench_speech [--only latency|visemes|idle|balls] [--runs N] [--viseme-runs N]\n"
+    "                    [--settle SECONDS] [--idle-seconds SECONDS] [--count-timers]\n"
+    "Speed of the program's speech and of the idle program, against the clock on SDL's silent driver\n"
+    "(which mixes in real time), on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise;\n"
+    "about 80 s for all parts. Each part speaks a 20-word reply in her default voice and in espeak-ng's\n"
+    "gmw/en:\n"
+    "  latency  from the reply being ready to the first audible sample mixed (--runs N, 15)\n"
+    "  visemes  how late each viseme reaches the mouth against its time in the audio (--viseme-runs N, 5)\n"
+    "  idle     the processor time of the real program (started on a fresh home) sitting idle at its\n"
+    "           main window once the greeting is over: --settle SECONDS before (12), --idle-seconds\n"
+    "           SECONDS measured (30), --count-timers also counts timer events by receiver\n"
+    "  balls    the idle measurement with five magic balls bouncing, then swarming (not in the default\n"
+    "           run)\n"
+    "Without --only: latency, visemes and idle.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const std::string only = textOption(argc, argv, "--only", "");
+    if (!only.empty() && only != "latency" && only != "visemes" && only != "idle" && only != "balls") {
+        std::fprintf(stderr, "\"%s\" is not a part of the bench (latency, visemes, idle, balls)\n", only.c_str());
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
-    const std::string only = textOption(argc, argv, "--only", "");
     const int runs = intOption(argc, argv, "--runs", 15);
 
     std::printf("bench_speech: %ld processors\n", sysconf(_SC_NPROCESSORS_ONLN));
@@ -514,11 +534,11 @@ int main(int argc, char** argv) {
         if (only.empty() || only == "visemes") measureVisemes(intOption(argc, argv, "--viseme-runs", 5));
     }
     if (only.empty() || only == "idle")
-        measureIdle(intOption(argc, argv, "--settle", 12), intOption(argc, argv, "--idle-seconds", 30),
+        measureIdle(intOption(argc, argv, "--settle", 12, 0), intOption(argc, argv, "--idle-seconds", 30),
                     hasFlag(argc, argv, "--count-timers"));
     if (only == "balls")
         for (const char* mode : {"bounce", "swarm"})
-            measureIdle(intOption(argc, argv, "--settle", 12), intOption(argc, argv, "--idle-seconds", 30),
+            measureIdle(intOption(argc, argv, "--settle", 12, 0), intOption(argc, argv, "--idle-seconds", 30),
                         hasFlag(argc, argv, "--count-timers"), mode);
     std::fflush(stdout);
     return 0;

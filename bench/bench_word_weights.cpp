@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "memory_generator.h"
 #include "personality/word_frequency.h"
 #include "personality/word_weight_builder.h"
@@ -99,15 +100,27 @@ void measureAddOnImport(const std::filesystem::path& folder) {
     std::filesystem::remove(path);
 }
 
+const char* const kUsage =
+    "Usage: bench_word_weights [--words=MOBYPOS.TXT] [STATEMENTS ...]\n"
+    "The word-weight table build and the personality analyser, over the bundled personality and over\n"
+    "generated memories. The build is timed in its steps: the pair lines, writing the work file, the\n"
+    "engine's count of the pairs into the table file and reading the table back; the analyser in the\n"
+    "count, the table text, the two sorts and the part-of-speech lookup. The first line times\n"
+    "switching the add-on data on.\n"
+    "  --words=PATH  the part-of-speech word list for the lookup (the build's\n"
+    "                generated-data/Zuva4Std/Data/Mobypos.txt); without it the lookup is not timed\n"
+    "  STATEMENTS    sizes of the generated memories, in statements (1000 10000 100000)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
     std::vector<std::size_t> sizes;
     std::string wordListPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--words=", 0) == 0) wordListPath = arg.substr(8);
-        else sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
+        else sizes.push_back(static_cast<std::size_t>(zvbench::wholeNumber(argv[i], "statement count")));
     }
     if (sizes.empty()) sizes = {1000, 10000, 100000};
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zuva4-bench-word-weights";

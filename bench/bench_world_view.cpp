@@ -1,8 +1,8 @@
-// The world's share of the room's frame at 966 x 731: a 257 x 257 terrain with a colour map, grass
-// scattered from a placement picture over it (the blade copies in one mini-mesh) and a selection
-// box of 3D lines, drawn into a real window. Reports the grass scatter, the copies' build and the
-// frames a second. Run under an X server (Xvfb with Mesa's software renderer in CI):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/bench/bench_world_view [frames] [grass slotCount]
+// The world's share of the room's frame at 966 x 731 (or ZV_BENCH_SIZE=WIDTHxHEIGHT): a 257 x 257
+// terrain with a colour map, grass scattered from a placement picture over it (the blade copies in
+// one mini-mesh) and a selection box of 3D lines, drawn into a real window. Reports the grass
+// scatter, the copies' build and the frames a second. Run under an X server (Xvfb with Mesa's
+// software renderer): see kUsage.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,6 +13,7 @@
 #include "3d/engine/ogre_engine.h"
 #include "gl_bench.h"
 #include "3d/engine/ogre_view.h"
+#include "bench_args.h"
 #include "3d/world/grass_scatter.h"
 #include "model_fixtures.h"
 #include "platform/host_services.h"
@@ -20,6 +21,18 @@
 using namespace zv::three_d;
 
 namespace {
+
+const char* const kUsage =
+    "Usage: bench_world_view [FRAMES] [GRASS-SLOTS]\n"
+    "The world's share of the room's frame: a 257 x 257 terrain with a colour map, grass scattered from\n"
+    "a placement picture over it (the blade copies in one mini-mesh) and a box of 3D lines, the camera\n"
+    "stepping sideways, drawn into a real window. Needs an X server, e.g.\n"
+    "  xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_world_view 300\n"
+    "  FRAMES       frames drawn and timed (300)\n"
+    "  GRASS-SLOTS  the grass's slots to scatter (15000)\n"
+    "Environment: ZV_BENCH_SIZE=WIDTHxHEIGHT sets the window's size (966x731).\n"
+    "Prints the grass scatter's time, the first frame's (terrain and copies built), the frames a\n"
+    "second and the processor time a frame.\n";
 
 QImage noise(int size, int seed) {
     QImage p(size, size, QImage::Format_RGB32);
@@ -35,14 +48,17 @@ QImage noise(int size, int seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
+    const int frames = argc > 1 ? static_cast<int>(zvbench::wholeNumber(argv[1], "frame count")) : 300;
+    const int slotCount = argc > 2 ? static_cast<int>(zvbench::wholeNumber(argv[2], "grass slot count", 0)) : 15000;
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    int slotCount = argc > 2 ? std::atoi(argv[2]) : 15000;
     std::unique_ptr<OgreEngine3D> engine = zvbench::startEngine();
     if (!engine) return 1;
     OgreView view(*engine);
-    zvbench::showView(view, 966, 731);
+    const zvbench::BenchSize asked = zvbench::benchSize(966, 731);
+    zvbench::showView(view, asked.width, asked.height);
+    const zvbench::BenchSize size{view.width(), view.height()};
 
     zvtest::TempFolder folder;
     noise(256, 1).save(QString::fromStdString(folder.file("height.bmp")));
@@ -101,15 +117,15 @@ int main(int argc, char** argv) {
         engine->present();
     };
     frame();  // builds the terrain and the copies
-    qint64 firstFrameMs = clock.restart();
+    const qint64 firstFrameMs = clock.elapsed();
+    zvbench::FrameClock frameClock;
     for (int i = 0; i < frames; ++i) {
         engine->moveCameraRelative(viewport, 0, 0, 0.5f);
         frame();
     }
-    double seconds = clock.elapsed() / 1000.0;
     std::printf("grass: %zu blades, scatter %lld ms, first frame (terrain and copies built) %lld ms\n", blades.size(),
                 static_cast<long long>(scatterMs), static_cast<long long>(firstFrameMs));
-    zvbench::printFrameRate("world view 966x731", frames, seconds);
+    zvbench::printFrameRate("world view", size, frames, frameClock);
     engine->shutDown();
     return 0;
 }

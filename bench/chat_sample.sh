@@ -9,6 +9,19 @@
 # before the next line is typed, so a line takes a few seconds. The program's dice are not seeded:
 # two runs may differ.
 set -euo pipefail
+usage="Usage: chat_sample.sh BUILD-FOLDER LINES-FILE [NAME]
+Types a file of lines into the real program (unattended, offscreen, no sound device, a fresh home)
+as a new user does on a first start, and prints each line with the reply the program showed for it.
+  BUILD-FOLDER  the build folder holding app/Zuva4
+  LINES-FILE    the user's lines, one a line
+  NAME          the user's name, typed first when the program asks for it (Sam)"
+case ${1:-} in
+  -h|--help) echo "$usage"; exit 0 ;;
+esac
+if [[ $# -lt 2 ]]; then
+  echo "$usage" >&2
+  exit 2
+fi
 build=$1 lines=$2 name=${3:-Sam}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

@@ -49,9 +49,6 @@ inline BenchSize benchSize(int width, int height) {
     return size;
 }
 
-inline void printFrameRate(const char* what, int frames, double seconds) {
-    std::printf("%s: %d frames in %.2f s, %.1f fps\n", what, frames, seconds, frames / seconds);
-}
 // Wall time and processor time (every thread of the process, the renderer's included) from the
 // start to the report: the rate a view reaches, and what each frame costs the machine.
 class FrameClock {

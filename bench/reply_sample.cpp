@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "core.h"
 #include "first_start_engine.h"
 #include "reply_selection.h"
@@ -68,18 +69,30 @@ std::vector<std::string> readLines(const fs::path& path) {
     return lines;
 }
 
+const char* const kUsage =
+    "Usage: reply_sample DATA-FOLDER WORD-CLASS-LIST LINES-FILE [SEED [verbose | RANKS]]\n"
+    "One conversation with a fresh engine over a file of user lines, the engine set up from a data\n"
+    "folder as the program sets it up at its first start; prints every line with the reply, and marks\n"
+    "a reply the character already gave earlier in the conversation. For judging replies by hand.\n"
+    "  DATA-FOLDER      a Zuva4Std folder (Data\\ and Personalities\\)\n"
+    "  WORD-CLASS-LIST  the build's generated Data/Mobypos.txt\n"
+    "  LINES-FILE       the user's lines, one a line\n"
+    "  SEED             fixes the engine's dice, so a run can be repeated (1)\n"
+    "  verbose          adds the search's candidate count and score to every reply\n"
+    "  RANKS            the same, and lists that many of the ranking's first candidates with their scores\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
     if (argc < 4) {
-        std::cerr << "usage: reply_sample <data folder> <word-class list> <lines file> [seed [verbose | ranks]]\n";
+        std::cerr << kUsage;
         return 2;
     }
-    const uint32_t seed = argc > 4 ? static_cast<uint32_t>(std::stoul(argv[4])) : 1;
-    // A fifth argument adds the search's candidate count and score to every reply; a number there
-    // also lists that many of the ranking's first candidates with their scores.
+    const auto seed = argc > 4 ? static_cast<uint32_t>(zvbench::wholeNumber(argv[4], "seed", 0)) : 1u;
     const bool verbose = argc > 5;
-    const int ranksShown = verbose ? std::atoi(argv[5]) : 0;
+    const int ranksShown =
+        verbose && std::string(argv[5]) != "verbose" ? static_cast<int>(zvbench::wholeNumber(argv[5], "rank count", 0)) : 0;
     zv::resetEngineForTests();
     zv::reseedRandom(seed);
     // The random fallback reseeds from the clock; a fixed clock keeps a run repeatable.

@@ -239,7 +239,7 @@ void AwarenessWindow::onUnload(bool&) {
     if (!aw::awarenessState().schitzoOn) return;
     endSchitzoMode();
     // At exit the advice to keep the window open would come too late to follow.
-    if (!zv::programState().shuttingDown) zv::showMessage(kSchitzoEnded);
+    if (!zv::programState().shuttingDown) zv::showNoticeAsWindowCloses(kSchitzoEnded, this);
 }
 
 void AwarenessWindow::endSchitzoMode() {

@@ -53,7 +53,6 @@ public:
     // The line Return ended in `box` may not go: `text` says why, in front of the window that has
     // the keyboard, while the keys go on into the box (nothing the user types meanwhile is lost).
     virtual void refuseLine(InputBox box, const std::string& text) = 0;
-    virtual void unlockInputBoxes() = 0;
     virtual void focusInputBox() = 0;
 
     // Windows.

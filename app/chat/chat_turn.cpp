@@ -192,10 +192,8 @@ void ChatTurn::finishTurn() {
         if (!followEngineMemory()) personality_.memoryText += reply + kCrLf + kCrLf;
     });
     talk_.previousReply = talk_.lastEngineReply;
-    talk_.answeringTypedLine = linesWaiting();
     talk_.idleSecondsSinceReply = 0;
     if (!screen_.fullscreenOn()) step("showLastRelevance", [&] { showLastRelevance(); });
-    step("finishTurn", [&] { screen_.unlockInputBoxes(); });
 }
 
 bool ChatTurn::followEngineMemory() {
@@ -223,26 +221,28 @@ bool ChatTurn::onLineEntered(InputBox box, const std::string& line) {
         screen_.refuseLine(box, kCloseOptionsMessage);
         return false;
     }
+    // Before her greeting there is no reply of hers for an empty line to stand for: Return on a box
+    // that holds nothing typed sends nothing.
+    const bool beforeGreeting = !program_.startupDone;
+    if (beforeGreeting && withLinesJoined(line).find_first_not_of(' ') == std::string::npos) return false;
     services_.engine().ForceReturn();
+    ++state_.typedLinesOpen;
     talk_.answeringTypedLine = true;
-    state_.enteredLines[static_cast<int>(box)].push_back(line);
+    state_.enteredLines[static_cast<int>(box)].push_back({line, beforeGreeting});
     if (box == InputBox::Room3D) talk_.currentInput = line;
     screen_.setResponseTimer(true);
     screen_.setSendTimer(box, true);
     return true;
 }
 
-bool ChatTurn::linesWaiting() const {
-    for (const auto& lines : state_.enteredLines)
-        if (!lines.empty()) return true;
-    return false;
-}
-
 void ChatTurn::replyShown(bool* beforeReply) {
     if (!beforeReply || !*beforeReply) return;
     *beforeReply = false;
     if (--turnsBeforeReply_ > 0) return;
-    // The lines that waited go on, each to a send step of its own.
+    sendWaitingLines();
+}
+
+void ChatTurn::sendWaitingLines() {
     for (InputBox box : kEveryInputBox)
         if (!state_.enteredLines[static_cast<int>(box)].empty()) screen_.setSendTimer(box, true);
 }
@@ -288,14 +288,15 @@ void ChatTurn::onSendTick(InputBox box) {
     }
     // The engine answers one line at a time: a line whose turn began while another turn waits for
     // its reply would get no answer of its own and never be learnt. It waits until that reply is
-    // shown (replyShown starts its send timer again).
-    std::deque<std::string>& waiting = state_.enteredLines[static_cast<int>(box)];
-    if (turnsBeforeReply_ > 0 || !program_.engineInUse || waiting.empty()) {
+    // shown (replyShown starts its send timer again). A line typed before her greeting waits for it
+    // likewise: it answers her question, and is taken as the user's name.
+    std::deque<ChatState::EnteredLine>& waiting = state_.enteredLines[static_cast<int>(box)];
+    if (turnsBeforeReply_ > 0 || !program_.startupDone || !program_.engineInUse || waiting.empty()) {
         screen_.setSendTimer(box, false);
         return;
     }
     ticks = 0;
-    std::string line = std::move(waiting.front());
+    const ChatState::EnteredLine line = std::move(waiting.front());
     waiting.pop_front();
     // Each line Return took has a send step of its own, in the order typed: the timer runs on for
     // the next.
@@ -327,11 +328,17 @@ std::string withLinesJoined(std::string_view text) {
     return line;
 }
 
-void ChatTurn::sendStep(InputBox box, const std::string& enteredLine) {
-    runCounted([&] { sendLine(box, enteredLine); });
+void ChatTurn::sendStep(InputBox box, const ChatState::EnteredLine& entered) {
+    // The line is answered once its own turn has ended, however it ended; a turn that ends inside
+    // it (her idle comment already on its way) or before it does not answer it.
+    struct Answered {
+        ChatState& state;
+        ~Answered() { state.conversation.answeringTypedLine = --state.typedLinesOpen > 0; }
+    } answered{state_};
+    runCounted([&] { sendLine(box, entered); });
 }
 
-void ChatTurn::sendLine(InputBox box, const std::string& enteredLine) {
+void ChatTurn::sendLine(InputBox box, const ChatState::EnteredLine& entered) {
     // Each statement stands alone: one that fails is passed over, or reported where the window
     // asks for it (Retry runs the statement again, Ignore goes on with the next).
     const InputBoxTraits traits = traitsOf(box);
@@ -342,8 +349,8 @@ void ChatTurn::sendLine(InputBox box, const std::string& enteredLine) {
     statement([&] { screen_.waitForBlink(); });
     std::string line;
     statement([&] {
-        line = withLinesJoined(enteredLine);
-        talk_.lineRepeatsReply = line.size() <= 1;
+        line = withLinesJoined(entered.text);
+        talk_.lineRepeatsReply = line.size() <= 1 && !entered.beforeGreeting;
         if (talk_.lineRepeatsReply) line = talk_.previousReply;
     });
     statement([&] {
@@ -454,7 +461,8 @@ void ChatTurn::onGreetingTick() {
         if (!program_.startupDone) {
             screen_.playIntroSound();
             program_.startupDone = true;
-            screen_.unlockInputBoxes();
+            // What the user typed while she greeted her goes now, as typed.
+            sendWaitingLines();
         }
         screen_.stopGreetingTimer();
     }

@@ -34,8 +34,17 @@ struct ChatState {
     std::array<std::string, 3> replaceLines;  // oldest, middle, newest engine reply
     std::string idleTalkLine;
     int sendTicks[4] = {};  // the send timer's tick count of each input box
+    // A line Return took out of a box. One typed before her greeting has no reply of hers to stand
+    // for, however short it is.
+    struct EnteredLine {
+        std::string text;
+        bool beforeGreeting = false;
+    };
     // Lines Return took out of each box, oldest first, each waiting for a send step of its own.
-    std::deque<std::string> enteredLines[4];
+    std::deque<EnteredLine> enteredLines[4];
+    // Typed lines Return took whose own turn has not ended: waiting, or being answered. The program
+    // counts as answering a typed line while there is one, whatever other turn ends meanwhile.
+    int typedLinesOpen = 0;
     int idleSendTicks = 0;
     int greetingTicks = 0;
     std::string dictionaryText;  // Data\Mobypos.txt, the part-of-speech list the persons are switched by
@@ -103,13 +112,15 @@ public:
     void leaveReplaceWindow();
 
 private:
-    void sendStep(InputBox box, const std::string& enteredLine);
-    void sendLine(InputBox box, const std::string& enteredLine);
+    void sendStep(InputBox box, const ChatState::EnteredLine& entered);
+    void sendLine(InputBox box, const ChatState::EnteredLine& entered);
+    // The lines that waited (for a turn's reply, for her greeting) go on, each to a send step of
+    // its own.
+    void sendWaitingLines();
     // Runs a turn counted among those whose reply is not shown yet, until it is shown or the turn
     // ends; no line's turn starts meanwhile.
     void runCounted(const std::function<void()>& turn);
     void replyShown(bool* beforeReply);
-    bool linesWaiting() const;
     // Runs one statement of a method under the program's error report, which names the method.
     void step(const char* method, const std::function<void()>& statement);
     bool takePendingReply();

@@ -100,7 +100,7 @@ void closeTypedNumberBox(QLineEdit* box, TypedNumberBox& rule) {
         const QSignalBlocker quiet(box);
         box->setText(toQt(rule.settledText()));
     }
-    showMessage(refusal);
+    showNoticeAsWindowCloses(refusal, box);
 }
 
 }  // namespace zv

@@ -71,7 +71,8 @@ private:
 };
 // The same over the box itself: a change read while the box is on show counts as typed.
 double typedNumberBoxChanged(QLineEdit* box, TypedNumberBox& rule);
-// Tells the user of a box the close does not take and shows the number in use in it again.
+// Tells the user of a box the close does not take, in a notice that leaves the keyboard where it is
+// (she may be typing in another window by then), and shows the number in use in it again.
 void closeTypedNumberBox(QLineEdit* box, TypedNumberBox& rule);
 
 }  // namespace zv

@@ -118,20 +118,17 @@ void readRelatedWords() {
 }
 
 // A .dt3 file in the related-words form holds no word pairs for the engine, but it is still the
-// personality's file and is written back as it was read. Word weights that cannot be read are
-// marked and told, as related words are; the engine's table is emptied for them.
+// personality's file and is written back as it was read. A personality without one goes on with
+// the word weights in force, in the engine and in wordWeightsText, and its next save writes them
+// as its own. Word weights that cannot be read are marked and told, as related words are; the
+// engine's table is emptied for them.
 void readWordWeights() {
     const std::string& name = programState().personalityName;
     auto& texts = personalityTexts();
     MemoryFile file = readPersonalityFileChecked(name, ".dt3");
     texts.wordWeightsFileUnreadable = file.outcome == zv::FileRead::Unreadable;
     switch (file.outcome) {
-        case zv::FileRead::Missing:
-            // A personality without word weights has none: those of the one before are not its own,
-            // and a save would write them under its name.
-            texts.wordWeightsText.clear();
-            zv::engine().LoadDT3("");
-            return;
+        case zv::FileRead::Missing: return;
         case zv::FileRead::Unreadable:
             texts.wordWeightsText.clear();
             zv::tellUnreadFile(file.path, "The word weights of " + name,

@@ -133,6 +133,26 @@ void showNotice(const std::string& text, const std::string& caption) {
     messagePresenter().present(request);
 }
 
+namespace {
+
+// The window the keyboard is in, or comes back to, as `closing` goes.
+QWidget* windowBeside(const QWidget* closing) {
+    const QWidget* shut = closing ? closing->window() : nullptr;
+    if (QWidget* active = QApplication::activeWindow(); active && active != shut) return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == shut || !window->isVisible() || window->isMinimized() || qobject_cast<QMessageBox*>(window)) continue;
+        if (type == Qt::Window || type == Qt::Dialog) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void showNoticeAsWindowCloses(const std::string& text, const QWidget* closing) {
+    showNoticeOver(text, windowBeside(closing));
+}
+
 void showNoticeOver(const std::string& text, QWidget* window) {
     MessageRequest request{text, kProgramTitle, MessageButtons::Ok, MessageIcon::None};
     request.waits = false;

@@ -56,5 +56,9 @@ void showNotice(const std::string& text, const std::string& caption = kProgramTi
 // meanwhile goes on into the box that has it. Words already shown over that window are raised,
 // not shown twice.
 void showNoticeOver(const std::string& text, QWidget* window);
+// What a window's close refuses, told as that window goes: the user may be typing in another window
+// already. A notice in front of the window that has the keyboard (or, while the closing one still
+// has it, another of the program's windows on the screen), which leaves the keyboard where it is.
+void showNoticeAsWindowCloses(const std::string& text, const QWidget* closing);
 
 }  // namespace zv

@@ -156,7 +156,7 @@ void SequencerWindow::onUnload(bool& keepLoaded) {
             told = entry.refusal + (kept.empty() ? " The row keeps no count." : " The row keeps the count " + kept + ".");
         putTurnCell(r, kept);
     }
-    if (!told.empty()) zv::showMessage(told);
+    if (!told.empty()) zv::showNoticeAsWindowCloses(told, this);
 }
 
 std::string SequencerWindow::untakenTurnCount() const {

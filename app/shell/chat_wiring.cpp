@@ -98,10 +98,6 @@ public:
         if (!window) window = windowOf(box);
         zv::showNoticeOver(text, window);
     }
-    void unlockInputBoxes() override {
-        for (InputBox box : {InputBox::Main, InputBox::Chat})
-            if (QPlainTextEdit* edit = inputBoxOf(box)) edit->setReadOnly(false);
-    }
     void focusInputBox() override {
         QPlainTextEdit* edit = inputBoxOf(chatWindowVisible() ? InputBox::Chat : InputBox::Main);
         if (!edit) return;
@@ -244,6 +240,8 @@ private:
 
 // Hooks one input box to the turn's input steps: the line Return ends and its changes.
 void hookInputBox(QObject* owner, const char* window, QPlainTextEdit* edit, InputBox box) {
+    // The keys typed the moment the window shows go into the box, not into her reply box before it.
+    edit->setFocus();
     // The line is learnt into the memory file, which has no place for some letters.
     zv::refuseUnstorableLettersAsTyped(edit, "line");
     edit->installEventFilter(new ReturnWatcher(owner, [window, box] {

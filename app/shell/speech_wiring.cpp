@@ -32,10 +32,6 @@ public:
             main->repliesBox->setPlainText(zv::toQt(text));
         }
     }
-    void unlockInputBoxes() override { chat::programChatScreen().unlockInputBoxes(); }
-    void unlockMainInputBox() override {
-        if (auto* main = zv::formIfLoaded<MainWindow>()) main->inputBox->setReadOnly(false);
-    }
     void waitForEvents(int ms) override { zv::waitForEvents(ms); }
     long long nowMs() override { return steadyMs(); }
     void startCharacterBlink() override { faceTimers().setEnabled(FaceTimer::CharacterBlink, true); }

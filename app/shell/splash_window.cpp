@@ -246,8 +246,11 @@ void SplashWindow::onLoad() {
         if (!v.documentsFolder.empty()) zv::removeUnfinishedWrites(zv::roomRootUnder(v.documentsFolder));
     });
     zv::quietly([&] { checkWrittenFolders(!toldOfTheDataFolder); });
-    mainWindow().inputBox->setReadOnly(true);
-    chatWindow().inputBox->setReadOnly(true);
+    // Made hidden before the settings are read, which fill their boxes, fonts and titles. Their
+    // input boxes take keys from the moment they show: a line typed before her greeting waits for
+    // it.
+    mainWindow();
+    chatWindow();
     v.startingUp = true;
     show();
     zv::quietly([this] {

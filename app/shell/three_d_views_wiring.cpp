@@ -141,7 +141,13 @@ FramePacing& pacing() {
     return p;
 }
 
-void markChanged(ViewRole role) { pacing().changed(role, nowMs()); }
+FramePump& renderPump();
+
+// A change wakes the frame pump if it rests.
+void markChanged(ViewRole role) {
+    pacing().changed(role, nowMs());
+    renderPump().wake();
+}
 
 // Input and the window system's news, as the pacing needs them. Input in a view's window makes
 // that view draw (and the room draw at its full cap for a while); a click, a key or a drag
@@ -199,11 +205,13 @@ void watchViewEvents() {
 }
 
 FramePump& renderPump() {
-    static FramePump pump([] {
-        bool more = false;
-        guarded("ThreeDViews", "renderPass", [&] { more = pacedPass(programThreeD(), pacing(), nowMs()); });
-        return more;
-    });
+    static FramePump pump(
+        [] {
+            bool more = false;
+            guarded("ThreeDViews", "renderPass", [&] { more = pacedPass(programThreeD(), pacing(), nowMs()); });
+            return more;
+        },
+        static_cast<int>(kFrameCapMs), [] { return msUntilNextPass(programThreeD(), pacing(), nowMs()); });
     return pump;
 }
 

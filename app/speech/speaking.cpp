@@ -133,8 +133,7 @@ void Speaking::speak(ReplyInProgress& mine) {
             case Path::None: break;
         }
     } catch (...) {
-        // A path that fails gives the input back without a word; the speech is over either way.
-        zv::quietly([&] { p_.screen.unlockInputBoxes(); });
+        // A path that fails ends without a word; the speech is over either way.
         p_.state.speakingNow = false;
         return;
     }
@@ -247,7 +246,6 @@ void Speaking::endSteps() {
     zv::quietly([&] {
         if (p_.scene.soundPausesForTalk()) p_.scene.resumeSoundAfterTalk();
     });
-    zv::quietly([&] { p_.screen.unlockInputBoxes(); });
     zv::quietly([&] {
         if (p_.screen.readingNews()) p_.screen.endNewsReading();
     });
@@ -259,10 +257,7 @@ void Speaking::endSteps() {
 void Speaking::speakUserLine() {
     zv::quietly([&] { p_.screen.requestUserAvatarTalk(); });
     const ProgramState& program = p_.program;
-    if (!program.userVoiceOn && !program.selfTalkOn) {
-        p_.screen.unlockInputBoxes();
-        return;
-    }
+    if (!program.userVoiceOn && !program.selfTalkOn) return;
     const std::string line = p_.talk.currentInput;
     if (program.userVoice.speechInterface == kVisemeInterface) speakLineWithVisemes(line);
     if (program.userVoice.speechInterface == kMouthShapeInterface) speakLineInMode(line);
@@ -272,7 +267,6 @@ void Speaking::speakUserLine() {
     // The reply steps flip or set the speaker from here.
     if (program.userVoiceOn && program.talkativeOn) speaker = Speaker::User;
     if (program.selfTalkOn) speaker = Speaker::User;
-    p_.screen.unlockInputBoxes();
 }
 
 void Speaking::speakLineWithVisemes(const std::string& line) {
@@ -293,7 +287,6 @@ void Speaking::speakLineWithVisemes(const std::string& line) {
         if (p_.views.roomStarted()) p_.views.drawRoomFrame();
         return true;
     });
-    p_.screen.unlockMainInputBox();
     p_.state.voiceBusy = false;
     if (p_.face.mouthVisible(Face::User)) p_.face.showMouthFrame(Face::User, kUserRestAfterLineFrame);
     resumeAnimationAfterUserLine(false);
@@ -308,7 +301,6 @@ void Speaking::speakLineInMode(const std::string& line) {
     p_.engine.selectMode(p_.program.userVoice.mouthShapeMode);
     p_.engine.speakInMode(line);
     waitForModes();
-    p_.screen.unlockMainInputBox();
     if (p_.face.mouthVisible(Face::User)) p_.face.showMouthFrame(Face::User, kUserRestAfterLineFrame);
     resumeAnimationAfterUserLine(true);
 }

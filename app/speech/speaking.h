@@ -24,9 +24,6 @@ public:
     virtual ~SpeakingScreen() = default;
     // The detached chat window's reply box while that window is shown, else the main window's.
     virtual void showText(const std::string& text) = 0;
-    // The input boxes of the main window and of the detached chat window.
-    virtual void unlockInputBoxes() = 0;
-    virtual void unlockMainInputBox() = 0;
     // Lets pending events and timers run, waiting at most `ms` for the next one.
     virtual void waitForEvents(int ms) = 0;
     virtual long long nowMs() = 0;

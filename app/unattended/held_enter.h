@@ -3,7 +3,7 @@
 // The unattended run's --held-enter drives the real program through four holds, each from the
 // windows it names:
 // - on the intro's Continue, its repeats then landing in the main window's input box: nothing is
-//   sent as the user's line, though the greeting unlocks the box while the key is still held;
+//   sent as the user's line, though the greeting comes while the key is still held;
 // - in the input box after a typed line: that one line is sent;
 // - in a message box over the main window, the repeats and the release landing in the empty input
 //   box: nothing is sent;

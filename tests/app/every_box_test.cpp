@@ -6,6 +6,7 @@
 // change end up, keeps one line a setting whatever was pasted, never a pasted line break made
 // blanks (a name or an idea once came back so after a restart).
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <set>
 
 #include "3d/dressing/color_picker_window.h"
+#include "3d/fullscreen/fullscreen_window.h"
 #include "3d/head/face_editor_window.h"
 #include "3d/shared/three_d_state.h"
 #include "awareness/awareness_window.h"
@@ -159,20 +161,8 @@ std::string faultOf(QWidget* box, const OddInput& input) {
     return {};
 }
 
-// The keys of the settings file, in order: a value that broke its line would add one.
-std::vector<std::string> settingsKeys(const std::string& text) {
-    std::vector<std::string> keys;
-    for (const std::string& line : zvtest::crlfLines(text)) keys.push_back(line.substr(0, line.find('=')));
-    return keys;
-}
-
-TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine) {
-    write("Data/Settings.dat", "");
-    zv::saveSettings();
-    const std::vector<std::string> keysBefore = settingsKeys(read("Data/Settings.dat"));
-    ASSERT_FALSE(keysBefore.empty());
-
-    // Every window the menus open, and the windows those open in turn.
+// Every window the menus open, and the windows those open in turn.
+std::vector<std::function<QWidget&()>> everyWindow() {
     std::vector<std::function<QWidget&()>> windows;
     for (int i = 0; i < kMenuWindowCount; ++i)
         windows.push_back([i]() -> QWidget& { return menuWindow(static_cast<MenuWindow>(i)); });
@@ -199,7 +189,23 @@ TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine)
              [] () -> QWidget& { return faceEditorWindow(); },
          })
         windows.push_back(more);
+    return windows;
+}
 
+// The keys of the settings file, in order: a value that broke its line would add one.
+std::vector<std::string> settingsKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (const std::string& line : zvtest::crlfLines(text)) keys.push_back(line.substr(0, line.find('=')));
+    return keys;
+}
+
+TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine) {
+    write("Data/Settings.dat", "");
+    zv::saveSettings();
+    const std::vector<std::string> keysBefore = settingsKeys(read("Data/Settings.dat"));
+    ASSERT_FALSE(keysBefore.empty());
+
+    const std::vector<std::function<QWidget&()>> windows = everyWindow();
     std::set<QWidget*> walked;
     std::size_t boxes = 0;
     std::vector<std::string> faults;
@@ -248,6 +254,92 @@ TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine)
     zv::destroyAllFormsForTests();
     zv::saveSettings();
     EXPECT_EQ(settingsKeys(read("Data/Settings.dat")), keysBefore);
+}
+
+// A window's close may refuse what one of its boxes holds (a number it does not take, a Turns cell
+// that is no count), or tell what it ended (a mode that runs only while the window is open). The
+// user may be typing in the chat by then: what the close says stands in front without taking the
+// keyboard, a notice nobody waits for, so no key she types presses its OK or is lost. Every box of
+// every window is left holding each input a close may refuse, and each check box is ticked, and the
+// window is closed with the keyboard in the chat's box; each message the close raises is judged.
+TEST_F(EveryBox, WhatAWindowsCloseSaysLeavesTheKeyboardInTheChat) {
+    write("Data/Settings.dat", "");
+    MainWindow& main = mainWindow();
+    main.greetingTimer->setEnabled(false);
+    main.show();
+    std::vector<OddInput> inputs;
+    for (const OddInput& input : oddInputs())
+        for (const char* refused : {"erased", "-100", "12abc", "line break"})
+            if (std::string(input.name) == refused) inputs.push_back(input);
+    std::size_t closes = 0, told = 0;
+    std::vector<std::string> faults;
+    // Opens the window on `page`, lets `prepare` leave something in it (false: nothing left to
+    // prepare), then closes it with the keyboard in the chat and judges what the close says.
+    const auto closeAfter = [&](const std::function<QWidget&()>& open, int page,
+                                const std::function<bool(QWidget&, std::string&)>& prepare) {
+        QWidget& window = open();
+        window.show();
+        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setCurrentIndex(std::min(page, tabs->count() - 1));
+        QApplication::processEvents();
+        window.activateWindow();
+        std::string where = zv::fromQt(window.objectName()) + " page " + std::to_string(page) + ", ";
+        if (!prepare(window, where)) return false;
+        // The user is typing in the chat as the window goes.
+        main.activateWindow();
+        main.inputBox->setFocus();
+        presenter().shown.clear();
+        const QWidget* closed = &window;
+        window.close();
+        ++closes;
+        for (const zv::MessageRequest& message : presenter().shown) {
+            ++told;
+            if (message.buttons != zv::MessageButtons::Ok) faults.push_back(where + ": the close asks \"" + message.text + "\"");
+            else if (message.waits) faults.push_back(where + ": \"" + message.text + "\" takes the keyboard");
+            else if (!message.over || message.over == closed)
+                faults.push_back(where + ": \"" + message.text + "\" stands in front of no window that stays");
+        }
+        QApplication::processEvents();
+        return true;
+    };
+    for (const std::function<QWidget&()>& open : everyWindow()) {
+        QWidget& first = open();
+        // Closing these ends the program; the full screen's first words are its OK, which goes on
+        // into the full screen, and the keyboard with it.
+        if (&first == &main || qobject_cast<IntroWindow*>(&first) || qobject_cast<FullscreenInfoWindow*>(&first)) continue;
+        int pages = 1;
+        for (QTabWidget* tabs : first.findChildren<QTabWidget*>()) pages = std::max(pages, tabs->count());
+        for (int page = 0; page < pages; ++page) {
+            for (std::size_t index = 0;; ++index) {
+                bool more = true;
+                for (const OddInput& input : inputs) {
+                    more = closeAfter(open, page, [&](QWidget& window, std::string& where) {
+                        const std::vector<QWidget*> boxes = typableBoxes(window);
+                        if (index >= boxes.size()) return false;
+                        where += "box " + std::to_string(index) + " (" + input.name + ")";
+                        faultOf(boxes[index], input);
+                        return true;
+                    });
+                    if (!more) break;
+                }
+                if (!more) break;
+            }
+            for (std::size_t index = 0;; ++index) {
+                const bool more = closeAfter(open, page, [&](QWidget& window, std::string& where) {
+                    std::vector<QCheckBox*> checks;
+                    for (QCheckBox* check : window.findChildren<QCheckBox*>())
+                        if (check->isVisibleTo(&window) && check->isEnabled()) checks.push_back(check);
+                    if (index >= checks.size()) return false;
+                    where += "check box \"" + zv::fromQt(checks[index]->text()) + "\" ticked";
+                    checks[index]->click();
+                    return true;
+                });
+                if (!more) break;
+            }
+        }
+    }
+    EXPECT_GT(closes, 200u);
+    EXPECT_GT(told, 0u);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -278,8 +278,8 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
     const std::string related = "%coffee{|cup|\r\n\r\n%tea{|mug|\r\n";
     const Case cases[] = {{"word pairs", true, pairs, true},
                           {"the related-words form", true, related, false},
-                          // The personality before's are not this one's: the engine's table is emptied.
-                          {"no file: none", false, "", true}};
+                          // Those in force stay, in the engine and in the program's copy.
+                          {"no file: the previous ones stay", false, "", false}};
     for (bool engineInUse : {true, false}) {
         v.engineInUse = engineInUse;
         texts.wordWeightsText = "old-words 1\r\n";
@@ -287,9 +287,10 @@ TEST_F(PersonalityFiles, WordWeightsReachTheEngineOnlyInTheirOwnFormAndAreSavedA
             SCOPED_TRACE(std::string(c.name) + (engineInUse ? ", engine in use" : ", engine not in use"));
             std::filesystem::remove(dataRoot / "Personalities/Ada.dt3");
             if (c.present) write("Personalities/Ada.dt3", c.file);
+            const std::string before = texts.wordWeightsText;
             engine.calls.clear();
             loadFrom("Hello.\r\n");
-            EXPECT_EQ(texts.wordWeightsText, c.file);
+            EXPECT_EQ(texts.wordWeightsText, c.present ? c.file : before);
             EXPECT_EQ(engine.called("LoadDT3"), c.engineGetsThem);
             if (c.engineGetsThem) {
                 EXPECT_EQ(engine.argsOf("LoadDT3"), "\"" + c.file + "\"");

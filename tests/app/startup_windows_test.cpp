@@ -26,6 +26,7 @@
 #include "3d/avatars/avatar_state.h"
 #include "balls/magic_ball_window.h"
 #include "balls/magic_balls.h"
+#include "chat/chat_turn.h"
 #include "chat/chat_window.h"
 #include "chat/last_replies.h"
 #include "shell/main_window.h"
@@ -57,6 +58,9 @@
 #include "shell/splash_window.h"
 #include "shell/startup_load.h"
 #include "support/permission_override.h"
+#include "support/typed_keys.h"
+#include "support/wait_until.h"
+#include "zv/greetings.h"
 #include "support/program_reset.h"
 #include "support/recorders.h"
 #include "zv/files.h"
@@ -184,14 +188,14 @@ TEST_F(StartupAndShutdownTest, SplashFixesTheDataFolderAndShowsTheRunCounter) {
     ASSERT_TRUE(v.runNumber.number);
     EXPECT_EQ(*v.runNumber.number, 7);
     EXPECT_TRUE(v.startingUp);
-    // The main and chat windows exist, hidden, with their input boxes locked.
+    // The main and chat windows exist, hidden, their input boxes open to the keys typed as they show.
     MainWindow* main = zv::formIfLoaded<MainWindow>();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->isVisible());
-    EXPECT_TRUE(main->inputBox->isReadOnly());
+    EXPECT_FALSE(main->inputBox->isReadOnly());
     EXPECT_EQ(main->contentsRect().height(), 500);
     ASSERT_NE(zv::formIfLoaded<ChatWindow>(), nullptr);
-    EXPECT_TRUE(chatWindow().inputBox->isReadOnly());
+    EXPECT_FALSE(chatWindow().inputBox->isReadOnly());
     EXPECT_EQ(zv::loadedForms().front()->reportName(), "SplashWindow");
     EXPECT_TRUE(engine.calls.empty());
 }
@@ -1124,6 +1128,38 @@ TEST_F(StartupAndShutdownTest, RestoringAnyOfTheProgramsWindowsBringsBackAllOfTh
     chat.setWindowState(chat.windowState() & ~Qt::WindowMinimized);
     EXPECT_FALSE(minimised(main));
     EXPECT_FALSE(panel.isVisible());
+}
+
+// On a first start she asks the user's name. What the user types the moment the chat appears,
+// before she has said a word, goes into the box that shows (the chat part of the main window, or
+// the detached chat), and its Return waits for her question: the name is taken whole, and nothing
+// else goes as the user's line.
+TEST_F(StartupAndShutdownTest, TheNameTypedAsTheChatAppearsIsTakenWholeAfterHerGreeting) {
+    for (const bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "the detached chat" : "the chat part of the main window");
+        TearDown();
+        SetUp();
+        prepare("Personality=Ada\r\nIntro=False\r\n38FirstOver=True\r\n");
+        zv::programState().textOnly = true;
+        start();
+        if (detached) chatWindow().detachFrom(mainWindow());
+        QWidget& typing = detached ? static_cast<QWidget&>(chatWindow()) : mainWindow();
+        ASSERT_TRUE(typing.isVisible());
+        ASSERT_FALSE(zv::programState().startupDone);
+        // Keys as the window system hands them to the window, which gives them to its keyboard's box.
+        QWindow* window = typing.windowHandle();
+        ASSERT_NE(window, nullptr);
+        for (const char key : std::string("Sam")) QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        const std::string& log = zv::chat::chatTurn().state().chatLog;
+        ASSERT_TRUE(zvtest::waitUntil([&] {
+            return zv::programState().userName != "User" && !zv::chat::chatTurn().conversation().answeringTypedLine;
+        }, 5000)) << log;
+        EXPECT_EQ(zv::programState().userName, "Sam");
+        EXPECT_TRUE(log.starts_with(std::string("Zuva: ") + zv::kFirstTalkQuestion + "\r\nUser: Sam.\r\nZuva: Hi Sam.")) << log;
+        EXPECT_EQ(zvtest::userLines(log, "User"), std::vector<std::string>{"Sam."});
+        EXPECT_FALSE(engine.called("DeliverMessage"));
+    }
 }
 
 // Whichever window is brought back from the taskbar, the keyboard goes into the box the user types

@@ -514,7 +514,8 @@ namespace {
 
 // Each drawing area counts the frames the engine put on the screen in it and signals each, so a
 // wait for a view to have drawn counts frames instead of waiting on the clock: a frame presented
-// into one area counts there only, and a frame begun and never presented counts nowhere.
+// into one area counts there only, a frame begun and never presented counts nowhere, and one that
+// would show the picture on the screen again is not put there.
 TEST_F(RenderTest, EachDrawingAreaCountsAndSignalsTheFramesPresentedIntoIt) {
     QWidget window;
     window.resize(320, 120);
@@ -529,9 +530,11 @@ TEST_F(RenderTest, EachDrawingAreaCountsAndSignalsTheFramesPresentedIntoIt) {
     int leftSignals = 0;
     QObject::connect(left, &OgreView::frameShown, [&] { ++leftSignals; });
 
-    for (ViewportId shown : {leftView, leftView, rightView}) {
+    const QColor firstClear(kClear), otherClear(10, 20, 30);
+    for (auto [shown, clear] : {std::pair{leftView, firstClear}, std::pair{leftView, otherClear},
+                                std::pair{leftView, otherClear}, std::pair{rightView, firstClear}}) {
         engine->setActiveViewport(shown);
-        engine->clear(packed(kClear));
+        engine->clear(packed(clear));
         engine->present();
     }
     engine->setActiveViewport(rightView);
@@ -540,6 +543,13 @@ TEST_F(RenderTest, EachDrawingAreaCountsAndSignalsTheFramesPresentedIntoIt) {
     EXPECT_EQ(left->framesPresented(), 2u);
     EXPECT_EQ(leftSignals, 2);
     EXPECT_EQ(right->framesPresented(), 1u);
+    // Asked for its picture again (uncovered), the area is drawn again though nothing changed.
+    left->update();
+    zv::waitForEvents(10);
+    engine->setActiveViewport(leftView);
+    engine->clear(packed(otherClear));
+    engine->present();
+    EXPECT_EQ(left->framesPresented(), 3u);
     engine->destroyViewport(leftView);
     engine->destroyViewport(rightView);
 }

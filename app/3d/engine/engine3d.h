@@ -70,6 +70,7 @@ struct PixelRect {
     float top = 0;
     float right = 0;
     float bottom = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // Texture coordinates of the top-left and the bottom-right corner.
@@ -78,6 +79,7 @@ struct TextureCorners {
     float top = 0;
     float right = 1;
     float bottom = 1;
+    bool operator==(const TextureCorners&) const = default;
 };
 
 struct FontStyle {
@@ -101,6 +103,10 @@ public:
     virtual ~RenderHost() = default;
     virtual uint64_t nativeWindow() = 0;  // 0 while the host has no native window
     virtual PixelSize pixelSize() = 0;    // in device pixels
+    // How often the window system has asked for the window's picture again (uncovered, shown
+    // again, repainted): what it showed is gone, so the next frame is drawn even when it is the
+    // same as the last.
+    virtual uint64_t exposures() { return 0; }
 };
 
 class Engine3D {
@@ -128,7 +134,10 @@ public:
     // Starts the active viewport's frame: it will show the colour where nothing is drawn.
     virtual void clear(PackedColor color) = 0;
     // Shows the frame of the active viewport: the pictures drawn, the objects rendered and the
-    // text written since its clear, in that order of layers.
+    // text written since its clear, in that order of layers. A frame that would show the very
+    // picture the viewport shows already (the same pictures, objects, lines and text, nothing in
+    // the scene changed since, its window neither resized nor exposed) is not drawn again: a view
+    // whose frame step runs at a steady rate costs next to nothing while nothing in it moves.
     virtual void present() = 0;
     virtual float lastFrameMilliseconds() = 0;
     // Releases every model, texture, material and font; nothing is drawn afterwards.

@@ -913,16 +913,16 @@ void OgreEngine3D::setAmbientLight(const Rgba& color) {
 
 void OgreEngine3D::present() {
     ViewportId active = activeViewport();
-    FrameState frame = frameInProgress();
-    RecordingEngine3D::present();
     Renderer& r = *renderer_;
-    if (!r.root || !r.views.count(active)) return;
-    qint64 now = r.clock.elapsed();
-    if (animationsFollowClock_) {
+    const bool drawable = r.root && r.views.count(active);
+    // Animations move before the frame is judged: a pose that moved is a new picture.
+    if (drawable && animationsFollowClock_) {
+        qint64 now = r.clock.elapsed();
         if (r.lastAdvance >= 0) advanceAnimations(std::min<qint64>(now - r.lastAdvance, 250) / 1000.0f);
         r.lastAdvance = now;
     }
-    drawFrame(active, frame);
+    FrameState frame = frameInProgress();
+    if (keepPresentedFrame() && drawable) drawFrame(active, frame);
 }
 
 namespace {

@@ -16,6 +16,7 @@ public:
 
     uint64_t nativeWindow() override;
     PixelSize pixelSize() override;
+    uint64_t exposures() override { return exposures_; }
     QPaintEngine* paintEngine() const override { return nullptr; }
 
     // The engine has just put a frame on the screen here.
@@ -29,7 +30,8 @@ signals:
     void frameShown();
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    // The window system lost the picture (or someone asked for it again): the next frame draws it.
+    void paintEvent(QPaintEvent*) override { ++exposures_; }
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -46,6 +48,7 @@ private:
     Engine3D& engine_;
     PressesOfOneWindow presses_;
     uint64_t framesPresented_ = 0;
+    uint64_t exposures_ = 0;
 };
 
 // The keyboard's set-1 scan code of a key event, as the 3D views test keys (0 when unknown).

@@ -88,6 +88,17 @@ void Engine3D::report(const std::string& message) {
 
 template <typename... Args>
 void RecordingEngine3D::record(std::string_view operation, const Args&... args) {
+    ++sceneEdits_;
+    log(operation, args...);
+}
+
+template <typename... Args>
+void RecordingEngine3D::recordFrameCall(std::string_view operation, const Args&... args) {
+    log(operation, args...);
+}
+
+template <typename... Args>
+void RecordingEngine3D::log(std::string_view operation, const Args&... args) {
     if (!keepCalls_) return;
     std::ostringstream out;
     out << operation << '(';
@@ -157,7 +168,9 @@ void RecordingEngine3D::setOption(std::string_view option, const std::vector<flo
 ViewportId RecordingEngine3D::createViewport(RenderHost& host, const std::string& name) {
     record("createViewport", name);
     ViewportId id = nextId_++;
-    viewports_[id] = ViewportState{name, &host, false, {}, std::nullopt};
+    ViewportState& viewport = viewports_[id];
+    viewport.name = name;
+    viewport.host = &host;
     return id;
 }
 
@@ -181,24 +194,41 @@ PixelSize RecordingEngine3D::viewportSize(ViewportId viewport) {
 }
 
 void RecordingEngine3D::setActiveViewport(ViewportId viewport) {
-    record("setActiveViewport", viewport);
+    recordFrameCall("setActiveViewport", viewport);
     if (!findViewport(viewport)) return;
     if (active_ != viewport) frame_ = emptyFrame(viewport, 0);
     active_ = viewport;
 }
 
 void RecordingEngine3D::clear(PackedColor color) {
-    record("clear", color);
+    recordFrameCall("clear", color);
     frame_ = emptyFrame(active_, color);
 }
 
-void RecordingEngine3D::present() {
-    record("present");
+void RecordingEngine3D::present() { keepPresentedFrame(); }
+
+bool RecordingEngine3D::keepPresentedFrame() {
+    recordFrameCall("present");
     auto now = std::chrono::steady_clock::now();
     if (lastPresent_) lastFrameMs_ = std::chrono::duration<float, std::milli>(now - *lastPresent_).count();
     lastPresent_ = now;
-    if (ViewportState* v = findViewport(active_)) v->lastPresented = frame_;
+    bool draw = false;
+    if (ViewportState* v = findViewport(active_)) {
+        const PixelSize size = v->host ? v->host->pixelSize() : PixelSize{};
+        const uint64_t exposures = v->host ? v->host->exposures() : 0;
+        draw = !v->lastPresented || !(*v->lastPresented == frame_) || v->sceneEditsShown != sceneEdits_ ||
+               !(v->sizeShown == size) || v->exposuresShown != exposures;
+        ++v->presents;
+        if (draw) {
+            ++v->framesDrawn;
+            v->lastPresented = frame_;
+            v->sceneEditsShown = sceneEdits_;
+            v->sizeShown = size;
+            v->exposuresShown = exposures;
+        }
+    }
     frame_ = emptyFrame(active_, frame_.clearColor);
+    return draw;
 }
 
 void RecordingEngine3D::shutDown() {
@@ -400,7 +430,7 @@ void RecordingEngine3D::setAlphaBlending(ObjectId object, bool on, int group) {
 }
 
 void RecordingEngine3D::render(ObjectId object) {
-    record("render", object);
+    recordFrameCall("render", object);
     if (find(object) && active_) frame_.objects.push_back(object);
 }
 
@@ -463,6 +493,7 @@ MiniMeshSlot* RecordingEngine3D::findSlot(ObjectId miniMesh, int slot) {
     ObjectState* o = findOfKind(miniMesh, ObjectKind::MiniMesh);
     if (!o || slot < 0 || slot >= static_cast<int>(o->instances.size())) return nullptr;
     ++o->slotEdits;
+    ++sceneEdits_;
     return &o->instances[static_cast<size_t>(slot)];
 }
 
@@ -481,7 +512,7 @@ void RecordingEngine3D::setMiniMeshRotation(ObjectId miniMesh, int slot, const V
 }
 
 void RecordingEngine3D::drawLine(const Vec3& from, const Vec3& to, PackedColor fromColor, PackedColor toColor) {
-    record("drawLine", from, to, fromColor, toColor);
+    recordFrameCall("drawLine", from, to, fromColor, toColor);
     if (active_) frame_.lines.push_back({from, to, fromColor, toColor});
 }
 
@@ -550,17 +581,27 @@ int RecordingEngine3D::morphTargetCount(ObjectId actor) {
     return a ? static_cast<int>(a->targets.size()) : 0;
 }
 
+// Speech and blinks set weights at their own pace, often to the weight a target has already: that
+// changes no picture.
 void RecordingEngine3D::setMorphWeight(ObjectId actor, const std::string& target, float weight) {
-    record("setMorphWeight", actor, target, weight);
+    bool changes = false;
     if (ObjectState* a = findActor(actor))
         for (MorphTargetState& t : a->targets)
-            if (t.name == target) t.weight = weight;
+            if (t.name == target && t.weight != weight) {
+                t.weight = weight;
+                changes = true;
+            }
+    if (changes) record("setMorphWeight", actor, target, weight);
+    else log("setMorphWeight", actor, target, weight);
 }
 
 void RecordingEngine3D::setMorphWeight(ObjectId actor, int targetIndex, float weight) {
-    record("setMorphWeight", actor, targetIndex, weight);
     ObjectState* a = findActor(actor);
-    if (a && targetIndex >= 0 && targetIndex < static_cast<int>(a->targets.size())) a->targets[targetIndex].weight = weight;
+    const bool changes = a && targetIndex >= 0 && targetIndex < static_cast<int>(a->targets.size()) &&
+                         a->targets[static_cast<size_t>(targetIndex)].weight != weight;
+    if (changes) a->targets[static_cast<size_t>(targetIndex)].weight = weight;
+    if (changes) record("setMorphWeight", actor, targetIndex, weight);
+    else log("setMorphWeight", actor, targetIndex, weight);
 }
 
 float RecordingEngine3D::morphWeight(ObjectId actor, const std::string& target) {
@@ -699,8 +740,19 @@ bool RecordingEngine3D::hasAnimation(ObjectId actor) {
 }
 
 void RecordingEngine3D::advanceAnimations(float seconds) {
-    for (auto& [id, o] : objects_)
-        if (o.kind == ObjectKind::Actor) o.animation.advance(seconds);
+    for (auto& [id, o] : objects_) {
+        if (o.kind != ObjectKind::Actor) continue;
+        AnimationPlayer& a = o.animation;
+        const float frame = a.frame();
+        const int blendingFrom = a.blendingFrom();
+        const float blendFrame = a.blendingFromModelFrame();
+        const float blendWeight = a.blendWeight();
+        a.advance(seconds);
+        // A pose that moved is a change; one held (at a range's end, or stopped) is not.
+        if (a.frame() != frame || a.blendingFrom() != blendingFrom || a.blendingFromModelFrame() != blendFrame ||
+            a.blendWeight() != blendWeight)
+            ++sceneEdits_;
+    }
 }
 
 // ---- textures
@@ -735,6 +787,7 @@ TextureId RecordingEngine3D::createTexture(const QImage& picture, const std::str
 void RecordingEngine3D::replacePicture(TextureId texture, const QImage& picture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
+    ++sceneEdits_;
     it->second.picture = picture.convertToFormat(QImage::Format_ARGB32);
     it->second.size = {static_cast<float>(picture.width()), static_cast<float>(picture.height())};
 }
@@ -853,7 +906,7 @@ void RecordingEngine3D::setAmbientLight(const Rgba& color) {
 // ---- 2D
 
 void RecordingEngine3D::drawPicture(TextureId texture, const PixelRect& rect, const TextureCorners& corners) {
-    record("drawPicture", texture, rect, corners);
+    recordFrameCall("drawPicture", texture, rect, corners);
     if (active_ && textures_.count(texture)) frame_.pictures.push_back({texture, rect, corners, !frame_.objects.empty()});
 }
 
@@ -881,13 +934,13 @@ PixelSize RecordingEngine3D::textSize(std::string_view text, FontId id) {
     return f ? measureText(f->style, text) : PixelSize{};
 }
 
-void RecordingEngine3D::beginText() { record("beginText"); }
+void RecordingEngine3D::beginText() { recordFrameCall("beginText"); }
 
 void RecordingEngine3D::drawText(std::string_view text, float x, float y, PackedColor color, FontId font) {
-    record("drawText", text, x, y, color, font);
+    recordFrameCall("drawText", text, x, y, color, font);
     if (active_ && fonts_.count(font)) frame_.texts.push_back({std::string(text), x, y, color, font});
 }
 
-void RecordingEngine3D::endText() { record("endText"); }
+void RecordingEngine3D::endText() { recordFrameCall("endText"); }
 
 }  // namespace zv::three_d

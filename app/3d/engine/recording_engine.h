@@ -76,6 +76,7 @@ struct PictureItem {
     PixelRect rect;
     TextureCorners corners;
     bool overObjects = false;  // drawn after an object of the frame
+    bool operator==(const PictureItem&) const = default;
 };
 struct TextItem {
     std::string text;
@@ -83,6 +84,7 @@ struct TextItem {
     float y = 0;
     PackedColor color = 0;
     FontId font = 0;
+    bool operator==(const TextItem&) const = default;
 };
 
 struct LineItem {
@@ -90,6 +92,7 @@ struct LineItem {
     Vec3 to;
     PackedColor fromColor = 0;
     PackedColor toColor = 0;
+    bool operator==(const LineItem&) const = default;
 };
 
 struct FrameState {
@@ -99,6 +102,7 @@ struct FrameState {
     std::vector<ObjectId> objects;
     std::vector<TextItem> texts;
     std::vector<LineItem> lines;
+    bool operator==(const FrameState&) const = default;
 };
 
 struct CameraState {
@@ -115,6 +119,14 @@ struct ViewportState {
     bool autoResize = false;
     CameraState camera;
     std::optional<FrameState> lastPresented;
+    // What the picture on screen was drawn from, beside the frame: the scene's edit count, the
+    // window's size and its exposures then.
+    uint64_t sceneEditsShown = 0;
+    PixelSize sizeShown;
+    uint64_t exposuresShown = 0;
+    // Presents, and those that drew a new picture (the others showed the same one again).
+    int64_t presents = 0;
+    int64_t framesDrawn = 0;
 };
 
 struct TextureState {
@@ -172,6 +184,9 @@ public:
     Rgba ambientLight() const { return ambient_; }
     // Stands a picture in for a texture the back-end decoded itself (a DDS file).
     void replacePicture(TextureId texture, const QImage& picture);
+    // Changes to the scene so far: every call that may change what a frame shows counts one
+    // (building a frame does not).
+    uint64_t sceneEdits() const { return sceneEdits_; }
 
     // ---- Engine3D
     void setDebugFile(const std::string& path) override;
@@ -288,9 +303,20 @@ public:
     void drawText(std::string_view text, float x, float y, PackedColor color, FontId font) override;
     void endText() override;
 
+protected:
+    // The bookkeeping of a present: the frame in progress becomes the viewport's last presented;
+    // true when it is to be drawn (it differs from the picture shown, or nothing is shown yet).
+    bool keepPresentedFrame();
+
 private:
+    // A call that may change the scene (counted in sceneEdits), and one that only builds the
+    // frame in progress.
     template <typename... Args>
     void record(std::string_view operation, const Args&... args);
+    template <typename... Args>
+    void recordFrameCall(std::string_view operation, const Args&... args);
+    template <typename... Args>
+    void log(std::string_view operation, const Args&... args);
     ObjectState* find(ObjectId id);
     ObjectState* findActor(ObjectId id);
     ObjectState* findOfKind(ObjectId id, ObjectKind kind);
@@ -316,6 +342,7 @@ private:
     Rgba ambient_{0.2f, 0.2f, 0.2f, 1};
     int32_t nextId_ = 1;
     ViewportId active_ = 0;
+    uint64_t sceneEdits_ = 0;
     FrameState frame_;
     float lastFrameMs_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lastPresent_;

@@ -227,4 +227,14 @@ bool pacedPass(ThreeDContext& context, FramePacing& pacing, int64_t nowMs) {
     return true;
 }
 
+int64_t msUntilNextPass(ThreeDContext& context, const FramePacing& pacing, int64_t nowMs) {
+    int64_t soonest = -1;
+    for (ViewRole role : kPassOrder) {
+        if (!passDraws(context, role)) continue;
+        const int64_t wait = pacing.msUntilDue(role, nowMs);
+        if (wait >= 0 && (soonest < 0 || wait < soonest)) soonest = wait;
+    }
+    return soonest;
+}
+
 }  // namespace zv::three_d

@@ -97,6 +97,9 @@ bool renderPass(ThreeDContext& context);
 // The same pass as the frame pump draws it: only the views that are due (frame_pacing.h); a view
 // that is not shown, or the head before it is built, is off screen for the pacing.
 bool pacedPass(ThreeDContext& context, FramePacing& pacing, int64_t nowMs);
+// How long until a view the pass draws is due with nothing changing: 0 when one is due now, -1
+// when only a change brings one (or none is on screen).
+int64_t msUntilNextPass(ThreeDContext& context, const FramePacing& pacing, int64_t nowMs);
 // Whether a pass draws the role's view now (shown, and for the head views the head built), and its
 // frame as a pass draws it.
 bool passDraws(ThreeDContext& context, ViewRole role);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <cmath>
+#include <functional>
 
 #include "3d/engine/animation_player.h"
 #include "3d/engine/coordinates.h"
@@ -28,8 +29,10 @@ void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
 
 struct FakeHost final : RenderHost {
     PixelSize size{400, 300};
+    uint64_t exposed = 0;
     uint64_t nativeWindow() override { return 0; }
     PixelSize pixelSize() override { return size; }
+    uint64_t exposures() override { return exposed; }
 };
 
 }  // namespace
@@ -252,6 +255,114 @@ TEST(RecordingEngine, AFrameHoldsWhatWasDrawnBetweenClearAndPresentInItsViewport
     EXPECT_FLOAT_EQ(dreamFrame.texts[0].y, 20);
 }
 
+// A frame step that runs at a steady rate draws only when its picture would change: every kind of
+// change between two frames built alike draws once more, and nothing changed draws nothing.
+TEST(RecordingEngine, AFrameShowingThePictureOnScreenAgainIsNotDrawn) {
+    struct Scene {
+        RecordingEngine3D engine;
+        FakeHost host, otherHost;
+        ViewportId view = engine.createViewport(host, "Zuva3DB");
+        ViewportId other = engine.createViewport(otherHost, "Zuvaland3D");
+        TextureId sky = engine.createTexture(QImage(2, 2, QImage::Format_ARGB32), "sky");
+        FontId font = engine.createFont("fulloutmessage", {"DejaVu Sans", 12});
+        ObjectId body = engine.createActor("body");
+        ObjectId grass = engine.createMiniMesh(4, "grass");
+        MaterialId skin = engine.createMaterial("skin");
+        LightId sun = engine.createPointLight({0, 100, 0}, {1, 1, 1, 1}, 1000, "sun");
+        float pictureLeft = 0;
+        std::string text = "hello";
+        PackedColor textColor = packColor({1, 1, 1, 1});
+        Scene() {
+            engine.beginMorphTargets(body);
+            engine.addMorphTarget(body, "smile", engine.createMesh("smile"), false);
+            engine.endMorphTargets(body);
+        }
+        void frame() {
+            engine.setActiveViewport(view);
+            engine.clear(0);
+            engine.drawPicture(sky, {pictureLeft, 0, 400, 300}, {});
+            engine.render(body);
+            engine.render(grass);
+            engine.beginText();
+            engine.drawText(text, 10, 10, textColor, font);
+            engine.endText();
+            engine.present();
+        }
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> make;
+        bool drawn;
+    } cases[] = {
+        {"nothing", [](Scene&) {}, false},
+        {"the same values set again", [](Scene& s) { s.engine.setActiveViewport(s.view); }, false},
+        {"another view drawn", [](Scene& s) {
+             s.engine.setActiveViewport(s.other);
+             s.engine.clear(0);
+             s.engine.drawPicture(s.sky, {0, 0, 5, 5}, {});
+             s.engine.present();
+         }, false},
+        {"a picture a pixel over", [](Scene& s) { s.pictureLeft = 1; }, true},
+        {"a text", [](Scene& s) { s.text = "hello|"; }, true},
+        {"a text's colour", [](Scene& s) { s.textColor = packColor({1, 1, 1, 0.5f}); }, true},
+        {"an object moved", [](Scene& s) { s.engine.setPosition(s.body, {0, 1, 0}); }, true},
+        {"a morph weight", [](Scene& s) { s.engine.setMorphWeight(s.body, "smile", 0.5f); }, true},
+        {"a morph weight by its index", [](Scene& s) { s.engine.setMorphWeight(s.body, 0, 0.5f); }, true},
+        {"a morph weight set to what it is", [](Scene& s) { s.engine.setMorphWeight(s.body, "smile", 0); }, false},
+        {"a copy of the mini-mesh moved", [](Scene& s) { s.engine.setMiniMeshPosition(s.grass, 2, {5, 0, 5}); }, true},
+        {"the camera", [](Scene& s) { s.engine.setCameraPosition(s.view, {0, 0, -10}); }, true},
+        {"a light", [](Scene& s) { s.engine.enableLight(s.sun, false); }, true},
+        {"a material", [](Scene& s) { s.engine.setDiffuse(s.skin, {1, 0, 0, 1}); }, true},
+        {"a texture replaced", [](Scene& s) { s.engine.replacePicture(s.sky, QImage(4, 4, QImage::Format_ARGB32)); }, true},
+        {"an animation playing", [](Scene& s) {
+             s.engine.playAnimationRange(s.body, s.engine.addAnimationRange(s.body, 0, 100, "idle"));
+             s.frame();  // the range's start is shown
+             s.engine.advanceAnimations(0.1f);
+         }, true},
+        {"the window resized", [](Scene& s) { s.host.size = {401, 300}; }, true},
+        {"the window exposed", [](Scene& s) { ++s.host.exposed; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        s.frame();
+        s.frame();
+        const ViewportState& shown = *s.engine.viewport(s.view);
+        EXPECT_EQ(shown.framesDrawn, 1);
+        c.make(s);
+        const int64_t before = shown.framesDrawn;
+        s.frame();
+        EXPECT_EQ(shown.framesDrawn - before, c.drawn ? 1 : 0);
+        s.frame();
+        EXPECT_EQ(shown.framesDrawn - before, c.drawn ? 1 : 0) << "drawn again with nothing changed since";
+        EXPECT_EQ(shown.lastPresented->texts.at(0).text, s.text);
+    }
+}
+
+TEST(RecordingEngine, AnAnimationHeldStillIsNoChange) {
+    RecordingEngine3D engine;
+    FakeHost host;
+    const ViewportId view = engine.createViewport(host, "Zuva3DB");
+    const ObjectId body = engine.createActor("body");
+    engine.playAnimationRange(body, engine.addAnimationRange(body, 0, 100, "idle"));
+    const auto frame = [&] {
+        engine.setActiveViewport(view);
+        engine.clear(0);
+        engine.render(body);
+        engine.present();
+    };
+    frame();
+    engine.setAnimationEnabled(body, false);
+    frame();
+    const int64_t drawn = engine.viewport(view)->framesDrawn;
+    for (int i = 0; i < 10; ++i) {
+        engine.advanceAnimations(0.1f);
+        frame();
+    }
+    EXPECT_EQ(engine.viewport(view)->framesDrawn, drawn);
+    EXPECT_EQ(engine.viewport(view)->presents, 12);
+}
+
 TEST(RecordingEngine, TexturesByNameCombinedWithAlphaAndReadByPixel) {
     RecordingEngine3D engine;
     QImage color(8, 8, QImage::Format_ARGB32);
@@ -401,6 +512,36 @@ TEST(FramePumpTest, RunsPassesUntilNoViewIsLeft) {
     for (int i = 0; i < 200 && pump.running(); ++i) zv::waitForEvents(5);
     EXPECT_FALSE(pump.running());
     EXPECT_EQ(pump.passes(), 3);
+}
+
+// With no view due before a change the pump rests between passes; a change (or a start) brings
+// its next pass back to its interval, and a view due soon is waited for no longer than that.
+TEST(FramePumpTest, RestsWhileNoViewIsDueAndWakesOnAChange) {
+    int64_t due = -1;
+    FramePump pump([] { return true; }, 1, [&] { return due; }, 300);
+    const auto onePass = [&] {
+        const int before = pump.passes();
+        for (int i = 0; i < 200 && pump.passes() == before; ++i) zv::waitForEvents(5);
+    };
+    pump.start();
+    EXPECT_EQ(pump.waitMs(), 1);
+    onePass();
+    EXPECT_EQ(pump.waitMs(), 300) << "nothing due: it rests";
+    pump.wake();
+    EXPECT_EQ(pump.waitMs(), 1);
+    due = 40;
+    onePass();
+    EXPECT_EQ(pump.waitMs(), 40);
+    due = 0;
+    onePass();
+    EXPECT_EQ(pump.waitMs(), 1);
+    due = 5000;
+    onePass();
+    EXPECT_EQ(pump.waitMs(), 300);
+    pump.start();  // started again while it rests: it wakes
+    EXPECT_EQ(pump.waitMs(), 1);
+    EXPECT_TRUE(pump.running());
+    pump.stop();
 }
 
 TEST(EngineChoice, OgreOnlyOnX11WithADisplay) {

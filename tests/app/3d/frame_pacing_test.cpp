@@ -124,4 +124,28 @@ TEST(PacedPass, AHiddenViewDrawsNothingWhateverChangesAndIsDrawnWhenShownAgain) 
     EXPECT_EQ(zvtest::presentsOf(rig.engine.calls(), rig.state.viewport(ViewRole::Face)), 1);
 }
 
+// The pump rests until the soonest view the pass draws is due: never while one waits to be drawn,
+// the room's idle wait while it shows, and until a change while only still views show.
+TEST(PacedPass, TheNextPassIsDueWhenTheSoonestShownViewIs) {
+    zvtest::HeadRig rig;
+    rig.start(StartingView::Head);
+    FramePacing pacing;
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 0), -1) << "no view on screen";
+    rig.windows.shown[ViewRole::Face] = true;
+    rig.windows.shown[ViewRole::Dream] = true;
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 0), 0) << "never drawn";
+    pacedPass(rig.context, pacing, 0);
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 5), -1) << "still views wait for a change";
+    pacing.changed(ViewRole::Dream, 5);
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 5), kFrameCapMs - 5);
+    pacedPass(rig.context, pacing, 16);
+    rig.windows.shown[ViewRole::Room] = true;
+    pacedPass(rig.context, pacing, 32);
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 40), kIdleFrameMs - 8) << "the room idles at its own cap";
+    // A change to a view that is not shown brings no pass.
+    rig.windows.shown[ViewRole::Room] = false;
+    pacing.changed(ViewRole::News, 40);
+    EXPECT_EQ(msUntilNextPass(rig.context, pacing, 40), -1);
+}
+
 }  // namespace

@@ -129,7 +129,7 @@ public:
     bool responseTimer = false, idleTalkTimer = false, idleSendTimer = false, greetingTimer = true;
     bool thinking = false, paused = false, replaceOpen = false, options = false;
     bool mainVisible = true, chatVisible = false, news = false, speaking = false;
-    int unlocks = 0, doneShown = 0, introSounds = 0, logChanges = 0, sequenceSteps = 0, sceneLoads = 0, dreamSteps = 0;
+    int doneShown = 0, introSounds = 0, logChanges = 0, sequenceSteps = 0, sceneLoads = 0, dreamSteps = 0;
     int relatedWordsChanges = 0;
     std::vector<std::string> shownReplies, relevances, enteredNames, wordImages, events;
     zv::chat::SceneTriggers scene;
@@ -144,7 +144,6 @@ public:
         boxes[box].clear();
         if (turn) turn->onInputChanged(box, true);
     }
-    void unlockInputBoxes() override { ++unlocks; }
     void focusInputBox() override { events.push_back(chatVisible ? "focus chat" : "focus main"); }
     bool mainWindowVisible() override { return mainVisible; }
     bool chatWindowVisible() override { return chatVisible; }
@@ -187,7 +186,6 @@ public:
                 showReply(text);
                 if (onShown) onShown(text, talk.currentSpeaker);
             });
-        unlockInputBoxes();
     }
     void countSequencerTurn() override {
         ++sequenceSteps;
@@ -251,6 +249,12 @@ struct TurnRig {
         return goes;
     }
     std::string lastShown() const { return screen.shownReplies.empty() ? std::string() : screen.shownReplies.back(); }
+    // No box holds a line Return took that has not gone yet.
+    bool enteredLinesAllSent() {
+        for (const auto& lines : turn.state().enteredLines)
+            if (!lines.empty()) return false;
+        return true;
+    }
 };
 
 }  // namespace chattest

@@ -2,6 +2,9 @@
 // follows it, against a scripted engine, a set clock and set random numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "program/chat_text.h"
 #include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
@@ -56,7 +59,6 @@ TEST_F(ChatTurnTest, ATypedLineIsAnsweredByTheEngineShownLoggedAndRemembered) {
     EXPECT_FALSE(talk.answeringTypedLine);
     EXPECT_TRUE(talk.inputFromUser);
     EXPECT_EQ(talk.replyWaitSeconds, 0);
-    EXPECT_GE(screen.unlocks, 1);
 }
 
 TEST_F(ChatTurnTest, TheRoomsCharacterFollowsEveryMomentOfATurnOnlyWhileTheRoomRuns) {
@@ -216,6 +218,43 @@ TEST_F(ChatTurnTest, LinesEnteredWhileATurnWaitsForItsReplyEachHaveTheirOwnTurnI
         EXPECT_EQ(turn.state().chatLog, "Ann: Line one.\r\nZuva: Reply one.\r\nAnn: Line two.\r\nZuva: Reply two.\r\n"
                                         "Ann: Line three.\r\nZuva: Reply three.\r\n");
         EXPECT_FALSE(talk.answeringTypedLine);
+    }
+}
+
+// A Return while her greeting is still to come waits for it, as a line waits for a turn's reply,
+// in every box: the line then goes as typed, answers her question and is taken as the user's name.
+// Nothing the user did not type is sent: a box holding nothing typed sends nothing, and a line of
+// one letter is that letter, there being no reply of hers it could stand for.
+TEST(LinesBeforeTheGreeting, WaitForItAndGoAsTypedAfterIt) {
+    struct Case {
+        const char* typed;
+        const char* sent;  // the user's line in the log; nothing when empty
+        const char* name;  // the user's name afterwards
+    };
+    const Case cases[] = {{"Sam", "Sam.", "Sam"}, {"J", "J.", "J"}, {"", "", "User"}, {"  ", "", "User"}};
+    for (InputBox box : {InputBox::Main, InputBox::Chat, InputBox::Fullscreen, InputBox::Room3D}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(box)) + " '" + c.typed + "'");
+            TurnRig rig;
+            rig.program.startupDone = false;
+            rig.program.userName = "User";
+            const bool taken = rig.enter(c.typed, box);
+            EXPECT_EQ(taken, *c.sent != '\0');
+            EXPECT_EQ(rig.talk.answeringTypedLine, taken);
+            for (int tick = 0; tick < 4 && rig.screen.sendTimers[box]; ++tick) rig.turn.onSendTick(box);
+            EXPECT_FALSE(rig.screen.sendTimers[box]);
+            EXPECT_TRUE(rig.engine().delivered.empty());
+            EXPECT_EQ(rig.turn.state().chatLog, "");
+
+            for (int tick = 0; tick < 5; ++tick) rig.turn.onGreetingTick();
+            ASSERT_TRUE(rig.program.startupDone);
+            for (int tick = 0; tick < 4 && rig.screen.sendTimers[box]; ++tick) rig.turn.onSendTick(box);
+            std::string expected = std::string("Zuva: ") + zv::kFirstTalkQuestion + "\r\n";
+            if (*c.sent) expected += std::string("User: ") + c.sent + "\r\nZuva: Hi " + c.name + ".";
+            EXPECT_TRUE(rig.turn.state().chatLog.starts_with(expected)) << rig.turn.state().chatLog;
+            EXPECT_EQ(rig.program.userName, c.name);
+            EXPECT_FALSE(rig.talk.answeringTypedLine);
+        }
     }
 }
 
@@ -955,7 +994,9 @@ TEST_F(ChatTurnTest, RomanceAndAdultWordsOpenOrCloseTheTriggerPicture) {
         fresh.program.triggerWordsOn = c.autoTrig;
         fresh.program.startupDone = c.startupDone;
         fresh.engine().replies = {c.reply};
-        fresh.type("anything");
+        // A typed line waits for her greeting: before it, the turn is run as such.
+        if (c.startupDone) fresh.type("anything");
+        else fresh.turn.runTurn("anything.");
         std::vector<std::string> trigger;
         for (const std::string& e : fresh.screen.events)
             if (e.find("trigger") != std::string::npos || e.starts_with("alt background")) trigger.push_back(e);
@@ -1137,6 +1178,82 @@ TEST_F(IdleTalk, EachHoldingReasonStopsTheCount) {
     self.engine().defaultFlags = std::deque<uint8_t>(40, 1);
     for (int t = 0; t < 9; ++t) self.turn.onIdleTalkTick();
     EXPECT_TRUE(self.screen.idleSendTimer);
+}
+
+// A typed line counts as being answered from its Return until its own turn ends, whatever other
+// turn ends meanwhile: while it waits for the reply of a turn before it (a typed line's or her idle
+// talk's), while it waits for her greeting, and while her idle comment, already on its way as Return
+// went down, runs inside its own turn. Idle talk counts no idle second meanwhile, and the
+// unattended close waits.
+TEST_F(IdleTalk, ATypedLineHoldsIdleTalkUntilItsOwnTurnEnds) {
+    enum class While { ATypedTurnBeforeIt, AnIdleTurnBeforeIt, HerGreeting, AnIdleCommentInItsOwnTurn };
+    const std::pair<While, const char*> cases[] = {{While::ATypedTurnBeforeIt, "a typed turn before it"},
+                                                   {While::AnIdleTurnBeforeIt, "an idle turn before it"},
+                                                   {While::HerGreeting, "her greeting"},
+                                                   {While::AnIdleCommentInItsOwnTurn, "an idle comment inside its own turn"}};
+    for (const auto& [when, name] : cases) {
+        SCOPED_TRACE(name);
+        TurnRig r;
+        r.program.talkativeOn = true;
+        r.program.secondsBetweenComments = "0";
+        r.talk.currentReply = "I like you";
+        r.talk.replyRounds = 1;
+        // Idle talk, ticked now, counts no second and sends nothing; the line counts as answered.
+        const auto idleTalkHeld = [&r] {
+            r.talk.idleSeconds = 0;
+            r.screen.idleSendTimer = false;
+            r.turn.onIdleTalkTick();
+            return r.talk.answeringTypedLine && r.talk.idleSeconds == 0 && !r.screen.idleSendTimer;
+        };
+        // The engine's pump runs `step` once, inside the next search.
+        const auto duringTheNextSearch = [&r](std::function<void()> step) {
+            r.engine().duringSearch = [&r, step] {
+                const std::function<void()> once = step;  // this function goes as it is let go
+                r.engine().duringSearch = nullptr;
+                once();
+            };
+        };
+        std::optional<bool> held;
+        switch (when) {
+            case While::ATypedTurnBeforeIt:
+                duringTheNextSearch([&r] { ASSERT_TRUE(r.enter("waiting line")); });
+                r.type("first line");
+                held = idleTalkHeld();
+                break;
+            case While::AnIdleTurnBeforeIt:
+                r.turn.state().idleTalkLine = "idle line";
+                duringTheNextSearch([&r] { ASSERT_TRUE(r.enter("waiting line")); });
+                r.turn.onIdleSendTick();
+                held = idleTalkHeld();
+                break;
+            case While::HerGreeting:
+                r.program.startupDone = false;
+                r.program.userName = "User";
+                ASSERT_TRUE(r.enter("Sam"));
+                r.turn.onSendTick(InputBox::Main);
+                r.turn.onSendTick(InputBox::Main);
+                for (int tick = 0; tick < 5; ++tick) r.turn.onGreetingTick();
+                ASSERT_TRUE(r.program.startupDone);
+                held = idleTalkHeld();
+                break;
+            case While::AnIdleCommentInItsOwnTurn:
+                r.turn.state().idleTalkLine = "idle line";
+                r.screen.idleSendTimer = true;
+                ASSERT_TRUE(r.enter("typed line"));
+                duringTheNextSearch([&] {
+                    r.turn.onIdleSendTick();
+                    held = idleTalkHeld();
+                });
+                r.turn.onSendTick(InputBox::Main);
+                r.turn.onSendTick(InputBox::Main);
+                break;
+        }
+        ASSERT_TRUE(held.has_value());
+        EXPECT_TRUE(*held);
+        for (int tick = 0; tick < 10 && r.screen.sendTimers[InputBox::Main]; ++tick) r.turn.onSendTick(InputBox::Main);
+        EXPECT_TRUE(r.enteredLinesAllSent());
+        EXPECT_FALSE(r.talk.answeringTypedLine);
+    }
 }
 
 TEST_F(IdleTalk, YourTurnStopsIdleTalk) {

@@ -230,16 +230,16 @@ TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
     zv::engine().LoadDT2("");
 }
 
-TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheNameAndUnlocksTheBoxes) {
+// The box takes keys all along (a line typed before the greeting waits for it).
+TEST_F(ChatWindows, TheGreetingAsksTheNewUserForTheName) {
     auto& v = zv::programState();
     v.userName = "User";
     v.startupDone = false;
     MainWindow& main = mainWindow();
-    main.inputBox->setReadOnly(true);
     main.show();
+    EXPECT_FALSE(main.inputBox->isReadOnly());
     ASSERT_TRUE(zvtest::waitUntil([&] { return v.startupDone; }));
     EXPECT_EQ(boxText(main.repliesBox), zv::kFirstTalkQuestion);
-    EXPECT_FALSE(main.inputBox->isReadOnly());
     EXPECT_FALSE(main.greetingTimer->enabled());
     // The greeting sound was asked for on its channel (the data folder has no such file, so it is silent).
     EXPECT_EQ(zv::soundChannels().file(zv::kGreetingChannel), v.dataFolder + "Sounds/toodoo.wav");

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 
 #include "3d/engine/recording_engine.h"
 #include "3d/fullscreen/full_frame.h"
@@ -415,4 +416,50 @@ TEST_F(FullFrameTest, EachTextHasItsBandUnderItWhereItStandsAndAnEmptyTextNone) 
         EXPECT_NE(p.texture, state.darkBand) << "no band without a text";
         EXPECT_NE(p.texture, state.lightBand) << "no band without a text";
     }
+}
+
+// The frame step runs every tick, but a screen where nothing moves is drawn once: each change of
+// what it shows (her mouth, a blink, an animation's frame, the caret, a text, a drag) draws it once.
+TEST_F(FullFrameTest, AStillScreenIsDrawnOnceAndEachChangeOnceMore) {
+    fill(OverlaySet::CharacterMouth, 7, 0, 0);
+    fill(OverlaySet::CharacterBlink, 4, 0, 0);
+    fill(OverlaySet::Misc, 3, 0, 0);
+    host.live.speaker = zv::Speaker::Character;
+    host.live.visemeFrame = 1;
+    const auto& shown = *engine.viewport(host.view);
+    const auto stepFrames = [&](int steps) {
+        for (int i = 0; i < steps; ++i) drawFullscreenFrame(engine, state, scene, host);
+    };
+    stepFrames(50);
+    EXPECT_EQ(shown.presents, 50);
+    EXPECT_EQ(shown.framesDrawn, 1);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int drawn;
+    } changes[] = {
+        {"her mouth", [&] { host.live.visemeFrame = 8; }, 1},
+        {"a blink", [&] { host.live.blinkLevel[0] = 2; }, 1},
+        {"an animation's frame", [&] { host.live.miscFrameShown = 2; }, 1},
+        {"the caret", [&] { host.typed = "hello|"; }, 1},
+        {"her reply", [&] { host.replyText = "a new reply"; }, 1},
+        {"the mouse moved with no button held", [&] { engine.input().mouseMovedTo(100, 100); }, 0},
+    };
+    int64_t drawn = shown.framesDrawn;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        stepFrames(20);
+        EXPECT_EQ(shown.framesDrawn, drawn + change.drawn);
+        drawn = shown.framesDrawn;
+    }
+    // A drag moves the reply at every frame it is held and moved.
+    engine.input().mouseButton(0, true);
+    for (int i = 1; i <= 5; ++i) {
+        engine.input().mouseMovedTo(100 + i, 100);
+        stepFrames(1);
+    }
+    engine.input().mouseButton(0, false);
+    stepFrames(20);
+    EXPECT_EQ(shown.framesDrawn, drawn + 5);
 }

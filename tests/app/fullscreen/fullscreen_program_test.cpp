@@ -15,22 +15,28 @@
 #include <QTextCursor>
 #include <QMouseEvent>
 
+#include "3d/avatars/avatar_state.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/fullscreen/fullscreen_program.h"
 #include "3d/fullscreen/fullscreen_state.h"
 #include "3d/fullscreen/fullscreen_window.h"
+#include "3d/room/room_window.h"
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
 #include "chat/chat_turn.h"
 #include "shell/fullscreen_wiring.h"
+#include "shell/room_wiring.h"
+#include "zv/greetings.h"
+#include "room/room_fixtures.h"
 #include "shell/three_d_views_wiring.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
 #include "options/options_window.h"
 #include "chat/chat_window.h"
 #include "shell/chat_wiring.h"
+#include "speech/speech_state.h"
 #include "support/stray_bytes.h"
 #include "support/typed_keys.h"
 #include "support/wait_until.h"
@@ -90,10 +96,12 @@ protected:
     zv::three_d::RecordingEngine3D& recording() {
         return dynamic_cast<zv::three_d::RecordingEngine3D&>(zv::three_d::engine3D());
     }
-    // The window open with the engine answering in text only, keys going to its typed line.
+    // The window open with the engine answering in text only, her greeting given, keys going to its
+    // typed line.
     FullscreenWindow& typingOnTheEngine() {
         zv::programState().engineInUse = true;
         zv::programState().textOnly = true;
+        zv::programState().startupDone = true;
         fs::initFullscreen();
         FullscreenWindow& window = fs::fullscreenWindow();
         window.typedBox->setFocus();
@@ -348,6 +356,47 @@ TEST_F(FullscreenProgramTest, TheHiddenBoxFeedsTheCaretAndEnterStartsTheSend) {
     EXPECT_EQ(fs::fullscreenState().typed.shown(), "");
 }
 
+// The frame step runs at every tick of its timer, but while nothing on the full screen changes
+// its picture is drawn once; her new reply, her mouth, the caret and an exposure each draw it once more.
+TEST_F(FullscreenProgramTest, AStillFullScreenIsDrawnOnceWhileItsFrameStepRuns) {
+    FullscreenWindow& window = fullScreenWithFramesByHand();
+    QCoreApplication::processEvents();  // the window shown and painted
+    window.onFrameTick();
+    const zv::three_d::ViewportState& shown = *recording().viewport(threeDState().viewport(ViewRole::Full));
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) window.onFrameTick();
+    };
+    int64_t drawn = shown.framesDrawn;
+    ticks(100);
+    EXPECT_EQ(shown.framesDrawn, drawn) << "drawn again with nothing changed";
+
+    zv::chat::chatTurn().conversation().shownReply = "Something new to say.";
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    // Her mouth (the scene's only overlay) moves with the viseme she speaks.
+    zv::chat::chatTurn().conversation().currentSpeaker = zv::Speaker::Character;
+    zv::programState().characterVoice.speechInterface = 5;
+    zv::speech::speechState().currentVisemeFrame = 8;
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    zv::speech::speechState().currentVisemeFrame = 8;  // the same viseme again
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, drawn);
+    zv::speech::speechState().currentVisemeFrame = 0;
+    zv::chat::chatTurn().conversation().currentSpeaker = zv::Speaker::Nobody;
+    window.typedBox->setPlainText("hi");  // the caret shows after the text
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    window.caretTimer->setEnabled(false);
+    fs::fullscreenState().typed.onCaretTick(window.insertionPoint());  // one blink
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+    window.view->update();  // the window system asks for its picture again
+    QCoreApplication::processEvents();
+    ticks(10);
+    EXPECT_EQ(shown.framesDrawn, ++drawn);
+}
+
 // With the Options window open a line may not go: Return leaves it in the box and says why in
 // front of the full screen, without taking the keyboard from it: the keys typed meanwhile go on
 // into the line, none is lost, and other keys ask nothing.
@@ -415,7 +464,7 @@ TEST_F(FullscreenProgramTest, ALineHeldWhileTheOptionsWindowIsOpenOutlivesLeavin
     EXPECT_TRUE(back.sendTimer->enabled());
     EXPECT_EQ(fs::typedBoxText(), "");
     ASSERT_EQ(entered.size(), 1u);
-    EXPECT_EQ(entered.back(), "held line and more");
+    EXPECT_EQ(entered.back().text, "held line and more");
     entered.clear();
     fs::setSendTimer(false);
 }
@@ -689,79 +738,114 @@ TEST_F(FullscreenProgramTest, TwoLinesQueuedBeforeAnyStepArriveWholeAndInOrder) 
     }
 }
 
-// Every box of the program's windows that sends a line, found by what it does (an editable box of
-// any window loaded, typed into, that puts a line of the user's into the chat log), goes through
-// the same cases: lines typed straight on after Return, one by one, all queued at once as a busy
-// machine hands them over, and rolled; the text cursor moved back before Return; Return with the
-// Options window open. Each line arrives whole, separate and in order, followed by her reply to
-// it, exactly as the box showed it; the refusal stands in front without taking the keys, which go
-// on into the line. A box added later, or one this mend missed, is walked the same way.
-TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder) {
-    typingOnTheEngine();
-    engine.outputs["GetFinalOutMessage"] = "Her reply.";
-    zv::programState().replyMode = zv::ReplyMode::One;
-    // Her start-up greeting is a reply of its own in the log: it must not land between a line and its reply.
-    mainWindow().greetingTimer->setEnabled(false);
-    chatWindow().show();
-    mainWindow().show();
-    zv::chat::programChatScreen().unlockInputBoxes();
-    const std::string& log = zv::chat::chatTurn().state().chatLog;
-    const auto entriesSince = [&](size_t from) {
+// The boxes of the program's windows that send a line, found by what they do: an editable box of
+// any window loaded, typed into, that puts a line of the user's into the chat log. A box added
+// later, or one a mend missed, is found the same way. The chat's windows show, the engine answers
+// "Her reply." in text only, and her start-up greeting is held off: it must not land between a
+// line and its reply.
+class EveryBoxThatSendsALine : public FullscreenProgramTest {
+protected:
+    void SetUp() override {
+        FullscreenProgramTest::SetUp();
+        zv::room::resetRoomForTests();
+        zv::avatars::resetAvatarStateForTests();
+        typingOnTheEngine();
+        engine.outputs["GetFinalOutMessage"] = "Her reply.";
+        zv::programState().replyMode = zv::ReplyMode::One;
+        mainWindow().greetingTimer->setEnabled(false);
+        chatWindow().show();
+        mainWindow().show();
+    }
+    void TearDown() override {
+        zv::room::resetRoomForTests();
+        zv::avatars::resetAvatarStateForTests();
+        FullscreenProgramTest::TearDown();
+    }
+    // The room open beside them, its world built.
+    void openTheRoom() {
+        zvtest::room::writeSkeletonModels(dataRoot.string());
+        zv::room::roomWindow().show();
+        zv::room::buildRoom();
+    }
+    const std::string& log() const { return zv::chat::chatTurn().state().chatLog; }
+    // The log's entries from `from` on, one a line.
+    std::vector<std::string> entriesSince(size_t from) const {
         std::vector<std::string> entries;
-        const std::string part = log.substr(std::min(from, log.size()));
+        const std::string part = log().substr(std::min(from, log().size()));
         for (size_t at = 0, end; at < part.size(); at = end + 2) {
             end = part.find("\r\n", at);
             if (end == std::string::npos) end = part.size();
             entries.push_back(part.substr(at, end - at));
         }
         return entries;
-    };
-    const auto settled = [&](size_t from, size_t userLines) {
+    }
+    // At least `userLines` lines of the user's since `from`, each answered.
+    bool settled(size_t from, size_t userLines, const std::string& user = "Ann") const {
         return zvtest::waitUntil([&] {
-            return zvtest::userLines(log.substr(std::min(from, log.size())), "Ann").size() >= userLines &&
+            return zvtest::userLines(log().substr(std::min(from, log().size())), user).size() >= userLines &&
                    !zv::chat::chatTurn().conversation().answeringTypedLine;
         }, 3000);
-    };
-    const auto textOf = [](QWidget* box) {
+    }
+    static std::string textOf(QWidget* box) {
         if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) return plain->toPlainText().toStdString();
         if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text().toStdString();
         return std::string();
-    };
-    const auto clear = [](QWidget* box) {
+    }
+    static void clear(QWidget* box) {
         if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->clear();
         if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
-    };
-
-    std::vector<QWidget*> editable;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* plain = qobject_cast<QPlainTextEdit*>(widget);
-        auto* line = qobject_cast<QLineEdit*>(widget);
-        if ((plain && !plain->isReadOnly()) || (line && !line->isReadOnly() && line->isEnabled())) editable.push_back(widget);
     }
-    std::set<std::string> sendingWindows;
-    for (QWidget* box : editable) {
-        const std::string where = box->window()->metaObject()->className();
-        size_t from = log.size();
+    static void giveKeyboardTo(QWidget* box) {
         box->window()->activateWindow();
         box->setFocus();
-        zvtest::typeKeys(box, "Probe\n", zvtest::KeyWay::OneByOne);
-        if (!settled(from, 1)) {
-            clear(box);
-            continue;
+    }
+    std::vector<QWidget*> sendingBoxes() {
+        std::vector<QWidget*> editable;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(widget);
+            auto* line = qobject_cast<QLineEdit*>(widget);
+            if ((plain && !plain->isReadOnly()) || (line && !line->isReadOnly() && line->isEnabled())) editable.push_back(widget);
         }
-        SCOPED_TRACE(where + " " + box->objectName().toStdString());
-        sendingWindows.insert(where);
+        std::vector<QWidget*> sending;
+        for (QWidget* box : editable) {
+            const size_t from = log().size();
+            giveKeyboardTo(box);
+            zvtest::typeKeys(box, "Probe\n", zvtest::KeyWay::OneByOne);
+            if (settled(from, 1)) sending.push_back(box);
+            else clear(box);
+        }
+        return sending;
+    }
+    static std::set<std::string> windowsOf(const std::vector<QWidget*>& boxes) {
+        std::set<std::string> windows;
+        for (QWidget* box : boxes) windows.insert(box->window()->metaObject()->className());
+        return windows;
+    }
+};
+
+// Every box that sends a line goes through the same cases: lines typed straight on after Return,
+// one by one, all queued at once as a busy machine hands them over, and rolled; the text cursor
+// moved back before Return; Return with the Options window open. Each line arrives whole,
+// separate and in order, followed by her reply to it, exactly as the box showed it; the refusal
+// stands in front without taking the keys, which go on into the line.
+TEST_F(EveryBoxThatSendsALine, SendsEachLineWholeAndInOrder) {
+    const std::vector<QWidget*> boxes = sendingBoxes();
+    // The walk found the boxes: the main window's, the detached chat's and the full screen's.
+    EXPECT_EQ(windowsOf(boxes), (std::set<std::string>{"ChatWindow", "FullscreenWindow", "MainWindow"}));
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(std::string(box->window()->metaObject()->className()) + " " + box->objectName().toStdString());
+        giveKeyboardTo(box);
 
         // Lines typed straight on after Return, as the keys come.
         int n = 0;
         for (zvtest::KeyWay way : {zvtest::KeyWay::OneByOne, zvtest::KeyWay::AllAtOnce, zvtest::KeyWay::Rolled}) {
             SCOPED_TRACE(++n);
-            from = log.size();
+            const size_t from = log().size();
             const std::string one = "First part" + std::to_string(n) + " of two Bravo", two = "Mike has pair" + std::to_string(n);
             zvtest::typeKeys(box, QString::fromStdString(one + "\n" + two + "\nOscar"), way);
-            ASSERT_TRUE(settled(from, 2)) << log;
+            ASSERT_TRUE(settled(from, 2)) << log();
             const std::vector<std::string> entries = entriesSince(from);
-            ASSERT_EQ(entries.size(), 4u) << log.substr(from);
+            ASSERT_EQ(entries.size(), 4u) << log().substr(from);
             EXPECT_EQ(entries[0], "Ann: " + one + ".");
             EXPECT_TRUE(entries[1].starts_with("Zuva: ")) << entries[1];
             EXPECT_EQ(entries[2], "Ann: " + two + ".");
@@ -771,19 +855,18 @@ TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder
         }
 
         // The line sent is the text the box shows, wherever its cursor stands at Return.
-        from = log.size();
+        size_t from = log().size();
         zvtest::typeKeys(box, "cursor moved back", zvtest::KeyWay::OneByOne);
         for (int i = 0; i < 5; ++i) QTest::keyClick(box, Qt::Key_Left);
         zvtest::typeKeys(box, "\n", zvtest::KeyWay::OneByOne);
         ASSERT_TRUE(settled(from, 1));
-        EXPECT_EQ(zvtest::userLines(log.substr(from), "Ann"), std::vector<std::string>{"cursor moved back."});
+        EXPECT_EQ(zvtest::userLines(log().substr(from), "Ann"), std::vector<std::string>{"cursor moved back."});
         EXPECT_EQ(textOf(box), "");
 
         // With the Options window open Return is refused in front, the keys go on into the line.
-        from = log.size();
+        from = log().size();
         optionsWindow().show();
-        box->window()->activateWindow();
-        box->setFocus();
+        giveKeyboardTo(box);
         presenter().shown.clear();
         zvtest::typeKeys(box, "Options open line fo1\nxyz", zvtest::KeyWay::AllAtOnce);
         QApplication::processEvents();
@@ -796,11 +879,49 @@ TEST_F(FullscreenProgramTest, EveryBoxThatSendsALineSendsEachLineWholeAndInOrder
         box->setFocus();
         zvtest::typeKeys(box, " after close fo2\n", zvtest::KeyWay::OneByOne);
         ASSERT_TRUE(settled(from, 1));
-        EXPECT_EQ(zvtest::userLines(log.substr(from), "Ann"), std::vector<std::string>{"Options open line fo1xyz after close fo2."});
+        EXPECT_EQ(zvtest::userLines(log().substr(from), "Ann"), std::vector<std::string>{"Options open line fo1xyz after close fo2."});
         clear(box);
     }
-    // The walk found the boxes: the main window's, the detached chat's and the full screen's.
-    EXPECT_EQ(sendingWindows, (std::set<std::string>{"ChatWindow", "FullscreenWindow", "MainWindow"}));
+}
+
+// Keys typed while her greeting is still to come (the chat as it appears on a first start) are kept
+// in every box that sends a line, the room's too, and a Return waits for her greeting as a line
+// waits for a turn's reply: the line goes whole after it, answers her question and is taken as the
+// user's name. Nothing the user did not type is sent: a Return on an empty box sends nothing.
+TEST_F(EveryBoxThatSendsALine, KeepsWhatIsTypedBeforeHerGreetingAndSendsItWholeAfter) {
+    openTheRoom();
+    const std::vector<QWidget*> boxes = sendingBoxes();
+    EXPECT_EQ(windowsOf(boxes), (std::set<std::string>{"ChatWindow", "FullscreenWindow", "MainWindow", "RoomWindow"}));
+    auto& v = zv::programState();
+    const std::string question = std::string("Zuva: ") + zv::kFirstTalkQuestion;
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(std::string(box->window()->metaObject()->className()) + " " + box->objectName().toStdString());
+        // Her greeting still to come, as on a first start.
+        v.startupDone = false;
+        v.userName = "User";
+        zv::chat::chatTurn().state().greetingTicks = 0;
+        const size_t from = log().size();
+        giveKeyboardTo(box);
+        zvtest::typeKeys(box, "\n", zvtest::KeyWay::OneByOne);
+        zvtest::typeKeys(box, "Sam\nand", zvtest::KeyWay::AllAtOnce);
+        zvtest::waitUntil([] { return false; }, 100);
+        EXPECT_EQ(log().substr(from), "") << "nothing goes before her greeting";
+        EXPECT_EQ(textOf(box), "and");
+        EXPECT_TRUE(zv::chat::chatTurn().conversation().answeringTypedLine);
+
+        mainWindow().greetingTimer->setEnabled(true);
+        ASSERT_TRUE(settled(from, 1, "User")) << log().substr(from);
+        const std::vector<std::string> entries = entriesSince(from);
+        ASSERT_EQ(entries.size(), 3u) << log().substr(from);
+        EXPECT_EQ(entries[0], question);
+        EXPECT_EQ(entries[1], "User: Sam.");
+        EXPECT_TRUE(entries[2].starts_with("Zuva: Hi Sam.")) << entries[2];
+        EXPECT_EQ(v.userName, "Sam");
+        EXPECT_EQ(textOf(box), "and");
+        mainWindow().greetingTimer->setEnabled(false);
+        v.userName = "Ann";
+        clear(box);
+    }
 }
 
 }  // namespace

@@ -258,9 +258,10 @@ TEST_F(NewPersonality, TheWindowsShowingThePersonalityShowTheNewOne) {
 }
 
 // The new personality is the one in use everywhere at once, the Default Replies and Mind Tuning
-// windows closed or open: the engine answers with the learner's replies and the starting relevance,
-// and holds no word weights of the personality before, which a save would write under the new name.
-TEST_F(NewPersonality, TheEngineAndEveryWindowTakeTheNewPersonalitysRepliesRelevanceAndWordWeights) {
+// windows closed or open: the engine answers with the learner's replies and the starting relevance.
+// Having no word weights of its own, it goes on with those in force, in the engine and in the
+// program's copy, and the close writes them as its own; the personality before keeps its file.
+TEST_F(NewPersonality, TheEngineAndEveryWindowTakeTheNewPersonalitysRepliesAndRelevanceAndTheWordWeightsInForceStay) {
     for (const bool windowsOpen : {false, true}) {
         SCOPED_TRACE(windowsOpen ? "the windows open" : "the windows closed");
         zv::destroyAllFormsForTests();
@@ -291,23 +292,24 @@ TEST_F(NewPersonality, TheEngineAndEveryWindowTakeTheNewPersonalitysRepliesRelev
         EXPECT_EQ(engine.argsOf("SetDefaultReply10"), "\"I understand now.\"");
         EXPECT_EQ(engine.argsOf("ChangeMinimumRelevance"), "5");
         EXPECT_EQ(engine.argsOf("ChangeMaximumRelevance"), "95");
-        EXPECT_EQ(engine.argsOf("LoadDT3"), "\"\"");
-        EXPECT_EQ(zv::personalityTexts().wordWeightsText, "");
+        EXPECT_FALSE(engine.called("LoadDT3"));
+        EXPECT_EQ(zv::personalityTexts().wordWeightsText, "apple-pear 3\r\n");
         if (windowsOpen) {
             EXPECT_EQ(replies->replyBoxes[0]->text(), "I am learning.");
             EXPECT_EQ(mind->minimumRelevanceSlider->value(), 5);
             EXPECT_EQ(mind->maximumRelevanceSlider->value(), 95);
         }
         engine.outputs["GetMemoryString"] = "Kiss.\r\n\r\n" + kMarker + "\r\n\r\n\r\n";
-        zv::savePersonality();
-        EXPECT_FALSE(std::filesystem::exists(dataRoot / ("Personalities/" + name + ".dt3")));
+        zv::savePersonalityAtExit();
+        // Every personality file ends in a line end of its own after the text.
+        EXPECT_EQ(read("Personalities/" + name + ".dt3"), "apple-pear 3\r\n\r\n");
         EXPECT_NE(read("Personalities/Old.dt3").find("apple-pear 3"), std::string::npos);  // Old keeps its own
     }
 }
 
 // Read back from the running engine: after New Personality it holds the new one's memory and the
 // learner's replies, which stay in use as the chooser loads each personality; each brings its own
-// word weights, or none.
+// word weights, or goes on with those in force, which its save makes its own.
 TEST_F(NewPersonality, TheRunningEngineHoldsThePersonalityInUse) {
     ASSERT_NO_FATAL_FAILURE(zvtest::useEngineWithBundledSettings());
     auto& v = zv::programState();
@@ -337,9 +339,10 @@ TEST_F(NewPersonality, TheRunningEngineHoldsThePersonalityInUse) {
     EXPECT_EQ(engineMemory().find("Old memory."), std::string::npos);
     EXPECT_EQ(zv::personalityTexts().memoryText.find("Old memory."), std::string::npos);
 
+    // Nova went on with Old's word weights, and the chooser saves it before loading Old; Bare has
+    // none of its own and goes on with Old's.
     PersonalityChooser& chooser = personalityChooser();
-    const std::pair<const char*, bool> loads[] = {{"Old", true}, {"Bare", false}, {"Nova", false}};
-    for (const auto& [name, ownWeights] : loads) {
+    for (const char* name : {"Old", "Bare", "Nova"}) {
         SCOPED_TRACE(name);
         chooser.listPersonalities();
         chooser.personalityList->setCurrentItem(chooser.personalityList->findItems(name, Qt::MatchExactly).front());
@@ -347,14 +350,11 @@ TEST_F(NewPersonality, TheRunningEngineHoldsThePersonalityInUse) {
         chooser.onLoadPersonalityClicked();
         ASSERT_EQ(v.personalityName, name);
         const std::string& weights = zv::personalityTexts().wordWeightsText;
-        EXPECT_EQ(weights.starts_with("apple-pear 3\r\n"), ownWeights) << weights;
-        if (!ownWeights) {
-            EXPECT_EQ(weights, "");
-        }
+        EXPECT_TRUE(weights.starts_with("apple-pear 3\r\n")) << weights;
         EXPECT_EQ(zv::engineTextFixed(replies[0]), "I am learning.");
     }
-    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities/Bare.dt3"));
-    EXPECT_FALSE(std::filesystem::exists(dataRoot / "Personalities/Nova.dt3"));
+    EXPECT_TRUE(read("Personalities/Bare.dt3").starts_with("apple-pear 3\r\n"));
+    EXPECT_TRUE(read("Personalities/Nova.dt3").starts_with("apple-pear 3\r\n"));
     zv::engine().LoadMemory("");
     zv::engine().LoadDT2("");
     zv::engine().LoadDT3("");

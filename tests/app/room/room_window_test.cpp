@@ -49,10 +49,12 @@ protected:
         zv::avatars::resetAvatarStateForTests();
         zvtest::room::writeSkeletonModels(dataRoot.string());
     }
-    // The room built and shown with the keyboard in its typed box, answering from the engine as text.
+    // The room built and shown with the keyboard in its typed box, answering from the engine as text
+    // once her greeting is given.
     RoomWindow& openRoomForTyping() {
         zv::programState().engineInUse = true;
         zv::programState().textOnly = true;
+        zv::programState().startupDone = true;
         RoomWindow& window = roomWindow();
         window.show();
         buildRoom();

@@ -127,8 +127,6 @@ public:
     bool news = false;
 
     void showText(const std::string& text) override { log_.add("show " + text); }
-    void unlockInputBoxes() override { log_.add("unlock inputs"); }
-    void unlockMainInputBox() override { log_.add("unlock main input"); }
     void waitForEvents(int ms) override {
         ++waitingPasses;
         clockMs += ms;

@@ -101,13 +101,13 @@ TEST(Speaking, TextOnlyShowsWithoutSpeakingAndTheUsersSideIsTurnedAbout) {
     }
 }
 
-TEST(Speaking, AReplyWithNoSpeechPathShowsNothingAndStillGivesTheInputBack) {
+TEST(Speaking, AReplyWithNoSpeechPathShowsNothing) {
     for (auto [speaker, characterInterface] : {std::pair<Speaker, int>{N, 5}, {C, 3}}) {
         SpeakingRig rig;
         rig.talk.currentSpeaker = speaker;
         rig.program.characterVoice.speechInterface = int16_t(characterInterface);
         rig.reply("Hello.");
-        EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello.", "unlock inputs"})) << nameOf(speaker);
+        EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello."})) << nameOf(speaker);
         EXPECT_FALSE(rig.state.speakingNow);
     }
 }
@@ -130,7 +130,7 @@ TEST(Speaking, TheCharacterSpeaksWithVisemesAndWaitsForTheEnd) {
     EXPECT_EQ(rig.log.count("room frame"), 3);
     const std::vector<std::string> expectedOrder = {
         "select voice 4", "format narrow", "show Nice to meet you.", "speak Nice to meet you.", "room frame",
-        "blink", "weight Face1Ooh 0.00", "redraw 0", "character mouth 1", "unlock inputs"};
+        "blink", "weight Face1Ooh 0.00", "redraw 0", "character mouth 1"};
     int last = -1;
     for (const std::string& call : expectedOrder) {
         const int at = rig.log.at(call);
@@ -166,7 +166,7 @@ TEST(Speaking, TheCharacterSpeaksInAModeAfterResettingTheModesTwice) {
     rig.reply("Hi there.");
     EXPECT_EQ(rig.log.calls,
               (std::vector<std::string>{"room text Hi there.", "show Hi there.", "reset modes", "reset modes", "select mode 2",
-                                        "speak in mode Hi there.", "character mouth 1", "unlock inputs"}));
+                                        "speak in mode Hi there.", "character mouth 1"}));
     EXPECT_EQ(rig.screen.waitingPasses, 3);
     EXPECT_EQ(rig.engine.modePassesLeft, 0);
 }
@@ -188,12 +188,12 @@ TEST(Speaking, TheEndOfAReadArticlePutsTheNewsPictureBack) {
     EXPECT_FALSE(rig.screen.news);
 }
 
-TEST(Speaking, AFailingSpeechPathGivesTheInputBackWithoutTheEndSteps) {
+TEST(Speaking, AFailingSpeechPathEndsWithoutTheEndSteps) {
     SpeakingRig rig;
     rig.engine.failSelectVoice = true;
     rig.scene.soundPauses = true;
     rig.reply("Hello.");
-    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello.", "unlock inputs"}));
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"room text Hello."}));
     EXPECT_FALSE(rig.state.speakingNow);
 }
 
@@ -208,7 +208,6 @@ TEST(Speaking, TheUsersSideWithVisemesDropsYouGuessAndSpeaksTheEnginesSwap) {
     EXPECT_TRUE(rig.log.has("speak swapped(I think  right, .)"));
     EXPECT_LT(rig.log.at("select voice 7"), rig.log.at("format wide"));
     EXPECT_TRUE(rig.log.has("user mouth 22"));
-    EXPECT_TRUE(rig.log.has("unlock inputs"));
     EXPECT_FALSE(rig.state.speakingNow);
 }
 
@@ -224,7 +223,6 @@ TEST(Speaking, TheUserTypingCutsTheWaitForTheUsersSideShort) {
     EXPECT_EQ(rig.screen.waitingPasses, 2);
     EXPECT_FALSE(rig.engine.done()) << "the speech goes on";
     EXPECT_FALSE(rig.log.has("user mouth 22"));
-    EXPECT_FALSE(rig.log.has("unlock inputs"));
     EXPECT_FALSE(rig.state.speakingNow);
     EXPECT_FALSE(rig.state.voiceBusy);
 }
@@ -248,7 +246,7 @@ TEST(Speaking, TheUsersSideInAModeIsTurnedAboutOnceTheGreetingIsThrough) {
         // No talk position: the turn goes on while the voice still speaks.
         EXPECT_EQ(rig.screen.waitingPasses, 0);
         EXPECT_TRUE(rig.engine.modeSpeaking());
-        EXPECT_TRUE(rig.log.has("unlock inputs"));
+        EXPECT_FALSE(rig.state.speakingNow);
     }
 }
 
@@ -325,7 +323,7 @@ TEST(Speaking, ASpeechThatStallsIsSilencedButAPausedOneIsWaitedFor) {
     EXPECT_TRUE(rig.log.has("purge"));
     EXPECT_GE(rig.screen.clockMs, Speaking::kSpeechStallMs);
     EXPECT_LT(rig.screen.clockMs, Speaking::kSpeechStallMs + 100);
-    EXPECT_TRUE(rig.log.has("unlock inputs"));
+    EXPECT_FALSE(rig.state.speakingNow);
 
     SpeakingRig paused;
     paused.screen.duringWait = [&] {
@@ -345,7 +343,7 @@ TEST(Speaking, TheUsersLineIsSpokenOnlyWhenTheUserHearsTheirLinesOrSelfTalkRuns)
     rig.talk.currentInput = "hello there.";
     rig.talk.currentSpeaker = zv::Speaker::Character;
     rig.speaking.speakUserLine();
-    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"user avatar talks", "unlock inputs"}));
+    EXPECT_EQ(rig.log.calls, (std::vector<std::string>{"user avatar talks"}));
     EXPECT_EQ(rig.talk.currentSpeaker, zv::Speaker::Character);
 }
 
@@ -361,7 +359,6 @@ TEST(Speaking, TheUsersLineWithVisemesPurgesFirstAndIsNotShown) {
     EXPECT_LT(rig.log.at("format wide"), rig.log.at("speak hello there."));
     EXPECT_FALSE(rig.log.has("show hello there."));
     EXPECT_EQ(rig.log.count("room frame"), 3);
-    EXPECT_LT(rig.log.at("unlock main input"), rig.log.at("user mouth 1"));
     EXPECT_EQ(rig.talk.currentInput, "hello there.");
 }
 
@@ -389,7 +386,6 @@ TEST(Speaking, TheSpeakerLeftAfterTheUsersLine) {
         rig.speaking.speakUserLine();
         EXPECT_EQ(rig.talk.currentSpeaker, c.after) << c.userInterface << c.selfTalk << c.talkative;
         EXPECT_EQ(rig.log.has("speak hi.") || rig.log.has("speak in mode hi."), c.spoken) << c.userInterface;
-        EXPECT_EQ(rig.log.calls.back(), "unlock inputs");
     }
 }
 

@@ -86,12 +86,9 @@ struct LiveSpeech {
 class RealScreen final : public SpeakingScreen {
 public:
     std::vector<std::string> shown;
-    int unlocks = 0;
     QElapsedTimer clock;
     RealScreen() { clock.start(); }
     void showText(const std::string& text) override { shown.push_back(text); }
-    void unlockInputBoxes() override { ++unlocks; }
-    void unlockMainInputBox() override {}
     void waitForEvents(int ms) override { zv::waitForEvents(ms); }
     long long nowMs() override { return clock.elapsed(); }
     void startCharacterBlink() override {}
@@ -125,7 +122,7 @@ TEST(SpeechOutput, AReplyIsSpokenWholeWithItsVisemesInStepWithTheAudio) {
     const long long tookMs = live.clock.elapsed() - started;
 
     EXPECT_EQ(screen.shown, std::vector<std::string>{"Hello"});
-    EXPECT_EQ(screen.unlocks, 1);
+    EXPECT_FALSE(state.speakingNow);
     EXPECT_TRUE(live.speech.done());
     EXPECT_EQ(live.speech.outputFormat(), OutputFormat::Narrow);
     // The wait lasted as long as the audio, not as long as the synthesis (a busy machine only

@@ -1,13 +1,6 @@
 // The first start's install: the program's copy of its bundled data into an empty home, beside a
 // plain copy of the same files (std::filesystem::copy, as `cp -r` makes it) into the same disk.
-// bench/README.md records the figures.
-//
-//   bench_install [ROUNDS] [SOURCE_ROOT]
-//
-// SOURCE_ROOT holds Zuva4Std and Zuva4Pro (an installed program's share/zuva4); by default the
-// build tree's own data, hand-made and generated, as the build tree's program installs it. Each
-// round copies into a fresh folder under $TMPDIR (default /tmp) and removes it after; the best and
-// the median of the rounds are printed.
+// bench/README.md records the figures; --help lists the arguments.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,20 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "bench_args.h"
 #include "platform/datafolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void usage(FILE* to) {
-    std::fprintf(to,
-                 "usage: bench_install [ROUNDS] [SOURCE_ROOT]\n"
-                 "Times the first start's install of the bundled data (Zuva4Std and Zuva4Pro) into an empty\n"
-                 "folder, beside a plain recursive copy of the same trees. ROUNDS (default 5) rounds each;\n"
-                 "SOURCE_ROOT holds Zuva4Std and Zuva4Pro (default: this build's data, hand-made and generated).\n"
-                 "Copies go under $TMPDIR (default /tmp).\n");
-}
+const char* const kUsage =
+    "Usage: bench_install [ROUNDS] [SOURCE_ROOT]\n"
+    "Times the first start's install of the bundled data (Zuva4Std and Zuva4Pro) into an empty folder,\n"
+    "beside a plain recursive copy of the same trees; prints the best and the median of the rounds.\n"
+    "  ROUNDS       rounds of each (5)\n"
+    "  SOURCE_ROOT  a folder holding Zuva4Std and Zuva4Pro, such as an installed share/zuva4\n"
+    "               (this build's own data, hand-made and generated)\n"
+    "The copies go under $TMPDIR (/tmp) and are removed after each round.\n";
 
 struct Trees {
     std::vector<std::string> data, room;
@@ -103,23 +97,15 @@ Figures timed(int rounds, const std::function<void(const fs::path&)>& copy) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zvbench::answerHelp(argc, argv, kUsage);
     int rounds = 5;
     std::string root;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            return 0;
-        }
-        if (i == 1 && !arg.empty() && std::all_of(arg.begin(), arg.end(), ::isdigit)) {
-            rounds = std::max(1, std::atoi(arg.c_str()));
-        } else if (fs::is_directory(arg)) {
-            root = arg;
-        } else {
-            std::fprintf(stderr, "\"%s\" is neither a number of rounds nor a folder\n", arg.c_str());
-            usage(stderr);
-            return 2;
-        }
+    if (argc > 1) rounds = static_cast<int>(zvbench::wholeNumber(argv[1], "number of rounds"));
+    if (argc > 2) root = argv[2];
+    if (!root.empty() && !fs::is_directory(root)) {
+        std::fprintf(stderr, "\"%s\" is no folder: SOURCE_ROOT names the folder holding Zuva4Std and Zuva4Pro\n",
+                     root.c_str());
+        return 2;
     }
     const Trees trees = sourceTrees(root);
     if (trees.data.empty()) {

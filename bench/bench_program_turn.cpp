@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmark_main.h"
 #include "chat/chat_services.h"
 #include "chat/chat_turn.h"
 #include "personality/personality_files.h"
@@ -191,17 +192,22 @@ void BM_PersonalitySave(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonalitySave)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+const char* const kUsage =
+    "Usage: bench_program_turn [--benchmark_filter=REGEX] [--benchmark_repetitions=N] [other options below]\n"
+    "The program's turn and the personality's save at 1, 10 and 100 times the bundled memory (the\n"
+    "number after a benchmark's name), with the real engine of this build and no window system:\n"
+    "  BM_ProgramTurn/N      a typed line to the reply shown: rules, engine exchange, the turn's end\n"
+    "  BM_EngineTurn/N       the engine's own turn on the same memory\n"
+    "  BM_PersonalitySave/N  the save the autosave makes: texts fetched, three files written\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (zvbench::asksForHelp(argc, argv)) return zvbench::benchmarkMain(argc, argv, kUsage);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     QApplication app(argc, argv);
     FailingPresenter presenter;
     zv::setMessagePresenter(&presenter);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zvbench::benchmarkMain(argc, argv, kUsage);
 }

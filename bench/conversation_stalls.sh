@@ -8,6 +8,22 @@
 # Needs Xvfb, openbox and xdotool. Each line is typed as a user types (20 ms a key) and followed by
 # Return; the next comes 8 s later, when her reply has been spoken.
 set -euo pipefail
+usage="Usage: conversation_stalls.sh BUILD-FOLDER [TIMES] [LINES] [LIMIT] [DISPLAY-NUMBER]
+Types a conversation into the real program (Xvfb, openbox, xdotool; a fresh home) with the bundled
+memory repeated TIMES over, and prints every stretch in which the windows could not redraw for
+longer than LIMIT ms, and the longest.
+  BUILD-FOLDER    the build folder holding app/Zuva4 and bench/libzv_press_start.so
+  TIMES           how many times the bundled memory is repeated (100)
+  LINES           lines typed, 8 s apart (30)
+  LIMIT           the longest stretch not told, in ms (200)
+  DISPLAY-NUMBER  the virtual screen's number (47)"
+case ${1:-} in
+  -h|--help) echo "$usage"; exit 0 ;;
+  '') echo "$usage" >&2; exit 2 ;;
+esac
+for n in "${@:2}"; do
+  [[ $n =~ ^[0-9]+$ ]] || { echo "\"$n\" is not a whole number (--help lists the arguments)" >&2; exit 2; }
+done
 build=$(cd "$1" && pwd)
 times=${2:-100}
 lines=${3:-30}

@@ -80,7 +80,6 @@ public:
     zv::chat::ChatTurn* turn = nullptr;
     std::string inputText(zv::chat::InputBox) override { return {}; }
     void refuseLine(zv::chat::InputBox, const std::string&) override {}
-    void unlockInputBoxes() override {}
     void focusInputBox() override {}
     bool mainWindowVisible() override { return true; }
     bool chatWindowVisible() override { return false; }

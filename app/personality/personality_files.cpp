@@ -77,9 +77,14 @@ struct FileToWrite {
 
 // Every personality file ends with a line end of its own after the text, as the readers of these
 // files expect.
-FileToWrite personalityFileToWrite(const std::string& extension, std::string_view text) {
+std::string personalityFileToSave(const std::string& extension) {
     std::string path = personalityFile(extension);
     if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + programState().personalityName);
+    return path;
+}
+
+FileToWrite personalityFileToWrite(const std::string& extension, std::string_view text) {
+    std::string path = personalityFileToSave(extension);
     std::string file;
     file.reserve(text.size() + kLineEnd.size());
     file.append(text).append(kLineEnd);
@@ -243,17 +248,40 @@ namespace {
 // The first half of a save: the engine's texts fetched and the text of every file that may be
 // written. A fault of the program (the engine failing, a file kept because it could not be read)
 // has its own report.
-std::vector<FileToWrite> personalityFilesToWrite() {
+// The memory as the engine hands it out, for a save that puts it in the form its file keeps (a
+// walk over the whole memory) where it writes it, off the interface thread.
+struct MemoryToWrite {
+    std::string path;
+    std::string text;
+    long long shortest = 0;  // a memory no longer than this (1,000 under the one loaded) is not written
+};
+
+std::optional<FileToWrite> memoryFileToWrite(MemoryToWrite memory) {
+    tidyFetchedMemory(memory.text);
+    if (static_cast<long long>(memory.text.size()) <= memory.shortest) return std::nullopt;
+    memory.text.append(kLineEnd);
+    return FileToWrite{std::move(memory.path), std::move(memory.text)};
+}
+
+// With memoryLater, the memory is only taken from the engine, into it, and the program's copy
+// stays as it was (it is taken again when read).
+std::vector<FileToWrite> personalityFilesToWrite(std::optional<MemoryToWrite>* memoryLater = nullptr) {
     auto& texts = personalityTexts();
     std::vector<FileToWrite> files;
+    const long long shortestMemory = static_cast<long long>(texts.loadedMemoryLength) - 1000;
     // Its own report for each step: a fault in one must not keep the other files from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
-    step([&texts] { fetchMemory(zv::engine(), texts); });
+    if (!memoryLater) step([&texts] { fetchMemory(zv::engine(), texts); });
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&] {
         if (keptUnread(texts.memoryFileUnreadable, ".mem")) return;
-        if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
+        if (memoryLater) {
+            *memoryLater = MemoryToWrite{personalityFileToSave(".mem"),
+                                         zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString),
+                                         shortestMemory};
+        } else if (static_cast<long long>(texts.memoryText.size()) > shortestMemory) {
             files.push_back(personalityFileToWrite(".mem", texts.memoryText));
+        }
     });
     step([&] {
         if (keptUnread(texts.relatedWordsFileUnreadable, ".dt2")) return;
@@ -350,13 +378,18 @@ void savePersonality() {
     if (saveTellingFailures() == Saved::WentOnWithoutIt) personalitiesFolderWritableNow(true);
 }
 
+// Only the engine's texts are taken here; the memory is put in its file's form and every file
+// written on the autosave's thread.
 void autosavePersonality() {
     if (!autosaveDue() || backgroundWriteRunning() || personalitySave().beingMade()) return;
     waitForBackgroundWrite();
     std::vector<FileToWrite> files;
-    personalitySave().make([&files] { files = personalityFilesToWrite(); });
-    if (files.empty()) return;
-    backgroundWrite() = std::async(std::launch::async, [files = std::move(files)] {
+    std::optional<MemoryToWrite> memory;
+    personalitySave().make([&] { files = personalityFilesToWrite(&memory); });
+    if (files.empty() && !memory) return;
+    backgroundWrite() = std::async(std::launch::async, [files = std::move(files), memory = std::move(memory)]() mutable {
+        if (memory)
+            if (std::optional<FileToWrite> file = memoryFileToWrite(std::move(*memory))) files.insert(files.begin(), std::move(*file));
         Unwritten unwritten = writeFiles(files);
         QMetaObject::invokeMethod(
             qApp, [] { reportedStep("autosavePersonality", finishPersonalityAutosave); }, Qt::QueuedConnection);

@@ -405,6 +405,37 @@ TEST_F(PersonalityFiles, TheAutosaveWritesOffTheInterfaceThreadAndTheNextSaveWai
     EXPECT_TRUE(presenter().shown.empty());
 }
 
+// The autosave puts the memory in its file's form on its own thread, and keeps the rule of every save:
+// a memory far shorter than the one loaded is not written over it.
+TEST_F(PersonalityFiles, TheAutosaveWritesTheMemoryInItsFilesFormAndNeverOneFarShorterThanLoaded) {
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    loadFrom("Hello.\r\n");
+    engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
+    struct Case {
+        int loadedLength;
+        std::string engineMemory;
+        std::string file;  // "" for not written
+    };
+    const Case cases[] = {
+        {7, "Hi.\r\n\r\n\r\n\r\n\r\n\r\nBye.\r\n\r\n\r\n" + kMarker + "\r\n", "Hi.\r\n\r\nBye.\r\n\r\n" + kMarker + "\r\n\r\n"},
+        {5000, "Hi.\r\n\r\n" + kMarker + "\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadedLength);
+        std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
+        std::filesystem::remove(dataRoot / "Personalities/Ada.dt2");
+        zv::personalityTexts().loadedMemoryLength = c.loadedLength;
+        engine.outputs["GetMemoryString"] = c.engineMemory;
+        zv::programState().autosaveMinutes = 0;
+        personalityChooser().minutesSinceAutosave = 0;
+        personalityChooser().onAutosaveTick();
+        zv::finishPersonalityAutosave();
+        EXPECT_EQ(read("Personalities/Ada.mem"), c.file);
+        EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n\r\n");
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
 // An autosave whose write fails is made again on the interface thread, where the user is told why.
 TEST_F(PersonalityFiles, AnAutosaveThatCannotWriteTellsWhy) {
     write("Personalities/Ada.dt2", "%sun{|moon|\r\n");

@@ -12,7 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
   wordnet-base
-  xvfb xauth openbox
+  xvfb xauth openbox libxcb-xtest0-dev
   desktop-file-utils
   libogre-1.12-dev libassimp-dev assimp-testmodels libgl1-mesa-dri
 )

@@ -96,28 +96,6 @@ void Form::hideEvent(QHideEvent* event) {
     hiddenAt_ = pos();
 }
 
-QRegion uncoveredRegion(const QWidget& widget) {
-    constexpr int kCell = 16;
-    const QWindow* own = widget.window()->windowHandle();
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    const int columns = (widget.width() + kCell - 1) / kCell;
-    const int rows = (widget.height() + kCell - 1) / kCell;
-    std::vector<char> ownCorner(static_cast<std::size_t>((columns + 1) * (rows + 1)));
-    const auto at = [&](int column, int row) { return static_cast<std::size_t>(row * (columns + 1) + column); };
-    for (int row = 0; row <= rows; ++row)
-        for (int column = 0; column <= columns; ++column) {
-            const QPoint corner(std::min(column * kCell, widget.width() - 1), std::min(row * kCell, widget.height() - 1));
-            ownCorner[at(column, row)] = own && QGuiApplication::topLevelAt(origin + corner) == own;
-        }
-    QRegion shown;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            if (ownCorner[at(column, row)] && ownCorner[at(column + 1, row)] && ownCorner[at(column, row + 1)] &&
-                ownCorner[at(column + 1, row + 1)])
-                shown += QRect(column * kCell, row * kCell, kCell, kCell);
-    return shown & QRect(QPoint(0, 0), widget.size());
-}
-
 bool keysReach(const QWidget& box) {
     const QWidget* window = box.window();
     return box.isVisible() && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle() &&

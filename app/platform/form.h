@@ -87,12 +87,6 @@ private:
     std::function<void()> forget_;
 };
 
-// Where the widget shows on the screen, in its own coordinates: the cells of a 16-pixel grid over it
-// whose corners all lie where its window is the topmost one. The windowing system knows the
-// stacking (a window raised last stands over the others, whatever their order in Qt's list) and keeps
-// no picture of a covered part, which shows whatever lies over it.
-QRegion uncoveredRegion(const QWidget& widget);
-
 // The keys a user types now reach `box`: its window is the one the windowing system gives the
 // keyboard to, and the box is that window's focus. Whether the toolkit also counts the window as
 // active does not matter to the keys: a window shown again right after it was hidden may hold the

@@ -25,6 +25,7 @@
 #include "3d/dream/dream_frame.h"
 #include "3d/dream/dream_view_window.h"
 #include "3d/dressing/companion_dressing_window.h"
+#include "3d/dressing/dressing_rooms.h"
 #include "3d/dressing/user_dressing_window.h"
 #include "3d/engine/engine_start.h"
 #include "3d/engine/ogre_view.h"
@@ -36,6 +37,7 @@
 #include "chat/chat_turn.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/window_placement.h"
 #include "platform/qttext.h"
 #include "shell/chat_wiring.h"
 #include "shell/dream_view_wiring.h"
@@ -44,6 +46,7 @@
 #include "shell/talking_head_window.h"
 #include "shell/three_d_views_wiring.h"
 #include "unattended/faults.h"
+#include "unattended/x_user.h"
 #include "speech/speech_state.h"
 #include "zv/cp1252.h"
 
@@ -100,6 +103,8 @@ constexpr int kLongestWaitMs = 20000;
 // Frames each view draws after the views are raised, before the pictures she must change are taken:
 // the first may have begun before the window came up, so the second is the first wholly in front.
 constexpr int kFramesAfterRaise = 2;
+// Polls (of 50 ms) the raised views stay in front before she answers.
+constexpr int kPollsInFront = 6;
 
 // The views are drawn on an X server's screen, where the walk can see them.
 bool onScreen() { return QGuiApplication::platformName() == "xcb"; }
@@ -123,6 +128,40 @@ three_d::OgreView* checkedArea(int view) {
             return nullptr;
     }
     return nullptr;
+}
+
+// Where in the view (its own coordinates) her answer must change the picture: her avatar in the
+// room, which stands in a part of its view; the whole of the head's and the dream view's.
+QRect whereSheMoves(int view, three_d::OgreView& area) {
+    if (static_cast<Checked>(view) != Checked::Room) return area.rect();
+    RoomWindow* room = shownForm<RoomWindow>();
+    const std::optional<QRect> avatar = room ? dressing::avatarOnScreen(*room, true) : std::nullopt;
+    return avatar ? avatar->translated(-area.mapToGlobal(QPoint(0, 0))) & area.rect() : area.rect();
+}
+
+// The windows the server shows over the part of the view (its own coordinates), by their captions;
+// `onlyItsOwn` says whether they are only the view's own window (its native children, the room's
+// level editor) and the windows it owns, which stand over it as dialogs over their owner.
+std::string windowsOver(QWidget& area, const QRect& part, bool& onlyItsOwn) {
+    onlyItsOwn = false;
+    const std::optional<QPoint> origin = xuser::originOnScreen(area);
+    if (!origin) return "";
+    std::vector<QPoint> spots;
+    for (int y = part.top() + 8; y <= part.bottom(); y += 16)
+        for (int x = part.left() + 8; x <= part.right(); x += 16) spots.push_back(*origin + QPoint(x, y));
+    QWidget* own = area.window();
+    onlyItsOwn = !spots.empty();
+    std::vector<std::string> names;
+    for (QWidget* top : xuser::windowsShownAt(spots)) {
+        bool owned = top == own;
+        for (QWidget* up = top ? top->parentWidget() : nullptr; up && !owned; up = up->parentWidget()) owned = up == own;
+        onlyItsOwn = onlyItsOwn && owned;
+        const std::string name = top ? (top == own ? "its own window's parts" : top->windowTitle().toStdString()) : "another window";
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 // Raises the windows of the open views as a user clicking each in turn would, the last raised
@@ -175,11 +214,11 @@ std::vector<QWidget*> raiseInTurn(const std::vector<QWidget*>& areas) {
     return middlesInFront;
 }
 
-// The windowing system has put the area's window in front at its middle: a raise is a request,
-// which a window manager carries out in its own time.
+// The server shows the area's window in front at its middle: a raise is a request, which a window
+// manager carries out in its own time.
 bool middleInFront(QWidget* area) {
-    const QWindow* own = area->window()->windowHandle();
-    return own && QGuiApplication::topLevelAt(area->mapToGlobal(area->rect().center())) == own;
+    const std::optional<QPoint> middle = xuser::onScreen(*area, area->rect().center());
+    return middle && xuser::windowShownAt(*middle) == area->window();
 }
 
 // What the screen shows of the drawing area in `part` (its own coordinates), black elsewhere.
@@ -223,7 +262,7 @@ public:
     }
 
 private:
-    enum class Phase { Choose, Settle, FullScreenWelcome, FullScreenShown, FullScreenBack, Raise, Answer };
+    enum class Phase { Choose, Settle, FullScreenWelcome, FullScreenShown, FullScreenBack, Steady, Raise, Answer };
 
     void poll() {
         switch (phase_) {
@@ -261,12 +300,26 @@ private:
                 if (mainWindow().fullscreenOn()) fault("Esc did not end the full screen");
                 startSettle();
                 return;
-            case Phase::Raise:
+            case Phase::Steady:
+                if (!steady() && waitFrom_.elapsed() < waitMs_) return;
+                startRound();
+                return;
+            case Phase::Raise: {
                 // She answers once the raised views stand in front where they were raised to and
-                // have drawn there.
-                if (!(raised() && viewsDrew(kFramesAfterRaise)) && waitFrom_.elapsed() < waitMs_) return;
+                // have drawn there, and stay so a moment: a window shown or activated just before
+                // (a dressing room opened by the step) may come over a view after its raise, which
+                // is then raised again.
+                const bool inFront = raised() && viewsDrew(kFramesAfterRaise);
+                if (inFront) {
+                    ++inFrontPolls_;
+                } else if (inFrontPolls_ > 0) {
+                    inFrontPolls_ = 0;
+                    raiseRound();
+                }
+                if (inFrontPolls_ < kPollsInFront && waitFrom_.elapsed() < waitMs_) return;
                 beginAnswer();
                 return;
+            }
             case Phase::Answer: answer(); return;
         }
     }
@@ -408,7 +461,24 @@ private:
         toJudge_.clear();
         for (int view = 0; view < kCheckedCount; ++view)
             if (checkedArea(view)) toJudge_.push_back(view);
-        startRound();
+        steadyPolls_ = 0;
+        stacking_.clear();
+        wait(Phase::Steady, kLongestWaitMs);
+    }
+
+    // The windows have come to rest before the views are raised: none is being placed, and the
+    // server's stacking has stayed the same a moment (a window the step opened is raised and given
+    // the keyboard by the window manager in its own time, which would bring it over a view raised
+    // before).
+    bool steady() {
+        if (!onScreen()) return true;
+        std::vector<uint32_t> stacking;
+        for (const xuser::Stacked& s : xuser::stackedTopFirst()) stacking.push_back(s.id);
+        bool placing = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) placing = placing || (w->isVisible() && stillPlacing(*w));
+        steadyPolls_ = stacking == stacking_ && !placing ? steadyPolls_ + 1 : 0;
+        stacking_ = stacking;
+        return steadyPolls_ >= kPollsInFront;
     }
 
     void startRound() {
@@ -427,11 +497,17 @@ private:
             phase_ = Phase::Choose;
             return;
         }
-        std::vector<QWidget*> areas;
-        for (int view : round_) areas.push_back(checkedArea(view));
-        middlesInFront_ = raiseInTurn(areas);
+        raiseRound();
         askFrames();
+        inFrontPolls_ = 0;
         wait(Phase::Raise, kLongestWaitMs);
+    }
+
+    void raiseRound() {
+        std::vector<QWidget*> areas;
+        for (int view : round_)
+            if (QWidget* area = checkedArea(view)) areas.push_back(area);
+        middlesInFront_ = raiseInTurn(areas);
     }
 
     // Every raised view whose middle the raise leaves in front stands in front there (off the
@@ -453,11 +529,29 @@ private:
         if (!viewsDrew(kFramesAfterRaise)) faultViewsThatDrewNothing();
         for (int view = 0; view < kCheckedCount; ++view) {
             three_d::OgreView* area = inRound(view) ? checkedArea(view) : nullptr;
-            shown_[view] = area && onScreen() ? zv::uncoveredRegion(*area) : QRegion();
+            // What the server shows of the view: other windows and the view's own window's native
+            // children (the room's level editor) over it are not the view.
+            shown_[view] = area && onScreen() ? xuser::inSight(*area, 16) : QRegion();
             changed_[view] = false;
-            before_[view] = area ? picture(area, shown_[view]) : QImage();
+            before_[view] = QImage();
             if (!area) continue;
             ++open_;
+            if (onScreen() && !shown_[view].intersects(whereSheMoves(view, *area))) {
+                const char* where = static_cast<Checked>(view) == Checked::Room ? "stands" : "shows";
+                bool onlyItsOwn = false;
+                const std::string over = windowsOver(*area, whereSheMoves(view, *area), onlyItsOwn);
+                if (onlyItsOwn) {
+                    // No raise shows it: the view's own windows stand over it (the dressing rooms
+                    // over the room, as dialogs over their owner; the level editor in it).
+                    std::printf("[walk] the %s's own windows stand where she %s (%s); not counted\n", checkedName(view), where,
+                                over.c_str());
+                    --open_;
+                } else {
+                    std::printf("[walk] the %s is covered where she %s (%s); not judged\n", checkedName(view), where, over.c_str());
+                }
+                continue;
+            }
+            before_[view] = picture(area, shown_[view]);
             if (before_[view].isNull()) {
                 std::printf("[walk] the %s is covered; not judged\n", checkedName(view));
                 continue;
@@ -541,6 +635,9 @@ private:
     std::vector<int> toJudge_;  // the views of this check not judged yet
     std::vector<int> round_;    // the views judged in this round
     std::vector<QWidget*> middlesInFront_;  // of their areas, those raised to stand in front at their middles
+    int inFrontPolls_ = 0;                  // polls the raised views have stood in front
+    int steadyPolls_ = 0;                   // polls the windows have stood still before a check
+    std::vector<uint32_t> stacking_;        // the server's stacking at the last poll
     int answers_ = 0;
     int open_ = 0;    // views open at the checks, summed over the checks
     int judged_ = 0;  // of them, those whose picture was judged

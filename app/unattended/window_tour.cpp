@@ -34,6 +34,7 @@
 #include "platform/window_placement.h"
 #include "shell/main_menu.h"
 #include "unattended/faults.h"
+#include "unattended/x_user.h"
 #include "shell/main_window.h"
 #include "shell/talking_head_window.h"
 
@@ -386,7 +387,7 @@ private:
     void usableInSight(const char* when) {
         const auto inSight = [when](const QWidget& widget, const std::string& what) {
             if (!widget.isVisible()) return;
-            const QRegion shown = uncoveredRegion(widget);
+            const QRegion shown = xuser::inSight(widget, 16);
             if (shown != QRegion(widget.rect()))
                 fault(what + " is covered " + when + ": " + std::to_string(shown.boundingRect().width()) + "x" +
                       std::to_string(shown.boundingRect().height()) + " of it shows");

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "program/settings_file.h"
 #include "program_process.h"
 #include "window_manager.h"
+#include "x_server.h"
 #include "zv/files.h"
 
 namespace {
@@ -33,6 +35,7 @@ namespace fs = std::filesystem;
 struct Walk {
     uint32_t seed;
     int steps;
+    QSize screen{};  // a screen of its own of this size; none: the X server the check runs in
 };
 
 std::string fileText(const fs::path& path) {
@@ -50,15 +53,20 @@ struct WalkRun {
 
 // The program run unattended with `arguments` in a home of its own, as the X server shows it, with
 // no quiet before the close (nothing listens to the sound).
-WalkRun runProgram(const QString& home, QStringList arguments) {
+WalkRun runProgram(const QProcessEnvironment& env, QStringList arguments) {
     arguments << "--quiet-ms" << "0";
-    const zvtest::ProgramRunResult ran =
-        zvtest::runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), arguments, zvtest::kLongRunBoundMs);
+    const zvtest::ProgramRunResult ran = zvtest::runProgram(env, arguments, zvtest::kLongRunBoundMs);
     return {ran.finished, ran.exitCode, ran.output, ran.errors};
 }
+WalkRun runProgram(const QString& home, QStringList arguments) {
+    return runProgram(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), std::move(arguments));
+}
 
+WalkRun walk(const QProcessEnvironment& env, const Walk& w) {
+    return runProgram(env, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
+}
 WalkRun walk(const QString& home, const Walk& w) {
-    return runProgram(home, {"--close-after-start", "--walk", QString::number(w.seed), QString::number(w.steps)});
+    return walk(zvtest::programEnvironment(home, zvtest::ProgramScreen::XServer), w);
 }
 
 // The walk's count of the views it judged at its checks of those open then ("[walk] judged N of M
@@ -143,20 +151,36 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalk,
 // keyboard for a moment as the full screen came up. Seed 2026 once judged the head still on a busy
 // machine before the window manager had carried out its raise, and once lost its Esc when the window
 // manager handed the head's or dream view's picture the keyboard and back as the full screen came up.
+// Seed 60606 on a 1024x768 screen once judged the room still at step 70, where the user's dressing
+// room stood over her avatar and the level editor over the left of the view: it looked at a strip
+// of unchanging grass and the editor's page, the room drawing all the while.
 class ViewWalkUnderAWindowManager : public testing::TestWithParam<Walk> {};
 
 TEST_P(ViewWalkUnderAWindowManager, EveryOpenViewDrawsInFrontOfTheOthers) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_FAIL() << "needs an X server";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const zvtest::WindowManager manager(zvtest::programEnvironment(home.path(), zvtest::ProgramScreen::XServer));
-    ASSERT_TRUE(manager.ready()) << manager.why();
     const Walk w = GetParam();
-    expectWalked(walk(home.path(), w), w);
+    std::optional<zvtest::XServer> ownScreen;
+    if (w.screen.isValid()) {
+        ownScreen.emplace(w.screen);
+        ASSERT_FALSE(ownScreen->display().isEmpty()) << "Xvfb (scripts/deps.sh) did not start";
+    } else if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        GTEST_FAIL() << "needs an X server";
+    }
+    QProcessEnvironment env = zvtest::programEnvironment(home.path(), zvtest::ProgramScreen::XServer);
+    if (ownScreen) env = ownScreen->on(env);
+    const zvtest::WindowManager manager(env);
+    ASSERT_TRUE(manager.ready()) << manager.why();
+    expectWalked(walk(env, w), w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager, testing::Values(Walk{77, 150}, Walk{11, 140}, Walk{2026, 150}),
-                         [](const testing::TestParamInfo<Walk>& info) { return "Seed" + std::to_string(info.param.seed); });
+INSTANTIATE_TEST_SUITE_P(Seeds, ViewWalkUnderAWindowManager,
+                         testing::Values(Walk{77, 150}, Walk{11, 140}, Walk{2026, 150}, Walk{60606, 70, QSize(1024, 768)}),
+                         [](const testing::TestParamInfo<Walk>& info) {
+                             const QSize& screen = info.param.screen;
+                             return "Seed" + std::to_string(info.param.seed) +
+                                    (screen.isValid() ? "Screen" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()) : "");
+                         });
 
 // A first run, whose greeting asks the user's name. Enter pressed in the main window and released
 // in the 3D room (the menu chosen with the keyboard, a message box closed with Enter) sends

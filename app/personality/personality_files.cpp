@@ -65,7 +65,7 @@ MemoryFile readPersonalityFileChecked(const std::string& name, const std::string
     const std::string path = personalityFile(name, extension);
     file.path = path;
     if (path.empty()) return file;
-    file.outcome = zv::readTextFileChecked(path, file.text);
+    file.outcome = zv::readStoredText(path, file.text, &file.why);
     return file;
 }
 
@@ -117,7 +117,8 @@ void readRelatedWords() {
             texts.relatedWordsText.clear();
             zv::tellUnreadFile(file.path, "The related words of " + name,
                                name + " goes on without related words. The file is kept as it is: no related word "
-                               "taught in this run is saved in it.");
+                               "taught in this run is saved in it.",
+                               file.why);
             return;
     }
 }
@@ -137,7 +138,7 @@ void readWordWeights() {
         case zv::FileRead::Unreadable:
             texts.wordWeightsText.clear();
             zv::tellUnreadFile(file.path, "The word weights of " + name,
-                               name + " goes on without word weights. The file is kept as it is.");
+                               name + " goes on without word weights. The file is kept as it is.", file.why);
             zv::engine().LoadDT3("");
             return;
         case zv::FileRead::Done: break;
@@ -485,7 +486,7 @@ MemoryFile readMemoryFile(const std::string& name) {
     if (!zv::isSafeFileName(name)) return memory;
     const std::string path = dataPath("Personalities\\" + name + ".mem");
     memory.path = path;
-    if (!path.empty()) memory.outcome = zv::readTextFileChecked(path, memory.text);
+    if (!path.empty()) memory.outcome = zv::readStoredText(path, memory.text, &memory.why);
     return memory;
 }
 
@@ -495,7 +496,8 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
         personalityTexts().memoryFileUnreadable = false;
         return std::move(memory.text);
     }
-    zv::showMessage("The memory file of " + name + " could not be read. The personality was not loaded.");
+    zv::showMessage("The memory file of " + name + " could not be read (" + zv::utf8ToCp1252(memory.path) + ": " +
+                    (memory.why.empty() ? std::string("it names no file") : memory.why) + "). The personality was not loaded.");
     return std::nullopt;
 }
 
@@ -509,7 +511,7 @@ void loadPersonalityNote(const std::string& name) {
         if (file.outcome == zv::FileRead::Unreadable) {
             file.text.clear();
             zv::tellUnreadFile(file.path, "The note of " + name,
-                               "The note box stays empty. The file is kept as it is unless you save a note over it.");
+                               "The note box stays empty. The file is kept as it is unless you save a note over it.", file.why);
         }
         const std::string note = noteOfFile(std::move(file.text));
         personalityTexts().note = note;

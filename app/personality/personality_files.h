@@ -59,11 +59,13 @@ const std::string& memoryCopy(zv::Engine& engine, PersonalityTexts& texts);
 // The same for the program's engine and personality.
 const std::string& memoryCopy();
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
-// file), or there but not readable.
+// file), or there but not readable or holding no text such a file holds (zv::readStoredText:
+// emptied, junk), with why.
 struct MemoryFile {
     zv::FileRead outcome = zv::FileRead::Missing;
     std::string text;
     std::string path;  // where it was looked for; empty for a name that can name no file
+    std::string why;   // for a file that is there but gives no text such a file holds
 };
 MemoryFile readMemoryFile(const std::string& name);
 // The memory file of the personality about to be loaded, or nothing (the user is told) when it

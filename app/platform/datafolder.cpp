@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -287,7 +289,11 @@ std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std:
             std::error_code sizeEc;
             if (!fs::is_regular_file(own, sizeEc) || fs::file_size(own, sizeEc) > kLargestEmptyMemory || sizeEc) continue;
             std::string ownText, bundledText;
-            if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText)) continue;
+            // Only what such a program saved: its end line and nothing else. A file with no end line
+            // (emptied, cut short) is no save of a program's; it is told where it is read, and kept.
+            if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText) ||
+                ownText.find("$MEMORY DISPATCH VERSION") == std::string::npos)
+                continue;
             if (!readWholeFile(it->path().string(), bundledText) || holdsNoStatement(bundledText)) continue;
             if (copyFile(it->path(), own).empty()) restored.push_back(own.string());
         }
@@ -316,6 +322,12 @@ std::string folderMakeProblem(const std::string& folder) {
     if (fs::is_directory(at, ec)) return {};
     while (!at.empty() && !fs::exists(fs::symlink_status(at, ec)) && at.has_relative_path()) at = at.parent_path();
     if (fs::exists(at, ec) && !fs::is_directory(at, ec)) return "the file " + at.string() + " stands where a folder should be";
+    // A link to nothing or round in a circle (a drive not mounted) stands where a folder should be.
+    if (fs::is_symlink(at, ec) && !fs::exists(at, ec)) {
+        std::string why = fileReadProblem(at.string());
+        if (!why.empty()) why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
+        return "the folder " + at.string() + " " + why;
+    }
     if (!fs::is_directory(at, ec)) return {};
     const std::string problem = folderWriteProblem(at.string());
     return problem.empty() ? std::string() : "the folder " + at.string() + " cannot be written (" + problem + ")";

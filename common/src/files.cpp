@@ -138,6 +138,28 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+bool readFileStart(const std::string& path, std::size_t count, std::string& out) {
+    out.clear();
+    const int fd = openPlainFile(path);
+    if (fd < 0) return false;
+    std::string data(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    out = std::move(data);
+    return true;
+}
+
 FileRead readWholeFileChecked(const std::string& path, std::string& out) {
     if (readWholeFile(path, out)) return FileRead::Done;
     // A link to nothing is no free name: it says where the file should be (a drive not mounted).
@@ -165,6 +187,37 @@ FileRead readTextFileChecked(const std::string& path, std::string& out) {
     // ever written. Taken as empty, the next save would write over what may still be saved.
     if (outcome == FileRead::Done && bytes && out.empty()) outcome = FileRead::Unreadable;
     return outcome;
+}
+
+namespace {
+// A byte no text of the program holds: a control byte other than the tab and the line ends.
+bool isNoTextByte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; }
+constexpr std::size_t kFewStrayBytes = 8;
+}  // namespace
+
+std::string storedTextProblem(std::string_view text, const StoredTextRules& rules) {
+    if (text.empty()) return rules.mayBeEmpty ? std::string() : "Is empty";
+    const auto noText = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return isNoTextByte(static_cast<unsigned char>(c)); }));
+    // Stray control bytes in a few hand-edited lines are still text, even in a short file; random
+    // bytes hold one in nine.
+    if (noText >= kFewStrayBytes && noText * 12 > text.size()) return "Holds bytes that are no text: it may be damaged, or a file of another kind";
+    if (rules.endsInLineEnd && text.back() != '\n') return "Ends in the middle of a line: it may have been cut short";
+    return {};
+}
+
+FileRead readStoredTextFile(const std::string& path, std::string& out, const StoredTextRules& rules, std::string* why) {
+    const FileRead outcome = readTextFileChecked(path, out);
+    if (outcome == FileRead::Unreadable) {
+        if (why) *why = fileReadProblem(path);
+        return outcome;
+    }
+    if (outcome != FileRead::Done) return outcome;
+    std::string problem = storedTextProblem(out, rules);
+    if (problem.empty()) return outcome;
+    out.clear();
+    if (why) *why = std::move(problem);
+    return FileRead::Unreadable;
 }
 
 namespace {
@@ -249,6 +302,13 @@ std::string fileReadProblem(const std::string& path) {
     else if (const ZeroBytes zeros = holdsOnlyZeroBytes(fd); zeros == ZeroBytes::Unreadable) problem = std::strerror(errno);
     else if (zeros == ZeroBytes::All) problem = "Holds only zero bytes";
     ::close(fd);
+    return problem;
+}
+
+std::string fileReadProblemOrEmpty(const std::string& path) {
+    std::string problem = fileReadProblem(path);
+    struct stat info {};
+    if (problem.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) problem = "Is empty";
     return problem;
 }
 

@@ -137,6 +137,58 @@ TEST_F(Files, CheckingAFileReadsOnlyAsFarAsItsFirstByteThatIsNotZero) {
     EXPECT_LT(read, 1u << 20) << "bytes read to check an 8 MB file";
 }
 
+// A stored text that holds nothing its file should hold is damage, named in plain words: emptied
+// (unless the program keeps the file empty itself), random bytes, a last line cut off.
+TEST_F(Files, AStoredTextThatIsNoTextOfItsFileIsToldWhy) {
+    std::string junk(3000, '\0');
+    unsigned state = 94;
+    for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const zv::StoredTextRules plain{}, mayBeEmpty{true, false}, ended{false, true};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        zv::StoredTextRules rules;
+        const char* why;  // "" when the text is taken
+    } cases[] = {
+        {"empty", "", plain, "Is empty"},
+        {"empty, as the program keeps it", "", mayBeEmpty, ""},
+        {"random bytes", junk, mayBeEmpty, "Holds bytes that are no text"},
+        {"stray control bytes in a line", "Hi\x1b\x01 there\x7f\r\nFine.\r\n", ended, ""},
+        // Nine in a short list of three records, fewer than one byte in 12.
+        {"stray control bytes in three short lines",
+         "Profile=Mid\x01s\x1f\x7f" "dle:05,\r\nProfile=Calm:00,00,00,00,00,00,00,00,00,00,07,00,00,sea\x01s\x1f\x7fw,,,,,,,,,,1,0,0,0,0,0,0,0,0,0,0,0,0,\r\n"
+         "Profile=Last:03,\x01s\x1f\x7ftail,\r\n",
+         mayBeEmpty, ""},
+        {"a line of control bytes", "Hi\r\n\x01\x02\x03\x04\x05\x06\x07\x08\r\n", plain, "Holds bytes that are no text"},
+        {"tabs, line ends and accents", "caf\xe9\tna\xefve\r\n\r\n", ended, ""},
+        {"the last line without its end", "Key=1\r\nOther=2", ended, "Ends in the middle of a line"},
+        {"a text read as it stands", "Key=1\r\nOther=2", plain, ""},
+        {"the last line ended by a lone line feed", "Key=1\n", ended, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string why = zv::storedTextProblem(c.bytes, c.rules);
+        if (std::string(c.why).empty()) {
+            EXPECT_EQ(why, "") << c.name;
+        } else {
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+        }
+        makeFile("Data/file.dat", c.bytes);
+        std::string read = "stale", told;
+        const zv::FileRead outcome = zv::readStoredTextFile(path("Data/file.dat"), read, c.rules, &told);
+        EXPECT_EQ(outcome, why.empty() ? zv::FileRead::Done : zv::FileRead::Unreadable) << c.name;
+        EXPECT_EQ(told, why) << c.name;
+        if (!why.empty()) {
+            EXPECT_EQ(read, "") << c.name;
+        }
+    }
+    // What cannot be read at all says the file's own problem.
+    std::filesystem::create_directories(path("Data/folder.dat"));
+    std::string read, told;
+    EXPECT_EQ(zv::readStoredTextFile(path("Data/folder.dat"), read, plain, &told), zv::FileRead::Unreadable);
+    EXPECT_EQ(told, "Is a directory");
+    EXPECT_EQ(zv::readStoredTextFile(path("Data/none.dat"), read, plain, &told), zv::FileRead::Missing);
+}
+
 TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {
     std::string read = "stale";
     EXPECT_FALSE(zv::readWholeFile(path("missing.dat"), read));

@@ -289,6 +289,25 @@ std::string brokenLinkProblem(const std::string& path, const struct stat& link, 
     return std::strerror(error);
 }
 
+enum class ZeroBytes { None, All, Unreadable };
+
+// Whether the open file holds bytes and every one of them is zero. Reads only until the first
+// byte that is not zero: a file in use shows one at once, so the check costs one small read.
+ZeroBytes holdsOnlyZeroBytes(int fd) {
+    char buffer[65536];
+    bool anyByte = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ZeroBytes::Unreadable;
+        }
+        if (n == 0) return anyByte ? ZeroBytes::All : ZeroBytes::None;
+        anyByte = true;
+        if (std::any_of(buffer, buffer + n, [](char byte) { return byte != '\0'; })) return ZeroBytes::None;
+    }
+}
+
 }  // namespace
 
 std::string fileReadProblem(const std::string& path) {
@@ -302,12 +321,9 @@ std::string fileReadProblem(const std::string& path) {
     std::string problem;
     if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
     else if (std::string other = notAFile(info); !other.empty()) problem = other;
-    else if (char byte = 0; ::read(fd, &byte, 1) < 0) problem = std::strerror(errno);
+    else if (const ZeroBytes zeros = holdsOnlyZeroBytes(fd); zeros == ZeroBytes::Unreadable) problem = std::strerror(errno);
+    else if (zeros == ZeroBytes::All) problem = "Holds only zero bytes";
     ::close(fd);
-    if (!problem.empty() || info.st_size == 0) return problem;
-    std::string bytes;
-    if (readWholeFile(path, bytes) && bytes.find_first_not_of('\0') == std::string::npos && !bytes.empty())
-        return "Holds only zero bytes";
     return problem;
 }
 
@@ -432,7 +448,12 @@ bool mayReplace(const std::string& requestedPath) {
 
 void noteWritten(const std::string& requestedPath) { writeFailures().erase(requestedPath); }
 
-std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
+// Flushed: the data is on the disk before the temporary file is renamed over the old one (a batch
+// flushes the disk once for all of its files instead).
+enum class Flush { EachFile, ByBatch };
+
+std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data,
+                                           Flush flush = Flush::EachFile) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
     // What the user made of the file since it was read (read-only, unreadable, a pipe, a folder, a
     // device in its place) is kept, never replaced by the program's copy.
@@ -457,7 +478,7 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     // Made no wider than the old file; the bits the umask took from it are given back.
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data) && (flush == Flush::ByBatch || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -471,7 +492,7 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     return PendingWrite{std::move(temporaryName), path, requestedPath};
 }
 
-bool renameIntoPlace(const PendingWrite& write) {
+bool renameIntoPlace(const PendingWrite& write, Flush flush = Flush::EachFile) {
     // Asked again: the place may have changed while the new contents were written.
     if (!mayReplace(write.requestedPath)) {
         ::unlink(write.temporaryName.c_str());
@@ -483,7 +504,7 @@ bool renameIntoPlace(const PendingWrite& write) {
         return false;
     }
     noteWritten(write.requestedPath);
-    syncFolder(folderOf(write.path));
+    if (flush == Flush::EachFile) syncFolder(folderOf(write.path));
     return true;
 }
 
@@ -523,6 +544,47 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
     replaced.reserve(files.size());
     for (const std::optional<PendingWrite>& write : writes) replaced.push_back(write && renameIntoPlace(*write));
     return replaced;
+}
+
+struct FileBatch::Pending : PendingWrite {};
+
+FileBatch::FileBatch() = default;
+
+FileBatch::~FileBatch() {
+    for (const Pending& write : pending_) ::unlink(write.temporaryName.c_str());
+}
+
+bool FileBatch::write(const std::string& path, std::string_view data) {
+    std::optional<PendingWrite> written = writeTemporary(path, data, Flush::ByBatch);
+    if (!written) return false;
+    pending_.push_back(Pending{std::move(*written)});
+    return true;
+}
+
+std::vector<std::string> FileBatch::place() {
+    // One flush of each file system the batch wrote to, where flushing each file would wait on the
+    // disk once per file.
+    std::vector<std::string> folders;
+    for (const Pending& write : pending_) folders.push_back(folderOf(write.path));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && std::find(flushed.begin(), flushed.end(), info.st_dev) == flushed.end()) {
+            ::syncfs(fd);
+            flushed.push_back(info.st_dev);
+        }
+        ::close(fd);
+    }
+    std::vector<std::string> unplaced;
+    for (const Pending& write : pending_)
+        if (!renameIntoPlace(write, Flush::ByBatch)) unplaced.push_back(write.requestedPath);
+    pending_.clear();
+    for (const std::string& folder : folders) syncFolder(folder);
+    return unplaced;
 }
 
 int lastWriteErrorOf(const std::string& path) {

@@ -246,7 +246,10 @@ std::vector<Caller> SaveFailures::callers() {
              preparePersonality();
              zv::programState().autosaveMinutes = 0;
          },
-         [] { personalityChooser().onAutosaveTick(); },
+         [] {
+             personalityChooser().onAutosaveTick();
+             zv::finishPersonalityAutosave();
+         },
          [this] { return toldPlainly("Ada.mem could not be written"); }},
         {"the personality's note",
          {{"Zuva4Std/Personalities/Ada.not", "Old note\r\n"}},

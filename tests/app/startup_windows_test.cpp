@@ -34,6 +34,7 @@
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
@@ -159,6 +160,7 @@ void autosaveOnce() {
     PersonalityChooser& chooser = personalityChooser();
     chooser.minutesSinceAutosave = zv::programState().autosaveMinutes;
     chooser.onAutosaveTick();
+    zv::finishPersonalityAutosave();
 }
 
 // The whole exit script, up to the program's end.

@@ -90,6 +90,25 @@ int lastWriteErrorOf(const std::string& path);
 // user made read-only or unreadable is kept from the superuser too: its permissions give nobody
 // the right. Never waits.
 std::string fileWriteProblem(const std::string& path);
+// Many files written as one step (an install's copies). Each is written as writeFileAtomic writes
+// it, but the disk is flushed once for the whole batch instead of once for each file: place()
+// flushes every file written, then renames each into place. A crash leaves each file whole or not
+// there. What was written and never placed is removed with the batch.
+class FileBatch {
+public:
+    FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    ~FileBatch();
+    // False when the file could not be written (lastWriteErrorOf says why).
+    bool write(const std::string& path, std::string_view data);
+    // The files that could not be renamed into place (lastWriteErrorOf says why), as written.
+    std::vector<std::string> place();
+
+private:
+    struct Pending;
+    std::vector<Pending> pending_;
+};
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";

@@ -229,11 +229,14 @@ Act fromTheMenu(const std::string& caption) {
             }};
 }
 
+Act dragWindow(std::string what, std::function<QWidget*()> window, std::function<QPoint(const QRect& frame)> frameTo);
+
 // The title of a window's menu bar clicked, then the item in the menu it pops up (once enabled).
 Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QString& item) {
     struct State {
         bool clicked = false;
         QElapsedTimer titleClicked;  // a second click within a moment would be a double click
+        std::optional<Act> aside;    // the drag of a window that stays over the menu bar
     };
     auto state = std::make_shared<State>();
     return {fromQt(title + ", " + item), [state, window = std::move(window), title, item] {
@@ -248,7 +251,27 @@ Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QS
                         return Done::No;
                     const std::optional<QPoint> at = xuser::onScreen(*bar, bar->actionGeometry(action).center());
                     if (!at) return Done::No;
-                    if (xuser::windowShownAt(*at) != w) {
+                    if (state->aside) {
+                        if (state->aside->run() == Done::Yes) state->aside.reset();
+                        return Done::No;
+                    }
+                    QWidget* over = xuser::windowShownAt(*at);
+                    if (over && over != w && state->titleClicked.isValid() && state->titleClicked.elapsed() > 1000) {
+                        // Still covered after the window was brought forward: a window that stands
+                        // over its owner (a dressing room over the room) is dragged aside, to the
+                        // screen's far side from the menu.
+                        std::printf("[place] %s stands over the menu bar of %s; dragged aside\n", caption(*over).c_str(), caption(*w).c_str());
+                        std::fflush(stdout);
+                        QPointer<QWidget> moved = over;
+                        const QPoint bar = *at;
+                        state->aside = dragWindow(caption(*over), [moved] { return moved.data(); }, [bar](const QRect& frame) {
+                            const QRect screen = xuser::screenRect();
+                            return QPoint(bar.x() < screen.center().x() ? screen.right() - frame.width() + 1 : 0, frame.top());
+                        });
+                        state->titleClicked.invalidate();
+                        return Done::No;
+                    }
+                    if (over != w) {
                         // Another window stands over the menu bar: a click on the title bar (or,
                         // where that is covered too, on what shows of the window) brings the window
                         // forward first.

@@ -53,7 +53,7 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     // The windows that once opened over the Menu button were measured, the two Edit windows, the
     // room and both dressing rooms, and the head beside its editor: the user's clicks reached them.
     for (const char* window : {"[place] Awareness Sequencer at", "[place] I Say You Say at", "[place] Image Editor at",
-                               "[place] Magic Ball at", "[place] Edit Reply at", "[place] Edit Spelling at",
+                               "[place] Magic Ball at", "[place] I Say You Say Edit at", "[place] Spellchecker Edit at",
                                "[place] Dressing Room Zuva at", "[place] Dressing Room User at", "[place] her avatar at",
                                "[place] the user's avatar at", "[place] Avatar Room at"})
         EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;

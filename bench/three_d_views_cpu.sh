@@ -3,7 +3,9 @@
 # from the main window's menu: first with no 3D view, then the full screen alone (Menu, Go
 # Fullscreen, OK on its welcome), then, back with Esc, the 3D room, the talking head and the dream
 # view together. Each figure is the program's processor time over SECONDS, in processors, with the
-# busiest threads. Needs Xvfb, openbox, xdotool and imagemagick.
+# busiest threads. Last, the three views are closed, and the program's resident memory is given with
+# no 3D view, with the three open and after they closed. Needs Xvfb, openbox, xdotool, wmctrl and
+# imagemagick.
 # Pin it as the figures are taken: taskset -c 2-7 bench/three_d_views_cpu.sh ...
 set -u
 usage="Usage: three_d_views_cpu.sh PROGRAM [SECONDS] [SCREENSHOT-FOLDER]
@@ -15,7 +17,8 @@ own (Xvfb, software GL, openbox) with a fresh home.
   SECONDS            how long the processor time is read while nothing moves (20)
   SCREENSHOT-FOLDER  where to save a picture of the screen with the views open
 Prints each figure as the program's processor time over SECONDS, in processors, with the busiest
-threads."
+threads; then closes the three views and prints the resident memory (VmRSS) with no 3D view, with
+the three open, and 10 s after they closed."
 case ${1:-} in
   -h|--help) echo "$usage"; exit 0 ;;
   "") echo "$usage" >&2; exit 2 ;;
@@ -71,7 +74,10 @@ cores() {  # the program's processor time over $seconds, in processors, and its 
     echo " (load $(cut -d' ' -f1 /proc/loadavg))"
 }
 
+rss() { awk '/^VmRSS/{printf "%.0f MB", $2/1024}' /proc/$pid/status; }
+
 echo "no 3D view: $(cores)"
+before=$(rss)
 menuItem 1; sleep 3; xdotool key Return   # Go Fullscreen, then OK on its welcome
 sleep 10
 [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/full-screen.png"
@@ -83,3 +89,7 @@ menuItem 10; sleep 3; xdotool key Return  # Dream Portal, past its message
 sleep 10
 [ -n "$shots" ] && import -window root "$shots/views.png"
 echo "room, head and dream view open, nothing moving: $(cores)"
+open=$(rss)
+for title in "Zuva 3D" "Zuva 3D Beta" "Zuvaland"; do wmctrl -F -c "$title"; sleep 2; done
+sleep 10
+echo "resident memory: no 3D view $before, room, head and dream view open $open, after they closed $(rss)"

@@ -10,9 +10,9 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data
   flite1-dev libflite1
   libsdl2-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev
+  libcurl4-openssl-dev libssl-dev libstb-dev libxml2-dev libxcb1-dev
   wordnet-base
-  xvfb xauth openbox libxcb-xtest0-dev
+  xvfb xauth openbox xdotool libxcb-xtest0-dev
   desktop-file-utils
   libogre-1.12-dev libassimp-dev assimp-testmodels libgl1-mesa-dri
 )

@@ -23,8 +23,11 @@ ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
 
 # Debug, as a developer builds while editing: some warnings show only without the optimiser or with
 # assertions on. The program's and the tools' code is compiled (the engine and the common code are,
-# in Debug, by the sanitizer build below); nothing of it is run again.
-cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON
+# in Debug, by the sanitizer build below); nothing of it is run again. It is compiled without debug
+# information, which nothing here reads and which took a third of its compile; the compiler's
+# warnings are the same with or without it.
+cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0
 cmake --build build-debug -j "$JOBS" --target zv_program_code
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON

@@ -19,6 +19,7 @@ EditReplyRuleWindow& editReplyRuleWindow() { return zv::form<EditReplyRuleWindow
 
 EditReplyRuleWindow::EditReplyRuleWindow() : zv::Form(kName) {
     setWindowTitle("I Say You Say Edit");
+    openCentred();
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(600, 310);
     setEditWindowBackground(*this);

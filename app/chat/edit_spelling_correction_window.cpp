@@ -19,6 +19,7 @@ EditSpellingCorrectionWindow& editSpellingCorrectionWindow() { return zv::form<E
 
 EditSpellingCorrectionWindow::EditSpellingCorrectionWindow() : zv::Form(kName) {
     setWindowTitle("Spellchecker Edit");
+    openCentred();
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(422, 178);
     setEditWindowBackground(*this);

@@ -377,6 +377,9 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
     return std::nullopt;
 }
 
+// The note keeps its lines: only the line end the save puts after it goes.
+std::string noteOfFile(std::string fileText) { return zv::withoutLastLineEnd(std::move(fileText)); }
+
 void loadPersonalityNote(const std::string& name) {
     reportedStep("loadPersonalityNote", [&name] {
         MemoryFile file = readPersonalityFileChecked(name, ".not");
@@ -386,10 +389,7 @@ void loadPersonalityNote(const std::string& name) {
             zv::tellUnreadFile(file.path, "The note of " + name,
                                "The note box stays empty. The file is kept as it is unless you save a note over it.");
         }
-        // The note keeps its lines: only the line end the save puts after it goes.
-        std::string& note = file.text;
-        if (note.ends_with("\r\n")) note.resize(note.size() - 2);
-        else if (note.ends_with('\n')) note.pop_back();
+        const std::string note = noteOfFile(std::move(file.text));
         personalityTexts().note = note;
         std::string shown = note;
         zv::replaceExact(shown, "\r\n", "\n");

@@ -58,9 +58,12 @@ MemoryFile readMemoryFile(const std::string& name);
 // file with an empty memory. A memory read here may be saved over again, so the mark of an
 // unreadable memory is lifted.
 std::optional<std::string> readMemoryToLoad(const std::string& name);
-// Reads Personalities\<name>.not into personalityTexts().note, its line breaks removed, and shows
-// it in the chooser's note box; a missing note changes nothing, one that cannot be read is told in
-// plain words and leaves the box empty.
+// The note a note file's text holds: its lines as they are, without the line end the save puts
+// after it.
+std::string noteOfFile(std::string fileText);
+// Reads Personalities\<name>.not into personalityTexts().note (noteOfFile) and shows it in the
+// chooser's note box; a missing note changes nothing, one that cannot be read is told in plain
+// words and leaves the box empty.
 void loadPersonalityNote(const std::string& name);
 
 // Why a statement the user types for the memory (a reply written in another's place) cannot be kept

@@ -112,7 +112,8 @@ void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(pictur
 void RelationTypeWindow::showDescription(int number) {
     const std::string path = zv::dataPath(zv::relationTypeDescription(number));
     std::string text;
-    if (!path.empty() && zv::fileExists(path) && zv::readWholeFile(path, text)) descriptionBox->setPlainText(zv::toQt(text));
+    if (!path.empty() && zv::fileExists(path) && zv::readWholeFile(path, text))
+        descriptionBox->setPlainText(zv::toQt(zv::relationTypeDescriptionOfFile(std::move(text))));
 }
 
 void RelationTypeWindow::onTypeChosen(int index) {

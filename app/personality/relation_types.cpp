@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "zv/text.h"
+
 namespace zv {
 namespace {
 
@@ -79,5 +81,7 @@ std::string relationTypeDescription(int number) {
     const std::string digits = threeDigits(number);
     return digits.empty() ? digits : "Data\\Fractals\\Fractal" + digits + ".dat";
 }
+
+std::string relationTypeDescriptionOfFile(std::string fileText) { return withoutLastLineEnd(std::move(fileText)); }
 
 }  // namespace zv

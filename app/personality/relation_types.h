@@ -19,5 +19,9 @@ std::optional<int16_t> relationTypeNumber(std::string_view entry);
 // three-digit form (below 0 or above 999).
 std::string relationTypePicture(int number);
 std::string relationTypeDescription(int number);
+// The description a description file holds, as its window shows it and saves it again: the file's
+// lines without the line end the save puts after the last, so a description saved and shown again
+// is the one typed, not one more empty line each time.
+std::string relationTypeDescriptionOfFile(std::string fileText);
 
 }  // namespace zv

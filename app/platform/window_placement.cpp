@@ -14,6 +14,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/window_stacking.h"
+
 namespace zv {
 namespace {
 
@@ -602,6 +604,8 @@ void keepWholeAsResized(QWidget& window) {
     const auto done = qScopeGuard([wasPlacing] { placingNow() = wasPlacing; });
     const ScreenNow now = screenNow(window);
     if (now.screen.isEmpty()) return;
+    // Grown larger than the screen, it is made as small as the screen, as it is where placed.
+    fitWithin(window, frameOnScreen(window).size(), now.screen);
     const QRect frame = frameOnScreen(window);
     const std::optional<PlacementRules> rules =
         rulesFor(Placing{.kind = Placing::Kind::Wanted, .wanted = frame.topLeft()}, frame.size(), now);
@@ -631,9 +635,18 @@ void placeThoseOwed() {
             w->show();
         }
         // In front of the main window that showed after it: where the screen has no room beside
-        // that window, the main window covers none of its buttons.
-        w->raise();
+        // that window, the main window covers none of its buttons. Not over a window the user
+        // opened meanwhile, which stands in front of the main window.
+        if (!openingAnchor().window || standsInFront(*openingAnchor().window, {owed.begin(), owed.end()})) w->raise();
     }
+    // One placed before another that now stands over it did not know that one's place: it is placed
+    // again, keeping clear of it where the screen has room (the detached chat beside the scenes
+    // panel on a portrait screen).
+    for (auto placed = owed.begin(); placed != owed.end(); ++placed)
+        if (std::any_of(placed + 1, owed.end(), [&placed](const QWidget* later) {
+                return later->isVisible() && frameOnScreen(**placed).intersects(frameOnScreen(*later));
+            }))
+            placeOnScreen(**placed);
 }
 
 bool hasPlacing(const QWidget& window) { return placingRulesOf(window) != nullptr; }

@@ -134,10 +134,10 @@ std::vector<QRect> keptClearAreas(const QWidget& window);
 void placeOnScreen(QWidget& window);
 
 // A window the program resizes while it shows (the news reader widened for its 3D panel) that then
-// reaches past the screen's edge moves the least it takes to stand whole on the screen (at its
-// top-left where it is larger), off what no window covers where the screen has room. Its size is
-// left as the program made it. The window base asks it at each change of size; the main window
-// sizes itself.
+// reaches past the screen's edge moves the least it takes to stand whole on the screen, off what no
+// window covers where the screen has room; grown larger than the screen, it is first made as small
+// as the screen (its right and lower parts cut), as where placed. Otherwise its size is left as the
+// program made it. The window base asks it at each change of size; the main window sizes itself.
 void keepWholeAsResized(QWidget& window);
 
 // Places the windows shown before the main window, whose place beside it was not known then; the

@@ -49,6 +49,16 @@
 namespace zv::chat {
 namespace {
 
+// The window with the keyboard is one of the program's other than those the chat lives in (the main
+// window, the detached chat, the scenes panel beside them) and the picture shown for her reply.
+bool userWorksInAnotherWindow() {
+    const QWidget* active = QApplication::activeWindow();
+    if (!active) return false;
+    const QWidget* chatWindows[] = {zv::formIfLoaded<MainWindow>(), zv::formIfLoaded<ChatWindow>(), zv::formIfLoaded<ScenesPanel>(),
+                                    zv::formIfLoaded<PictureWindow>()};
+    return std::find(std::begin(chatWindows), std::end(chatWindows), active) == std::end(chatWindows);
+}
+
 QPointer<MainChatControls> mainControls;
 QPointer<ChatWindowControls> chatControls;
 
@@ -101,8 +111,11 @@ public:
     void focusInputBox() override {
         QPlainTextEdit* edit = inputBoxOf(chatWindowVisible() ? InputBox::Chat : InputBox::Main);
         if (!edit) return;
-        // Typing goes to the box's window, which may not be the active one (a detached chat).
-        edit->window()->activateWindow();
+        // Typing goes to the box's window, which may not be the active one (a detached chat); not
+        // while the user works in another window of the program, opened or clicked since (the Menu's
+        // window opened before her greeting on a slow start), which keeps the keyboard and stays in
+        // front. The box takes the keyboard when its window is next active.
+        if (!userWorksInAnotherWindow()) edit->window()->activateWindow();
         edit->setFocus();
     }
 

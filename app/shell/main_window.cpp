@@ -196,6 +196,14 @@ QRect MainWindow::menuRowOnScreen() const {
     return QRect(frame.left(), frame.top(), frame.width(), std::max(1, menuFoot - frame.top() + 1));
 }
 
+std::vector<QRect> MainWindow::buttonsOnScreen() const {
+    std::vector<QRect> buttons;
+    for (const QWidget* button : {static_cast<const QWidget*>(menuPicture), static_cast<const QWidget*>(minimisePicture),
+                                  static_cast<const QWidget*>(closePicture)})
+        buttons.emplace_back(button->mapToGlobal(QPoint(0, 0)), button->size());
+    return buttons;
+}
+
 QLabel* MainWindow::sceneBoxLabel(zv::SceneBox box) const {
     switch (box) {
         case zv::SceneBox::Scene: return scenePicture;
@@ -382,7 +390,11 @@ void giveKeyboardOnceAllAreBack(QWidget* chosen) {
 void MainWindow::changeEvent(QEvent* event) {
     zv::Form::changeEvent(event);
     // Brought in front (a click into it), it leaves the windows beside it that it covers in front.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) zv::keepBesideWindowsInFront();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        zv::keepBesideWindowsInFront();
+        // A window manager may raise the window it gives the keyboard to a moment after.
+        QTimer::singleShot(100, this, [] { zv::guarded(kName, "onActivated", [] { zv::keepBesideWindowsInFront(); }); });
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && isVisible())
@@ -404,21 +416,31 @@ namespace {
 // The window manager stacks a window it maps over the others: the main window, shown after the
 // scenes panel at the start, would cover the panel's slider where the screen has no room for the
 // two side by side. Each time the main window reaches the screen (its platform window is made anew
-// when a skin takes its frame off), the windows beside it that it stands over come in front again.
-class MainWindowExposeWatcher : public QObject {
+// when a skin takes its frame off), the windows beside it come in front again; so they do when the
+// user clicks into it, which the window manager raises (the keyboard may be in it already, so no
+// change of the active window tells of it), once it has.
+class MainWindowFrontWatcher : public QObject {
 public:
-    static constexpr const char* kObjectName = "zv-main-window-expose-watcher";
-    explicit MainWindowExposeWatcher(MainWindow* main) : QObject(main), main_(main) { setObjectName(kObjectName); }
+    static constexpr const char* kObjectName = "zv-main-window-front-watcher";
+    explicit MainWindowFrontWatcher(MainWindow* main) : QObject(main), main_(main) {
+        setObjectName(kObjectName);
+        afterClick_.setSingleShot(true);
+        afterClick_.setInterval(100);
+        connect(&afterClick_, &QTimer::timeout, this, [] { zv::guarded(kName, "onClickedInto", [] { zv::keepBesideWindowsInFront(); }); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && watched == main_->windowHandle() && main_->windowHandle()->isExposed())
             zv::guarded(kName, "onExposed", [] { zv::keepBesideWindowsInFront(); });
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == main_)
+            afterClick_.start();
         return false;
     }
 
 private:
     MainWindow* main_;
+    QTimer afterClick_;
 };
 }  // namespace
 
@@ -443,8 +465,8 @@ void MainWindow::placeChatPanelAt(QPoint inUsualWindow) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     zv::Form::showEvent(event);
-    if (!findChild<QObject*>(MainWindowExposeWatcher::kObjectName, Qt::FindDirectChildrenOnly))
-        qApp->installEventFilter(new MainWindowExposeWatcher(this));
+    if (!findChild<QObject*>(MainWindowFrontWatcher::kObjectName, Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new MainWindowFrontWatcher(this));
     // Every window shown before this one (the scenes panel, the detached chat) owes its place beside
     // it until it shows here, placed.
     QTimer::singleShot(0, this, [] { zv::placeThoseOwed(); });
@@ -525,8 +547,10 @@ void MainWindow::onChatPanelPressed(const zv::PointerEvent& e) {
 
 void MainWindow::onChatPanelDragged(const zv::PointerEvent& e) {
     if (e.buttons != zv::kLeftButton) return;
-    chatPanel->move(e.x + chatPanel->x() - chatPanelGrabX, chatPanel->y());
-    chatPanel->move(chatPanel->x(), e.y + chatPanel->y() - chatPanelGrabY);
+    const QPoint wanted(e.x + chatPanel->x() - chatPanelGrabX, e.y + chatPanel->y() - chatPanelGrabY);
+    // The box she is typed to stays in the window's shape (the skin's picture, where it cuts the window).
+    const QRegion shape = mask().isEmpty() ? QRegion(rect()) : mask();
+    chatPanel->move(zv::chatPanelDragPlace(chatPanel->pos(), wanted, inputBox->geometry(), shape));
     if (chatPanelInUsualWindow_) chatPanelInUsualWindow_ = chatPanel->pos() - zv::consoleShiftFor(size());
 }
 

@@ -71,6 +71,8 @@ public:
     // Its frame from the top down to the Menu button's foot (the close and minimise buttons stand
     // beside it), on the screen: no window the user opens stands there where the screen has room.
     QRect menuRowOnScreen() const;
+    // The Menu, minimise and close buttons, in screen coordinates.
+    std::vector<QRect> buttonsOnScreen() const;
 
     // The scene picture and the boxes over it, by the box.
     QLabel* sceneBoxLabel(zv::SceneBox box) const;

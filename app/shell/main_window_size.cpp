@@ -7,6 +7,7 @@
 #include "chat/chat_window.h"
 #include "controls/slider_logic.h"
 #include "platform/window_placement.h"
+#include "platform/window_stacking.h"
 #include "scenes/scenes_panel.h"
 #include "shell/main_window.h"
 #include "skins/skin_file.h"
@@ -27,6 +28,22 @@ QPoint consoleShiftFor(QSize size) {
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth) {
     const double pictureWidth = innerWidth - 2 * (innerWidth / 15);
     return {pixels(outerWidth / 15), pixels(outerHeight / 12), pixels(pictureWidth), pixels(scenePictureHeightFor(pictureWidth))};
+}
+
+namespace {
+long long areaOf(const QRegion& region) {
+    long long area = 0;
+    for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
+    return area;
+}
+}  // namespace
+
+QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const QRect& box, const QRegion& shape) {
+    const auto shown = [&](QPoint panelAt) { return areaOf(shape.intersected(box.translated(panelAt))); };
+    const long long least = std::min(shown(from), static_cast<long long>(box.width()) * box.height());
+    for (const QPoint at : {wanted, QPoint(wanted.x(), from.y()), QPoint(from.x(), wanted.y())})
+        if (shown(at) >= least) return at;
+    return from;
 }
 
 void sizeMainWindowOnScreen(int width) {
@@ -56,11 +73,23 @@ void sizeMainWindowOnScreen(int width) {
 }
 
 void keepBesideWindowsInFront() {
-    const MainWindow* main = formIfLoaded<MainWindow>();
-    if (!main || !main->isVisible()) return;
-    for (QWidget* beside : {static_cast<QWidget*>(formIfLoaded<ScenesPanel>()), static_cast<QWidget*>(formIfLoaded<ChatWindow>())})
-        if (beside && beside->isVisible() && !beside->isMinimized() && beside->frameGeometry().intersects(main->frameGeometry()))
-            beside->raise();
+    MainWindow* main = formIfLoaded<MainWindow>();
+    if (!main || !main->isVisible() || main->isMinimized()) return;
+    std::vector<QWidget*> beside;
+    for (QWidget* w : {static_cast<QWidget*>(formIfLoaded<ScenesPanel>()), static_cast<QWidget*>(formIfLoaded<ChatWindow>())})
+        if (w && w->isVisible() && !w->isMinimized()) beside.push_back(w);
+    // Another window in front is the one the user opened or clicked last: nothing goes over it.
+    if (!standsInFront(*main, {beside.begin(), beside.end()})) return;
+    const std::optional<std::vector<QWidget*>> stacked = stackedWindows();
+    const std::vector<QRect> buttons = main->buttonsOnScreen();
+    for (QWidget* w : beside) {
+        // One already over it stays where the user put it among the others; where the platform does
+        // not tell the stacking, those it covers are taken to be under it.
+        const bool under = stacked ? std::find(stacked->begin(), stacked->end(), w) <
+                                         std::find(stacked->begin(), stacked->end(), static_cast<QWidget*>(main))
+                                   : frameOnScreen(*w).intersects(main->frameGeometry());
+        if (under) raiseUnlessItCovers(*w, buttons);
+    }
 }
 
 [[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { sizeMainWindowOnScreen(width); });

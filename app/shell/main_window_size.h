@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 namespace zv {
@@ -21,15 +22,22 @@ constexpr int kUsualMainWindowWidth = 700;
 QPoint consoleShiftFor(QSize size);
 QRect scenePicturePlace(double outerWidth, double outerHeight, double innerWidth);
 
+// Where a drag of the chat panel from `from` towards `wanted` takes it: as far as the box the user
+// types into (`box`, in the panel's coordinates) keeps as much of itself inside the window's shape
+// (`shape`, in the window's coordinates) as it has at `from`, sliding along the edge it meets, so the
+// box is never dragged out of sight.
+QPoint chatPanelDragPlace(QPoint from, QPoint wanted, const QRect& box, const QRegion& shape);
+
 // The main window at an outer width, no wider than the screen takes it whole, moved back onto the
 // screen where its new size reaches past an edge; the chat stands as its own window where the
 // window has no room for its panel, and goes back in where a smaller window made it stand out.
 void sizeMainWindowOnScreen(int width);
 
-// The windows that stand beside the main window (the scenes panel, the detached chat) stay in front
-// of it where it covers them: the main window grown over them, or brought in front by a click into
-// it, never hides the slider that sizes it nor the chat's box. Asked after each change of size and
-// whenever the main window becomes the active one.
+// The windows that stand beside the main window (the scenes panel, the detached chat) come in front
+// of it while it stands in front of the program's other windows (clicked into, grown, moved, or
+// reaching the screen): it never hides the slider that sizes it nor the chat's box. One that would
+// cover its Menu, minimise or close button (dragged over them) stays behind it, and while another
+// window stands in front (the one the user opened or clicked last) nothing is raised over that.
 void keepBesideWindowsInFront();
 
 }  // namespace zv

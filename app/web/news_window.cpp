@@ -1,8 +1,11 @@
 #include "web/news_window.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "3d/shared/three_d_state.h"
 #include "3d/shared/view_hooks.h"
@@ -12,6 +15,7 @@
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
 #include "program/program_events.h"
 #include "program/program_state.h"
 #include "speech/program_face.h"
@@ -25,6 +29,13 @@ namespace {
 constexpr const char* kName = "NewsWindow";
 constexpr int kHeight = 6495 / 15;
 constexpr QSize kMainPictureSize{243, 171};
+// The avatar panel's place in the widened window: it keeps its left, top and height and its
+// distance from the window's right edge.
+const QRect kAvatarPanelPlace = zv::layoutRect(7740, 765, 5535, 5550);
+constexpr int kAvatarPanelRightMargin = NewsWindow::kWideWidth - (7740 + 5535) / 15;
+// Narrower than this the head would hardly show: the window is then cut as any window larger than
+// the screen.
+constexpr int kNarrowestAvatarPanel = 120;
 
 constexpr int kRestMouthFrame = 1;
 constexpr int kSmilingRestMouthFrame = 23;
@@ -129,7 +140,7 @@ NewsWindow::NewsWindow()
     avatarPanelButton->setToolTip("Open/Close the 3D Avatar News");
     avatarEditorButton = zv::raisedButton(this, "Avatar Room", zv::layoutRect(8220, 180, 2025, 405));
     avatarPanel = new QWidget(this);
-    avatarPanel->setGeometry(zv::layoutRect(7740, 765, 5535, 5550));
+    avatarPanel->setGeometry(kAvatarPanelPlace);
     avatarPanel->setAutoFillBackground(true);
     for (zv::PictureArea* area : {stopButton, browserButton, avatarPanelButton, avatarEditorButton}) pressedLook(area);
     // The window is white; the buttons keep the system's button face so that their edges show.
@@ -176,7 +187,22 @@ void NewsWindow::onUnload(bool&) {
     releaseNewsAvatarViewport();
 }
 
-void NewsWindow::uncoverAvatarPanel() { setFixedSize(kWideWidth, kHeight); }
+int NewsWindow::wideWidthOn(int screenWidth, int frameWidth) {
+    const int narrowest = kAvatarPanelPlace.left() + kNarrowestAvatarPanel + kAvatarPanelRightMargin;
+    return std::clamp(screenWidth - frameWidth, narrowest, kWideWidth);
+}
+
+void NewsWindow::uncoverAvatarPanel() {
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = shownOn ? shownOn->availableGeometry().width() : kWideWidth;
+    const int width = wideWidthOn(screenWidth, zv::frameOnScreen(*this).width() - this->width());
+    QRect panel = kAvatarPanelPlace;
+    panel.setWidth(width - kAvatarPanelPlace.left() - kAvatarPanelRightMargin);
+    avatarPanel->setGeometry(panel);
+    // The view the 3D engine draws the avatar into fills the panel.
+    for (QWidget* view : avatarPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) view->setGeometry(avatarPanel->rect());
+    setFixedSize(width, kHeight);
+}
 
 void NewsWindow::showDefaultPicture() {
     articlePicture->setPixmap(QPixmap::fromImage(defaultNewsPicture()));
@@ -257,7 +283,7 @@ void NewsWindow::onAvatarPanelClicked() {
     auto& threeD = threeDState();
     if (!news.avatarPanelOpen) {
         news.avatarPanelOpen = true;
-        if (threeD.viewStarted) setFixedSize(kWideWidth, kHeight);
+        if (threeD.viewStarted) uncoverAvatarPanel();
         threeD.viewToStart = StartingView::HeadBesideNews;
         threeD.renderLoopOn = true;
         zv::programEvents().threeDSceneWanted();

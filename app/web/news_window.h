@@ -48,12 +48,16 @@ public:
     void showDefaultPicture();
     void showArticlePicture(const QString& file);
 
-    // Widens the window so its avatar panel shows.
+    // Widens the window so its avatar panel shows: as wide as it is made, or as the screen where
+    // that is narrower (the panel's view then narrower), so that the window stands whole on it.
     void uncoverAvatarPanel();
 
     // Widths with the avatar panel closed and open.
     static constexpr int kNarrowWidth = 7455 / 15;
     static constexpr int kWideWidth = 13590 / 15;
+    // The width with the avatar panel open on a screen whose free area is `screenWidth` wide, for a
+    // frame round the window `frameWidth` wider than the window.
+    static int wideWidthOn(int screenWidth, int frameWidth);
 
 protected:
     void onLoad() override;

@@ -88,6 +88,12 @@ std::string trimBlanks(std::string_view t) {
     return std::string(t.substr(b, e - b + 1));
 }
 
+std::string withoutLastLineEnd(std::string t) {
+    if (t.ends_with("\r\n")) t.resize(t.size() - 2);
+    else if (t.ends_with('\n')) t.pop_back();
+    return t;
+}
+
 int firstCharCode(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
 
 std::string listedInWords(const std::vector<std::string>& items) {

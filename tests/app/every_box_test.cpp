@@ -57,11 +57,15 @@
 #include "web/read_text_window.h"
 #include "web/word_picture_editor.h"
 #include "support/crlf_lines.h"
+#include "boxes/every_window.h"
 #include "windows_fixture.h"
 
 namespace {
 
 using zvtest::presenter;
+using zvtest::boxes::boxText;
+using zvtest::boxes::everyWindow;
+using zvtest::boxes::typableBoxes;
 
 class EveryBox : public zvtest::WindowsTest {
 protected:
@@ -91,28 +95,6 @@ std::vector<OddInput> oddInputs() {
     for (const char* mark : {"#", "%", "$", "|", "{", "}", ",", ":", "=", ";", "\""})
         inputs.push_back({mark, QString("a") + mark + "b"});
     return inputs;
-}
-
-// The boxes a user can type into, in the window as it shows now.
-std::vector<QWidget*> typableBoxes(QWidget& window) {
-    std::vector<QWidget*> boxes;
-    for (QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        // A choice list's box completes what is typed to one of its entries: what is applied is the
-        // entry chosen, never the text.
-        if (qobject_cast<QComboBox*>(box->parentWidget())) continue;
-        if (box->isVisibleTo(&window) && box->isEnabled() && !box->isReadOnly()) boxes.push_back(box);
-    }
-    for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
-        if (box->isVisibleTo(&window) && box->isEnabled() && !box->isReadOnly()) boxes.push_back(box);
-    for (QTextEdit* box : window.findChildren<QTextEdit*>())
-        if (box->isVisibleTo(&window) && box->isEnabled() && !box->isReadOnly()) boxes.push_back(box);
-    return boxes;
-}
-
-QString boxText(QWidget* box) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) return line->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) return plain->toPlainText();
-    return qobject_cast<QTextEdit*>(box)->toPlainText();
 }
 
 // The box emptied as a user empties it, then the input typed or pasted; after each step the box
@@ -159,37 +141,6 @@ std::string faultOf(QWidget* box, const OddInput& input) {
         if (std::string fault = check(); !fault.empty()) return fault;
     }
     return {};
-}
-
-// Every window the menus open, and the windows those open in turn.
-std::vector<std::function<QWidget&()>> everyWindow() {
-    std::vector<std::function<QWidget&()>> windows;
-    for (int i = 0; i < kMenuWindowCount; ++i)
-        windows.push_back([i]() -> QWidget& { return menuWindow(static_cast<MenuWindow>(i)); });
-    for (const std::function<QWidget&()>& more : std::initializer_list<std::function<QWidget&()>>{
-             [] () -> QWidget& { return mainWindow(); },
-             [] () -> QWidget& { return saveMindProfileWindow(); },
-             [] () -> QWidget& { return wordWeightsWindow(); },
-             [] () -> QWidget& { return personalityAnalyzerWindow(); },
-             [] () -> QWidget& { return relatedWordsWindow(); },
-             [] () -> QWidget& { return defaultRepliesWindow(); },
-             [] () -> QWidget& { return relationTypeWindow(); },
-             [] () -> QWidget& { return trivialWordsWindow(); },
-             [] () -> QWidget& { return editReplyRuleWindow(); },
-             [] () -> QWidget& { return editSpellingCorrectionWindow(); },
-             [] () -> QWidget& { return replaceReplyWindow(); },
-             [] () -> QWidget& { return saveAwarenessProfileWindow(); },
-             [] () -> QWidget& { return sequencerWindow(); },
-             [] () -> QWidget& { return savePlaylistWindow(); },
-             [] () -> QWidget& { return wordPictureEditor(); },
-             [] () -> QWidget& { return quickPeekWindow(); },
-             [] () -> QWidget& { return scenePropertiesWindow(); },
-             [] () -> QWidget& { return introWindow(); },
-             [] () -> QWidget& { return colorPickerWindow(); },
-             [] () -> QWidget& { return faceEditorWindow(); },
-         })
-        windows.push_back(more);
-    return windows;
 }
 
 // The keys of the settings file, in order: a value that broke its line would add one.

@@ -779,7 +779,8 @@ TEST_F(PlatformTest, AWindowOpenedAgainAfterTheMainWindowMovedStandsWhereItWould
 // A window larger than the screen (the scenes panel's 605 pixels on a screen 600 high) is made as
 // small as the screen as it is placed, fixed size or not, so it stands whole on it; one the program
 // widens while it shows where it stands by the screen's edge (the news reader uncovering its 3D
-// panel) moves back the least it takes to stand whole on the screen, off the main window's Menu row.
+// panel) moves back the least it takes to stand whole on the screen, off the main window's Menu row,
+// and one it widens past the screen's width is made as narrow as the screen, whenever that happens.
 TEST_F(PlatformTest, AWindowLargerThanTheScreenOrGrownPastItsEdgeStandsWholeOnIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize larger[] = {{10, 0}, {0, 5}, {40, 40}};
@@ -811,6 +812,10 @@ TEST_F(PlatformTest, AWindowLargerThanTheScreenOrGrownPastItsEdgeStandsWholeOnIt
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_FALSE(frame.intersects(menuRow)) << frame.x() << "," << frame.y();
     EXPECT_EQ(frame.right(), screen.right()) << "moved no further than it takes";
+    // Widened past the screen's width, long after it was placed, it is made as narrow as the screen.
+    news.setFixedSize(screen.width() + 100, 300);
+    const QRect wide = news.frameGeometry();
+    EXPECT_TRUE(screen.contains(wide)) << wide.x() << "," << wide.y() << " " << wide.width() << "x" << wide.height();
     zv::setOpeningAnchor(nullptr);
 }
 

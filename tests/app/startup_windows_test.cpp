@@ -722,6 +722,41 @@ TEST_F(StartupAndShutdownTest, ChatPanelDragsWithTheLeftButtonOnly) {
     EXPECT_EQ(main.chatPanel->x(), left + 150);
 }
 
+// Dragged however far, the chat panel keeps the box the user types into inside the window's shape:
+// the window's rectangle, or the part a skin's picture leaves of it. The drag slides along the edge
+// it meets.
+TEST_F(StartupAndShutdownTest, TheChatPanelDraggedFarKeepsItsBoxInsideTheWindowsShape) {
+    prepare(kSettings);
+    MainWindow& main = mainWindow();
+    main.resize(zv::mainWindowSizeFor(700));
+    const QRegion withoutItsFoot = QRegion(main.rect()).subtracted(QRect(0, main.height() - 60, main.width(), 60));
+    for (const QRegion& shape : {QRegion(), withoutItsFoot}) {
+        main.setMask(shape);
+        main.placeChatPanelAt({5, 300});
+        const QRegion inside = shape.isEmpty() ? QRegion(main.rect()) : shape;
+        const auto whollyInside = [&inside](const QRect& box) { return inside.intersected(box) == QRegion(box); };
+        ASSERT_TRUE(whollyInside(main.inputBox->geometry().translated(main.chatPanel->pos()))) << "the box starts inside";
+        // Each way out of the window (as the user dragged it about 440 left and 275 down), in steps
+        // of the pointer.
+        for (const QPoint away : {QPoint(-440, 275), QPoint(600, 0), QPoint(0, -500), QPoint(0, 400)}) {
+            main.placeChatPanelAt({5, 300});
+            main.onChatPanelPressed({zv::kLeftButton, 30, 10});
+            for (int step = 1; step <= 10; ++step)
+                main.onChatPanelDragged({zv::kLeftButton, 30 + away.x() / 10, 10 + away.y() / 10});
+            const QRect box = main.inputBox->geometry().translated(main.chatPanel->pos());
+            EXPECT_TRUE(whollyInside(box))
+                << away.x() << "," << away.y() << (shape.isEmpty() ? "" : " with a skin") << ": the box at " << box.x() << ","
+                << box.y() << " " << box.width() << "x" << box.height();
+        }
+        // Within the shape it follows the pointer as before.
+        main.placeChatPanelAt({5, 300});
+        main.onChatPanelPressed({zv::kLeftButton, 30, 10});
+        main.onChatPanelDragged({zv::kLeftButton, 35, 5});
+        EXPECT_EQ(main.chatPanel->pos(), QPoint(10, 295));
+    }
+    main.clearMask();
+}
+
 TEST_F(StartupAndShutdownTest, BackgroundPressAimsTheLeadBallAndInterrupts) {
     prepare(kSettings);
     MainWindow& main = mainWindow();

@@ -194,7 +194,9 @@ TEST_F(ScenesPanelTest, EveryWindowSizeKeepsTheMainWindowOnTheScreenAndTheChatIn
 // scenes panel or at the screen's edge, the main window moves the least it takes to stand whole on
 // the screen and off the panel where the screen has room; where it has none, the panel is raised
 // over it, and again whenever a click into the main window makes that the active window, as is the
-// detached chat it covers. A window it does not cover is left where it stands in the stacking.
+// detached chat it covers, unless the one raised would cover the main window's Menu, minimise or
+// close button: that one is left behind it. A window it does not cover is left where it stands in
+// the stacking (on the X server, where the stacking is known, tests/gl/windows_in_reach_test.cpp).
 TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     write("Skins/Plain.skn", "Skin=Plain\r\n");
     MainWindow& main = mainWindow();
@@ -228,16 +230,22 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
             const std::string what = std::string(c.what) + ", " + std::to_string(width) + ": main " + std::to_string(frame.x()) + "," +
                                      std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" + std::to_string(frame.height());
             EXPECT_TRUE(room.contains(frame)) << what;
+            const std::vector<QRect> buttons = main.buttonsOnScreen();
+            const bool overButtons = std::any_of(buttons.begin(), buttons.end(), [&panel](const QRect& b) { return b.intersects(panel); });
             if (zv::screenHasRoomFor(frame.size(), room, {panel})) {
                 EXPECT_FALSE(frame.intersects(panel)) << what;
+            } else if (overButtons) {
+                EXPECT_TRUE(recorder.raised.empty()) << what << ": the panel raised over the main window's buttons";
             } else {
                 EXPECT_FALSE(recorder.raised.empty()) << what << ": the panel left under it";
             }
         }
     }
-    // Brought in front over the panel, the main window leaves the panel and the chat over it.
+    // Brought in front over the panel, the main window leaves the panel and the chat over it; not
+    // the panel dragged over its buttons.
     ChatWindow& chat = chatWindow();
     w.windowSizeSlider->setValue(w.windowSizeSlider->maximum());
+    w.move(main.frameGeometry().topLeft() + QPoint(0, main.height() - w.height()));
     ASSERT_TRUE(main.frameGeometry().intersects(w.frameGeometry()));
     chat.show();
     chat.move(main.frameGeometry().center());
@@ -252,6 +260,18 @@ TEST_F(ScenesPanelTest, AtEveryWindowSizeTheScenesPanelsSliderStaysInReach) {
     };
     activateMain();
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end());
+    EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
+    // The panel's own placing, which watches it for a while after it was placed, is let finish first:
+    // it would place the panel again, off the Menu row, once moved there.
+    QElapsedTimer placing;
+    placing.start();
+    while (zv::stillPlacing(w) && placing.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QRect menuButton = main.buttonsOnScreen().front();
+    w.move(menuButton.topLeft() - QPoint(10, 10));
+    activateMain();
+    EXPECT_EQ(std::find(recorder.raised.begin(), recorder.raised.end(), &w), recorder.raised.end())
+        << "over the Menu button at " << menuButton.x() << "," << menuButton.y() << ": the panel at " << w.frameGeometry().x() << ","
+        << w.frameGeometry().y() << ", placing " << zv::stillPlacing(w);
     EXPECT_NE(std::find(recorder.raised.begin(), recorder.raised.end(), &chat), recorder.raised.end());
     // Beside the panel, with the chat away from it, the main window covers neither. The chat's own
     // placing, which watches it for a while after it shows, is let finish first: it may still move it.

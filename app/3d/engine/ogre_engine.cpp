@@ -3,6 +3,8 @@
 #include <OGRE/Ogre.h>
 #include <OGRE/OgreRectangle2D.h>
 
+#include <malloc.h>
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <fstream>
@@ -60,6 +62,21 @@ Transform sampleTrack(const BoneTrack& track, double time) {
     return keys.back().delta;
 }
 
+// A group that morph targets move, with what its vertices are blended from. The weighted offsets
+// are added here and the group's positions written once when a weight changes: the renderer's own
+// poses keep each offset in a tree and walk it again for every frame, which took most of a frame
+// of two talking bodies.
+struct MorphedGroup {
+    Ogre::HardwareVertexBufferSharedPtr geometry;  // position and normal, 6 floats a vertex
+    std::vector<float> base;                       // the group as loaded
+    struct Offset {
+        uint32_t vertex;
+        Ogre::Vector3 by;
+    };
+    std::vector<std::vector<Offset>> offsets;  // target by target
+    std::vector<float> blended;                // the positions last written, kept to write the next
+};
+
 }  // namespace
 
 struct OgreEngine3D::Renderer {
@@ -78,6 +95,8 @@ struct OgreEngine3D::Renderer {
         Ogre::MeshPtr mesh;
         Ogre::SkeletonPtr skeleton;  // its own (not one it follows)
         std::vector<TextureId> modelTextures;  // the model's own textures, group by group
+        std::vector<MorphedGroup> morphed;     // the groups its morph targets move
+        std::vector<float> morphWeights;       // the weights the groups' vertices show
         int builds = 0;
     };
 
@@ -124,7 +143,22 @@ struct OgreEngine3D::Renderer {
 
 OgreEngine3D::OgreEngine3D() : renderer_(std::make_unique<Renderer>()) { keepCallLog(false); }
 
+namespace {
+
+// The software renderer takes and frees buffers of a megabyte and more for every object of every
+// frame. Left to itself the allocator now and then hands such blocks back to the system at each
+// free, and every frame then faults its pages in anew (a frame of the room took 140 ms instead of
+// 10 in one start of three). Blocks up to 32 MB stay in the heap and up to 64 MB of free heap is
+// kept; a 3D view that closes hands what is free back (releaseFreedMemory).
+void keepFrameBuffersInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+}  // namespace
+
 std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
+    keepFrameBuffersInHeap();
     std::unique_ptr<OgreEngine3D> engine(new OgreEngine3D());
     Renderer& r = *engine->renderer_;
     try {
@@ -322,16 +356,21 @@ void OgreEngine3D::moveCameraRelative(ViewportId v, float forward, float up, flo
 namespace {
 
 // One submesh a group; position and normal in one buffer, texture coordinates in another, so
-// software skinning and poses rewrite only the first.
-// A morph target's animation is named after its object, so an actor that shares another's skeleton
-// (and with it the other's animation states) drives its own targets, never the other's.
-std::string morphAnimationName(ObjectId object, size_t target) {
-    return "morph/" + std::to_string(object) + "/" + std::to_string(target);
+// software skinning and morphs rewrite only the first.
+
+// Whether any target moves a vertex of the group.
+bool targetsMove(const std::vector<MorphTargetState>& targets, size_t group) {
+    for (const MorphTargetState& target : targets)
+        if (group < target.offsets.size() &&
+            std::any_of(target.offsets[group].begin(), target.offsets[group].end(),
+                        [](const Vec3& o) { return o.x || o.y || o.z; }))
+            return true;
+    return false;
 }
 
 Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogre::SkeletonPtr skeleton,
                         const std::vector<int>& boneHandles, const std::vector<MorphTargetState>& targets,
-                        ObjectId object) {
+                        std::vector<MorphedGroup>& morphed) {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, kGroup);
     Ogre::HardwareBufferManager& buffers = Ogre::HardwareBufferManager::getSingleton();
     for (const ImportedGroup& g : model.groups) {
@@ -344,7 +383,9 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
         decl->addElement(0, 0, Ogre::VET_FLOAT3, Ogre::VES_POSITION);
         decl->addElement(0, 12, Ogre::VET_FLOAT3, Ogre::VES_NORMAL);
         decl->addElement(1, 0, Ogre::VET_FLOAT2, Ogre::VES_TEXTURE_COORDINATES, 0);
-        auto geometry = buffers.createVertexBuffer(24, n, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
+        const bool moves = targetsMove(targets, static_cast<size_t>(&g - model.groups.data()));
+        auto geometry = buffers.createVertexBuffer(
+            24, n, moves ? Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY : Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
         auto uvs = buffers.createVertexBuffer(8, n, Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true);
         std::vector<float> a(n * 6, 0.0f), b(n * 2, 0.0f);
         for (size_t i = 0; i < g.vertices.size(); ++i) {
@@ -356,6 +397,21 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
             b[i * 2 + 1] = v.v;
         }
         geometry->writeData(0, a.size() * sizeof(float), a.data(), true);
+        if (moves) {
+            MorphedGroup m;
+            m.geometry = geometry;
+            m.offsets.resize(targets.size());
+            const size_t group = static_cast<size_t>(&g - model.groups.data());
+            for (size_t t = 0; t < targets.size(); ++t) {
+                if (group >= targets[t].offsets.size()) continue;
+                const std::vector<Vec3>& offsets = targets[t].offsets[group];
+                for (size_t i = 0; i < offsets.size() && i < g.vertices.size(); ++i)
+                    if (offsets[i].x || offsets[i].y || offsets[i].z)
+                        m.offsets[t].push_back({static_cast<uint32_t>(i), ogreVector(offsets[i])});
+            }
+            m.base = std::move(a);
+            morphed.push_back(std::move(m));
+        }
         uvs->writeData(0, b.size() * sizeof(float), b.data(), true);
         sub->vertexData->vertexBufferBinding->setBinding(0, geometry);
         sub->vertexData->vertexBufferBinding->setBinding(1, uvs);
@@ -378,26 +434,10 @@ Ogre::MeshPtr buildMesh(const std::string& name, const ImportedModel& model, Ogr
         }
     }
     if (skeleton) mesh->_notifySkeleton(skeleton);
-    // Poses: one a group that the target moves, all of a target under one animation of its own.
     float reach = 0;
-    for (size_t t = 0; t < targets.size(); ++t) {
-        Ogre::Animation* animation = mesh->createAnimation(morphAnimationName(object, t), 1);
-        for (size_t g = 0; g < targets[t].offsets.size(); ++g) {
-            const std::vector<Vec3>& offsets = targets[t].offsets[g];
-            if (std::none_of(offsets.begin(), offsets.end(), [](const Vec3& o) { return o.x || o.y || o.z; })) continue;
-            auto handle = static_cast<unsigned short>(g + 1);
-            Ogre::Pose* pose = mesh->createPose(handle, "t" + std::to_string(t) + "g" + std::to_string(g));
-            for (size_t i = 0; i < offsets.size(); ++i) {
-                Ogre::Vector3 o = ogreVector(offsets[i]);
-                if (o == Ogre::Vector3::ZERO) continue;
-                pose->addVertex(i, o);
-                reach = std::max(reach, o.length());
-            }
-            Ogre::VertexAnimationTrack* track = animation->createVertexTrack(handle, Ogre::VAT_POSE);
-            const auto poseIndex = static_cast<unsigned short>(mesh->getPoseList().size() - 1);
-            track->createVertexPoseKeyFrame(0)->addPoseReference(poseIndex, 1);
-        }
-    }
+    for (const MorphedGroup& m : morphed)
+        for (const std::vector<MorphedGroup::Offset>& target : m.offsets)
+            for (const MorphedGroup::Offset& o : target) reach = std::max(reach, o.by.length());
     // Room for what bones and poses move the vertices by.
     Ogre::AxisAlignedBox bounds(ogreVector(model.bounds.minimum), ogreVector(model.bounds.maximum));
     Ogre::Vector3 pad = bounds.getHalfSize() * (skeleton ? 0.5f : 0.0f) + Ogre::Vector3(reach + 0.001f);
@@ -573,6 +613,8 @@ void OgreEngine3D::rebuild(ObjectId id) {
     }
     if (shape.mesh) Ogre::MeshManager::getSingleton().remove(shape.mesh);
     shape.mesh.reset();
+    shape.morphed.clear();
+    shape.morphWeights.clear();
     // Bound to another actor's skeleton: built against that skeleton, bones matched by name.
     const ObjectState* owner = o->skeletonOwner ? object(o->skeletonOwner) : nullptr;
     auto ownerShape = owner ? r.shapes.find(o->skeletonOwner) : r.shapes.end();
@@ -587,7 +629,7 @@ void OgreEngine3D::rebuild(ObjectId id) {
         for (size_t b = 0; b < o->model->bones.size(); ++b) handles.push_back(static_cast<int>(b));
     }
     try {
-        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets, id);
+        shape.mesh = buildMesh(r.uniqueName("mesh"), *o->model, skeleton, handles, o->targets, shape.morphed);
         shape.entity = r.scene->createEntity(shape.mesh);
     } catch (const Ogre::Exception& e) {
         say("The model of \"" + o->name + "\" cannot be drawn: " + e.getDescription());
@@ -692,27 +734,48 @@ AnimationRangeId OgreEngine3D::addAnimationRange(ObjectId actor, float firstFram
     return range;
 }
 
-// Sets the entity's animation states, morph weights and hand-turned bones from the state.
+namespace {
+
+// Writes the morphed groups' positions for the weights in the state, when they changed.
+void blendMorphs(std::vector<MorphedGroup>& morphed, std::vector<float>& shown, Ogre::Entity& entity,
+                 const ObjectState& o) {
+    if (morphed.empty()) return;
+    std::vector<float> weights;
+    weights.reserve(o.targets.size());
+    for (const MorphTargetState& target : o.targets) weights.push_back(target.weight);
+    if (weights == shown) return;
+    shown = weights;
+    for (MorphedGroup& m : morphed) {
+        m.blended = m.base;
+        for (size_t t = 0; t < m.offsets.size() && t < weights.size(); ++t) {
+            const float w = weights[t];
+            if (w == 0) continue;
+            for (const MorphedGroup::Offset& o : m.offsets[t]) {
+                float* p = &m.blended[size_t{o.vertex} * 6];
+                p[0] += o.by.x * w;
+                p[1] += o.by.y * w;
+                p[2] += o.by.z * w;
+            }
+        }
+        m.geometry->writeData(0, m.blended.size() * sizeof(float), m.blended.data(), true);
+    }
+    // A skinned entity bends its vertices again only when its animation states change: the new
+    // shape is one.
+    if (Ogre::AnimationStateSet* states = entity.getAllAnimationStates()) states->_notifyDirty();
+}
+
+}  // namespace
+
+// Sets the entity's morphed shape, animation states and hand-turned bones from the state.
 void OgreEngine3D::poseActor(ObjectId id) {
     Renderer& r = *renderer_;
     auto it = r.shapes.find(id);
     const ObjectState* o = object(id);
     if (it == r.shapes.end() || !it->second.entity || !o) return;
     Ogre::Entity* entity = it->second.entity;
+    blendMorphs(it->second.morphed, it->second.morphWeights, *entity, *o);
     Ogre::AnimationStateSet* states = entity->getAllAnimationStates();
     if (!states) return;
-    for (size_t t = 0; t < o->targets.size(); ++t) {
-        std::string name = morphAnimationName(id, t);
-        // A follower's states live in the set it shares with the actor it follows, which was made
-        // from that actor's mesh: its own targets get states there.
-        if (!states->hasAnimationState(name) && it->second.mesh && it->second.mesh->hasAnimation(name))
-            states->createAnimationState(name, 0, it->second.mesh->getAnimation(name)->getLength(), 0, false);
-        if (!states->hasAnimationState(name)) continue;
-        Ogre::AnimationState* s = states->getAnimationState(name);
-        s->setTimePosition(0);
-        s->setWeight(o->targets[t].weight);
-        s->setEnabled(o->targets[t].weight != 0);
-    }
     // A follower's bones are its skeleton actor's: that actor poses them (its animation and its
     // hand-turned bones), and a follower posing the shared instance would undo them.
     if (!it->second.skeleton || (o->skeletonOwner && entity->sharesSkeletonInstance())) return;

@@ -192,17 +192,21 @@ FaceEditorWindow::FaceEditorWindow() : zv::Form(kName, nullptr, Qt::Dialog | Qt:
     profileNameBox = new QLineEdit(this);
     profileNameBox->setGeometry(zv::layoutRect(7965, 2715, 1050, 270));
 
-    auto clickArea = [this](int left, int top, int width, int height, const char* handler, void (FaceEditorWindow::*f)()) {
+    // Each click area lies over its caption in the window's picture; it carries the caption as its
+    // name, for whatever reads the window rather than looks at it.
+    auto clickArea = [this](const char* caption, int left, int top, int width, int height, const char* handler,
+                            void (FaceEditorWindow::*f)()) {
         auto* area = new zv::PictureArea(this);
+        area->setAccessibleName(caption);
         area->setGeometry(zv::layoutRect(left, top, width, height));
         area->setCursor(Qt::PointingHandCursor);
         area->onClicked = zv::guardedSlot(kName, handler, [this, f] { (this->*f)(); });
         return area;
     };
-    saveAsButton = clickArea(6825, 2640, 1080, 390, "onSaveAsClicked", &FaceEditorWindow::onSaveAsClicked);
-    loadButton = clickArea(8700, 960, 1080, 390, "onLoadClicked", &FaceEditorWindow::onLoadClicked);
-    deleteButton = clickArea(8715, 1350, 1080, 390, "onDeleteClicked", &FaceEditorWindow::onDeleteClicked);
-    backgroundButton = clickArea(7995, 3555, 1635, 675, "onBackgroundClicked", &FaceEditorWindow::onBackgroundClicked);
+    saveAsButton = clickArea("Save As", 6825, 2640, 1080, 390, "onSaveAsClicked", &FaceEditorWindow::onSaveAsClicked);
+    loadButton = clickArea("Load", 8700, 960, 1080, 390, "onLoadClicked", &FaceEditorWindow::onLoadClicked);
+    deleteButton = clickArea("Delete", 8715, 1350, 1080, 390, "onDeleteClicked", &FaceEditorWindow::onDeleteClicked);
+    backgroundButton = clickArea("Background", 7995, 3555, 1635, 675, "onBackgroundClicked", &FaceEditorWindow::onBackgroundClicked);
 }
 
 // The lists are filled once; later only saving and deleting change the profiles.

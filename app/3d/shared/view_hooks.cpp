@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/freed_memory.h"
+
 namespace zv::three_d {
 
 ThreeDWindowHooks& threeDWindowHooks(ViewRole role) {
@@ -24,6 +26,9 @@ bool anotherLoopViewShown(ViewRole closing) {
 
 void stopRenderLoopUnlessAnotherViewShows(ThreeDState& state, ViewRole closing) {
     if (!anotherLoopViewShown(closing)) state.renderLoopOn = false;
+    // The software renderer's frame buffers, freed as each frame ends, are kept by the allocator
+    // (the engine's start asks it to); once a view closes they go back to the system.
+    releaseFreedMemory();
 }
 
 }  // namespace zv::three_d

@@ -50,6 +50,9 @@ std::string trimSpaces(std::string_view t);
 // Only the blank (code 32) is trimmed at both ends: a tab or a line break at an end stays.
 std::string trimBlanks(std::string_view t);
 int firstCharCode(std::string_view t);  // 0..255; 0 for empty
+// A text written as lines with one line end after the last (CR LF, or LF alone), without that line
+// end: what the text was before it was written so. Other line ends stay.
+std::string withoutLastLineEnd(std::string t);
 // Items as a message lists them: "a", "a and b", "a, b and c".
 std::string listedInWords(const std::vector<std::string>& items);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "widget_mouse.h"
@@ -228,6 +230,31 @@ TEST_F(ChatWindows, AnAccentedWordIsTaughtAndTheOpenRelatedEditorShowsIt) {
     EXPECT_EQ(boxText(main.repliesBox), "A kettle whistled in the old kitchen.");
     zv::engine().LearningDisable();
     zv::engine().LoadDT2("");
+}
+
+// A window the user opened before her greeting (the program is slow to start) keeps the keyboard
+// and stays in front: the greeting puts the keyboard into the chat's box only for when the main
+// window is next active. With the main window active it takes the keyboard at once.
+TEST_F(ChatWindows, TheGreetingLeavesTheKeyboardInAWindowTheUserOpenedBeforeIt) {
+    auto& v = zv::programState();
+    v.startupDone = false;
+    MainWindow& main = shownMain();
+    OptionsWindow& opened = optionsWindow();
+    opened.show();
+    opened.activateWindow();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QApplication::activeWindow() == &opened; }));
+    // The greeting timer's ticks, up to and past the greeting.
+    for (int tick = 0; tick < 6; ++tick) {
+        main.onGreetingTick();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(v.startupDone);
+    EXPECT_EQ(QApplication::activeWindow(), &opened);
+    EXPECT_EQ(main.focusWidget(), main.inputBox);
+    opened.close();
+    main.activateWindow();
+    ASSERT_TRUE(zvtest::waitUntil([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(QApplication::focusWidget(), main.inputBox);
 }
 
 // The box takes keys all along (a line typed before the greeting waits for it).
@@ -840,4 +867,40 @@ TEST_F(ChatWindows, TheToolWindowsOpenInTheMiddleOfTheScreenAndLongRepliesShowTh
 TEST(ChatWindowPlace, TheChatStandsApartOnlyOnAScreenMoreThan1000PixelsHigh) {
     const std::pair<int, bool> cases[] = {{0, false}, {768, false}, {999, false}, {1000, false}, {1001, true}, {1440, true}};
     for (const auto& [height, apart] : cases) EXPECT_EQ(chatStandsApartOnScreen(height), apart) << height;
+}
+
+// Each editor's Edit opens its edit window in the middle of the screen, over the editor, wherever
+// the main window stands (not beside the main window, which put it against the screen's edge).
+TEST_F(ChatWindows, TheEditWindowsOpenInTheMiddleOfTheScreen) {
+    std::ofstream(fs::path(zv::programState().dataFolder) / "Data" / "ISayYouSay.dat", std::ios::binary) << "rain#Wet.\r\n";
+    std::ofstream(fs::path(zv::programState().dataFolder) / "Data" / "Spellchecker.dat", std::ios::binary) << "\r\nteh#the\r\n";
+    MainWindow& main = shownMain();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    main.move(screen.topLeft());
+    ReplyRulesWindow& rules = replyRulesWindow();
+    SpellingCorrectionsWindow& spelling = spellingCorrectionsWindow();
+    struct Case {
+        const char* what;
+        zv::Form& editor;
+        std::function<void()> edit;
+        std::function<zv::Form*()> editWindow;
+    };
+    const Case cases[] = {
+        {"I Say You Say", rules, [&] { rules.phraseList->setCurrentRow(0); rules.onEditClicked(); },
+         [] { return zv::formIfLoaded<EditReplyRuleWindow>(); }},
+        {"SpellChecker", spelling, [&] { spelling.misspellingList->setCurrentRow(0); spelling.onEditClicked(); },
+         [] { return zv::formIfLoaded<EditSpellingCorrectionWindow>(); }},
+    };
+    for (const Case& c : cases) {
+        c.editor.show();
+        c.edit();
+        zv::Form* edit = c.editWindow();
+        ASSERT_TRUE(edit && edit->isVisible()) << c.what;
+        QCoreApplication::processEvents();
+        const QRect frame = edit->frameGeometry();
+        EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2)
+            << c.what << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        edit->close();
+        c.editor.close();
+    }
 }

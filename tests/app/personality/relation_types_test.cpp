@@ -92,7 +92,7 @@ TEST_F(RelationTypeChooser, TheFirstShowingShowsTypeOneAndLeavesTheEngineAlone) 
     EXPECT_EQ(w.typeChooser->currentText(), "Choose a Fractal-Shape for Zuva's Mind");
     EXPECT_EQ(zv::programState().keptCurrentFractal, 1);
     EXPECT_FALSE(w.typePicture->pixmap().isNull());
-    EXPECT_EQ(w.descriptionBox->toPlainText(), "Round and whole.\n");
+    EXPECT_EQ(w.descriptionBox->toPlainText(), "Round and whole.");
     EXPECT_TRUE(engine.calls.empty());
 }
 
@@ -153,13 +153,23 @@ TEST_F(RelationTypeChooser, TheBundledDescriptionsShowAndTheChoiceTextFits) {
         EXPECT_LE(edit->fontMetrics().horizontalAdvance(zv::toQt(entry)), room) << entry;
 }
 
-TEST_F(RelationTypeChooser, ADescriptionOfSeveralLinesIsSavedWithCrLf) {
+// A description saved and shown again is the one typed: its lines kept with CR LF, and no empty
+// line more at each save.
+TEST_F(RelationTypeChooser, ADescriptionOfSeveralLinesIsSavedWithCrLfAndShowsAgainAsTyped) {
     picture(1, Qt::red);
     write("Data/Fractals/Fractal001.dat", "First line.\r\nSecond line.\r\n");
     RelationTypeWindow& w = loadedWindow<RelationTypeWindow>(true);
-    EXPECT_EQ(w.descriptionBox->toPlainText(), "First line.\nSecond line.\n");
+    EXPECT_EQ(w.descriptionBox->toPlainText(), "First line.\nSecond line.");
     w.onSaveDescriptionClicked();
-    EXPECT_EQ(read("Data/Fractals/Fractal001.dat"), "First line.\r\nSecond line.\r\n\r\n");
+    EXPECT_EQ(read("Data/Fractals/Fractal001.dat"), "First line.\r\nSecond line.\r\n");
+
+    w.descriptionBox->setPlainText("Third.\n\nFourth.\n");
+    w.onSaveDescriptionClicked();
+    chooseEntry(w, "Newton Variation 4, RelType-36");
+    chooseEntry(w, "Globe, RelType-1");
+    EXPECT_EQ(w.descriptionBox->toPlainText(), "Third.\n\nFourth.\n");
+    w.onSaveDescriptionClicked();
+    EXPECT_EQ(read("Data/Fractals/Fractal001.dat"), "Third.\r\n\r\nFourth.\r\n\r\n");
 }
 
 }  // namespace

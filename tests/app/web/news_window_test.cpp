@@ -2,6 +2,9 @@
 // through the speaking path (recorded here) with its picture, and the buttons.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QPointer>
 
 #include <QBuffer>
@@ -376,11 +379,18 @@ TEST_F(NewsWindowTest, PauseResumeStopAndTheAvatarPanel) {
     EXPECT_TRUE(zvtest::presenter().shown.empty());
     resetThreeDStateForTests();
     zv::programState().startupDone = true;
+    // Clicked as the user clicks it: on the window shown, so its frame is the one measured.
+    news.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&news));
     news.avatarPanelButton->onClicked();  // the news view starts, and with it the head
     EXPECT_TRUE(zv::web::newsState().avatarPanelOpen);
     EXPECT_TRUE(threeDState().renderLoopOn);
     EXPECT_TRUE(threeDState().faceLoaded);
-    EXPECT_EQ(news.width(), NewsWindow::kWideWidth);
+    // As wide as made, or as the screen where that is narrower (this one is 800 pixels wide), the
+    // panel inside it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(news.frameGeometry().width(), std::min(screen.width(), NewsWindow::kWideWidth + news.frameGeometry().width() - news.width()));
+    EXPECT_TRUE(news.rect().contains(news.avatarPanel->geometry()));
     // Closed while no other 3D view shows: the drawing stops and the head's look is kept.
     news.avatarPanelButton->onClicked();
     EXPECT_FALSE(zv::web::newsState().avatarPanelOpen);

@@ -1,0 +1,98 @@
+#include "platform/window_stacking.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <xcb/xcb.h>
+
+#include "platform/window_placement.h"
+
+namespace zv {
+namespace {
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* xConnection() {
+    if (QGuiApplication::platformName() != "xcb") return nullptr;
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window's ancestor that is a child of the root (the window manager's frame round it, or the
+// window itself where nothing frames it); 0 when the server does not know the window.
+xcb_window_t childOfRoot(xcb_connection_t* x, xcb_window_t window) {
+    for (int depth = 0; depth < 16 && window; ++depth) {
+        const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr), &std::free);
+        if (!tree) return 0;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return window;
+        window = tree->parent;
+    }
+    return 0;
+}
+
+bool counts(const QWidget& w) {
+    return w.isVisible() && !w.isMinimized() && w.windowType() != Qt::Popup && w.windowType() != Qt::ToolTip &&
+           !w.testAttribute(Qt::WA_DontShowOnScreen) && w.windowHandle();
+}
+
+}  // namespace
+
+std::optional<std::vector<QWidget*>> stackedWindows() {
+    xcb_connection_t* x = xConnection();
+    if (!x) return std::nullopt;
+    std::vector<std::pair<xcb_window_t, QWidget*>> ours;
+    xcb_window_t root = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!counts(*w)) continue;
+        const auto id = static_cast<xcb_window_t>(w->windowHandle()->winId());
+        if (!root) {
+            const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, id), nullptr), &std::free);
+            if (!tree) continue;
+            root = tree->root;
+        }
+        if (const xcb_window_t top = childOfRoot(x, id)) ours.emplace_back(top, w);
+    }
+    std::vector<QWidget*> order;
+    if (!root) return order;
+    const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr), &std::free);
+    if (!tree) return std::nullopt;
+    // The root's children come from the bottom up.
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i) {
+        const Owned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr), &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        for (const auto& [top, w] : ours)
+            if (top == children[i]) order.push_back(w);
+    }
+    return order;
+}
+
+bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& notCounted) {
+    const std::optional<std::vector<QWidget*>> order = stackedWindows();
+    if (!order) return true;
+    for (auto w = order->rbegin(); w != order->rend(); ++w)
+        if (std::find(notCounted.begin(), notCounted.end(), *w) == notCounted.end()) return *w == &window;
+    return false;
+}
+
+bool raiseUnlessItCovers(QWidget& window, const std::vector<QRect>& keepUncovered) {
+    // A shaped window (a skin's) covers only its picture.
+    const QRect frame = frameOnScreen(window);
+    const QRegion covers =
+        window.mask().isEmpty() ? QRegion(frame) : window.mask().translated(window.mapToGlobal(QPoint(0, 0)));
+    if (std::any_of(keepUncovered.begin(), keepUncovered.end(), [&covers](const QRect& r) { return covers.intersects(r); }))
+        return false;
+    window.raise();
+    return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,26 @@
+// How the windowing system stacks the program's windows: which stands in front of which. A window
+// manager raises the window a user clicks or opens; the program only asks, so that what it raises
+// of itself never covers the window the user chose last.
+#pragma once
+
+#include <QRect>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace zv {
+
+// The program's windows that show (mapped, not minimised; pop-ups and tips aside), from the bottom
+// up as the X server stacks them; none where the platform does not tell (no X server).
+std::optional<std::vector<QWidget*>> stackedWindows();
+
+// Whether `window` stands in front of every other window of the program that shows, those in
+// `notCounted` aside; true where the platform does not tell.
+bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& notCounted = {});
+
+// Raises `window` unless it would then cover one of `keepUncovered` (screen coordinates): the
+// buttons of the window under it that the user must reach. True when it was raised.
+bool raiseUnlessItCovers(QWidget& window, const std::vector<QRect>& keepUncovered);
+
+}  // namespace zv

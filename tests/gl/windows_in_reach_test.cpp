@@ -1,0 +1,259 @@
+// The real program on a desktop, used with the pointer and the keys as a person uses it, on the
+// narrow screens: every window it widens stands whole on the screen, the window opened or clicked
+// last stands in front of the program's other windows, and the main window's buttons and the
+// detached chat's box can be reached, judged by what the X server shows.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSize>
+#include <QString>
+#include <algorithm>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+#include "program_process.h"
+#include "x_desktop.h"
+
+namespace {
+
+using zvtest::Desktop;
+using zvtest::ShownWindow;
+
+constexpr int kSettleMs = 2500;         // the program's placing watches a window two seconds after it shows
+constexpr int kThreeDStartMs = 240000;  // the 3D views start slowly on a software renderer on a busy machine
+
+// The main menu's items, in its order: chosen with the keys as a user may (Down to the item, Return).
+const QStringList kMenuItems{"Main Options", "Go Fullscreen", "PRO", "Awareness", "News", "Zuva 3D", "Heads 3D",
+                             "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal", "Detach Chat Window",
+                             "Magic Ball", "I Say You Say", "SpellChecker", "Read Text File", "Chat Log", "Scene Manager", "Help"};
+
+// A place the skin paints on the main window, from the installed skin's keys (in 800ths of the
+// window's width and 630ths of its height).
+QRect paintedOnMain(const Desktop& desktop, const ShownWindow& main, const std::string& key) {
+    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
+    const auto value = [&skin](const std::string& name) {
+        const auto at = skin.find(name + "=");
+        return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 1));
+    };
+    const QRect w = main.clientRect;
+    return {w.x() + w.width() * value(key + "X") / 800, w.y() + w.height() * value(key + "Y") / 630,
+            w.width() * value(key + "Width") / 800, w.height() * value(key + "Height") / 630};
+}
+
+// The detached chat's box the user types into, where the installed skin puts it (in pixels).
+QRect chatInputBox(const Desktop& desktop, const ShownWindow& chat) {
+    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
+    const auto value = [&skin](const std::string& name) {
+        const auto at = skin.find("ChatWindowUserText" + name + "=");
+        return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 19));
+    };
+    return {chat.clientRect.topLeft() + QPoint(value("X"), value("Y")), QSize(value("Width"), value("Height"))};
+}
+
+std::vector<QRect> mainButtons(const Desktop& desktop, const ShownWindow& main) {
+    return {paintedOnMain(desktop, main, "MainWindowMenu"), paintedOnMain(desktop, main, "MainWindowMinimizeButton"),
+            paintedOnMain(desktop, main, "MainWindowExitButton")};
+}
+
+std::string shownTitleAt(Desktop& desktop, QPoint at) {
+    const std::optional<ShownWindow> shown = desktop.view().shownAt(at);
+    return shown ? shown->title : "nothing";
+}
+
+struct ShownThere {
+    QPoint at;
+    std::string title;  // the window that must show there
+    std::string what;
+};
+
+// Each point shows its window once the program has answered what was done last (as soon as all do,
+// a busy program answering late) and still a while later (nothing the program raised of itself
+// afterwards covers it).
+void expectShownAfterAWhile(Desktop& desktop, const std::vector<ShownThere>& points, const std::string& when) {
+    const auto allShown = [&] {
+        return std::all_of(points.begin(), points.end(), [&](const ShownThere& p) { return shownTitleAt(desktop, p.at) == p.title; });
+    };
+    Desktop::waitFor(allShown, 20000);
+    QThread::msleep(kSettleMs);
+    for (const ShownThere& p : points)
+        EXPECT_EQ(shownTitleAt(desktop, p.at), p.title) << when << ": " << p.what << " at " << p.at.x() << "," << p.at.y() << "\n"
+                                                        << zvtest::describe(desktop.view().stacking());
+}
+
+std::vector<ShownThere> mainButtonsShown(const Desktop& desktop, const ShownWindow& main) {
+    std::vector<ShownThere> shown;
+    const char* names[] = {"the Menu button", "the minimise button", "the close button"};
+    const std::vector<QRect> buttons = mainButtons(desktop, main);
+    for (std::size_t i = 0; i < buttons.size(); ++i) shown.push_back({buttons[i].center(), Desktop::kMainTitle, names[i]});
+    return shown;
+}
+
+class WindowsInReach : public testing::TestWithParam<QSize> {
+protected:
+    // Chooses a main-menu item: the Menu button clicked, then the keys.
+    void choose(Desktop& desktop, const QString& item) {
+        const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+        ASSERT_TRUE(main.has_value());
+        desktop.click(paintedOnMain(desktop, *main, "MainWindowMenu").center());
+        QStringList keys{"key", "--delay", "60"};
+        for (int i = 0; i <= kMenuItems.indexOf(item); ++i) keys << "Down";
+        keys << "Return";
+        QThread::msleep(500);
+        desktop.keys(keys);
+    }
+    // The window titled `title` shows and has stood still for as long as the program's placing
+    // watches a window (a busy machine frames and sizes it late).
+    std::optional<ShownWindow> shownAndSettled(Desktop& desktop, const std::string& title, int ms = 60000) {
+        if (!Desktop::waitFor([&] { return desktop.view().window(title).has_value(); }, ms)) return std::nullopt;
+        return settled(desktop, title);
+    }
+    std::optional<ShownWindow> settled(Desktop& desktop, const std::string& title) {
+        std::optional<ShownWindow> last = desktop.view().window(title);
+        QElapsedTimer still;
+        still.start();
+        Desktop::waitFor(
+            [&] {
+                const std::optional<ShownWindow> now = desktop.view().window(title);
+                const bool moved = now.has_value() != last.has_value() ||
+                                   (now && (now->frameRect != last->frameRect || now->clientRect != last->clientRect));
+                if (moved) still.restart();
+                last = now;
+                return still.elapsed() >= kSettleMs;
+            },
+            30000);
+        return last;
+    }
+    // Whole on the screen, in front of the program's other windows, its close button (the frame's
+    // top right corner) shown.
+    void expectWholeInFrontAndClosable(Desktop& desktop, const ShownWindow& placed, const std::string& when) {
+        // On a busy machine the program may place a window again a while after it has stood still.
+        ShownWindow w = placed;
+        Desktop::waitFor(
+            [&] {
+                if (const std::optional<ShownWindow> now = desktop.view().window(placed.title)) w = *now;
+                return desktop.screen().contains(w.frameRect);
+            },
+            20000);
+        const auto stacking = desktop.view().stacking();
+        EXPECT_TRUE(desktop.screen().contains(w.frameRect)) << when << ": " << zvtest::describe(w);
+        ASSERT_FALSE(stacking.empty());
+        EXPECT_EQ(stacking.back().title, w.title) << when << "\n" << zvtest::describe(stacking);
+        const int titleBar = std::max(1, w.clientRect.top() - w.frameRect.top());
+        const QPoint closeButton(std::min(w.frameRect.right(), desktop.screen().right()) - 8, w.frameRect.top() + titleBar / 2);
+        expectShownAfterAWhile(desktop, {{closeButton, w.title, "its close button"}}, when);
+    }
+};
+
+}  // namespace
+
+// News is read for a while before its "3D" is clicked: widened for its panel, it stands whole on the
+// narrow screen, in front, its close button in reach. Then the room: opened from the Menu, it stands
+// in front with its own Menu in sight; a click into the main window brings the main window's buttons
+// and the detached chat's box back in sight, as does the Menu's "Detach Chat Window".
+TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheChatStayInReach) {
+    Desktop desktop(GetParam());
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    choose(desktop, "News");
+    const std::optional<ShownWindow> news = shownAndSettled(desktop, "ZuvaNews");
+    ASSERT_TRUE(news.has_value()) << zvtest::describe(desktop.view().stacking());
+    QThread::msleep(1500);  // reading the feeds
+    // The "3D" button at its design place in the window.
+    desktop.click(news->clientRect.topLeft() + QPoint(447, 132));
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            const auto now = desktop.view().window("ZuvaNews");
+            return now && now->clientRect.width() > news->clientRect.width() + 100;
+        },
+        kThreeDStartMs))
+        << "the 3D panel never opened\n" << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
+    const std::optional<ShownWindow> wide = settled(desktop, "ZuvaNews");
+    ASSERT_TRUE(wide.has_value());
+    expectWholeInFrontAndClosable(desktop, *wide, "News with its 3D panel");
+    desktop.keys({"key", "alt+F4"});
+    ASSERT_TRUE(Desktop::waitFor([&] { return !desktop.view().window("ZuvaNews").has_value(); }, 10000));
+
+    choose(desktop, "Zuva 3D");
+    const std::optional<ShownWindow> room = shownAndSettled(desktop, "Zuva 3D", kThreeDStartMs);
+    ASSERT_TRUE(room.has_value()) << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
+    expectWholeInFrontAndClosable(desktop, *room, "the room opened from the Menu");
+    expectShownAfterAWhile(desktop, {{room->clientRect.topLeft() + QPoint(20, 8), "Zuva 3D", "its Menu"}}, "the room opened");
+
+    // A click into the main window where nothing stands over it.
+    std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    ASSERT_TRUE(main.has_value());
+    std::optional<QPoint> intoMain;
+    for (int y = main->clientRect.bottom() - 40; y > main->clientRect.top() && !intoMain; y -= 40)
+        for (int x = main->clientRect.left() + 40; x < main->clientRect.right() && !intoMain; x += 40)
+            if (shownTitleAt(desktop, {x, y}) == Desktop::kMainTitle) intoMain = QPoint(x, y);
+    ASSERT_TRUE(intoMain.has_value()) << zvtest::describe(desktop.view().stacking());
+    desktop.click(*intoMain);
+    main = desktop.view().window(Desktop::kMainTitle);
+    std::vector<ShownThere> inReach = mainButtonsShown(desktop, *main);
+    // The detached chat (on a screen more than 1000 pixels high) bears her name.
+    const std::optional<ShownWindow> chat = desktop.view().window("Zuva");
+    if (chat) inReach.push_back({chatInputBox(desktop, *chat).center(), "Zuva", "the chat's box"});
+    expectShownAfterAWhile(desktop, inReach, "the main window clicked into over the room");
+    if (chat) {
+        // The room clicked covers the chat again; the Menu's entry brings it in front.
+        desktop.click(room->clientRect.topLeft() + QPoint(room->clientRect.width() / 2, 20));
+        Desktop::waitFor([&] { return shownTitleAt(desktop, chatInputBox(desktop, *chat).center()) == "Zuva 3D"; }, 20000);
+        choose(desktop, "Detach Chat Window");
+        const std::optional<ShownWindow> detached = settled(desktop, "Zuva");
+        ASSERT_TRUE(detached.has_value()) << zvtest::describe(desktop.view().stacking());
+        expectShownAfterAWhile(desktop, {{chatInputBox(desktop, *detached).center(), "Zuva", "the chat's box"}},
+                               "the Menu's Detach Chat Window with the room over the chat");
+    }
+    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
+}
+
+// Windows opened from the Menu stand in front of the scenes panel and the detached chat, and stay
+// there; the scenes panel dragged over the main window's Menu button is not raised over it again
+// when the main window is clicked.
+TEST_P(WindowsInReach, TheWindowOpenedOrClickedLastStandsInFrontAndTheMainWindowsButtonsStayInReach) {
+    Desktop desktop(GetParam());
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    settled(desktop, "Zuva");
+    // At the start the detached chat (where the screen is high enough for it) stands clear of the
+    // scenes panel, which the screen has room for.
+    const std::optional<ShownWindow> startPanel = settled(desktop, "Scenes");
+    ASSERT_TRUE(startPanel.has_value()) << zvtest::describe(desktop.view().stacking());
+    if (const std::optional<ShownWindow> chat = desktop.view().window("Zuva")) {
+        EXPECT_FALSE(chat->frameRect.intersects(startPanel->frameRect)) << zvtest::describe(desktop.view().stacking());
+    }
+    for (const char* item : {"I Say You Say", "Awareness", "Read Text File", "Chat Log"}) {
+        choose(desktop, item);
+        const std::string title = item == std::string("Read Text File") ? "Read Text" : item;
+        const std::optional<ShownWindow> opened = shownAndSettled(desktop, title);
+        ASSERT_TRUE(opened.has_value()) << item << "\n" << zvtest::describe(desktop.view().stacking());
+        expectWholeInFrontAndClosable(desktop, *opened, std::string("opened from the Menu: ") + item);
+        desktop.keys({"key", "alt+F4"});
+        ASSERT_TRUE(Desktop::waitFor([&] { return !desktop.view().window(title).has_value(); }, 10000)) << item;
+    }
+
+    std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    const std::optional<ShownWindow> panel = desktop.view().window("Scenes");
+    ASSERT_TRUE(main && panel);
+    const QRect menuButton = paintedOnMain(desktop, *main, "MainWindowMenu");
+    // The panel held by its title and dragged so that it stands over the Menu button.
+    const QPoint grip = panel->frameRect.topLeft() + QPoint(40, 15);
+    desktop.drag(grip, grip + (menuButton.center() - QPoint(panel->frameRect.left() + 60, panel->frameRect.top() + 30)));
+    Desktop::waitFor([&] { return shownTitleAt(desktop, menuButton.center()) == "Scenes"; }, 20000);
+    ASSERT_EQ(shownTitleAt(desktop, menuButton.center()), "Scenes") << zvtest::describe(desktop.view().stacking());
+    // A click into the main window where the panel leaves it uncovered.
+    const std::optional<ShownWindow> moved = desktop.view().window("Scenes");
+    ASSERT_TRUE(moved.has_value());
+    QPoint intoMain = main->clientRect.center();
+    for (const QPoint& spot : {main->clientRect.topLeft() + QPoint(60, main->clientRect.height() / 2),
+                               main->clientRect.bottomRight() - QPoint(60, 60)})
+        if (!moved->frameRect.contains(spot)) intoMain = spot;
+    desktop.click(intoMain);
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *main), "the main window clicked into beside the panel over its Menu");
+    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
+}
+
+// The narrow screens, landscape and portrait.
+INSTANTIATE_TEST_SUITE_P(NarrowScreens, WindowsInReach, testing::Values(QSize(800, 600), QSize(768, 1024)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                             return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });

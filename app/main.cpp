@@ -33,6 +33,7 @@
 #include "platform/program.h"
 #include "platform/program_identity.h"
 #include "shell/splash_window.h"
+#include "unattended/every_window.h"
 #include "unattended/view_walk.h"
 #include "unattended/window_tour.h"
 #include "zv/cp1252.h"
@@ -85,6 +86,15 @@ private:
                 }
                 if (!zv::programState().startupDone || !quiet()) return;
                 quietSince_.start();
+                if (mode_.everyWindow) {
+                    mode_.everyWindow = false;
+                    stage_ = Stage::EveryWindow;
+                    zv::startEveryWindow([this] {
+                        quietSince_.start();
+                        stage_ = mode_.lines.empty() ? Stage::QuietBeforeClose : Stage::QuietBeforeLine;
+                    });
+                    return;
+                }
                 if (mode_.walk || mode_.strayEnter || mode_.tourWindows) {
                     auto done = [this] {
                         quietSince_.start();
@@ -108,6 +118,7 @@ private:
             case Stage::HeldEnter:
             case Stage::Walk:
             case Stage::Tour:
+            case Stage::EveryWindow:
             case Stage::StrayEnter: return;
             case Stage::QuietBeforeLine:
                 if (quietSince_.elapsed() < mode_.quietMs) return;
@@ -132,7 +143,7 @@ private:
         }
     }
 
-    enum class Stage { Greeting, QuietBeforeLine, Answer, HeldEnter, Walk, Tour, StrayEnter, QuietBeforeClose };
+    enum class Stage { Greeting, QuietBeforeLine, Answer, HeldEnter, Walk, Tour, EveryWindow, StrayEnter, QuietBeforeClose };
     UnattendedMode mode_;
     Stage stage_ = Stage::Greeting;
     QElapsedTimer quietSince_;
@@ -151,7 +162,8 @@ private:
 // Enter's press and release to two windows, the second the room's typed box (view_walk.h);
 // --held-enter holds Enter down from the intro's Continue on, then in three more places
 // (held_enter.h), in place of the continue pressed here; --tour-windows opens the tool windows one
-// after another and judges where each stands (window_tour.h).
+// after another and judges where each stands (window_tour.h); --open-every-window opens every
+// window and view one after another (every_window.h) before the lines are typed.
 // Used by the tests that run the real program.
 void scheduleUnattendedRun(UnattendedMode mode) {
     static UnattendedPresenter unattended;

@@ -8,15 +8,21 @@
 // the Magic Ball window, clicks its switch on and the count of five (and, for the swarm, the MOOSHOO
 // box), and says so on standard error.
 //
+// ZV_BENCH_STALLS=MS watches the interface thread from the main window's showing on: every stretch
+// of more than MS milliseconds in which it ran no 10-ms timer (no window could redraw) is written at
+// once, and the longest when the program ends.
+//
 // ZV_BENCH_COUNT_TIMERS=N also counts the timer events every object receives for N seconds, from
 // ZV_BENCH_COUNT_TIMERS_AFTER seconds after the main window shows, and writes them out, to tell
 // which timer keeps an idle program awake.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,6 +83,41 @@ private:
     QHash<QObject*, long long> ticks_;
 };
 
+class StallWatch : public QObject {
+public:
+    explicit StallWatch(int limitMs) : QObject(qApp), limitMs_(limitMs) {
+        clock_.start();
+        connect(&tick_, &QTimer::timeout, this, [this] { onTick(); });
+        // The program may end through exit() after its goodbye, past the event loop's end.
+        static StallWatch* watch = this;
+        std::atexit([] { watch->report(); });
+        tick_.start(10);
+    }
+
+private:
+    void onTick() {
+        const qint64 now = clock_.elapsed();
+        const qint64 gap = now - last_;
+        last_ = now;
+        longest_ = std::max(longest_, gap);
+        if (gap <= limitMs_) return;
+        ++stalls_;
+        std::fprintf(stderr, "[bench] stall of %lld ms ending %.1f s after the main window showed\n", gap, now / 1000.0);
+        std::fflush(stderr);
+    }
+    void report() {
+        std::fprintf(stderr, "[bench] longest stall %lld ms; %d over %d ms in %.0f s\n", longest_, stalls_, limitMs_,
+                     clock_.elapsed() / 1000.0);
+        std::fflush(stderr);
+    }
+    QElapsedTimer clock_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+    int stalls_ = 0;
+    int limitMs_;
+};
+
 QWidget* loadedWindow(const char* name) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String(name)) return window;
@@ -109,6 +150,7 @@ void pressThroughToTheMainWindow() {
                 const QByteArray wanted(mode);
                 QTimer::singleShot(500, qApp, [wanted] { setBallsGoing(wanted); });
             }
+            if (const char* limit = std::getenv("ZV_BENCH_STALLS")) new StallWatch(std::atoi(limit));
             if (const char* seconds = std::getenv("ZV_BENCH_COUNT_TIMERS")) {
                 const char* after = std::getenv("ZV_BENCH_COUNT_TIMERS_AFTER");
                 new TimerCount(after ? std::atoi(after) : 0, std::atoi(seconds));

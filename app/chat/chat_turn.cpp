@@ -197,7 +197,7 @@ void ChatTurn::finishTurn() {
 }
 
 bool ChatTurn::followEngineMemory() {
-    return program_.engineInUse && zv::takeMemoryFromEngine(services_.engine(), personality_);
+    return program_.engineInUse && zv::memoryCopyFollowsEngine(personality_);
 }
 
 void ChatTurn::showLastRelevance() {

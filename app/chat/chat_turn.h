@@ -127,8 +127,9 @@ private:
     std::string engineReply(void (zv::Engine::*copy)(char*));
     std::string switchedPerson(const std::string& text);
     std::size_t pick(std::size_t count);
-    // The program's copy of the memory becomes the engine's, which has learnt from the turn or been
-    // corrected; false while no personality is in the engine, and the copy is left as it is.
+    // The program's copy of the memory is to become the engine's, which has learnt from the turn or
+    // been corrected (it is taken when next read); false while no personality is in the engine, and
+    // the copy is left as it is.
     bool followEngineMemory();
 
     ProgramState& program_;

@@ -23,17 +23,18 @@ bool& unreadableAtStart() {
 
 void loadLastEngineReplies() {
     std::string path = dataPath(kFile);
-    std::string text;
+    std::string text, why;
     unreadableAtStart() = false;
     if (path.empty()) return;
-    const FileRead read = readTextFileChecked(path, text);
+    const FileRead read = readStoredText(path, text, &why);
     if (read == FileRead::Done) {
         engine().LoadLastRawOutMessage(text.c_str());
     } else if (read == FileRead::Unreadable) {
         unreadableAtStart() = true;
         tellUnreadFile(path, "The character's last replies",
                        "She starts without them, so she may repeat a reply of an earlier run. The file is kept as it is: "
-                       "the replies of this run are not saved in it.");
+                       "the replies of this run are not saved in it.",
+                       why);
     }
 }
 

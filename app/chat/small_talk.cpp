@@ -7,6 +7,7 @@
 #include "chat/chat_turn.h"
 #include "chat/reply_rules.h"
 #include "chat/spelling.h"
+#include "personality/personality_files.h"
 #include "zv/greetings.h"
 #include "zv/letters.h"
 #include "zv/text.h"
@@ -180,8 +181,9 @@ void ChatTurn::correctInputSpelling() { talk_.currentInput = correctSpelling(sta
 
 void ChatTurn::askAboutUnknownWord() {
     if (!program_.askAboutUnknownWordsOn) return;
+    const std::string& memory = zv::memoryCopy(services_.engine(), personality_);
     for (const std::string& token : splitIntoTokens(talk_.currentInput, kWordTokenBound)) {
-        if (zv::findNoCase(personality_.memoryText, token) != std::string::npos) continue;
+        if (zv::findNoCase(memory, token) != std::string::npos) continue;
         talk_.pendingReply = "I don't know this word: " + token + ". Please expain and use some sentences with it.";
         return;
     }

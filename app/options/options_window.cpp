@@ -5,6 +5,7 @@
 
 #include "controls/storable_text.h"
 #include "speech/voice_choice.h"
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
@@ -239,7 +240,7 @@ void OptionsWindow::onLoad() {
             zv::showMessage("No Speech Engines Found! Please Install SAPI4 or SAPI5 voices!", zv::MessageButtons::Ok, "Error!!",
                        zv::MessageIcon::Critical);
     });
-    quietly([this] { memorySizeLabel->setText(QString::number(zv::personalityTexts().memoryText.size() / 1000)); });
+    quietly([this] { memorySizeLabel->setText(QString::number(zv::memoryCopy().size() / 1000)); });
     quietly([&] {
         if (zv::numberValue(v.learningSetting) == 1.0) learningCheck->setChecked(true);
     });

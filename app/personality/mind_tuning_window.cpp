@@ -30,6 +30,7 @@
 #include "program/profile_records.h"
 #include "program/program_state.h"
 #include "program/settings_file.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -57,9 +58,9 @@ std::string profilePath(const std::string& name) {
 }
 
 std::string readProfile(const std::string& name) {
-    std::string text;
+    std::string text, why;
     std::string path = profilePath(name);
-    switch (zv::readTextFileChecked(path, text)) {
+    switch (zv::readStoredText(path, text, &why)) {
         case zv::FileRead::Done: return text;
         case zv::FileRead::Missing: ZV_RAISE(zv::kErrFileNotFound, "File not found: " + path);
         case zv::FileRead::Unreadable: break;
@@ -68,7 +69,7 @@ std::string readProfile(const std::string& name) {
     // told in plain words, so the user knows the tuning did not come from it, and nothing of it is
     // taken.
     if (!zv::programState().startupDone) {
-        zv::tellUnreadFile(path, "The mind profile " + name, "The mind tuning keeps the values it had. The file is kept as it is.");
+        zv::tellUnreadFile(path, "The mind profile " + name, "The mind tuning keeps the values it had. The file is kept as it is.", why);
         return {};
     }
     ZV_RAISE(zv::kErrFileAccess, "Path/File access error: " + path);
@@ -360,12 +361,14 @@ std::optional<std::string> MindTuningWindow::chosenProfileText(const std::string
     std::string text;
     const std::string file = profileFile(name);
     const std::string path = zv::isSafeFileName(name) ? zv::dataPath(file) : std::string();
-    const zv::FileRead read = path.empty() ? zv::FileRead::Missing : zv::readTextFileChecked(path, text);
+    std::string why;
+    const zv::FileRead read = path.empty() ? zv::FileRead::Missing : zv::readStoredText(path, text, &why);
     std::string problem;
     if (read == zv::FileRead::Missing) {
         problem = zv::records::goneMessage("profile", name, "the Data folder");
     } else if (read == zv::FileRead::Unreadable) {
-        problem = zv::fileNotReadMessage(path) + " The profile " + name + " was taken off the list.";
+        problem = "The file " + zv::utf8ToCp1252(path) + " could not be read (" + why + "). The profile " + name +
+                  " was taken off the list.";
     } else if (const std::string broken = zv::mindProfileProblem(text, name); !broken.empty()) {
         problem = "The profile " + name + " cannot be read: " + broken + ". It was taken off the list; its file " +
                   file + " is left as it is.";

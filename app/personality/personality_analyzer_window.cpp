@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/guard.h"
 #include "platform/messagebox.h"
@@ -109,7 +110,7 @@ void PersonalityAnalyzerWindow::showPersonalityAfresh() {
     work_.reset();
     jobTimer_.stop();
     table_.clear();
-    textBox->setPlainText(zv::toQt(zv::wordcount::withoutMemoryMarker(zv::personalityTexts().memoryText)));
+    textBox->setPlainText(zv::toQt(zv::wordcount::withoutMemoryMarker(zv::memoryCopy())));
     tableView_ = false;
     showView();
 }
@@ -221,7 +222,7 @@ void PersonalityAnalyzerWindow::onResetClicked() {
     work_.reset();
     jobTimer_.stop();
     table_.clear();
-    textBox->setPlainText(zv::toQt(zv::personalityTexts().memoryText));  // this time with its end marker
+    textBox->setPlainText(zv::toQt(zv::memoryCopy()));  // this time with its end marker
     tableView_ = false;
     showView();
 }

@@ -215,6 +215,6 @@ void PersonalityChooser::onAutosaveTick() {
     ++minutesSinceAutosave;
     if (minutesSinceAutosave > zv::programState().autosaveMinutes) {
         minutesSinceAutosave = 0;
-        zv::savePersonality();
+        zv::autosavePersonality();
     }
 }

@@ -1,10 +1,15 @@
 #include "personality/personality_files.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QString>
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -60,18 +65,42 @@ MemoryFile readPersonalityFileChecked(const std::string& name, const std::string
     const std::string path = personalityFile(name, extension);
     file.path = path;
     if (path.empty()) return file;
-    file.outcome = zv::readTextFileChecked(path, file.text);
+    file.outcome = zv::readStoredText(path, file.text, &file.why);
     return file;
 }
 
+// One file of a save, its text as the file keeps it.
+struct FileToWrite {
+    std::string path;
+    std::string text;
+};
+
 // Every personality file ends with a line end of its own after the text, as the readers of these
-// files expect. False when the file could not be written.
-bool writePersonalityFile(const std::string& extension, const std::string& text) {
+// files expect.
+std::string personalityFileToSave(const std::string& extension) {
     std::string path = personalityFile(extension);
     if (path.empty()) ZV_RAISE(zv::kErrFileNotFound, "Bad file name: " + programState().personalityName);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return zv::writeFileAtomic(path, text + std::string(kLineEnd));
+    return path;
+}
+
+FileToWrite personalityFileToWrite(const std::string& extension, std::string_view text) {
+    std::string path = personalityFileToSave(extension);
+    std::string file;
+    file.reserve(text.size() + kLineEnd.size());
+    file.append(text).append(kLineEnd);
+    return {std::move(path), std::move(file)};
+}
+
+// Writes each file; the ones that could not be written, first first. Touches nothing of the
+// program's, so it may run on a thread of its own.
+std::vector<std::string> writeFiles(const std::vector<FileToWrite>& files) {
+    std::vector<std::string> unwritten;
+    for (const FileToWrite& file : files) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file.path).parent_path(), ec);
+        if (!zv::writeFileAtomic(file.path, file.text)) unwritten.push_back(file.path);
+    }
+    return unwritten;
 }
 
 // Related words that are there but cannot be read are marked, so no save writes other words over
@@ -88,7 +117,8 @@ void readRelatedWords() {
             texts.relatedWordsText.clear();
             zv::tellUnreadFile(file.path, "The related words of " + name,
                                name + " goes on without related words. The file is kept as it is: no related word "
-                               "taught in this run is saved in it.");
+                               "taught in this run is saved in it.",
+                               file.why);
             return;
     }
 }
@@ -108,7 +138,7 @@ void readWordWeights() {
         case zv::FileRead::Unreadable:
             texts.wordWeightsText.clear();
             zv::tellUnreadFile(file.path, "The word weights of " + name,
-                               name + " goes on without word weights. The file is kept as it is.");
+                               name + " goes on without word weights. The file is kept as it is.", file.why);
             zv::engine().LoadDT3("");
             return;
         case zv::FileRead::Done: break;
@@ -122,20 +152,20 @@ void readWordWeights() {
 // blank lines) keeps one blank line: closed up to a single line end, it would make the two
 // statements one.
 void shrinkLineEndRuns(std::string& text) {
-    std::string shrunk;
-    shrunk.reserve(text.size());
+    // In place, a stretch between runs at a time (the shrunk text never outgrows what it has read):
+    // the memory may be tens of megabytes, and it is tidied at every load and save.
+    std::size_t kept = 0;  // the length of the shrunk text so far
     for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = std::min(text.find(kLineEnd, at), text.size());
+        std::memmove(text.data() + kept, text.data() + at, run - at);
+        kept += run - at;
         std::size_t pairs = 0;
-        while (text.compare(at + pairs * kLineEnd.size(), kLineEnd.size(), kLineEnd) == 0) ++pairs;
-        if (pairs == 0) {
-            shrunk += text[at++];
-            continue;
-        }
-        at += pairs * kLineEnd.size();
-        const std::size_t kept = pairs == 3 && at < text.size() ? 2 : pairs / 3 + pairs % 3;
-        for (std::size_t i = 0; i < kept; ++i) shrunk += kLineEnd;
+        for (at = run; text.compare(at, kLineEnd.size(), kLineEnd) == 0; at += kLineEnd.size()) ++pairs;
+        const std::size_t keptPairs = pairs == 3 && at < text.size() ? 2 : pairs / 3 + pairs % 3;
+        for (std::size_t i = 0; i < keptPairs; ++i, kept += kLineEnd.size())
+            std::memcpy(text.data() + kept, kLineEnd.data(), kLineEnd.size());
     }
-    text = std::move(shrunk);
+    text.resize(kept);
 }
 
 // The memory copy ends in exactly one blank line; a text that is only line ends after its first
@@ -156,8 +186,10 @@ void tidyMemoryCopy(std::string& memory) {
 // marker grows by one at every load; it is cut back to one blank line here, or each save would
 // write a file different from the one it loaded.
 void tidyFetchedMemory(std::string& memory) {
-    zv::replaceExact(memory, "\n\n", kLineEnd);
-    zv::replaceExact(memory, "\r\r", kLineEnd);
+    if (zv::holdsDoubledLineBreak(memory)) {
+        zv::replaceExact(memory, "\n\n", kLineEnd);
+        zv::replaceExact(memory, "\r\r", kLineEnd);
+    }
     shrinkLineEndRuns(memory);
     const std::size_t marker = zv::lastMemoryMarkerLine(memory);
     if (marker == std::string::npos) return;
@@ -170,6 +202,7 @@ void tidyFetchedMemory(std::string& memory) {
 void fetchMemory(zv::Engine& engine, PersonalityTexts& texts) {
     texts.memoryText = zv::engineTextByLength(engine, &zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
     tidyFetchedMemory(texts.memoryText);
+    texts.memoryCopyBehind = false;
 }
 
 // What the program holds in place of a file it could not read is not that file's text: writing it
@@ -184,14 +217,10 @@ bool keptUnread(bool unread, const std::string& extension) {
 // The personality's files that a save could not write, first first.
 using Unwritten = std::vector<std::string>;
 
-void writeFileOf(const std::string& extension, const std::string& text, Unwritten& unwritten) {
-    if (!writePersonalityFile(extension, text)) unwritten.push_back(personalityFile(extension));
-}
-
-void writeWithoutBlankLines(const std::string& extension, std::string& text, Unwritten& unwritten) {
+void addWithoutBlankLines(const std::string& extension, std::string& text, std::vector<FileToWrite>& files) {
     if (text.empty()) return;
     zv::replaceExact(text, kBlankLine, kLineEnd);
-    writeFileOf(extension, text, unwritten);
+    files.push_back(personalityFileToWrite(extension, text));
 }
 
 // The Personalities folder could not be written at start (the user was told then), or the user
@@ -217,31 +246,58 @@ bool personalityInUse() {
 
 namespace {
 
-// One pass of a save: the engine's texts fetched and every file written that can be. A fault of
-// the program (the engine failing, a file kept because it could not be read) has its own report;
-// a file that could not be written is returned, to be told in plain words.
-Unwritten writePersonalityFiles() {
+// The first half of a save: the engine's texts fetched and the text of every file that may be
+// written. A fault of the program (the engine failing, a file kept because it could not be read)
+// has its own report.
+// The memory as the engine hands it out, for a save that puts it in the form its file keeps (a
+// walk over the whole memory) where it writes it, off the interface thread.
+struct MemoryToWrite {
+    std::string path;
+    std::string text;
+    long long shortest = 0;  // a memory no longer than this (1,000 under the one loaded) is not written
+};
+
+std::optional<FileToWrite> memoryFileToWrite(MemoryToWrite memory) {
+    tidyFetchedMemory(memory.text);
+    if (static_cast<long long>(memory.text.size()) <= memory.shortest) return std::nullopt;
+    memory.text.append(kLineEnd);
+    return FileToWrite{std::move(memory.path), std::move(memory.text)};
+}
+
+// With memoryLater, the memory is only taken from the engine, into it, and the program's copy
+// stays as it was (it is taken again when read).
+std::vector<FileToWrite> personalityFilesToWrite(std::optional<MemoryToWrite>* memoryLater = nullptr) {
     auto& texts = personalityTexts();
-    Unwritten unwritten;
+    std::vector<FileToWrite> files;
+    const long long shortestMemory = static_cast<long long>(texts.loadedMemoryLength) - 1000;
     // Its own report for each step: a fault in one must not keep the other files from being written.
     auto step = [](const std::function<void()>& statement) { reportedStep("savePersonality", statement); };
-    step([&texts] { fetchMemory(zv::engine(), texts); });
+    if (!memoryLater) step([&texts] { fetchMemory(zv::engine(), texts); });
     step([&texts] { texts.relatedWordsText = zv::engineTextByLength(&zv::Engine::GetDT2Length, &zv::Engine::GetDT2String); });
     step([&] {
         if (keptUnread(texts.memoryFileUnreadable, ".mem")) return;
-        if (static_cast<long long>(texts.memoryText.size()) > static_cast<long long>(texts.loadedMemoryLength) - 1000)
-            writeFileOf(".mem", texts.memoryText, unwritten);
+        if (memoryLater) {
+            *memoryLater = MemoryToWrite{personalityFileToSave(".mem"),
+                                         zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString),
+                                         shortestMemory};
+        } else if (static_cast<long long>(texts.memoryText.size()) > shortestMemory) {
+            files.push_back(personalityFileToWrite(".mem", texts.memoryText));
+        }
     });
     step([&] {
         if (keptUnread(texts.relatedWordsFileUnreadable, ".dt2")) return;
-        writeWithoutBlankLines(".dt2", texts.relatedWordsText, unwritten);
+        addWithoutBlankLines(".dt2", texts.relatedWordsText, files);
     });
     step([&] {
         if (keptUnread(texts.wordWeightsFileUnreadable, ".dt3")) return;
-        writeWithoutBlankLines(".dt3", texts.wordWeightsText, unwritten);
+        addWithoutBlankLines(".dt3", texts.wordWeightsText, files);
     });
-    return unwritten;
+    return files;
 }
+
+// One pass of a save: every file written that can be; a file that could not be written is
+// returned, to be told in plain words.
+Unwritten writePersonalityFiles() { return writeFiles(personalityFilesToWrite()); }
 
 // The first file that could not be written and why, the others by name, and what is not saved.
 std::string unwrittenMessage(const Unwritten& unwritten) {
@@ -276,24 +332,77 @@ Saved saveUntilAnswered(const std::string& next) {
     }
 }
 
+OwedSave& personalitySave() {
+    static OwedSave save;
+    return save;
+}
+
+// The autosave's files, written on a thread of their own: writing a large memory (and making sure it
+// is on the disk) takes long enough to stop the windows. Only the texts were taken on this thread.
+std::future<Unwritten>& backgroundWrite() {
+    static std::future<Unwritten> write;
+    return write;
+}
+
+bool backgroundWriteRunning() {
+    return backgroundWrite().valid() &&
+           backgroundWrite().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+// Every other save waits for the autosave's write, so that the files are written in the order the
+// saves were made. What it could not write, the save that follows writes again.
+void waitForBackgroundWrite() {
+    if (backgroundWrite().valid()) backgroundWrite().get();
+}
+
 // A save asked for while one runs (an autosave tick during its message, the saves of Abort in a
 // report raised by it) is not made: the one running is still saving.
 Saved saveTellingFailures(const std::string& next = {}) {
-    static OwedSave personalitySave;
     Saved saved = Saved::Written;
     if (!personalityInUse() || personalityTexts().loadInProgress) return saved;
-    personalitySave.make([&] { saved = saveUntilAnswered(next); });
+    waitForBackgroundWrite();
+    personalitySave().make([&] { saved = saveUntilAnswered(next); });
     return saved;
+}
+
+// Mid-load the name and the engine's texts may belong to two different personalities; a folder the
+// user went on without is left alone while it cannot be written.
+bool autosaveDue() {
+    return personalityInUse() && !personalityTexts().loadInProgress && personalitiesFolderWritableNow();
 }
 
 }  // namespace
 
 void savePersonality() {
-    // Mid-load the name and the engine's texts may belong to two different personalities.
-    if (!personalityInUse() || personalityTexts().loadInProgress) return;
-    if (!personalitiesFolderWritableNow()) return;
+    if (!autosaveDue()) return;
     // Going on without it, the autosave asks no more while the folder cannot be written.
     if (saveTellingFailures() == Saved::WentOnWithoutIt) personalitiesFolderWritableNow(true);
+}
+
+// Only the engine's texts are taken here; the memory is put in its file's form and every file
+// written on the autosave's thread.
+void autosavePersonality() {
+    if (!autosaveDue() || backgroundWriteRunning() || personalitySave().beingMade()) return;
+    waitForBackgroundWrite();
+    std::vector<FileToWrite> files;
+    std::optional<MemoryToWrite> memory;
+    personalitySave().make([&] { files = personalityFilesToWrite(&memory); });
+    if (files.empty() && !memory) return;
+    backgroundWrite() = std::async(std::launch::async, [files = std::move(files), memory = std::move(memory)]() mutable {
+        if (memory)
+            if (std::optional<FileToWrite> file = memoryFileToWrite(std::move(*memory))) files.insert(files.begin(), std::move(*file));
+        Unwritten unwritten = writeFiles(files);
+        QMetaObject::invokeMethod(
+            qApp, [] { reportedStep("autosavePersonality", finishPersonalityAutosave); }, Qt::QueuedConnection);
+        return unwritten;
+    });
+}
+
+void finishPersonalityAutosave() {
+    if (!backgroundWrite().valid()) return;
+    // Why a write failed is known only to the thread that made it: the save made again here tells
+    // the user why, and asks what to do.
+    if (!backgroundWrite().get().empty()) savePersonality();
 }
 
 void savePersonalityAtExit() { saveTellingFailures(); }
@@ -339,13 +448,26 @@ void usePersonalityMemory(const std::string& memoryText) {
     auto& texts = personalityTexts();
     texts.memoryFileText = memoryText;
     texts.memoryText = memoryText;
+    texts.memoryCopyBehind = false;
     loadPersonality(texts.memoryFileText);
 }
 
-bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts) {
+bool memoryCopyFollowsEngine(PersonalityTexts& texts) {
     if (!texts.heldByEngine) return false;
-    fetchMemory(engine, texts);
+    texts.memoryCopyBehind = true;
     return true;
+}
+
+const std::string& memoryCopy(zv::Engine& engine, PersonalityTexts& texts) {
+    if (texts.memoryCopyBehind && texts.heldByEngine) fetchMemory(engine, texts);
+    return texts.memoryText;
+}
+
+const std::string& memoryCopy() {
+    PersonalityTexts& texts = personalityTexts();
+    // The engine is bound only when the copy must be taken from it.
+    if (!texts.memoryCopyBehind) return texts.memoryText;
+    return memoryCopy(zv::engine(), texts);
 }
 
 void takeMemoryCopy(std::string memoryText) {
@@ -355,6 +477,7 @@ void takeMemoryCopy(std::string memoryText) {
     if (marker < 2) ZV_RAISE(zv::kErrGeneral, "Invalid procedure call or argument");
     auto& texts = personalityTexts();
     texts.memoryText = memoryText.substr(0, marker - 2);
+    texts.memoryCopyBehind = false;
     texts.loadedMemoryLength = static_cast<int32_t>(std::min<std::size_t>(texts.memoryText.size(), INT32_MAX));
 }
 
@@ -363,7 +486,7 @@ MemoryFile readMemoryFile(const std::string& name) {
     if (!zv::isSafeFileName(name)) return memory;
     const std::string path = dataPath("Personalities\\" + name + ".mem");
     memory.path = path;
-    if (!path.empty()) memory.outcome = zv::readTextFileChecked(path, memory.text);
+    if (!path.empty()) memory.outcome = zv::readStoredText(path, memory.text, &memory.why);
     return memory;
 }
 
@@ -373,7 +496,8 @@ std::optional<std::string> readMemoryToLoad(const std::string& name) {
         personalityTexts().memoryFileUnreadable = false;
         return std::move(memory.text);
     }
-    zv::showMessage("The memory file of " + name + " could not be read. The personality was not loaded.");
+    zv::showMessage("The memory file of " + name + " could not be read (" + zv::utf8ToCp1252(memory.path) + ": " +
+                    (memory.why.empty() ? std::string("it names no file") : memory.why) + "). The personality was not loaded.");
     return std::nullopt;
 }
 
@@ -387,7 +511,7 @@ void loadPersonalityNote(const std::string& name) {
         if (file.outcome == zv::FileRead::Unreadable) {
             file.text.clear();
             zv::tellUnreadFile(file.path, "The note of " + name,
-                               "The note box stays empty. The file is kept as it is unless you save a note over it.");
+                               "The note box stays empty. The file is kept as it is unless you save a note over it.", file.why);
         }
         const std::string note = noteOfFile(std::move(file.text));
         personalityTexts().note = note;

@@ -17,10 +17,17 @@ class Engine;
 // (relatedWordsFileUnreadable) and word weights (wordWeightsFileUnreadable); the user was told of
 // each when it was loaded. A file that cannot be written is told in plain words (which file,
 // which folder, what is not saved), with the choice to try again or go on without it.
-// The autosave: a Personalities folder that could not be written at start, or since the user went
-// on without an autosave, is asked again at each save and, while it still cannot be written, left
-// alone.
+// As the autosave makes it: a Personalities folder that could not be written at start, or since the
+// user went on without an autosave, is asked again at each save and, while it still cannot be
+// written, left alone.
 void savePersonality();
+// The autosave: the same save, but the files are written on a thread of their own while the windows
+// go on. A write that fails is made again as savePersonality makes it, telling why. Every other save
+// first waits for a write still running; an autosave due while one runs is passed over.
+void autosavePersonality();
+// Waits for the autosave's write, if one was made and not yet taken, and makes a failed one again as
+// savePersonality does. The autosave's thread asks for this on the interface thread as it ends.
+void finishPersonalityAutosave();
 // The save at exit: made whether or not the folder could be written before.
 void savePersonalityAtExit();
 // The save before the personality `next` is loaded: the user may also keep the one in use (false),
@@ -41,16 +48,24 @@ void usePersonalityMemory(const std::string& memoryText);
 // Takes the program's memoryText (and loadedMemoryLength) from a memory text that still carries its
 // end marker; without the marker nothing changes.
 void takeMemoryCopy(std::string memoryText);
+// The engine has learnt (a turn, a correction): the program's copy of the memory is to become the
+// memory the engine holds, what it learnt included, when it is next read. Only once a personality
+// has reached the engine (heldByEngine); false otherwise, and the copy is left to the caller.
+bool memoryCopyFollowsEngine(PersonalityTexts& texts);
 // The program's copy of the memory (what the analyser, the word-weight build, the dream feed and the
-// new-word question read) becomes the memory the engine holds, what it learnt included, in the form
-// its file keeps. Only once a personality has reached the engine (heldByEngine); false otherwise.
-bool takeMemoryFromEngine(zv::Engine& engine, PersonalityTexts& texts);
+// new-word question read), taken from the engine first when the engine has learnt since, in the
+// form its file keeps.
+const std::string& memoryCopy(zv::Engine& engine, PersonalityTexts& texts);
+// The same for the program's engine and personality.
+const std::string& memoryCopy();
 // A file of a personality (here its memory file): read, missing (also for a name that can name no
-// file), or there but not readable.
+// file), or there but not readable or holding no text such a file holds (zv::readStoredText:
+// emptied, junk), with why.
 struct MemoryFile {
     zv::FileRead outcome = zv::FileRead::Missing;
     std::string text;
     std::string path;  // where it was looked for; empty for a name that can name no file
+    std::string why;   // for a file that is there but gives no text such a file holds
 };
 MemoryFile readMemoryFile(const std::string& name);
 // The memory file of the personality about to be loaded, or nothing (the user is told) when it

@@ -15,7 +15,13 @@ struct PersonalityTexts {
     // personality's are looked for (or, for the word weights, a build writes them anew).
     bool relatedWordsFileUnreadable = false;
     bool wordWeightsFileUnreadable = false;
+    // The program's copy of the memory. While a personality is in the engine, the engine's memory is
+    // the one that learns: read the copy through memoryCopy(), which brings it up to date.
     std::string memoryText;
+    // The engine has learnt (a turn, a correction) since memoryText was taken from it. The copy is
+    // taken again only when something reads it (a save, a window, the dream): copying a large memory
+    // after every turn would make each turn as slow as the memory is long.
+    bool memoryCopyBehind = false;
     std::string relatedWordsText;
     std::string wordWeightsText;  // the word weights as the .dt3 file holds them; the engine is never asked for them
     // Taken only from a memory text that still carried its end marker (the engine not in use).

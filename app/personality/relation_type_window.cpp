@@ -6,6 +6,7 @@
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPixmap>
+#include <filesystem>
 #include <optional>
 
 #include "controls/storable_text.h"
@@ -15,10 +16,12 @@
 #include "platform/built_in_layout.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
 #include "program/program_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 
 namespace {
@@ -29,17 +32,26 @@ using zv::tuning::caption;
 
 std::optional<QPixmap> loadPicture(const std::string& relative) {
     const std::string path = zv::dataPath(relative);
-    QImage picture;
-    if (path.empty() || !picture.load(QString::fromStdString(path))) return std::nullopt;
+    // Through the one reader: a named pipe in the picture's place would hold the window for good.
+    const QImage picture = path.empty() ? QImage() : zv::wholePicture(path);
+    if (picture.isNull()) return std::nullopt;
     return QPixmap::fromImage(picture);
+}
+
+// Why a picture that is there cannot be shown.
+std::string pictureProblem(const std::string& path) {
+    const std::string why = zv::fileReadProblemOrEmpty(path);
+    return why.empty() ? std::string("it is not a picture, or it is damaged") : why;
 }
 
 // A picture the user asked to see that is gone or damaged is told of; the window goes on without it.
 QPixmap pictureOrTell(const std::string& relative) {
     if (std::optional<QPixmap> picture = loadPicture(relative)) return *picture;
     const std::string path = zv::dataPath(relative);
-    zv::showMessage((zv::fileExists(path) ? "The picture " + path + " could not be read."
-                                          : zv::fileNotReadMessage(path.empty() ? relative : path)) +
+    std::error_code ec;
+    const bool there = !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    zv::showMessage((there ? "The picture " + zv::utf8ToCp1252(path) + " could not be read (" + pictureProblem(path) + ")."
+                           : zv::fileNotReadMessage(path.empty() ? relative : path)) +
                     " The relation type is chosen all the same.");
     return {};
 }
@@ -101,7 +113,12 @@ void RelationTypeWindow::onLoad() {
         if (v.keptCurrentFractal == 0) v.keptCurrentFractal = 1;
     });
     zv::quietly([this, &v] { shownPicture = zv::relationTypePicture(v.keptCurrentFractal); });
-    if (std::optional<QPixmap> picture = loadPicture(zv::relationTypePicture(v.keptCurrentFractal))) typePicture->setPixmap(*picture);
+    const std::string picturePath = zv::dataPath(zv::relationTypePicture(v.keptCurrentFractal));
+    if (std::optional<QPixmap> picture = loadPicture(zv::relationTypePicture(v.keptCurrentFractal)))
+        typePicture->setPixmap(*picture);
+    else if (std::error_code ec; !picturePath.empty() && std::filesystem::exists(std::filesystem::symlink_status(picturePath, ec)))
+        zv::tellUnreadFileOnce(picturePath, "The relation type's picture", "The window shows none. The file is kept as it is.",
+                               pictureProblem(picturePath));
     zv::quietly([this, &v] { showDescription(v.keptCurrentFractal); });
 }
 
@@ -111,9 +128,16 @@ void RelationTypeWindow::showPicture(int number) { typePicture->setPixmap(pictur
 
 void RelationTypeWindow::showDescription(int number) {
     const std::string path = zv::dataPath(zv::relationTypeDescription(number));
-    std::string text;
-    if (!path.empty() && zv::fileExists(path) && zv::readWholeFile(path, text))
-        descriptionBox->setPlainText(zv::toQt(zv::relationTypeDescriptionOfFile(std::move(text))));
+    std::string text, why;
+    if (path.empty()) return;
+    switch (zv::readStoredText(path, text, &why)) {
+        case zv::FileRead::Done: descriptionBox->setPlainText(zv::toQt(zv::relationTypeDescriptionOfFile(std::move(text)))); return;
+        case zv::FileRead::Missing: return;
+        case zv::FileRead::Unreadable:
+            zv::tellUnreadFileOnce(path, "The relation type's description",
+                                   "The box shows none. The file is kept as it is unless you save a description over it.", why);
+            return;
+    }
 }
 
 void RelationTypeWindow::onTypeChosen(int index) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/guard.h"
@@ -48,7 +49,7 @@ bool WordWeightBuild::start() {
     if (!isSafeFileName(name)) ZV_RAISE(kErrFileNotFound, "Bad file name: " + name);
     auto run = std::make_shared<Run>();
     run->personalityName = name;
-    run->memory = personalityTexts().memoryText;
+    run->memory = memoryCopy();
     run->workPath = dataPath("Data\\" + name + ".w3tmp");
     run->tablePath = dataPath("Personalities\\" + name + ".dt3");
     run->countedPath = dataPath("Data\\" + name + ".w3dt3");
@@ -114,6 +115,8 @@ void WordWeightBuild::finish() {
         setStatus("Stopped.");
         return;
     }
+    // An autosave still writing the old table would otherwise end after this write, and put it back.
+    if (run->problem.empty()) finishPersonalityAutosave();
     if (run->problem.empty() && !writeFileAtomic(run->tablePath, run->table)) run->problem = fileNotWrittenMessage(run->tablePath);
     if (!run->problem.empty()) {
         dropWorkFile();

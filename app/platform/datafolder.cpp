@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/install_check.h"
@@ -100,36 +103,77 @@ fs::path existingEntry(const fs::path& folder, const std::string& name) {
     return folder / name;
 }
 
-// Through the atomic write: an install cut short leaves no half file, which the next start would
-// keep as the user's own. A file of the program's installation is copied only at the size the
-// installation gave it, so a bundled file damaged since the start's check is not copied either: a
-// file is installed whole or not at all, and the next start on a repaired installation copies it.
-// Why it could not, in the system's words; empty when copied.
-std::string copyFile(const fs::path& from, const fs::path& to) {
-    std::string bytes;
+// A file of the program's installation is copied only at the size the installation gave it, so a
+// bundled file damaged since the start's check is not copied either: a file is installed whole or
+// not at all, and the next start on a repaired installation copies it. Why it cannot be, in the
+// system's words; empty when bytes holds it.
+std::string readBundledFile(const fs::path& from, std::string& bytes) {
     if (!readWholeFile(from.string(), bytes)) {
         const std::string why = fileReadProblem(from.string());
         return "the program's own file " + from.string() + " cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
     }
     if (const std::optional<std::uintmax_t> size = installedSizeOf(from.string()); size && *size != bytes.size())
         return "the program's own file " + from.string() + " is not whole";
-    errno = 0;
-    if (writeFileAtomic(to.string(), bytes)) return {};
-    return errno != 0 ? std::strerror(errno) : std::string("the file could not be written");
+    return {};
 }
 
-// One installation: what it copies last and whom it tells of each copy.
+std::string writeProblem(const fs::path& to) {
+    const int error = lastWriteErrorOf(to.string());
+    return error != 0 ? std::strerror(error) : std::string("the file could not be written");
+}
+
+// Through the atomic write: an install cut short leaves no half file, which the next start would
+// keep as the user's own. Why it could not, in the system's words; empty when copied.
+std::string copyFile(const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    if (std::string problem = readBundledFile(from, bytes); !problem.empty()) return problem;
+    if (writeFileAtomic(to.string(), bytes)) return {};
+    return writeProblem(to);
+}
+
+// One installation: what it copies last and whom it tells of each copy. The files are written as
+// one batch, flushed to the disk once (flushing each of hundreds of files alone made the first start
+// many times slower than a plain copy); the marks follow once they are all in place.
 struct Install {
     const std::vector<std::string>& marks;  // data-relative, "/"-separated
     const InstallProgress& progress;
     InstallResult result;
+    FileBatch batch;
+    std::set<std::string> written;  // in the batch, not yet in place; lower case, as names are matched
+
+    Install(const std::vector<std::string>& installMarks, const InstallProgress& installProgress)
+        : marks(installMarks), progress(installProgress) {}
 
     bool isMark(const std::string& relative) const {
         return std::any_of(marks.begin(), marks.end(), [&](const std::string& m) { return equalsNoCase(m, relative); });
     }
 
-    // A file of a source tree, unless the target has it already.
+    // A file of a source tree, unless the target has it already (from the user or an earlier tree).
     void copyOne(const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(to, ec)) || written.contains(lowerCase(to.string()))) {
+            ++result.filesKept;
+            return;
+        }
+        fs::create_directories(to.parent_path(), ec);
+        std::string bytes;
+        std::string problem = ec ? ec.message() : readBundledFile(from, bytes);
+        if (problem.empty() && !batch.write(to.string(), bytes)) problem = writeProblem(to);
+        if (!problem.empty()) return failed(to.string(), std::move(problem));
+        written.insert(lowerCase(to.string()));
+        if (progress) progress(to.string());
+    }
+
+    // Every file written is put in place at once.
+    void placeWritten() {
+        const std::vector<std::string> unplaced = batch.place();
+        result.filesCopied += static_cast<int>(written.size() - unplaced.size());
+        for (const std::string& file : unplaced) failed(file, writeProblem(file));
+        written.clear();
+    }
+
+    // A mark alone, flushed as it is written.
+    void copyMark(const fs::path& from, const fs::path& to) {
         std::error_code ec;
         if (fs::exists(fs::symlink_status(to, ec))) {
             ++result.filesKept;
@@ -137,12 +181,9 @@ struct Install {
         }
         fs::create_directories(to.parent_path(), ec);
         std::string problem = ec ? ec.message() : copyFile(from, to);
-        if (problem.empty()) {
-            ++result.filesCopied;
-            if (progress) progress(to.string());
-            return;
-        }
-        failed(to.string(), std::move(problem));
+        if (!problem.empty()) return failed(to.string(), std::move(problem));
+        ++result.filesCopied;
+        if (progress) progress(to.string());
     }
 
     void failed(std::string file, std::string problem) {
@@ -171,7 +212,7 @@ struct Install {
             for (const std::string& tree : sourceTrees) {
                 const std::string from = resolveDataPath(tree + "/", mark);
                 if (from.empty() || !fs::is_regular_file(from, ec)) continue;
-                copyOne(from, resolveDataPath(target, mark));
+                copyMark(from, resolveDataPath(target, mark));
                 break;
             }
         }
@@ -201,8 +242,9 @@ bool marksMissing(const std::string& root, const std::vector<std::string>& marks
 InstallResult installDataTree(const std::vector<std::string>& sourceTrees, const std::string& target,
                               const std::vector<std::string>& marks, const InstallProgress& progress) {
     const std::vector<std::string> relativeMarks = withSlashes(marks);
-    Install install{relativeMarks, progress, {}};
+    Install install(relativeMarks, progress);
     for (const std::string& tree : sourceTrees) install.copyTree(tree, target, "");
+    install.placeWritten();
     if (install.result.whole()) install.copyMarks(sourceTrees, target);
     return install.result;
 }
@@ -247,7 +289,11 @@ std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std:
             std::error_code sizeEc;
             if (!fs::is_regular_file(own, sizeEc) || fs::file_size(own, sizeEc) > kLargestEmptyMemory || sizeEc) continue;
             std::string ownText, bundledText;
-            if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText)) continue;
+            // Only what such a program saved: its end line and nothing else. A file with no end line
+            // (emptied, cut short) is no save of a program's; it is told where it is read, and kept.
+            if (!readWholeFile(own.string(), ownText) || !holdsNoStatement(ownText) ||
+                ownText.find("$MEMORY DISPATCH VERSION") == std::string::npos)
+                continue;
             if (!readWholeFile(it->path().string(), bundledText) || holdsNoStatement(bundledText)) continue;
             if (copyFile(it->path(), own).empty()) restored.push_back(own.string());
         }
@@ -276,6 +322,12 @@ std::string folderMakeProblem(const std::string& folder) {
     if (fs::is_directory(at, ec)) return {};
     while (!at.empty() && !fs::exists(fs::symlink_status(at, ec)) && at.has_relative_path()) at = at.parent_path();
     if (fs::exists(at, ec) && !fs::is_directory(at, ec)) return "the file " + at.string() + " stands where a folder should be";
+    // A link to nothing or round in a circle (a drive not mounted) stands where a folder should be.
+    if (fs::is_symlink(at, ec) && !fs::exists(at, ec)) {
+        std::string why = fileReadProblem(at.string());
+        if (!why.empty()) why.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(why.front())));
+        return "the folder " + at.string() + " " + why;
+    }
     if (!fs::is_directory(at, ec)) return {};
     const std::string problem = folderWriteProblem(at.string());
     return problem.empty() ? std::string() : "the folder " + at.string() + " cannot be written (" + problem + ")";

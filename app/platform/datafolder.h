@@ -62,7 +62,7 @@ std::string installFailureMessage(const InstallResult& result, const std::string
 // A memory in target's Personalities folder that holds no statement (nothing but blank lines and
 // its end line: what an older program saved for a personality whose memory its installation
 // lacked) gives way to the bundled memory of the same name, when that holds statements. Any other
-// file stays. The files replaced.
+// file stays, an empty one too (no program saves a memory without its end line). The files replaced.
 std::vector<std::string> restoreMemoriesWithoutStatements(const std::vector<std::string>& sourceTrees,
                                                           const std::string& target);
 
@@ -73,8 +73,8 @@ bool dataFolderNeedsInstall(const std::string& root);
 
 // Why a folder that is not there cannot be made, for the user: the folder above it that is there
 // and the system's reason no folder can be made in it ("the folder F cannot be written (Permission
-// denied)"), or the file that stands where a folder of its path should be; empty when nothing
-// stands in the way.
+// denied)"), or the file or the link to nothing that stands where a folder of its path should be;
+// empty when nothing stands in the way.
 std::string folderMakeProblem(const std::string& folder);
 // A new, empty folder of this run's own in the system's temporary folder, for a copy of the data
 // when the data folder cannot be made; empty, with `problem` set to the system's reason, when none

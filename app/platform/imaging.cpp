@@ -38,6 +38,18 @@ QImage pictureFile(const std::string& path) {
     return decoded(QByteArray(read.data(), static_cast<qsizetype>(read.size())), formatOf(path));
 }
 
+QImage photoFile(const std::string& path) {
+    std::string read;
+    if (path.empty() || !readWholeFile(path, read)) return {};
+    QByteArray bytes(read.data(), static_cast<qsizetype>(read.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, formatOf(path));
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 QImage wholePicture(const std::string& path) {
     std::string read;
     if (!readWholeFile(path, read)) return {};
@@ -56,11 +68,10 @@ QImage wholePicture(const std::string& path) {
 }
 
 bool PictureWorker::take(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
+    QImage picture = pictureFile(path);
     if (picture.isNull()) {
-        error_ = "The picture \"" + path + "\" could not be read: " + reader.errorString().toStdString();
+        const std::string why = fileReadProblemOrEmpty(path);
+        error_ = "The picture \"" + path + "\" could not be read: " + (why.empty() ? std::string("it is not a picture, or it is damaged") : why);
         return false;
     }
     picture_ = std::move(picture);

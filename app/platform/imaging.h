@@ -38,6 +38,8 @@ private:
 // a null picture when it is missing, unreadable or no plain file. Never waits: a named pipe or a
 // device in a picture's place is refused before it is opened.
 QImage pictureFile(const std::string& path);
+// The same, turned upright as a photo's orientation tag says (a camera's picture taken sideways).
+QImage photoFile(const std::string& path);
 
 // The picture in that file, decoded whole: a null picture when the file is missing or unreadable,
 // holds no picture, or ends before its picture does (a cut-off BMP, JPEG or GIF, which a decoder

@@ -294,7 +294,7 @@ std::optional<std::string> playableWaveFile(const std::string& path) {
         return std::nullopt;
     }
     if (!cleanWave(bytes)) {
-        const std::string why = fileReadProblem(path);
+        const std::string why = fileReadProblemOrEmpty(path);
         tellUnplayable(path, why.empty() ? "it holds no sound the program can play" : why);
         return std::nullopt;
     }

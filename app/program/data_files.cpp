@@ -181,12 +181,76 @@ void tellKeptUnread(const std::string& path, const std::string& notSaved) {
                 MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
 }
 
-void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead) {
+namespace {
+// Why the file gives nothing to read: its own problem, else what its text lacks.
+std::string unreadReason(const std::string& path) {
+    if (std::string problem = fileReadProblem(path); !problem.empty()) return problem;
+    std::string text, why;
+    readStoredText(path, text, &why);
+    return why;
+}
+}  // namespace
+
+void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead, const std::string& told) {
     keptUnreadTold().insert(path);
-    const std::string why = fileReadProblem(path);
+    const std::string why = told.empty() ? unreadReason(path) : told;
     showMessage(what + " could not be read (" + utf8ToCp1252(path) + (why.empty() ? std::string() : ": " + why) + "). " + instead,
                 MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
 }
+
+namespace {
+
+struct StoredTextKind {
+    std::string_view name;  // the file's name, or "*" and its ending
+    StoredTextRules rules;
+};
+// The program writes these files empty itself (a list with its last entry gone), so empty is one
+// of their states. Its other files it never writes empty: the trivial words lists and the related
+// words hold a line end even without an entry, the spelling corrections two, a note is saved with
+// its line end, and the memory, the settings, the last replies and the files that come with the
+// program are never without text.
+constexpr StoredTextRules kMayBeEmpty{true, false};
+// Files whose every line, the last included, must end for its value to be taken: a last line
+// without its end is what a file cut short holds. Elsewhere such a line is a hand-edited file's and
+// taken as it stands.
+constexpr StoredTextRules kLinesEnded{false, true};
+constexpr StoredTextKind kStoredTextKinds[] = {
+    // Reply rules: deleting the last one leaves the file empty.
+    {"ISayYouSay.dat", kMayBeEmpty},
+    // Awareness profiles and playlists, one record a line: the last one removed leaves it empty.
+    {"Profile.dat", kMayBeEmpty},
+    {"Profile3.dat", kMayBeEmpty},
+    // Word weights built from a memory without a word pair are an empty table.
+    {"*.dt3", kMayBeEmpty},
+    // A face profile's value is cut out up to its line end, and so is a skin set's; a skin cut
+    // short would lay the windows out by half of it.
+    {"*.3p1", kLinesEnded},
+    {"*.skn", kLinesEnded},
+    {"*.grl", kLinesEnded},
+    {"*.boy", kLinesEnded},
+};
+}  // namespace
+
+StoredTextRules storedTextRules(std::string_view fileName) {
+    for (const StoredTextKind& kind : kStoredTextKinds) {
+        const bool ending = kind.name.starts_with('*');
+        const std::string_view name = ending ? kind.name.substr(1) : kind.name;
+        if (ending ? fileName.size() >= name.size() && equalsNoCase(fileName.substr(fileName.size() - name.size()), name)
+                   : equalsNoCase(fileName, name))
+            return kind.rules;
+    }
+    return {};
+}
+
+FileRead readStoredText(const std::string& path, std::string& out, std::string* why) {
+    return readStoredTextFile(path, out, storedTextRules(fs::path(path).filename().string()), why);
+}
+
+void tellUnreadFileOnce(const std::string& path, const std::string& what, const std::string& instead, const std::string& why) {
+    if (keptUnreadTold().count(path) == 0) tellUnreadFile(path, what, instead, why);
+}
+
+void forgetUnreadFileTold(const std::string& path) { keptUnreadTold().erase(path); }
 
 void forgetSavesWentOnWithoutForTests() {
     textsWentOnWithout().clear();

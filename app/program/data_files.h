@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zv/files.h"
+
 namespace zv {
 
 // The path of a data-relative file; empty when there is no data folder or the path would leave it.
@@ -73,10 +75,25 @@ bool writeOrAskAgain(const std::string& path, std::string_view text, const std::
 void tellKeptUnread(const std::string& path, const std::string& notSaved);
 // A file that is there but could not be read as it was loaded: told at once in plain words, as
 // `what` (the file as the user knows it: "The settings file"), "could not be read", the file's
-// path and why, then `instead` (what the program does in its place, and that the file is kept). The
-// saves that then keep the file (tellKeptUnread) say nothing more of it this run.
-void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead);
+// path and why (`why`, else the file's own problem: zv::fileReadProblem), then `instead` (what the
+// program does in its place, and that the file is kept). The saves that then keep the file
+// (tellKeptUnread) say nothing more of it this run.
+void tellUnreadFile(const std::string& path, const std::string& what, const std::string& instead, const std::string& why = {});
+// The same, but only the first time in this run that the file is told of (a file read again and
+// again, as a view opens each time, is told once).
+void tellUnreadFileOnce(const std::string& path, const std::string& what, const std::string& instead, const std::string& why = {});
+// The file reads again: the next time it cannot be read is told anew.
+void forgetUnreadFileTold(const std::string& path);
 // Forgets the texts the user went on without and the kept files told of (tests).
 void forgetSavesWentOnWithoutForTests();
+
+// What each stored text file of the data folders must be to be read (zv::StoredTextRules), found by
+// the file's name (letter case ignored): the one place that says where an empty file is a valid
+// state and where every write ends the last line. A name not listed: an empty file is told, a last
+// line without its end is taken.
+StoredTextRules storedTextRules(std::string_view fileName);
+// The file read whole and checked by the rules of its name (zv::readStoredTextFile): a file that is
+// there but gives no text such a file holds is Unreadable, with `why` saying why.
+FileRead readStoredText(const std::string& path, std::string& out, std::string* why = nullptr);
 
 }  // namespace zv

@@ -1,10 +1,9 @@
 #include "program/profile_records.h"
 
-#include "program/data_files.h"
-
 #include <algorithm>
 #include <filesystem>
 
+#include "program/data_files.h"
 #include "zv/files.h"
 #include "zv/letters.h"
 #include "zv/text.h"
@@ -123,7 +122,7 @@ bool isStorableName(std::string_view name) { return name.find_first_of(":,\r\n")
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string text;
-    if (readTextFileChecked(path, text) == FileRead::Unreadable) return std::nullopt;
+    if (readStoredText(path, text) == FileRead::Unreadable) return std::nullopt;
     return text;
 }
 

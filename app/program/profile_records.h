@@ -84,7 +84,8 @@ bool isStorableField(std::string_view field);
 // read stops the command before anything is written, so its records are never lost.
 enum class FileOutcome { Written, NotFound, Unreadable, NotWritten };
 
-// The file's text: "" when it is missing, nullopt when it is there but cannot be read.
+// The file's text: "" when it is missing, nullopt when it is there but cannot be read or holds no
+// text of a record file (zv::readStoredText: junk).
 std::optional<std::string> readFile(const std::string& path);
 // Appends "Profile=" + body and CR LF to the file (creating it), on a line of its own.
 FileOutcome append(const std::string& path, std::string_view body);

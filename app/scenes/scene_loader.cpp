@@ -99,7 +99,7 @@ SceneFileRead SceneLoader::readSceneFile(const std::string& sceneName) {
         return SceneFileRead::Broken;
     }
     if (!looksLikeScene(text)) {
-        const std::string why = fileReadProblem(path);  // zero bytes alone are named as such
+        const std::string why = fileReadProblemOrEmpty(path);  // zero bytes alone are named as such, and no bytes
         p_.neighbours.showMessage("The file of the scene " + sceneName + " holds no scene (" + utf8ToCp1252(path) +
                                   (why.empty() ? std::string() : ": " + why) + "). The scene stays as it is.");
         return SceneFileRead::Broken;
@@ -209,7 +209,7 @@ void SceneLoader::tellUnreadPictures(const std::string& sceneName, const std::ve
         if (!p_.scene.toldUnreadPictures.insert(path).second) continue;
         // A folder or a link in a picture's place is named as what it is, not as nothing.
         std::error_code ec;
-        std::string why = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? fileReadProblem(path)
+        std::string why = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ? fileReadProblemOrEmpty(path)
                                                                                               : "there is no such file";
         if (why.empty()) why = "it is not a picture, or it is damaged";
         told += "\r\n" + utf8ToCp1252(path) + " (" + why + ")";
@@ -308,8 +308,8 @@ public:
         MemoryFile memory = readMemoryFile(name);
         if (memory.outcome == FileRead::Missing) return memory;
         // Read once more by the step that reports a file it cannot read and lifts an earlier mark.
-        if (std::optional<std::string> text = readMemoryToLoad(name)) return {FileRead::Done, std::move(*text), memory.path};
-        return {FileRead::Unreadable, {}, memory.path};
+        if (std::optional<std::string> text = readMemoryToLoad(name)) return {FileRead::Done, std::move(*text), memory.path, {}};
+        return {FileRead::Unreadable, {}, memory.path, memory.why};
     }
     std::string personalityInUse() override { return programState().personalityName; }
     void usePersonality(const std::string& name, const std::string& memoryText) override {

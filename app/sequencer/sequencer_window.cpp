@@ -125,7 +125,11 @@ void SequencerWindow::onLoad() {
         for (const std::string& name : zv::listedNames("Scenes", ".scn")) sceneList->addItem(zv::toQt(name));
     });
     zv::quietly([&] {
-        const std::string text = zv::records::readFile(playlistFile()).value_or("");
+        const std::optional<std::string> read = zv::records::readFile(playlistFile());
+        if (!read)
+            zv::tellUnreadFileOnce(playlistFile(), "The playlists file",
+                                   "The list shows none of its playlists. The file is kept as it is.");
+        const std::string text = read.value_or("");
         for (const std::string& name : zv::records::namesOnce(zv::records::listedNames(text)))
             playlistList->addItem(zv::toQt(name));
     });

@@ -11,6 +11,7 @@
 #include "3d/dream/dream_options_window.h"
 #include "3d/dream/dream_view_window.h"
 #include "shell/three_d_views_wiring.h"
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/engine.h"
 #include "platform/qttext.h"
@@ -48,7 +49,7 @@ class ProgramDreamHost final : public DreamHost {
 public:
     bool dreamViewVisible() override { return dreamViewWindowVisible(); }
     void setTimer(bool on) override { timer().setEnabled(on); }
-    const std::string& memoryText() override { return personalityTexts().memoryText; }
+    const std::string& memoryText() override { return memoryCopy(); }
     std::string userName() override { return programState().userName; }
     // The box is the dream window's; before that window exists the text waits here.
     void setSentenceBox(const std::string& text) override {

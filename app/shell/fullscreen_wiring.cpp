@@ -27,6 +27,7 @@
 #include "scenes/scenes_panel.h"
 #include "speech/speech_state.h"
 #include "web/news_state.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -71,11 +72,13 @@ three_d::Rgba engineColor(const TextColor& c) { return {c.red, c.green, c.blue, 
 void readSettings(FullscreenState& s) {
     // Defaults until the file says otherwise.
     s.settings = FullscreenSettings{};
-    std::string text;
+    std::string text, why;
     const std::string path = dataPath(kSettingsFile);
-    if (path.empty() || readTextFileChecked(path, text) != FileRead::Done) {
-        showMessage("The full-screen settings file Data\\FullScreenSettings.dat could not be read. "
-                    "The texts are written in their default fonts and colours.");
+    const FileRead read = path.empty() ? FileRead::Missing : readStoredText(path, text, &why);
+    if (read != FileRead::Done) {
+        showMessage("The full-screen settings file Data\\FullScreenSettings.dat could not be read (" +
+                    (read == FileRead::Missing ? std::string("it is not there") : utf8ToCp1252(path) + ": " + why) +
+                    "). The texts are written in their default fonts and colours.");
     } else {
         std::vector<std::string> problems;
         s.settings = parseFullscreenSettings(text, &problems);
@@ -168,8 +171,8 @@ FullscreenInfoWindow& fullscreenInfoWindow() { return form<FullscreenInfoWindow>
     s.alphaMask = engine.loadTexture(alphaPath, "");
     if (std::optional<QImage> alpha = three_d::readPicture(alphaPath)) s.alphaPicture = *alpha;
     s.alphaBackground = engine.loadTexture(dataPath("\\Images\\FullAlphaBG1.jpg"), "");
+    // A picture that cannot be used has been told by the engine, with why.
     s.black = engine.loadTexture(dataPath("\\Images\\black.jpg"), "");
-    if (s.alphaMask == 0) showMessage("The picture Images\\FullAlpha1.jpg could not be loaded.");
     s.ready = true;
     loadProgramFullScene();
 });

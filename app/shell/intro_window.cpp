@@ -106,12 +106,12 @@ void IntroWindow::onLoad() {
             move(screen->availableGeometry().center() - rect().center());
     });
     zv::quietly([this] {
-        std::string text;
+        std::string text, why;
         std::string path = zv::dataPath("Data\\Intro.dat");
         if (path.empty()) return;
-        if (const zv::FileRead read = zv::readTextFileChecked(path, text); read != zv::FileRead::Done) {
+        if (const zv::FileRead read = zv::readStoredText(path, text, &why); read != zv::FileRead::Done) {
             if (read == zv::FileRead::Unreadable)
-                zv::tellUnreadFile(path, "The welcome text", "The Welcome window shows no text. The file is kept as it is.");
+                zv::tellUnreadFile(path, "The welcome text", "The Welcome window shows no text. The file is kept as it is.", why);
             return;
         }
         QString shown = zv::toQt(text);

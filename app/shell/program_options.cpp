@@ -31,9 +31,12 @@ struct Parser {
     QCommandLineOption strayEnter{"stray-enter", "With --close-after-start: send Enter's press and release to two windows."};
     QCommandLineOption heldEnter{"held-enter", "With --close-after-start: hold Enter down from the intro's Continue on."};
     QCommandLineOption tourWindows{"tour-windows", "With --close-after-start: open the tool windows one after another and judge where each stands."};
+    QCommandLineOption everyWindow{"open-every-window",
+                                   "With --close-after-start: open every window and view one after another, then type the --say "
+                                   "lines."};
 
     // The program's own options, the one list the parser goes by.
-    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows};
+    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows, &everyWindow};
 
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8("Zuva 4: a companion who chats with you, learns from what you say, "
@@ -147,6 +150,7 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.strayEnter = p.parser.isSet(p.strayEnter);
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
+    mode.everyWindow = p.parser.isSet(p.everyWindow);
     for (const QString& said : p.parser.values(p.say)) {
         // A line given here reaches her as a typed one does: what the files cannot hold is refused.
         if (const std::string problem = unstorableLetterProblem(said, "line"); !problem.empty())

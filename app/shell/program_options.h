@@ -24,6 +24,7 @@ struct UnattendedMode {
     bool strayEnter = false;
     bool heldEnter = false;
     bool tourWindows = false;
+    bool everyWindow = false;  // before the lines
     int quietMs = 1000;  // before each line and before the close
 };
 

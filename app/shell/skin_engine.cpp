@@ -1,6 +1,7 @@
 #include "shell/skin_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -104,7 +105,7 @@ std::string pictureRefusal(const std::string& name) {
     const std::string path = dataPath("Skins\\" + name);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return quoted + " is not in the Skins folder";
-    if (const std::string why = fileReadProblem(path); !why.empty()) return quoted + " cannot be read (" + why + ")";
+    if (const std::string why = fileReadProblemOrEmpty(path); !why.empty()) return quoted + " cannot be read (" + why + ")";
     return quoted + " is damaged or cut short";
 }
 
@@ -146,11 +147,19 @@ std::optional<std::string> namedPictureRefusal(const std::string& skin, const ch
     return std::nullopt;
 }
 
-// Why a skin file's text is no skin: it is empty, holds only zero bytes, or holds no line of a key
-// and its value (junk). Nothing when it may be a skin.
+// Why a skin file's text is no skin: it is empty, holds only zero bytes, holds no line of a key
+// and its value or bytes no text holds (junk), or ends in the middle of a line (cut short). Nothing
+// when it may be a skin.
 std::optional<std::string> skinTextRefusal(const std::string& text, const std::string& path, const std::string& file) {
     const bool keyed = std::any_of(text.begin(), text.end(), [](char c) { return c == '='; });
-    if (keyed) return std::nullopt;
+    if (keyed) {
+        // Random bytes hold a "=" too; a skin cut short ends in the middle of a line, whatever
+        // it says after the cut lost.
+        std::string problem = storedTextProblem(text, storedTextRules(file));
+        if (problem.empty()) return std::nullopt;
+        problem.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(problem.front())));
+        return "its file " + file + " " + problem;
+    }
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (text.empty() && !ec && bytes > 0) return "its file " + file + " holds only zero bytes";

@@ -58,12 +58,12 @@ std::string readData(std::string_view relativePath) {
     return text;
 }
 
-// A data file the start reads whole; one that is there but cannot be read is told as `what`, with
-// `instead`, and reads as empty.
+// A data file the start reads whole; one that is there but cannot be read or holds no text such a
+// file holds (zv::readStoredText) is told as `what`, with why and `instead`, and reads as empty.
 std::string readDataTellingUnread(std::string_view relativePath, const std::string& what, const std::string& instead) {
-    std::string text;
+    std::string text, why;
     const std::string path = dataPath(relativePath);
-    if (!path.empty() && zv::readTextFileChecked(path, text) == zv::FileRead::Unreadable) zv::tellUnreadFile(path, what, instead);
+    if (!path.empty() && zv::readStoredText(path, text, &why) == zv::FileRead::Unreadable) zv::tellUnreadFile(path, what, instead, why);
     return text;
 }
 
@@ -115,27 +115,45 @@ void setFontSize(QPlainTextEdit* box, double points) {
     box->setFont(font);
 }
 
+// The stored settings' last line when it has no line end (a hand-edited file's), else "".
+std::string_view unendedLastLine(std::string_view text) {
+    const std::size_t lastEnd = text.rfind('\n');
+    return text.substr(lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
+}
+
 // The stored settings with the bundled value of every key they lack, so that she answers and
-// nothing is written back blank. A file that lacks keys is told once; a file that is not there at
-// all is a new start's (its first save writes it whole).
+// nothing is written back blank. A file that lacks keys is told once, saying which; a last line
+// without its line end is told as such, its value not taken; a file that is not there at all is a
+// new start's (its first save writes it whole).
 std::string completedSettingsText(const std::string& path, const std::string& stored) {
     zv::CompletedSettings completed = zv::completeFromBundled(stored, zv::bundledSettingsText());
     if (completed.keysTaken.empty()) return std::move(completed.text);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::move(completed.text);
-    std::string told = "The settings file " + zv::utf8ToCp1252(path);
-    if (completed.nothingUsable) {
-        told += stored.empty() ? " is empty." : " holds none of the program's settings.";
-    } else {
-        std::vector<std::string> named(completed.keysTaken.begin(),
-                                       completed.keysTaken.begin() + std::min<std::size_t>(completed.keysTaken.size(), 5));
-        if (completed.keysTaken.size() > named.size())
-            named.push_back(std::to_string(completed.keysTaken.size() - named.size()) + " more");
-        told += " lacks " + std::string(completed.keysTaken.size() == 1 ? "the setting " : "the settings ") +
-                zv::listedInWords(named) + ".";
+    const std::string_view unended = unendedLastLine(stored);
+    std::vector<std::string> lacked;
+    std::optional<std::string> unendedKey;
+    for (const std::string& key : completed.keysTaken) {
+        const std::string keyed = key + "=";
+        if (!unendedKey && unended.size() >= keyed.size() && zv::equalsNoCase(unended.substr(0, keyed.size()), keyed))
+            unendedKey = key;
+        else
+            lacked.push_back(key);
     }
-    if (completed.nothingUsable) told += " The program runs on the settings it came with; they are saved in the file at exit.";
-    else told += " The program takes the settings it came with for those; they are saved in the file at exit.";
+    std::string told = "The settings file " + zv::utf8ToCp1252(path);
+    if (unendedKey) {
+        const std::optional<std::string> bundled = zv::settingsValue(zv::bundledSettingsText(), *unendedKey + "=");
+        told += " ends in the middle of a line: its last line, \"" + std::string(unended) +
+                "\", has no line end, so its value is not taken. The program takes the value it came with, " + *unendedKey +
+                "=" + bundled.value_or("") + ", which is saved in the file at exit.";
+    }
+    if (!lacked.empty()) {
+        std::vector<std::string> named(lacked.begin(), lacked.begin() + std::min<std::size_t>(lacked.size(), 5));
+        if (lacked.size() > named.size()) named.push_back(std::to_string(lacked.size() - named.size()) + " more");
+        told += std::string(unendedKey ? " It" : "") + " lacks " + (lacked.size() == 1 ? "the setting " : "the settings ") +
+                zv::listedInWords(named) +
+                ". The program takes the settings it came with for those; they are saved in the file at exit.";
+    }
     zv::showMessage(told, zv::MessageButtons::Ok, zv::kProgramTitle, zv::MessageIcon::Exclamation);
     return std::move(completed.text);
 }
@@ -196,10 +214,17 @@ void loadAtStartup() {
     });
     startupStep("read Data\\Settings.dat", [&] {
         const std::string path = dataPath("Data\\Settings.dat");
-        std::optional<std::string> text = zv::readSettingsFileChecked(path);
-        v.settingsFileUnreadable = !text;
-        if (text) {
-            v.settingsText = completedSettingsText(path, *text);
+        std::string text, why;
+        zv::FileRead read = path.empty() ? zv::FileRead::Missing : zv::readStoredText(path, text, &why);
+        // Text that holds none of the settings (a file written over by something else) is no
+        // settings file of the program's: kept as it is, like one that cannot be read.
+        if (read == zv::FileRead::Done && !text.empty() && zv::completeFromBundled(text, {}).nothingUsable) {
+            read = zv::FileRead::Unreadable;
+            why = "Holds none of the program's settings";
+        }
+        v.settingsFileUnreadable = read == zv::FileRead::Unreadable;
+        if (!v.settingsFileUnreadable) {
+            v.settingsText = completedSettingsText(path, text);
             return;
         }
         // Every key missing would leave her without a voice, a name or default replies: a run on
@@ -207,7 +232,8 @@ void loadAtStartup() {
         v.settingsText = zv::bundledSettingsText();
         zv::tellUnreadFile(path, "The settings file",
                            "The program runs on the settings it came with. The file is kept as it is: the settings of "
-                           "this run (your name and the run count among them) are not saved in it.");
+                           "this run (your name and the run count among them) are not saved in it.",
+                           why);
     });
     startupStep("reply rules", [&] { replyRulesWindow().reloadRules(); });
     startupStep("awareness kept by a killed Schitzo mode", [&] {
@@ -364,7 +390,8 @@ void loadAtStartup() {
             case zv::FileRead::Unreadable:
                 zv::tellUnreadFile(memory.path, "The memory file of " + v.personalityName,
                                    v.personalityName + " starts with an empty memory. The file is kept as it is: nothing "
-                                   "learnt in this run is saved in it.");
+                                   "learnt in this run is saved in it.",
+                                   memory.why);
                 break;
         }
         personality.memoryText = personality.memoryFileText;

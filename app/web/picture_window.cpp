@@ -16,6 +16,7 @@
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
+#include "platform/imaging.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "program/data_files.h"
@@ -106,9 +107,8 @@ void PictureWindow::showBanner(bool on) {
 }
 
 bool PictureWindow::showPictureFile(const QString& path, int heightLayoutUnits, int minWidthLayoutUnits) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = path.isEmpty() ? QImage() : reader.read();
+    // Through the one reader: a named pipe in the picture's place would hold the window for good.
+    const QImage image = path.isEmpty() ? QImage() : zv::photoFile(path.toStdString());
     if (image.isNull() || image.height() == 0) return false;
     const zv::web::LayoutSize size =
         zv::web::pictureSizeAtHeight(naturalHimetric(image.width()), naturalHimetric(image.height()), heightLayoutUnits);

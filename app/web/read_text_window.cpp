@@ -21,6 +21,7 @@
 #include "program/program_state.h"
 #include "web/read_aloud.h"
 #include "web/speech_text.h"
+#include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
 
@@ -131,7 +132,7 @@ std::optional<std::string> ReadTextWindow::chosenFileText() {
         zv::showMessage(zv::records::goneMessage("text file", name, "the library"));
         zv::takeRow(fileList, zv::chosenItem(fileList));
     } else {
-        zv::showMessage("The file " + name + " could not be read.");
+        zv::showMessage("The file " + name + " could not be read (" + zv::utf8ToCp1252(path) + ": " + zv::fileReadProblem(path) + ").");
     }
     return std::nullopt;
 }
@@ -172,7 +173,8 @@ void ReadTextWindow::onAddClicked() {
     if (!zv::isSafeFileName(typed)) return;
     std::string bytes;
     if (zv::readWholeFileChecked(source.toStdString(), bytes) != zv::FileRead::Done) {
-        zv::showMessage("The file " + typed + " could not be read, so it was not added.");
+        zv::showMessage("The file " + typed + " could not be read (" + zv::utf8ToCp1252(source.toStdString()) + ": " +
+                        zv::fileReadProblem(source.toStdString()) + "), so it was not added.");
         return;
     }
     if (const std::string problem = nothingToReadProblem(bytes); !problem.empty()) {

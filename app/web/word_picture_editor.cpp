@@ -7,6 +7,7 @@
 #include "personality/tuning_window_parts.h"
 #include "platform/built_in_layout.h"
 #include "platform/guard.h"
+#include "platform/imaging.h"
 #include "platform/list_choice.h"
 #include "platform/messagebox.h"
 #include "platform/qttext.h"
@@ -87,8 +88,9 @@ void WordPictureEditor::onLoad() {
     // A fresh data folder has none: made here, the user sees where the pictures go and the map
     // below has a place to be written.
     if (const std::string folder = zv::dataPath("WordImages"); !folder.empty()) QDir().mkpath(QString::fromStdString(folder));
-    std::string text;
-    switch (zv::readTextFileChecked(zv::dataPath(kMapFile), text)) {
+    std::string text, why;
+    const std::string mapPath = zv::dataPath(kMapFile);
+    switch (zv::readStoredText(mapPath, text, &why)) {
         case zv::FileRead::Done:
             // The line end the writer puts after the text is not part of it; kept, each opening
             // would add an empty line.
@@ -102,6 +104,10 @@ void WordPictureEditor::onLoad() {
         case zv::FileRead::Unreadable:
             // Kept as it is: nothing here may write it over until it reads again.
             state.mapFileUnreadable = true;
+            zv::tellUnreadFileOnce(mapPath, "The word pictures' file",
+                                   "No picture has words in this run. The file is kept as it is: words given to a picture "
+                                   "are not saved in it.",
+                                   why);
             break;
     }
     pictureList->clear();
@@ -130,9 +136,9 @@ bool WordPictureEditor::writeMap() {
 void WordPictureEditor::selectPicture(const std::string& name) {
     selectedPicture_ = name;
     preview->hide();
-    QImageReader reader(QString::fromStdString(pictureInFolder(name) ? zv::dataPath("WordImages\\" + name) : std::string()));
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // Through the one reader: a named pipe in the picture's place would hold the window for good.
+    const std::string path = pictureInFolder(name) ? zv::dataPath("WordImages\\" + name) : std::string();
+    const QImage image = zv::photoFile(path);
     preview->setPixmap(QPixmap::fromImage(image));
     if (!image.isNull()) {
         // Natural sizes in hundredths of a millimetre at 96 dots an inch.

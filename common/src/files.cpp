@@ -138,6 +138,28 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
+bool readFileStart(const std::string& path, std::size_t count, std::string& out) {
+    out.clear();
+    const int fd = openPlainFile(path);
+    if (fd < 0) return false;
+    std::string data(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, data.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    out = std::move(data);
+    return true;
+}
+
 FileRead readWholeFileChecked(const std::string& path, std::string& out) {
     if (readWholeFile(path, out)) return FileRead::Done;
     // A link to nothing is no free name: it says where the file should be (a drive not mounted).
@@ -165,6 +187,37 @@ FileRead readTextFileChecked(const std::string& path, std::string& out) {
     // ever written. Taken as empty, the next save would write over what may still be saved.
     if (outcome == FileRead::Done && bytes && out.empty()) outcome = FileRead::Unreadable;
     return outcome;
+}
+
+namespace {
+// A byte no text of the program holds: a control byte other than the tab and the line ends.
+bool isNoTextByte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; }
+constexpr std::size_t kFewStrayBytes = 8;
+}  // namespace
+
+std::string storedTextProblem(std::string_view text, const StoredTextRules& rules) {
+    if (text.empty()) return rules.mayBeEmpty ? std::string() : "Is empty";
+    const auto noText = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return isNoTextByte(static_cast<unsigned char>(c)); }));
+    // Stray control bytes in a few hand-edited lines are still text, even in a short file; random
+    // bytes hold one in nine.
+    if (noText >= kFewStrayBytes && noText * 12 > text.size()) return "Holds bytes that are no text: it may be damaged, or a file of another kind";
+    if (rules.endsInLineEnd && text.back() != '\n') return "Ends in the middle of a line: it may have been cut short";
+    return {};
+}
+
+FileRead readStoredTextFile(const std::string& path, std::string& out, const StoredTextRules& rules, std::string* why) {
+    const FileRead outcome = readTextFileChecked(path, out);
+    if (outcome == FileRead::Unreadable) {
+        if (why) *why = fileReadProblem(path);
+        return outcome;
+    }
+    if (outcome != FileRead::Done) return outcome;
+    std::string problem = storedTextProblem(out, rules);
+    if (problem.empty()) return outcome;
+    out.clear();
+    if (why) *why = std::move(problem);
+    return FileRead::Unreadable;
 }
 
 namespace {
@@ -203,6 +256,29 @@ std::string folderWriteProblem(const std::string& folder) {
     return {};
 }
 
+namespace {
+
+enum class ZeroBytes { None, All, Unreadable };
+
+// Whether the open file holds bytes and every one of them is zero. Reads only until the first
+// byte that is not zero: a file in use shows one at once, so the check costs one small read.
+ZeroBytes holdsOnlyZeroBytes(int fd) {
+    char buffer[65536];
+    bool anyByte = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ZeroBytes::Unreadable;
+        }
+        if (n == 0) return anyByte ? ZeroBytes::All : ZeroBytes::None;
+        anyByte = true;
+        if (std::any_of(buffer, buffer + n, [](char byte) { return byte != '\0'; })) return ZeroBytes::None;
+    }
+}
+
+}  // namespace
+
 std::string fileReadProblem(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) return std::strerror(errno);
@@ -223,12 +299,16 @@ std::string fileReadProblem(const std::string& path) {
     std::string problem;
     if (::fstat(fd, &info) != 0) problem = std::strerror(errno);
     else if (std::string other = notAFile(info); !other.empty()) problem = other;
-    else if (char byte = 0; ::read(fd, &byte, 1) < 0) problem = std::strerror(errno);
+    else if (const ZeroBytes zeros = holdsOnlyZeroBytes(fd); zeros == ZeroBytes::Unreadable) problem = std::strerror(errno);
+    else if (zeros == ZeroBytes::All) problem = "Holds only zero bytes";
     ::close(fd);
-    if (!problem.empty() || info.st_size == 0) return problem;
-    std::string bytes;
-    if (readWholeFile(path, bytes) && bytes.find_first_not_of('\0') == std::string::npos && !bytes.empty())
-        return "Holds only zero bytes";
+    return problem;
+}
+
+std::string fileReadProblemOrEmpty(const std::string& path) {
+    std::string problem = fileReadProblem(path);
+    struct stat info {};
+    if (problem.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) problem = "Is empty";
     return problem;
 }
 
@@ -298,7 +378,12 @@ void noteWriteFailed(const std::string& requestedPath, int error) { writeFailure
 
 void noteWritten(const std::string& requestedPath) { writeFailures().erase(requestedPath); }
 
-std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data) {
+// Flushed: the data is on the disk before the temporary file is renamed over the old one (a batch
+// flushes the disk once for all of its files instead).
+enum class Flush { EachFile, ByBatch };
+
+std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std::string_view data,
+                                           Flush flush = Flush::EachFile) {
     if (requestedPath.empty() || requestedPath.back() == '/') return std::nullopt;
     const std::string path = linkTarget(requestedPath);
     // A write of the same file that was killed before its rename left its temporary file behind.
@@ -320,7 +405,7 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     // Made no wider than the old file; the bits the umask took from it are given back.
     if (replacing) ::fchmod(fd, old.st_mode & 07777);
 
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data) && (flush == Flush::ByBatch || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -334,14 +419,14 @@ std::optional<PendingWrite> writeTemporary(const std::string& requestedPath, std
     return PendingWrite{std::move(temporaryName), path, requestedPath};
 }
 
-bool renameIntoPlace(const PendingWrite& write) {
+bool renameIntoPlace(const PendingWrite& write, Flush flush = Flush::EachFile) {
     if (::rename(write.temporaryName.c_str(), write.path.c_str()) != 0) {
         noteWriteFailed(write.requestedPath, errno);
         ::unlink(write.temporaryName.c_str());
         return false;
     }
     noteWritten(write.requestedPath);
-    syncFolder(folderOf(write.path));
+    if (flush == Flush::EachFile) syncFolder(folderOf(write.path));
     return true;
 }
 
@@ -381,6 +466,47 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
     replaced.reserve(files.size());
     for (const std::optional<PendingWrite>& write : writes) replaced.push_back(write && renameIntoPlace(*write));
     return replaced;
+}
+
+struct FileBatch::Pending : PendingWrite {};
+
+FileBatch::FileBatch() = default;
+
+FileBatch::~FileBatch() {
+    for (const Pending& write : pending_) ::unlink(write.temporaryName.c_str());
+}
+
+bool FileBatch::write(const std::string& path, std::string_view data) {
+    std::optional<PendingWrite> written = writeTemporary(path, data, Flush::ByBatch);
+    if (!written) return false;
+    pending_.push_back(Pending{std::move(*written)});
+    return true;
+}
+
+std::vector<std::string> FileBatch::place() {
+    // One flush of each file system the batch wrote to, where flushing each file would wait on the
+    // disk once per file.
+    std::vector<std::string> folders;
+    for (const Pending& write : pending_) folders.push_back(folderOf(write.path));
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && std::find(flushed.begin(), flushed.end(), info.st_dev) == flushed.end()) {
+            ::syncfs(fd);
+            flushed.push_back(info.st_dev);
+        }
+        ::close(fd);
+    }
+    std::vector<std::string> unplaced;
+    for (const Pending& write : pending_)
+        if (!renameIntoPlace(write, Flush::ByBatch)) unplaced.push_back(write.requestedPath);
+    pending_.clear();
+    for (const std::string& folder : folders) syncFolder(folder);
+    return unplaced;
 }
 
 int lastWriteErrorOf(const std::string& path) {

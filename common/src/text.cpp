@@ -185,6 +185,22 @@ std::size_t findExact(std::string_view t, std::string_view s, std::size_t from) 
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - t.data()) : std::string_view::npos;
 }
 
+bool holdsDoubledLineBreak(std::string_view text) {
+    // From one line break to the next with the C library's scan for a byte, instead of a search
+    // for a pair, which reads every byte at a time.
+    for (const char mark : {'\r', '\n'}) {
+        const char* at = text.data();
+        const char* const end = text.data() + text.size();
+        while (at < end) {
+            const void* found = std::memchr(at, mark, static_cast<std::size_t>(end - at));
+            if (!found) break;
+            at = static_cast<const char*>(found) + 1;
+            if (at < end && *at == mark) return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Wildcard patterns
 //

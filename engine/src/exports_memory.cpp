@@ -29,7 +29,7 @@ ZV_EXPORT int32_t GetMemoryLength(void) {
 
 ZV_EXPORT void GetMemoryString(char* buffer) {
     ZV_ENGINE_LOCK;
-    zv::copyOut(buffer, zv::memoryFileText());
+    zv::copyMemoryFileTextOut(buffer);
 }
 
 ZV_EXPORT void GetMemoryStringDirect(char* buffer) {

@@ -718,10 +718,25 @@ std::ostream& operator<<(std::ostream& out, const StatementList& list) {
 
 void loadMemoryDirect(std::string_view text) { state().text = replaceAll(text, "\r\r", "\r\n"); }
 
-std::string memoryFileText() {
+namespace {
+
+// The memory in the form its file keeps (doubled line breaks made blank lines), without its trailer.
+const std::string& normalisedMemory() {
     MemoryText& text = state().text;
-    if (contains(text.str(), "\r\r") || contains(text.str(), "\n\n")) normaliseBlankLines(text.edit());
-    return text + memoryFileTrailer();
+    if (holdsDoubledLineBreak(text.str())) normaliseBlankLines(text.edit());
+    return text.str();
+}
+
+}  // namespace
+
+std::string memoryFileText() { return normalisedMemory() + memoryFileTrailer(); }
+
+void copyMemoryFileTextOut(char* buffer) {
+    const std::string& text = normalisedMemory();
+    if (!buffer) return;
+    // Straight into the caller's buffer: the memory may be tens of megabytes.
+    std::memcpy(buffer, text.data(), text.size());
+    copyOut(buffer + text.size(), memoryFileTrailer());
 }
 
 std::size_t memoryFileLength() {
@@ -729,6 +744,7 @@ std::size_t memoryFileLength() {
     // pair (left to right) becomes CR LF CR LF, and then each LF LF pair of that result (left to
     // right, none overlapping) becomes CR LF CR LF; both add two characters.
     const std::string& text = state().text.str();
+    if (!holdsDoubledLineBreak(text)) return text.size() + memoryFileTrailer().size();
     std::size_t added = 0;
     bool lineFeedOpen = false;  // the last character of the first step's result is an unpaired LF
     auto follow = [&](char c) {

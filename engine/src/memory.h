@@ -162,6 +162,8 @@ void freeLoadBuffersForUnload();
 void loadMemoryDirect(std::string_view text);
 // Normalises the memory's blank lines in place and gives the memory file text (memory + trailer).
 std::string memoryFileText();
+// memoryFileText() into `buffer` (memoryFileLength() + 1 bytes), ended by a zero.
+void copyMemoryFileTextOut(char* buffer);
 // The length memoryFileText() would give now (does not change the memory).
 std::size_t memoryFileLength();
 // The cursor truncated toward zero.

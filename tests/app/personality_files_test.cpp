@@ -3,8 +3,13 @@
 // loaded and saved again keeps its bytes.
 #include <sys/stat.h>
 
-#include <functional>
+#include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -340,6 +345,119 @@ TEST_F(PersonalityFiles, UnreadableWordWeightsAreToldOnceAndKept) {
     std::filesystem::permissions(weights, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(read("Personalities/Ada.dt3"), "cat-dog 4\r\n");
     EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n\r\n");  // the rest is saved
+}
+
+// Writing a large memory takes long enough to stop the windows: the autosave writes its files on a
+// thread of its own, and a save made meanwhile (here the exit's) waits for that write, so the files
+// end as the later save left them.
+TEST_F(PersonalityFiles, TheAutosaveWritesOffTheInterfaceThreadAndTheNextSaveWaitsForIt) {
+    auto& v = zv::programState();
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    loadFrom("Hello.\r\n");
+    engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
+    engine.outputs["GetMemoryString"] = "Hello.\r\n\r\nAutosaved.\r\n\r\n" + kMarker + "\r\n";
+
+    std::mutex mutex;
+    std::vector<std::thread::id> writers;
+    bool holding = true;
+    int writesWhileHeld = 0;  // files begun while the autosave's first file is held
+    std::promise<void> heldWriteStarted, release;
+    std::shared_future<void> released = release.get_future().share();
+    zv::setAtomicWriteFaultForTests([&](std::size_t written, std::size_t left) -> std::size_t {
+        std::unique_lock lock(mutex);
+        if (written != 0) return left;
+        writers.push_back(std::this_thread::get_id());
+        if (!holding) return left;
+        if (writers.size() > 1) {
+            ++writesWhileHeld;
+            return left;
+        }
+        lock.unlock();
+        heldWriteStarted.set_value();
+        released.wait_for(std::chrono::seconds(20));
+        return left;
+    });
+    struct NoFault {
+        ~NoFault() { zv::setAtomicWriteFaultForTests({}); }
+    } noFault;
+
+    v.autosaveMinutes = 0;
+    personalityChooser().minutesSinceAutosave = 0;
+    personalityChooser().onAutosaveTick();  // returns while its first file is held
+    ASSERT_EQ(heldWriteStarted.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_NE(writers.front(), std::this_thread::get_id());
+    EXPECT_EQ(read("Personalities/Ada.mem"), "");  // nothing written yet
+
+    engine.outputs["GetMemoryString"] = "Hello.\r\n\r\nAt exit.\r\n\r\n" + kMarker + "\r\n";
+    // The exit's save must wait: were it to write now, the held write would end after it.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            std::lock_guard lock(mutex);
+            holding = false;
+        }
+        release.set_value();
+    });
+    zv::savePersonalityAtExit();
+    releaser.join();
+    EXPECT_EQ(writesWhileHeld, 0);
+    EXPECT_EQ(read("Personalities/Ada.mem"), "Hello.\r\n\r\nAt exit.\r\n\r\n" + kMarker + "\r\n\r\n");
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+// The autosave puts the memory in its file's form on its own thread, and keeps the rule of every save:
+// a memory far shorter than the one loaded is not written over it.
+TEST_F(PersonalityFiles, TheAutosaveWritesTheMemoryInItsFilesFormAndNeverOneFarShorterThanLoaded) {
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    loadFrom("Hello.\r\n");
+    engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
+    struct Case {
+        int loadedLength;
+        std::string engineMemory;
+        std::string file;  // "" for not written
+    };
+    const Case cases[] = {
+        {7, "Hi.\r\n\r\n\r\n\r\n\r\n\r\nBye.\r\n\r\n\r\n" + kMarker + "\r\n", "Hi.\r\n\r\nBye.\r\n\r\n" + kMarker + "\r\n\r\n"},
+        {5000, "Hi.\r\n\r\n" + kMarker + "\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadedLength);
+        std::filesystem::remove(dataRoot / "Personalities/Ada.mem");
+        std::filesystem::remove(dataRoot / "Personalities/Ada.dt2");
+        zv::personalityTexts().loadedMemoryLength = c.loadedLength;
+        engine.outputs["GetMemoryString"] = c.engineMemory;
+        zv::programState().autosaveMinutes = 0;
+        personalityChooser().minutesSinceAutosave = 0;
+        personalityChooser().onAutosaveTick();
+        zv::finishPersonalityAutosave();
+        EXPECT_EQ(read("Personalities/Ada.mem"), c.file);
+        EXPECT_EQ(read("Personalities/Ada.dt2"), "%sun{|moon|\r\n\r\n");
+    }
+    EXPECT_TRUE(presenter().shown.empty());
+}
+
+// An autosave whose write fails is made again on the interface thread, where the user is told why.
+TEST_F(PersonalityFiles, AnAutosaveThatCannotWriteTellsWhy) {
+    write("Personalities/Ada.dt2", "%sun{|moon|\r\n");
+    loadFrom("Hello.\r\n");
+    engine.outputs["GetDT2String"] = "%sun{|moon|\r\n";
+    engine.outputs["GetMemoryString"] = "Hello.\r\n\r\nNew.\r\n\r\n" + kMarker + "\r\n";
+    zv::setAtomicWriteFaultForTests([](std::size_t, std::size_t) -> std::size_t { return 0; });
+    struct NoFault {
+        ~NoFault() { zv::setAtomicWriteFaultForTests({}); }
+    } noFault;
+    zv::programState().autosaveMinutes = 0;
+    personalityChooser().minutesSinceAutosave = 0;
+    personalityChooser().onAutosaveTick();
+    // The write's end is heard through the event loop, as in the running program.
+    for (int turn = 0; turn < 6000 && presenter().shown.empty(); ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(presenter().shown.empty());
+    EXPECT_NE(presenter().shown[0].text.find("Ada.mem could not be written: the disk is full."), std::string::npos)
+        << presenter().shown[0].text;
+    EXPECT_EQ(read("Personalities/Ada.mem"), "");
 }
 
 TEST_F(PersonalityFiles, WithoutTheEngineTheCopyIsTakenFromTheMarkedTextAndNothingIsSaved) {

@@ -212,26 +212,24 @@ TEST(ProgramRun, UnreadableSettingsAreToldOnceAtStartAndSheStillAnswers) {
 }
 
 // A settings file that reads but holds nothing usable (empty, junk bytes) or a link to nothing in
-// its place: the start says so once, runs on the settings the program comes with so that she
-// answers every line; the exit writes them whole over a file that read, nothing blank where they
-// had a value, and keeps the link.
-TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBackBlank) {
+// its place: the start says so once, with why, runs on the settings the program comes with so that
+// she answers every line, and keeps the file as it is: the settings of the run are not written over it.
+TEST(ProgramRun, ADamagedSettingsFileIsToldOnceWithWhySheAnswersAndItIsKept) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
-        const char* told;
-        bool saved;  // the exit writes the settings into it
+        std::function<std::string(const fs::path&)> why;
     } const cases[] = {
-        {"empty", [](const fs::path& file) { writeText(file, ""); }, " is empty.", true},
+        {"empty", [](const fs::path& file) { writeText(file, ""); }, [](const fs::path&) { return std::string("Is empty"); }},
         {"junk", [](const fs::path& file) { writeText(file, std::string("\x01\x02\xff\xfe junk\r\n\x7f=\x80")); },
-         " holds none of the program's settings.", true},
+         [](const fs::path&) { return std::string("Holds none of the program's settings"); }},
         {"link to nothing",
          [](const fs::path& file) {
              fs::remove(file);
              fs::create_symlink(file.parent_path() / "gone" / "Settings.dat", file);  // a drive not mounted
          },
          // It names where the file should be: it is a file that cannot be read, kept as it is.
-         " could not be read (", false},
+         [](const fs::path& file) { return "Is a link to " + (file.parent_path() / "gone" / "Settings.dat").string() + ", which is not there"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,32 +240,25 @@ TEST(ProgramRun, ADamagedSettingsFileIsToldOnceSheAnswersAndNothingIsWrittenBack
         ProgramRunResult run = runUnattended(env);  // installs the data folder
         ASSERT_TRUE(run.finished) << run.errors;
         c.damage(settings);
+        const std::string damaged = fs::is_symlink(settings) ? std::string() : fileText(settings);
 
         run = runUnattended(env, {}, {"Hello there.", "I like rainy days."});
         ASSERT_TRUE(run.finished) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         const std::vector<std::string> messages = run.messages();
         ASSERT_EQ(messages.size(), 1u) << run.errors;
-        EXPECT_NE(messages[0].find("The program runs on the settings it came with"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("The settings file could not be read (" + settings.string() + ": " + c.why(settings) +
+                                   "). The program runs on the settings it came with."),
+                  std::string::npos)
+            << messages[0];
         EXPECT_EQ(run.errors.find("Location: QUELLISA."), std::string::npos) << run.errors;
         expectRepliesWithWords(run, 2);
-        if (!c.saved) {
-            EXPECT_NE(messages[0].find("The settings file" + std::string(c.told) + settings.string() + ": Is a link to " +
-                                       (settings.parent_path() / "gone" / "Settings.dat").string() + ", which is not there)."),
-                      std::string::npos)
-                << messages[0];
-            EXPECT_TRUE(fs::is_symlink(settings));
+        if (fs::is_symlink(settings)) {
             EXPECT_FALSE(fs::exists(settings.parent_path() / "gone"));
-            continue;
+        } else {
+            EXPECT_EQ(fileText(settings), damaged);
         }
-        EXPECT_NE(messages[0].find("The settings file " + settings.string() + c.told), std::string::npos) << messages[0];
-        const std::string saved = fileText(settings);
-        for (const char* key : {"BotsName=", "UsersName=", "Learning=", "SceneUI=", "Skin=", "DefaultReply1="})
-            EXPECT_NE(zv::settingsValue(saved, key).value_or(""), "") << key << "\n" << saved;
-        EXPECT_FALSE(zv::isFirstRun(saved));
-        // The run count went with the file, but the next run is not made the first (1 marks it,
-        // and the first run's voices would be given again).
-        EXPECT_EQ(zv::settingsValue(saved, "RunNum="), "2") << saved;
+        EXPECT_EQ(fs::is_symlink(settings), std::string(c.name) == "link to nothing");
     }
 }
 

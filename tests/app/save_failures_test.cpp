@@ -244,7 +244,10 @@ std::vector<Caller> SaveFailures::callers() {
              preparePersonality();
              zv::programState().autosaveMinutes = 0;
          },
-         [] { personalityChooser().onAutosaveTick(); },
+         [] {
+             personalityChooser().onAutosaveTick();
+             zv::finishPersonalityAutosave();
+         },
          [this] { return toldPlainly("Ada.mem could not be written"); }},
         {"the personality's note",
          {{"Zuva4Std/Personalities/Ada.not", "Old note\r\n"}},
@@ -708,7 +711,8 @@ TEST_F(SaveFailures, AnOrdinaryMistakeUnderAClickIsToldInPlainWords) {
          [this] { fs::create_directories(dataRoot / "Data/ISayYouSay.dat"); }, ruleSaved,
          "The reply rules were not changed.",
          [this] {
-             EXPECT_TRUE(shownText("ISayYouSay.dat could not be read (Is a directory). The list shows none of its entries."));
+             EXPECT_TRUE(shownText("The reply rules could not be read (" + (dataRoot / "Data/ISayYouSay.dat").string() +
+                                   ": Is a directory). The list shows none of its entries."));
              EXPECT_TRUE(fs::is_directory(dataRoot / "Data/ISayYouSay.dat"));
              // What the user typed stays for another try.
              EXPECT_EQ(replyRulesWindow().phraseBoxes[0]->text(), "moon");

@@ -34,6 +34,7 @@
 #include "options/options_window.h"
 #include "personality/add_on_data_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/personality_files.h"
 #include "personality/personality_state.h"
 #include "platform/browser.h"
 #include "platform/colors.h"
@@ -159,6 +160,7 @@ void autosaveOnce() {
     PersonalityChooser& chooser = personalityChooser();
     chooser.minutesSinceAutosave = zv::programState().autosaveMinutes;
     chooser.onAutosaveTick();
+    zv::finishPersonalityAutosave();
 }
 
 // The whole exit script, up to the program's end.
@@ -1960,6 +1962,99 @@ TEST_F(StartupAndShutdownTest, EachFileTheStartCannotReadIsToldOnceAtStartAndKep
         EXPECT_EQ(read(c.file), bytes);
         TearDown();
     }
+}
+
+// Each text file the start reads, emptied or holding random bytes: told once at the start, naming
+// the file and why (an empty file only where the program never writes it empty: the reply rules,
+// the awareness profiles and the word weights may be empty, and are read so without a word), and
+// kept byte for byte through the autosave and the close.
+TEST_F(StartupAndShutdownTest, EachStartTextFileEmptiedOrOfJunkIsToldWithWhyAndKept) {
+    const std::string firstRun = "Personality=Ada\r\nUsersName=Sam\r\nBotsName=Ada\r\nZSapiVers=5\r\n";
+    std::string junk(3000, '\0');
+    unsigned state = 94;
+    for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    struct Case {
+        const char* file;
+        const char* told;  // how the message names the file
+        std::string settings;
+    } const cases[] = {
+        {"Data/Settings.dat", "The settings file", kSettings},
+        {"Personalities/Ada.mem", "The memory file of Ada", kSettings},
+        {"Personalities/Ada.dt2", "The related words of Ada", kSettings},
+        {"Personalities/Ada.dt3", "The word weights of Ada", kSettings},
+        {"Personalities/Ada.not", "The note of Ada", kSettings},
+        {"Data/Default-3.8.mtd", "The mind profile Default-3.8", firstRun},
+        {"Data/Profile.dat", "The awareness profiles file", kSettings},
+        {"Data/TrivialWords2.dat", "The trivial words list 2", kSettings},
+        {"Data/Mobypos.txt", "The dictionary", kSettings},
+        {"Data/LastRawOutMsgs.dat", "The character's last replies", kSettings},
+        {"Data/ISayYouSay.dat", "The reply rules", kSettings},
+        {"Data/Spellchecker.dat", "The spelling corrections", kSettings},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& damage : {std::string(), junk}) {
+            SCOPED_TRACE(std::string(c.file) + (damage.empty() ? ", emptied" : ", junk"));
+            SetUp();
+            prepare(c.settings);
+            write("Personalities/Ada.dt3", "sun-moon 2\r\n");
+            write("Personalities/Ada.not", "Ada's note.\r\n");
+            write("Personalities/Zuva.mem", "Zuva's memory.\r\n\r\n$MEMORY DISPATCH VERSION 3.07\r\n\r\n\r\n");
+            write("Personalities/Zuva.dt2", "{a|b}");
+            write("Data/Default-3.8.mtd", "Profile=Default-3.8:00,50,\r\n");
+            write("Data/Profile.dat", "Profile=Calm:5,5,\r\n");
+            write("Data/TrivialWords2.dat", "of\r\n");
+            write("Data/Mobypos.txt", "sun\\N\r\n");
+            write("Data/LastRawOutMsgs.dat", "Hello.\r\n");
+            write("Data/ISayYouSay.dat", "\r\nweather#I love rain.\r\n");
+            write("Data/Spellchecker.dat", "\r\nteh#the\r\n");
+            write(c.file, damage);
+            const fs::path file = dataRoot / c.file;
+            const bool mayBeEmpty = zv::storedTextRules(file.filename().string()).mayBeEmpty;
+            start();
+            std::vector<std::string> toldOfIt;
+            for (const auto& shown : presenter().shown) {
+                EXPECT_EQ(shown.text.find("Location: QUELLISA."), std::string::npos) << shown.text;
+                if (shown.text.find(file.string()) != std::string::npos) toldOfIt.push_back(shown.text);
+            }
+            if (damage.empty() && mayBeEmpty) {
+                EXPECT_TRUE(toldOfIt.empty()) << toldOfIt.front();
+            } else {
+                ASSERT_EQ(toldOfIt.size(), 1u);
+                const std::string why = damage.empty() ? "Is empty" : "Holds bytes that are no text";
+                const std::string expected = std::string(c.told) + " could not be read (" + file.string() + ": " + why;
+                EXPECT_EQ(toldOfIt[0].rfind(expected, 0), 0u) << toldOfIt[0];
+                EXPECT_NE(toldOfIt[0].find("kept as it is"), std::string::npos) << toldOfIt[0];
+            }
+            EXPECT_TRUE(mainWindow().isVisible());
+            presenter().shown.clear();
+            autosaveOnce();
+            closeTheProgram();
+            EXPECT_EQ(programEnds(), 1);
+            for (const auto& shown : presenter().shown) EXPECT_EQ(shown.text.find(file.string()), std::string::npos) << shown.text;
+            EXPECT_EQ(read(c.file), damage);
+            TearDown();
+        }
+    }
+}
+
+// A hand-edited settings file whose last line has no line end holds that setting: the start says
+// so (the value is not taken, the one the program came with is) and names no setting it holds as
+// lacking.
+TEST_F(StartupAndShutdownTest, ASettingsLastLineWithoutItsEndIsToldAsItIs) {
+    prepare(std::string(kSettings) + "MessageDelay=9");
+    start();
+    std::vector<std::string> told;
+    for (const auto& shown : presenter().shown)
+        if (shown.text.find("The settings file") != std::string::npos) told.push_back(shown.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("ends in the middle of a line: its last line, \"MessageDelay=9\", has no line end, so its value is "
+                           "not taken. The program takes the value it came with, MessageDelay=5,"),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(told[0].find("MessageDelay,"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("MessageDelay and"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("setting MessageDelay."), std::string::npos) << told[0];
+    EXPECT_EQ(zv::programState().replyTimeLimitSeconds, 5);
 }
 
 // A first start on a full disk says so at once, before anything the missing files would bring:

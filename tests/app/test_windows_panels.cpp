@@ -21,6 +21,7 @@
 #include "personality/mind_tuning_window.h"
 #include "personality/new_personality_window.h"
 #include "personality/personality_chooser.h"
+#include "personality/personality_files.h"
 #include "personality/word_weights_window.h"
 #include "platform/guard.h"
 #include "platform/list_choice.h"
@@ -618,6 +619,7 @@ TEST_F(PersonalityChooserTest, AutosaveFallsOnEveryIntervalPlusOneTick) {
     for (int tick = 1; tick <= 7; ++tick) {
         const int before = count("GetMemoryLength");
         w.onAutosaveTick();
+        zv::finishPersonalityAutosave();
         if (count("GetMemoryLength") > before) savedAt.push_back(tick);
     }
     EXPECT_EQ(savedAt, (std::vector<int>{3, 6}));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -99,17 +100,93 @@ TEST_F(Files, WhatIsNoPlainFileIsRefusedAtOnceAndNamed) {
 // A file of zero bytes alone (what a crash leaves of a file being written) holds no text: it is not
 // an empty text a save may write over, and it is named so.
 TEST_F(Files, AFileOfZeroBytesAloneIsNoText) {
-    makeFile("Data/zeros.dat", std::string(4096, '\0'));
+    makeFile("Data/zeros.dat", std::string(200000, '\0'));
     makeFile("Data/some.dat", std::string("a\0b", 3));
+    // Zeros past the first read's worth, then text: a file with text, wherever it starts.
+    makeFile("Data/late.dat", std::string(150000, '\0') + "text");
     std::string read = "stale";
     EXPECT_EQ(zv::readTextFileChecked(path("Data/zeros.dat"), read), zv::FileRead::Unreadable);
     EXPECT_EQ(read, "");
     EXPECT_EQ(zv::fileReadProblem(path("Data/zeros.dat")), "Holds only zero bytes");
     EXPECT_TRUE(zv::readWholeFile(path("Data/zeros.dat"), read));  // the bytes themselves can be read
-    EXPECT_EQ(read.size(), 4096u);
+    EXPECT_EQ(read.size(), 200000u);
+    EXPECT_EQ(zv::fileReadProblem(path("Data/late.dat")), "");
     EXPECT_EQ(zv::readTextFileChecked(path("Data/some.dat"), read), zv::FileRead::Done);
     EXPECT_EQ(read, "ab");
     EXPECT_EQ(zv::fileReadProblem(path("Data/some.dat")), "");
+}
+
+// The bytes this process has read so far, as the system counts them.
+std::uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// Checking a file must not cost reading it: the start checks every installed part (tens of
+// megabytes), and a part in use shows a byte that is not zero at its start.
+TEST_F(Files, CheckingAFileReadsOnlyAsFarAsItsFirstByteThatIsNotZero) {
+    makeFile("Data/big.dat", "text" + std::string(8 << 20, 'x'));
+    const std::uint64_t before = bytesReadByThisProcess();
+    EXPECT_EQ(zv::fileReadProblem(path("Data/big.dat")), "");
+    const std::uint64_t read = bytesReadByThisProcess() - before;
+    EXPECT_GT(read, 0u);
+    EXPECT_LT(read, 1u << 20) << "bytes read to check an 8 MB file";
+}
+
+// A stored text that holds nothing its file should hold is damage, named in plain words: emptied
+// (unless the program keeps the file empty itself), random bytes, a last line cut off.
+TEST_F(Files, AStoredTextThatIsNoTextOfItsFileIsToldWhy) {
+    std::string junk(3000, '\0');
+    unsigned state = 94;
+    for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    const zv::StoredTextRules plain{}, mayBeEmpty{true, false}, ended{false, true};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        zv::StoredTextRules rules;
+        const char* why;  // "" when the text is taken
+    } cases[] = {
+        {"empty", "", plain, "Is empty"},
+        {"empty, as the program keeps it", "", mayBeEmpty, ""},
+        {"random bytes", junk, mayBeEmpty, "Holds bytes that are no text"},
+        {"stray control bytes in a line", "Hi\x1b\x01 there\x7f\r\nFine.\r\n", ended, ""},
+        // Nine in a short list of three records, fewer than one byte in 12.
+        {"stray control bytes in three short lines",
+         "Profile=Mid\x01s\x1f\x7f" "dle:05,\r\nProfile=Calm:00,00,00,00,00,00,00,00,00,00,07,00,00,sea\x01s\x1f\x7fw,,,,,,,,,,1,0,0,0,0,0,0,0,0,0,0,0,0,\r\n"
+         "Profile=Last:03,\x01s\x1f\x7ftail,\r\n",
+         mayBeEmpty, ""},
+        {"a line of control bytes", "Hi\r\n\x01\x02\x03\x04\x05\x06\x07\x08\r\n", plain, "Holds bytes that are no text"},
+        {"tabs, line ends and accents", "caf\xe9\tna\xefve\r\n\r\n", ended, ""},
+        {"the last line without its end", "Key=1\r\nOther=2", ended, "Ends in the middle of a line"},
+        {"a text read as it stands", "Key=1\r\nOther=2", plain, ""},
+        {"the last line ended by a lone line feed", "Key=1\n", ended, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string why = zv::storedTextProblem(c.bytes, c.rules);
+        if (std::string(c.why).empty()) {
+            EXPECT_EQ(why, "") << c.name;
+        } else {
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.name << ": " << why;
+        }
+        makeFile("Data/file.dat", c.bytes);
+        std::string read = "stale", told;
+        const zv::FileRead outcome = zv::readStoredTextFile(path("Data/file.dat"), read, c.rules, &told);
+        EXPECT_EQ(outcome, why.empty() ? zv::FileRead::Done : zv::FileRead::Unreadable) << c.name;
+        EXPECT_EQ(told, why) << c.name;
+        if (!why.empty()) {
+            EXPECT_EQ(read, "") << c.name;
+        }
+    }
+    // What cannot be read at all says the file's own problem.
+    std::filesystem::create_directories(path("Data/folder.dat"));
+    std::string read, told;
+    EXPECT_EQ(zv::readStoredTextFile(path("Data/folder.dat"), read, plain, &told), zv::FileRead::Unreadable);
+    EXPECT_EQ(told, "Is a directory");
+    EXPECT_EQ(zv::readStoredTextFile(path("Data/none.dat"), read, plain, &told), zv::FileRead::Missing);
 }
 
 TEST_F(Files, ReadFailsOnMissingFilesAndFolders) {
@@ -351,6 +428,37 @@ TEST_F(Files, FilesWrittenTogetherAreAllWrittenBeforeAnyIsRenamed) {
     ASSERT_TRUE(zv::readWholeFile(path("b.dt2"), read));
     EXPECT_EQ(read, "new b");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), std::filesystem::directory_iterator()), 3);
+}
+
+// An install's many files: nothing is in place until the batch places them all, a file that could
+// not be written is told with its reason, and a batch dropped unplaced leaves nothing behind.
+TEST_F(Files, ABatchPutsItsFilesInPlaceTogetherAndLeavesNothingWhenDropped) {
+    makeFile("kept.txt", "the user's");
+    std::filesystem::create_directory(path("sub"));
+    {
+        zv::FileBatch batch;
+        EXPECT_TRUE(batch.write(path("a.txt"), "alpha"));
+        EXPECT_TRUE(batch.write(path("sub/b.txt"), std::string(1 << 20, 'b')));
+        EXPECT_FALSE(batch.write(path("missing/c.txt"), "never"));
+        EXPECT_EQ(zv::lastWriteErrorOf(path("missing/c.txt")), ENOENT);
+        EXPECT_FALSE(std::filesystem::exists(path("a.txt")));  // written beside, not yet in place
+        EXPECT_EQ(namesIn("").size(), 3u);                     // kept.txt, sub and a.txt's temporary
+        EXPECT_TRUE(batch.place().empty());
+        EXPECT_TRUE(batch.place().empty());  // placed once
+    }
+    std::string read;
+    ASSERT_TRUE(zv::readWholeFile(path("a.txt"), read));
+    EXPECT_EQ(read, "alpha");
+    ASSERT_TRUE(zv::readWholeFile(path("sub/b.txt"), read));
+    EXPECT_EQ(read.size(), 1u << 20);
+    EXPECT_EQ(namesIn(""), (std::set<std::string>{"a.txt", "kept.txt", "sub"}));
+    EXPECT_EQ(namesIn("sub"), std::set<std::string>{"b.txt"});
+
+    {
+        zv::FileBatch dropped;
+        EXPECT_TRUE(dropped.write(path("d.txt"), "delta"));
+    }
+    EXPECT_EQ(namesIn(""), (std::set<std::string>{"a.txt", "kept.txt", "sub"}));
 }
 
 TEST_F(Files, ExistsOnlyForFiles) {

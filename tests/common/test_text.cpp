@@ -460,3 +460,12 @@ TEST(ListedInWords, ItemsAreJoinedAsAMessageListsThem) {
     EXPECT_EQ(zv::listedInWords(V{"a", "b"}), "a and b");
     EXPECT_EQ(zv::listedInWords(V{"a", "b", "c", "d"}), "a, b, c and d");
 }
+
+TEST(HoldsDoubledLineBreak, OnlyACarriageReturnOrALineFeedTwiceInARowCounts) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},           {"\r", false},        {"\n", false},         {"a\r\nb\r\n\r\nc", false},
+        {"\n\r\n\r", false},   {"\r\r", true},       {"\n\n", true},        {"a\r\n\r\n\r\rb", true},
+        {"end\n\n", true},     {"\r\rstart", true},  {"\r\n\n\r", true},    {std::string(70000, 'x') + "\r\r", true},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(zv::holdsDoubledLineBreak(text), expected) << text.size();
+}

@@ -74,21 +74,14 @@ void putOnOpacities(Engine3D& engine) {
 
 // The file's look; nothing when it cannot be taken, which is told in plain words once.
 std::optional<Appearance> lookOfFile(const std::string& path, const Appearance& before) {
-    std::string text;
-    switch (readTextFileChecked(path, text)) {
-        case FileRead::Done:
-            // A file that is there but empty lost its look: it is not a new file's.
-            if (text.empty()) {
-                showMessage("The avatars' appearance file " + utf8ToCp1252(path) +
-                                " was not taken: it is empty. The avatars keep their look and the file is kept as it is.",
-                            MessageButtons::Ok, kProgramTitle, MessageIcon::Exclamation);
-                return std::nullopt;
-            }
-            break;
+    std::string text, why;
+    // A file that is there but empty lost its look: it is not a new file's.
+    switch (readStoredText(path, text, &why)) {
+        case FileRead::Done: break;
         case FileRead::Missing: text.clear(); break;  // the look of an empty file
         case FileRead::Unreadable:
             tellUnreadFile(path, "The avatars' appearance file",
-                           "The avatars keep their look. The file is kept as it is: their look of this run is not saved in it.");
+                           "The avatars keep their look. The file is kept as it is: their look of this run is not saved in it.", why);
             return std::nullopt;
     }
     AppearanceRead read = readAppearance(text, before);

@@ -1,6 +1,11 @@
 #include "3d/avatars/skin_sets.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "program/data_files.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -14,6 +19,8 @@ using three_d::kAllGroups;
 namespace {
 
 constexpr const char* kOwner = "RoomAvatars";
+constexpr std::string_view kFaceKey = "FaceTexture=";
+constexpr std::string_view kBodyKey = "BodyTexture=";
 
 // The value after the first occurrence of key anywhere in the text, up to the line's end (or the
 // text's end for a last line without one); nullopt when the key is not there.
@@ -31,14 +38,31 @@ std::string pictureName(std::string_view text, std::string_view key) {
     return value && isSafeFileName(*value) ? *value : std::string();
 }
 
-// The set file's text; raises the file error (with nothing changed yet) when the name is no plain
-// name or the file cannot be read.
-std::string readSetFile(const char* folder, const std::string& setName, const char* extension) {
-    std::string file = setName + extension;
-    std::string path = isSafeFileName(file) ? avatarFile(std::string(folder) + "\\" + file) : "";
-    std::string text;
-    if (path.empty() || !readTextFile(path, text))
-        ZV_RAISE(kErrFileNotFound, "File not found: " + std::string(folder) + "\\" + file);
+// The set file's text, or nothing when the name is no plain name, the file cannot be read or holds
+// no line of a set (`keys`): told once a run in plain words, naming the file and why. The avatar
+// then keeps the skin it has; the file, which the program only reads, stays as it is. `there`: a
+// file (or something else) stands in the set's place.
+std::optional<std::string> readSetFile(const char* folder, const std::string& setName, const char* extension,
+                                       std::initializer_list<std::string_view> keys, bool& there) {
+    const std::string file = setName + extension;
+    const std::string path = isSafeFileName(file) ? avatarFile(std::string(folder) + "\\" + file) : "";
+    std::error_code ec;
+    there = !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const std::string what = "The skin set \"" + setName + "\"";
+    const std::string instead = "The avatar keeps the skin it has. The file is kept as it is.";
+    if (path.empty()) {
+        showMessage(what + " cannot be used: \"" + file + "\" is no name of a file in the " + folder + " folder. " + instead);
+        return std::nullopt;
+    }
+    std::string text, why;
+    if (readStoredText(path, text, &why) != FileRead::Done) {
+        tellUnreadFileOnce(path, what, instead, why);
+        return std::nullopt;
+    }
+    if (std::none_of(keys.begin(), keys.end(), [&](std::string_view key) { return valueAnywhere(text, key).has_value(); })) {
+        tellUnreadFileOnce(path, what, instead, "Holds no line of a skin set");
+        return std::nullopt;
+    }
     return text;
 }
 
@@ -55,15 +79,18 @@ void replace(Engine3D& engine, TextureId& texture) {
 
 }  // namespace
 
-SkinSet parseSkinSet(std::string_view text) {
-    return {pictureName(text, "FaceTexture="), pictureName(text, "BodyTexture=")};
-}
+SkinSet parseSkinSet(std::string_view text) { return {pictureName(text, kFaceKey), pictureName(text, kBodyKey)}; }
 
 void changeGirlTextures(Engine3D& engine, const std::string& setName) {
     guarded(kOwner, "changeGirlTextures", [&] {
-        SkinSet set = parseSkinSet(readSetFile(kGirlSetFolder, setName, ".grl"));
         AvatarState& s = avatarState();
-        s.skins.girlSetName = setName;
+        bool there = false;
+        const std::optional<std::string> text = readSetFile(kGirlSetFolder, setName, ".grl", {kFaceKey, kBodyKey}, there);
+        // A set that is there is the user's choice, kept for the appearance file whether it can be
+        // read this run or not.
+        if (there) s.skins.girlSetName = setName;
+        if (!text) return;
+        SkinSet set = parseSkinSet(*text);
         replace(engine, s.skins.girlFace);
         replace(engine, s.skins.girlBody);
         s.skins.girlFace = loadSetPicture(engine, kGirlSetFolder, set.faceFile, "girlface");
@@ -78,9 +105,12 @@ void changeGirlTextures(Engine3D& engine, const std::string& setName) {
 
 void changeBoyTextures(Engine3D& engine, const std::string& setName) {
     guarded(kOwner, "changeBoyTextures", [&] {
-        SkinSet set = parseSkinSet(readSetFile(kBoySetFolder, setName, ".boy"));
         AvatarState& s = avatarState();
-        s.skins.boySetName = setName;
+        bool there = false;
+        const std::optional<std::string> text = readSetFile(kBoySetFolder, setName, ".boy", {kBodyKey}, there);
+        if (there) s.skins.boySetName = setName;
+        if (!text) return;
+        SkinSet set = parseSkinSet(*text);
         replace(engine, s.skins.boyBody);
         replace(engine, s.skins.boyIris);
         s.skins.boyBody = loadSetPicture(engine, kBoySetFolder, set.bodyFile, "boybody");

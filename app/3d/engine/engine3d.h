@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,9 +306,12 @@ public:
 
 protected:
     void report(const std::string& message);
+    // A file that cannot be used is told once by this engine, however often it is asked for.
+    void reportOnce(const std::string& message);
 
 private:
     MessageSink messageSink_;
+    std::set<std::string> reported_;
     InputState input_;
 };
 

@@ -27,8 +27,15 @@ constexpr unsigned kImportFlags =
 // The user is told a file's name; its whole path is the data folder's business.
 const aiScene* readScene(Assimp::Importer& importer, const std::string& path, std::string& error) {
     const std::string fileName = std::filesystem::path(path).filename().string();
-    if (!fileExists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         error = "The model file \"" + fileName + "\" was not found.";
+        return nullptr;
+    }
+    // Anything but a plain file with bytes in it (a named pipe would hold the reader for good) is
+    // refused before the reader opens it, and told why.
+    if (const std::string why = fileReadProblemOrEmpty(path); !why.empty()) {
+        error = "The model file \"" + fileName + "\" could not be read: " + why + ".";
         return nullptr;
     }
     const aiScene* scene = importer.ReadFile(path, kImportFlags);

@@ -4,9 +4,10 @@
 #include <QPainter>
 #include <QStringList>
 #include <cmath>
-#include <fstream>
 
+#include "platform/imaging.h"
 #include "platform/qttext.h"
+#include "zv/files.h"
 
 namespace zv::three_d {
 
@@ -33,23 +34,31 @@ QStringList linesOf(std::string_view text) {
 }  // namespace
 
 std::optional<QImage> readPicture(const std::string& path) {
-    QImage picture;
-    if (!picture.load(QString::fromStdString(path))) return std::nullopt;
+    QImage picture = wholePicture(path);
+    if (picture.isNull()) return std::nullopt;
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
-bool isDdsFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    in.read(magic, 4);
-    return in && magic[0] == 'D' && magic[1] == 'D' && magic[2] == 'S' && magic[3] == ' ';
+std::string pictureProblem(const std::string& path) {
+    if (std::string why = fileReadProblemOrEmpty(path); !why.empty()) return why;
+    return "Holds no picture, or is cut short";
 }
 
+namespace {
+// The first bytes of a plain file; never waits on what is no plain file.
+std::string fileStart(const std::string& path, std::size_t bytes) {
+    std::string start;
+    if (!readFileStart(path, bytes, start)) start.clear();
+    return start;
+}
+}  // namespace
+
+bool isDdsFile(const std::string& path) { return fileStart(path, 4) == "DDS "; }
+
 std::optional<PixelSize> ddsPictureSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[20] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (!in || header[0] != 'D' || header[1] != 'D' || header[2] != 'S' || header[3] != ' ') return std::nullopt;
+    const std::string start = fileStart(path, 20);
+    if (start.size() < 20 || start.compare(0, 4, "DDS ") != 0) return std::nullopt;
+    const auto* header = reinterpret_cast<const unsigned char*>(start.data());
     auto word = [&](int at) {
         return static_cast<uint32_t>(header[at]) | static_cast<uint32_t>(header[at + 1]) << 8 |
                static_cast<uint32_t>(header[at + 2]) << 16 | static_cast<uint32_t>(header[at + 3]) << 24;

@@ -13,8 +13,11 @@
 
 namespace zv::three_d {
 
-// A picture file as 32-bit ARGB; nothing when Qt cannot read it.
+// A picture file as 32-bit ARGB; nothing when it is no plain file, cannot be read, holds no
+// picture or ends before its picture does (zv::wholePicture).
 std::optional<QImage> readPicture(const std::string& path);
+// Why readPicture gives nothing for the file, in plain words.
+std::string pictureProblem(const std::string& path);
 // Width and height from a DDS file's header, for engines that cannot decode it; nothing when the
 // file is no DDS.
 std::optional<PixelSize> ddsPictureSize(const std::string& path);

@@ -86,6 +86,10 @@ void Engine3D::report(const std::string& message) {
     if (messageSink_) messageSink_(message);
 }
 
+void Engine3D::reportOnce(const std::string& message) {
+    if (reported_.insert(message).second) report(message);
+}
+
 template <typename... Args>
 void RecordingEngine3D::record(std::string_view operation, const Args&... args) {
     ++sceneEdits_;
@@ -326,7 +330,8 @@ bool RecordingEngine3D::loadModel(ObjectId object, const std::string& file) {
     std::string error;
     std::optional<ImportedModel> model = path.empty() ? std::nullopt : importModel(path, error);
     if (!model) {
-        report(path.empty() ? "No model file was named for \"" + o->name + "\"." : error);
+        if (path.empty()) report("No model file was named for \"" + o->name + "\".");
+        else reportOnce(error);
         return false;
     }
     for (const std::string& note : model->notes) report(note);
@@ -773,7 +778,7 @@ TextureId RecordingEngine3D::loadTexture(const std::string& file, const std::str
     if (std::optional<QImage> picture = readPicture(path))
         return addTexture(name, *picture, {static_cast<float>(picture->width()), static_cast<float>(picture->height())});
     if (std::optional<PixelSize> size = ddsPictureSize(path)) return addTexture(name, QImage(), *size);
-    report("The picture \"" + path + "\" could not be read.");
+    reportOnce("The picture \"" + path + "\" could not be read: " + pictureProblem(path) + ".");
     return 0;
 }
 

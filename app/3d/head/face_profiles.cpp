@@ -121,6 +121,12 @@ std::string faceProfileText(const FaceProfile& profile) {
 
 std::optional<FaceProfile> parseFaceProfile(std::string_view text, std::string& why) {
     FaceProfile profile;
+    const auto anyKey = [text](std::string_view key) { return findKeyValue(text, key, kProfileKeys).has_value(); };
+    if (!anyKey(kTextureSetKey) && !anyKey(kHairColorKey) && !anyKey(kHairModelKey) && !anyKey(kBackgroundKey) &&
+        std::none_of(kNumberKeys.begin(), kNumberKeys.end(), [&](const NumberKey& number) { return anyKey(number.key); })) {
+        why = "it holds no line of a face profile.";
+        return std::nullopt;
+    }
     profile.textureSet = findKeyValue(text, kTextureSetKey, kProfileKeys);
     profile.hairColor = findKeyValue(text, kHairColorKey, kProfileKeys);
     profile.hairModel = findKeyValue(text, kHairModelKey, kProfileKeys);
@@ -184,6 +190,8 @@ bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
         why = fileNotWrittenMessage(*path) + " The face profile " + inQuotes(name) + " was not saved.";
         return false;
     }
+    // Saved by the user's own hand, "LastRun" holds the look she chose.
+    if (name == kLastRunProfile) keepLastRunUnread(false);
     return true;
 }
 
@@ -223,26 +231,31 @@ void applyProfile(FaceAvatar& face, FaceSliders& sliders, const FaceProfile& pro
 }  // namespace
 
 bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why,
-                     UnreadBackground unread) {
+                     UnreadBackground unread, bool* notRead) {
     if (name.empty()) return true;
     std::optional<std::string> path = faceProfilePath(face.folders(), name);
     if (!path) {
         why = inQuotes(name) + " is not a face profile name.";
         return false;
     }
-    std::string text;
-    switch (readTextFileChecked(*path, text)) {
+    const std::string named = "The face profile " + inQuotes(name) + " (" + utf8ToCp1252(*path) + ")";
+    const auto failed = [&](std::string told) {
+        why = std::move(told);
+        if (notRead) *notRead = true;
+        return false;
+    };
+    std::string text, problem;
+    switch (readStoredText(*path, text, &problem)) {
         case FileRead::Done: break;
-        case FileRead::Missing: why = "The face profile " + inQuotes(name) + " was not found."; return false;
-        case FileRead::Unreadable: why = "The face profile " + inQuotes(name) + " could not be read."; return false;
+        case FileRead::Missing: return failed(named + " was not found.");
+        case FileRead::Unreadable: return failed(named + " could not be read: " + problem + ".");
     }
     std::string broken;
     std::optional<FaceProfile> profile = parseFaceProfile(text, broken);
-    if (!profile) {
-        why = "The face profile " + inQuotes(name) + " was not loaded: " + broken;
-        return false;
-    }
+    if (!profile) return failed(named + " was not loaded: " + broken);
     why.clear();
+    // Read whole, "LastRun" may be saved over again.
+    if (name == kLastRunProfile) keepLastRunUnread(false);
     applyProfile(face, sliders, *profile, why, unread);
     return why.empty();
 }
@@ -282,7 +295,19 @@ FaceSliders& programFaceSliders() {
     return *held;
 }
 
+namespace {
+bool& lastRunKept() {
+    static bool kept = false;
+    return kept;
+}
+}  // namespace
+
+void keepLastRunUnread(bool kept) { lastRunKept() = kept; }
+bool lastRunKeptUnread() { return lastRunKept(); }
+
 void saveLastRunProfile() {
+    // The user was told as the head started that the file is kept as it is.
+    if (lastRunKept()) return;
     FaceAvatar& face = faceAvatar();
     FaceSliders& sliders = programFaceSliders();
     std::string why;

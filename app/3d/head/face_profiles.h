@@ -95,10 +95,12 @@ bool saveFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view na
 // for one run is not replaced for good by the one shown in its place.
 enum class UnreadBackground { LeaveAsItWas, KeepAsChosen };
 // Reads the profile and applies it: background, morphs, sliders, hair model, hair colour, texture
-// set, in that order. An empty name does nothing (true). A profile that is missing, cannot be
-// read or is broken keeps the current face and says why (false).
+// set, in that order. An empty name does nothing (true). A profile that is missing, cannot be read
+// (its file's problem, emptied, junk, its last line cut off) or is broken keeps the current face
+// and says why, naming the file and the reason (false, and `notRead` set when given); a texture
+// set it names that cannot be used is told the same way, the rest of the profile applied.
 bool loadFaceProfile(FaceAvatar& face, FaceSliders& sliders, std::string_view name, std::string& why,
-                     UnreadBackground unread = UnreadBackground::LeaveAsItWas);
+                     UnreadBackground unread = UnreadBackground::LeaveAsItWas, bool* notRead = nullptr);
 // Deletes the profile's file; false, with why, when the name is no plain file name or it fails.
 bool deleteFaceProfile(const FaceFolders& folders, std::string_view name, std::string& why);
 
@@ -107,7 +109,10 @@ bool deleteFaceProfile(const FaceFolders& folders, std::string_view name, std::s
 // loading it hidden when need be) once the program sets one, until then values held here.
 void setProgramFaceSliderSource(std::function<FaceSliders&()> source);
 FaceSliders& programFaceSliders();
-// "LastRun" from the program's head, a failure told in a message box.
+// "LastRun" from the program's head, a failure told in a message box. A "LastRun" the head's start
+// could not read (keepLastRunUnread) is kept as it is: the look shown in its place is this run's.
 void saveLastRunProfile();
+void keepLastRunUnread(bool kept);
+bool lastRunKeptUnread();
 
 }  // namespace zv::three_d

@@ -1,5 +1,7 @@
 #include "3d/head/texture_sets.h"
 
+#include <algorithm>
+
 #include "program/data_files.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
@@ -36,19 +38,32 @@ std::vector<std::string> textureSetNames(const FaceFolders& folders) {
     return listedNamesOnDisk(folders.textureSets, kExtension);
 }
 
-bool applyTextureSet(FaceAvatar& face, std::string_view name, std::string& why) {
-    std::optional<std::string> path = textureSetPath(face.folders(), name);
+std::optional<TextureSet> readTextureSet(const FaceFolders& folders, std::string_view name, std::string& why) {
+    const std::string named = "The texture set \"" + std::string(name) + "\"";
+    std::optional<std::string> path = textureSetPath(folders, name);
     if (!path) {
         why = "\"" + std::string(name) + "\" is not a texture set name.";
-        return false;
+        return std::nullopt;
     }
-    std::string text;
-    switch (readTextFileChecked(*path, text)) {
+    std::string text, problem;
+    switch (readStoredText(*path, text, &problem)) {
         case FileRead::Done: break;
-        case FileRead::Missing: why = "The texture set \"" + std::string(name) + "\" was not found."; return false;
-        case FileRead::Unreadable: why = "The texture set \"" + std::string(name) + "\" could not be read."; return false;
+        case FileRead::Missing: why = named + " was not found (" + utf8ToCp1252(*path) + ")."; return std::nullopt;
+        case FileRead::Unreadable: why = named + " could not be read (" + utf8ToCp1252(*path) + ": " + problem + ")."; return std::nullopt;
     }
-    face.applyFacePictures(parseTextureSet(text).pictures);
+    TextureSet set = parseTextureSet(text);
+    // A set naming none of the pictures would take every picture off the face.
+    if (std::all_of(set.pictures.begin(), set.pictures.end(), [](const std::string& picture) { return picture.empty(); })) {
+        why = named + " could not be read (" + utf8ToCp1252(*path) + ": Holds no line of a texture set).";
+        return std::nullopt;
+    }
+    return set;
+}
+
+bool applyTextureSet(FaceAvatar& face, std::string_view name, std::string& why) {
+    std::optional<TextureSet> set = readTextureSet(face.folders(), name, why);
+    if (!set) return false;
+    face.applyFacePictures(set->pictures);
     return true;
 }
 

@@ -30,8 +30,11 @@ std::optional<std::string> textureSetPath(const FaceFolders& folders, std::strin
 // The sets in the folder, each by its name without ".tst", in name order.
 std::vector<std::string> textureSetNames(const FaceFolders& folders);
 
-// Reads the set and puts its pictures on the face. A name that is no plain file name, or a set
-// that is missing or cannot be read, keeps the face as it is and says why (false).
+// The set of that name, or nothing with why (naming the file and the reason): a name that is no
+// plain file name, a set that is missing, that cannot be read or that names none of the pictures.
+std::optional<TextureSet> readTextureSet(const FaceFolders& folders, std::string_view name, std::string& why);
+// Reads the set and puts its pictures on the face. A set readTextureSet refuses keeps the face as
+// it is and says why (false).
 bool applyTextureSet(FaceAvatar& face, std::string_view name, std::string& why);
 
 // The set the talking head starts with, before any profile.

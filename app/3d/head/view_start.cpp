@@ -1,5 +1,7 @@
 #include "3d/head/view_start.h"
 
+#include <filesystem>
+
 #include "3d/shared/dream_font.h"
 #include "3d/head/texture_sets.h"
 #include "zv/cp1252.h"
@@ -60,12 +62,16 @@ void createLights(Engine3D& engine, ThreeDState& state) {
         engine.setOption(std::string("lightOptions ") + kLights[i].name, {1, 0, 0});
 }
 
-// The start texture set's pictures; a set that is missing leaves the face without them.
-std::array<std::string, kFacePartCount> startPictures(const FaceFolders& folders) {
-    std::optional<std::string> path = textureSetPath(folders, kStartTextureSet);
-    std::string text;
-    if (path && readTextFile(*path, text)) return parseTextureSet(text).pictures;
+// The start texture set's pictures; a set that cannot be used leaves the face without them, and
+// says why.
+std::array<std::string, kFacePartCount> startPictures(const FaceFolders& folders, std::string& why) {
+    if (std::optional<TextureSet> set = readTextureSet(folders, kStartTextureSet, why)) return set->pictures;
     return {};
+}
+
+bool somethingAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 }  // namespace
@@ -107,19 +113,35 @@ void buildTalkingHead(ThreeDContext& context) {
     face.setHairMaterial(state.hairMaterial);
     FaceSliders& sliders = context.sliders;
     face.setHairModelShown([&sliders](int model) { sliders.showHairModel(model); });
-    face.loadStartTextures(startPictures(face.folders()));
+    std::string startSetProblem;
+    face.loadStartTextures(startPictures(face.folders(), startSetProblem));
     // A head that never had a profile wears the start set, so its first "LastRun" names one.
     face.look().textureSet = std::string(kStartTextureSet);
     face.replaceBackground(utf8ToCp1252(context.settings.dataFolder) + "3DMedia\\Textures\\Beach1.jpg");
     face.buildFace();
     face.buildHair();
     // Before any face view was closed there is no "LastRun": the head keeps its defaults quietly.
+    // Anything else in its place that gives no profile (a file that cannot be read, emptied, junk,
+    // cut short, a folder, a link to nothing) is told, and kept from the close's save: the look
+    // the head shows instead is this run's only. A profile that names a texture set that cannot
+    // be used has the rest of it applied, and is saved naming that set still.
     std::optional<std::string> lastRun = faceProfilePath(face.folders(), kLastRunProfile);
-    if (lastRun && fileExists(*lastRun)) {
+    keepLastRunUnread(false);
+    bool lastRunApplied = false;
+    if (lastRun && somethingAt(*lastRun)) {
         std::string why;
-        if (!loadFaceProfile(face, sliders, kLastRunProfile, why, UnreadBackground::KeepAsChosen))
-            context.windows.tell(why);
+        bool notRead = false;
+        lastRunApplied = loadFaceProfile(face, sliders, kLastRunProfile, why, UnreadBackground::KeepAsChosen, &notRead);
+        if (notRead) {
+            keepLastRunUnread(true);
+            why += " The head shows its first look in this run. The file is kept as it is: the head's look of this run is "
+                   "not saved in it.";
+        }
+        if (!why.empty()) context.windows.tell(why);
+        // Applied, or failing on the texture set it names, the profile told of the set itself.
+        if (!notRead) startSetProblem.clear();
     }
+    if (!startSetProblem.empty() && !lastRunApplied) context.windows.tell(startSetProblem);
     state.faceLoaded = true;
     context.windows.showFaceLoaded();
     sliders.showTextureSet(face.look().textureSet);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "program/data_files.h"
 #include "zv/files.h"
 #include "zv/numbers.h"
 #include "zv/text.h"
@@ -75,7 +76,10 @@ bool readLevelFile(const std::string& path, std::string& text, std::string* why)
                    std::to_string(kMostLevelBytes) + " at most)";
         return false;
     }
-    return readTextFile(path, text);
+    std::string problem;
+    if (readStoredText(path, text, &problem) == FileRead::Done) return true;
+    if (why) *why = problem.empty() ? fileReadProblem(path) : problem;
+    return false;
 }
 
 bool saveLevelFile(const std::string& path, std::string_view text) {

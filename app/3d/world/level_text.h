@@ -41,8 +41,9 @@ std::optional<std::string> keyValue(std::string_view text, std::string_view key,
 // the section, the key or the CR LF after it is missing.
 bool rewriteKeyLine(std::string& text, std::string_view section, std::string_view key, std::string_view value);
 
-// Reads the level file whole. False when it cannot be read or is larger than kMostLevelBytes (then
-// it is not read at all, and `why` says so).
+// Reads the level file whole. False, with `why` in plain words, when it cannot be read, holds no
+// text a level file holds (zv::readStoredText) or is larger than kMostLevelBytes (then it is not
+// read at all).
 bool readLevelFile(const std::string& path, std::string& text, std::string* why = nullptr);
 // Writes the text and one CR LF, replacing the file only once the whole text is written.
 bool saveLevelFile(const std::string& path, std::string_view text);

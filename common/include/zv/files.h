@@ -13,6 +13,9 @@ namespace zv {
 // no plain file: a named pipe, a device, a socket or a folder is never opened in a way that waits
 // (a pipe would hold the reader until a writer comes, a device may never end).
 bool readWholeFile(const std::string& path, std::string& out);
+// The file's first `count` bytes (fewer when it is shorter), under the same rule: false (and out
+// emptied) when it is no plain file or cannot be read.
+bool readFileStart(const std::string& path, std::size_t count, std::string& out);
 enum class FileRead { Done, Missing, Unreadable };
 // The same, telling a file that is not there from one that is there (or may be: asking failed)
 // but could not be read, whose contents must never be replaced as if there were none. A link to
@@ -28,6 +31,25 @@ bool readTextFile(const std::string& path, std::string& out);
 // A file that holds only zero bytes (what a crash leaves of a file being written) is there but
 // holds no text: Unreadable, never taken as an empty text.
 FileRead readTextFileChecked(const std::string& path, std::string& out);
+// What a stored text file must be to be taken as one of its kind; a text that is not is damage,
+// told and kept like a file that cannot be read.
+struct StoredTextRules {
+    // The program itself writes the file empty (a list with its last entry gone): empty is no
+    // damage there. Elsewhere an empty file holds nothing the file should, and is told.
+    bool mayBeEmpty = false;
+    // Every write of the file ends its last line: a text whose last line has no line end was cut
+    // short (no save of the program leaves one so).
+    bool endsInLineEnd = false;
+};
+// Why `text` (as readTextFileChecked gives it) is no text of such a file, in the words of
+// fileReadProblem ("Is empty"; "Holds bytes that are no text ..."; "Ends in the middle of a line
+// ..."), or "" when it may be taken. Text is Windows-1252 with tabs and line ends: a text with
+// eight or more other control bytes, more than one byte in 12, is none (random bytes hold one in
+// nine; a few stray ones in some hand-edited lines leave it text).
+std::string storedTextProblem(std::string_view text, const StoredTextRules& rules);
+// readTextFileChecked, then storedTextProblem: a text that is none is Unreadable as well, and out
+// is emptied. `why`, when given, says why for Unreadable (the file's own problem or the text's).
+FileRead readStoredTextFile(const std::string& path, std::string& out, const StoredTextRules& rules, std::string* why = nullptr);
 // Writes to a temporary file in the same folder, flushes it and renames it over path. On failure
 // the old file is untouched and the temporary file removed. A path that is a symbolic link is
 // written through: the file the link leads to is replaced, and the link stays.
@@ -45,6 +67,25 @@ std::vector<bool> writeFilesAtomic(const std::vector<std::pair<std::string, std:
 // thread failed: the system's error number (ENOSPC: the disk is full), or 0 when it did not fail.
 // Each file of a group written together keeps its own.
 int lastWriteErrorOf(const std::string& path);
+// Many files written as one step (an install's copies). Each is written as writeFileAtomic writes
+// it, but the disk is flushed once for the whole batch instead of once for each file: place()
+// flushes every file written, then renames each into place. A crash leaves each file whole or not
+// there. What was written and never placed is removed with the batch.
+class FileBatch {
+public:
+    FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    ~FileBatch();
+    // False when the file could not be written (lastWriteErrorOf says why).
+    bool write(const std::string& path, std::string_view data);
+    // The files that could not be renamed into place (lastWriteErrorOf says why), as written.
+    std::vector<std::string> place();
+
+private:
+    struct Pending;
+    std::vector<Pending> pending_;
+};
 // Why no file can be written in `folder` (the system's words, "Permission denied"), or "" when one can.
 std::string folderWriteProblem(const std::string& folder);
 // Why the file at `path` cannot be read (the system's words: "Permission denied", "Is a directory";
@@ -52,6 +93,9 @@ std::string folderWriteProblem(const std::string& folder);
 // not there", "Is a link that leads round in a circle", "Holds only zero bytes"), or ""
 // when it can. Never waits.
 std::string fileReadProblem(const std::string& path);
+// The same, and "Is empty" for a plain file of no bytes: for files that hold nothing when empty
+// (a picture, a sound, a model).
+std::string fileReadProblemOrEmpty(const std::string& path);
 // Whether writeFileAtomic can write a file of this name (one name as on disk, no folder): the name
 // and the longer name of its temporary file both fit the system's limit of 255 bytes.
 bool fileNameFitsAtomicWrite(std::string_view fileName);

@@ -70,5 +70,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view t, std::string_view s, std::size_t from = 0);
 // Case-sensitive search, 0-based; npos when not found.
 std::size_t findExact(std::string_view t, std::string_view s, std::size_t from = 0);
+// Whether the text holds a CR CR or an LF LF: the doubled line breaks a memory text is cleared of
+// before it is stored. One quick pass over a text that holds a line break every few dozen bytes.
+bool holdsDoubledLineBreak(std::string_view text);
 
 }  // namespace zv

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "3d/head/face_profiles.h"
 #include "head_fixtures.h"
+#include "support/program_process.h"
 #include "support/stray_bytes.h"
 
 using namespace zv::three_d;
@@ -163,8 +167,9 @@ TEST(ThreeDStart, TheHeadWearsTheStartSetAndTheBeachAndAppliesLastRun) {
 }
 
 // Stray bytes in "LastRun" and in the texture set it names: a NUL inside a name and a number, a
-// line of stray bytes, no line end after the last line. The start takes every value after them,
-// and the next save of "LastRun" writes each one back.
+// line of stray bytes, no line end after the set's last line (a face profile's last line has its
+// end: without it the profile was cut short). The start takes every value after them, and the next
+// save of "LastRun" writes each one back.
 TEST(ThreeDStart, StrayBytesInLastRunAndItsTextureSetSurviveAStartAndTheNextSave) {
     HeadRig rig;
     const std::string nul(1, '\0');
@@ -172,7 +177,7 @@ TEST(ThreeDStart, StrayBytesInLastRunAndItsTextureSetSurviveAStartAndTheNextSave
                                                 "\r\nLTeethTexture=OTeethL.jpg");
     rig.data.write("3DMedia/Data/Profiles/LastRun.3p1", "TextureSet=O" + nul + "dd\r\nHairColor=red\r\nHappy=4" + nul +
                                                             "0\r\n" + zvtest::kStrayBytes +
-                                                            "\r\nMad=25\r\nBackground=Be\x01" "ach.jpg");
+                                                            "\r\nMad=25\r\nBackground=Be\x01" "ach.jpg\r\n");
     rig.start(StartingView::Head);
     for (const std::string& call : rig.windows.calls) EXPECT_EQ(call.rfind("tell", 0), std::string::npos) << call;
     EXPECT_EQ(rig.face.look().textureSet, "Odd");
@@ -209,6 +214,62 @@ TEST(ThreeDStart, ABrokenLastRunIsToldAndTheHeadStillStarts) {
     bool told = false;
     for (const std::string& call : rig.windows.calls) told = told || call.find("\"Mad=\"") != std::string::npos;
     EXPECT_TRUE(told);
+}
+
+// "LastRun" that gives no profile (a folder or a link to nothing in its place, emptied, junk, its
+// last line cut off): the head starts with its first look, the user is told once with the file's
+// path and why, and the close's save keeps the file as it is. A "LastRun" that reads is saved.
+TEST(ThreeDStart, ALastRunThatGivesNoProfileIsToldWithWhyAndKeptFromTheSave) {
+    const std::string whole = "TextureSet=Other\r\nHairColor=red\r\nHappy=25\r\nBackground=\r\n\r\n";
+    std::string junk(600, '\0');
+    unsigned state = 94;
+    for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* why;
+    } const cases[] = {
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }, "Is a directory"},
+        {"a link to nothing",
+         [](const std::filesystem::path& file) { std::filesystem::create_symlink(file.parent_path() / "gone" / "LastRun.3p1", file); },
+         "which is not there"},
+        {"emptied", [](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << ""; }, "Is empty"},
+        {"junk", [&junk](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << junk; },
+         "Holds bytes that are no text"},
+        {"cut in half",
+         [&whole](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << whole.substr(0, whole.size() / 2); },
+         "Ends in the middle of a line"},
+        {"a text of no profile", [](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << "Dear diary,\r\n"; },
+         "no line of a face profile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadRig rig;
+        const std::filesystem::path file = std::filesystem::path(rig.data.root()) / "3DMedia/Data/Profiles/LastRun.3p1";
+        std::filesystem::create_directories(file.parent_path());
+        c.damage(file);
+        const std::string before = zvtest::fileText(file);
+        rig.start(StartingView::Head);
+        EXPECT_TRUE(rig.state.faceLoaded);
+        EXPECT_EQ(rig.face.look().textureSet, "Pellira");
+        EXPECT_EQ(rig.sliders.sliderValue(5), 0);
+        std::vector<std::string> told;
+        for (const std::string& call : rig.windows.calls)
+            if (call.find("LastRun") != std::string::npos) told.push_back(call);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("3DMedia/Data/Profiles/LastRun.3p1"), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(c.why), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("The file is kept as it is"), std::string::npos) << told[0];
+        EXPECT_TRUE(lastRunKeptUnread());
+        saveLastRunProfile();
+        EXPECT_EQ(std::filesystem::is_directory(file), std::string(c.name) == "a folder");
+        EXPECT_EQ(zvtest::fileText(file), before);
+    }
+    HeadRig rig;
+    rig.data.write("3DMedia/Data/Profiles/LastRun.3p1", whole);
+    rig.start(StartingView::Head);
+    EXPECT_FALSE(lastRunKeptUnread());
+    EXPECT_EQ(rig.sliders.sliderValue(5), 25);
 }
 
 // ---- the render loop's pass

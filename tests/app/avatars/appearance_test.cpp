@@ -322,7 +322,7 @@ TEST_F(Dressing, AFileThatCannotBeTakenKeepsTheLookSaysWhyAndIsNeverRewritten) {
          "Character3D.dat was not taken: ", "GirlBigBreastsMorph="},
         {"junk", std::string("\x01\x02\xff\xfe junk\r\n\x7f=\x80\r\n"), "Character3D.dat was not taken: ",
          "it holds none of the avatars' look"},
-        {"empty", std::string(), "Character3D.dat was not taken: ", "it is empty"},
+        {"empty", std::string(), "The avatars' appearance file could not be read (", "Is empty"},
         {"zero bytes alone", std::string(4096, '\0'), "The avatars' appearance file could not be read (",
          "Holds only zero bytes"},
         {"a folder in its place", std::nullopt, "The avatars' appearance file could not be read (", "Is a directory"},

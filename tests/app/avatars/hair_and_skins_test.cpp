@@ -215,7 +215,10 @@ TEST_F(SkinSets, ASetThatCannotBeReadIsReportedAndChangesNothing) {
         zvtest::presenter().shown.clear();
         changeGirlTextures(engine, name);
         ASSERT_EQ(zvtest::presenter().shown.size(), 1u) << name;
-        EXPECT_NE(zvtest::presenter().shown[0].text.find("changeGirlTextures"), std::string::npos);
+        // In plain words, naming the set; never the error report.
+        EXPECT_NE(zvtest::presenter().shown[0].text.find("The skin set \"" + std::string(name) + "\""), std::string::npos)
+            << zvtest::presenter().shown[0].text;
+        EXPECT_EQ(zvtest::presenter().shown[0].text.find("Location:"), std::string::npos);
         EXPECT_EQ(s.skins.girlSetName, "Pellira");
         EXPECT_EQ(s.skins.girlFace, face);
         EXPECT_EQ(textureOn(s.girlBody, 4), face);

@@ -8,6 +8,7 @@
 #include "program/chat_text.h"
 #include "controls/keys_pressed_here.h"
 #include "chat_fakes.h"
+#include "personality/personality_files.h"
 #include "zv/greetings.h"
 
 namespace zv::chat {
@@ -868,7 +869,7 @@ TEST_F(ChatTurnTest, CorrectingTheOldestReplyRewritesOnlyThatWholeMemoryEntry) {
 // turn (a typed line, a rule's answer, her idle talk) and every correction or deletion in the
 // replace window: what she learnt is in it, and her replies are not added to it. Without one, the
 // copy gains each reply and the oldest line's correction, as it always did.
-TEST_F(ChatTurnTest, WithAPersonalityInTheEngineTheMemoryCopyIsTheEnginesAfterEachTurnAndCorrection) {
+TEST_F(ChatTurnTest, WithAPersonalityInTheEngineTheMemoryCopyIsTheEnginesWhenReadAfterEachTurnAndCorrection) {
     const std::string marker = "$MEMORY DISPATCH VERSION 3.07";
     struct Step {
         const char* name;
@@ -902,8 +903,12 @@ TEST_F(ChatTurnTest, WithAPersonalityInTheEngineTheMemoryCopyIsTheEnginesAfterEa
             fresh.personality.memoryText = "Old.\r\n\r\n";
             fresh.engine().outputs["GetMemoryString"] = step.engineMemory + "\r\n\r\n" + marker + "\r\n\r\n\r\n";
             step.act(fresh);
+            // The turn itself never copies the memory out: that would make every turn as slow as
+            // the memory is long. The copy is taken when it is read.
+            EXPECT_FALSE(fresh.engine().called("GetMemoryString"));
             if (held) {
-                EXPECT_EQ(fresh.personality.memoryText, step.engineMemory + marker + "\r\n");
+                EXPECT_EQ(zv::memoryCopy(fresh.engine(), fresh.personality), step.engineMemory + marker + "\r\n");
+                EXPECT_TRUE(fresh.engine().called("GetMemoryString"));
             } else if (!step.copyWithoutPersonality.empty()) {
                 EXPECT_EQ(fresh.personality.memoryText, step.copyWithoutPersonality);
                 EXPECT_FALSE(fresh.engine().called("GetMemoryString"));

@@ -150,7 +150,7 @@ TEST_F(ChatWindows, WhatSheLearntIsInTheProgramsCopyOfHerMemoryAndHerReplyIsNotA
         QTest::keyClick(main.inputBox, Qt::Key_Return);
         ASSERT_TRUE(zvtest::waitUntil([&] { return !main.repliesBox->toPlainText().isEmpty(); })) << line;
         const std::string reply = boxText(main.repliesBox);
-        const std::string copy = zv::personalityTexts().memoryText;
+        const std::string copy = zv::memoryCopy();
         const std::string engineMemory = zv::engineTextByLength(&zv::Engine::GetMemoryLength, &zv::Engine::GetMemoryString);
         const auto count = [](const std::string& text, const std::string& part) {
             std::size_t n = 0;

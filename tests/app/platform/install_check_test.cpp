@@ -219,7 +219,7 @@ namespace {
 
 // A memory an older program saved for a personality whose memory its installation lacked holds no
 // statement: it gives way to the bundled one. Any memory holding a statement stays, as does one no
-// bundled memory of its name could replace.
+// bundled memory of its name could replace and an empty file.
 TEST(MemoriesWithoutStatements, GiveWayToTheBundledMemoryAndNothingElseDoes) {
     const fs::path root = scratchFolder("zv-empty-memories");
     const fs::path bundled = root / "bundled";
@@ -237,7 +237,8 @@ TEST(MemoriesWithoutStatements, GiveWayToTheBundledMemoryAndNothingElseDoes) {
     const Case cases[] = {
         {"its end line alone", "Zuva.mem", "\r\n\r\n" + endLine, true},
         {"its end line without line ends", "Zuva.mem", "$MEMORY DISPATCH VERSION 3.07", true},
-        {"empty", "Zuva.mem", "", true},
+        // No program saves a memory without its end line: an emptied file is damage, told where it is read.
+        {"empty", "Zuva.mem", "", false},
         {"in other letters", "zuva.MEM", "\r\n" + endLine, true},
         {"one statement the user taught", "Zuva.mem", "Hello there.\r\n\r\n" + endLine, false},
         {"another end line", "Zuva.mem", "\r\n\r\n$MEMORY OTHER\r\n", false},

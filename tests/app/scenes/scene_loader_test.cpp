@@ -95,7 +95,7 @@ protected:
         voice = {0, 7, 0};
         boxes[SceneBox::Scene].place = QRect(30, 40, 700, 500);
         boxes[SceneBox::News].place = QRect(0, 0, 243, 171);
-        neighbours.memories["Bea"] = {zv::FileRead::Done, "Bea speaks.", {}};
+        neighbours.memories["Bea"] = {zv::FileRead::Done, "Bea speaks.", {}, {}};
         folder->writeFrames("talk", 1, 1, 7, {100, 60});
         QImage park = PictureFolder::solid({1400, 1120}, qRgb(0, 128, 0));
         park.save(QString::fromStdString(folder->root() + "/Images/park.jpg"), "JPG");
@@ -219,7 +219,7 @@ TEST_F(SceneLoaderTest, TheHueTakesWholeNumbersUpToAHundred) {
 }
 
 TEST_F(SceneLoaderTest, ThePersonalityFollowsItsMemoryFile) {
-    neighbours.memories["Cal"] = {zv::FileRead::Unreadable, {}, {}};
+    neighbours.memories["Cal"] = {zv::FileRead::Unreadable, {}, {}, {}};
     struct Case {
         const char* name;
         std::vector<std::string> calls;

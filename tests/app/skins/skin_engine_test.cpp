@@ -264,6 +264,21 @@ TEST_F(SkinEngineTest, ASkinFileWithNothingToReadIsToldAndTheChoiceIsKept) {
              fs::create_symlink(f.parent_path() / "gone.skn", f);
          },
          "its file Blue.skn cannot be read (Is a link to "},
+        {"Blue.skn",
+         [](const fs::path& f) {
+             std::string junk(3000, '\0');
+             unsigned state = 94;
+             for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+             std::ofstream(f, std::ios::binary) << junk;
+         },
+         "its file Blue.skn holds bytes that are no text"},
+        {"Blue.skn",
+         [](const fs::path& f) {
+             std::string whole;
+             zv::readWholeFile(f.string(), whole);
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2 + 1);
+         },
+         "its file Blue.skn ends in the middle of a line: it may have been cut short"},
         {"Blue-main.png", pipeInItsPlace, "its picture \"Blue-main.png\" cannot be read (Is a named pipe, not a file)"},
         {"Blue-main.png", folderInItsPlace, "its picture \"Blue-main.png\" cannot be read (Is a directory)"},
     };
@@ -369,7 +384,7 @@ TEST_F(SkinEngineTest, ABadSizeLeavesTheChatWindowsSizeAndAStrayIndexDoesNothing
 TEST_F(SkinEngineTest, StrayBytesInASkinKeepEveryValueAfterThem) {
     const std::string nul(1, '\0');
     write("Skins/Odd.skn", "Skin=O" + nul + "dd\x01\r\n" + zvtest::kStrayBytes + "\r\nChatWindowZuvaTextX=3" + nul +
-                               "0\r\nChatWindowWidth=310\r\nChatWindowHeight=200\r\nChatWindowUserTextX=987");
+                               "0\r\nChatWindowWidth=310\r\nChatWindowHeight=200\r\n");
     ChatWindow& chat = chatWindow();
     chat.resize(333, 222);
     scenesPanel().applySkin("Odd");
@@ -377,7 +392,6 @@ TEST_F(SkinEngineTest, StrayBytesInASkinKeepEveryValueAfterThem) {
     EXPECT_EQ(chat.repliesBox->x(), 30);
     EXPECT_EQ(chat.size(), QSize(310, 200));
     EXPECT_TRUE(presenter().shown.empty()) << presenter().shown.front().text;
-    EXPECT_NE(chat.inputBox->x(), 987);  // a value without its line end is not taken
 }
 
 TEST_F(SkinEngineTest, ASkinnedWindowIsDraggedByItsPicture) {

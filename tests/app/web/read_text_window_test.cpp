@@ -221,7 +221,7 @@ TEST_F(ReadTextWindowTest, AddCopiesIntoTheLibraryOnceAndDeleteRemovesFileAndRow
     zvtest::presenter().shown.clear();
     w.addButton->onClicked();
     EXPECT_EQ(w.fileList->count(), 0);
-    EXPECT_TRUE(shownText("The file notes.txt could not be read, so it was not added."));
+    EXPECT_TRUE(shownText("The file notes.txt could not be read (" + outside.string() + ": No such file or directory), so it was not added."));
     EXPECT_FALSE(std::filesystem::exists(dataRoot / "TextFiles/notes.txt"));
 }
 

@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -12,7 +15,9 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +30,17 @@
 #include "3d/room/room_program.h"
 #include "3d/room/room_window.h"
 #include "awareness/awareness_window.h"
+#include "chat/chat_window.h"
+#include "chat/reply_rules_window.h"
+#include "chat/spelling_corrections_window.h"
 #include "options/options_window.h"
 #include "personality/mind_tuning_window.h"
 #include "scenes/scenes_panel.h"
 #include "web/news_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/qttext.h"
+#include "platform/picture_area.h"
 #include "platform/window_placement.h"
 #include "shell/main_menu.h"
 #include "unattended/faults.h"
@@ -51,6 +61,12 @@ std::string caption(const QWidget& window) {
     return title.empty() ? window.objectName().toStdString() : title;
 }
 
+// The caption with the window's own name, for windows of one caption (the head and the chat).
+std::string named(const QWidget& window) {
+    const std::string name = window.objectName().toStdString();
+    return caption(window) + (name.empty() || name == caption(window) ? "" : " (" + name + ")");
+}
+
 void fault(const std::string& what) { reportFault("place", what); }
 
 std::vector<QWidget*> shownWindows() {
@@ -65,15 +81,21 @@ std::vector<QWidget*> shownWindows() {
 QRect onScreen(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
 
 
+// The screen as the server has it.
 QRect screenOf(const QWidget& window) {
+    if (xuser::available()) return xuser::screenRect();
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The window stands over `under` where the two meet (at the middle of their common part).
+// The window's frame where the server shows it (the window itself while it is not shown).
+QRect frameOf(const QWidget& window) { return xuser::frameOf(window).value_or(window.frameGeometry()); }
+
+// The window stands over `under` where the two meet (at the middle of their common part), as the
+// server stacks them.
 bool over(const QWidget& window, const QWidget& under) {
-    const QRect both = window.frameGeometry() & under.frameGeometry();
-    return both.isEmpty() || QGuiApplication::topLevelAt(both.center()) != under.windowHandle();
+    const QRect both = frameOf(window) & frameOf(under);
+    return both.isEmpty() || xuser::frameShownAt(both.center()) != xuser::frameIdOf(under);
 }
 
 template <class W>
@@ -94,14 +116,248 @@ QPoint& mainStartedAt() {
     return at;
 }
 
+// What the hands do in a step, asked at each poll until it is done.
+enum class Done { No, Yes };
+struct Act {
+    std::string what;
+    std::function<Done()> run;
+};
+
 struct Step {
-    const char* name;
-    std::function<void()> open;
+    std::string name;
+    std::vector<Act> acts;
     // Judges the windows the step opened, once settled; false keeps them open for the next step.
     std::function<void(const std::vector<QWidget*>& opened)> judge;
     bool closeAfter = true;
     int longestWaitMs = 5000;
+    // The least time the windows are left to themselves after the hands are done, before the judging:
+    // what the program raises of itself after a click comes in its own time.
+    int restMs = 0;
 };
+
+// The longest an act waits for what it needs (a window to show, a popup menu to open, a button to
+// be in sight) before the tour reports that the user could not do it.
+constexpr int kActLimitMs = 20000;
+// Steps of the pointer in a drag, one each poll.
+constexpr int kDragSteps = 8;
+
+// The program's code, where no user's hand reaches (closing what a step left open, at once).
+Act code(std::string what, std::function<void()> fn) {
+    return {std::move(what), [fn = std::move(fn)] {
+                fn();
+                return Done::Yes;
+            }};
+}
+
+// A click where the server shows the widget (its point in sight nearest its middle), once it shows
+// and takes clicks.
+Act clickOn(std::string what, std::function<QWidget*()> target) {
+    return {"click " + what, [target = std::move(target)] {
+                QWidget* w = target();
+                if (!w || !w->isVisible() || !w->isEnabled()) return Done::No;
+                const std::optional<QPoint> at = xuser::reachablePoint(*w);
+                if (!at) return Done::No;
+                xuser::click(*at);
+                return Done::Yes;
+            }};
+}
+
+// A box clicked where the server shows it and, once the keys reach it, the text typed on the keys.
+Act typeInto(std::string what, std::function<QWidget*()> target, std::string text) {
+    auto clicked = std::make_shared<bool>(false);
+    return {"type into " + what, [clicked, target = std::move(target), text = std::move(text)] {
+                QWidget* box = target();
+                if (!box || !box->isVisible()) return Done::No;
+                if (!*clicked) {
+                    const std::optional<QPoint> at = xuser::reachablePoint(*box);
+                    if (!at) return Done::No;
+                    xuser::click(*at);
+                    *clicked = true;
+                    return Done::No;
+                }
+                if (!keysReach(*box)) return Done::No;
+                xuser::typeText(text);
+                return Done::Yes;
+            }};
+}
+
+// The first row of a list that holds a text, clicked where the server shows it.
+Act clickFirstRow(std::string what, std::function<QListWidget*()> target) {
+    return {"click the first row of " + what, [target = std::move(target)] {
+                QListWidget* list = target();
+                if (!list || !list->isVisible()) return Done::No;
+                for (int row = 0; row < list->count(); ++row) {
+                    QListWidgetItem* item = list->item(row);
+                    if (item->text().trimmed().isEmpty()) continue;
+                    list->scrollToItem(item);
+                    const std::optional<QPoint> at = xuser::onScreen(*list->viewport(), list->visualItemRect(item).center());
+                    if (!at || xuser::windowShownAt(*at) != list->window()) return Done::No;
+                    xuser::click(*at);
+                    return Done::Yes;
+                }
+                return Done::No;
+            }};
+}
+
+// The item of the popup menu open now, clicked where the server shows it; not yet while the menu
+// is not open, not shown or the item is disabled.
+Done clickPopupItem(const QString& caption) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return Done::No;
+    for (QAction* action : menu->actions()) {
+        if (action->text() != caption) continue;
+        if (!action->isEnabled()) return Done::No;
+        const std::optional<QPoint> at = xuser::onScreen(*menu, menu->actionGeometry(action).center());
+        if (!at || xuser::windowShownAt(*at) != menu) return Done::No;
+        xuser::click(*at);
+        return Done::Yes;
+    }
+    return Done::No;
+}
+
+// The main window's Menu button clicked where it is in sight, then the item in the menu it pops up.
+Act fromTheMenu(const std::string& caption) {
+    auto clicked = std::make_shared<bool>(false);
+    return {"Menu, " + caption, [clicked, item = toQt(caption)] {
+                if (*clicked) return clickPopupItem(item);
+                if (QApplication::activePopupWidget()) return Done::No;
+                const std::optional<QPoint> at = xuser::reachablePoint(*mainWindow().menuPicture);
+                if (!at) return Done::No;
+                xuser::click(*at);
+                *clicked = true;
+                return Done::No;
+            }};
+}
+
+Act dragWindow(std::string what, std::function<QWidget*()> window, std::function<QPoint(const QRect& frame)> frameTo);
+
+// The title of a window's menu bar clicked, then the item in the menu it pops up (once enabled).
+Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QString& item) {
+    struct State {
+        bool clicked = false;
+        QElapsedTimer titleClicked;  // a second click within a moment would be a double click
+        std::optional<Act> aside;    // the drag of a window that stays over the menu bar
+    };
+    auto state = std::make_shared<State>();
+    return {fromQt(title + ", " + item), [state, window = std::move(window), title, item] {
+                if (state->clicked) return clickPopupItem(item);
+                QWidget* w = window();
+                auto* bar = w && w->isVisible() ? w->findChild<QMenuBar*>() : nullptr;
+                if (!bar || QApplication::activePopupWidget()) return Done::No;
+                for (QAction* action : bar->actions()) {
+                    if (action->text() != title || !action->menu()) continue;
+                    const QList<QAction*> items = action->menu()->actions();
+                    if (std::none_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == item && a->isEnabled(); }))
+                        return Done::No;
+                    const std::optional<QPoint> at = xuser::onScreen(*bar, bar->actionGeometry(action).center());
+                    if (!at) return Done::No;
+                    if (state->aside) {
+                        if (state->aside->run() == Done::Yes) state->aside.reset();
+                        return Done::No;
+                    }
+                    QWidget* over = xuser::windowShownAt(*at);
+                    if (over && over != w && state->titleClicked.isValid() && state->titleClicked.elapsed() > 1000) {
+                        // Still covered after the window was brought forward: a window that stands
+                        // over its owner (a dressing room over the room) is dragged aside, to the
+                        // screen's far side from the menu.
+                        std::printf("[place] %s stands over the menu bar of %s; dragged aside\n", caption(*over).c_str(), caption(*w).c_str());
+                        std::fflush(stdout);
+                        QPointer<QWidget> moved = over;
+                        const QPoint bar = *at;
+                        state->aside = dragWindow(caption(*over), [moved] { return moved.data(); }, [bar](const QRect& frame) {
+                            const QRect screen = xuser::screenRect();
+                            return QPoint(bar.x() < screen.center().x() ? screen.right() - frame.width() + 1 : 0, frame.top());
+                        });
+                        state->titleClicked.invalidate();
+                        return Done::No;
+                    }
+                    if (over != w) {
+                        // Another window stands over the menu bar: a click on the title bar (or,
+                        // where that is covered too, on what shows of the window) brings the window
+                        // forward first.
+                        if (!state->titleClicked.isValid() || state->titleClicked.elapsed() > 1000) {
+                            std::optional<QPoint> into = xuser::titleBarPoint(*w);
+                            if (!into) into = xuser::reachablePoint(*w);
+                            if (into) {
+                                xuser::click(*into);
+                                state->titleClicked.start();
+                            }
+                        }
+                        return Done::No;
+                    }
+                    xuser::click(*at);
+                    state->clicked = true;
+                }
+                return Done::No;
+            }};
+}
+
+// Where a user takes hold of the window to drag it: its title bar, or on a window without one (a
+// skinned window, which follows a drag on its own surface) the first point from its top that is in
+// sight, inside its shape and on no control.
+std::optional<QPoint> gripPoint(const QWidget& window) {
+    if (const std::optional<QPoint> bar = xuser::titleBarPoint(window)) return bar;
+    const std::optional<QPoint> origin = xuser::originOnScreen(window);
+    if (!origin) return std::nullopt;
+    const QRegion shown = xuser::inSight(window, 8);
+    const QRegion shape = window.mask();
+    for (int y = 6; y < window.height(); y += 8)
+        for (int x = 6; x < window.width(); x += 8) {
+            const QPoint p(x, y);
+            if (shown.contains(p) && !window.childAt(p) && (shape.isEmpty() || shape.contains(p))) return *origin + p;
+        }
+    return std::nullopt;
+}
+
+// The window held where a user holds it and dragged so that its frame's top left comes to
+// `frameTo(frame)`, the pointer moved in steps, one each poll, and let go.
+Act dragWindow(std::string what, std::function<QWidget*()> window, std::function<QPoint(const QRect& frame)> frameTo) {
+    struct Drag {
+        int step = -1;
+        QPoint from, to;
+    };
+    auto drag = std::make_shared<Drag>();
+    return {"drag " + what, [drag, window = std::move(window), frameTo = std::move(frameTo)] {
+                if (drag->step < 0) {
+                    QWidget* w = window();
+                    const std::optional<QRect> frame = w && w->isVisible() ? xuser::frameOf(*w) : std::nullopt;
+                    const std::optional<QPoint> grip = frame ? gripPoint(*w) : std::nullopt;
+                    if (!grip) return Done::No;
+                    const QRect screen = xuser::screenRect();
+                    drag->from = *grip;
+                    drag->to = *grip + (frameTo(*frame) - frame->topLeft());
+                    drag->to = QPoint(std::clamp(drag->to.x(), screen.left(), screen.right()), std::clamp(drag->to.y(), screen.top(), screen.bottom()));
+                    xuser::moveTo(drag->from);
+                    xuser::press();
+                    drag->step = 0;
+                    return Done::No;
+                }
+                if (drag->step < kDragSteps) {
+                    ++drag->step;
+                    xuser::moveTo(drag->from + (drag->to - drag->from) * drag->step / kDragSteps);
+                    return Done::No;
+                }
+                xuser::release();
+                return Done::Yes;
+            }};
+}
+
+// A click into the main window where a user clicks to bring it forward: on its surface, clear of
+// its controls, where it is in sight.
+Act clickIntoTheMainWindow() {
+    return {"click into the main window", [] {
+                const std::optional<QPoint> at = gripPoint(mainWindow());
+                if (!at) return Done::No;
+                xuser::click(*at);
+                return Done::Yes;
+            }};
+}
+
+// Where the scenes panel stood before the tour dragged it.
+QPoint& panelStartedAt() {
+    static QPoint at;
+    return at;
+}
 
 class WindowTour : public QObject {
 public:
@@ -112,141 +368,199 @@ public:
     }
 
 private:
+    void push(std::string name, std::vector<Act> acts, std::function<void(const std::vector<QWidget*>&)> judge, bool closeAfter = true,
+              int longestWaitMs = 5000, int restMs = 0) {
+        steps_.push_back({std::move(name), std::move(acts), std::move(judge), closeAfter, longestWaitMs, restMs});
+    }
+    static void nothing(const std::vector<QWidget*>&) {}
+
     void makeSteps() {
-        MainMenu& menu = mainMenu();
-        const auto toolWindow = [this](const char* name, std::function<void()> open) {
-            steps_.push_back({name, std::move(open), [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }});
+        constexpr int k3dWaitMs = 60000;
+        constexpr int kRestMs = 1500;
+        const auto toolWindow = [this](const std::string& name, std::vector<Act> acts) {
+            push(name, std::move(acts), [this](const std::vector<QWidget*>& opened) {
+                offTheMenuRow(opened);
+                inFront(opened);
+            });
         };
-        // The head opened first, before any window has been framed, and again last, after all the others.
-        const auto head = [this, &menu](const char* name, bool closeAfter) {
-            steps_.push_back({name, [&menu] { menu.onTalkingHead3dChosen(); },
-                              [this](const std::vector<QWidget*>& opened) {
-                                  offTheMenuRow(opened);
-                                  headBesideItsEditor();
-                              },
-                              closeAfter, 60000});
-        };
+        const auto main = [] { return static_cast<QWidget*>(&mainWindow()); };
         // What stays usable at the start: the scenes panel's slider in front, the Menu button in sight.
-        steps_.push_back({"the start", [] {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); }});
-        head("Heads 3D first", true);
-        toolWindow("Main Options", [&menu] { menu.onOptionsChosen(); });
-        toolWindow("PRO", [&menu] { menu.onMindTuningChosen(); });
-        // Opened again after the main window moved into the screen's corner (a user's drag: a click
-        // brings it forward first), each stands beside it where it stands now, off its Menu row, with
-        // the panel's slider still in front.
-        steps_.push_back({"move the main window to the screen's corner",
-                          [] {
-                              MainWindow& main = mainWindow();
-                              main.raise();
-                              main.activateWindow();
-                              const QRect screen = screenOf(main), frame = main.frameGeometry();
-                              main.move(main.pos() + (screen.bottomRight() - frame.bottomRight()));
-                          },
-                          [this](const std::vector<QWidget*>&) { usableInSight("after the main window moved"); }});
-        toolWindow("Main Options again", [&menu] { menu.onOptionsChosen(); });
-        toolWindow("PRO again", [&menu] { menu.onMindTuningChosen(); });
-        steps_.push_back({"move the main window back", [] { mainWindow().move(mainStartedAt()); }, [](const std::vector<QWidget*>&) {}});
+        push("the start", {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); });
+        // The head opened first, before any window has been framed.
+        push("Heads 3D first", {fromTheMenu("Heads 3D")},
+             [this](const std::vector<QWidget*>& opened) {
+                 offTheMenuRow(opened);
+                 inFront(opened);
+                 headBesideItsEditor();
+             },
+             true, k3dWaitMs);
+        // Every window of the main menu's list, as the menu lists them (a window added to it later is
+        // toured too); the full screen covers the screen on purpose and Help opens the browser, and
+        // the 3D views come in steps of their own below.
+        for (const MainMenu::Item& item : MainMenu::menuItems()) {
+            const std::string caption = item.caption;
+            if (caption == "Go Fullscreen" || caption == "Help" || caption == "Heads 3D" || caption == "Zuva 3D") continue;
+            toolWindow(caption, {fromTheMenu(caption)});
+        }
+        // Opened again after the main window was dragged into the screen's corner, each stands beside
+        // it where it stands now, off its Menu row, with the panel's slider still in front.
+        push("drag the main window to the screen's corner",
+             {dragWindow("the main window", main,
+                         [](const QRect& frame) { return frame.topLeft() + (xuser::screenRect().bottomRight() - frame.bottomRight()); })},
+             [this](const std::vector<QWidget*>&) { usableInSight("after the main window moved"); }, true, 5000, kRestMs);
+        toolWindow("Main Options again", {fromTheMenu("Main Options")});
+        toolWindow("PRO again", {fromTheMenu("PRO")});
+        push("drag the main window back", {dragWindow("the main window", main, [](const QRect&) { return mainStartedAt(); })}, nothing,
+             true, 5000, kRestMs);
         // The head opened with Main Options and PRO open: the chat it detaches leaves it in sight.
-        steps_.push_back({"Main Options kept open", [&menu] { menu.onOptionsChosen(); }, [](const std::vector<QWidget*>&) {}, false});
-        steps_.push_back({"PRO kept open", [&menu] { menu.onMindTuningChosen(); }, [](const std::vector<QWidget*>&) {}, false});
-        steps_.push_back({"Heads 3D over Main Options and PRO", [&menu] { menu.onTalkingHead3dChosen(); },
-                          [this](const std::vector<QWidget*>& opened) {
-                              offTheMenuRow(opened);
-                              headInSight();
-                          },
-                          false, 60000});
-        steps_.push_back({"close the head, Main Options and PRO", [] { closeShown<FaceEditorWindow, TalkingHeadWindow, OptionsWindow, MindTuningWindow>(); },
-                          [](const std::vector<QWidget*>&) {}});
-        const std::pair<const char*, void (MindTuningWindow::*)()> tuningButtons[] = {
-            {"Mind Tuning: related words", &MindTuningWindow::onRelatedWordsClicked},
-            {"Mind Tuning: word pictures", &MindTuningWindow::onWordPicturesClicked},
-            {"Mind Tuning: word weights", &MindTuningWindow::onWordWeightsClicked},
-            {"Mind Tuning: trivial words", &MindTuningWindow::onTrivialWordsClicked},
-            {"Mind Tuning: default replies", &MindTuningWindow::onDefaultRepliesClicked},
-            {"Mind Tuning: relation types", &MindTuningWindow::onRelationTypesClicked},
-            {"Mind Tuning: analyzer", &MindTuningWindow::onAnalyzerClicked},
-        };
+        push("Main Options kept open", {fromTheMenu("Main Options")}, [this](const std::vector<QWidget*>& o) { inFront(o); }, false);
+        push("PRO kept open", {fromTheMenu("PRO")}, [this](const std::vector<QWidget*>& o) { inFront(o); }, false);
+        push("Heads 3D over Main Options and PRO", {fromTheMenu("Heads 3D")},
+             [this](const std::vector<QWidget*>& opened) {
+                 offTheMenuRow(opened);
+                 headInSight();
+             },
+             false, k3dWaitMs);
+        push("close the head, Main Options and PRO",
+             {code("close them", [] { closeShown<FaceEditorWindow, TalkingHeadWindow, OptionsWindow, MindTuningWindow>(); })}, nothing);
         // Each editor opened as a user opens it, from Mind Tuning on the screen: it leaves Mind
         // Tuning's buttons free.
+        const std::pair<const char*, zv::PictureArea* MindTuningWindow::*> tuningButtons[] = {
+            {"related words", &MindTuningWindow::relatedWordsButton},   {"word pictures", &MindTuningWindow::wordPicturesButton},
+            {"word weights", &MindTuningWindow::wordWeightsButton},     {"trivial words", &MindTuningWindow::trivialWordsButton},
+            {"default replies", &MindTuningWindow::defaultRepliesButton}, {"relation types", &MindTuningWindow::relationTypesButton},
+            {"analyzer", &MindTuningWindow::analyzerButton},
+        };
         for (const auto& [name, button] : tuningButtons)
-            steps_.push_back({name,
-                              [&menu, button] {
-                                  menu.onMindTuningChosen();
-                                  (mindTuningWindow().*button)();
-                              },
-                              [this](const std::vector<QWidget*>& opened) {
-                                  offTheMenuRow(opened);
-                                  offTheOpenersButtons(opened, mindTuningWindow());
-                              }});
-        toolWindow("Awareness", [&menu] { menu.onAwarenessChosen(); });
-        toolWindow("Awareness: sequencer", [] { awarenessWindow().onSequencerClicked(); });
-        toolWindow("News", [&menu] { menu.onNewsChosen(); });
-        toolWindow("Virirad Eviv", [&menu] { menu.onAddOnWordDataChosen(); });
-        toolWindow("Choose Personality", [&menu] { menu.onChoosePersonalityChosen(); });
-        toolWindow("New Personality", [&menu] { menu.onNewPersonalityChosen(); });
-        toolWindow("Dream Portal", [&menu] { menu.onDreamPortalChosen(); });
-        toolWindow("Detach Chat Window", [&menu] { menu.onDetachChatChosen(); });
-        toolWindow("Magic Ball", [&menu] { menu.onMagicBallChosen(); });
-        toolWindow("I Say You Say", [&menu] { menu.onReplyRulesChosen(); });
-        toolWindow("SpellChecker", [&menu] { menu.onSpellCheckerChosen(); });
-        toolWindow("Read Text File", [&menu] { menu.onReadTextFileChosen(); });
-        toolWindow("Chat Log", [&menu] { menu.onChatLogChosen(); });
-        toolWindow("Scene Manager", [&menu] { menu.onScenesPanelChosen(); });
+            push(std::string("Mind Tuning: ") + name,
+                 {fromTheMenu("PRO"), clickOn(std::string("Mind Tuning's ") + name + " button",
+                                              [button] {
+                                                  MindTuningWindow* w = shownForm<MindTuningWindow>();
+                                                  return w ? static_cast<QWidget*>(w->*button) : nullptr;
+                                              })},
+                 [this](const std::vector<QWidget*>& opened) {
+                     offTheMenuRow(opened);
+                     inFront(opened, shownForm<MindTuningWindow>());
+                     if (MindTuningWindow* tuning = shownForm<MindTuningWindow>()) offTheOpenersButtons(opened, *tuning);
+                 });
+        toolWindow("Awareness: sequencer", {fromTheMenu("Awareness"), clickOn("the Sequencer button", [] {
+                                                AwarenessWindow* w = shownForm<AwarenessWindow>();
+                                                return w ? static_cast<QWidget*>(w->sequencerButton) : nullptr;
+                                            })});
+        // The two Edit windows, each opened from its list with a row chosen, the row saved first.
+        const auto editWindow = [this](const std::string& name, std::vector<Act> acts, const QWidget* (*list)()) {
+            push(name, std::move(acts), [this, list](const std::vector<QWidget*>& opened) {
+                offTheMenuRow(opened);
+                inFront(opened);
+                for (QWidget* w : opened)
+                    if (w != list()) centredOnTheScreen(*w);
+            });
+        };
+        const auto replyRules = [] { return shownForm<ReplyRulesWindow>(); };
+        editWindow("I Say You Say: Edit",
+                   {fromTheMenu("I Say You Say"),
+                    typeInto("the phrase box", [replyRules] { return replyRules() ? replyRules()->phraseBoxes[0] : nullptr; }, "good night"),
+                    typeInto("the answer box", [replyRules] { return replyRules() ? replyRules()->answerBoxes[0] : nullptr; }, "sleep well"),
+                    clickOn("I Say You Say's Save button", [replyRules] { return replyRules() ? replyRules()->saveButton : nullptr; }),
+                    clickFirstRow("the phrases", [replyRules] { return replyRules() ? replyRules()->phraseList : nullptr; }),
+                    clickOn("I Say You Say's Edit button", [replyRules] { return replyRules() ? replyRules()->editButton : nullptr; })},
+                   [] { return static_cast<const QWidget*>(shownForm<ReplyRulesWindow>()); });
+        const auto spelling = [] { return shownForm<SpellingCorrectionsWindow>(); };
+        editWindow("SpellChecker: Edit",
+                   {fromTheMenu("SpellChecker"),
+                    typeInto("the misspelling box", [spelling] { return spelling() ? spelling()->misspellingBox : nullptr; }, "teh"),
+                    typeInto("the correction box", [spelling] { return spelling() ? spelling()->correctionBox : nullptr; }, "the"),
+                    clickOn("SpellChecker's Save button", [spelling] { return spelling() ? spelling()->saveButton : nullptr; }),
+                    clickFirstRow("the misspellings", [spelling] { return spelling() ? spelling()->misspellingList : nullptr; }),
+                    clickOn("SpellChecker's Edit button", [spelling] { return spelling() ? spelling()->editButton : nullptr; })},
+                   [] { return static_cast<const QWidget*>(shownForm<SpellingCorrectionsWindow>()); });
 
-        steps_.push_back({"Zuva 3D", [&menu] { menu.onRoom3dChosen(); },
-                          [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }, false, 60000});
-        steps_.push_back({"Dressing Room Zuva",
-                          [] {
-                              if (auto* room = shownForm<RoomWindow>()) room->companionDressingRoomItem->trigger();
-                          },
-                          [](const std::vector<QWidget*>&) {}, false});
-        // The user clicks the room's menu to open the second: the click brings the room forward.
-        steps_.push_back({"Dressing Room User",
-                          [] {
-                              auto* room = shownForm<RoomWindow>();
-                              if (!room) return;
-                              room->raise();
-                              room->activateWindow();
-                              room->userDressingRoomItem->trigger();
-                          },
-                          [this](const std::vector<QWidget*>&) { dressingRoomsApart(); }, false});
-        steps_.push_back({"close the room", [] {
-                              for (QWidget* w : std::initializer_list<QWidget*>{shownForm<CompanionDressingRoomWindow>(),
-                                                                                shownForm<UserDressingRoomWindow>(),
-                                                                                shownForm<RoomWindow>()})
-                                  if (w) w->close();
-                          },
-                          [](const std::vector<QWidget*>&) {}});
-        head("Heads 3D", false);
-        // The head's menu opens tool windows too, with the head and its editor taking room.
-        toolWindow("Main Options from the head", [] {
-            if (auto* head = shownForm<TalkingHeadWindow>()) head->onMainOptionsChosen();
-        });
-        toolWindow("Awareness from the head", [] {
-            if (auto* head = shownForm<TalkingHeadWindow>()) head->onAwarenessChosen();
-        });
-        // News widened for its 3D panel where it stands by the screen's right edge stays whole on it.
-        steps_.push_back({"News 3D by the screen's right edge",
-                          [] {
-                              NewsWindow& news = newsWindow();
-                              bringForward(news);
-                              const QRect screen = screenOf(news), frame = news.frameGeometry();
-                              news.move(news.pos() + QPoint(screen.right() - frame.right(), 0));
-                              news.onAvatarPanelClicked();
-                          },
-                          [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }});
-        steps_.push_back({"close the head", [] {
-                              for (QWidget* w : std::initializer_list<QWidget*>{shownForm<FaceEditorWindow>(),
-                                                                                shownForm<TalkingHeadWindow>()})
-                                  if (w) w->close();
-                          },
-                          [](const std::vector<QWidget*>&) {}});
+        // The scenes panel dragged over the main window's Menu button, then the main window clicked
+        // where the panel leaves it: the panel is not raised over its buttons again.
+        push("drag the scenes panel over the Menu button",
+             {code("show the panel", [] {
+                  if (!shownForm<ScenesPanel>()) scenesPanel().show();
+              }),
+              dragWindow("the scenes panel", [] { return static_cast<QWidget*>(shownForm<ScenesPanel>()); },
+                         [](const QRect& frame) {
+                             panelStartedAt() = frame.topLeft();
+                             const std::optional<QPoint> menu = xuser::originOnScreen(*mainWindow().menuPicture);
+                             return menu ? *menu - QPoint(24, 24) : frame.topLeft();
+                         })},
+             [](const std::vector<QWidget*>&) {
+                 const ScenesPanel* panel = shownForm<ScenesPanel>();
+                 const QPoint menu = mainWindow().menuPicture->rect().center();
+                 const std::optional<QPoint> at = xuser::onScreen(*mainWindow().menuPicture, menu);
+                 std::printf("[place] the scenes panel %s over the Menu button\n",
+                             panel && at && xuser::windowShownAt(*at) == panel ? "stands" : "does not stand");
+             },
+             true, 5000, kRestMs);
+        push("click into the main window beside the panel", {clickIntoTheMainWindow()},
+             [this](const std::vector<QWidget*>&) { mainButtonsInSight("after a click into it beside the scenes panel over its Menu"); },
+             true, 5000, kRestMs);
+        push("drag the scenes panel back",
+             {dragWindow("the scenes panel", [] { return static_cast<QWidget*>(shownForm<ScenesPanel>()); },
+                         [](const QRect&) { return panelStartedAt(); })},
+             nothing, true, 5000, kRestMs);
+
+        // The room opened over the detached chat: a click into the main window brings the chat in
+        // front; then both dressing rooms from the room's menu.
+        push("Detach Chat Window kept open", {fromTheMenu("Detach Chat Window")}, [this](const std::vector<QWidget*>& o) { inFront(o); }, false);
+        push("Zuva 3D", {fromTheMenu("Zuva 3D")},
+             [this](const std::vector<QWidget*>& opened) {
+                 offTheMenuRow(opened);
+                 inFront(opened);
+             },
+             false, k3dWaitMs);
+        push("click into the main window with the room over the chat", {clickIntoTheMainWindow()},
+             [this](const std::vector<QWidget*>&) { chatInSight("after a click into the main window with the room open"); }, false, 5000,
+             kRestMs);
+        const auto room = [] { return static_cast<QWidget*>(shownForm<RoomWindow>()); };
+        push("Dressing Room Zuva", {fromMenuBar(room, "Menu", "Dressing Room Zuva")}, [this](const std::vector<QWidget*>& o) { inFront(o); },
+             false);
+        push("Dressing Room User", {fromMenuBar(room, "Menu", "Dressing Room User")},
+             [this](const std::vector<QWidget*>& opened) {
+                 inFront(opened);
+                 dressingRoomsApart();
+             },
+             false);
+        push("close the room and the chat",
+             {code("close them", [] { closeShown<CompanionDressingRoomWindow, UserDressingRoomWindow, RoomWindow, ChatWindow>(); })}, nothing);
+
+        // The head again last, and tool windows from its menu, with the head and its editor taking room.
+        push("Heads 3D", {fromTheMenu("Heads 3D")},
+             [this](const std::vector<QWidget*>& opened) {
+                 offTheMenuRow(opened);
+                 inFront(opened);
+                 headBesideItsEditor();
+             },
+             false, k3dWaitMs);
+        const auto head = [] { return static_cast<QWidget*>(shownForm<TalkingHeadWindow>()); };
+        toolWindow("Main Options from the head", {fromMenuBar(head, "Menu", "Main Options")});
+        toolWindow("Awareness from the head", {fromMenuBar(head, "Menu", "Awareness")});
+        // News read a while, dragged to the screen's right edge, then widened for its 3D panel: it
+        // stays whole on the screen.
+        push("News kept open", {fromTheMenu("News")}, [this](const std::vector<QWidget*>& o) { inFront(o); }, false);
+        push("drag News to the screen's right edge",
+             {dragWindow("News", [] { return static_cast<QWidget*>(shownForm<NewsWindow>()); },
+                         [](const QRect& frame) { return QPoint(xuser::screenRect().right() - frame.width() + 1, frame.top()); })},
+             nothing, false, 5000, kRestMs);
+        push("News 3D by the screen's right edge", {clickOn("News's 3D button", [] {
+                                                        NewsWindow* w = shownForm<NewsWindow>();
+                                                        return w ? static_cast<QWidget*>(w->avatarPanelButton) : nullptr;
+                                                    })},
+             [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }, false, 5000, kRestMs);
+        push("close News and the head", {code("close them", [] { closeShown<NewsWindow, FaceEditorWindow, TalkingHeadWindow>(); })}, nothing);
     }
 
     void poll() {
         if (!mainWindow().isVisible()) return;
-        if (next_ == 0 && !opening_) mainStartedAt() = mainWindow().pos();
-        if (!opening_) {
+        if (next_ == 0 && phase_ == Phase::Begin) {
+            mainStartedAt() = xuser::frameOf(mainWindow()).value_or(mainWindow().frameGeometry()).topLeft();
+            if (!xuser::available()) fault("the tour needs an X server with its test extension, where the pointer and keys reach the program");
+            if (!xuser::available()) next_ = steps_.size();
+        }
+        if (phase_ == Phase::Begin) {
             if (next_ >= steps_.size()) {
                 poll_.stop();
                 std::printf("[place] %d windows placed\n", placed_);
@@ -256,34 +570,52 @@ private:
                 return;
             }
             const Step& step = steps_[next_];
-            before_.clear();
-            for (QWidget* w : shownWindows()) before_.push_back(w);
-            std::printf("[place] open %s\n", step.name);
+            before_ = shownWindows();
+            std::printf("[place] open %s\n", step.name.c_str());
             std::fflush(stdout);
-            step.open();
-            opening_ = true;
+            act_ = 0;
+            phase_ = Phase::Acts;
+            since_.start();
+        }
+        const Step& step = steps_[next_];
+        if (phase_ == Phase::Acts) {
+            // The hands act in turn; each waits for what it needs, at most kActLimitMs.
+            while (act_ < step.acts.size() && step.acts[act_].run() == Done::Yes) {
+                ++act_;
+                since_.start();
+            }
+            if (act_ < step.acts.size()) {
+                if (since_.elapsed() < kActLimitMs) return;
+                fault(step.name + ": the user could not " + step.acts[act_].what + " (" + whatShows() + ")");
+                if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            }
+            phase_ = Phase::Settle;
             frames_.clear();
+            stacking_.clear();
             steady_ = 0;
             since_.start();
             return;
         }
-        const Step& step = steps_[next_];
         std::vector<QWidget*> opened;
         for (QWidget* w : shownWindows())
             if (std::find(before_.begin(), before_.end(), w) == before_.end()) opened.push_back(w);
-        // Settled: the same frames for a quarter of a second, the window manager done framing them
-        // and their placing done watching them.
+        // Settled: the same frames and the same stacking on the server for a quarter of a second,
+        // the window manager done framing them and their placing done watching them.
         std::map<QWidget*, QRect> frames;
-        for (QWidget* w : opened) frames[w] = w->frameGeometry();
+        for (QWidget* w : opened) frames[w] = xuser::frameOf(*w).value_or(QRect());
+        std::vector<uint32_t> stacking;
+        for (const xuser::Stacked& s : xuser::stackedTopFirst()) stacking.push_back(s.id);
         const bool placing = std::any_of(opened.begin(), opened.end(), [](QWidget* w) { return zv::stillPlacing(*w); });
-        steady_ = frames == frames_ && !placing ? steady_ + 1 : 0;
+        steady_ = frames == frames_ && stacking == stacking_ && !placing ? steady_ + 1 : 0;
         frames_ = frames;
-        if (steady_ < 5 && since_.elapsed() < step.longestWaitMs) return;
-        const std::string name = step.name;
-        if (opened.empty() && name.rfind("close the ", 0) != 0 && name.rfind("move the ", 0) != 0 && name != "the start")
-            std::printf("[place] %s opened no window\n", step.name);
+        stacking_ = stacking;
+        if ((steady_ < 5 || since_.elapsed() < step.restMs) && since_.elapsed() < step.longestWaitMs) return;
+        const std::string& name = step.name;
+        if (opened.empty() && step.closeAfter && name.rfind("close ", 0) != 0 && name.rfind("drag ", 0) != 0 &&
+            name.rfind("click ", 0) != 0 && name != "the start")
+            std::printf("[place] %s opened no window\n", name.c_str());
         for (QWidget* w : opened) {
-            std::printf("[place] %s at %s\n", caption(*w).c_str(), text(w->frameGeometry()).c_str());
+            std::printf("[place] %s at %s\n", caption(*w).c_str(), text(frameOf(*w)).c_str());
             ++placed_;
         }
         std::fflush(stdout);
@@ -291,8 +623,102 @@ private:
         if (step.closeAfter)
             for (QWidget* w : opened)
                 if (QPointer<QWidget> alive = w; alive && alive->isVisible()) alive->close();
-        opening_ = false;
+        phase_ = Phase::Begin;
         ++next_;
+    }
+
+    // The program's windows the server shows, top first, with their frames: what a fault names.
+    static std::string whatShows() {
+        std::string list;
+        for (const xuser::Stacked& s : xuser::stackedTopFirst())
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && xuser::frameIdOf(*w) == s.id) list += (list.empty() ? "" : "; ") + named(*w) + " at " + text(s.rect);
+        return "shown, top first: " + list;
+    }
+
+    // Each window the step opened stands in front of the program's other windows wherever it
+    // stands on the screen, as the server shows it (asked on a 16-pixel grid over its frame): the
+    // window the user opened last is covered by nothing the program raised of itself. Windows
+    // opened together (the head and its editor) may cover one another, a popup or tooltip may
+    // cover anything, and `opener` (the window whose button opened it) may stand over it where the
+    // screen has no room for it off the opener's buttons.
+    void inFront(const std::vector<QWidget*>& opened, const QWidget* opener = nullptr) {
+        std::map<uint32_t, QWidget*> byFrame;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                if (const uint32_t id = xuser::frameIdOf(*w)) byFrame[id] = w;
+        const QRect screen = xuser::screenRect();
+        for (QWidget* w : opened) {
+            const uint32_t own = xuser::frameIdOf(*w);
+            const std::optional<QRect> frame = xuser::frameOf(*w);
+            const std::optional<QPoint> client = xuser::originOnScreen(*w);
+            if (!own || !frame || !client) continue;
+            const QRect seen = *frame & screen;
+            const QRegion shape = w->mask();
+            std::vector<QPoint> points;
+            for (int y = seen.top() + 4; y <= seen.bottom(); y += 16)
+                for (int x = seen.left() + 4; x <= seen.right(); x += 16) {
+                    const QPoint local = QPoint(x, y) - *client;
+                    if (!shape.isEmpty() && w->rect().contains(local) && !shape.contains(local)) continue;
+                    points.emplace_back(x, y);
+                }
+            const std::vector<uint32_t> shown = xuser::framesShownAt(points);
+            std::map<std::string, int> over;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                if (shown[i] == own) continue;
+                const auto found = byFrame.find(shown[i]);
+                QWidget* other = found == byFrame.end() ? nullptr : found->second;
+                if (other && (std::find(opened.begin(), opened.end(), other) != opened.end() || other == opener ||
+                              other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip))
+                    continue;
+                ++over[other ? named(*other) : "a window of no one"];
+            }
+            for (const auto& [name, count] : over)
+                fault(named(*w) + " just opened at " + text(*frame) + " stands under " + name + " (at " + std::to_string(count) + " of " +
+                      std::to_string(points.size()) + " points)");
+        }
+    }
+
+    // A window that opens in the middle of the screen stands there, where that leaves the main
+    // window's Menu row free (a pixel either way for the halving).
+    void centredOnTheScreen(const QWidget& window) {
+        const QRect frame = frameOf(window), screen = screenOf(window);
+        QRect middle(QPoint(), frame.size());
+        middle.moveCenter(screen.center());
+        if (middle.intersects(mainWindow().menuRowOnScreen())) {
+            std::printf("[place] %s: the middle of the screen is on the Menu row\n", caption(window).c_str());
+            return;
+        }
+        const QPoint off = frame.topLeft() - middle.topLeft();
+        if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
+            fault(caption(window) + " at " + text(frame) + " does not stand in the middle of the screen " + text(screen) + " (at " + text(middle) + ")");
+    }
+
+    // The main window's Menu, minimise and close buttons are in sight, whole.
+    void mainButtonsInSight(const std::string& when) {
+        MainWindow& main = mainWindow();
+        for (const auto& [button, name] : {std::pair{main.menuPicture, "Menu"}, std::pair{main.minimisePicture, "minimise"},
+                                           std::pair{main.closePicture, "close"}}) {
+            if (!button->isVisible()) continue;
+            if (xuser::inSight(*button, 4) == QRegion(button->rect())) continue;
+            const std::optional<QPoint> middle = xuser::onScreen(*button, button->rect().center());
+            QWidget* over = middle ? xuser::windowShownAt(*middle) : nullptr;
+            fault(std::string("the main window's ") + name + " button is covered " + when + (over ? " by " + named(*over) : std::string()) +
+                  " (" + whatShows() + ")");
+        }
+    }
+
+    // The detached chat's box the user types into is in sight, whole.
+    void chatInSight(const std::string& when) {
+        ChatWindow* chat = shownForm<ChatWindow>();
+        if (!chat) {
+            fault("the detached chat does not show " + when);
+            return;
+        }
+        if (xuser::inSight(*chat->inputBox, 4) == QRegion(chat->inputBox->rect())) return;
+        const std::optional<QPoint> middle = xuser::onScreen(*chat->inputBox, chat->inputBox->rect().center());
+        QWidget* over = middle ? xuser::windowShownAt(*middle) : nullptr;
+        fault("the detached chat's box is covered " + when + (over ? " by " + named(*over) : std::string()) + " (" + whatShows() + ")");
     }
 
     // Every window shown, those just opened and those open before (which an opening may have moved),
@@ -302,7 +728,7 @@ private:
         for (QWidget* w : shownWindows()) {
             if (w == &mainWindow()) continue;
             // The frame it has, or the one the window manager is still to put round it.
-            const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
+            const QRect frame = frameOf(*w), screen = screenOf(*w);
             if (frame.width() > screen.width() || frame.height() > screen.height())
                 fault(caption(*w) + " at " + text(frame) + " is larger than the screen " + text(screen));
             else if (!screen.contains(frame))
@@ -322,7 +748,7 @@ private:
         const QRect menuRow = mainWindow().menuRowOnScreen();
         for (QWidget* w : opened) {
             if (w == &opener || !w->isVisible()) continue;
-            const QRect frame = zv::frameOnScreen(*w), screen = screenOf(*w);
+            const QRect frame = frameOf(*w), screen = screenOf(*w);
             for (const QRect& block : buttons) {
                 if (!frame.intersects(block)) continue;
                 std::vector<QRect> avoid{menuRow};
@@ -344,7 +770,7 @@ private:
             fault("the room and both dressing rooms do not show");
             return;
         }
-        const QRect her = hers->frameGeometry(), user = his->frameGeometry();
+        const QRect her = frameOf(*hers), user = frameOf(*his);
         std::printf("[place] room at %s, its view at %s, its level editor at %s\n", text(room->frameGeometry()).c_str(),
                     text(onScreen(*room->view)).c_str(),
                     room->levelEditor->isVisible() ? text(onScreen(*room->levelEditor)).c_str() : "(hidden)");
@@ -406,8 +832,8 @@ private:
             return;
         }
         for (const QWidget* part : {static_cast<const QWidget*>(head->menuBar), static_cast<const QWidget*>(head->headView)}) {
-            const QPoint middle = part->mapToGlobal(part->rect().center());
-            if (QGuiApplication::topLevelAt(middle) != head->windowHandle())
+            const QPoint middle = xuser::onScreen(*part, part->rect().center()).value_or(part->mapToGlobal(part->rect().center()));
+            if (xuser::windowShownAt(middle) != head)
                 fault("the head " + text(head->frameGeometry()) + " is covered at " + std::to_string(middle.x()) + "," +
                       std::to_string(middle.y()));
         }
@@ -421,7 +847,7 @@ private:
             fault("the head and its editor do not show");
             return;
         }
-        const QRect frame = zv::frameOnScreen(*head), editorFrame = zv::frameOnScreen(*editor);
+        const QRect frame = frameOf(*head), editorFrame = frameOf(*editor);
         if (!frame.intersects(editorFrame)) return;
         if (zv::screenHasRoomFor(frame.size(), screenOf(*head), {editorFrame, mainWindow().menuRowOnScreen()}))
             fault("the head " + text(frame) + " stands over its editor " + text(editorFrame));
@@ -432,10 +858,13 @@ private:
     std::function<void()> done_;
     QTimer poll_;
     std::vector<Step> steps_;
+    enum class Phase { Begin, Acts, Settle };
+    Phase phase_ = Phase::Begin;
     std::size_t next_ = 0;
-    bool opening_ = false;
+    std::size_t act_ = 0;
     std::vector<QWidget*> before_;
     std::map<QWidget*, QRect> frames_;
+    std::vector<uint32_t> stacking_;
     int steady_ = 0;
     int placed_ = 0;
     QElapsedTimer since_;

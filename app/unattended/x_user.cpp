@@ -324,13 +324,19 @@ std::vector<QWidget*> windowsShownAt(const std::vector<QPoint>& onScreen) {
 
 QWidget* windowShownAt(QPoint onScreen) { return windowsShownAt({onScreen}).front(); }
 
-uint32_t frameShownAt(QPoint onScreen) {
+uint32_t frameShownAt(QPoint onScreen) { return framesShownAt({onScreen}).front(); }
+
+std::vector<uint32_t> framesShownAt(const std::vector<QPoint>& onScreen) {
+    std::vector<uint32_t> frames(onScreen.size(), 0);
     Server& s = Server::get();
-    if (!s.ready()) return 0;
-    const auto at = own(xcb_translate_coordinates_reply(
-        s.c(), xcb_translate_coordinates(s.c(), s.root(), s.root(), static_cast<int16_t>(onScreen.x()), static_cast<int16_t>(onScreen.y())),
-        nullptr));
-    return at ? at->child : 0;
+    if (!s.ready()) return frames;
+    std::vector<xcb_translate_coordinates_cookie_t> cookies;
+    cookies.reserve(onScreen.size());
+    for (const QPoint& p : onScreen)
+        cookies.push_back(xcb_translate_coordinates(s.c(), s.root(), s.root(), static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())));
+    for (std::size_t i = 0; i < cookies.size(); ++i)
+        if (const auto at = own(xcb_translate_coordinates_reply(s.c(), cookies[i], nullptr))) frames[i] = at->child;
+    return frames;
 }
 
 std::optional<QPoint> titleBarPoint(const QWidget& window) {

@@ -82,6 +82,8 @@ QWidget* windowShownAt(QPoint onScreen);
 std::vector<QWidget*> windowsShownAt(const std::vector<QPoint>& onScreen);
 // The frame (the child of the screen's root) the server shows uppermost at the point; 0 for none.
 uint32_t frameShownAt(QPoint onScreen);
+// The same for many points at once.
+std::vector<uint32_t> framesShownAt(const std::vector<QPoint>& onScreen);
 // A point of the window's title bar (its frame above its client area) in sight, on the screen;
 // none when the window has no frame with a title bar or none of it is in sight.
 std::optional<QPoint> titleBarPoint(const QWidget& window);

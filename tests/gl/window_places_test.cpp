@@ -1,10 +1,14 @@
 // The real program under an X server with a window manager that frames its windows (as a desktop
 // does, the title bar added after the window is first shown and a click raising the window clicked),
-// on a small, a usual and a wide screen, its tool windows opened one after another by the unattended
-// --tour-windows: every window stands whole on the screen and off the main window's Menu row, the
-// dressing rooms hide neither each other nor the avatar each dresses and stay in front of the room
-// when it is clicked, and the head stands off its editor whether opened first or last, wherever the
-// screen has room.
+// on narrow, portrait, usual and wide screens, used by the unattended --tour-windows as a user uses
+// it: the pointer clicks the Menu button and the item, the buttons that open windows and the menus
+// of the room and the head, drags the main window, the scenes panel and News by where a user holds
+// them, and the keys type. Judged by what the X server shows: every window stands whole on the
+// screen and off the main window's Menu row, each window just opened stands in front of the
+// program's others, the main window's buttons stay in sight with the panel dragged over them and the
+// main window clicked, the detached chat's box comes in sight when the main window is clicked with
+// the room open, the dressing rooms hide neither each other nor the avatar each dresses, and the
+// head stands off its editor, wherever the screen has room.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -46,21 +50,24 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     EXPECT_EQ(run.exitCode, 0) << errors;  // -1: it crashed
     EXPECT_EQ(errors.find("[place] FAULT"), std::string::npos) << errors << output;
     EXPECT_EQ(errors.find("Location: QUELLISA."), std::string::npos) << errors;
-    // The windows that once opened over the Menu button were measured, the room and both dressing
-    // rooms, and the head beside its editor.
+    // The windows that once opened over the Menu button were measured, the two Edit windows, the
+    // room and both dressing rooms, and the head beside its editor: the user's clicks reached them.
     for (const char* window : {"[place] Awareness Sequencer at", "[place] I Say You Say at", "[place] Image Editor at",
-                               "[place] Magic Ball at", "[place] Dressing Room Zuva at", "[place] Dressing Room User at",
-                               "[place] her avatar at", "[place] the user's avatar at", "[place] Avatar Room at"})
+                               "[place] Magic Ball at", "[place] I Say You Say Edit at", "[place] Spellchecker Edit at",
+                               "[place] Dressing Room Zuva at", "[place] Dressing Room User at", "[place] her avatar at",
+                               "[place] the user's avatar at", "[place] Avatar Room at"})
         EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;
+    // The drag brought the panel over the Menu button before the main window was clicked.
+    EXPECT_NE(output.find("[place] the scenes panel stands over the Menu button"), std::string::npos) << output;
     EXPECT_NE(output.find(" windows placed"), std::string::npos) << output;
     // The head opened first, before the others, and again last.
     EXPECT_NE(output.find("[place] open Heads 3D first"), std::string::npos) << output;
 }
 
-// The smallest screen the program is used on and a small one, where the windows must cover one
-// another, the usual one, and a wide one.
+// The smallest screen the program is used on, a small one and a portrait one, where the windows
+// must cover one another, the usual one, and a wide one.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPlaces,
-                         testing::Values(QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)),
+                         testing::Values(QSize(800, 600), QSize(1024, 768), QSize(768, 1024), QSize(1280, 1024), QSize(1920, 1080)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });

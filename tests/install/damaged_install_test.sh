@@ -51,50 +51,63 @@ start() {
   set -e
 }
 
-# Damages one part of a tree whose files are hard links to the pristine ones (each damaged file is
-# made afresh, so the pristine tree keeps its own); prints what the program must say of it.
+# Sizes of the pristine parts, read once. The damage below starts as few processes as it can: it is
+# done to some 400 parts four times over, on a machine that may be running other tests.
+declare -A size_of
+while read -r size part; do size_of[$part]=$size; done < <(cd "$pristine" && find . -type f -printf '%s %P\n')
+
+# Damages the given parts of a tree whose files are hard links to the pristine ones, the i-th the
+# way kinds[(i + turn) % kinds] says (each damaged file is made afresh, so the pristine tree keeps
+# its own); prints what the program must say of each.
 damage() {
-  local tree=$1 part=$2 kind=$3
-  local file=$tree/$part size
-  size=$(stat -c %s "$file")
-  if [ "$size" -eq 0 ] && { [ "$kind" = emptied ] || [ "$kind" = cut ]; }; then kind=removed; fi
-  case $kind in
-    removed) rm "$file"; echo "$file is not there" ;;
-    emptied) rm "$file"; : >"$file"; echo "$file is empty" ;;
-    cut)
-      head -c $((size / 2)) "$file" >"$file.cut"; rm "$file"; mv "$file.cut" "$file"
-      if [ $((size / 2)) -eq 0 ]; then echo "$file is empty"; else echo "$file is cut short: it holds $((size / 2)) of its $size bytes"; fi ;;
-    unreadable) cp "$file" "$file.copy"; rm "$file"; mv "$file.copy" "$file"; chmod 000 "$file"; echo "$file cannot be read" ;;
-  esac
+  local tree=$1 turn=$2
+  shift 2
+  local -a names=("$@") files=() unreadable=()
+  local i part file size kind
+  for part in "${names[@]}"; do files+=("$tree/$part"); done
+  rm -- "${files[@]}"
+  for i in "${!names[@]}"; do
+    part=${names[$i]}
+    file=$tree/$part
+    size=${size_of[$part]}
+    kind=${kinds[$(((i + turn) % ${#kinds[@]}))]}
+    if [ "$size" -eq 0 ] && { [ "$kind" = emptied ] || [ "$kind" = cut ]; }; then kind=removed; fi
+    case $kind in
+      removed) echo "$file is not there" ;;
+      emptied) : >"$file"; echo "$file is empty" ;;
+      cut)
+        head -c $((size / 2)) "$pristine/$part" >"$file"
+        if [ $((size / 2)) -eq 0 ]; then echo "$file is empty"; else echo "$file is cut short: it holds $((size / 2)) of its $size bytes"; fi ;;
+      unreadable) cat "$pristine/$part" >"$file"; unreadable+=("$file"); echo "$file cannot be read" ;;
+    esac
+  done
+  [ "${#unreadable[@]}" -eq 0 ] || chmod 000 -- "${unreadable[@]}"
 }
 
 # Every part, each way: in round r part i is damaged the way kinds[(i + r) % kinds] says, all at
 # once but the list (damaging the list hides what it names; it has its own starts below).
+damaged_parts=()
+for part in "${parts[@]}"; do [ "$part" = "$list" ] || damaged_parts+=("$part"); done
 for round in "${!kinds[@]}"; do
   tree=$work/round$round
   cp -al "$pristine" "$tree"
-  : >"$work/round$round.expected"
-  i=0
-  for part in "${parts[@]}"; do
-    [ "$part" = "$list" ] && continue
-    damage "$tree" "$part" "${kinds[$(((i + round) % ${#kinds[@]}))]}" >>"$work/round$round.expected"
-    i=$((i + 1))
-  done
+  damage "$tree" "$round" "${damaged_parts[@]}" >"$work/round$round.expected"
   start "round$round" "$tree"
   expect_refused "round$round" "$tree/"
-  missed=0
-  while IFS= read -r said; do
-    grep -qF "Damaged part of the program: $said" "$work/round$round.messages" || { echo "not told: $said" >&2; missed=$((missed + 1)); }
-  done <"$work/round$round.expected"
-  [ "$missed" -eq 0 ] || fail "round $round: $missed damaged parts were not told"
+  # Each damaged part is named in a line of the log; those that are not are printed.
+  awk 'NR == FNR { wanted["Damaged part of the program: " $0] = 1; next }
+       { for (said in wanted) if (index($0, said)) told[said] = 1 }
+       END { for (said in wanted) if (!(said in told)) { print "not told: " said; missed++ } exit missed > 0 }' \
+    "$work/round$round.expected" "$work/round$round.messages" >&2 || fail "round $round: damaged parts were not told"
   rm -rf "$tree"
 done
 
 # The list itself, each way: the message names the list.
-for kind in "${kinds[@]}"; do
+for turn in "${!kinds[@]}"; do
+  kind=${kinds[$turn]}
   tree=$work/list-$kind
   cp -al "$pristine" "$tree"
-  said=$(damage "$tree" "$list" "$kind")
+  said=$(damage "$tree" "$turn" "$list")
   said=${said%%: it holds*}  # a list cut short is known by its lost end, not by its size
   start "list-$kind" "$tree"
   expect_refused "list-$kind" "$said"

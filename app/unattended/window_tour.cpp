@@ -257,11 +257,12 @@ Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QS
                     }
                     QWidget* over = xuser::windowShownAt(*at);
                     if (over && over != w && state->titleClicked.isValid() && state->titleClicked.elapsed() > 1000) {
-                        // Still covered after the window was brought forward: a window that stands
-                        // over its owner (a dressing room over the room) is dragged aside, to the
-                        // screen's far side from the menu.
-                        std::printf("[place] %s stands over the menu bar of %s; dragged aside\n", caption(*over).c_str(), caption(*w).c_str());
-                        std::fflush(stdout);
+                        // Still covered after the user clicked the window: the window clicked did not
+                        // come in front (a dialog its window manager keeps over it), or the program
+                        // raised another over its menu. The tour drags that one aside, to the screen's
+                        // far side from the menu, and goes on.
+                        fault(caption(*over) + " stands over the menu bar of " + caption(*w) + " after " + caption(*w) +
+                              " was clicked; dragged aside");
                         QPointer<QWidget> moved = over;
                         const QPoint bar = *at;
                         state->aside = dragWindow(caption(*over), [moved] { return moved.data(); }, [bar](const QRect& frame) {
@@ -524,6 +525,20 @@ private:
                  dressingRoomsApart();
              },
              false);
+        // The room clicked with both dressing rooms open: it comes in front of them, its Menu in
+        // reach, and nothing the program raises of itself covers the Menu again.
+        push("click into the room with the dressing rooms open",
+             {{"click into the room", [] {
+                   RoomWindow* w = shownForm<RoomWindow>();
+                   // Its view where it shows, else its title bar (the level editor and the
+                   // dressing rooms may leave nothing of the view in sight).
+                   std::optional<QPoint> at = w ? xuser::reachablePoint(*w->view) : std::nullopt;
+                   if (w && !at) at = xuser::titleBarPoint(*w);
+                   if (!at) return Done::No;
+                   xuser::click(*at);
+                   return Done::Yes;
+               }}},
+             [this](const std::vector<QWidget*>&) { roomInFrontOfItsDressingRooms(); }, false, 5000, kRestMs);
         push("close the room and the chat",
              {code("close them", [] { closeShown<CompanionDressingRoomWindow, UserDressingRoomWindow, RoomWindow, ChatWindow>(); })}, nothing);
 
@@ -803,9 +818,40 @@ private:
             else
                 std::printf("[place] beside hers the screen has no room for the user's dressing room off his avatar\n");
         }
-        if (!over(*hers, *room)) fault("the room stands over her dressing room after it was clicked");
-        if (!over(*his, *room)) fault("the room stands over the user's dressing room");
+        if (!over(*his, *room)) fault("the room stands over the user's dressing room, just opened");
         std::fflush(stdout);
+    }
+
+    // The room, clicked, stands in front of both dressing rooms where they meet, its menu bar's
+    // Menu in sight.
+    void roomInFrontOfItsDressingRooms() {
+        auto* room = shownForm<RoomWindow>();
+        if (!room) {
+            fault("the room does not show");
+            return;
+        }
+        for (QWidget* dressing : std::initializer_list<QWidget*>{shownForm<CompanionDressingRoomWindow>(), shownForm<UserDressingRoomWindow>()})
+            if (dressing && !over(*room, *dressing))
+                fault(caption(*dressing) + " stands over the room after the room was clicked (" + whatShows() + ")");
+        if (!menuTitleInSight(*room, "Menu"))
+            fault("the room's Menu is covered after the room was clicked (" + whatShows() + ")");
+    }
+
+    // The title of the window's menu bar shows whole: its middle and its corners (2 pixels in) are
+    // the window's as the server shows them.
+    static bool menuTitleInSight(QWidget& window, const QString& title) {
+        auto* bar = window.findChild<QMenuBar*>();
+        if (!bar) return false;
+        for (QAction* action : bar->actions()) {
+            if (action->text() != title) continue;
+            const QRect r = bar->actionGeometry(action).adjusted(2, 2, -2, -2);
+            std::vector<QPoint> points;
+            for (const QPoint& p : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                if (const std::optional<QPoint> at = xuser::onScreen(*bar, p)) points.push_back(*at);
+            const std::vector<QWidget*> shown = xuser::windowsShownAt(points);
+            return points.size() == 5 && std::all_of(shown.begin(), shown.end(), [&](QWidget* w) { return w == &window; });
+        }
+        return false;
     }
 
     // What must stay usable stands in front and in sight: the scenes panel's Window size slider and

@@ -8,7 +8,8 @@
 // output) and every window shown is judged after each step by what the server shows: whole on the
 // screen, off the main window's Menu row, the window just opened in front of the program's others,
 // the main window's buttons in sight after a click into it beside the panel, the detached chat's box
-// in sight after a click into the main window with the room open, the Edit windows in the middle of
+// in sight after a click into the main window with the room open, the room in front of its dressing
+// rooms with its Menu in sight after a click into it, the Edit windows in the middle of
 // the screen, the dressing rooms over neither each other nor the avatar each dresses, the head off
 // its editor, each where the screen has room (faults on standard error, "[place] FAULT ..."). The
 // unattended run's --tour-windows drives it; without an X server and its test extension it reports

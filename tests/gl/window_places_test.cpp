@@ -7,8 +7,9 @@
 // screen and off the main window's Menu row, each window just opened stands in front of the
 // program's others, the main window's buttons stay in sight with the panel dragged over them and the
 // main window clicked, the detached chat's box comes in sight when the main window is clicked with
-// the room open, the dressing rooms hide neither each other nor the avatar each dresses, and the
-// head stands off its editor, wherever the screen has room.
+// the room open, the room clicked comes in front of its dressing rooms with its Menu in sight, the
+// dressing rooms hide neither each other nor the avatar each dresses, and the head stands off its
+// editor, wherever the screen has room.
 #include <gtest/gtest.h>
 
 #include <QProcess>

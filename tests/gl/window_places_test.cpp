@@ -2,14 +2,15 @@
 // does, the title bar added after the window is first shown and a click raising the window clicked),
 // on narrow, portrait, usual and wide screens, used by the unattended --tour-windows as a user uses
 // it: the pointer clicks the Menu button and the item, the buttons that open windows and the menus
-// of the room and the head, drags the main window, the scenes panel and News by where a user holds
-// them, and the keys type. Judged by what the X server shows: every window stands whole on the
-// screen and off the main window's Menu row, each window just opened stands in front of the
-// program's others, the main window's buttons stay in sight with the panel dragged over them and the
-// main window clicked, the detached chat's box comes in sight when the main window is clicked with
-// the room open, the room clicked comes in front of its dressing rooms with its Menu in sight, the
-// dressing rooms hide neither each other nor the avatar each dresses, and the head stands off its
-// editor, wherever the screen has room.
+// of the room and the head, drags the main window's chat panel, the main window, the scenes panel
+// and News by where a user holds them, and the keys type. Judged by what the X server shows: every
+// window stands whole on the screen and off the main window's Menu row, each window just opened
+// stands in front of the program's others, the chat panel dragged far each way keeps the box the user
+// types into in the main window's shape, the main window's buttons stay in sight with the panel
+// dragged over them and the main window clicked, the detached chat's box comes in sight when the
+// main window is clicked with the room open, the room clicked comes in front of its dressing rooms
+// with its Menu in sight, the dressing rooms hide neither each other nor the avatar each dresses,
+// and the head stands off its editor, wherever the screen has room.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -58,6 +59,16 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
                                "[place] Dressing Room Zuva at", "[place] Dressing Room User at", "[place] her avatar at",
                                "[place] the user's avatar at", "[place] Avatar Room at"})
         EXPECT_NE(output.find(window), std::string::npos) << window << "\n" << output;
+    // The chat panel inside the main window (screens up to 1000 pixels high; on taller ones the chat
+    // starts detached) was dragged far each way by the pointer and judged after each drag.
+    if (GetParam().height() <= 1000) {
+        std::size_t judged = 0;
+        for (std::size_t at = output.find("[place] the chat's box at "); at != std::string::npos; at = output.find("[place] the chat's box at ", at + 1))
+            ++judged;
+        EXPECT_EQ(judged, 6u) << output;
+    } else {
+        EXPECT_NE(output.find("[place] the chat is detached"), std::string::npos) << output;
+    }
     // The drag brought the panel over the Menu button before the main window was clicked.
     EXPECT_NE(output.find("[place] the scenes panel stands over the Menu button"), std::string::npos) << output;
     EXPECT_NE(output.find(" windows placed"), std::string::npos) << output;

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -409,10 +410,23 @@ QPoint& panelStartedAt() {
     return at;
 }
 
+// The windows of the main menu's list (all but the full screen, which covers the screen on purpose,
+// and Help, which opens the browser), in an order drawn from `seed`: the same seed, the same order.
+std::vector<std::string> menuWindowsInOrder(uint32_t seed) {
+    std::vector<std::string> order;
+    for (const MainMenu::Item& item : MainMenu::menuItems())
+        if (std::string(item.caption) != "Go Fullscreen" && std::string(item.caption) != "Help") order.push_back(item.caption);
+    std::mt19937 random(seed);
+    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random() % i]);
+    return order;
+}
+
 class WindowTour : public QObject {
 public:
-    explicit WindowTour(std::function<void()> done) : QObject(qApp), done_(std::move(done)) {
-        makeSteps();
+    // The tour, or with `orderSeed` every window of the menu's list in the order drawn from it.
+    WindowTour(std::function<void()> done, std::optional<uint32_t> orderSeed) : QObject(qApp), done_(std::move(done)) {
+        if (orderSeed) makeOrderSteps(*orderSeed);
+        else makeSteps();
         connect(&poll_, &QTimer::timeout, this, [this] { guarded("WindowTour", "onPoll", [this] { poll(); }); });
         poll_.start(50);
     }
@@ -626,6 +640,33 @@ private:
                                                     })},
              [this](const std::vector<QWidget*>& opened) { offTheMenuRow(opened); }, false, 5000, kRestMs);
         push("close News and the head", {code("close them", [] { closeShown<NewsWindow, FaceEditorWindow, TalkingHeadWindow>(); })}, nothing);
+    }
+
+    // Every window of the menu's list opened from the Menu, in the order drawn from the seed, each
+    // left open as the next opens: each just opened stands in front of the others, whole on the
+    // screen and off the Menu row, and the Menu stays in reach for the next.
+    void makeOrderSteps(uint32_t seed) {
+        const std::vector<std::string> order = menuWindowsInOrder(seed);
+        std::string list;
+        for (const std::string& caption : order) list += (list.empty() ? "" : ", ") + caption;
+        std::printf("[place] the menu's windows in the order of seed %u: %s\n", seed, list.c_str());
+        std::fflush(stdout);
+        push("the start", {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); });
+        for (const std::string& caption : order) {
+            const bool view3d = caption == "Heads 3D" || caption == "Zuva 3D" || caption == "Dream Portal";
+            push(caption + " kept open", {fromTheMenu(caption)},
+                 [this, caption](const std::vector<QWidget*>& opened) {
+                     offTheMenuRow(opened);
+                     inFront(opened);
+                     if (caption == "Heads 3D") headBesideItsEditor();
+                 },
+                 false, view3d ? 60000 : 5000);
+        }
+        push("close them", {code("close them", [] {
+                 for (QWidget* w : shownWindows())
+                     if (w != &mainWindow() && w != formIfLoaded<ScenesPanel>()) w->close();
+             })},
+             nothing);
     }
 
     void poll() {
@@ -1022,6 +1063,8 @@ private:
 
 }  // namespace
 
-void startWindowTour(std::function<void()> done) { new WindowTour(std::move(done)); }
+void startWindowTour(std::function<void()> done) { new WindowTour(std::move(done), std::nullopt); }
+
+void startWindowOrder(uint32_t seed, std::function<void()> done) { new WindowTour(std::move(done), seed); }
 
 }  // namespace zv

@@ -18,11 +18,17 @@
 // a fault.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace zv {
 
 // `done` runs once the tour is over.
 void startWindowTour(std::function<void()> done);
+// Every window of the main menu's list (but the full screen and Help) opened by the pointer from the
+// Menu in an order drawn from `seed` (printed first, "[place] the menu's windows in the order of seed
+// ..."), each left open as the next opens and judged as the tour judges a window just opened; the
+// unattended run's --tour-orders SEED drives it.
+void startWindowOrder(uint32_t seed, std::function<void()> done);
 
 }  // namespace zv

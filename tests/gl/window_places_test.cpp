@@ -18,7 +18,10 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "program_process.h"
 #include "window_manager.h"
@@ -82,4 +85,65 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowPlaces,
                          testing::Values(QSize(800, 600), QSize(1024, 768), QSize(768, 1024), QSize(1280, 1024), QSize(1920, 1080)),
                          [](const testing::TestParamInfo<QSize>& info) {
                              return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+// Every window of the menu's list (but the full screen and Help) opened by the pointer from the Menu
+// in an order drawn from a seed, each left open as the next opens, as a user who opens one window
+// after another does: each window just opened stands in front of the others and every window shown
+// stands whole on the screen and off the Menu row, and the Menu stays in reach for the next. One
+// fixed seed on each screen, so five orders in all.
+struct OrderOnScreen {
+    QSize screen;
+    uint32_t seed;
+};
+
+class WindowOrders : public testing::TestWithParam<OrderOnScreen> {};
+
+TEST_P(WindowOrders, EveryWindowOfTheMenusListOpenedInADrawnOrderStandsInFrontAndTheMenuInReach) {
+    const zvtest::XServer screen(GetParam().screen);
+    ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb (scripts/deps.sh) did not start";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QProcessEnvironment env = screen.on(programEnvironment(home.path()));
+    const zvtest::WindowManager manager(env);
+    ASSERT_TRUE(manager.ready()) << manager.why();
+
+    const zvtest::ProgramRunResult run = zvtest::runProgram(
+        env, {"--close-after-start", "--quiet-ms", "0", "--tour-orders", QString::number(GetParam().seed)}, zvtest::kLongRunBoundMs);
+    const std::string& output = run.output;
+    const std::string& errors = run.errors;
+
+    ASSERT_TRUE(run.finished) << output << errors;
+    EXPECT_EQ(run.exitCode, 0) << errors;
+    EXPECT_EQ(errors.find("[place] FAULT"), std::string::npos) << errors << output;
+    EXPECT_EQ(errors.find("Location: QUELLISA."), std::string::npos) << errors;
+    // The order the program drew from its menu's list, each window of it opened in turn.
+    const std::string said = "[place] the menu's windows in the order of seed " + std::to_string(GetParam().seed) + ": ";
+    const std::size_t at = output.find(said);
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string order = output.substr(at + said.size(), output.find('\n', at) - at - said.size());
+    std::vector<std::string> captions;
+    for (std::size_t from = 0; from <= order.size();) {
+        const std::size_t comma = std::min(order.find(", ", from), order.size());
+        captions.push_back(order.substr(from, comma - from));
+        from = comma + 2;
+    }
+    for (const char* window : {"Main Options", "Heads 3D", "Zuva 3D", "News", "Awareness", "Detach Chat Window"})
+        EXPECT_NE(std::find(captions.begin(), captions.end(), window), captions.end()) << window << " not in the order: " << order;
+    for (const char* left : {"Go Fullscreen", "Help"}) EXPECT_EQ(std::find(captions.begin(), captions.end(), left), captions.end()) << order;
+    std::size_t previous = at;
+    for (const std::string& caption : captions) {
+        const std::size_t opened = output.find("[place] open " + caption + " kept open\n", previous);
+        EXPECT_NE(opened, std::string::npos) << caption << " was not opened in its turn\n" << output;
+        if (opened != std::string::npos) previous = opened;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowOrders,
+                         testing::Values(OrderOnScreen{QSize(800, 600), 1}, OrderOnScreen{QSize(1024, 768), 2},
+                                         OrderOnScreen{QSize(768, 1024), 3}, OrderOnScreen{QSize(1280, 1024), 4},
+                                         OrderOnScreen{QSize(1920, 1080), 5}),
+                         [](const testing::TestParamInfo<OrderOnScreen>& info) {
+                             return "Screen" + std::to_string(info.param.screen.width()) + "x" + std::to_string(info.param.screen.height()) +
+                                    "Seed" + std::to_string(info.param.seed);
                          });

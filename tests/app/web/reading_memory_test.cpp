@@ -3,6 +3,7 @@
 // shows (kept as her reply) stays; once her next answer takes its place, nothing of it.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <malloc.h>
 
@@ -14,6 +15,7 @@
 #include "platform/host_services.h"
 #include "shell/speech_wiring.h"
 #include "speech/speech_player.h"
+#include "speech/synthesis_job.h"
 #include "web/read_text_window.h"
 #include "../windows_fixture.h"
 
@@ -47,6 +49,14 @@ std::string book(long long bytes) {
     text.reserve(std::size_t(bytes) + sentence.size());
     while ((long long)text.size() < bytes) text += sentence;
     return text;
+}
+
+// What a synthesis holds is freed on its own thread: a stopped one ends at its next piece.
+bool synthesisEnded() {
+    QElapsedTimer waited;
+    waited.start();
+    while (zv::speech::synthesisThreadsRunning() > 0 && waited.elapsed() < 20000) zv::waitForEvents(5);
+    return zv::speech::synthesisThreadsRunning() == 0;
 }
 
 class ReadingMemoryTest : public zvtest::WindowsTest {
@@ -84,9 +94,11 @@ TEST_F(ReadingMemoryTest, AStoppedReadingKeepsOnlyTheTextShownAndHerNextAnswerLe
     // Her voice has spoken once, as the greeting has at every start.
     window.fileList->setCurrentRow(1);
     window.onReadClicked();
+    ASSERT_TRUE(synthesisEnded());
     const Held before = heldNow();
 
     readAndStop(window);
+    ASSERT_TRUE(synthesisEnded());
     const Held stopped = heldNow();
     // Her reply box shows the text and the conversation keeps it as her reply: the reply, the text
     // shown and the room's copy of it. Its other copies and the voice made of it are gone.
@@ -96,6 +108,7 @@ TEST_F(ReadingMemoryTest, AStoppedReadingKeepsOnlyTheTextShownAndHerNextAnswerLe
 
     zv::chat::chatTurn().conversation().currentReply = "Hi babe.";
     zv::speech::programSpeaking().speakReply();
+    ASSERT_TRUE(synthesisEnded());
     const Held answered = heldNow();
     EXPECT_LE(answered.allocated - before.allocated, 2 * kMegabyte) << "something still holds the text read";
     EXPECT_LE(answered.resident - before.resident, kResidentSlack);

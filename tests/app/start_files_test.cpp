@@ -322,7 +322,7 @@ protected:
             case FileDamage::Told::EachCutInALine: {
                 const std::string half = pristineBytes.substr(0, pristineBytes.size() / 2);
                 const bool cutInALine = !pristineBytes.empty() && pristineBytes.back() == '\n' && (half.empty() || half.back() != '\n');
-                return rules.endsInLineEnd && cutInALine ? Telling::Must : Telling::May;
+                return cutInALine && !zv::storedTextProblem(half, rules).empty() ? Telling::Must : Telling::May;
             }
             case FileDamage::Told::BySaves: return Telling::May;
         }

@@ -505,16 +505,13 @@ bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
     }
     // The model's own pictures, named relative to the model's folder.
     shape.modelTextures.assign(o->model->groups.size(), 0);
-    std::string folder = o->file.substr(0, o->file.find_last_of('/'));
     std::map<std::string, TextureId> loadedPictures;
     for (size_t g = 0; g < o->model->groups.size(); ++g) {
         int m = o->model->groups[g].material;
         if (m < 0 || m >= static_cast<int>(o->model->materials.size())) continue;
-        std::string picture = o->model->materials[m].texture;
-        std::replace(picture.begin(), picture.end(), '\\', '/');
+        const std::string& picture = o->model->materials[m].texture;
         if (picture.empty()) continue;
-        if (!loadedPictures.count(picture))
-            loadedPictures[picture] = loadTexture(fileIn(folder, picture.substr(picture.find_last_of('/') + 1)), "");
+        if (!loadedPictures.count(picture)) loadedPictures[picture] = loadTexture(modelPictureFile(o->file, picture), "");
         shape.modelTextures[g] = loadedPictures[picture];
     }
     rebuild(id);

@@ -34,9 +34,13 @@ struct Parser {
     QCommandLineOption everyWindow{"open-every-window",
                                    "With --close-after-start: open every window and view one after another, then type the --say "
                                    "lines."};
+    QCommandLineOption noReadAhead{"no-read-ahead",
+                                   "With --close-after-start: read nothing ahead for the 3D views; each opening reads its files "
+                                   "as it opens, so the files the run reads are those it uses."};
 
     // The program's own options, the one list the parser goes by.
-    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows, &everyWindow};
+    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say,         &quietMs,     &walk,       &strayEnter,
+                                                     &heldEnter,       &tourWindows, &everyWindow, &noReadAhead};
 
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8("Zuva 4: a companion who chats with you, learns from what you say, "
@@ -151,6 +155,7 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
     mode.everyWindow = p.parser.isSet(p.everyWindow);
+    mode.readAhead = !p.parser.isSet(p.noReadAhead);
     for (const QString& said : p.parser.values(p.say)) {
         // A line given here reaches her as a typed one does: what the files cannot hold is refused.
         if (const std::string problem = unstorableLetterProblem(said, "line"); !problem.empty())

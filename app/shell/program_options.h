@@ -26,6 +26,7 @@ struct UnattendedMode {
     bool tourWindows = false;
     bool everyWindow = false;  // before the lines
     int quietMs = 1000;  // before each line and before the close
+    bool readAhead = true;  // the 3D views' files read ahead once the program has started
 };
 
 struct ProgramOptions {

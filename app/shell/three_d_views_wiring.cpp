@@ -428,9 +428,16 @@ void load3DScene() {
     startThreeDView(context, [] { runRenderLoop(); });
 }
 
+namespace {
+bool readingAhead = true;
+}  // namespace
+
+void readNothingAhead() { readingAhead = false; }
+
 void prepareThreeDViewsAhead() {
     // How long after the start the renderer starts: past the main window's first showing.
     constexpr int kRendererStartMs = 1000;
+    if (!readingAhead) return;
     PreparationList files = talkingHeadFilesToPrepare(currentSettings());
     files.add(world::levelFilesToPrepare(world::programLevelsFolder()));
     files.add(room::roomAvatarFilesToPrepare());

@@ -34,6 +34,8 @@ void load3DScene();
 // starts: the openings then find both ready and the windows keep drawing. An opening before that
 // reads what is not ready itself, as without preparation.
 void prepareThreeDViewsAhead();
+// From now on prepareThreeDViewsAhead does nothing (an unattended run that lists what it uses).
+void readNothingAhead();
 
 // The face profile "LastRun" from the head as it stands (every close of a face view).
 void saveThreeDLook();

@@ -155,6 +155,15 @@ void keepFrameBuffersInHeap() {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
+// The software renderer makes the code that fills a texture's smaller copies the first time it
+// makes them; made here, as the renderer starts, the first view's pictures do not wait for it.
+void warmUpPictures() {
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    Ogre::TexturePtr texture = uploadPicture("zv/warm-up", picture);
+    Ogre::TextureManager::getSingleton().remove(texture);
+}
+
 }  // namespace
 
 std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
@@ -178,6 +187,7 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         r.scene = r.root->createSceneManager();
         r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
         r.rectangleNode = r.scene->getRootSceneNode()->createChildSceneNode();
+        warmUpPictures();
         r.clock.start();
     } catch (const std::exception& e) {
         error = e.what();

@@ -138,7 +138,7 @@ std::shared_ptr<const ImportedModel> PreparedFiles::model(const std::string& pat
     Entry here;
     read({FileUse::Model, path}, here);
     std::lock_guard lock(mutex_);
-    ++counts_.readHere;
+    ++counts_.readHere[static_cast<int>(FileUse::Model)];
     error = here.error;
     return here.model;
 }
@@ -150,7 +150,7 @@ std::optional<FilePositions> PreparedFiles::positions(const std::string& path, s
     }
     {
         std::lock_guard lock(mutex_);
-        ++counts_.readHere;
+        ++counts_.readHere[static_cast<int>(FileUse::Positions)];
     }
     return importPositions(path, error);
 }
@@ -159,7 +159,7 @@ std::optional<QImage> PreparedFiles::picture(const std::string& path) {
     if (std::optional<Entry> entry = take({FileUse::Picture, path})) return std::move(entry->picture);
     {
         std::lock_guard lock(mutex_);
-        ++counts_.readHere;
+        ++counts_.readHere[static_cast<int>(FileUse::Picture)];
     }
     return readPicture(path);
 }

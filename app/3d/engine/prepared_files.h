@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -68,7 +69,10 @@ public:
     struct Counts {
         int prepared = 0;  // read by the thread
         int taken = 0;     // handed out as prepared
-        int readHere = 0;  // read at the moment they were asked for
+        // Read at the moment they were asked for, by use (FileUse's order).
+        std::array<int, 3> readHere{};
+        int readHereOf(FileUse use) const { return readHere[static_cast<int>(use)]; }
+        int readHereAll() const { return readHere[0] + readHere[1] + readHere[2]; }
     };
     Counts counts() const;
 

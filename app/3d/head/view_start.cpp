@@ -175,9 +175,14 @@ void addLastRunFiles(PreparationList& list, const FaceFolders& folders) {
     if (!profile) return;
     if (profile->background) list.picture(picturePathOnDisk(*profile->background, folders));
     const std::string model = profile->hairModel.value_or("");
+    const std::string color = profile->hairColor.value_or("blond");
+    // Another model loads, then wears the colour again; the profile's colour follows either way.
     if (model != kHairModels[0].name)
-        if (const HairModel* hair = hairModelNamed(model)) list.model(fileIn(folders.models, hair->meshFile));
-    addHairPictures(list, folders, model, profile->hairColor.value_or("blond"));
+        if (const HairModel* hair = hairModelNamed(model)) {
+            list.model(fileIn(folders.models, hair->meshFile));
+            addHairPictures(list, folders, model, color);
+        }
+    addHairPictures(list, folders, model, color);
     addSetPictures(list, folders, profile->textureSet.value_or(std::string(kStartTextureSet)));
 }
 

@@ -80,6 +80,7 @@ three_d::PreparationList levelFilesToPrepare(const std::string& levelsFolder) {
     const std::optional<Level> level = parseLevel(text).level;
     if (!level) return list;
     list.picture(levelsFile(folder, level->skyTexture, false));
+    if (level->grass.on) list.picture(levelsFile(folder, level->grass.bladeFile, true));
     for (const PlacedObjectRecord& record : level->objects) list.model(levelsFile(folder, record.name + ".x", false));
     list.model(levelsFile(folder, kSkyModelFile, false));
     if (level->grass.on) list.model(levelsFile(folder, kGrassModelFile, false));

@@ -51,7 +51,7 @@ inline constexpr std::string_view kGrassMiniMeshName = "grass1";
 std::string programLevelsFolder();
 
 // What loading the level file of the folder reads through the engine, in the load's order (the sky
-// picture, the placed objects' models, the sky and the grass models), to be read ahead of the
+// and grass blade pictures, the placed objects' models, the sky and the grass models), to be read ahead of the
 // room's first opening; nothing for a level file that does not read. The work pictures the load
 // writes afresh are read by the load itself.
 three_d::PreparationList levelFilesToPrepare(const std::string& levelsFolder);

@@ -13,13 +13,23 @@ JOBS=$(nproc)
 TEST_JOBS=$((JOBS * 2 > 8 ? JOBS * 2 : 8))
 export QT_QPA_PLATFORM=offscreen
 
+# Runs a build's tests. When one fails, where it failed is printed again at the very end, since a
+# log that keeps only its last lines would otherwise show the list of failed tests without why.
+run_tests() {
+  local dir=$1
+  ctest --test-dir "$dir" --output-on-failure -j "$TEST_JOBS" && return 0
+  echo "--- where the failed tests failed:" >&2
+  grep -h -A6 -E ": Failure$|\] FAULT |^FAIL: " "$dir/Testing/Temporary/LastTest.log" | cut -c1-300 | tail -n 60 >&2 || true
+  return 1
+}
+
 # Release, as scripts/run.sh builds it: without debug information, which would take a third of
 # the build's time, and with the optimiser's own warnings checked as well. The benchmarks are
 # built too (not run: they measure speed, which a shared machine cannot judge), so one that stops
 # compiling or draws a warning fails here.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_WARNINGS_AS_ERRORS=ON -DZV_BUILD_BENCH=ON
 cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$TEST_JOBS"
+run_tests build
 
 # Debug, as a developer builds while editing: some warnings show only without the optimiser or with
 # assertions on. The program's and the tools' code is compiled (the engine and the common code are,
@@ -33,4 +43,4 @@ cmake --build build-debug -j "$JOBS" --target zv_program_code
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$TEST_JOBS"
+  run_tests build-asan

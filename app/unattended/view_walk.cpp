@@ -141,7 +141,7 @@ QRect whereSheMoves(int view, three_d::OgreView& area) {
 
 // The windows the server shows over the part of the view (its own coordinates), by their captions;
 // `onlyItsOwn` says whether they are only the view's own window (its native children, the room's
-// level editor) and the windows it owns, which stand over it as dialogs over their owner.
+// level editor) and the windows it owns (its dialogs, which stand over it).
 std::string windowsOver(QWidget& area, const QRect& part, bool& onlyItsOwn) {
     onlyItsOwn = false;
     const std::optional<QPoint> origin = xuser::originOnScreen(area);
@@ -541,8 +541,8 @@ private:
                 bool onlyItsOwn = false;
                 const std::string over = windowsOver(*area, whereSheMoves(view, *area), onlyItsOwn);
                 if (onlyItsOwn) {
-                    // No raise shows it: the view's own windows stand over it (the dressing rooms
-                    // over the room, as dialogs over their owner; the level editor in it).
+                    // No raise shows it: the view's own windows stand over it (the level editor
+                    // in the room).
                     std::printf("[walk] the %s's own windows stand where she %s (%s); not counted\n", checkedName(view), where,
                                 over.c_str());
                     --open_;

@@ -205,14 +205,10 @@ std::vector<FileDamage> fileDamages() {
          [write](const fs::path& file, const std::string& bytes) { return write(file, bytes.substr(0, bytes.size() / 2), kReadWrite); },
          FileDamage::Told::EachCutInALine, "",
          [](const fs::path& file, const std::string& made) { return holdsFile(file, made, kReadWrite); }},
-        // Read as it is. What a save makes of a file the user protected is the saves' own matter
-        // (one that keeps it tells why): the place stays read-only.
+        // Read as it is; a save that finds the file protected tells why and keeps it as it is.
         {"read-only", [write](const fs::path& file, const std::string& bytes) { return write(file, bytes, kReadOnly); },
          FileDamage::Told::BySaves, "",
-         [](const fs::path& file, const std::string&) {
-             std::error_code ec;
-             return (fs::symlink_status(file, ec).permissions() & fs::perms::all) == kReadOnly;
-         }},
+         [](const fs::path& file, const std::string& made) { return holdsFile(file, made, kReadOnly); }},
     };
 }
 
@@ -329,7 +325,7 @@ protected:
             case FileDamage::Told::EachCutInALine: {
                 const std::string half = pristineBytes.substr(0, pristineBytes.size() / 2);
                 const bool cutInALine = !pristineBytes.empty() && pristineBytes.back() == '\n' && (half.empty() || half.back() != '\n');
-                return rules.endsInLineEnd && cutInALine ? Telling::Must : Telling::May;
+                return cutInALine && !zv::storedTextProblem(half, rules).empty() ? Telling::Must : Telling::May;
             }
             case FileDamage::Told::BySaves: return Telling::May;
         }

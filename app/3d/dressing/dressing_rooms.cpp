@@ -25,9 +25,9 @@ enum class Dresses { Companion, User, Garment };
 
 // A dressing room opens beside the room it dresses, never over another of the room's tool windows
 // or the room's menu (which opens the other); then, as far as the screen allows, not over the
-// avatar it dresses, then not over the level editor, the other avatar and the room. It stands over the
-// room as a dialog over its owner, so a click into the room (its menu opening the other dressing
-// room) never brings the room over it.
+// avatar it dresses, then not over the level editor, the other avatar and the room. It is a window
+// of its own, not a dialog the window manager keeps over the room: a click into the room brings the
+// room in front, its menu in reach.
 zv::Placing dressingRoomPlacing(const QWidget& window, Dresses dresses) {
     RoomWindow* room = zv::formIfLoaded<RoomWindow>();
     if (!room || !room->isVisible()) return {};
@@ -47,12 +47,6 @@ zv::Placing dressingRoomPlacing(const QWidget& window, Dresses dresses) {
 }
 
 void showBeside(zv::Form& window, Dresses dresses) {
-    RoomWindow* room = zv::formIfLoaded<RoomWindow>();
-    if (room && window.parentWidget() != room) {
-        const bool shown = window.isVisible();
-        window.setParent(room, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-        if (shown) window.show();
-    }
     zv::setPlacing(window, [&window, dresses] { return dressingRoomPlacing(window, dresses); });
     // Shown again, it is placed again beside the room as it stands now.
     if (!window.isVisible()) window.placeAtNextShow();

@@ -247,7 +247,31 @@ void syncCamera(Ogre::SceneNode* node, const CameraState& c, Ogre::Camera* camer
     camera->setFOVy(Ogre::Degree(std::clamp(c.fieldOfView, 1.0f, 179.0f)));
 }
 
+// What each frame clears: the colour and the depth, and the stencil with the depth though nothing
+// draws into it. The software renderer clears a whole depth-stencil buffer as a block of memory,
+// but depth alone by keeping every pixel's stencil bits, pixel by pixel: at 800 x 600 that took
+// about 2 ms of processor time a frame, the largest cost of a frame with nothing in it.
+constexpr unsigned kClearedEachFrame = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL;
+
+template <typename View>
+void addCameraAndViewport(Ogre::SceneManager& scene, View& view, const std::string& cameraName, const CameraState& state) {
+    view.camera = scene.createCamera(cameraName);
+    view.cameraNode = scene.getRootSceneNode()->createChildSceneNode();
+    view.cameraNode->attachObject(view.camera);
+    view.viewport = view.target->addViewport(view.camera);
+    view.viewport->setClearEveryFrame(true, kClearedEachFrame);
+    syncCamera(view.cameraNode, state, view.camera);
+}
+
 }  // namespace
+
+unsigned OgreEngine3D::buffersClearedEachFrame(ViewportId id) const {
+    auto it = renderer_->views.find(id);
+    if (it == renderer_->views.end() || !it->second.viewport) return 0;
+    const unsigned cleared = it->second.viewport->getClearEveryFrame() ? it->second.viewport->getClearBuffers() : 0;
+    return ((cleared & Ogre::FBT_COLOUR) ? kColourBuffer : 0u) | ((cleared & Ogre::FBT_DEPTH) ? kDepthBuffer : 0u) |
+           ((cleared & Ogre::FBT_STENCIL) ? kStencilBuffer : 0u);
+}
 
 ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& name) {
     ViewportId id = RecordingEngine3D::createViewport(host, name);
@@ -266,11 +290,7 @@ ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& nam
     }
     view.window->setAutoUpdated(false);
     view.target = view.window;
-    view.camera = r.scene->createCamera(r.uniqueName("camera"));
-    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
-    view.cameraNode->attachObject(view.camera);
-    view.viewport = view.target->addViewport(view.camera);
-    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    addCameraAndViewport(*r.scene, view, r.uniqueName("camera"), this->viewport(id)->camera);
     r.views[id] = view;
     return id;
 }
@@ -293,11 +313,7 @@ ViewportId OgreEngine3D::createPictureViewport(int width, int height, const std:
         r.uniqueName("picture"), kGroup, Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET);
     view.target = view.picture->getBuffer()->getRenderTarget();
     view.target->setAutoUpdated(false);
-    view.camera = r.scene->createCamera(r.uniqueName("camera"));
-    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
-    view.cameraNode->attachObject(view.camera);
-    view.viewport = view.target->addViewport(view.camera);
-    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    addCameraAndViewport(*r.scene, view, r.uniqueName("camera"), this->viewport(id)->camera);
     r.views[id] = view;
     return id;
 }

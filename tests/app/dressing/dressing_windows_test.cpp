@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <cstdlib>
 
 #include "3d/dressing/color_picker_window.h"
@@ -329,6 +330,30 @@ TEST_F(DressingWindows, TheRoomWindowsItemsOpenTheDressingRoomsBesideTheRoom) {
     // Never over hers nor the room's menu as far as the screen allows, then off the level editor.
     EXPECT_EQ(his.topLeft(), zv::placeWindow({.frame = his.size(), .screen = screen, .anchor = room.frameGeometry(), .never = {hers, menu}, .open = {editor}}));
     EXPECT_NE(his.topLeft(), hers.topLeft());
+    zv::destroyAllFormsForTests();
+    zv::room::resetRoomForTests();
+    resetThreeDStateForTests();
+}
+
+// The dressing rooms and the colour picker are windows of their own, not dialogs of the room: a
+// window manager keeps a dialog over its owner, so a click into the room would leave them over its
+// menu (the window tour, tests/gl/window_places_test.cpp, clicks the room through the X server).
+TEST_F(DressingWindows, TheDressingRoomsAreNoDialogsTheWindowManagerKeepsOverTheRoom) {
+    zv::room::resetRoomForTests();
+    resetThreeDStateForTests();
+    RoomWindow& room = zv::room::roomWindow();
+    room.setGeometry(0, 0, 250, 300);
+    room.show();
+    connectDressingRooms(room);
+    room.companionDressingRoomItem->trigger();
+    room.userDressingRoomItem->trigger();
+    openColorPicker("toes");
+    for (const auto& [name, window] : std::vector<std::pair<const char*, QWidget*>>{
+             {"her dressing room", &companionDressingRoomWindow()}, {"the user's", &userDressingRoomWindow()}, {"the picker", &colorPickerWindow()}}) {
+        ASSERT_TRUE(window->isVisible()) << name;
+        ASSERT_TRUE(window->windowHandle()) << name;
+        EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << name << " is kept over the room";
+    }
     zv::destroyAllFormsForTests();
     zv::room::resetRoomForTests();
     resetThreeDStateForTests();

@@ -38,9 +38,14 @@ struct Parser {
     QCommandLineOption everyWindow{"open-every-window",
                                    "With --close-after-start: open every window and view one after another, then type the --say "
                                    "lines."};
+    QCommandLineOption noReadAhead{"no-read-ahead",
+                                   "With --close-after-start: read nothing ahead for the 3D views; each opening reads its files "
+                                   "as it opens, so the files the run reads are those it uses."};
 
     // The program's own options, the one list the parser goes by.
-    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows, &tourOrders, &everyWindow};
+    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say,        &quietMs,     &walk,
+                                                     &strayEnter,      &heldEnter,  &tourWindows, &tourOrders,
+                                                     &everyWindow,     &noReadAhead};
 
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8("Zuva 4: a companion who chats with you, learns from what you say, "
@@ -155,6 +160,7 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
     mode.everyWindow = p.parser.isSet(p.everyWindow);
+    mode.readAhead = !p.parser.isSet(p.noReadAhead);
     if (p.parser.isSet(p.tourOrders)) {
         const std::optional<long long> seed = wholeNumber(p.parser.value(p.tourOrders));
         if (!seed || *seed < 0 || *seed > UINT32_MAX)

@@ -155,6 +155,15 @@ void keepFrameBuffersInHeap() {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
+// The software renderer makes the code that fills a texture's smaller copies the first time it
+// makes them; made here, as the renderer starts, the first view's pictures do not wait for it.
+void warmUpPictures() {
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    Ogre::TexturePtr texture = uploadPicture("zv/warm-up", picture);
+    Ogre::TextureManager::getSingleton().remove(texture);
+}
+
 }  // namespace
 
 std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
@@ -178,6 +187,7 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         r.scene = r.root->createSceneManager();
         r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
         r.rectangleNode = r.scene->getRootSceneNode()->createChildSceneNode();
+        warmUpPictures();
         r.clock.start();
     } catch (const std::exception& e) {
         error = e.what();
@@ -521,16 +531,13 @@ bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
     }
     // The model's own pictures, named relative to the model's folder.
     shape.modelTextures.assign(o->model->groups.size(), 0);
-    std::string folder = o->file.substr(0, o->file.find_last_of('/'));
     std::map<std::string, TextureId> loadedPictures;
     for (size_t g = 0; g < o->model->groups.size(); ++g) {
         int m = o->model->groups[g].material;
         if (m < 0 || m >= static_cast<int>(o->model->materials.size())) continue;
-        std::string picture = o->model->materials[m].texture;
-        std::replace(picture.begin(), picture.end(), '\\', '/');
+        const std::string& picture = o->model->materials[m].texture;
         if (picture.empty()) continue;
-        if (!loadedPictures.count(picture))
-            loadedPictures[picture] = loadTexture(fileIn(folder, picture.substr(picture.find_last_of('/') + 1)), "");
+        if (!loadedPictures.count(picture)) loadedPictures[picture] = loadTexture(modelPictureFile(o->file, picture), "");
         shape.modelTextures[g] = loadedPictures[picture];
     }
     rebuild(id);

@@ -91,15 +91,26 @@ std::vector<ShownThere> mainButtonsShown(const Desktop& desktop, const ShownWind
 
 class WindowsInReach : public testing::TestWithParam<QSize> {
 protected:
-    // Chooses a main-menu item: the Menu button clicked, then the keys.
+    // Chooses a main-menu item: the Menu button clicked, then, once the menu shows and holds the keys,
+    // the keys. Keys typed before go to the window that has the keyboard: on a busy desktop the window
+    // manager may pass the click on to a window without the keyboard a while later, and the menu then
+    // took only the last of them and opened another window.
     void choose(Desktop& desktop, const QString& item) {
         const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
         ASSERT_TRUE(main.has_value());
+        const std::vector<xcb_window_t> before = desktop.view().popUps();
         desktop.click(paintedOnMain(desktop, *main, "MainWindowMenu").center());
+        ASSERT_TRUE(Desktop::waitFor(
+            [&] {
+                const std::vector<xcb_window_t> now = desktop.view().popUps();
+                return std::any_of(now.begin(), now.end(), [&](xcb_window_t w) { return std::find(before.begin(), before.end(), w) == before.end(); }) &&
+                       desktop.view().keyboardHeld();
+            },
+            60000))
+            << "the Menu button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
         QStringList keys{"key", "--delay", "60"};
         for (int i = 0; i <= kMenuItems.indexOf(item); ++i) keys << "Down";
         keys << "Return";
-        QThread::msleep(500);
         desktop.keys(keys);
     }
     // The window titled `title` shows and has stood still for as long as the program's placing
@@ -154,7 +165,7 @@ protected:
 TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheChatStayInReach) {
     Desktop desktop(GetParam());
     ASSERT_TRUE(desktop.ready()) << desktop.why();
-    choose(desktop, "News");
+    ASSERT_NO_FATAL_FAILURE(choose(desktop, "News"));
     const std::optional<ShownWindow> news = shownAndSettled(desktop, "ZuvaNews");
     ASSERT_TRUE(news.has_value()) << zvtest::describe(desktop.view().stacking());
     QThread::msleep(1500);  // reading the feeds
@@ -173,7 +184,7 @@ TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheC
     desktop.keys({"key", "alt+F4"});
     ASSERT_TRUE(Desktop::waitFor([&] { return !desktop.view().window("ZuvaNews").has_value(); }, 10000));
 
-    choose(desktop, "Zuva 3D");
+    ASSERT_NO_FATAL_FAILURE(choose(desktop, "Zuva 3D"));
     const std::optional<ShownWindow> room = shownAndSettled(desktop, "Zuva 3D", kThreeDStartMs);
     ASSERT_TRUE(room.has_value()) << zvtest::describe(desktop.view().stacking()) << desktop.programErrors();
     expectWholeInFrontAndClosable(desktop, *room, "the room opened from the Menu");
@@ -198,7 +209,7 @@ TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheC
         // The room clicked covers the chat again; the Menu's entry brings it in front.
         desktop.click(room->clientRect.topLeft() + QPoint(room->clientRect.width() / 2, 20));
         Desktop::waitFor([&] { return shownTitleAt(desktop, chatInputBox(desktop, *chat).center()) == "Zuva 3D"; }, 20000);
-        choose(desktop, "Detach Chat Window");
+        ASSERT_NO_FATAL_FAILURE(choose(desktop, "Detach Chat Window"));
         const std::optional<ShownWindow> detached = settled(desktop, "Zuva");
         ASSERT_TRUE(detached.has_value()) << zvtest::describe(desktop.view().stacking());
         expectShownAfterAWhile(desktop, {{chatInputBox(desktop, *detached).center(), "Zuva", "the chat's box"}},
@@ -222,7 +233,7 @@ TEST_P(WindowsInReach, TheWindowOpenedOrClickedLastStandsInFrontAndTheMainWindow
         EXPECT_FALSE(chat->frameRect.intersects(startPanel->frameRect)) << zvtest::describe(desktop.view().stacking());
     }
     for (const char* item : {"I Say You Say", "Awareness", "Read Text File", "Chat Log"}) {
-        choose(desktop, item);
+        ASSERT_NO_FATAL_FAILURE(choose(desktop, item));
         const std::string title = item == std::string("Read Text File") ? "Read Text" : item;
         const std::optional<ShownWindow> opened = shownAndSettled(desktop, title);
         ASSERT_TRUE(opened.has_value()) << item << "\n" << zvtest::describe(desktop.view().stacking());

@@ -87,6 +87,47 @@ public:
         return std::nullopt;
     }
 
+    // Whether another client holds the pointer: the window manager while it moves a window, until it
+    // has read the button's release (a click before goes to it, not to the window under the pointer).
+    bool pointerHeld() const {
+        const auto reply = own(xcb_grab_pointer_reply(connection_,
+                                                      xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                                      nullptr));
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+            xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+            return false;
+        }
+        return reply && (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN);
+    }
+    // Whether another client holds the keyboard: a menu the program popped up, once it takes the keys
+    // wherever the window manager has put the keyboard.
+    bool keyboardHeld() const {
+        const auto reply = own(xcb_grab_keyboard_reply(
+            connection_, xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+            xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+            xcb_flush(connection_);
+            return false;
+        }
+        return reply && (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN);
+    }
+    // The windows shown over the others that no window manager manages (a menu popped up), from the
+    // bottom up.
+    std::vector<xcb_window_t> popUps() const {
+        std::vector<xcb_window_t> shown;
+        const auto tree = own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+        if (!tree) return shown;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const auto attributes =
+                own(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+            if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE) shown.push_back(children[i]);
+        }
+        return shown;
+    }
+
 private:
     template <class T>
     static std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
@@ -162,6 +203,8 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     static constexpr const char* kMainTitle = "Zuva 4";
+    // How long a window stands still before it counts as placed.
+    static constexpr int kStillMs = 1000;
 
     bool ready() const { return ready_; }
     const std::string& why() const { return why_; }
@@ -174,7 +217,9 @@ public:
 
     // The pointer clicks there, as a mouse does.
     void click(QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
-    // The pointer presses at `from`, moves to `to` in steps and lets go.
+    // The pointer presses at `from`, moves to `to` in steps and lets go; done once the window manager
+    // has let go of the pointer too (on a busy desktop it reads the release late, and a click before
+    // then is its own, lost to the window clicked).
     void drag(QPoint from, QPoint to) {
         xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
         constexpr int kSteps = 12;
@@ -184,6 +229,7 @@ public:
             QThread::msleep(30);
         }
         xdotool({"mouseup", "1"});
+        waitFor([this] { return !view_->pointerHeld(); }, 60000);
     }
 
     // Keys typed as a keyboard types them: xdotool's arguments ("key", "alt+F4").
@@ -222,16 +268,39 @@ private:
         program_.setStandardErrorFile(home_.path() + "/program-errors.txt");
         program_.start(ZV_ZUVA4_EXE, {});
         if (!program_.waitForStarted(10000)) return fail("the program did not start");
-        // Start is on the splash, the one window at first; a busy program may let the first click
-        // pass before it takes clicks, so it is clicked again while the splash still shows.
+        // Start is on the splash, the one window at first. It is clicked where the splash stands once
+        // the window manager has framed it and it stands still: on a busy desktop the first view of it
+        // may be from before it was framed and centred, and clicks there missed Start. A busy program
+        // may let the first click pass before it takes clicks, so it is clicked again, where the
+        // splash stands then, while it still shows.
         if (!waitFor([this] { return view_->stacking().size() == 1; }, 60000)) return fail("no splash");
-        const ShownWindow splash = view_->stacking().front();
+        const xcb_window_t splash = view_->stacking().front().client;
+        const auto splashNow = [this, splash]() -> std::optional<ShownWindow> {
+            const std::vector<ShownWindow> shown = view_->stacking();
+            if (shown.size() == 1 && shown.front().client == splash) return shown.front();
+            return std::nullopt;
+        };
+        std::optional<ShownWindow> last = splashNow();
+        QDeadlineTimer still(kStillMs);
+        waitFor(
+            [&] {
+                const std::optional<ShownWindow> now = splashNow();
+                if (!now || !last || now->frame == now->client || now->frameRect != last->frameRect || now->clientRect != last->clientRect)
+                    still.setRemainingTime(kStillMs);
+                last = now;
+                return still.hasExpired();
+            },
+            60000);
+        std::string clicked;
         for (int tries = 0; tries < 12; ++tries) {
-            if (view_->stacking().size() == 1 && view_->stacking().front().client == splash.client)
-                click(splash.clientRect.topLeft() + QPoint(120, 330));
+            if (const std::optional<ShownWindow> now = splashNow()) {
+                const QPoint start = now->clientRect.topLeft() + QPoint(120, 330);
+                click(start);
+                clicked += " " + std::to_string(start.x()) + "," + std::to_string(start.y());
+            }
             if (waitFor([this] { return view_->window(kMainTitle).has_value(); }, 10000)) return true;
         }
-        return fail("no main window after Start");
+        return fail("no main window after Start (clicked at" + clicked + ")\n" + describe(view_->stacking()) + "\n" + programErrors());
     }
     bool fail(const std::string& why) {
         why_ = why;

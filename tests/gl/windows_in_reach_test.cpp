@@ -91,10 +91,11 @@ std::vector<ShownThere> mainButtonsShown(const Desktop& desktop, const ShownWind
 
 class WindowsInReach : public testing::TestWithParam<QSize> {
 protected:
-    // Chooses a main-menu item: the Menu button clicked, then, once the menu shows and holds the keys,
-    // the keys. Keys typed before go to the window that has the keyboard: on a busy desktop the window
-    // manager may pass the click on to a window without the keyboard a while later, and the menu then
-    // took only the last of them and opened another window.
+    // Chooses a main-menu item: the Menu button clicked, then, once the menu shows and the keyboard is
+    // in one of the program's windows (which hands the keys to the menu), the keys. Keys typed before
+    // go elsewhere: on a busy desktop the window manager may pass the click on to a window without
+    // the keyboard a while later, and the menu then took only the last of them and opened another
+    // window, or none.
     void choose(Desktop& desktop, const QString& item) {
         const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
         ASSERT_TRUE(main.has_value());
@@ -103,11 +104,16 @@ protected:
         ASSERT_TRUE(Desktop::waitFor(
             [&] {
                 const std::vector<xcb_window_t> now = desktop.view().popUps();
-                return std::any_of(now.begin(), now.end(), [&](xcb_window_t w) { return std::find(before.begin(), before.end(), w) == before.end(); }) &&
-                       desktop.view().keyboardHeld();
+                const bool menuShows = std::any_of(now.begin(), now.end(), [&](xcb_window_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+                const xcb_window_t keyboard = desktop.view().keyboardIn();
+                const std::vector<ShownWindow> windows = desktop.view().stacking();
+                return menuShows && keyboard &&
+                       (std::find(now.begin(), now.end(), keyboard) != now.end() ||
+                        std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& w) { return w.frame == keyboard; }));
             },
             60000))
-            << "the Menu button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
+            << "the Menu button clicked for " << item.toStdString() << ", no menu showed with the keyboard in the program\n"
+            << zvtest::describe(desktop.view().stacking());
         QStringList keys{"key", "--delay", "60"};
         for (int i = 0; i <= kMenuItems.indexOf(item); ++i) keys << "Down";
         keys << "Return";

@@ -101,17 +101,10 @@ public:
         }
         return reply && (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN);
     }
-    // Whether another client holds the keyboard: a menu the program popped up, once it takes the keys
-    // wherever the window manager has put the keyboard.
-    bool keyboardHeld() const {
-        const auto reply = own(xcb_grab_keyboard_reply(
-            connection_, xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
-        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-            xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-            xcb_flush(connection_);
-            return false;
-        }
-        return reply && (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN);
+    // The window of the root that has the keyboard (a frame, or a window of no frame), 0 when none.
+    xcb_window_t keyboardIn() const {
+        const auto focus = own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        return focus && focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT ? childOfRoot(focus->focus) : 0;
     }
     // The windows shown over the others that no window manager manages (a menu popped up), from the
     // bottom up.

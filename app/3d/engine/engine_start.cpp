@@ -59,6 +59,10 @@ Engine3D& engine3D() {
 
 bool engine3DStarted() { return programEngine() != nullptr; }
 
+void startEngineAhead() {
+    if (auto* ogre = dynamic_cast<OgreEngine3D*>(&engine3D())) ogre->makeTexturesAhead(preparedFiles());
+}
+
 void shutDownEngine3D() {
     std::unique_ptr<Engine3D>& engine = programEngine();
     if (!engine) return;

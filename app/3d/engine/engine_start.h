@@ -17,6 +17,9 @@ std::unique_ptr<Engine3D> startEngine(std::string* why = nullptr);
 // ends, so every OGRE handle is released before its root.
 Engine3D& engine3D();
 bool engine3DStarted();
+// Starts the program's engine before any view needs it, while the program idles, and has the
+// renderer make the textures of the pictures read ahead (prepared_files.h) one at a time.
+void startEngineAhead();
 void shutDownEngine3D();
 
 }  // namespace zv::three_d

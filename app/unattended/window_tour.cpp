@@ -709,9 +709,13 @@ private:
             frames_.clear();
             stacking_.clear();
             steady_ = 0;
+            inputMark_ = xuser::markInput();
             since_.start();
             return;
         }
+        // Nothing is judged before the program has read the clicks and keys of the step: on a busy
+        // machine they may wait to be read while the windows stand still as they stood before.
+        if (!xuser::inputRead(inputMark_) && since_.elapsed() < kActLimitMs) return;
         std::vector<QWidget*> opened;
         for (QWidget* w : shownWindows())
             if (std::find(before_.begin(), before_.end(), w) == before_.end()) opened.push_back(w);
@@ -1057,6 +1061,7 @@ private:
     std::map<QWidget*, QRect> frames_;
     std::vector<uint32_t> stacking_;
     int steady_ = 0;
+    uint32_t inputMark_ = 0;
     int placed_ = 0;
     QElapsedTimer since_;
 };

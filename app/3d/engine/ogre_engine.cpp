@@ -242,6 +242,10 @@ void OgreEngine3D::shutDown() {
     Ogre::TextureManager::getSingleton().removeAll();
     delete r.root;
     r.root = nullptr;
+    // Gone with the root: a call after the shut-down finds none.
+    r.scene = nullptr;
+    r.rectangleNode = nullptr;
+    r.hidden = nullptr;
     delete r.log;
     r.log = nullptr;
 }

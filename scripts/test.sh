@@ -37,7 +37,7 @@ run_tests build
 # information, which nothing here reads and which took a third of its compile; the compiler's
 # warnings are the same with or without it.
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0
+      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0 -DZV_PRECOMPILE_HEADERS=ON
 cmake --build build-debug -j "$JOBS" --target zv_program_code
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON

@@ -60,9 +60,19 @@ public:
     std::shared_ptr<const ImportedModel> model(const std::string& path, std::string& error);
     std::optional<FilePositions> positions(const std::string& path, std::string& error);
     std::optional<QImage> picture(const std::string& path);
+    // A picture the program has just written to `path`, as reading the file would give it: the
+    // next load of the file takes it instead of decoding the file again, while the file is as it
+    // was written. It replaces one kept for the file before; a file queued or being read is left
+    // to its reading.
+    void keepWritten(const std::string& path, const QImage& picture);
 
     // Returns when every queued file has been read (or the reading stopped).
     void waitUntilPrepared();
+    // Whether files are still queued or being read.
+    bool reading() const;
+    // The pictures read ahead and not yet taken (shared copies: the same pixels a load takes), for
+    // the renderer to make their textures while the program idles.
+    std::vector<QImage> picturesReadAhead() const;
     // Stops the reading after the file it is at and lets go of everything not yet taken.
     void stopAndForget();
 
@@ -93,6 +103,7 @@ private:
         std::optional<FilePositions> positions;
         std::optional<QImage> picture;
         std::string error;
+        bool written = false;  // kept by keepWritten, not read ahead
     };
     using Key = std::pair<FileUse, std::string>;
 

@@ -33,6 +33,7 @@
 #include "platform/program.h"
 #include "platform/program_identity.h"
 #include "shell/splash_window.h"
+#include "shell/three_d_views_wiring.h"
 #include "unattended/every_window.h"
 #include "unattended/view_walk.h"
 #include "unattended/window_tour.h"
@@ -95,7 +96,7 @@ private:
                     });
                     return;
                 }
-                if (mode_.walk || mode_.strayEnter || mode_.tourWindows) {
+                if (mode_.walk || mode_.strayEnter || mode_.tourWindows || mode_.tourOrderSeed) {
                     auto done = [this] {
                         quietSince_.start();
                         stage_ = Stage::QuietBeforeClose;
@@ -105,7 +106,12 @@ private:
                         zv::startViewWalk(mode_.walk->seed, mode_.walk->steps, done);
                     } else if (mode_.tourWindows) {
                         stage_ = Stage::Tour;
-                        zv::startWindowTour(done);
+                        zv::startWindowTour(mode_.tourOrderSeed ? std::function<void()>([this, done] {
+                            zv::startWindowOrder(*mode_.tourOrderSeed, done);
+                        }) : std::function<void()>(done));
+                    } else if (mode_.tourOrderSeed) {
+                        stage_ = Stage::Tour;
+                        zv::startWindowOrder(*mode_.tourOrderSeed, done);
                     } else {
                         stage_ = Stage::StrayEnter;
                         zv::startStrayEnter(done);
@@ -162,9 +168,12 @@ private:
 // Enter's press and release to two windows, the second the room's typed box (view_walk.h);
 // --held-enter holds Enter down from the intro's Continue on, then in three more places
 // (held_enter.h), in place of the continue pressed here; --tour-windows opens the tool windows one
-// after another and judges where each stands (window_tour.h); --open-every-window opens every
-// window and view one after another (every_window.h) before the lines are typed.
-// Used by the tests that run the real program.
+// after another and judges where each stands (window_tour.h), --tour-orders SEED every window of
+// the menu's list in an order drawn from SEED, each left open (after the tour where both are
+// given); --open-every-window opens every window and view one after another (every_window.h)
+// before the lines are typed; --no-read-ahead reads nothing ahead for the 3D views, so the files
+// the run reads are those it uses (the tests that list them). Used by the tests that run the real
+// program.
 void scheduleUnattendedRun(UnattendedMode mode) {
     static UnattendedPresenter unattended;
     zv::setMessagePresenter(&unattended);
@@ -173,6 +182,7 @@ void scheduleUnattendedRun(UnattendedMode mode) {
         zv::setProgramEndHandler({});
         zv::endProgram(zv::unattendedExitStatus(exitCode));
     });
+    if (!mode.readAhead) zv::three_d::readNothingAhead();
     const bool heldEnter = mode.heldEnter;
     auto* run = new UnattendedRun(std::move(mode));
     QTimer::singleShot(0, [run, heldEnter] {

@@ -10,12 +10,14 @@
 //
 // ZV_BENCH_STALLS=MS watches the interface thread from the main window's showing on: every stretch
 // of more than MS milliseconds in which it ran no 10-ms timer (no window could redraw) is written at
-// once, and the longest when the program ends.
+// once, with the wall-clock time it ended (milliseconds since 1970, to match against a script's own
+// clock), and the longest when the program ends.
 //
 // ZV_BENCH_COUNT_TIMERS=N also counts the timer events every object receives for N seconds, from
 // ZV_BENCH_COUNT_TIMERS_AFTER seconds after the main window shows, and writes them out, to tell
 // which timer keeps an idle program awake.
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
@@ -102,7 +104,8 @@ private:
         longest_ = std::max(longest_, gap);
         if (gap <= limitMs_) return;
         ++stalls_;
-        std::fprintf(stderr, "[bench] stall of %lld ms ending %.1f s after the main window showed\n", gap, now / 1000.0);
+        std::fprintf(stderr, "[bench] stall of %lld ms ending %.1f s after the main window showed (at %lld)\n", gap,
+                     now / 1000.0, QDateTime::currentMSecsSinceEpoch());
         std::fflush(stderr);
     }
     void report() {

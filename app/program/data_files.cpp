@@ -13,6 +13,7 @@
 #include "program/program_state.h"
 #include "program/settings_file.h"
 #include "zv/cp1252.h"
+#include "zv/memory_marker.h"
 #include "zv/files.h"
 #include "zv/text.h"
 
@@ -213,11 +214,14 @@ struct StoredTextKind {
 // words hold a line end even without an entry, the spelling corrections two, a note is saved with
 // its line end, and the memory, the settings, the last replies and the files that come with the
 // program are never without text.
-constexpr StoredTextRules kMayBeEmpty{true, false};
+constexpr StoredTextRules kMayBeEmpty{true, false, {}};
 // Files whose every line, the last included, must end for its value to be taken: a last line
 // without its end is what a file cut short holds. Elsewhere such a line is a hand-edited file's and
 // taken as it stands.
-constexpr StoredTextRules kLinesEnded{false, true};
+constexpr StoredTextRules kLinesEnded{false, true, {}};
+// A memory cut short has lost its end line and, most often, the end of its last line; a hand-made
+// memory may lack either, not both.
+constexpr StoredTextRules kMemory{false, false, kMemoryMarker};
 constexpr StoredTextKind kStoredTextKinds[] = {
     // Reply rules: deleting the last one leaves the file empty.
     {"ISayYouSay.dat", kMayBeEmpty},
@@ -232,6 +236,7 @@ constexpr StoredTextKind kStoredTextKinds[] = {
     {"*.skn", kLinesEnded},
     {"*.grl", kLinesEnded},
     {"*.boy", kLinesEnded},
+    {"*.mem", kMemory},
 };
 }  // namespace
 

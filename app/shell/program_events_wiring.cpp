@@ -23,6 +23,7 @@
 #include "speech/speech_state.h"
 #include "speech/synthesised_speech.h"
 #include "web/read_aloud.h"
+#include "zv/text.h"
 
 namespace zv {
 namespace {
@@ -82,7 +83,7 @@ speech::SpokenReply& lastReading() {
 web::ReadAloudOutput programReadAloudOutput() {
     web::ReadAloudOutput output;
     output.speak = [](const std::string& text) {
-        chat::chatTurn().conversation().currentReply = text;
+        replaceText(chat::chatTurn().conversation().currentReply, text);
         lastReading() = {};
         lastReading() = speech::programSpeaking().speakReply();
     };

@@ -31,12 +31,21 @@ struct Parser {
     QCommandLineOption strayEnter{"stray-enter", "With --close-after-start: send Enter's press and release to two windows."};
     QCommandLineOption heldEnter{"held-enter", "With --close-after-start: hold Enter down from the intro's Continue on."};
     QCommandLineOption tourWindows{"tour-windows", "With --close-after-start: open the tool windows one after another and judge where each stands."};
+    QCommandLineOption tourOrders{"tour-orders",
+                                  "With --close-after-start: open every window of the menu's list in an order drawn from <seed>, "
+                                  "each left open, and judge where each stands.",
+                                  "seed"};
     QCommandLineOption everyWindow{"open-every-window",
                                    "With --close-after-start: open every window and view one after another, then type the --say "
                                    "lines."};
+    QCommandLineOption noReadAhead{"no-read-ahead",
+                                   "With --close-after-start: read nothing ahead for the 3D views; each opening reads its files "
+                                   "as it opens, so the files the run reads are those it uses."};
 
     // The program's own options, the one list the parser goes by.
-    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say, &quietMs, &walk, &strayEnter, &heldEnter, &tourWindows, &everyWindow};
+    const std::vector<const QCommandLineOption*> own{&closeAfterStart, &say,        &quietMs,     &walk,
+                                                     &strayEnter,      &heldEnter,  &tourWindows, &tourOrders,
+                                                     &everyWindow,     &noReadAhead};
 
     Parser() {
         parser.setApplicationDescription(QString::fromUtf8("Zuva 4: a companion who chats with you, learns from what you say, "
@@ -151,6 +160,13 @@ ProgramOptions readProgramOptions(const QStringList& arguments, bool qtsOwnStill
     mode.heldEnter = p.parser.isSet(p.heldEnter);
     mode.tourWindows = p.parser.isSet(p.tourWindows);
     mode.everyWindow = p.parser.isSet(p.everyWindow);
+    mode.readAhead = !p.parser.isSet(p.noReadAhead);
+    if (p.parser.isSet(p.tourOrders)) {
+        const std::optional<long long> seed = wholeNumber(p.parser.value(p.tourOrders));
+        if (!seed || *seed < 0 || *seed > UINT32_MAX)
+            return refused("The seed of --tour-orders must be a whole number from 0 to 4294967295: '" + p.parser.value(p.tourOrders) + "'.");
+        mode.tourOrderSeed = static_cast<uint32_t>(*seed);
+    }
     for (const QString& said : p.parser.values(p.say)) {
         // A line given here reaches her as a typed one does: what the files cannot hold is refused.
         if (const std::string problem = unstorableLetterProblem(said, "line"); !problem.empty())

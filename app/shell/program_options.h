@@ -24,8 +24,10 @@ struct UnattendedMode {
     bool strayEnter = false;
     bool heldEnter = false;
     bool tourWindows = false;
+    std::optional<uint32_t> tourOrderSeed;  // the menu's windows in the order drawn from it
     bool everyWindow = false;  // before the lines
     int quietMs = 1000;  // before each line and before the close
+    bool readAhead = true;  // the 3D views' files read ahead once the program has started
 };
 
 struct ProgramOptions {

@@ -40,6 +40,7 @@
 #include "program/data_files.h"
 #include "program/program_state.h"
 #include "shell/speech_wiring.h"
+#include "shell/three_d_views_wiring.h"
 #include "program/settings_file.h"
 #include "scenes/scene_file.h"
 #include "scenes/scene_loader.h"
@@ -467,6 +468,8 @@ void loadAtStartup() {
             if (zv::fromQt(list->item(i)->text()) == v.currentSceneName) panel.selectedSceneRow = i;
     });
     startupStep("personality autosave", [&] { personalityChooser().autosaveTimer->setEnabled(true); });
+    // I. The 3D views' first openings, prepared while the program idles.
+    startupStep("3D views read ahead", [] { three_d::prepareThreeDViewsAhead(); });
 }
 
 }  // namespace zv

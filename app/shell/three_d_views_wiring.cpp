@@ -15,6 +15,9 @@
 #include "3d/engine/frame_pump.h"
 #include "3d/engine/ogre_view.h"
 #include "3d/head/face_editor_window.h"
+#include "3d/engine/prepared_files.h"
+#include "3d/room/program_avatars.h"
+#include "3d/world/level_world.h"
 #include "shell/room_wiring.h"
 #include "shell/talking_head_window.h"
 #include "platform/guard.h"
@@ -423,6 +426,31 @@ void load3DScene() {
     ThreeDContext& context = programThreeD();
     context.settings = currentSettings();
     startThreeDView(context, [] { runRenderLoop(); });
+}
+
+namespace {
+bool readingAhead = true;
+}  // namespace
+
+void readNothingAhead() { readingAhead = false; }
+
+void prepareThreeDViewsAhead() {
+    // How long after the start the renderer starts: past the main window's first showing.
+    constexpr int kRendererStartMs = 1000;
+    if (!readingAhead) return;
+    PreparationList files = talkingHeadFilesToPrepare(currentSettings());
+    files.add(world::levelFilesToPrepare(world::programLevelsFolder()));
+    files.add(room::roomAvatarFilesToPrepare());
+    preparedFiles().prepare(files);
+    if (!qApp) return;
+    static bool quitting = false;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        quitting = true;
+        preparedFiles().stopAndForget();
+    });
+    QTimer::singleShot(kRendererStartMs, qApp, [] {
+        if (!quitting) guarded("ThreeDViews", "startRenderer", [] { engine3D(); });
+    });
 }
 
 void saveThreeDLook() {

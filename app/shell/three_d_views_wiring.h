@@ -29,6 +29,14 @@ ThreeDContext& programThreeD();
 // Starts the view threeDState().viewToStart names: what the menu's and the news window's 3D items
 // call after showing their window.
 void load3DScene();
+// What the first openings of the talking head and the room read is read and decoded on a thread of
+// its own from now on, and a moment later, while the program idles after its start, the renderer
+// starts: the openings then find both ready and the windows keep drawing. An opening before that
+// reads what is not ready itself, as without preparation.
+void prepareThreeDViewsAhead();
+// From now on prepareThreeDViewsAhead does nothing (an unattended run that lists what it uses).
+void readNothingAhead();
+
 // The face profile "LastRun" from the head as it stands (every close of a face view).
 void saveThreeDLook();
 // The avatars' appearance file, when the room was built in this run (the exit's step).

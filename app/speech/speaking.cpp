@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "program/chat_text.h"
+#include "platform/freed_memory.h"
 #include "platform/guard.h"
 #include "zv/text.h"
 
@@ -76,12 +77,18 @@ void Speaking::soundingOn(Channel channel) {
 }
 
 void Speaking::show(const std::string& text) {
-    p_.talk.shownReply = text;
+    // A text read aloud may run to megabytes: the texts kept of the reply shown take buffers of
+    // their own size, and once a long one has left the boxes its memory goes back to the system.
+    const bool longTextLeaves = shownLength_ >= kLongShownText;
+    shownLength_ = text.size();
+    replaceText(p_.talk.shownReply, text);
     p_.screen.showText(text);
-    if (!reply_) return;
-    // The conversation's reply is the one shown last, its persons turned where the path turned them.
-    p_.talk.currentReply = reply_->text;
-    if (reply_->onShown) reply_->onShown(text, reply_->speaker);
+    if (reply_) {
+        // The conversation's reply is the one shown last, its persons turned where the path turned them.
+        replaceText(p_.talk.currentReply, reply_->text);
+        if (reply_->onShown) reply_->onShown(text, reply_->speaker);
+    }
+    if (longTextLeaves) releaseFreedMemory();
 }
 
 Speaking::Path Speaking::pathFor(Speaker who) const {
@@ -111,7 +118,7 @@ void Speaking::speak(ReplyInProgress& mine) {
     std::string& reply = mine.text;
     Speaker& speaker = p_.talk.currentSpeaker;
     zv::quietly([&] { p_.screen.setRoomReplyText(reply); });
-    p_.talk.shownReply.clear();
+    replaceText(p_.talk.shownReply, "");
     p_.state.speakingNow = true;
     chooseSpeaker(speaker, p_.program.selfTalkOn, p_.program.talkativeOn);
     mine.speaker = speaker;

@@ -91,6 +91,8 @@ public:
     static constexpr long long kSpeechStallMs = 5000;
     // The longest a waiting pass blocks for the next event.
     static constexpr int kWaitPassMs = 10;
+    // A shown text this long (a text read aloud) is given back to the system when it is replaced.
+    static constexpr std::size_t kLongShownText = 256 * 1024;
 
 private:
     struct ReplyInProgress;
@@ -143,6 +145,7 @@ private:
 
     Parts p_;
     ReplyInProgress* reply_ = nullptr;  // the reply being spoken (the innermost, while one runs inside another)
+    std::size_t shownLength_ = 0;       // of the text shown last
 };
 
 }  // namespace zv::speech

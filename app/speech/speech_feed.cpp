@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <mutex>
 
+#include "platform/freed_memory.h"
 #include "platform/sound.h"
 
 namespace zv::speech {
@@ -16,7 +16,7 @@ namespace {
 struct Feed {
     std::mutex lock;
     unsigned long serial = 0;  // 0: closed
-    std::deque<uint8_t> bytes;
+    SystemByteQueue bytes;
 };
 
 Feed& feedOf(int channel) {
@@ -96,8 +96,9 @@ bool feed(int channel, unsigned long serial, const std::vector<uint8_t>& bytes) 
     Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
     if (f.serial != serial) return false;
-    f.bytes.insert(f.bytes.end(), bytes.begin(), bytes.end());
-    return true;
+    // Queued in blocks of its own: the synthesis thread makes it, and a long speech stopped gives
+    // it back to the system at once.
+    return f.bytes.append(bytes.data(), bytes.size());
 }
 
 std::size_t bytesQueued(int channel) {
@@ -112,10 +113,8 @@ void playFeed(int channel, void* stream, int length, void*) {
     auto* out = static_cast<uint8_t*>(stream);
     Feed& f = feedOf(channel);
     std::lock_guard<std::mutex> hold(f.lock);
-    const std::size_t take = std::min(f.bytes.size(), std::size_t(length));
-    std::copy_n(f.bytes.begin(), take, out);
-    f.bytes.erase(f.bytes.begin(), f.bytes.begin() + long(take));
-    std::memset(out + take, 0, std::size_t(length) - take);
+    const std::size_t taken = f.bytes.take(out, std::size_t(length));
+    std::memset(out + taken, 0, std::size_t(length) - taken);
 }
 
 }  // namespace zv::speech

@@ -53,7 +53,8 @@ private:
 // the channel's current one is dropped, so a speech that was stopped never sounds in the next.
 void openFeed(int channel, unsigned long serial);
 void closeFeed(int channel);
-// False when the channel has moved on to another speech (the synthesis may stop).
+// False when the channel has moved on to another speech, or no memory is left for the bytes (the
+// synthesis may stop).
 bool feed(int channel, unsigned long serial, const std::vector<uint8_t>& bytes);
 std::size_t bytesQueued(int channel);
 

@@ -21,6 +21,8 @@ struct SynthesisJob::Shared {
 
 namespace {
 
+std::atomic<int> threadsRunning{0};
+
 // flite's pieces go to the channel's feed as they come.
 template <typename S>
 void stream(S& s) {
@@ -50,15 +52,22 @@ void stream(S& s) {
 
 SynthesisJob::SynthesisJob(SpeechRequest request) : shared_(std::make_shared<Shared>()) {
     shared_->request = std::move(request);
-    std::thread([s = shared_] {
+    ++threadsRunning;
+    std::thread([s = shared_]() mutable {
         std::optional<Utterance> whole;
         if (isFliteVoice(s->request.voice)) stream(*s);
         else whole = synthesise(s->request.text, s->request.voice, [&s] { return !s->stopped; });
-        std::lock_guard<std::mutex> hold(s->lock);
-        s->whole = std::move(whole);
-        s->finished = true;
+        {
+            std::lock_guard<std::mutex> hold(s->lock);
+            s->whole = std::move(whole);
+            s->finished = true;
+        }
+        s.reset();
+        --threadsRunning;
     }).detach();
 }
+
+int synthesisThreadsRunning() { return threadsRunning.load(); }
 
 SynthesisJob::~SynthesisJob() { cancel(); }
 

@@ -53,4 +53,8 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
+// The synthesis threads that have not ended yet, with what they hold: a stopped one ends at its
+// next piece of samples.
+int synthesisThreadsRunning();
+
 }  // namespace zv::speech

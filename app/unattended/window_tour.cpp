@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -454,16 +455,78 @@ Act clickIntoTheMainWindow() {
             }};
 }
 
+// Where a user takes hold of the main window's chat panel: a point of its own surface in sight, on
+// none of its boxes and buttons.
+std::optional<QPoint> chatPanelGrip() {
+    const QWidget& panel = *mainWindow().chatPanel;
+    const std::optional<QPoint> origin = xuser::originOnScreen(panel);
+    if (!origin || !panel.isVisible()) return std::nullopt;
+    const QRegion shown = xuser::inSight(panel, 4);
+    for (int y = 2; y < panel.height(); y += 4)
+        for (int x = 2; x < panel.width(); x += 4)
+            if (const QPoint p(x, y); shown.contains(p) && !panel.childAt(p)) return *origin + p;
+    return std::nullopt;
+}
+
+// The chat panel held where a user holds it and dragged by `away` (the pointer kept on the screen),
+// in steps, one each poll, and let go; `away` of none drags it back to where `startedAt` says it
+// stood in the window first.
+Act dragChatPanel(std::string what, std::optional<QPoint> away, std::shared_ptr<QPoint> startedAt) {
+    struct Drag {
+        int step = -1;
+        QPoint from, to;
+    };
+    auto drag = std::make_shared<Drag>();
+    return {"drag the chat panel " + what, [drag, away, startedAt] {
+                // Where the chat starts detached (a tall screen) the main window shows no panel.
+                if (drag->step < 0 && !mainWindow().chatPanel->isVisibleTo(&mainWindow())) return Done::Yes;
+                if (drag->step < 0) {
+                    const std::optional<QPoint> grip = chatPanelGrip();
+                    if (!grip) return Done::No;
+                    const QPoint at = mainWindow().chatPanel->pos();
+                    if (startedAt->isNull()) *startedAt = at;
+                    const QRect screen = xuser::screenRect();
+                    drag->from = *grip;
+                    drag->to = *grip + (away ? *away : *startedAt - at);
+                    drag->to = QPoint(std::clamp(drag->to.x(), screen.left(), screen.right()), std::clamp(drag->to.y(), screen.top(), screen.bottom()));
+                    xuser::moveTo(drag->from);
+                    xuser::press();
+                    drag->step = 0;
+                    return Done::No;
+                }
+                if (drag->step < kDragSteps) {
+                    ++drag->step;
+                    xuser::moveTo(drag->from + (drag->to - drag->from) * drag->step / kDragSteps);
+                    return Done::No;
+                }
+                xuser::release();
+                return Done::Yes;
+            }};
+}
+
 // Where the scenes panel stood before the tour dragged it.
 QPoint& panelStartedAt() {
     static QPoint at;
     return at;
 }
 
+// The windows of the main menu's list (all but the full screen, which covers the screen on purpose,
+// and Help, which opens the browser), in an order drawn from `seed`: the same seed, the same order.
+std::vector<std::string> menuWindowsInOrder(uint32_t seed) {
+    std::vector<std::string> order;
+    for (const MainMenu::Item& item : MainMenu::menuItems())
+        if (std::string(item.caption) != "Go Fullscreen" && std::string(item.caption) != "Help") order.push_back(item.caption);
+    std::mt19937 random(seed);
+    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random() % i]);
+    return order;
+}
+
 class WindowTour : public QObject {
 public:
-    explicit WindowTour(std::function<void()> done) : QObject(qApp), done_(std::move(done)) {
-        makeSteps();
+    // The tour, or with `orderSeed` every window of the menu's list in the order drawn from it.
+    WindowTour(std::function<void()> done, std::optional<uint32_t> orderSeed) : QObject(qApp), done_(std::move(done)) {
+        if (orderSeed) makeOrderSteps(*orderSeed);
+        else makeSteps();
         connect(&poll_, &QTimer::timeout, this, [this] { guarded("WindowTour", "onPoll", [this] { poll(); }); });
         poll_.start(50);
     }
@@ -487,6 +550,17 @@ private:
         const auto main = [] { return static_cast<QWidget*>(&mainWindow()); };
         // What stays usable at the start: the scenes panel's slider in front, the Menu button in sight.
         push("the start", {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); });
+        // The chat panel inside the main window dragged far each way (about 440 left and 275 down
+        // first), as a user drags it: the box the user types into stays in the window's shape.
+        {
+            auto startedAt = std::make_shared<QPoint>();
+            for (const QPoint away : {QPoint(-440, 275), QPoint(700, 0), QPoint(0, -600), QPoint(0, 500), QPoint(-700, -400), QPoint(440, -275)}) {
+                const std::string by = "by " + std::to_string(away.x()) + "," + std::to_string(away.y());
+                push("drag the chat panel " + by, {dragChatPanel(by, away, startedAt)},
+                     [this, by](const std::vector<QWidget*>&) { chatBoxInTheMainWindow("after the chat panel was dragged " + by); });
+            }
+            push("drag the chat panel back", {dragChatPanel("back", std::nullopt, startedAt)}, nothing);
+        }
         // The head opened first, before any window has been framed.
         push("Heads 3D first", {fromTheMenu("Heads 3D")},
              [this](const std::vector<QWidget*>& opened) {
@@ -695,6 +769,33 @@ private:
         push("close News and the head", {code("close them", [] { closeShown<NewsWindow, FaceEditorWindow, TalkingHeadWindow>(); })}, nothing);
     }
 
+    // Every window of the menu's list opened from the Menu, in the order drawn from the seed, each
+    // left open as the next opens: each just opened stands in front of the others, whole on the
+    // screen and off the Menu row, and the Menu stays in reach for the next.
+    void makeOrderSteps(uint32_t seed) {
+        const std::vector<std::string> order = menuWindowsInOrder(seed);
+        std::string list;
+        for (const std::string& caption : order) list += (list.empty() ? "" : ", ") + caption;
+        std::printf("[place] the menu's windows in the order of seed %u: %s\n", seed, list.c_str());
+        std::fflush(stdout);
+        push("the start", {}, [this](const std::vector<QWidget*>&) { usableInSight("at the start"); });
+        for (const std::string& caption : order) {
+            const bool view3d = caption == "Heads 3D" || caption == "Zuva 3D" || caption == "Dream Portal";
+            push(caption + " kept open", {fromTheMenu(caption)},
+                 [this, caption](const std::vector<QWidget*>& opened) {
+                     offTheMenuRow(opened);
+                     inFront(opened);
+                     if (caption == "Heads 3D") headBesideItsEditor();
+                 },
+                 false, view3d ? 60000 : 5000);
+        }
+        push("close them", {code("close them", [] {
+                 for (QWidget* w : shownWindows())
+                     if (w != &mainWindow() && w != formIfLoaded<ScenesPanel>()) w->close();
+             })},
+             nothing);
+    }
+
     void poll() {
         if (!mainWindow().isVisible()) return;
         if (next_ == 0 && phase_ == Phase::Begin) {
@@ -735,9 +836,13 @@ private:
             frames_.clear();
             stacking_.clear();
             steady_ = 0;
+            inputMark_ = xuser::markInput();
             since_.start();
             return;
         }
+        // Nothing is judged before the program has read the clicks and keys of the step: on a busy
+        // machine they may wait to be read while the windows stand still as they stood before.
+        if (!xuser::inputRead(inputMark_) && since_.elapsed() < kActLimitMs) return;
         std::vector<QWidget*> opened;
         for (QWidget* w : shownWindows())
             if (std::find(before_.begin(), before_.end(), w) == before_.end()) opened.push_back(w);
@@ -898,6 +1003,50 @@ private:
             fault(std::string("the main window's ") + name + " button is covered " + when + (over ? " by " + named(*over) : std::string()) +
                   " (" + whatShows() + ")");
         }
+    }
+
+    // The main window's box the user types into stands whole in the window's shape as the server
+    // shows it: at each point of a 4-pixel grid over it the server shows the main window, or one of
+    // the program's windows stacked over the main window (which the user may move away); a point
+    // where the window's shape leaves the screen or what lies under the window is a fault.
+    void chatBoxInTheMainWindow(const std::string& when) {
+        MainWindow& main = mainWindow();
+        if (!main.chatPanel->isVisibleTo(&main)) {
+            std::printf("[place] the chat is detached: the main window shows no chat panel %s\n", when.c_str());
+            return;
+        }
+        const QWidget& box = *main.inputBox;
+        const std::optional<QPoint> origin = xuser::originOnScreen(box);
+        if (!main.chatPanel->isVisible() || !box.isVisible() || !origin) {
+            fault("the chat's box does not show " + when);
+            return;
+        }
+        std::vector<QPoint> points;
+        for (int y = 1; y < box.height() - 1; y += 4)
+            for (int x = 1; x < box.width() - 1; x += 4) points.push_back(*origin + QPoint(x, y));
+        points.push_back(*origin + QPoint(box.width() - 2, box.height() - 2));
+        std::vector<uint32_t> aboveTheMain;
+        for (const xuser::Stacked& s : xuser::stackedTopFirst()) {
+            if (s.id == xuser::frameIdOf(main)) break;
+            aboveTheMain.push_back(s.id);
+        }
+        const std::vector<uint32_t> frames = xuser::framesShownAt(points);
+        const std::vector<QWidget*> windows = xuser::windowsShownAt(points);
+        int out = 0;
+        std::optional<QPoint> firstOut;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (windows[i] == &main) continue;
+            if (windows[i] && std::find(aboveTheMain.begin(), aboveTheMain.end(), frames[i]) != aboveTheMain.end()) continue;
+            if (!firstOut) firstOut = points[i];
+            ++out;
+        }
+        const QRect onScreen(*origin, box.size());
+        std::printf("[place] the chat's box at %s %s\n", text(onScreen).c_str(), when.c_str());
+        std::fflush(stdout);
+        if (out > 0)
+            fault("the chat's box at " + text(onScreen) + " stands out of the main window " + text(frameOf(main)) + " " + when + " (at " +
+                  std::to_string(out) + " of " + std::to_string(points.size()) + " points, first at " + std::to_string(firstOut->x()) + "," +
+                  std::to_string(firstOut->y()) + ")");
     }
 
     // The detached chat's box the user types into is in sight, whole.
@@ -1094,12 +1243,15 @@ private:
     std::map<QWidget*, QRect> frames_;
     std::vector<uint32_t> stacking_;
     int steady_ = 0;
+    uint32_t inputMark_ = 0;
     int placed_ = 0;
     QElapsedTimer since_;
 };
 
 }  // namespace
 
-void startWindowTour(std::function<void()> done) { new WindowTour(std::move(done)); }
+void startWindowTour(std::function<void()> done) { new WindowTour(std::move(done), std::nullopt); }
+
+void startWindowOrder(uint32_t seed, std::function<void()> done) { new WindowTour(std::move(done), seed); }
 
 }  // namespace zv

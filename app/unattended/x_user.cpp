@@ -1,5 +1,8 @@
 #include "unattended/x_user.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
@@ -82,6 +85,53 @@ private:
             for (int level = 0; level < perKey; ++level) list.push_back(symbols[(code - first) * perKey + level]);
         }
     }
+
+    // A window of its own, never shown, whose property changes mark how far the program has read
+    // what the server sent it (markInput).
+    xcb_window_t markWindow() {
+        if (markWindow_ || !c_) return markWindow_;
+        const auto atom = own(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_ZV_INPUT_MARK"), nullptr));
+        if (!atom) return 0;
+        markAtom_ = atom->atom;
+        markWindow_ = xcb_generate_id(c_);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, markWindow_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &events);
+        QCoreApplication::eventDispatcher()->installNativeEventFilter(&markSeen_);
+        return markWindow_;
+    }
+
+public:
+    uint32_t markInput() {
+        const xcb_window_t window = markWindow();
+        if (!window) return 0;
+        ++marksSent_;
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, markAtom_, XCB_ATOM_CARDINAL, 32, 1, &marksSent_);
+        xcb_flush(c_);
+        return marksSent_;
+    }
+    bool inputRead(uint32_t mark) const { return !markWindow_ || markSeen_.seen >= mark; }
+
+private:
+    // Counts the marks the program has read off its connection, in the order the server sent them.
+    struct MarkSeen : QAbstractNativeEventFilter {
+        explicit MarkSeen(const Server* s) : server(s) {}
+        const Server* server;
+        uint32_t seen = 0;
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != "xcb_generic_event_t") return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* changed = static_cast<const xcb_property_notify_event_t*>(message);
+            if (changed->window == server->markWindow_ && changed->atom == server->markAtom_) ++seen;
+            return false;
+        }
+    };
+
+    xcb_window_t markWindow_ = 0;
+    xcb_atom_t markAtom_ = 0;
+    uint32_t marksSent_ = 0;
+    MarkSeen markSeen_{this};
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -186,6 +236,10 @@ bool shows(const QWidget& widget, const Deepest& deepest) {
 }  // namespace
 
 bool available() { return Server::get().ready(); }
+
+uint32_t markInput() { return Server::get().ready() ? Server::get().markInput() : 0; }
+
+bool inputRead(uint32_t mark) { return Server::get().inputRead(mark); }
 
 QRect screenRect() { return Server::get().screen(); }
 

@@ -42,6 +42,13 @@ void key(uint32_t keysym, bool down);
 void tap(uint32_t keysym, std::initializer_list<uint32_t> modifiers = {});
 // Each letter as its key, Shift held for the letters on a key's second level.
 void typeText(const std::string& text);
+// A mark sent after what the hands did: once the program has read it off its connection it has read
+// every event the server sent it before, the clicks and keys among them (the server sends a client
+// its events in order). On a busy machine those may wait a while to be read, and a judge that looked
+// before would see the program as it was before the click. `inputRead(mark)` says whether it has;
+// true off an X server.
+uint32_t markInput();
+bool inputRead(uint32_t mark);
 // Asks the window manager to close the window as its close button does.
 void askToClose(const QWidget& window);
 

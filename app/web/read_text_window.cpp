@@ -11,6 +11,7 @@
 #include "controls/save_as_window.h"
 #include "controls/storable_text.h"
 #include "platform/built_in_layout.h"
+#include "platform/freed_memory.h"
 #include "platform/guard.h"
 #include "platform/host_services.h"
 #include "platform/list_choice.h"
@@ -195,6 +196,21 @@ void ReadTextWindow::onAddClicked() {
 }
 
 void ReadTextWindow::onReadClicked() {
+    readChosenFile();
+    readingOver();
+}
+
+void ReadTextWindow::onSpeakClicked() {
+    speakTextBox();
+    readingOver();
+}
+
+// A reading returns once it has been heard, stopped or replaced. Its copies of the text and the
+// audio made of it are freed by then, but the allocator would keep them for good: a stopped
+// reading of a book kept tens of megabytes.
+void ReadTextWindow::readingOver() { zv::releaseFreedMemory(); }
+
+void ReadTextWindow::readChosenFile() {
     if (chosenFile().empty()) {
         zv::showMessage("Please select a text file to read from the list or add one.");
         return;
@@ -229,7 +245,7 @@ void ReadTextWindow::onDeleteClicked() {
     zv::takeRow(fileList, item);
 }
 
-void ReadTextWindow::onSpeakClicked() {
+void ReadTextWindow::speakTextBox() {
     const QString text = textBox->toPlainText();
     if (text.isEmpty()) return;
     readOut(zv::web::sayableText(zv::fromQt(text)));

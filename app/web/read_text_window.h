@@ -51,7 +51,10 @@ private:
     QString libraryFolder() const;
     std::string chosenFile() const;
     std::optional<std::string> chosenFileText();
+    void readChosenFile();
+    void speakTextBox();
     void readOut(const std::string& text);
+    void readingOver();
     std::shared_ptr<const zv::web::MarkovChain> chain_;
     unsigned rewriteSerial_ = 0;
 };

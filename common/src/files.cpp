@@ -221,7 +221,9 @@ std::string storedTextProblem(std::string_view text, const StoredTextRules& rule
     // Stray control bytes in a few hand-edited lines are still text, even in a short file; random
     // bytes hold one in nine.
     if (noText >= kFewStrayBytes && noText * 12 > text.size()) return "Holds bytes that are no text: it may be damaged, or a file of another kind";
-    if (rules.endsInLineEnd && text.back() != '\n') return "Ends in the middle of a line: it may have been cut short";
+    const bool mustEndItsLine =
+        rules.endsInLineEnd || (!rules.wholeFileLine.empty() && text.find(rules.wholeFileLine) == std::string_view::npos);
+    if (mustEndItsLine && text.back() != '\n') return "Ends in the middle of a line: it may have been cut short";
     return {};
 }
 

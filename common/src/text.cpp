@@ -94,6 +94,8 @@ std::string withoutLastLineEnd(std::string t) {
     return t;
 }
 
+void replaceText(std::string& held, std::string_view text) { std::string(text).swap(held); }
+
 int firstCharCode(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t[0]); }
 
 std::string listedInWords(const std::vector<std::string>& items) {

@@ -34,15 +34,22 @@ TEST(ProgramOptions, TheOptionsTheToolsUseAreRead) {
     EXPECT_EQ(walk.unattended.walk->steps, 150);
     EXPECT_EQ(walk.unattended.quietMs, 1000);
 
-    for (const char* flag : {"--stray-enter", "--held-enter", "--tour-windows", "--open-every-window"}) {
+    for (const char* flag : {"--stray-enter", "--held-enter", "--tour-windows", "--open-every-window", "--no-read-ahead"}) {
         const ProgramOptions one = optionsOf({"--close-after-start", flag});
         EXPECT_EQ(one.action, ProgramOptions::Action::Run) << flag;
         EXPECT_EQ(one.unattended.strayEnter, std::string(flag) == "--stray-enter");
         EXPECT_EQ(one.unattended.heldEnter, std::string(flag) == "--held-enter");
         EXPECT_EQ(one.unattended.tourWindows, std::string(flag) == "--tour-windows");
         EXPECT_EQ(one.unattended.everyWindow, std::string(flag) == "--open-every-window");
+        EXPECT_EQ(one.unattended.readAhead, std::string(flag) != "--no-read-ahead");
     }
     EXPECT_EQ(optionsOf({"--close-after-start", "--quiet-ms", "-5"}).unattended.quietMs, 0);
+
+    const ProgramOptions orders = optionsOf({"--close-after-start", "--tour-orders", "4294967295"});
+    EXPECT_EQ(orders.action, ProgramOptions::Action::Run) << orders.text;
+    EXPECT_EQ(orders.unattended.tourOrderSeed, std::optional<uint32_t>(4294967295u));
+    EXPECT_FALSE(orders.unattended.tourWindows);
+    EXPECT_FALSE(optionsOf({"--close-after-start", "--tour-windows"}).unattended.tourOrderSeed);
 }
 
 // A line given with --say reaches her as a typed line does: a letter the files cannot hold, or a
@@ -84,7 +91,7 @@ TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
     const ProgramOptions help = optionsOf({"-h"});
     EXPECT_EQ(help.action, ProgramOptions::Action::ShowHelp);
     for (const char* option : {"--close-after-start", "--say <line>", "--quiet-ms", "--walk <seed>", "--stray-enter", "--held-enter", "--tour-windows",
-                               "--open-every-window"})
+                               "--tour-orders <seed>", "--open-every-window", "--no-read-ahead"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option;
 
     const struct {
@@ -107,6 +114,12 @@ TEST(ProgramOptions, HelpAndVersionComeFirstAndAnythingUnknownIsRefused) {
         {{"--quiet-ms", "0"}, "--quiet-ms works only with --close-after-start."},
         {{"--tour-windows"}, "--tour-windows works only with --close-after-start."},
         {{"--open-every-window"}, "--open-every-window works only with --close-after-start."},
+        {{"--no-read-ahead"}, "--no-read-ahead works only with --close-after-start."},
+        {{"--tour-orders", "3"}, "--tour-orders works only with --close-after-start."},
+        {{"--close-after-start", "--tour-orders"}, "Missing value after '--tour-orders'."},
+        {{"--close-after-start", "--tour-orders", "4294967296"}, "The seed of --tour-orders must be a whole number from 0 to 4294967295: '4294967296'."},
+        {{"--close-after-start", "--tour-orders", "first"}, "The seed of --tour-orders must be a whole number from 0 to 4294967295: 'first'."},
+        {{"--close-after-start", "--tour-orders", "-1"}, "The seed of --tour-orders"},
     };
     for (const auto& r : refused) {
         const ProgramOptions read = optionsOf(r.arguments);

@@ -257,8 +257,11 @@ protected:
         pristineDocuments_ = fs::path(pristine_.path().toStdString()) / "Documents";
     }
 
-    static QStringList arguments(const RunKind& kind) {
+    // The runs that list what a run reads read nothing ahead for the 3D views: a start reads ahead
+    // what the views' first openings read, and those files are the views' (told as a view opens).
+    static QStringList arguments(const RunKind& kind, bool listing = false) {
         QStringList args{"--close-after-start", "--quiet-ms", "0"};
+        if (listing) args << "--no-read-ahead";
         args << kind.options;
         for (const QString& line : kind.lines) args << "--say" << line;
         return args;
@@ -280,7 +283,7 @@ protected:
         ReadWatch watch(documents);
         EXPECT_TRUE(watch.watching());
         const zvtest::ProgramRunResult run =
-            zvtest::runProgram(zvtest::programEnvironment(home.path()), arguments(kind), zvtest::kLongRunBoundMs);
+            zvtest::runProgram(zvtest::programEnvironment(home.path()), arguments(kind, true), zvtest::kLongRunBoundMs);
         EXPECT_TRUE(run.finished && run.exitCode == 0) << run.errors;
         return watch.filesRead();
     }
@@ -322,7 +325,7 @@ protected:
             case FileDamage::Told::EachCutInALine: {
                 const std::string half = pristineBytes.substr(0, pristineBytes.size() / 2);
                 const bool cutInALine = !pristineBytes.empty() && pristineBytes.back() == '\n' && (half.empty() || half.back() != '\n');
-                return rules.endsInLineEnd && cutInALine ? Telling::Must : Telling::May;
+                return cutInALine && !zv::storedTextProblem(half, rules).empty() ? Telling::Must : Telling::May;
             }
             case FileDamage::Told::BySaves: return Telling::May;
         }

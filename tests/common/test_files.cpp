@@ -143,7 +143,7 @@ TEST_F(Files, AStoredTextThatIsNoTextOfItsFileIsToldWhy) {
     std::string junk(3000, '\0');
     unsigned state = 94;
     for (char& c : junk) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
-    const zv::StoredTextRules plain{}, mayBeEmpty{true, false}, ended{false, true};
+    const zv::StoredTextRules plain{}, mayBeEmpty{true, false, {}}, ended{false, true, {}}, endLine{false, false, "$END"};
     struct Case {
         const char* name;
         std::string bytes;
@@ -164,6 +164,11 @@ TEST_F(Files, AStoredTextThatIsNoTextOfItsFileIsToldWhy) {
         {"the last line without its end", "Key=1\r\nOther=2", ended, "Ends in the middle of a line"},
         {"a text read as it stands", "Key=1\r\nOther=2", plain, ""},
         {"the last line ended by a lone line feed", "Key=1\n", ended, ""},
+        // A memory cut short loses its end line and the end of its last line; a hand-made one may
+        // lack one of them.
+        {"cut short before the end line", "A.\r\n\r\nBli", endLine, "Ends in the middle of a line"},
+        {"without the end line, its last line ended", "A.\r\n\r\nBliss.\r\n", endLine, ""},
+        {"the end line without its line end", "A.\r\n\r\n$END", endLine, ""},
     };
     for (const Case& c : cases) {
         const std::string why = zv::storedTextProblem(c.bytes, c.rules);

@@ -554,6 +554,26 @@ TEST_F(RenderTest, EachDrawingAreaCountsAndSignalsTheFramesPresentedIntoIt) {
     engine->destroyViewport(rightView);
 }
 
+// Every view, drawn into a window or into a picture, starts each frame by clearing its colour and
+// its depth with the stencil: the software renderer clears a whole depth-stencil buffer as a
+// block, but depth alone pixel by pixel, which cost a tenth of a room's frame.
+TEST_F(RenderTest, EveryViewClearsItsDepthWithTheStencilEachFrame) {
+    QWidget window;
+    window.resize(160, 120);
+    OgreView* area = new OgreView(*engine, &window);
+    area->setGeometry(0, 0, 160, 120);
+    window.show();
+    for (int i = 0; i < 20; ++i) zv::waitForEvents(10);
+    const ViewportId shown = engine->createViewport(*area, "window");
+    const ViewportId picture = engine->createPictureViewport(64, 48, "picture");
+    const unsigned whole = OgreEngine3D::kColourBuffer | OgreEngine3D::kDepthBuffer | OgreEngine3D::kStencilBuffer;
+    ASSERT_GE(engine->viewports().size(), 3u);
+    for (const auto& [id, state] : engine->viewports())
+        EXPECT_EQ(engine->buffersClearedEachFrame(id), whole) << state.name;
+    engine->destroyViewport(shown);
+    engine->destroyViewport(picture);
+}
+
 // A garment built against the body's skeleton keeps morph targets of its own: its weight moves
 // the garment, and the body's target of the same index stays where it is.
 TEST_F(RenderTest, AGarmentsMorphChangesTheGarmentAndNotTheBody) {

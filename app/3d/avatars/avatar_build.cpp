@@ -91,6 +91,14 @@ void addMorphTargets(Engine3D& engine, ObjectId actor, const char* const (&names
     engine.endMorphTargets(actor);
 }
 
+// A body's targets as the build reads them: each target's model, then, as the targets end, the
+// positions of each (the reference first).
+template <std::size_t N>
+void addTargetFiles(three_d::PreparationList& list, const char* const (&files)[N]) {
+    for (const char* file : files) list.model(avatarFile(file));
+    for (const char* file : files) list.positions(avatarFile(file));
+}
+
 void drawSkinnedAndSeeThrough(Engine3D& engine, ObjectId actor) {
     engine.setAlphaBlending(actor, true, kAllGroups);
     engine.setAlphaTest(actor, true, kBodyAlphaReference, kAllGroups);
@@ -110,6 +118,20 @@ void loadCharacterMaterials(Engine3D& engine) {
         if (m.opacity) engine.setOpacity(id, *m.opacity);
         engine.setEmissive(id, kNoEmission);
     }
+}
+
+three_d::PreparationList avatarFilesToPrepare() {
+    three_d::PreparationList list;
+    list.model(avatarFile("Zuva4.X"));
+    addTargetFiles(list, kGirlTargetFiles);
+    list.model(avatarFile("Kestrum1.X"));
+    list.model(avatarFile("KestrumEyes1.X"));
+    addTargetFiles(list, kBoyTargetFiles);
+    list.add(hairFilesToPrepare());
+    for (const char* picture : {"JeansA2.jpg", "JeansA2A.jpg", "JeansA1.jpg", "JeansA1A.jpg"}) list.picture(avatarFile(picture));
+    for (const FixedTexture& t : kFixedTextures) list.picture(avatarFile(t.file));
+    list.add(garmentFilesToPrepare());
+    return list;
 }
 
 void loadCharacterTextures(Engine3D& engine) {

@@ -12,8 +12,14 @@
 #pragma once
 
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::avatars {
+
+// What the build reads of the avatars' files before the appearance file, in its order (bodies with
+// their targets, hair, the fixed garment pictures, garments), to be read ahead of the room's first
+// opening. The pictures the appearance file picks are read by the build itself.
+three_d::PreparationList avatarFilesToPrepare();
 
 // The eleven avatar materials with their fixed light values.
 void loadCharacterMaterials(three_d::Engine3D& engine);

@@ -128,6 +128,18 @@ void loadBoyClothes(Engine3D& engine, ObjectId boySkeleton) {
     }
 }
 
+three_d::PreparationList garmentFilesToPrepare() {
+    three_d::PreparationList list;
+    for (const GirlGarmentSpec& spec : girlGarmentSpecs()) {
+        list.model(avatarFile(spec.file));
+        if (!spec.morph) continue;
+        for (const char* file : {spec.morph->referenceFile, spec.morph->targetFile}) list.model(avatarFile(file));
+        for (const char* file : {spec.morph->referenceFile, spec.morph->targetFile}) list.positions(avatarFile(file));
+    }
+    for (const BoyGarmentSpec& spec : kBoyGarments) list.model(avatarFile(spec.file));
+    return list;
+}
+
 void applyBustShape(Engine3D& engine, int value, bool sweaterToo) {
     AvatarState& s = avatarState();
     float w = weightOf(value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::avatars {
 
@@ -11,6 +12,8 @@ namespace zv::avatars {
 void loadGirlClothes(three_d::Engine3D& engine, ObjectId girlSkeleton);
 // The user's seven garments, on boySkeleton.
 void loadBoyClothes(three_d::Engine3D& engine, ObjectId boySkeleton);
+// What loadGirlClothes and loadBoyClothes read, in their order.
+three_d::PreparationList garmentFilesToPrepare();
 
 // Morph target names of the garments that follow the body's shape.
 inline constexpr const char* kBraBustTarget = "CharABra1Big";

@@ -142,6 +142,24 @@ void loadBoyHair(Engine3D& engine, ObjectId boySkeleton, MaterialId plainMateria
     makeBoyTexture(engine, s.boyHair, *findColor(kBoyColors, "blond"));
 }
 
+three_d::PreparationList hairFilesToPrepare() {
+    three_d::PreparationList list;
+    for (std::size_t i = 0; i < kGirlHair.size(); ++i) {
+        list.model(avatarFile(kGirlHair[i].file));
+        if (i != 0) continue;
+        // The long hair's bust target.
+        for (const char* file : {"HA1.x", "HA1BT.x"}) list.model(avatarFile(file));
+        for (const char* file : {"HA1.x", "HA1BT.x"}) list.positions(avatarFile(file));
+    }
+    const ColorPicture* girl = findColor(kGirlColors, "blond");
+    list.picture(avatarFile(girl->pictures[0]));
+    list.picture(avatarFile(kGirlStyleMaps[0]));
+    for (const HairSpec& spec : kBoyHair) list.model(avatarFile(spec.file));
+    list.picture(avatarFile(kBoyStyleMaps[0]));
+    list.picture(avatarFile(findColor(kBoyColors, "blond")->pictures[0]));
+    return list;
+}
+
 void changeGirlHair(Engine3D& engine, const std::string& color) {
     AvatarHair& hair = avatarState().girlHair;
     hair.color = lowerCase(color);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "3d/avatars/avatar_state.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::avatars {
 
@@ -14,6 +15,8 @@ namespace zv::avatars {
 void loadGirlHair(three_d::Engine3D& engine, ObjectId girlSkeleton);
 // The user's three; plainMaterial is the engine start-up's plain material ("mat2").
 void loadBoyHair(three_d::Engine3D& engine, ObjectId boySkeleton, MaterialId plainMaterial);
+// What loadGirlHair and loadBoyHair read, in their order.
+three_d::PreparationList hairFilesToPrepare();
 
 // Stores the colour word in lower case; for a word of the avatar's table rebuilds the hair texture
 // for the current hair type and puts it on all three actors. Any other word changes nothing else.

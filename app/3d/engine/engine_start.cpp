@@ -13,9 +13,17 @@ namespace zv::three_d {
 
 namespace {
 
-std::unique_ptr<Engine3D>& programEngine() {
-    static std::unique_ptr<Engine3D> engine;
-    return engine;
+// Never deleted: the talking head, the room and its avatars, the world and the views' windows are
+// made over the program's engine once a run and keep a reference to it as long as they are, which
+// may be to the process's very end. It is shut down as the program ends and does nothing after.
+struct ProgramEngine {
+    Engine3D* engine = nullptr;
+    bool shutDown = false;
+};
+
+ProgramEngine& programEngine() {
+    static ProgramEngine held;
+    return held;
 }
 
 // What failed in the engine (a model, picture or height map that does not load, a landscape that
@@ -46,24 +54,25 @@ std::unique_ptr<Engine3D> startEngine(std::string* why) {
 }
 
 Engine3D& engine3D() {
-    std::unique_ptr<Engine3D>& engine = programEngine();
-    if (!engine) {
-        engine = startEngine();
-        engine->setMessageSink(tellOnce);
-        if (auto* recording = dynamic_cast<RecordingEngine3D*>(engine.get())) recording->keepCallLog(false);
+    ProgramEngine& held = programEngine();
+    if (!held.engine) {
+        held.engine = startEngine().release();
+        held.engine->setMessageSink(tellOnce);
+        if (auto* recording = dynamic_cast<RecordingEngine3D*>(held.engine)) recording->keepCallLog(false);
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [] { shutDownEngine3D(); });
     }
-    return *engine;
+    // Once shut down, the same engine, which draws nothing: no second one starts at the end.
+    return *held.engine;
 }
 
-bool engine3DStarted() { return programEngine() != nullptr; }
+bool engine3DStarted() { return programEngine().engine && !programEngine().shutDown; }
 
 void shutDownEngine3D() {
-    std::unique_ptr<Engine3D>& engine = programEngine();
-    if (!engine) return;
-    engine->shutDown();
-    engine.reset();
+    ProgramEngine& held = programEngine();
+    if (!held.engine || held.shutDown) return;
+    held.engine->shutDown();
+    held.shutDown = true;
 }
 
 }  // namespace zv::three_d

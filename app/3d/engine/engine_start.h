@@ -14,8 +14,11 @@ bool ogreWanted(const std::string& qtPlatform, bool displaySet);
 std::unique_ptr<Engine3D> startEngine(std::string* why = nullptr);
 
 // The program's engine, started at first use and shut down (before Qt goes) when the program
-// ends, so every OGRE handle is released before its root.
+// ends, so every OGRE handle is released before its root. It is never deleted: what the program
+// made over it (the talking head, the room, the views) refers to it to the end, and a call after
+// the shut-down does nothing. Asked for after the shut-down, it is that same engine.
 Engine3D& engine3D();
+// Started and not shut down.
 bool engine3DStarted();
 void shutDownEngine3D();
 

@@ -334,6 +334,13 @@ std::optional<ImportedModel> importModel(const std::string& path, std::string& e
     return model;
 }
 
+std::string modelPictureFile(const std::string& modelFile, std::string named) {
+    std::replace(named.begin(), named.end(), '\\', '/');
+    if (named.empty()) return {};
+    const std::string folder = modelFile.substr(0, modelFile.find_last_of('/'));
+    return fileIn(folder, named.substr(named.find_last_of('/') + 1));
+}
+
 std::optional<FilePositions> importPositions(const std::string& path, std::string& error) {
     Assimp::Importer importer;
     const aiScene* scene = readScene(importer, path, error);

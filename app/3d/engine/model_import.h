@@ -96,6 +96,10 @@ struct ImportedModel {
 // Reads a model file. On failure: nothing, and `error` says why in a sentence.
 std::optional<ImportedModel> importModel(const std::string& path, std::string& error);
 
+// The picture file a material of the model at `modelFile` names: the bare name found beside the
+// model (any letter case), as the renderer loads it; "" when the material names none.
+std::string modelPictureFile(const std::string& modelFile, std::string named);
+
 // The same file vertex positions (before merging) of every group, for morph targets.
 struct FilePositions {
     std::vector<std::vector<Vec3>> groups;

@@ -155,6 +155,15 @@ void keepFrameBuffersInHeap() {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 }
 
+// The software renderer makes the code that fills a texture's smaller copies the first time it
+// makes them; made here, as the renderer starts, the first view's pictures do not wait for it.
+void warmUpPictures() {
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    Ogre::TexturePtr texture = uploadPicture("zv/warm-up", picture);
+    Ogre::TextureManager::getSingleton().remove(texture);
+}
+
 }  // namespace
 
 std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
@@ -178,6 +187,7 @@ std::unique_ptr<OgreEngine3D> OgreEngine3D::create(std::string& error) {
         r.scene = r.root->createSceneManager();
         r.scene->setAmbientLight(Ogre::ColourValue(0.2f, 0.2f, 0.2f));
         r.rectangleNode = r.scene->getRootSceneNode()->createChildSceneNode();
+        warmUpPictures();
         r.clock.start();
     } catch (const std::exception& e) {
         error = e.what();
@@ -221,6 +231,10 @@ void OgreEngine3D::shutDown() {
     Ogre::TextureManager::getSingleton().removeAll();
     delete r.root;
     r.root = nullptr;
+    // Gone with the root: a call after the shut-down finds none.
+    r.scene = nullptr;
+    r.rectangleNode = nullptr;
+    r.hidden = nullptr;
     delete r.log;
     r.log = nullptr;
 }
@@ -237,7 +251,31 @@ void syncCamera(Ogre::SceneNode* node, const CameraState& c, Ogre::Camera* camer
     camera->setFOVy(Ogre::Degree(std::clamp(c.fieldOfView, 1.0f, 179.0f)));
 }
 
+// What each frame clears: the colour and the depth, and the stencil with the depth though nothing
+// draws into it. The software renderer clears a whole depth-stencil buffer as a block of memory,
+// but depth alone by keeping every pixel's stencil bits, pixel by pixel: at 800 x 600 that took
+// about 2 ms of processor time a frame, the largest cost of a frame with nothing in it.
+constexpr unsigned kClearedEachFrame = Ogre::FBT_COLOUR | Ogre::FBT_DEPTH | Ogre::FBT_STENCIL;
+
+template <typename View>
+void addCameraAndViewport(Ogre::SceneManager& scene, View& view, const std::string& cameraName, const CameraState& state) {
+    view.camera = scene.createCamera(cameraName);
+    view.cameraNode = scene.getRootSceneNode()->createChildSceneNode();
+    view.cameraNode->attachObject(view.camera);
+    view.viewport = view.target->addViewport(view.camera);
+    view.viewport->setClearEveryFrame(true, kClearedEachFrame);
+    syncCamera(view.cameraNode, state, view.camera);
+}
+
 }  // namespace
+
+unsigned OgreEngine3D::buffersClearedEachFrame(ViewportId id) const {
+    auto it = renderer_->views.find(id);
+    if (it == renderer_->views.end() || !it->second.viewport) return 0;
+    const unsigned cleared = it->second.viewport->getClearEveryFrame() ? it->second.viewport->getClearBuffers() : 0;
+    return ((cleared & Ogre::FBT_COLOUR) ? kColourBuffer : 0u) | ((cleared & Ogre::FBT_DEPTH) ? kDepthBuffer : 0u) |
+           ((cleared & Ogre::FBT_STENCIL) ? kStencilBuffer : 0u);
+}
 
 ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& name) {
     ViewportId id = RecordingEngine3D::createViewport(host, name);
@@ -256,11 +294,7 @@ ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& nam
     }
     view.window->setAutoUpdated(false);
     view.target = view.window;
-    view.camera = r.scene->createCamera(r.uniqueName("camera"));
-    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
-    view.cameraNode->attachObject(view.camera);
-    view.viewport = view.target->addViewport(view.camera);
-    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    addCameraAndViewport(*r.scene, view, r.uniqueName("camera"), this->viewport(id)->camera);
     r.views[id] = view;
     return id;
 }
@@ -283,11 +317,7 @@ ViewportId OgreEngine3D::createPictureViewport(int width, int height, const std:
         r.uniqueName("picture"), kGroup, Ogre::TEX_TYPE_2D, width, height, 0, Ogre::PF_A8R8G8B8, Ogre::TU_RENDERTARGET);
     view.target = view.picture->getBuffer()->getRenderTarget();
     view.target->setAutoUpdated(false);
-    view.camera = r.scene->createCamera(r.uniqueName("camera"));
-    view.cameraNode = r.scene->getRootSceneNode()->createChildSceneNode();
-    view.cameraNode->attachObject(view.camera);
-    view.viewport = view.target->addViewport(view.camera);
-    syncCamera(view.cameraNode, this->viewport(id)->camera, view.camera);
+    addCameraAndViewport(*r.scene, view, r.uniqueName("camera"), this->viewport(id)->camera);
     r.views[id] = view;
     return id;
 }
@@ -505,16 +535,13 @@ bool OgreEngine3D::loadModel(ObjectId id, const std::string& file) {
     }
     // The model's own pictures, named relative to the model's folder.
     shape.modelTextures.assign(o->model->groups.size(), 0);
-    std::string folder = o->file.substr(0, o->file.find_last_of('/'));
     std::map<std::string, TextureId> loadedPictures;
     for (size_t g = 0; g < o->model->groups.size(); ++g) {
         int m = o->model->groups[g].material;
         if (m < 0 || m >= static_cast<int>(o->model->materials.size())) continue;
-        std::string picture = o->model->materials[m].texture;
-        std::replace(picture.begin(), picture.end(), '\\', '/');
+        const std::string& picture = o->model->materials[m].texture;
         if (picture.empty()) continue;
-        if (!loadedPictures.count(picture))
-            loadedPictures[picture] = loadTexture(fileIn(folder, picture.substr(picture.find_last_of('/') + 1)), "");
+        if (!loadedPictures.count(picture)) loadedPictures[picture] = loadTexture(modelPictureFile(o->file, picture), "");
         shape.modelTextures[g] = loadedPictures[picture];
     }
     rebuild(id);

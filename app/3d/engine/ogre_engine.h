@@ -28,6 +28,9 @@ public:
     void setAnimationsFollowClock(bool on) { animationsFollowClock_ = on; }
     // Tells the renderer that the viewport's window changed its size.
     void hostResized(ViewportId viewport);
+    // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
+    static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;
+    unsigned buffersClearedEachFrame(ViewportId viewport) const;
 
     ViewportId createViewport(RenderHost& host, const std::string& name) override;
     void destroyViewport(ViewportId viewport) override;

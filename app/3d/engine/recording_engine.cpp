@@ -328,7 +328,7 @@ bool RecordingEngine3D::loadModel(ObjectId object, const std::string& file) {
     if (!o) return false;
     const std::string& path = file;
     std::string error;
-    std::optional<ImportedModel> model = path.empty() ? std::nullopt : importModel(path, error);
+    std::shared_ptr<const ImportedModel> model = path.empty() ? nullptr : files_->model(path, error);
     if (!model) {
         if (path.empty()) report("No model file was named for \"" + o->name + "\".");
         else reportOnce(error);
@@ -342,7 +342,7 @@ bool RecordingEngine3D::loadModel(ObjectId object, const std::string& file) {
         o->animation.setTicksPerSecond(static_cast<float>(model->animations[0].ticksPerSecond));
         o->animation.setModelLength(static_cast<float>(model->animations[0].lengthTicks));
     }
-    o->model = std::make_shared<const ImportedModel>(std::move(*model));
+    o->model = std::move(model);
     return true;
 }
 
@@ -457,7 +457,7 @@ bool RecordingEngine3D::generateLandscape(ObjectId landscape, const std::string&
         return false;
     }
     const std::string& path = heightMap;
-    std::optional<QImage> picture = path.empty() ? std::nullopt : readPicture(path);
+    std::optional<QImage> picture = path.empty() ? std::nullopt : files_->picture(path);
     if (!picture || picture->isNull()) {
         report("The height map \"" + heightMap + "\" could not be read; \"" + o->name + "\" keeps its ground.");
         return false;
@@ -559,7 +559,7 @@ void RecordingEngine3D::buildMorphTargets(ObjectId, ObjectState& a) {
     if (a.model) {
         const ObjectState* referenceMesh = a.morphReference ? object(a.morphReference) : nullptr;
         std::string referenceFile = referenceMesh && !referenceMesh->file.empty() ? referenceMesh->file : a.file;
-        reference = importPositions(referenceFile, error);
+        reference = files_->positions(referenceFile, error);
     }
     for (const auto& [name, mesh] : a.pendingTargets) {
         MorphTargetState t{name, mesh, 0, {}};
@@ -569,7 +569,7 @@ void RecordingEngine3D::buildMorphTargets(ObjectId, ObjectState& a) {
             logOnly("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: the actor has no model.");
         } else if (!m || m->file.empty()) {
             logOnly("The morph target \"" + name + "\" of \"" + a.name + "\" was skipped: its mesh has no model.");
-        } else if (std::optional<FilePositions> target = importPositions(m->file, error); !target) {
+        } else if (std::optional<FilePositions> target = files_->positions(m->file, error); !target) {
             logOnly("The morph target \"" + name + "\" was skipped: " + error);
         } else if (auto offsets = morphOffsets(*a.model, *reference, *target, error); !offsets) {
             report("The model file \"" + m->file + "\" was not used: " + error + ".");
@@ -775,7 +775,7 @@ TextureId RecordingEngine3D::loadTexture(const std::string& file, const std::str
         report("No picture file was named for a texture.");
         return 0;
     }
-    if (std::optional<QImage> picture = readPicture(path))
+    if (std::optional<QImage> picture = files_->picture(path))
         return addTexture(name, *picture, {static_cast<float>(picture->width()), static_cast<float>(picture->height())});
     if (std::optional<PixelSize> size = ddsPictureSize(path)) return addTexture(name, QImage(), *size);
     reportOnce("The picture \"" + path + "\" could not be read: " + pictureProblem(path) + ".");

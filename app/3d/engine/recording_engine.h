@@ -15,6 +15,7 @@
 #include "3d/engine/engine3d.h"
 #include "3d/engine/height_field.h"
 #include "3d/engine/model_import.h"
+#include "3d/engine/prepared_files.h"
 
 namespace zv::three_d {
 
@@ -165,6 +166,9 @@ public:
 
     // ---- what tests and the OGRE back-end read
     void keepCallLog(bool on) { keepCalls_ = on; }
+    // Where the engine reads its model and picture files: the program's prepared files unless
+    // told otherwise (a test's own).
+    void readFilesThrough(PreparedFiles& files) { files_ = &files; }
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     const ObjectState* object(ObjectId id) const;
@@ -331,6 +335,7 @@ private:
     void buildMorphTargets(ObjectId actorId, ObjectState& actor);
 
     bool keepCalls_ = true;
+    PreparedFiles* files_ = &preparedFiles();
     std::vector<std::string> calls_;
     std::map<ObjectId, ObjectState> objects_;
     std::map<ViewportId, ViewportState> viewports_;

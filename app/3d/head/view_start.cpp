@@ -4,6 +4,7 @@
 
 #include "3d/shared/dream_font.h"
 #include "3d/head/texture_sets.h"
+#include "program/data_files.h"
 #include "zv/cp1252.h"
 #include "zv/files.h"
 #include "zv/paths.h"
@@ -146,6 +147,60 @@ void buildTalkingHead(ThreeDContext& context) {
     context.windows.showFaceLoaded();
     sliders.showTextureSet(face.look().textureSet);
     sliders.showFaceLoaded();
+}
+
+namespace {
+
+void addSetPictures(PreparationList& list, const FaceFolders& folders, std::string_view setName) {
+    std::string why;
+    if (std::optional<TextureSet> set = readTextureSet(folders, setName, why))
+        for (const std::string& picture : set->pictures) list.picture(fileIn(folders.textures, picture));
+}
+
+void addHairPictures(PreparationList& list, const FaceFolders& folders, std::string_view model, std::string_view color) {
+    const HairModel* hairModel = hairModelNamed(model);
+    const HairColor* hairColor = hairColorNamed(color);
+    if (!hairModel || !hairColor) return;
+    list.picture(fileIn(folders.textures, hairColor->picture));
+    list.picture(fileIn(folders.textures, hairModel->alphaMap));
+}
+
+// "LastRun" as the start applies it: background, hair model when it is another, hair colour,
+// texture set.
+void addLastRunFiles(PreparationList& list, const FaceFolders& folders) {
+    const std::optional<std::string> path = faceProfilePath(folders, kLastRunProfile);
+    std::string text, why;
+    if (!path || readStoredText(*path, text, &why) != FileRead::Done) return;
+    const std::optional<FaceProfile> profile = parseFaceProfile(text, why);
+    if (!profile) return;
+    if (profile->background) list.picture(picturePathOnDisk(*profile->background, folders));
+    const std::string model = profile->hairModel.value_or("");
+    const std::string color = profile->hairColor.value_or("blond");
+    // Another model loads, then wears the colour again; the profile's colour follows either way.
+    if (model != kHairModels[0].name)
+        if (const HairModel* hair = hairModelNamed(model)) {
+            list.model(fileIn(folders.models, hair->meshFile));
+            addHairPictures(list, folders, model, color);
+        }
+    addHairPictures(list, folders, model, color);
+    addSetPictures(list, folders, profile->textureSet.value_or(std::string(kStartTextureSet)));
+}
+
+}  // namespace
+
+PreparationList talkingHeadFilesToPrepare(const ThreeDSettings& settings) {
+    const FaceFolders folders = FaceFolders::under(settings.dataFolder);
+    PreparationList list;
+    addSetPictures(list, folders, kStartTextureSet);
+    list.picture(picturePathOnDisk(utf8ToCp1252(settings.dataFolder) + "3DMedia\\Textures\\Beach1.jpg", folders));
+    list.model(fileIn(folders.models, kFaceModelFile));
+    for (const FaceMorph& morph : kFaceMorphs) list.model(fileIn(folders.models, morph.file));
+    for (const FaceMorph& morph : kFaceMorphs) list.positions(fileIn(folders.models, morph.file));
+    list.model(fileIn(folders.models, kHairModels[0].meshFile));
+    addHairPictures(list, folders, kHairModels[0].name, "blond");
+    addLastRunFiles(list, folders);
+    list.picture(picturePathOnDisk(settings.dreamBackgroundPath, folders));
+    return list;
 }
 
 void startThreeDView(ThreeDContext& context, const std::function<void()>& runLoop) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "3d/engine/engine3d.h"
+#include "3d/engine/prepared_files.h"
 #include "3d/head/face_avatar.h"
 #include "3d/head/face_profiles.h"
 #include "3d/shared/frame_pacing.h"
@@ -73,6 +74,11 @@ ViewportId ensureViewport(ThreeDContext& context, ViewRole role);
 // Builds the talking head once a run: the start texture set's pictures, the face, the hair, the
 // profile "LastRun" (missing at a first start: the defaults stay, silently), the captions.
 void buildTalkingHead(ThreeDContext& context);
+
+// What the talking head's first opening reads, in the order it reads it, to be read ahead: the
+// start set's pictures, the background, the face and its targets, the hair, what "LastRun" names
+// (its background, hair and texture set) and the dream picture every start of a face view loads.
+PreparationList talkingHeadFilesToPrepare(const ThreeDSettings& settings);
 
 // Starts the view state.viewToStart names (None starts as Head does). `runLoop` starts the render
 // loop (for every view but the dream view, which the running loop draws).

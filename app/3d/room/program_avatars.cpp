@@ -6,6 +6,7 @@
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
+#include "3d/room/skeletons.h"
 
 namespace zv::room {
 
@@ -36,5 +37,13 @@ ObjectId ProgramAvatars::companionModel(int sceneModel) {
 }
 bool ProgramAvatars::companionWears(int garment) { return zv::avatars::companionWears(static_cast<speech::Garment>(garment)); }
 int ProgramAvatars::companionHairType() { return zv::avatars::companionHairType(); }
+
+three_d::PreparationList roomAvatarFilesToPrepare() {
+    three_d::PreparationList list;
+    for (const SkeletonModel* skeleton : {&companionSkeletonModel(), &userSkeletonModel()})
+        list.model(avatarFile(skeleton->modelFile));
+    list.add(avatarFilesToPrepare());
+    return list;
+}
 
 }  // namespace zv::room

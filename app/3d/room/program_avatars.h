@@ -2,6 +2,7 @@
 // program's engine: what the room's build-up, frame and speech-time frame call.
 #pragma once
 
+#include "3d/engine/prepared_files.h"
 #include "3d/room/room_scene.h"
 #include "3d/shared/three_d_state.h"
 
@@ -29,5 +30,9 @@ private:
     three_d::Engine3D& engine_;
     ThreeDState& state_;
 };
+
+// What the room's build reads of the skeletons' and the program's avatars' files before the
+// appearance file, in its order, to be read ahead of the room's first opening.
+three_d::PreparationList roomAvatarFilesToPrepare();
 
 }  // namespace zv::room

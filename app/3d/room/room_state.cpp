@@ -1,6 +1,7 @@
 #include "3d/room/room_state.h"
 
 #include "chat/chat_services.h"
+#include "zv/text.h"
 
 namespace zv::room {
 
@@ -28,7 +29,7 @@ void followChatTurn(chat::RoomMoment moment) {
     }
 }
 
-void setRoomReplyText(const std::string& text) { roomState().replyText = text; }
+void setRoomReplyText(const std::string& text) { replaceText(roomState().replyText, text); }
 
 void requestUserAvatarTalk() { roomState().userTalkRequest = true; }
 

@@ -59,10 +59,36 @@ std::string LevelWorld::levelFilePath() const {
     return found.empty() ? folder_ + std::string(kLevelFileName) : found;
 }
 
-std::optional<std::string> LevelWorld::pathInLevels(std::string_view name, bool lastComponentOnly) {
+namespace {
+
+// The file a level names inside the Levels folder on disk; "" for a name that would lead out of it.
+std::string levelsFile(const std::string& folder, std::string_view name, bool lastComponentOnly) {
     const std::string wanted = lastComponentOnly ? lastPathComponent(name) : std::string(name);
     const bool plain = lastComponentOnly ? isSafeFileName(wanted) : (!wanted.empty() && staysInsideFolder(wanted));
-    std::string path = plain ? resolveDataPath(folder_, wanted) : std::string();
+    return plain ? resolveDataPath(folder, wanted) : std::string();
+}
+
+}  // namespace
+
+three_d::PreparationList levelFilesToPrepare(const std::string& levelsFolder) {
+    three_d::PreparationList list;
+    std::string folder = levelsFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    std::string text;
+    const std::string file = resolveDataPath(folder, kLevelFileName);
+    if (file.empty() || !readLevelFile(file, text, nullptr)) return list;
+    const std::optional<Level> level = parseLevel(text).level;
+    if (!level) return list;
+    list.picture(levelsFile(folder, level->skyTexture, false));
+    if (level->grass.on) list.picture(levelsFile(folder, level->grass.bladeFile, true));
+    for (const PlacedObjectRecord& record : level->objects) list.model(levelsFile(folder, record.name + ".x", false));
+    list.model(levelsFile(folder, kSkyModelFile, false));
+    if (level->grass.on) list.model(levelsFile(folder, kGrassModelFile, false));
+    return list;
+}
+
+std::optional<std::string> LevelWorld::pathInLevels(std::string_view name, bool lastComponentOnly) {
+    std::string path = levelsFile(folder_, name, lastComponentOnly);
     if (path.empty()) {
         say("The name \"" + std::string(name) + "\" does not lead to a file inside the Levels folder, so it is not loaded.");
         return std::nullopt;

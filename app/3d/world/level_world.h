@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "3d/engine/engine3d.h"
+#include "3d/engine/prepared_files.h"
 #include "3d/room/room_scene.h"
 #include "3d/world/grass_scatter.h"
 #include "3d/world/landscape_layout.h"
@@ -48,6 +49,12 @@ inline constexpr std::string_view kGrassMiniMeshName = "grass1";
 
 // The Levels folder: "<documents>/Zuva4Pro/3DMedia/Data/Levels/", matched without regard to case.
 std::string programLevelsFolder();
+
+// What loading the level file of the folder reads through the engine, in the load's order (the sky
+// and grass blade pictures, the placed objects' models, the sky and the grass models), to be read ahead of the
+// room's first opening; nothing for a level file that does not read. The work pictures the load
+// writes afresh are read by the load itself.
+three_d::PreparationList levelFilesToPrepare(const std::string& levelsFolder);
 
 // One placed object: its record as the level file holds it and its engine object.
 struct PlacedObject {

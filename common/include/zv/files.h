@@ -54,6 +54,10 @@ struct StoredTextRules {
     // Every write of the file ends its last line: a text whose last line has no line end was cut
     // short (no save of the program leaves one so).
     bool endsInLineEnd = false;
+    // A line that only a whole file holds (the memory's end line, which every save writes last):
+    // a text without it was cut short when its last line has no line end, and is taken as it
+    // stands when it has one (a hand-made file). Empty: no such line.
+    std::string_view wholeFileLine;
 };
 // Why `text` (as readTextFileChecked gives it) is no text of such a file, in the words of
 // fileReadProblem ("Is empty"; "Holds bytes that are no text ..."; "Ends in the middle of a line

@@ -53,6 +53,10 @@ int firstCharCode(std::string_view t);  // 0..255; 0 for empty
 // A text written as lines with one line end after the last (CR LF, or LF alone), without that line
 // end: what the text was before it was written so. Other line ends stay.
 std::string withoutLastLineEnd(std::string t);
+// Puts `text` in `held` in a buffer of its own size. Plain assignment keeps held's old buffer when
+// the new text fits in it: a text kept for long (the reply shown) would hold a megabytes-long text
+// read aloud before it as spare room, for as long as shorter replies follow.
+void replaceText(std::string& held, std::string_view text);
 // Items as a message lists them: "a", "a and b", "a, b and c".
 std::string listedInWords(const std::vector<std::string>& items);
 

@@ -10,6 +10,7 @@
 #include "3d/avatars/avatar_state.h"
 #include "3d/avatars/garments.h"
 #include "3d/avatars/hair.h"
+#include "3d/room/program_avatars.h"
 #include "3d/room/skeletons.h"
 #include "avatar_fixtures.h"
 #include "zv/files.h"
@@ -418,4 +419,20 @@ TEST_F(AvatarBuild, TheSpeechRedrawFindsTheCompanionsObjectsAndSwitches) {
     EXPECT_FALSE(companionWears(Garment::Jeans));
     s.girlHair.type = 2;
     EXPECT_EQ(companionHairType(), 2);
+}
+
+// The room's first opening reads its skeletons and avatars from what the program read ahead while
+// it idled: every model, target and picture of the build is there, and nothing else is.
+TEST_F(AvatarBuild, TheBuildTakesEveryFileItReadsFromWhatWasReadAhead) {
+    zv::three_d::PreparedFiles files;
+    engine.readFilesThrough(files);
+    const zv::three_d::PreparationList list = zv::room::roomAvatarFilesToPrepare();
+    files.prepare(list);
+    files.waitUntilPrepared();
+    buildBoth();
+    EXPECT_EQ(files.counts().readHereAll(), 0);
+    EXPECT_EQ(files.counts().taken, static_cast<int>(list.files.size()));
+    EXPECT_TRUE(avatarState().girlShown);
+    EXPECT_TRUE(avatarState().boyShown);
+    EXPECT_EQ(engine.morphTargetCount(avatarState().girlBody), 11);
 }

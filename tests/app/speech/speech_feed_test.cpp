@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sound.h"
@@ -17,6 +21,14 @@ std::vector<int16_t> ramp(std::size_t count) {
     std::vector<int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i) samples[i] = int16_t((i % 200) * 100 - 10000);
     return samples;
+}
+
+long long residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+    return 0;
 }
 
 TEST(SpeechFeed, ConvertedPiecesLastAsLongAsTheSpeech) {
@@ -78,6 +90,30 @@ TEST(SpeechFeed, AChannelPlaysOnlyItsCurrentSpeechAndSilenceAfterIt) {
     // Channels outside the reserved ones have no feed.
     EXPECT_FALSE(feed(-1, 7, {1}));
     EXPECT_FALSE(feed(sound::kReservedChannels, 7, {1}));
+}
+
+// The synthesis thread fills the feed, and the allocator keeps what a thread other than the interface
+// thread freed in a pool of that thread's: the bytes of a long speech stopped midway (a book read
+// aloud, then Stop) stayed in the program. They go back to the system as they are played or dropped.
+TEST(SpeechFeed, WhatASynthesisThreadQueuedGoesBackOncePlayedOrDropped) {
+    constexpr long long kMegabyte = 1024 * 1024;
+    const int channel = sound::kSpeechChannel;
+    openFeed(channel, 11);
+    const long long before = residentBytes();
+    std::thread([channel] {
+        const std::vector<uint8_t> piece(44100, 7);  // a quarter of a second of the mixer's sound
+        for (int i = 0; i < 600; ++i) feed(channel, 11, piece);
+    }).join();
+    ASSERT_EQ(bytesQueued(channel), 600u * 44100u);
+    EXPECT_GE(residentBytes() - before, 20 * kMegabyte);
+
+    std::vector<uint8_t> mixed(16384);
+    for (std::size_t played = 0; played < 300u * 44100u; played += mixed.size())
+        playFeed(channel, mixed.data(), int(mixed.size()), nullptr);
+    EXPECT_EQ(mixed.front(), 7);
+    EXPECT_LE(residentBytes() - before, 16 * kMegabyte) << "played, and still held";
+    closeFeed(channel);
+    EXPECT_LE(residentBytes() - before, 2 * kMegabyte) << "dropped, and still held";
 }
 
 }  // namespace

@@ -521,3 +521,22 @@ TEST_F(LevelWorldTest, ObjectsBeyondTheMostPlacedAreToldOfOnce) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("more than 1000 objects"), std::string::npos) << messages[0];
 }
+
+// The room's first opening loads the level from what the program read ahead while it idled: every
+// model and picture the level names; only the work pictures the load itself writes are read then.
+TEST_F(LevelWorldTest, TheLoadTakesWhatWasReadAheadOfTheLevel) {
+    writeLevel(levelText(kGrassKeys, kObjects));
+    zv::three_d::PreparedFiles files;
+    engine.readFilesThrough(files);
+    const zv::three_d::PreparationList list = levelFilesToPrepare(folder.path());
+    files.prepare(list);
+    files.waitUntilPrepared();
+    auto world = makeWorld();
+    build(*world);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const zv::three_d::PreparedFiles::Counts counts = files.counts();
+    EXPECT_EQ(counts.taken, static_cast<int>(list.files.size()));
+    EXPECT_EQ(counts.readHereOf(zv::three_d::FileUse::Model), 0);
+    // The colour map's, the height map's and the grass placement's work copies.
+    EXPECT_EQ(counts.readHereOf(zv::three_d::FileUse::Picture), 3);
+}

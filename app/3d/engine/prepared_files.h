@@ -1,0 +1,119 @@
+// The 3D views' files read ahead: models, morph-target positions and pictures that a view's first
+// opening will ask for are read and decoded on a thread of their own while the program idles, so
+// the opening only takes them and the windows keep drawing. Every file the engine reads comes
+// through here; one that was not prepared, or changed on disk since it was (its size, times or
+// inode differ), is read at the moment it is asked for, as if nothing had been prepared. The
+// engine's calls still come in the order and at the moments the views make them: only where the
+// bytes are decoded changes.
+#pragma once
+
+#include <QImage>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "3d/engine/model_import.h"
+
+namespace zv::three_d {
+
+enum class FileUse { Model, Positions, Picture };
+
+struct FileToPrepare {
+    FileUse use = FileUse::Model;
+    std::string path;  // on disk
+    bool operator==(const FileToPrepare&) const = default;
+};
+
+// The files a view's build reads, added in the order it reads them.
+struct PreparationList {
+    std::vector<FileToPrepare> files;
+    void model(std::string path) { files.push_back({FileUse::Model, std::move(path)}); }
+    void positions(std::string path) { files.push_back({FileUse::Positions, std::move(path)}); }
+    void picture(std::string path) { files.push_back({FileUse::Picture, std::move(path)}); }
+    void add(const PreparationList& more) { files.insert(files.end(), more.files.begin(), more.files.end()); }
+};
+
+class PreparedFiles {
+public:
+    PreparedFiles() = default;
+    PreparedFiles(const PreparedFiles&) = delete;
+    PreparedFiles& operator=(const PreparedFiles&) = delete;
+    // Stops the reading after the file it is at.
+    ~PreparedFiles();
+
+    // Queues the files, in this order, for the reading thread (started when there is work, ended
+    // when there is none). A file queued twice serves two loads. Empty paths are passed over.
+    void prepare(const std::vector<FileToPrepare>& files);
+    void prepare(const PreparationList& list) { prepare(list.files); }
+
+    // What importModel, importPositions and readPicture give for the file. A prepared result is
+    // handed out once per time the file was queued; a file the thread is reading is waited for,
+    // one still waiting in the queue is read here at once (and leaves the queue).
+    std::shared_ptr<const ImportedModel> model(const std::string& path, std::string& error);
+    std::optional<FilePositions> positions(const std::string& path, std::string& error);
+    std::optional<QImage> picture(const std::string& path);
+
+    // Returns when every queued file has been read (or the reading stopped).
+    void waitUntilPrepared();
+    // Stops the reading after the file it is at and lets go of everything not yet taken.
+    void stopAndForget();
+
+    struct Counts {
+        int prepared = 0;  // read by the thread
+        int taken = 0;     // handed out as prepared
+        // Read at the moment they were asked for, by use (FileUse's order).
+        std::array<int, 3> readHere{};
+        int readHereOf(FileUse use) const { return readHere[static_cast<int>(use)]; }
+        int readHereAll() const { return readHere[0] + readHere[1] + readHere[2]; }
+    };
+    Counts counts() const;
+
+private:
+    struct Stamp {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modified = 0, changed = 0;  // nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stampOf(const std::string& path);
+
+    enum class State { Queued, Reading, Read };
+    struct Entry {
+        State state = State::Queued;
+        int uses = 1;
+        std::optional<Stamp> stamp;  // as the file was when its reading began
+        std::shared_ptr<const ImportedModel> model;
+        std::optional<FilePositions> positions;
+        std::optional<QImage> picture;
+        std::string error;
+    };
+    using Key = std::pair<FileUse, std::string>;
+
+    static void read(const Key& key, Entry& into);
+    void queueModelPictures(const std::string& modelFile, const ImportedModel& model, int uses);
+    void work();
+    // The prepared entry for the key when it may be used, waiting for one being read; nothing
+    // when the caller must read the file itself.
+    std::optional<Entry> take(const Key& key);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<Key, Entry> entries_;
+    std::deque<Key> queue_;
+    std::thread worker_;
+    bool working_ = false;
+    bool stop_ = false;
+    Counts counts_;
+};
+
+// The program's files (the engine's reads and the views' preparation share them).
+PreparedFiles& preparedFiles();
+
+}  // namespace zv::three_d

@@ -1,0 +1,96 @@
+// The talking head's first opening with its files read ahead shows the very picture it shows when
+// the opening reads them itself: read ahead and waited for, and opened while the reading still runs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+
+#include "3d/engine/prepared_files.h"
+#include "3d/head/face_profiles.h"
+#include "3d/head/view_start.h"
+#include "render_fixture.h"
+
+using namespace zv::three_d;
+
+namespace {
+
+constexpr int kOpeningWidth = 256, kOpeningHeight = 192;
+
+class OpeningWithoutWindows final : public ThreeDWindows {
+public:
+    RenderHost* viewHost(ViewRole) override { return nullptr; }
+    bool viewShown(ViewRole) override { return false; }
+    bool viewHasFocus(ViewRole) override { return false; }
+    void placeFullScreenWindow() override {}
+    void widenNewsWindow() override {}
+    void showFaceLoaded() override {}
+    void buildRoom() override {}
+    void drawRoomFrame() override {}
+    void drawDreamFrame() override {}
+    void tell(const std::string& message) override { ADD_FAILURE() << message; }
+};
+
+enum class FilesReadBy { Itself, Ahead, StillRunning };
+
+class FirstOpeningRender : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (engine) engine->readFilesThrough(preparedFiles());
+    }
+
+    // The head built as its first opening builds it, from the generated files the program installs,
+    // drawn as the face view draws it.
+    QImage headAsShown(FilesReadBy reading) {
+        const std::string data = std::string(ZV_GENERATED_DATA_DIR) + "/Zuva4Std/";
+        PreparedFiles files;
+        engine->readFilesThrough(files);
+        OpeningWithoutWindows windows;
+        ThreeDState state;
+        state.hairMaterial = createMaterial(*engine, "hair1",
+                                            {{0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}, {0.12f, 0.12f, 0.12f, 1}, {0, 0, 0, 1}, 20});
+        FaceAvatar face(*engine, FaceFolders::under(data));
+        HeldFaceSliders sliders(face);
+        ThreeDContext context{*engine, windows, state, face, sliders, {data, {}, ""}};
+        if (reading != FilesReadBy::Itself) files.prepare(talkingHeadFilesToPrepare(context.settings));
+        if (reading == FilesReadBy::Ahead) files.waitUntilPrepared();
+        buildTalkingHead(context);
+        files.waitUntilPrepared();
+        if (reading == FilesReadBy::Ahead) {
+            EXPECT_EQ(files.counts().readHereAll(), 0);
+        }
+        if (reading == FilesReadBy::Itself) {
+            EXPECT_EQ(files.counts().taken, 0);
+        }
+
+        const ViewportId view = engine->createPictureViewport(kOpeningWidth, kOpeningHeight, "Zuva3D");
+        engine->setViewFrustum(view, 12, 30000, 1);
+        const LightId light = engine->createPointLight({0, 300, -300}, {1, 1, 1, 1}, 1000, "light");
+        engine->setActiveViewport(view);
+        engine->clear(0);
+        engine->drawPicture(face.background(), {1, 1, kOpeningWidth, kOpeningHeight}, TextureCorners{});
+        engine->render(face.actor());
+        engine->render(face.hair());
+        engine->present();
+        QImage shown = engine->readPicture(view);
+        engine->destroyViewport(view);
+        engine->enableLight(light, false);
+        engine->destroy(face.hair());
+        engine->destroy(face.actor());
+        return shown;
+    }
+
+    OgreEngine3D* engine = zvgl::stillEngineOrFail();
+};
+
+}  // namespace
+
+TEST_F(FirstOpeningRender, TheHeadLooksTheSameWhateverReadItsFiles) {
+    if (!engine) return;
+    const QImage itself = headAsShown(FilesReadBy::Itself);
+    ASSERT_FALSE(itself.isNull());
+    // The head is in the picture, not only its background.
+    EXPECT_NE(itself.pixel(kOpeningWidth / 2, kOpeningHeight / 2), itself.pixel(2, 2));
+    EXPECT_TRUE(headAsShown(FilesReadBy::Ahead) == itself);
+    EXPECT_TRUE(headAsShown(FilesReadBy::StillRunning) == itself);
+}

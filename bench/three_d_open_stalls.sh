@@ -2,17 +2,19 @@
 # How long the windows stop redrawing while a 3D view opens in the real program: the user opens the
 # view from the main window's menu WAIT seconds after the main window showed, closes it and opens
 # it again; press_start's stall watch (a 10-ms timer on the interface thread) gives every stretch
-# in which no window could redraw. Prints, for each run, the longest stall of the first opening and
-# of the second.
+# in which no window could redraw. Prints, for each run, the longest stall while the program idled
+# between the main window's showing and the first opening (the renderer's start and the work done
+# ahead for the views fall there), of the first opening and of the second.
 #
 #   bench/three_d_open_stalls.sh BUILD [VIEW=head] [WAIT=20] [RUNS=3] [DISPLAY_NUMBER=48]
 #
-# Needs Xvfb, openbox, xdotool and wmctrl.
+# Needs Xvfb, openbox, xdotool and wmctrl. Pin it to some processors with taskset in front.
 set -euo pipefail
 usage="Usage: three_d_open_stalls.sh BUILD-FOLDER [VIEW] [WAIT] [RUNS] [DISPLAY-NUMBER]
 Opens a 3D view from the main window's menu in the real program (Xvfb at 1280x1024 with software
 GL, openbox, xdotool; a fresh home each run), closes it and opens it again, and prints the longest
-stretch in which the windows could not redraw during each opening (press_start's stall watch).
+stretch in which the windows could not redraw while the program idled before the first opening
+and during each opening (press_start's stall watch).
   BUILD-FOLDER    the build folder holding app/Zuva4 and bench/libzv_press_start.so
   VIEW            head (Menu, Heads 3D) or room (Menu, Zuva 3D) (head)
   WAIT            seconds between the main window showing and the first opening (20)
@@ -100,9 +102,10 @@ for ((run = 1; run <= runs; run++)); do
     until grep -q "main window shown" "$log" 2>/dev/null; do sleep 0.2; done
     main=$(waitForWindow '^Zuva 4$')
     sleep "$wait_s"
+    idle=$(longestBetween 0 "$(nowMs)" "$log")
     first=$(openOnce "$main" "$log")
     second=$(openOnce "$main" "$log")
-    echo "run $run: longest stall opening the $view ${wait_s} s after the start: first ${first} ms, second ${second} ms (load $(cut -d' ' -f1 /proc/loadavg))"
+    echo "run $run: longest stall idling ${idle} ms; opening the $view ${wait_s} s after the start: first ${first} ms, second ${second} ms (load $(cut -d' ' -f1 /proc/loadavg))"
     xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null || true
     for _ in $(seq 60); do kill -0 "$program" 2>/dev/null || break; sleep 1; done
     kill "$program" 2>/dev/null || true

@@ -449,7 +449,7 @@ void prepareThreeDViewsAhead() {
         preparedFiles().stopAndForget();
     });
     QTimer::singleShot(kRendererStartMs, qApp, [] {
-        if (!quitting) guarded("ThreeDViews", "startRenderer", [] { engine3D(); });
+        if (!quitting) guarded("ThreeDViews", "startRenderer", [] { startEngineAhead(); });
     });
 }
 

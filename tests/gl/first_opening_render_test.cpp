@@ -2,6 +2,8 @@
 // the opening reads them itself: read ahead and waited for, and opened while the reading still runs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -53,11 +55,22 @@ protected:
         HeldFaceSliders sliders(face);
         ThreeDContext context{*engine, windows, state, face, sliders, {data, {}, ""}};
         if (reading != FilesReadBy::Itself) files.prepare(talkingHeadFilesToPrepare(context.settings));
-        if (reading == FilesReadBy::Ahead) files.waitUntilPrepared();
+        const int takenAhead = engine->texturesTakenAhead();
+        if (reading == FilesReadBy::Ahead) {
+            // As the program idles after its start: the files read, then their textures made.
+            engine->makeTexturesAhead(files);
+            QElapsedTimer waited;
+            waited.start();
+            while ((files.reading() || engine->makingTexturesAhead()) && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_FALSE(engine->makingTexturesAhead());
+        }
         buildTalkingHead(context);
         files.waitUntilPrepared();
         if (reading == FilesReadBy::Ahead) {
             EXPECT_EQ(files.counts().readHereAll(), 0);
+            // The seven face parts', the hair's and the background's among them.
+            EXPECT_GE(engine->texturesTakenAhead() - takenAhead, 9);
         }
         if (reading == FilesReadBy::Itself) {
             EXPECT_EQ(files.counts().taken, 0);

@@ -68,6 +68,10 @@ Engine3D& engine3D() {
 
 bool engine3DStarted() { return programEngine().engine && !programEngine().shutDown; }
 
+void startEngineAhead() {
+    if (auto* ogre = dynamic_cast<OgreEngine3D*>(&engine3D())) ogre->makeTexturesAhead(preparedFiles());
+}
+
 void shutDownEngine3D() {
     ProgramEngine& held = programEngine();
     if (!held.engine || held.shutDown) return;

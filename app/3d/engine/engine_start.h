@@ -20,6 +20,9 @@ std::unique_ptr<Engine3D> startEngine(std::string* why = nullptr);
 Engine3D& engine3D();
 // Started and not shut down.
 bool engine3DStarted();
+// Starts the program's engine before any view needs it, while the program idles, and has the
+// renderer make the textures of the pictures read ahead (prepared_files.h) one at a time.
+void startEngineAhead();
 void shutDownEngine3D();
 
 }  // namespace zv::three_d

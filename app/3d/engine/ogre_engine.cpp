@@ -6,9 +6,11 @@
 #include <malloc.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "3d/engine/coordinates.h"
 #include "3d/engine/ogre_ground.h"
@@ -133,6 +135,13 @@ struct OgreEngine3D::Renderer {
     std::vector<Ogre::Rectangle2D*> rectangles;
     Ogre::SceneNode* rectangleNode = nullptr;
     std::map<std::string, Ogre::TexturePtr> textPictures;
+    // Textures made ahead from pictures read ahead, by the picture's cache key, until a load takes
+    // each; the keys of every picture made so.
+    std::map<qint64, Ogre::TexturePtr> texturesAhead;
+    std::set<qint64> madeAhead;
+    std::unique_ptr<QTimer> aheadTimer;
+    PreparedFiles* aheadFiles = nullptr;
+    int takenAhead = 0;
     int64_t nextName = 1;
     QElapsedTimer clock;
     qint64 lastAdvance = -1;
@@ -227,6 +236,8 @@ void OgreEngine3D::shutDown() {
     r.views.clear();
     r.textures.clear();
     r.textPictures.clear();
+    r.aheadTimer.reset();
+    r.texturesAhead.clear();
     Ogre::MaterialManager::getSingleton().removeAll();
     Ogre::TextureManager::getSingleton().removeAll();
     delete r.root;
@@ -882,7 +893,12 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     const TextureState* t = texture(id);
     if (!t || !renderer_->root) return id;
     try {
-        if (!t->picture.isNull()) {
+        auto ahead = renderer_->texturesAhead.find(t->picture.cacheKey());
+        if (!t->picture.isNull() && ahead != renderer_->texturesAhead.end()) {
+            renderer_->textures[id] = ahead->second;
+            renderer_->texturesAhead.erase(ahead);
+            ++renderer_->takenAhead;
+        } else if (!t->picture.isNull()) {
             renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
         } else {
             // DDS: OGRE decodes it; the pixels are kept too where they are plain.
@@ -903,6 +919,39 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     }
     return id;
 }
+
+void OgreEngine3D::makeTexturesAhead(PreparedFiles& files) {
+    Renderer& r = *renderer_;
+    if (!r.root) return;
+    r.aheadFiles = &files;
+    if (!r.aheadTimer) {
+        // Slow enough to leave the program its turns; one picture a turn, the sky's the largest.
+        constexpr int kStepMs = 20;
+        r.aheadTimer = std::make_unique<QTimer>();
+        r.aheadTimer->setInterval(kStepMs);
+        QObject::connect(r.aheadTimer.get(), &QTimer::timeout, [this] { makeNextTextureAhead(); });
+    }
+    r.aheadTimer->start();
+}
+
+void OgreEngine3D::makeNextTextureAhead() {
+    Renderer& r = *renderer_;
+    const bool more = r.aheadFiles->reading();
+    for (const QImage& picture : r.aheadFiles->picturesReadAhead()) {
+        if (!r.madeAhead.insert(picture.cacheKey()).second) continue;
+        try {
+            r.texturesAhead[picture.cacheKey()] = uploadPicture(r.uniqueName("ahead"), picture);
+        } catch (const Ogre::Exception&) {
+            // Made when a load asks for it, which tells what fails.
+        }
+        return;
+    }
+    if (!more) r.aheadTimer->stop();
+}
+
+bool OgreEngine3D::makingTexturesAhead() const { return renderer_->aheadTimer && renderer_->aheadTimer->isActive(); }
+
+int OgreEngine3D::texturesTakenAhead() const { return renderer_->takenAhead; }
 
 TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& name) {
     TextureId id = RecordingEngine3D::createTexture(picture, name);

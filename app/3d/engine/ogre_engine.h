@@ -28,6 +28,13 @@ public:
     void setAnimationsFollowClock(bool on) { animationsFollowClock_ = on; }
     // Tells the renderer that the viewport's window changed its size.
     void hostResized(ViewportId viewport);
+    // Makes the textures of the pictures read ahead in `files`, one a turn of the event loop while
+    // the program idles, until the reading is over: a view's first opening then finds them made
+    // (the first texture loaded from that very picture takes it). Pictures it never takes keep
+    // their texture until the engine shuts down.
+    void makeTexturesAhead(PreparedFiles& files);
+    bool makingTexturesAhead() const;
+    int texturesTakenAhead() const;
     // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
     static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;
     unsigned buffersClearedEachFrame(ViewportId viewport) const;
@@ -88,6 +95,7 @@ private:
     void syncTransform(ObjectId object);
     void poseActor(ObjectId actor);
     void refreshMaterialUsers(MaterialId material);
+    void makeNextTextureAhead();
     void drawFrame(ViewportId viewport, const FrameState& frame);
     // Landscapes, mini-meshes and lines are built for a frame when they changed since the last.
     void showLandscape(ObjectId landscape);

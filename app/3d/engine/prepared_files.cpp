@@ -169,6 +169,19 @@ void PreparedFiles::waitUntilPrepared() {
     changed_.wait(lock, [&] { return !working_; });
 }
 
+bool PreparedFiles::reading() const {
+    std::lock_guard lock(mutex_);
+    return working_;
+}
+
+std::vector<QImage> PreparedFiles::picturesReadAhead() const {
+    std::lock_guard lock(mutex_);
+    std::vector<QImage> pictures;
+    for (const auto& [key, entry] : entries_)
+        if (key.first == FileUse::Picture && entry.state == State::Read && entry.picture) pictures.push_back(*entry.picture);
+    return pictures;
+}
+
 void PreparedFiles::stopAndForget() {
     {
         std::lock_guard lock(mutex_);

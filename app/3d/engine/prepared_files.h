@@ -63,6 +63,11 @@ public:
 
     // Returns when every queued file has been read (or the reading stopped).
     void waitUntilPrepared();
+    // Whether files are still queued or being read.
+    bool reading() const;
+    // The pictures read ahead and not yet taken (shared copies: the same pixels a load takes), for
+    // the renderer to make their textures while the program idles.
+    std::vector<QImage> picturesReadAhead() const;
     // Stops the reading after the file it is at and lets go of everything not yet taken.
     void stopAndForget();
 

@@ -92,6 +92,7 @@ void PictureWorker::resize(int width, int height) {
 }
 
 bool PictureWorker::save(const std::string& path) {
+    savedExactly_ = QImage();
     if (picture_.isNull()) {
         error_ = "There is no picture to save as \"" + path + "\".";
         return false;
@@ -114,6 +115,8 @@ bool PictureWorker::save(const std::string& path) {
         error_ = "The picture could not be written to \"" + path + "\".";
         return false;
     }
+    // Qt writes a picture without alpha to a BMP as it is, pixel for pixel.
+    if (format == "BMP" && !written.hasAlphaChannel()) savedExactly_ = written;
     error_.clear();
     return true;
 }

@@ -28,9 +28,13 @@ public:
 
     const QImage& picture() const { return picture_; }
     const std::string& error() const { return error_; }
+    // After a save in a format that keeps every pixel (a BMP of a picture without alpha), the
+    // picture as reading that file gives it; otherwise a null picture.
+    const QImage& savedExactly() const { return savedExactly_; }
 
 private:
     QImage picture_;
+    QImage savedExactly_;
     std::string error_;
 };
 

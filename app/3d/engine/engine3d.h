@@ -257,6 +257,9 @@ public:
     // From a file (BMP, JPEG, PNG, DDS...); 0 when it cannot be read. A name of "" gives none.
     virtual TextureId loadTexture(const std::string& file, const std::string& name) = 0;
     virtual TextureId createTexture(const QImage& picture, const std::string& name) = 0;
+    // The program has just written this picture to the file, in a format that keeps every pixel:
+    // the next load of the file (a texture or a height map) takes it rather than decoding the file.
+    virtual void pictureWritten(const std::string& file, const QImage& picture) = 0;
     virtual void deleteTexture(TextureId texture) = 0;
     // The colour picture with the alpha picture's brightness as its opacity.
     virtual TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) = 0;

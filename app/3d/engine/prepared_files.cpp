@@ -164,6 +164,19 @@ std::optional<QImage> PreparedFiles::picture(const std::string& path) {
     return readPicture(path);
 }
 
+void PreparedFiles::keepWritten(const std::string& path, const QImage& picture) {
+    if (path.empty() || picture.isNull()) return;
+    Entry kept;
+    kept.state = State::Read;
+    kept.stamp = stampOf(path);
+    kept.picture = picture.convertToFormat(QImage::Format_ARGB32);
+    kept.written = true;
+    std::lock_guard lock(mutex_);
+    auto [it, added] = entries_.try_emplace(Key{FileUse::Picture, path});
+    if (!added && !it->second.written) return;
+    it->second = std::move(kept);
+}
+
 void PreparedFiles::waitUntilPrepared() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !working_; });
@@ -178,7 +191,8 @@ std::vector<QImage> PreparedFiles::picturesReadAhead() const {
     std::lock_guard lock(mutex_);
     std::vector<QImage> pictures;
     for (const auto& [key, entry] : entries_)
-        if (key.first == FileUse::Picture && entry.state == State::Read && entry.picture) pictures.push_back(*entry.picture);
+        if (key.first == FileUse::Picture && entry.state == State::Read && entry.picture && !entry.written)
+            pictures.push_back(*entry.picture);
     return pictures;
 }
 

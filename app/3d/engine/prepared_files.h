@@ -60,6 +60,11 @@ public:
     std::shared_ptr<const ImportedModel> model(const std::string& path, std::string& error);
     std::optional<FilePositions> positions(const std::string& path, std::string& error);
     std::optional<QImage> picture(const std::string& path);
+    // A picture the program has just written to `path`, as reading the file would give it: the
+    // next load of the file takes it instead of decoding the file again, while the file is as it
+    // was written. It replaces one kept for the file before; a file queued or being read is left
+    // to its reading.
+    void keepWritten(const std::string& path, const QImage& picture);
 
     // Returns when every queued file has been read (or the reading stopped).
     void waitUntilPrepared();
@@ -98,6 +103,7 @@ private:
         std::optional<FilePositions> positions;
         std::optional<QImage> picture;
         std::string error;
+        bool written = false;  // kept by keepWritten, not read ahead
     };
     using Key = std::pair<FileUse, std::string>;
 

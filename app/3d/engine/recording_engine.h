@@ -277,6 +277,7 @@ public:
 
     TextureId loadTexture(const std::string& file, const std::string& name) override;
     TextureId createTexture(const QImage& picture, const std::string& name) override;
+    void pictureWritten(const std::string& file, const QImage& picture) override { files_->keepWritten(file, picture); }
     void deleteTexture(TextureId texture) override;
     TextureId combineColorAndAlpha(TextureId color, TextureId alpha, const std::string& name) override;
     void limitMipLevels(TextureId texture, int levels) override;

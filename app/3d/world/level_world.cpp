@@ -226,6 +226,8 @@ bool LevelWorld::copyToWorkPicture(const std::string& from, std::string_view wor
         say(worker.error());
         return false;
     }
+    // The load that follows takes the picture as written instead of decoding the file again.
+    if (!worker.savedExactly().isNull()) engine_.pictureWritten(folder_ + std::string(workFile), worker.savedExactly());
     return true;
 }
 

@@ -93,20 +93,54 @@ TEST(PreparedFiles, AFileChangedOnDiskSinceItWasReadAheadIsReadAnew) {
          }},
         {"grown", [](const std::string& path) { writePicture(path, QColor(20, 40, 220), 16); }},
     };
-    for (const Case& c : cases) {
-        zvtest::TempFolder folder;
-        const std::string path = folder.file("sky.png");
-        writePicture(path, QColor(250, 250, 10));
-        PreparedFiles files;
-        files.prepare({{FileUse::Picture, path}});
-        files.waitUntilPrepared();
-        c.change(path);
-        const std::optional<QImage> got = files.picture(path);
-        ASSERT_TRUE(got) << c.what;
-        EXPECT_EQ(got->pixelColor(0, 0), QColor(20, 40, 220)) << c.what;
-        EXPECT_EQ(files.counts().taken, 0) << c.what;
-        EXPECT_EQ(files.counts().readHereAll(), 1) << c.what;
-    }
+    // Read ahead, or kept as the program wrote it.
+    for (const bool kept : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kept ? ", kept as written" : ", read ahead"));
+            zvtest::TempFolder folder;
+            const std::string path = folder.file("sky.png");
+            writePicture(path, QColor(250, 250, 10));
+            PreparedFiles files;
+            if (kept) {
+                files.keepWritten(path, *readPicture(path));
+            } else {
+                files.prepare({{FileUse::Picture, path}});
+                files.waitUntilPrepared();
+            }
+            c.change(path);
+            const std::optional<QImage> got = files.picture(path);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->pixelColor(0, 0), QColor(20, 40, 220));
+            EXPECT_EQ(files.counts().taken, 0);
+            EXPECT_EQ(files.counts().readHereAll(), 1);
+        }
+}
+
+// A picture the program wrote serves the next load of its file only; one kept again replaces it,
+// and a file queued for reading keeps what its reading gives.
+TEST(PreparedFiles, APictureKeptAsWrittenServesOneLoad) {
+    zvtest::TempFolder folder;
+    const std::string work = folder.file("work.bmp");
+    writePicture(work, QColor(10, 200, 30));
+    const std::string queued = folder.file("queued.png");
+    writePicture(queued, QColor(90, 90, 250));
+    QImage other(8, 8, QImage::Format_RGB32);
+    other.fill(QColor(1, 2, 3));
+    PreparedFiles files;
+    files.prepare({{FileUse::Picture, queued}});
+    files.waitUntilPrepared();
+    files.keepWritten(work, other);
+    files.keepWritten(work, *readPicture(work));
+    files.keepWritten(queued, other);
+
+    EXPECT_EQ(files.picture(work)->pixelColor(0, 0), QColor(10, 200, 30));
+    EXPECT_EQ(files.picture(queued)->pixelColor(0, 0), QColor(90, 90, 250));
+    EXPECT_EQ(files.counts().taken, 2);
+    EXPECT_EQ(files.picture(work)->pixelColor(0, 0), QColor(10, 200, 30));
+    EXPECT_EQ(files.counts().readHereAll(), 1);
+    // Nothing kept as written waits for the renderer to make its texture ahead.
+    files.keepWritten(work, *readPicture(work));
+    EXPECT_TRUE(files.picturesReadAhead().empty());
 }
 
 TEST(PreparedFiles, AFileThatDoesNotReadIsToldAlikePreparedOrNot) {

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <algorithm>
 
+#include "3d/engine/height_field.h"
+#include "3d/engine/pictures.h"
+#include "3d/engine/prepared_files.h"
 #include "3d/engine/recording_engine.h"
 #include "3d/model_fixtures.h"
 #include "3d/world/level_text.h"
@@ -535,8 +538,63 @@ TEST_F(LevelWorldTest, TheLoadTakesWhatWasReadAheadOfTheLevel) {
     build(*world);
     EXPECT_TRUE(messages.empty()) << messages.front();
     const zv::three_d::PreparedFiles::Counts counts = files.counts();
-    EXPECT_EQ(counts.taken, static_cast<int>(list.files.size()));
+    // The colour map's and the height map's work copies (BMP) as the load wrote them.
+    EXPECT_EQ(counts.taken, static_cast<int>(list.files.size()) + 2);
     EXPECT_EQ(counts.readHereOf(zv::three_d::FileUse::Model), 0);
-    // The colour map's, the height map's and the grass placement's work copies.
-    EXPECT_EQ(counts.readHereOf(zv::three_d::FileUse::Picture), 3);
+    // The grass placement's work copy, a JPEG, which does not keep every pixel.
+    EXPECT_EQ(counts.readHereOf(zv::three_d::FileUse::Picture), 1);
+}
+
+// The work copies the load writes and then loads are taken as written where the file keeps every
+// pixel, and read from the file otherwise: either way the landscape wears and stands on what the
+// work files hold.
+TEST_F(LevelWorldTest, TheWorkPicturesTheLoadWritesAreWhatTheirFilesHold) {
+    // Opaque, but where the format keeps alpha.
+    auto gradient = [](QImage::Format format) {
+        const bool alpha = format == QImage::Format_ARGB32;
+        QImage picture(24, 20, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                picture.setPixelColor(x, y, QColor(x * 10, y * 12, (x * y) % 256, alpha ? 40 + x * 9 : 255));
+        return picture.convertToFormat(format);
+    };
+    struct Case {
+        const char* file;
+        QImage picture;
+        int readHere;  // pictures decoded from their files during the load
+    };
+    const Case cases[] = {
+        {"colorcase.bmp", gradient(QImage::Format_RGB32), 1},
+        {"colorcase.jpg", gradient(QImage::Format_RGB32), 1},
+        {"colorcase.png", gradient(QImage::Format_Grayscale8), 1},
+        {"colorcase.png", gradient(QImage::Format_Indexed8), 1},
+        // A BMP keeps no alpha: the colour map's work copy is read back from its file.
+        {"colorcase.png", gradient(QImage::Format_ARGB32), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of format " + std::to_string(c.picture.format()));
+        ASSERT_TRUE(c.picture.save(QString::fromStdString(folder.file(c.file))));
+        std::string text = levelText(kGrassKeys, "");
+        text.replace(text.find("color1.bmp"), 10, c.file);
+        writeLevel(text);
+        RecordingEngine3D fresh;
+        zv::three_d::PreparedFiles files;
+        fresh.readFilesThrough(files);
+        LevelWorld world(fresh, folder.path() + "/", [this](const std::string& m) { messages.push_back(m); });
+        world.setUniformSource([] { return 0.5; });
+        build(world);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(files.counts().readHereOf(zv::three_d::FileUse::Picture), c.readHere + 2);  // and the sky, the blade
+
+        const zv::three_d::TextureState* color = fresh.texture(fresh.textureByName("landscapecolor1"));
+        ASSERT_NE(color, nullptr);
+        const std::optional<QImage> colorFile = zv::three_d::readPicture(folder.file(std::string(kColorMapWorkFile)));
+        ASSERT_TRUE(colorFile.has_value());
+        EXPECT_TRUE(color->picture == *colorFile);
+        const zv::three_d::ObjectState* land = fresh.object(world.landscape());
+        ASSERT_TRUE(land && land->ground);
+        const std::optional<QImage> heightFile = zv::three_d::readPicture(folder.file(std::string(kHeightMapWorkFile)));
+        ASSERT_TRUE(heightFile.has_value());
+        EXPECT_EQ(land->ground->greys(), zv::three_d::HeightField::fromPicture(*heightFile).greys());
+    }
 }

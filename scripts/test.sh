@@ -35,9 +35,11 @@ run_tests build
 # assertions on. The program's and the tools' code is compiled (the engine and the common code are,
 # in Debug, by the sanitizer build below); nothing of it is run again. It is compiled without debug
 # information, which nothing here reads and which took a third of its compile; the compiler's
-# warnings are the same with or without it.
+# warnings are the same with or without it. The standard and Qt headers every folder of the program
+# reads are read once for all of them (precompiled); the optimised build above reads each file's
+# own includes alone, so a file that forgets one is still caught there.
 cmake -S . -B build-debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WARNINGS_AS_ERRORS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0
+      -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0 -DZV_PRECOMPILE_HEADERS=ON
 cmake --build build-debug -j "$JOBS" --target zv_program_code
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WARNINGS_AS_ERRORS=ON

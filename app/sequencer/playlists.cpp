@@ -56,7 +56,7 @@ std::string rowsText(const std::vector<int>& rows) {
     return (rows.size() == 1 ? "row " : "rows ") + listedInWords(numbers);
 }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string inQuotes(std::string_view name) { return "\"" + std::string(name) + "\""; }
 }  // namespace
 
 ProfileUse profileUse(const SequencerState& s, std::string_view playlistFileText, std::string_view profile) {
@@ -80,7 +80,7 @@ std::string profileUseText(const ProfileUse& use) {
     if (!use.rows.empty()) parts.push_back(rowsText(use.rows) + " of the Awareness Sequencer");
     if (!use.playlists.empty()) {
         std::vector<std::string> names;
-        for (const std::string& name : use.playlists) names.push_back(quoted(name));
+        for (const std::string& name : use.playlists) names.push_back(inQuotes(name));
         parts.push_back((use.playlists.size() == 1 ? "the playlist " : "the playlists ") + listedInWords(names));
     }
     return listedInWords(parts);
@@ -107,8 +107,8 @@ std::string missingProfilesMessage(std::string_view playlist, const SequencerSta
         else it->second.push_back(r);
     }
     std::vector<std::string> parts;
-    for (const auto& [profile, profileRows] : byProfile) parts.push_back(quoted(profile) + " (" + rowsText(profileRows) + ")");
-    return "The playlist " + quoted(playlist) + " names awareness profiles that are not among the awareness profiles: " +
+    for (const auto& [profile, profileRows] : byProfile) parts.push_back(inQuotes(profile) + " (" + rowsText(profileRows) + ")");
+    return "The playlist " + inQuotes(playlist) + " names awareness profiles that are not among the awareness profiles: " +
            listedInWords(parts) + ". Those rows go on with the awareness as it is until a profile of that name is saved again.";
 }
 

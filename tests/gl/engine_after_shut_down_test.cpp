@@ -16,6 +16,7 @@
 
 #include "3d/engine/ogre_engine.h"
 #include "3d/engine/ogre_view.h"
+#include "3d/engine/prepared_files.h"
 #include "model_fixtures.h"
 #include "platform/host_services.h"
 
@@ -191,6 +192,11 @@ const std::vector<Call>& everyCall() {
              e.setAmbientLight({0.3f, 0.3f, 0.3f, 1});
          }},
         {"text measured", [](OgreEngine3D& e, const Made& m) { e.textSize("Hi", m.font); }},
+        {"textures made ahead",
+         [](OgreEngine3D& e, const Made&) {
+             static PreparedFiles files;
+             e.makeTexturesAhead(files);
+         }},
         {"everything made anew",
          [](OgreEngine3D& e, const Made& m) {
              QImage picture(4, 4, QImage::Format_ARGB32);

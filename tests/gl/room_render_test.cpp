@@ -120,6 +120,15 @@ protected:
 
 }  // namespace
 
+// The room keeps what it draws with while it is closed, so that it opens again at once: what its
+// frames build for nothing stays for good. Nothing in it casts a shadow, and no mesh holds the
+// edges a shadow would be cast from (megabytes for each body).
+TEST_F(RoomRender, ItsFramesBuildNoShadowEdges) {
+    roomFrame();
+    observed();
+    EXPECT_EQ(engine->meshesWithShadowEdges(), 0);
+}
+
 TEST_F(RoomRender, TheCompanionMovesInHerIdleAndInTheTalkAReplyStarts) {
     // Seen from the fixed camera, so that only her own movement changes the pictures.
     cameraAtBearing(0);

@@ -288,6 +288,15 @@ unsigned OgreEngine3D::buffersClearedEachFrame(ViewportId id) const {
            ((cleared & Ogre::FBT_STENCIL) ? kStencilBuffer : 0u);
 }
 
+int OgreEngine3D::meshesWithShadowEdges() const {
+    if (!renderer_->root) return 0;
+    int built = 0;
+    auto meshes = Ogre::MeshManager::getSingleton().getResourceIterator();
+    while (meshes.hasMoreElements())
+        if (Ogre::static_pointer_cast<Ogre::Mesh>(meshes.getNext())->isEdgeListBuilt()) ++built;
+    return built;
+}
+
 ViewportId OgreEngine3D::createViewport(RenderHost& host, const std::string& name) {
     ViewportId id = RecordingEngine3D::createViewport(host, name);
     Renderer& r = *renderer_;
@@ -674,6 +683,9 @@ void OgreEngine3D::rebuild(ObjectId id) {
         shape.entity = nullptr;
         return;
     }
+    // Nothing here casts a shadow. An entity that might would have OGRE build its mesh's shadow
+    // edges at its first frame: megabytes for each body, kept as long as the room is.
+    shape.entity->setCastShadows(false);
     shape.node->attachObject(shape.entity);
     shape.node->setVisible(false);
     if (owner && ownerShape != r.shapes.end() && ownerShape->second.entity && skeleton == ownerShape->second.skeleton)

@@ -38,6 +38,8 @@ public:
     // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
     static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;
     unsigned buffersClearedEachFrame(ViewportId viewport) const;
+    // How many of the renderer's meshes hold the edges that stencil shadows are cast from.
+    int meshesWithShadowEdges() const;
 
     ViewportId createViewport(RenderHost& host, const std::string& name) override;
     void destroyViewport(ViewportId viewport) override;

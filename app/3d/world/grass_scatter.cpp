@@ -50,20 +50,20 @@ Candidates findCandidates(const GrassArea& area, const std::function<int(int, in
 
 }  // namespace
 
-std::vector<GrassBlade> scatterGrass(int slots, const GrassArea& area, const std::function<int(int, int)>& levelAt,
+std::vector<GrassBlade> scatterGrass(int slotCount, const GrassArea& area, const std::function<int(int, int)>& levelAt,
                                      const UniformSource& uniform) {
     std::vector<GrassBlade> blades;
-    if (slots < 1) return blades;
+    if (slotCount < 1) return blades;
     Candidates c = findCandidates(area, levelAt, uniform);
-    double third = slots / 3.0;
+    double third = slotCount / 3.0;
     double n = static_cast<double>(c.x.size());
     bool thin = n > third;
     int32_t limit = thin ? static_cast<int32_t>(std::nearbyint(n / third * 1000)) : 0;
-    blades.reserve(std::min(static_cast<size_t>(slots), c.x.size() * 3));
+    blades.reserve(std::min(static_cast<size_t>(slotCount), c.x.size() * 3));
     for (size_t i = 0; i < c.x.size(); ++i) {
         if (thin && randomWholeNumber(1, limit, uniform) >= 999) continue;
         for (int t = 0; t < 3; ++t) {
-            if (static_cast<int>(blades.size()) == slots) return blades;
+            if (static_cast<int>(blades.size()) == slotCount) return blades;
             float scale = static_cast<float>(randomWholeNumber(75, 125, uniform)) / 100.0f;
             blades.push_back({c.x[i], c.z[i], 120.0f * static_cast<float>(t), scale});
         }

@@ -52,9 +52,9 @@ struct GrassArea {
     float maxX = 0;
 };
 
-// At most `slots` blades, in slot order. `levelAt(column, row)` gives a pixel's lowest byte.
+// At most `slotCount` blades, in slot order. `levelAt(column, row)` gives a pixel's lowest byte.
 // A count under 1 gives no blades.
-std::vector<GrassBlade> scatterGrass(int slots, const GrassArea& area, const std::function<int(int, int)>& levelAt,
+std::vector<GrassBlade> scatterGrass(int slotCount, const GrassArea& area, const std::function<int(int, int)>& levelAt,
                                      const UniformSource& uniform);
 
 }  // namespace zv::world

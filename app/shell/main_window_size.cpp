@@ -82,14 +82,27 @@ void keepBesideWindowsInFront() {
     if (!standsInFront(*main, {beside.begin(), beside.end()})) return;
     const std::optional<std::vector<QWidget*>> stacked = stackedWindows();
     const std::vector<QRect> buttons = main->buttonsOnScreen();
-    for (QWidget* w : beside) {
-        // One already over it stays where the user put it among the others; where the platform does
-        // not tell the stacking, those it covers are taken to be under it.
-        const bool under = stacked ? std::find(stacked->begin(), stacked->end(), w) <
-                                         std::find(stacked->begin(), stacked->end(), static_cast<QWidget*>(main))
-                                   : frameOnScreen(*w).intersects(main->frameGeometry());
-        if (under) raiseUnlessItCovers(*w, buttons);
+    const auto standsUnderMain = [&](QWidget* w) {
+        return stacked ? std::find(stacked->begin(), stacked->end(), w) <
+                             std::find(stacked->begin(), stacked->end(), static_cast<QWidget*>(main))
+                       : frameOnScreen(*w).intersects(main->frameGeometry());
+    };
+    const auto coversAButton = [&](QWidget* w) {
+        const QRect frame = frameOnScreen(*w);
+        return std::any_of(buttons.begin(), buttons.end(), [&frame](const QRect& b) { return frame.intersects(b); });
+    };
+    // The user's own window (it holds the keyboard: clicked or dragged last) whose buttons have come
+    // under one of them, as when it is dragged under the panel raised over it by the click that
+    // began the drag, comes in front of it again.
+    if (main->isActiveWindow() &&
+        std::any_of(beside.begin(), beside.end(), [&](QWidget* w) { return !standsUnderMain(w) && coversAButton(w); })) {
+        main->raise();
+        return;
     }
+    // One already over it stays where the user put it among the others; where the platform does not
+    // tell the stacking, those it covers are taken to be under it.
+    for (QWidget* w : beside)
+        if (standsUnderMain(w)) raiseUnlessItCovers(*w, buttons);
 }
 
 [[maybe_unused]] const bool sizeMainWindowHandedIn = sizeMainWindow.handIn([](int width) { sizeMainWindowOnScreen(width); });

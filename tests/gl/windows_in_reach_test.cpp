@@ -257,3 +257,65 @@ INSTANTIATE_TEST_SUITE_P(NarrowScreens, WindowsInReach, testing::Values(QSize(80
                          [](const testing::TestParamInfo<QSize>& info) {
                              return "Screen" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
+
+// The scenes panel standing clear of the main window is raised over it by the click that begins a
+// drag of the main window; dragged so that its buttons come under the panel, the main window (the
+// window the user chose last) comes in front again with its Menu, minimise and close in reach.
+TEST(WindowsInReachWide, TheMainWindowDraggedWithItsButtonsUnderThePanelComesInFrontOfIt) {
+    Desktop desktop(QSize(1280, 1024));
+    ASSERT_TRUE(desktop.ready()) << desktop.why();
+    const auto settledNamed = [&desktop](const std::string& title) {
+        std::optional<ShownWindow> last;
+        QElapsedTimer still;
+        still.start();
+        Desktop::waitFor(
+            [&] {
+                const std::optional<ShownWindow> now = desktop.view().window(title);
+                if (now.has_value() != last.has_value() || (now && now->frameRect != last->frameRect)) still.restart();
+                last = now;
+                return last && still.elapsed() >= kSettleMs;
+            },
+            60000);
+        return last;
+    };
+    const std::optional<ShownWindow> main = settledNamed(Desktop::kMainTitle);
+    const std::optional<ShownWindow> panel = settledNamed("Scenes");
+    ASSERT_TRUE(main && panel) << zvtest::describe(desktop.view().stacking());
+    // The panel, held by its title, set down right of the main window, clear of it, level with its
+    // buttons.
+    const std::vector<QRect> buttons = mainButtons(desktop, *main);
+    const QRect rightmost = *std::max_element(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.right() < b.right(); });
+    const QPoint grip = panel->frameRect.topLeft() + QPoint(40, 15);
+    const QPoint panelAt(main->frameRect.right() + 10, std::max(0, rightmost.top() - 30));
+    ASSERT_LE(panelAt.x() + panel->frameRect.width(), desktop.screen().right()) << zvtest::describe(desktop.view().stacking());
+    desktop.drag(grip, grip + (panelAt - panel->frameRect.topLeft()));
+    std::optional<ShownWindow> moved;
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            moved = desktop.view().window("Scenes");
+            return moved && !moved->frameRect.intersects(main->frameRect);
+        },
+        20000))
+        << zvtest::describe(desktop.view().stacking());
+    // The main window dragged by its title until its right-most button stands under the panel.
+    const int titleBar = std::max(1, main->clientRect.top() - main->frameRect.top());
+    const QPoint title(main->frameRect.center().x(), main->frameRect.top() + titleBar / 2);
+    const int shift = moved->frameRect.left() + 30 - rightmost.left();
+    ASSERT_GT(shift, 0);
+    desktop.drag(title, title + QPoint(shift, 0));
+    std::optional<ShownWindow> dragged;
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            dragged = desktop.view().window(Desktop::kMainTitle);
+            return dragged && dragged->frameRect.left() > main->frameRect.left() + shift / 2;
+        },
+        20000))
+        << zvtest::describe(desktop.view().stacking());
+    dragged = settledNamed(Desktop::kMainTitle);
+    ASSERT_TRUE(dragged.has_value());
+    ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const QRect& b) {
+        return b.translated(dragged->frameRect.topLeft() - main->frameRect.topLeft()).intersects(moved->frameRect);
+    })) << "the drag did not bring a button under the panel\n" << zvtest::describe(desktop.view().stacking());
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *dragged), "the main window dragged with its buttons under the panel");
+    EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
+}

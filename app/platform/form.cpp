@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
@@ -20,6 +21,18 @@ namespace {
 std::vector<Form*>& loadOrder() {
     static std::vector<Form*> forms;
     return forms;
+}
+
+// The windows in the order they last had the keyboard, the latest last.
+std::vector<QPointer<Form>>& keyboardOrder() {
+    static std::vector<QPointer<Form>> forms;
+    return forms;
+}
+
+void noteKeyboardIn(Form* form) {
+    auto& order = keyboardOrder();
+    order.erase(std::remove_if(order.begin(), order.end(), [form](const QPointer<Form>& f) { return !f || f == form; }), order.end());
+    order.emplace_back(form);
 }
 
 }  // namespace
@@ -128,10 +141,21 @@ bool Form::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // Grown while it shows (a panel of its own uncovered), it stays whole on the screen.
     if (event->type() == QEvent::Resize && isWindow() && placedAtShow_) keepWholeAsResized(*this);
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) noteKeyboardIn(this);
     if (event->type() == QEvent::ZOrderChange && isWindow())
         for (QWidget* owned : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (owned->isWindow() && owned->isVisible()) owned->raise();
     return handled;
+}
+
+Form* windowKeyboardWasInBefore(const QWidget& leaving) {
+    const QWidget* left = leaving.window();
+    const auto& order = keyboardOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Form* form = *it;
+        if (form && form != left && form->isVisible() && !form->isMinimized()) return form;
+    }
+    return nullptr;
 }
 
 void bringForward(QWidget& window) {

@@ -93,6 +93,10 @@ private:
 // keyboard while the toolkit still counts none as active.
 bool keysReach(const QWidget& box);
 
+// The program's window the keyboard was in last before it came to `leaving`'s window: one that
+// shows and is not minimised, by the order the windows had the keyboard; nullptr when none.
+Form* windowKeyboardWasInBefore(const QWidget& leaving);
+
 // Shows the window in front and active, restored when it was minimised (a maximised window stays
 // maximised): what a user means by asking for a window that is already open.
 void bringForward(QWidget& window);

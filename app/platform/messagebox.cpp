@@ -3,10 +3,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QThread>
+#include <vector>
 
+#include "platform/form.h"
 #include "platform/qttext.h"
+#include "platform/window_placement.h"
+#include "platform/window_stacking.h"
 
 namespace zv {
 namespace {
@@ -72,6 +79,47 @@ MessageResult tryAgainAnswer(QMessageBox& box, MessageButtons buttons) {
     return MessageResult::Cancel;
 }
 
+// The text boxes of `window` that show, on the screen: what the user types there and what is
+// answered her.
+std::vector<QRect> textBoxesOnScreen(const QWidget& window) {
+    std::vector<QRect> boxes;
+    for (QWidget* box : window.findChildren<QWidget*>()) {
+        if (!qobject_cast<QPlainTextEdit*>(box) && !qobject_cast<QTextEdit*>(box)) continue;
+        if (box->isVisibleTo(&window) && !box->visibleRegion().isEmpty()) boxes.emplace_back(box->mapToGlobal(QPoint(0, 0)), box->size());
+    }
+    return boxes;
+}
+
+// A notice in front of a window the user may be typing in. It never takes the keyboard, so no key
+// she types presses its OK (it goes with a click), and however the window manager hands the
+// keyboard on (to the window a closing one leaves it to, or to the window mapped last) it never
+// hands it to the notice. It stands beside that window, off it where the screen has room, and
+// where there is none, off its text boxes first, so what she types and what is answered there
+// stay in sight.
+class NoticeBeside final : public QMessageBox {
+public:
+    explicit NoticeBeside(const MessageRequest& request)
+        : QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok, request.over) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setTextFormat(Qt::PlainText);
+        setWindowModality(Qt::NonModal);
+        setAttribute(Qt::WA_DeleteOnClose);
+        neverTakeKeyboard(*this);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // sizes the box to its words
+        QPointer<QWidget> over = parentWidget();
+        setPlacing(*this, [over] {
+            if (!over || !over->isVisible()) return Placing{.kind = Placing::Kind::Stays};
+            return Placing{
+                .kind = Placing::Kind::Beside, .beside = frameOnScreen(*over), .besideWindow = over, .keepClear = textBoxesOnScreen(*over)};
+        });
+        placeOnScreen(*this);
+    }
+};
+
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageResult present(const MessageRequest& request) override {
@@ -83,10 +131,14 @@ public:
                 }
             }
         }
+        if (!request.waits && request.over) {
+            auto* notice = new NoticeBeside(request);
+            notice->show();
+            notice->raise();
+            return MessageResult::Ok;
+        }
         if (!request.waits) {
-            auto* notice = new QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok,
-                                           request.over);
-            if (request.over) notice->setAttribute(Qt::WA_ShowWithoutActivating);
+            auto* notice = new QMessageBox(qtIcon(request.icon), toQt(request.caption), toQt(request.text), QMessageBox::Ok);
             notice->setTextFormat(Qt::PlainText);
             notice->setWindowModality(Qt::NonModal);
             notice->setAttribute(Qt::WA_DeleteOnClose);
@@ -135,10 +187,13 @@ void showNotice(const std::string& text, const std::string& caption) {
 
 namespace {
 
-// The window the keyboard is in, or comes back to, as `closing` goes.
+// The window the keyboard is in, or comes back to, as `closing` goes: the one it was in before it
+// came to the closing window (whose close button was clicked), else another on the screen.
 QWidget* windowBeside(const QWidget* closing) {
     const QWidget* shut = closing ? closing->window() : nullptr;
     if (QWidget* active = QApplication::activeWindow(); active && active != shut) return active;
+    if (shut)
+        if (Form* before = windowKeyboardWasInBefore(*shut)) return before;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = window->windowType();
         if (window == shut || !window->isVisible() || window->isMinimized() || qobject_cast<QMessageBox*>(window)) continue;
@@ -150,7 +205,12 @@ QWidget* windowBeside(const QWidget* closing) {
 }  // namespace
 
 void showNoticeAsWindowCloses(const std::string& text, const QWidget* closing) {
-    showNoticeOver(text, windowBeside(closing));
+    QWidget* back = windowBeside(closing);
+    // The closing window has the keyboard (the user clicked its close button): as it goes the window
+    // manager hands the keyboard on to a window of its choosing. It goes back where the user had it,
+    // asked now, before the window goes, so the keys she types on reach that window.
+    if (back && closing && QApplication::activeWindow() == closing->window()) handKeyboardTo(*back);
+    showNoticeOver(text, back);
 }
 
 void showNoticeOver(const std::string& text, QWidget* window) {

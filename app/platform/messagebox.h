@@ -24,7 +24,7 @@ struct MessageRequest {
     // False for a notice: an OK box that nobody waits for, so every window goes on working (and a
     // click on another window's close box is not lost) while it is up.
     bool waits = true;
-    // A notice in front of this window, as its dialog, that leaves the keyboard where it is.
+    // A notice in front of this window, as its dialog, beside it, that never takes the keyboard.
     QWidget* over = nullptr;
 };
 
@@ -52,13 +52,14 @@ MessageResult showMessage(const std::string& text, MessageButtons buttons = Mess
 // Shows an OK box without waiting for it (on the UI thread): for what the user should know but
 // need not answer while the program goes on.
 void showNotice(const std::string& text, const std::string& caption = kProgramTitle);
-// The same notice in front of `window`, leaving the keyboard where it is, so what the user types
-// meanwhile goes on into the box that has it. Words already shown over that window are raised,
-// not shown twice.
+// The same notice in front of `window`, which never takes the keyboard (it goes with a click), so
+// what the user types meanwhile goes on into the box that has it; it stands beside the window, off
+// it where the screen has room. Words already shown over that window are raised, not shown twice.
 void showNoticeOver(const std::string& text, QWidget* window);
 // What a window's close refuses, told as that window goes: the user may be typing in another window
-// already. A notice in front of the window that has the keyboard (or, while the closing one still
-// has it, another of the program's windows on the screen), which leaves the keyboard where it is.
+// already. The notice stands in front of the window that has the keyboard; when the closing one has
+// it (its close button clicked), in front of the window the keyboard was in before, which gets the
+// keyboard back before the closing window goes.
 void showNoticeAsWindowCloses(const std::string& text, const QWidget* closing);
 
 }  // namespace zv

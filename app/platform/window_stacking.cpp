@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <xcb/xcb.h>
@@ -93,6 +95,36 @@ bool raiseUnlessItCovers(QWidget& window, const std::vector<QRect>& keepUncovere
         return false;
     window.raise();
     return true;
+}
+
+void handKeyboardTo(QWidget& window) {
+    window.activateWindow();
+    if (xcb_connection_t* x = xConnection()) xcb_flush(x);
+}
+
+void neverTakeKeyboard(QWidget& window) {
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_connection_t* x = xConnection();
+    if (!x) return;
+    // The toolkit still offers every window to take the keyboard when asked (WM_TAKE_FOCUS), which
+    // a window manager reads as a window that takes it: it would hand the keyboard to this one and
+    // the window would then leave it nowhere. The offer is taken back.
+    const auto atom = [x](const char* name) {
+        const Owned<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+        return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS"), takeFocus = atom("WM_TAKE_FOCUS");
+    const Owned<xcb_get_property_reply_t> offered(
+        xcb_get_property_reply(x, xcb_get_property(x, 0, id, protocols, XCB_ATOM_ATOM, 0, 64), nullptr), &std::free);
+    if (!offered || offered->format != 32) return;
+    const auto* listed = static_cast<const xcb_atom_t*>(xcb_get_property_value(offered.get()));
+    std::vector<xcb_atom_t> kept;
+    std::copy_if(listed, listed + offered->value_len, std::back_inserter(kept), [takeFocus](xcb_atom_t a) { return a != takeFocus; });
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(kept.size()), kept.data());
+    xcb_flush(x);
 }
 
 }  // namespace zv

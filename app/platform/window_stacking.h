@@ -23,4 +23,14 @@ bool standsInFront(const QWidget& window, const std::vector<const QWidget*>& not
 // buttons of the window under it that the user must reach. True when it was raised.
 bool raiseUnlessItCovers(QWidget& window, const std::vector<QRect>& keepUncovered);
 
+// Asks the windowing system to give `window` the keyboard, the request sent at once rather than
+// when the event loop next runs: keys the user types meanwhile go where the windowing system has
+// the keyboard then.
+void handKeyboardTo(QWidget& window);
+
+// Makes `window` one that never takes the keyboard: a click on it leaves the keyboard where it is,
+// and the windowing system never hands the keyboard to it (as it hands it on from a window that
+// goes). It is used with the pointer alone. Called before the window first shows.
+void neverTakeKeyboard(QWidget& window);
+
 }  // namespace zv

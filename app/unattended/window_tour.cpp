@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -40,6 +41,7 @@
 #include "web/news_window.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/messagebox.h"
 #include "platform/qttext.h"
 #include "platform/picture_area.h"
 #include "platform/window_placement.h"
@@ -163,10 +165,11 @@ Act clickOn(std::string what, std::function<QWidget*()> target) {
             }};
 }
 
-// A box clicked where the server shows it and, once the keys reach it, the text typed on the keys.
-Act typeInto(std::string what, std::function<QWidget*()> target, std::string text) {
+// A box clicked where the server shows it and, once the keys reach it, the text typed on the keys
+// (`over`: over what the box holds, chosen whole with Ctrl+A first).
+Act typeInto(std::string what, std::function<QWidget*()> target, std::string text, bool over = false) {
     auto clicked = std::make_shared<bool>(false);
-    return {"type into " + what, [clicked, target = std::move(target), text = std::move(text)] {
+    return {"type into " + what, [clicked, target = std::move(target), text = std::move(text), over] {
                 QWidget* box = target();
                 if (!box || !box->isVisible()) return Done::No;
                 if (!*clicked) {
@@ -177,10 +180,92 @@ Act typeInto(std::string what, std::function<QWidget*()> target, std::string tex
                     return Done::No;
                 }
                 if (!keysReach(*box)) return Done::No;
+                if (over) xuser::tap('a', {xuser::kControl});
                 xuser::typeText(text);
                 return Done::Yes;
             }};
 }
+
+// The close button the window manager draws on the window's title bar, clicked where the server
+// shows it (the click gives the window the keyboard, then closes it). Where another window covers
+// it, the window is brought forward first by a click on what shows of its title bar, as a user does.
+Act clickCloseButton(std::string what, std::function<QWidget*()> window) {
+    auto broughtForward = std::make_shared<QElapsedTimer>();
+    return {"click the close button of " + what, [broughtForward, window = std::move(window)] {
+                QWidget* w = window();
+                if (!w || !w->isVisible()) return Done::No;
+                if (const std::optional<QPoint> at = xuser::closeButtonPoint(*w)) {
+                    xuser::click(*at);
+                    return Done::Yes;
+                }
+                if (!broughtForward->isValid() || broughtForward->elapsed() > 1000) {
+                    std::optional<QPoint> into = xuser::titleBarPoint(*w);
+                    if (!into) into = xuser::reachablePoint(*w);
+                    if (into) {
+                        xuser::click(*into);
+                        broughtForward->start();
+                    }
+                }
+                return Done::No;
+            }};
+}
+
+// The user typing on as `gone` goes: the text typed on the keys as soon as the window has gone and
+// the window manager has handed the keyboard on, wherever it has it then (it may hold none of the
+// program's windows for a moment; the keys go on after two seconds whatever has it).
+Act typeOnAsItGoes(std::string what, std::function<QWidget*()> gone, std::string text) {
+    auto goneSince = std::make_shared<QElapsedTimer>();
+    return {"type on as " + what + " goes", [goneSince, gone = std::move(gone), text = std::move(text)] {
+                QWidget* w = gone();
+                if (w && w->isVisible()) return Done::No;
+                if (!goneSince->isValid()) goneSince->start();
+                const QWidget* keyboard = xuser::keyboardWindow();
+                if ((!keyboard || !keyboard->isVisible()) && goneSince->elapsed() < 2000) return Done::No;
+                xuser::typeText(text);
+                return Done::Yes;
+            }};
+}
+
+// The window the user types her lines in, its box and the box her replies show in: the detached
+// chat while it shows, else the main window.
+struct ChatInUse {
+    QWidget* window;
+    QPlainTextEdit* box;
+    QPlainTextEdit* replies;
+};
+ChatInUse chatInUse() {
+    if (ChatWindow* chat = shownForm<ChatWindow>()) return {chat, chat->inputBox, chat->repliesBox};
+    return {&mainWindow(), mainWindow().inputBox, mainWindow().repliesBox};
+}
+
+// The notice the program shows now, in front of one of its windows; nullptr for none.
+QMessageBox* noticeShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// What the program says while a step runs, shown as a user sees it (the notices in front of its
+// windows, on the screen) and kept; a box that waits is answered as the unattended run answers it.
+class ShownMessages final : public MessagePresenter {
+public:
+    explicit ShownMessages(MessagePresenter& unattended) : unattended_(unattended) { setMessagePresenter(this); }
+    ~ShownMessages() override { setMessagePresenter(&unattended_); }
+    ShownMessages(const ShownMessages&) = delete;
+    ShownMessages& operator=(const ShownMessages&) = delete;
+    MessageResult present(const MessageRequest& request) override {
+        told.push_back(request.text);
+        if (request.waits) return unattended_.present(request);
+        setMessagePresenter(nullptr);
+        const MessageResult result = messagePresenter().present(request);
+        setMessagePresenter(this);
+        return result;
+    }
+    std::vector<std::string> told;
+
+private:
+    MessagePresenter& unattended_;
+};
 
 // The first row of a list that holds a text, clicked where the server shows it.
 Act clickFirstRow(std::string what, std::function<QListWidget*()> target) {
@@ -231,6 +316,21 @@ Act fromTheMenu(const std::string& caption) {
 }
 
 Act dragWindow(std::string what, std::function<QWidget*()> window, std::function<QPoint(const QRect& frame)> frameTo);
+
+// Where the close button of the window the Menu opens is out of sight (the main window clicked into
+// stands over it on a small screen), the window is asked for again from the Menu, which brings it in
+// front, as a user does.
+Act closeButtonInSight(const std::string& caption, std::function<QWidget*()> window) {
+    auto menu = std::make_shared<std::optional<Act>>();
+    return {"bring the close button of " + caption + " in sight", [menu, caption, window = std::move(window)] {
+                if (!*menu) {
+                    QWidget* w = window();
+                    if (w && w->isVisible() && xuser::closeButtonPoint(*w)) return Done::Yes;
+                    *menu = fromTheMenu(caption);
+                }
+                return (*menu)->run();
+            }};
+}
 
 // The title of a window's menu bar clicked, then the item in the menu it pops up (once enabled).
 Act fromMenuBar(std::function<QWidget*()> window, const QString& title, const QString& item) {
@@ -477,6 +577,32 @@ private:
             if (caption == "Go Fullscreen" || caption == "Help" || caption == "Heads 3D" || caption == "Zuva 3D") continue;
             toolWindow(caption, {fromTheMenu(caption)});
         }
+        // Options closed by its close button with a Seconds Between Comments it does not take, while
+        // the user types in the chat: the keys typed on as it goes reach the chat's box, none the
+        // refusal, which stands beside the chat, off it where the screen has room, and goes with a
+        // click on its OK, the keyboard staying in the chat. Run with the chat where it is (in the
+        // main window where the screen has room for it) and in the detached chat.
+        const auto refusedWhileTyping = [this, kRestMs](const std::string& where) {
+            const auto options = [] { return static_cast<QWidget*>(shownForm<OptionsWindow>()); };
+            push("Main Options refused at its close while the user types " + where,
+                 {code("show what is told", [this] { messages_ = std::make_unique<ShownMessages>(messagePresenter()); }),
+                  fromTheMenu("Main Options"),
+                  typeInto("Seconds Between Comments", [] {
+                      OptionsWindow* w = shownForm<OptionsWindow>();
+                      return w ? static_cast<QWidget*>(w->secondsBetweenCommentsBox) : nullptr;
+                  }, "99999", true),
+                  typeInto("the chat's box", [] { return static_cast<QWidget*>(chatInUse().box); }, kTypedBeforeTheClose),
+                  closeButtonInSight("Main Options", options), clickCloseButton("Options", options), typeOnAsItGoes("Options", options, kTypedAfterTheClose)},
+                 [this](const std::vector<QWidget*>&) { refusalLeftTheKeysToTheChat(); }, false, 5000, kRestMs);
+            push("click the refusal's OK " + where,
+                 {clickOn("the refusal's OK", [] {
+                      QMessageBox* notice = noticeShown();
+                      return notice ? static_cast<QWidget*>(notice->button(QMessageBox::Ok)) : nullptr;
+                  }),
+                  typeOnAsItGoes("the refusal", [] { return static_cast<QWidget*>(noticeShown()); }, kTypedAfterTheOk)},
+                 [this](const std::vector<QWidget*>&) { keysStayedInTheChatPastTheOk(); }, true, 5000, kRestMs);
+        };
+        refusedWhileTyping("in the chat where it is");
         // Opened again after the main window was dragged into the screen's corner, each stands beside
         // it where it stands now, off its Menu row, with the panel's slider still in front.
         push("drag the main window to the screen's corner",
@@ -581,6 +707,7 @@ private:
         // The room opened over the detached chat: a click into the main window brings the chat in
         // front; then both dressing rooms from the room's menu.
         push("Detach Chat Window kept open", {fromTheMenu("Detach Chat Window")}, [this](const std::vector<QWidget*>& o) { inFront(o); }, false);
+        refusedWhileTyping("in the detached chat");
         push("Zuva 3D", {fromTheMenu("Zuva 3D")},
              [this](const std::vector<QWidget*>& opened) {
                  offTheMenuRow(opened);
@@ -745,6 +872,56 @@ private:
                 if (QPointer<QWidget> alive = w; alive && alive->isVisible()) alive->close();
         phase_ = Phase::Begin;
         ++next_;
+    }
+
+    // Every key typed reached the chat's box, the refusal was told and stands shown beside the chat,
+    // off its boxes where the screen has room, and the keyboard is in the chat.
+    void refusalLeftTheKeysToTheChat() {
+        const ChatInUse chat = chatInUse();
+        const std::string typed = std::string(kTypedBeforeTheClose) + kTypedAfterTheClose;
+        const std::string held = fromQt(chat.box->toPlainText());
+        if (held != typed)
+            fault("typed \"" + typed + "\" into the chat as Options went, its box holds \"" + held + "\" (" + whatShows() + ")");
+        const std::vector<std::string> told = messages_ ? messages_->told : std::vector<std::string>{};
+        if (told.size() != 1 || told.front().find("\"99999\"") == std::string::npos)
+            fault("Options' close told " + std::to_string(told.size()) + " messages, not its refusal of \"99999\"");
+        keyboardInTheChat("as Options went");
+        QMessageBox* notice = noticeShown();
+        if (!notice) {
+            fault("the refusal does not show");
+            return;
+        }
+        const QRect frame = frameOf(*notice);
+        std::printf("[place] the refusal at %s, beside %s\n", text(frame).c_str(), caption(*chat.window).c_str());
+        std::fflush(stdout);
+        for (const auto& [box, name] : {std::pair{static_cast<QWidget*>(chat.box), "box"}, std::pair{static_cast<QWidget*>(chat.replies), "replies"}}) {
+            if (xuser::inSight(*box, 8) == QRegion(box->rect())) continue;
+            if (zv::screenHasRoomFor(frame.size(), screenOf(*notice), {frameOf(*chat.window), mainWindow().menuRowOnScreen()}))
+                fault("the refusal at " + text(frame) + " covers the chat's " + name + " though the screen has room for it off the chat (" +
+                      whatShows() + ")");
+            else
+                std::printf("[place] the screen has no room for the refusal off the chat\n");
+        }
+    }
+
+    // The OK clicked took the refusal away, and what was typed next reached the chat's box.
+    void keysStayedInTheChatPastTheOk() {
+        const ChatInUse chat = chatInUse();
+        const std::string typed = std::string(kTypedBeforeTheClose) + kTypedAfterTheClose + kTypedAfterTheOk;
+        const std::string held = fromQt(chat.box->toPlainText());
+        if (noticeShown()) fault("the refusal still shows after its OK was clicked");
+        if (held != typed) fault("typed on after the refusal's OK, the chat's box holds \"" + held + "\", not \"" + typed + "\"");
+        keyboardInTheChat("after the refusal's OK was clicked");
+        messages_.reset();
+        chat.box->clear();
+    }
+
+    void keyboardInTheChat(const std::string& when) {
+        const ChatInUse chat = chatInUse();
+        QWidget* keyboard = xuser::keyboardWindow();
+        if (keyboard != chat.window)
+            fault("the keyboard is in " + (keyboard ? named(*keyboard) : std::string("none of the program's windows")) + ", not the chat, " +
+                  when);
     }
 
     // The program's windows the server shows, top first, with their frames: what a fault names.
@@ -1050,9 +1227,14 @@ private:
             std::printf("[place] the screen has no room for the head off its editor and the Menu row\n");
     }
 
+    static constexpr const char* kTypedBeforeTheClose = "pack my box with";
+    static constexpr const char* kTypedAfterTheClose = " five dozen liquor jugs";
+    static constexpr const char* kTypedAfterTheOk = " again";
+
     std::function<void()> done_;
     QTimer poll_;
     std::vector<Step> steps_;
+    std::unique_ptr<ShownMessages> messages_;
     enum class Phase { Begin, Acts, Settle };
     Phase phase_ = Phase::Begin;
     std::size_t next_ = 0;

@@ -407,6 +407,28 @@ std::optional<QPoint> titleBarPoint(const QWidget& window) {
     return std::nullopt;
 }
 
+std::optional<QPoint> closeButtonPoint(const QWidget& window) {
+    const uint32_t frame = frameIdOf(window);
+    const std::optional<QRect> outer = frame ? rectOf(frame) : std::nullopt;
+    const std::optional<QPoint> client = originOnScreen(*window.window());
+    if (!outer || !client) return std::nullopt;
+    const int bar = client->y() - outer->top();
+    if (bar < 8) return std::nullopt;
+    // A square button as high as the bar, at its right end.
+    const QPoint at(outer->right() - bar / 2, outer->top() + bar / 2);
+    if (frameShownAt(at) != frame) return std::nullopt;
+    return at;
+}
+
+QWidget* keyboardWindow() {
+    Server& s = Server::get();
+    if (!s.ready()) return nullptr;
+    const auto focus = own(xcb_get_input_focus_reply(s.c(), xcb_get_input_focus(s.c()), nullptr));
+    if (!focus || focus->focus == XCB_NONE) return nullptr;
+    QWidget* native = QWidget::find(static_cast<WId>(focus->focus));
+    return native ? native->window() : nullptr;
+}
+
 std::optional<QPoint> reachablePoint(const QWidget& widget) {
     const std::optional<QPoint> origin = originOnScreen(widget);
     if (!origin) return std::nullopt;

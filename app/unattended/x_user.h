@@ -55,6 +55,7 @@ void askToClose(const QWidget& window);
 inline constexpr uint32_t kReturn = 0xff0d;
 inline constexpr uint32_t kEscape = 0xff1b;
 inline constexpr uint32_t kShift = 0xffe1;
+inline constexpr uint32_t kControl = 0xffe3;
 inline constexpr uint32_t kAlt = 0xffe9;
 inline constexpr uint32_t kF1 = 0xffbe;  // F5 is kF1 + 4
 inline constexpr uint32_t kF5 = kF1 + 4, kF6 = kF1 + 5, kF12 = kF1 + 11;
@@ -96,5 +97,11 @@ std::vector<uint32_t> framesShownAt(const std::vector<QPoint>& onScreen);
 std::optional<QPoint> titleBarPoint(const QWidget& window);
 // The widget's point nearest its middle that is in sight, on the screen; none when no part is.
 std::optional<QPoint> reachablePoint(const QWidget& widget);
+// The middle of the close button the window manager draws at the right end of the window's title
+// bar, on the screen; none when the window has no frame with a title bar or that end is covered.
+std::optional<QPoint> closeButtonPoint(const QWidget& window);
+// The program's window the server sends the keys to now (the one with the input focus); nullptr
+// when none of the program's has it.
+QWidget* keyboardWindow();
 
 }  // namespace zv::xuser

@@ -209,10 +209,13 @@ TEST_F(EveryBox, NoKeyTurnsABoxIntoWhatWasNotTypedAndNoPasteBreaksASettingsLine)
 
 // A window's close may refuse what one of its boxes holds (a number it does not take, a Turns cell
 // that is no count), or tell what it ended (a mode that runs only while the window is open). The
-// user may be typing in the chat by then: what the close says stands in front without taking the
-// keyboard, a notice nobody waits for, so no key she types presses its OK or is lost. Every box of
-// every window is left holding each input a close may refuse, and each check box is ticked, and the
-// window is closed with the keyboard in the chat's box; each message the close raises is judged.
+// user may be typing in the chat by then: what the close says stands in front of the chat without
+// taking the keyboard, a notice nobody waits for, so no key she types presses its OK or is lost.
+// She may close the window while the chat keeps the keyboard, or click its close button, which
+// gives the window the keyboard until it goes: what the close says then gives the keyboard back to
+// the chat. Every box of every window is left holding each input a close may refuse, and each check
+// box is ticked, and the window is closed both ways; each message the close raises and where the
+// keyboard is once the window has gone are judged.
 TEST_F(EveryBox, WhatAWindowsCloseSaysLeavesTheKeyboardInTheChat) {
     write("Data/Settings.dat", "");
     MainWindow& main = mainWindow();
@@ -222,34 +225,59 @@ TEST_F(EveryBox, WhatAWindowsCloseSaysLeavesTheKeyboardInTheChat) {
     for (const OddInput& input : oddInputs())
         for (const char* refused : {"erased", "-100", "12abc", "line break"})
             if (std::string(input.name) == refused) inputs.push_back(input);
+    // The window the user types her lines in and its box: the detached chat while it shows (a window
+    // of the menu's detaches it), else the main window.
+    const auto chatNow = [&main]() -> std::pair<QWidget*, QPlainTextEdit*> {
+        if (auto* chat = zv::formIfLoaded<ChatWindow>(); chat && chat->isVisible()) return {chat, chat->inputBox};
+        return {&main, main.inputBox};
+    };
     std::size_t closes = 0, told = 0;
     std::vector<std::string> faults;
     // Opens the window on `page`, lets `prepare` leave something in it (false: nothing left to
-    // prepare), then closes it with the keyboard in the chat and judges what the close says.
+    // prepare), then closes it with the user typing in the chat, each way, and judges what the close
+    // says and where the keyboard is once the window has gone.
     const auto closeAfter = [&](const std::function<QWidget&()>& open, int page,
                                 const std::function<bool(QWidget&, std::string&)>& prepare) {
-        QWidget& window = open();
-        window.show();
-        for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setCurrentIndex(std::min(page, tabs->count() - 1));
-        QApplication::processEvents();
-        window.activateWindow();
-        std::string where = zv::fromQt(window.objectName()) + " page " + std::to_string(page) + ", ";
-        if (!prepare(window, where)) return false;
-        // The user is typing in the chat as the window goes.
-        main.activateWindow();
-        main.inputBox->setFocus();
-        presenter().shown.clear();
-        const QWidget* closed = &window;
-        window.close();
-        ++closes;
-        for (const zv::MessageRequest& message : presenter().shown) {
-            ++told;
-            if (message.buttons != zv::MessageButtons::Ok) faults.push_back(where + ": the close asks \"" + message.text + "\"");
-            else if (message.waits) faults.push_back(where + ": \"" + message.text + "\" takes the keyboard");
-            else if (!message.over || message.over == closed)
-                faults.push_back(where + ": \"" + message.text + "\" stands in front of no window that stays");
+        for (const bool byItsCloseButton : {false, true}) {
+            QWidget& window = open();
+            window.show();
+            for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) tabs->setCurrentIndex(std::min(page, tabs->count() - 1));
+            QApplication::processEvents();
+            window.activateWindow();
+            std::string where = zv::fromQt(window.objectName()) + " page " + std::to_string(page) + ", ";
+            if (!prepare(window, where)) return false;
+            where += byItsCloseButton ? ", closed by its close button" : ", closed with the keyboard in the chat";
+            // The user is typing in the chat as the window goes.
+            const auto [chat, box] = chatNow();
+            chat->activateWindow();
+            box->setFocus();
+            QApplication::processEvents();
+            // A click on its close button gives it the keyboard.
+            if (byItsCloseButton) {
+                window.activateWindow();
+                QApplication::processEvents();
+            }
+            presenter().shown.clear();
+            const QWidget* closed = &window;
+            window.close();
+            ++closes;
+            for (const zv::MessageRequest& message : presenter().shown) {
+                ++told;
+                if (message.buttons != zv::MessageButtons::Ok) faults.push_back(where + ": the close asks \"" + message.text + "\"");
+                else if (message.waits) faults.push_back(where + ": \"" + message.text + "\" takes the keyboard");
+                else if (!message.over || message.over == closed)
+                    faults.push_back(where + ": \"" + message.text + "\" stands in front of no window that stays");
+                else if (message.over != chat)
+                    faults.push_back(where + ": \"" + message.text + "\" stands in front of " + zv::fromQt(message.over->objectName()) +
+                                     ", not the chat the user types in");
+            }
+            QApplication::processEvents();
+            // A close that says nothing leaves the keyboard to the window manager, which hands it on
+            // as the window goes (none runs here).
+            if (!presenter().shown.empty() && chat != closed && QApplication::focusWidget() != box)
+                faults.push_back(where + ": the keyboard is not back in the chat but in " +
+                                 (QApplication::focusWidget() ? zv::fromQt(QApplication::focusWidget()->window()->objectName()) : "no window"));
         }
-        QApplication::processEvents();
         return true;
     };
     for (const std::function<QWidget&()>& open : everyWindow()) {

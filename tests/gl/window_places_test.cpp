@@ -10,7 +10,9 @@
 // dragged over them and the main window clicked, the detached chat's box comes in sight when the
 // main window is clicked with the room open, the room clicked comes in front of its dressing rooms
 // with its Menu in sight, the dressing rooms hide neither each other nor the avatar each dresses,
-// and the head stands off its editor, wherever the screen has room.
+// the head stands off its editor, and a refusal raised as Options is closed by its frame's close
+// button while the user types in the chat (in the main window and detached) neither takes a key
+// nor covers the chat's box or her replies, wherever the screen has room.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -75,6 +77,11 @@ TEST_P(WindowPlaces, EveryToolWindowOpensOffTheMenuRowAndTheDressingRoomsAndTheH
     // The drag brought the panel over the Menu button before the main window was clicked.
     EXPECT_NE(output.find("[place] the scenes panel stands over the Menu button"), std::string::npos) << output;
     EXPECT_NE(output.find(" windows placed"), std::string::npos) << output;
+    // The refusal was shown and measured, with the chat where the screen puts it and detached.
+    std::size_t refusals = 0;
+    for (std::size_t at = output.find("[place] the refusal at"); at != std::string::npos; at = output.find("[place] the refusal at", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 2u) << output;
     // The head opened first, before the others, and again last.
     EXPECT_NE(output.find("[place] open Heads 3D first"), std::string::npos) << output;
 }

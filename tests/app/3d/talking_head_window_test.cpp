@@ -230,11 +230,13 @@ TEST_F(TalkingHeadWindowTest, AMinimisedOrHiddenHeadDrawsNothingAndAMovingMouthN
     engine->keepCallLog(true);
     const zv::three_d::ViewportId face = threeDState().viewport(ViewRole::Face);
     auto& views = zv::speech::programThreeDViews();
-    // Speech sets the mouth and asks for a frame every 4 ms or so.
+    // Speech sets the mouth and asks for a frame every 4 ms or so: at least that many times over the
+    // span, however long a busy machine keeps the loop from running.
     const auto speakFor = [&](int ms) {
         QElapsedTimer clock;
         clock.start();
-        for (float open = 0; clock.elapsed() < ms; open = 1 - open) {
+        int changes = 0;
+        for (float open = 0; clock.elapsed() < ms || changes < ms / 4; open = 1 - open, ++changes) {
             views.setMorphWeight(zv::speech::MorphTarget::FaceOpen, open);
             views.redraw(zv::speech::View3D::Face);
             zv::waitForEvents(4);

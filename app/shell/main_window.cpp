@@ -339,6 +339,14 @@ void giveKeyboard(QWidget* chosen) {
     QWidget* typing = box ? box->window() : chosen;
     typing->activateWindow();
     if (box) box->setFocus(Qt::ActiveWindowFocusReason);
+    // The window manager raises the window it gives the keyboard to: where that is the detached chat
+    // standing over the chosen main window's buttons, the main window goes over it again (the window
+    // manager takes the two requests in the order they were sent).
+    if (auto* main = qobject_cast<MainWindow*>(chosen); main && typing != chosen) {
+        const QRect typingFrame = zv::frameOnScreen(*typing);
+        const std::vector<QRect> buttons = main->buttonsOnScreen();
+        if (std::any_of(buttons.begin(), buttons.end(), [&](const QRect& b) { return typingFrame.intersects(b); })) main->raise();
+    }
 }
 
 // Every window of the program that shows is back on the screen.

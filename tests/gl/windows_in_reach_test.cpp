@@ -334,5 +334,22 @@ TEST(WindowsInReachWide, TheMainWindowDraggedWithItsButtonsUnderThePanelComesInF
         return b.translated(dragged->frameRect.topLeft() - main->frameRect.topLeft()).intersects(moved->frameRect);
     })) << "the drag did not bring a button under the panel\n" << zvtest::describe(desktop.view().stacking());
     expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *dragged), "the main window dragged with its buttons under the panel");
+
+    // The detached chat dragged over those buttons, the main window clicked into, minimised by its
+    // button and brought back as a taskbar does: the keyboard goes into the chat, and the main window
+    // stands over it with its buttons in reach.
+    const std::optional<ShownWindow> chat = settledNamed("Zuva");
+    ASSERT_TRUE(chat.has_value()) << zvtest::describe(desktop.view().stacking());
+    const QRect menu = paintedOnMain(desktop, *dragged, "MainWindowMenu");
+    const QPoint chatGrip = chat->frameRect.topLeft() + QPoint(40, 18);  // on its painted title
+    desktop.drag(chatGrip, chatGrip + (QPoint(menu.left() - 20, menu.top() - 20) - chat->frameRect.topLeft()));
+    ASSERT_TRUE(Desktop::waitFor([&] { return shownTitleAt(desktop, menu.center()) == "Zuva"; }, 20000))
+        << zvtest::describe(desktop.view().stacking());
+    desktop.click(dragged->clientRect.bottomLeft() + QPoint(40, -40));
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *dragged), "the main window clicked into under the chat");
+    desktop.click(paintedOnMain(desktop, *dragged, "MainWindowMinimizeButton").center());
+    ASSERT_TRUE(Desktop::waitFor([&] { return shownTitleAt(desktop, dragged->clientRect.bottomLeft() + QPoint(40, -40)) != Desktop::kMainTitle; }, 20000));
+    desktop.keys({"search", "--name", "^Zuva 4$", "windowactivate"});
+    expectShownAfterAWhile(desktop, mainButtonsShown(desktop, *dragged), "the main window brought back with the chat over its buttons");
     EXPECT_TRUE(desktop.programRuns()) << desktop.programErrors();
 }

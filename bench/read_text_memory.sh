@@ -28,21 +28,9 @@ for number in "$megabytes" "$seconds"; do
 done
 work=$(mktemp -d -t read-memory.XXXXXX)
 home=$work/home; mkdir -p "$home"
-# READ_MEMORY_DISPLAY=N takes that display number; else the X server picks a free one.
-if [ -n "${READ_MEMORY_DISPLAY:-}" ]; then
-    Xvfb ":$READ_MEMORY_DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-    echo "$READ_MEMORY_DISPLAY" >"$work/display"; sleep 1
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
-fi
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-openbox >/dev/null 2>&1 &
-wm=$!
-cleanup() { [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; sleep 1; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+# shellcheck source=desktop.sh
+source "$(dirname "$0")/desktop.sh"
+start_desktop "${READ_MEMORY_DISPLAY:-}"
 
 HOME=$home QT_QPA_PLATFORM=offscreen timeout 60 "$app" --close-after-start --say Sam >/dev/null 2>&1
 sed -i 's/^Intro=True\r$/Intro=False\r/' "$home/Documents/Zuva4Std/Data/Settings.dat"

@@ -26,15 +26,9 @@ esac
 app=$1; seconds=${2:-20}; shots=${3:-}
 work=$(mktemp -d -t views-cpu.XXXXXX)
 home=$work/home; mkdir -p "$home"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-openbox >/dev/null 2>&1 &
-wm=$!
-cleanup() { [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; sleep 1; kill "$wm" "$xvfb" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+# shellcheck source=desktop.sh
+source "$(dirname "$0")/desktop.sh"
+start_desktop
 
 # The first start installs the bundled data and names the user; the intro is switched off so the
 # next start goes on.

@@ -23,7 +23,7 @@ using zvtest::ShownWindow;
 constexpr int kSettleMs = 2500;         // the program's placing watches a window two seconds after it shows
 constexpr int kThreeDStartMs = 240000;  // the 3D views start slowly on a software renderer on a busy machine
 
-// The main menu's items, in its order: chosen with the keys as a user may (Down to the item, Return).
+// The main menu's items, in its order.
 const QStringList kMenuItems{"Main Options", "Go Fullscreen", "PRO", "Awareness", "News", "Zuva 3D", "Heads 3D",
                              "Virirad Eviv", "Choose Personality", "New Personality", "Dream Portal", "Detach Chat Window",
                              "Magic Ball", "I Say You Say", "SpellChecker", "Read Text File", "Chat Log", "Scene Manager", "Help"};
@@ -91,33 +91,30 @@ std::vector<ShownThere> mainButtonsShown(const Desktop& desktop, const ShownWind
 
 class WindowsInReach : public testing::TestWithParam<QSize> {
 protected:
-    // Chooses a main-menu item: the Menu button clicked, then, once the menu shows and the keyboard is
-    // in one of the program's windows (which hands the keys to the menu), the keys. Keys typed before
-    // go elsewhere: on a busy desktop the window manager may pass the click on to a window without
-    // the keyboard a while later, and the menu then took only the last of them and opened another
-    // window, or none.
+    // Chooses a main-menu item as a user does with the pointer: the Menu button clicked, then, once
+    // the menu shows and stands still, the item clicked where the menu shows it (its items are of
+    // one height). Keys typed into the menu instead were lost or went one item too far on a busy
+    // desktop, the keyboard or the pointer's first move reaching the menu late.
     void choose(Desktop& desktop, const QString& item) {
         const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
         ASSERT_TRUE(main.has_value());
+        const int index = static_cast<int>(kMenuItems.indexOf(item));
+        ASSERT_GE(index, 0) << item.toStdString();
         const std::vector<xcb_window_t> before = desktop.view().popUps();
         desktop.click(paintedOnMain(desktop, *main, "MainWindowMenu").center());
+        QRect menu;
         ASSERT_TRUE(Desktop::waitFor(
             [&] {
                 const std::vector<xcb_window_t> now = desktop.view().popUps();
-                const bool menuShows = std::any_of(now.begin(), now.end(), [&](xcb_window_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
-                const xcb_window_t keyboard = desktop.view().keyboardIn();
-                const std::vector<ShownWindow> windows = desktop.view().stacking();
-                return menuShows && keyboard &&
-                       (std::find(now.begin(), now.end(), keyboard) != now.end() ||
-                        std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& w) { return w.frame == keyboard; }));
+                const auto shown = std::find_if(now.begin(), now.end(), [&](xcb_window_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+                const QRect place = shown == now.end() ? QRect() : desktop.view().placeOf(*shown);
+                const bool still = place.isValid() && place == menu;
+                menu = place;
+                return still;
             },
             60000))
-            << "the Menu button clicked for " << item.toStdString() << ", no menu showed with the keyboard in the program\n"
-            << zvtest::describe(desktop.view().stacking());
-        QStringList keys{"key", "--delay", "60"};
-        for (int i = 0; i <= kMenuItems.indexOf(item); ++i) keys << "Down";
-        keys << "Return";
-        desktop.keys(keys);
+            << "the Menu button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
+        desktop.click({menu.center().x(), menu.top() + menu.height() * (2 * index + 1) / (2 * static_cast<int>(kMenuItems.size()))});
     }
     // The window titled `title` shows and has stood still for as long as the program's placing
     // watches a window (a busy machine frames and sizes it late).

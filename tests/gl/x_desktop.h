@@ -101,11 +101,6 @@ public:
         }
         return reply && (reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN);
     }
-    // The window of the root that has the keyboard (a frame, or a window of no frame), 0 when none.
-    xcb_window_t keyboardIn() const {
-        const auto focus = own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        return focus && focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT ? childOfRoot(focus->focus) : 0;
-    }
     // The windows shown over the others that no window manager manages (a menu popped up), from the
     // bottom up.
     std::vector<xcb_window_t> popUps() const {
@@ -120,6 +115,9 @@ public:
         }
         return shown;
     }
+
+    // Where a window stands on the screen (a pop-up's place, say).
+    QRect placeOf(xcb_window_t window) const { return onScreen(window); }
 
 private:
     template <class T>

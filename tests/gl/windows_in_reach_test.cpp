@@ -101,7 +101,8 @@ protected:
         const int index = static_cast<int>(kMenuItems.indexOf(item));
         ASSERT_GE(index, 0) << item.toStdString();
         const std::vector<xcb_window_t> before = desktop.view().popUps();
-        desktop.click(paintedOnMain(desktop, *main, "MainWindowMenu").center());
+        const QPoint menuButton = paintedOnMain(desktop, *main, "MainWindowMenu").center();
+        desktop.click(menuButton);
         QRect menu;
         ASSERT_TRUE(Desktop::waitFor(
             [&] {
@@ -115,6 +116,9 @@ protected:
             60000))
             << "the Menu button clicked for " << item.toStdString() << ", no menu showed\n" << zvtest::describe(desktop.view().stacking());
         desktop.click({menu.center().x(), menu.top() + menu.height() * (2 * index + 1) / (2 * static_cast<int>(kMenuItems.size()))});
+        // Back off the place where the window just chosen may open: a window opened under the
+        // pointer let the first click into it pass on a busy desktop (News's "3D" at 768x1024).
+        desktop.pointAt(menuButton);
     }
     // The window titled `title` shows and has stood still for as long as the program's placing
     // watches a window (a busy machine frames and sizes it late).

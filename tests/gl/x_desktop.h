@@ -208,6 +208,8 @@ public:
 
     // The pointer clicks there, as a mouse does.
     void click(QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
+    // The pointer goes there.
+    void pointAt(QPoint at) { xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}); }
     // The pointer presses at `from`, moves to `to` in steps and lets go; done once the window manager
     // has let go of the pointer too (on a busy desktop it reads the release late, and a click before
     // then is its own, lost to the window clicked).

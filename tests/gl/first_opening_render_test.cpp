@@ -56,6 +56,7 @@ protected:
         ThreeDContext context{*engine, windows, state, face, sliders, {data, {}, ""}};
         if (reading != FilesReadBy::Itself) files.prepare(talkingHeadFilesToPrepare(context.settings));
         const int takenAhead = engine->texturesTakenAhead();
+        const int uploadedAtLoads = engine->picturesUploadedAtLoads();
         if (reading == FilesReadBy::Ahead) {
             // As the program idles after its start: the files read, then their textures made.
             engine->makeTexturesAhead(files);
@@ -71,6 +72,9 @@ protected:
             EXPECT_EQ(files.counts().readHereAll(), 0);
             // The seven face parts', the hair's and the background's among them.
             EXPECT_GE(engine->texturesTakenAhead() - takenAhead, 9);
+            // "LastRun" puts the start's texture set on again and wears the start's hair model:
+            // each picture the opening loads was made a texture once, ahead.
+            EXPECT_EQ(engine->picturesUploadedAtLoads() - uploadedAtLoads, 0);
         }
         if (reading == FilesReadBy::Itself) {
             EXPECT_EQ(files.counts().taken, 0);

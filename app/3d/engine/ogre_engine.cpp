@@ -142,12 +142,43 @@ struct OgreEngine3D::Renderer {
     std::unique_ptr<QTimer> aheadTimer;
     PreparedFiles* aheadFiles = nullptr;
     int takenAhead = 0;
+    int uploadedAtLoads = 0;
     int64_t nextName = 1;
     QElapsedTimer clock;
     qint64 lastAdvance = -1;
     qint64 lastPresent = -1;
 
     std::string uniqueName(const char* kind) { return numbered(kind, nextName++); }
+
+    // A load of a picture that is already a texture takes that texture: one made ahead from the
+    // very picture read ahead, or one another texture shows with the same pixels and smaller
+    // copies (a picture read ahead serves as many loads as it was queued for, the same pixels each
+    // time).
+    Ogre::TexturePtr madeTextureOf(const RecordingEngine3D& engine, TextureId id, const TextureState& wanted) {
+        const qint64 key = wanted.picture.cacheKey();
+        if (auto ahead = texturesAhead.find(key); ahead != texturesAhead.end()) {
+            Ogre::TexturePtr made = std::move(ahead->second);
+            texturesAhead.erase(ahead);
+            ++takenAhead;
+            return made;
+        }
+        for (const auto& [other, made] : textures) {
+            const TextureState* shown = engine.texture(other);
+            if (other != id && shown && shown->picture.cacheKey() == key && shown->mipLevels == wanted.mipLevels)
+                return made;
+        }
+        return {};
+    }
+
+    // Out of the renderer once nothing of ours holds it any more.
+    void release(const Ogre::TexturePtr& made) {
+        if (!made) return;
+        for (const auto& [id, other] : textures)
+            if (other == made) return;
+        for (const auto& [key, other] : texturesAhead)
+            if (other == made) return;
+        Ogre::TextureManager::getSingleton().remove(made);
+    }
 };
 
 OgreEngine3D::OgreEngine3D() : renderer_(std::make_unique<Renderer>()) { keepCallLog(false); }
@@ -905,13 +936,13 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     const TextureState* t = texture(id);
     if (!t || !renderer_->root) return id;
     try {
-        auto ahead = renderer_->texturesAhead.find(t->picture.cacheKey());
-        if (!t->picture.isNull() && ahead != renderer_->texturesAhead.end()) {
-            renderer_->textures[id] = ahead->second;
-            renderer_->texturesAhead.erase(ahead);
-            ++renderer_->takenAhead;
-        } else if (!t->picture.isNull()) {
-            renderer_->textures[id] = uploadPicture(numbered("texture", id), t->picture);
+        if (!t->picture.isNull()) {
+            Ogre::TexturePtr made = renderer_->madeTextureOf(*this, id, *t);
+            if (!made) {
+                made = uploadPicture(numbered("texture", id), t->picture);
+                ++renderer_->uploadedAtLoads;
+            }
+            renderer_->textures[id] = made;
         } else {
             // DDS: OGRE decodes it; the pixels are kept too where they are plain.
                         std::ifstream in(file, std::ios::binary);
@@ -965,6 +996,8 @@ bool OgreEngine3D::makingTexturesAhead() const { return renderer_->aheadTimer &&
 
 int OgreEngine3D::texturesTakenAhead() const { return renderer_->takenAhead; }
 
+int OgreEngine3D::picturesUploadedAtLoads() const { return renderer_->uploadedAtLoads; }
+
 TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& name) {
     TextureId id = RecordingEngine3D::createTexture(picture, name);
     if (const TextureState* t = texture(id); t && renderer_->root)
@@ -973,12 +1006,20 @@ TextureId OgreEngine3D::createTexture(const QImage& picture, const std::string& 
 }
 
 void OgreEngine3D::deleteTexture(TextureId id) {
+    const TextureState* t = texture(id);
+    const QImage picture = t && t->mipLevels < 0 ? t->picture : QImage();
     RecordingEngine3D::deleteTexture(id);
     auto it = renderer_->textures.find(id);
     if (it == renderer_->textures.end()) return;
-    // Whatever still wears it loses it, so the picture's memory can go now.
-    Ogre::TextureManager::getSingleton().remove(it->second);
+    Ogre::TexturePtr made = std::move(it->second);
     renderer_->textures.erase(it);
+    // A picture read ahead for one more load (a texture set put on again at the start) keeps its
+    // texture for that load; otherwise whatever still wears it loses it, and the picture's memory
+    // can go now.
+    if (!picture.isNull() && filesReadThrough().holdsPicture(picture))
+        renderer_->texturesAhead[picture.cacheKey()] = made;
+    else
+        renderer_->release(made);
     for (const auto& [object, state] : objects()) refreshLooks(object);
 }
 
@@ -994,8 +1035,9 @@ void OgreEngine3D::limitMipLevels(TextureId id, int levels) {
     const TextureState* t = texture(id);
     auto it = renderer_->textures.find(id);
     if (!t || t->picture.isNull() || it == renderer_->textures.end()) return;
-    Ogre::TextureManager::getSingleton().remove(it->second);
-    it->second = uploadPicture(numbered("texture", id), t->picture, t->mipLevels);
+    // Under a name of its own: the texture it replaces may stay, shown by another.
+    Ogre::TexturePtr old = std::exchange(it->second, uploadPicture(renderer_->uniqueName("fewer-copies"), t->picture, t->mipLevels));
+    renderer_->release(old);
     for (const auto& [object, state] : objects()) refreshLooks(object);
 }
 

@@ -35,6 +35,9 @@ public:
     void makeTexturesAhead(PreparedFiles& files);
     bool makingTexturesAhead() const;
     int texturesTakenAhead() const;
+    // Pictures loaded from files whose texture was made at the load itself: none was made ahead
+    // from that picture, and no texture showed it already.
+    int picturesUploadedAtLoads() const;
     // The buffers the viewport's every frame starts by clearing (0 for no such viewport).
     static constexpr unsigned kColourBuffer = 1, kDepthBuffer = 2, kStencilBuffer = 4;
     unsigned buffersClearedEachFrame(ViewportId viewport) const;

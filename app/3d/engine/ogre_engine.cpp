@@ -37,9 +37,11 @@ std::string numbered(const char* kind, int64_t id) { return std::string("zv/") +
 // A picture as an OGRE texture, with `mipLevels` halved copies (-1: all of them). QImage's ARGB32
 // is B, G, R, A in memory on this machine.
 Ogre::TexturePtr uploadPicture(const std::string& name, const QImage& picture, int mipLevels = -1) {
-    QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
     Ogre::Image image;
-    image.loadDynamicImage(p.bits(), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
+    // The renderer only reads the pixels: the picture's own, shared with its other holders (a
+    // writable pointer would copy them first).
+    image.loadDynamicImage(const_cast<uchar*>(p.constBits()), p.width(), p.height(), 1, Ogre::PF_A8R8G8B8, false);
     // OGRE counts the copies below the picture itself.
     const int below = mipLevels < 0 ? static_cast<int>(Ogre::MIP_DEFAULT) : mipLevels - 1;
     return Ogre::TextureManager::getSingleton().loadImage(name, kGroup, image, Ogre::TEX_TYPE_2D, below);
@@ -141,6 +143,9 @@ struct OgreEngine3D::Renderer {
     std::set<qint64> madeAhead;
     std::unique_ptr<QTimer> aheadTimer;
     PreparedFiles* aheadFiles = nullptr;
+    std::function<int64_t()> msUntilPause;
+    int texturesMadeAheadCount = 0;
+    int waitedForPause = 0;
     int takenAhead = 0;
     int uploadedAtLoads = 0;
     int64_t nextName = 1;
@@ -963,10 +968,11 @@ TextureId OgreEngine3D::loadTexture(const std::string& file, const std::string& 
     return id;
 }
 
-void OgreEngine3D::makeTexturesAhead(PreparedFiles& files) {
+void OgreEngine3D::makeTexturesAhead(PreparedFiles& files, std::function<int64_t()> msUntilPause) {
     Renderer& r = *renderer_;
     if (!r.root) return;
     r.aheadFiles = &files;
+    r.msUntilPause = std::move(msUntilPause);
     if (!r.aheadTimer) {
         // Slow enough to leave the program its turns; one picture a turn, the sky's the largest.
         constexpr int kStepMs = 20;
@@ -979,11 +985,17 @@ void OgreEngine3D::makeTexturesAhead(PreparedFiles& files) {
 
 void OgreEngine3D::makeNextTextureAhead() {
     Renderer& r = *renderer_;
+    // Each texture stops the windows for a moment: none while the user types or clicks.
+    if (r.msUntilPause && r.msUntilPause() > 0) {
+        ++r.waitedForPause;
+        return;
+    }
     const bool more = r.aheadFiles->reading();
     for (const QImage& picture : r.aheadFiles->picturesReadAhead()) {
         if (!r.madeAhead.insert(picture.cacheKey()).second) continue;
         try {
             r.texturesAhead[picture.cacheKey()] = uploadPicture(r.uniqueName("ahead"), picture);
+            ++r.texturesMadeAheadCount;
         } catch (const Ogre::Exception&) {
             // Made when a load asks for it, which tells what fails.
         }
@@ -995,6 +1007,10 @@ void OgreEngine3D::makeNextTextureAhead() {
 bool OgreEngine3D::makingTexturesAhead() const { return renderer_->aheadTimer && renderer_->aheadTimer->isActive(); }
 
 int OgreEngine3D::texturesTakenAhead() const { return renderer_->takenAhead; }
+
+int OgreEngine3D::texturesMadeAhead() const { return renderer_->texturesMadeAheadCount; }
+
+int OgreEngine3D::turnsWaitedForAPause() const { return renderer_->waitedForPause; }
 
 int OgreEngine3D::picturesUploadedAtLoads() const { return renderer_->uploadedAtLoads; }
 

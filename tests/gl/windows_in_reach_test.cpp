@@ -51,6 +51,26 @@ QRect chatInputBox(const Desktop& desktop, const ShownWindow& chat) {
     return {chat.clientRect.topLeft() + QPoint(value("X"), value("Y")), QSize(value("Width"), value("Height"))};
 }
 
+// Her replies box: in the detached chat where it shows, else in the main window's chat panel,
+// where the installed skin puts them (the panel in 800ths and 630ths of the window, the box in
+// pixels inside it).
+QRect herRepliesBox(Desktop& desktop) {
+    const std::string skin = zvtest::fileText(std::filesystem::path(desktop.home().toStdString()) / "Documents/Zuva4Std/Skins/Zuva.skn");
+    const auto value = [&skin](const std::string& name) {
+        const auto at = skin.find(name + "=");
+        return at == std::string::npos ? 0 : std::stoi(skin.substr(at + name.size() + 1));
+    };
+    const auto box = [&](const std::string& prefix, QPoint origin) {
+        // Inside its frame, whose edge may be dark.
+        return QRect(origin + QPoint(value(prefix + "X"), value(prefix + "Y")), QSize(value(prefix + "Width"), value(prefix + "Height")))
+            .adjusted(5, 5, -5, -5);
+    };
+    if (const std::optional<ShownWindow> chat = desktop.view().window("Zuva")) return box("ChatWindowZuvaText", chat->clientRect.topLeft());
+    const std::optional<ShownWindow> main = desktop.view().window(Desktop::kMainTitle);
+    if (!main) return {};
+    return box("ConsoleZuvaText", paintedOnMain(desktop, *main, "ConsoleBorder").topLeft());
+}
+
 std::vector<QRect> mainButtons(const Desktop& desktop, const ShownWindow& main) {
     return {paintedOnMain(desktop, main, "MainWindowMenu"), paintedOnMain(desktop, main, "MainWindowMinimizeButton"),
             paintedOnMain(desktop, main, "MainWindowExitButton")};
@@ -172,6 +192,16 @@ protected:
 TEST_P(WindowsInReach, NewsWidenedAfterAWhileStandsWholeAndTheRoomTheMenuAndTheChatStayInReach) {
     Desktop desktop(GetParam());
     ASSERT_TRUE(desktop.ready()) << desktop.why();
+    // News's "3D" does nothing until she has greeted the user, which a busy program does late: the
+    // user reads her greeting (text in her replies box, in sight) before going to the Menu.
+    ASSERT_TRUE(Desktop::waitFor(
+        [&] {
+            const QRect box = herRepliesBox(desktop);
+            const std::string owner = desktop.view().window("Zuva") ? "Zuva" : Desktop::kMainTitle;
+            return box.isValid() && shownTitleAt(desktop, box.center()) == owner && desktop.view().darkPixelIn(box);
+        },
+        60000))
+        << "her greeting never showed\n" << zvtest::describe(desktop.view().stacking());
     ASSERT_NO_FATAL_FAILURE(choose(desktop, "News"));
     const std::optional<ShownWindow> news = shownAndSettled(desktop, "ZuvaNews");
     ASSERT_TRUE(news.has_value()) << zvtest::describe(desktop.view().stacking());

@@ -119,6 +119,21 @@ public:
     // Where a window stands on the screen (a pop-up's place, say).
     QRect placeOf(xcb_window_t window) const { return onScreen(window); }
 
+    // Whether the screen shows a dark pixel (text) inside `area`.
+    bool darkPixelIn(QRect area) const {
+        const auto image = own(xcb_get_image_reply(connection_,
+                                                   xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<int16_t>(area.x()),
+                                                                 static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                                                                 static_cast<uint16_t>(area.height()), ~0u),
+                                                   nullptr));
+        if (!image || image->depth != 24) return false;
+        const uint8_t* bytes = xcb_get_image_data(image.get());
+        const int length = xcb_get_image_data_length(image.get());
+        for (int i = 0; i + 3 < length; i += 4)
+            if (bytes[i] < 96 && bytes[i + 1] < 96 && bytes[i + 2] < 96) return true;
+        return false;
+    }
+
 private:
     template <class T>
     static std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
